@@ -1,0 +1,5 @@
+// The game program. Start-up grows here as the engine comes together.
+int main(int, char**)
+{
+    return 0;
+}

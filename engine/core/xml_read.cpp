@@ -1,0 +1,54 @@
+#include "engine/core/xml_read.h"
+
+#include "engine/core/conversions.h"
+
+#include <tinyxml2.h>
+
+namespace {
+
+const char* AttributeText(const tinyxml2::XMLElement* element, const char* name)
+{
+    return element != nullptr ? element->Attribute(name) : nullptr;
+}
+
+} // namespace
+
+bool ReadXmlInt(const tinyxml2::XMLElement* element, const char* name, int& target)
+{
+    const char* text = AttributeText(element, name);
+    if (text == nullptr) {
+        return false;
+    }
+    target = StringToInt(text);
+    return true;
+}
+
+bool ReadXmlFloat(const tinyxml2::XMLElement* element, const char* name, float& target)
+{
+    const char* text = AttributeText(element, name);
+    if (text == nullptr) {
+        return false;
+    }
+    target = StringToFloat(text);
+    return true;
+}
+
+bool ReadXmlBool(const tinyxml2::XMLElement* element, const char* name, bool& target)
+{
+    const char* text = AttributeText(element, name);
+    if (text == nullptr) {
+        return false;
+    }
+    target = StringToBoolFlag(text);
+    return true;
+}
+
+bool ReadXmlString(const tinyxml2::XMLElement* element, const char* name, std::string& target)
+{
+    const char* text = AttributeText(element, name);
+    if (text == nullptr) {
+        return false;
+    }
+    target = text;
+    return true;
+}

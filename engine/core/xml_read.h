@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+// The one way the program reads an attribute: a missing attribute (or a
+// missing element) returns false and leaves the target as it was, so a
+// structure filled with its defaults keeps every default a file does not set.
+bool ReadXmlInt(const tinyxml2::XMLElement* element, const char* name, int& target);
+bool ReadXmlFloat(const tinyxml2::XMLElement* element, const char* name, float& target);
+bool ReadXmlBool(const tinyxml2::XMLElement* element, const char* name, bool& target);
+bool ReadXmlString(const tinyxml2::XMLElement* element, const char* name, std::string& target);

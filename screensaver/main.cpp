@@ -1,0 +1,5 @@
+// The screensaver launcher.
+int main(int, char**)
+{
+    return 0;
+}

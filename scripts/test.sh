@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs what is missing, builds everything once with the sanitizers and
+# runs the whole test suite in that build.
+set -eu
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+BUILD=build/test
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B "$BUILD" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+    -DAQN_SANITIZE=ON -DAQN_TESTS=ON
+cmake --build "$BUILD" -j "$JOBS"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0}"
+
+cd "$BUILD"
+ctest --output-on-failure --timeout 600 -j "$JOBS"

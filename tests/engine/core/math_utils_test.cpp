@@ -1,0 +1,116 @@
+#include "engine/core/math_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(MathTest, LerpClampedClampsAndInterpolates)
+{
+    EXPECT_FLOAT_EQ(LerpClamped(2.0f, 4.0f, -1.0f), 2.0f);
+    EXPECT_FLOAT_EQ(LerpClamped(2.0f, 4.0f, 0.25f), 2.5f);
+    EXPECT_FLOAT_EQ(LerpClamped(2.0f, 4.0f, 7.0f), 4.0f);
+    EXPECT_EQ(LerpClampedInt(0, 10, 0.99f), 9);   // truncated
+    EXPECT_EQ(LerpClampedInt(10, 0, 0.25f), 8);   // 10 + int(-2.5)
+    EXPECT_EQ(LerpClampedInt(10, 0, 1.5f), 0);
+    EXPECT_EQ(LerpClampedInt(10, 0, 0.0f), 10);
+}
+
+TEST(MathTest, EaseJoinsItsThreePieces)
+{
+    EXPECT_FLOAT_EQ(ease(0.5f, 0.1f, 0.1f), 0.5f);
+    EXPECT_FLOAT_EQ(ease(1.0f, 0.4f, 0.4f), 1.0f);
+    EXPECT_FLOAT_EQ(ease(0.0f, 0.3f, 0.3f), 0.0f);
+    // Continuous at both joints: c = 1/1.8 with in = out = 0.1.
+    const float c = 1.0f / 1.8f;
+    EXPECT_NEAR(ease(0.09999f, 0.1f, 0.1f), c * 0.1f, 1e-4f);
+    EXPECT_NEAR(ease(0.1f, 0.1f, 0.1f), c * 0.1f, 1e-6f);
+    EXPECT_NEAR(ease(0.9001f, 0.1f, 0.1f), ease(0.9f, 0.1f, 0.1f), 1e-3f);
+    // The quadratic start: c / in * t^2.
+    EXPECT_NEAR(ease(0.05f, 0.1f, 0.1f), c / 0.1f * 0.0025f, 1e-6f);
+}
+
+TEST(MathTest, RoundingFunctions)
+{
+    struct Case {
+        float x;
+        int round, ceil, floor;
+    } cases[] = {
+        {2.5f, 3, 3, 2}, {-2.5f, -3, -2, -3}, {-0.5f, -1, 0, -1},
+        {0.49f, 0, 1, 0}, {7.0f, 7, 7, 7}, {-7.2f, -7, -7, -8},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Round(c.x), c.round) << c.x;
+        EXPECT_EQ(CeilToInt(c.x), c.ceil) << c.x;
+        EXPECT_EQ(FloorToInt(c.x), c.floor) << c.x;
+    }
+}
+
+TEST(MathTest, SmallHelpers)
+{
+    EXPECT_EQ(Clamp(0, 10, -5), 0);
+    EXPECT_EQ(Clamp(0, 10, 15), 10);
+    EXPECT_EQ(Clamp(0, 10, 5), 5);
+    EXPECT_EQ(Sign(-0.1f), -1);
+    EXPECT_EQ(Sign(0.0f), 0);
+    EXPECT_EQ(Sign(3.0f), 1);
+    EXPECT_EQ(AbsInt(-4), 4);
+    EXPECT_FLOAT_EQ(Fabs(-1.5f), 1.5f);
+    EXPECT_NEAR(SinF(1.5707963f), 1.0f, 1e-6f);
+}
+
+TEST(RandomTest, RawValuesUseFifteenBitsAndRepeatAfterSeeding)
+{
+    SeedRandom(1234);
+    std::vector<int> first;
+    for (int i = 0; i < 1000; ++i) {
+        const int r = RandomRaw();
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, 32767);
+        first.push_back(r);
+    }
+    SeedRandom(1234);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(RandomRaw(), first[static_cast<size_t>(i)]);
+    }
+    // Both halves of the range are reached.
+    std::set<bool> high;
+    for (int r : first) {
+        high.insert(r > 16383);
+    }
+    EXPECT_EQ(high.size(), 2u);
+}
+
+TEST(RandomTest, RandomIntStaysInRangeAndCoversIt)
+{
+    SeedRandom(42);
+    for (int n : {1, 2, 3, 7, 100, 32767, 32768, 1000000}) {
+        std::set<int> seen;
+        for (int i = 0; i < 20000; ++i) {
+            const int v = RandomInt(n);
+            ASSERT_GE(v, 0) << n;
+            ASSERT_LT(v, n) << n;
+            seen.insert(v);
+        }
+        if (n <= 7) {
+            EXPECT_EQ(seen.size(), static_cast<size_t>(n)) << n;
+        }
+    }
+    EXPECT_EQ(RandomInt(0), 0);
+}
+
+TEST(RandomTest, RandomFloatStaysBelowMax)
+{
+    SeedRandom(7);
+    for (int i = 0; i < 20000; ++i) {
+        const float f = RandomFloat(2.0f);
+        ASSERT_GE(f, 0.0f);
+        ASSERT_LT(f, 2.0f);
+        const float r = RandomRange(-3.0f, -1.0f);
+        ASSERT_GE(r, -3.0f);
+        ASSERT_LT(r, -1.0f);
+    }
+}
+
+} // namespace

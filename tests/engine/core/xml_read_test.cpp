@@ -1,0 +1,77 @@
+#include "engine/core/xml_read.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+namespace {
+
+class XmlReadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(doc.Parse("<e i='12' bad='abc' f='2.5' t='true' one='1' no='yes' s='hello' empty=''/>"),
+            tinyxml2::XML_SUCCESS);
+        e = doc.RootElement();
+    }
+    tinyxml2::XMLDocument doc;
+    const tinyxml2::XMLElement* e = nullptr;
+};
+
+TEST_F(XmlReadTest, PresentAttributesAreConverted)
+{
+    int i = -1;
+    EXPECT_TRUE(ReadXmlInt(e, "i", i));
+    EXPECT_EQ(i, 12);
+    float f = -1.0f;
+    EXPECT_TRUE(ReadXmlFloat(e, "f", f));
+    EXPECT_FLOAT_EQ(f, 2.5f);
+    std::string s = "x";
+    EXPECT_TRUE(ReadXmlString(e, "s", s));
+    EXPECT_EQ(s, "hello");
+    EXPECT_TRUE(ReadXmlString(e, "empty", s));
+    EXPECT_EQ(s, "");
+}
+
+TEST_F(XmlReadTest, UnreadableTextStillCountsAsPresent)
+{
+    int i = 77;
+    EXPECT_TRUE(ReadXmlInt(e, "bad", i));
+    EXPECT_EQ(i, 0);
+    float f = 77.0f;
+    EXPECT_TRUE(ReadXmlFloat(e, "bad", f));
+    EXPECT_FLOAT_EQ(f, 0.0f);
+}
+
+TEST_F(XmlReadTest, BoolTakesTrueAndOne)
+{
+    struct Case {
+        const char* name;
+        bool expected;
+    } cases[] = {{"t", true}, {"one", true}, {"no", false}, {"i", false}};
+    for (const Case& c : cases) {
+        bool b = !c.expected;
+        EXPECT_TRUE(ReadXmlBool(e, c.name, b));
+        EXPECT_EQ(b, c.expected) << c.name;
+    }
+}
+
+TEST_F(XmlReadTest, MissingAttributeLeavesTargetUnchanged)
+{
+    int i = 5;
+    float f = 6.0f;
+    bool b = true;
+    std::string s = "keep";
+    EXPECT_FALSE(ReadXmlInt(e, "missing", i));
+    EXPECT_FALSE(ReadXmlFloat(e, "missing", f));
+    EXPECT_FALSE(ReadXmlBool(e, "missing", b));
+    EXPECT_FALSE(ReadXmlString(e, "missing", s));
+    EXPECT_EQ(i, 5);
+    EXPECT_FLOAT_EQ(f, 6.0f);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(s, "keep");
+    // A missing element behaves like a missing attribute.
+    EXPECT_FALSE(ReadXmlInt(nullptr, "i", i));
+    EXPECT_EQ(i, 5);
+}
+
+} // namespace

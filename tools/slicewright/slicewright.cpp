@@ -1,0 +1,5 @@
+// The level picture cropping tool.
+int main(int, char**)
+{
+    return 0;
+}
