@@ -1,0 +1,35 @@
+#include "gui/widget_services.h"
+
+namespace GUI {
+
+namespace {
+// Plain pointers with constant initialisation, so they need no place among
+// the ordered process-wide objects.
+WidgetDevice* g_device = nullptr;
+WidgetEffectGroupMaker g_effectGroupMaker = nullptr;
+} // namespace
+
+void SetWidgetDevice(WidgetDevice* device) { g_device = device; }
+WidgetDevice* GetWidgetDevice() { return g_device; }
+void SetWidgetEffectGroupMaker(WidgetEffectGroupMaker maker) { g_effectGroupMaker = maker; }
+
+std::unique_ptr<WidgetEffectGroup> MakeWidgetEffectGroup()
+{
+    if (g_effectGroupMaker == nullptr) {
+        return nullptr;
+    }
+    return g_effectGroupMaker();
+}
+
+int HitMask::ValueAt(int column, int row) const
+{
+    if (pixels == nullptr || column < 0 || row < 0 || column >= width || row >= height) {
+        return 0;
+    }
+    const std::size_t index =
+        (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column)) *
+        static_cast<std::size_t>(bytesPerPixel);
+    return pixels[index];
+}
+
+} // namespace GUI
