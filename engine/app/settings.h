@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// settings.ini: lines of a key, "=" and a value, read by position. Line 1
+// moves the working folder when its key is "path"; lines 3, 4 and 6 give the
+// values below; lines 2 and 5 are read and not used. A missing or unreadable
+// line keeps its default.
+struct Settings {
+    int splashCount = 0; // line 3: branding splash pictures
+    bool convertedImages = false; // line 4: pictures are read from their converted JPEG forms
+    bool clearLog = true; // line 6: the log starts empty
+};
+
+// Splits a line into key and value. The key is the first run of letters,
+// digits and "_"; the value starts after the following "=" and any blanks and
+// "=" right after it, and runs to the end of the line. True when there is a
+// value.
+bool ParseSettingsLine(const std::string& line, std::string& key, std::string& value);
+
+// Reads the file (normally "settings.ini" in the working folder), changes the
+// working folder when line 1 says so, and stores the values where
+// GetSettings() gives them. A file that cannot be opened leaves every
+// default. Nothing is reported: the log is not open yet.
+const Settings& LoadSettings(const std::string& fileName = "settings.ini");
+
+// The settings the program runs with.
+const Settings& GetSettings();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// The file-system calls the engine makes with Linux paths ("/" separators).
+namespace Platform {
+
+// The folder below which each user's application data lives:
+// $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share.
+// Empty when neither is known.
+std::string UserDataHome();
+
+// Creates one folder, readable by everyone and writable by its owner only
+// (rwxr-xr-x before the umask). False when it was not created, which includes
+// a folder that is already there.
+bool MakeDirectory(const std::string& path);
+
+bool ChangeCurrentFolder(const std::string& path);
+
+// The current working folder without a trailing "/" (except for the root);
+// empty when it cannot be read.
+std::string CurrentFolder();
+
+// True when the path can be opened for reading and is not a folder.
+bool IsReadableFile(const std::string& path);
+
+} // namespace Platform
