@@ -1,42 +1,10 @@
 #include "platform/file_system.h"
 
+#include "tests/support/environment_guard.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-
 namespace {
-
-class EnvironmentGuard {
-public:
-    explicit EnvironmentGuard(const char* name)
-        : m_name(name)
-    {
-        if (const char* value = std::getenv(name)) {
-            m_old = value;
-        }
-    }
-    ~EnvironmentGuard()
-    {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-    void Set(const char* value)
-    {
-        if (value) {
-            setenv(m_name, value, 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(UserDataHomeTest, FollowsTheBaseDirectoryRules)
 {

@@ -8,28 +8,26 @@
 
 namespace {
 
-Platform::LocalTime FixedTime()
+Platform::LocalTime MakeTime(int year, int month, int day, int hour, int minute, int second)
 {
     Platform::LocalTime t;
-    t.year = 2013;
-    t.month = 3;
-    t.day = 5;
-    t.hour = 9;
-    t.minute = 7;
-    t.second = 3;
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    t.hour = hour;
+    t.minute = minute;
+    t.second = second;
     return t;
+}
+
+Platform::LocalTime FixedTime()
+{
+    return MakeTime(2013, 3, 5, 9, 7, 3);
 }
 
 Platform::LocalTime LateTime()
 {
-    Platform::LocalTime t;
-    t.year = 987;
-    t.month = 12;
-    t.day = 31;
-    t.hour = 23;
-    t.minute = 59;
-    t.second = 58;
-    return t;
+    return MakeTime(987, 12, 31, 23, 59, 58);
 }
 
 const std::string kHead = "<Title>Log File</Title>"

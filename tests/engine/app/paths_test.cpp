@@ -1,11 +1,10 @@
 #include "engine/app/paths.h"
 
+#include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,46 +31,19 @@ protected:
     {
         m_oldFolder = std::filesystem::current_path();
         m_oldDataFolder = PathUtils::GetDataFolder();
-        Save("XDG_DATA_HOME", m_oldDataHome);
-        Save("HOME", m_oldHome);
         ASSERT_EQ(chdir(m_folder.Path().c_str()), 0);
     }
     void TearDown() override
     {
         std::filesystem::current_path(m_oldFolder);
         PathUtils::SetDataFolder(m_oldDataFolder);
-        Restore("XDG_DATA_HOME", m_oldDataHome);
-        Restore("HOME", m_oldHome);
-    }
-
-    static void Save(const char* name, std::optional<std::string>& slot)
-    {
-        if (const char* value = std::getenv(name)) {
-            slot = value;
-        }
-    }
-    static void Restore(const char* name, const std::optional<std::string>& slot)
-    {
-        if (slot) {
-            setenv(name, slot->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    static void SetOrUnset(const char* name, const char* value)
-    {
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
     }
 
     TempFolder m_folder;
     std::filesystem::path m_oldFolder;
     std::string m_oldDataFolder;
-    std::optional<std::string> m_oldDataHome;
-    std::optional<std::string> m_oldHome;
+    EnvironmentGuard m_dataHome { "XDG_DATA_HOME" };
+    EnvironmentGuard m_home { "HOME" };
 };
 
 TEST(PathTextTest, GetFileNameTakesTheLastComponent)
@@ -188,8 +160,8 @@ TEST_F(PathsTest, SetUpDataFolderUsesTheUsersDataHome)
         { "nothing known: the current folder", nullptr, nullptr, current },
     };
     for (const Case& c : cases) {
-        SetOrUnset("XDG_DATA_HOME", c.xdgDataHome);
-        SetOrUnset("HOME", c.home);
+        m_dataHome.Set(c.xdgDataHome);
+        m_home.Set(c.home);
         PathUtils::SetDataFolder("");
         const mode_t oldMask = umask(0);
         const std::string base = PathUtils::SetUpDataFolder();
