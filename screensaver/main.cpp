@@ -1,5 +1,13 @@
-// The screensaver launcher.
-int main(int, char**)
+// The screensaver launcher: answers a screensaver host's switches, starts the
+// game in screensaver mode or paints the preview picture into the host's window.
+#include "screensaver/launcher.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
 {
-    return 0;
+    const std::vector<std::string> args(argv, argv + argc);
+    Screensaver::SystemLauncherPlatform platform;
+    return Screensaver::LauncherMain(args, platform);
 }

@@ -8,7 +8,7 @@ PACKAGES="
 build-essential cmake ninja-build ccache pkg-config git
 liblua5.2-dev libluabind-dev libboost-dev
 libtinyxml2-dev libpng-dev libjpeg-dev zlib1g-dev
-libsdl2-dev libgl-dev libglm-dev
+libsdl2-dev libgl-dev libglm-dev libx11-dev
 libopenal-dev libsndfile1-dev libogg-dev libvorbis-dev
 libfreetype-dev fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev

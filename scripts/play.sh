@@ -12,4 +12,11 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAQN_TESTS=OFF
 cmake --build "$BUILD" -j "$JOBS"
 
+# Install the game (as "aqn.dat") and the screensaver launcher into a folder of
+# the build, and record that folder for the launcher in the user's
+# configuration. A failed record only costs the screensaver, not the game.
+INSTALL="$(pwd)/$BUILD/install"
+cmake --install "$BUILD" --prefix "$INSTALL" >/dev/null
+"$BUILD/tools/installer/aquenor-installer" "$INSTALL" || echo "The screensaver launcher will not find the game." >&2
+
 exec "$BUILD/engine/app/aquenor" "$@"

@@ -15,6 +15,12 @@ public:
             m_old = value;
         }
     }
+    // Sets the variable at once; no value removes it.
+    EnvironmentGuard(const char* name, const std::optional<std::string>& value)
+        : EnvironmentGuard(name)
+    {
+        Set(value ? value->c_str() : nullptr);
+    }
     ~EnvironmentGuard() { Set(m_old ? m_old->c_str() : nullptr); }
     EnvironmentGuard(const EnvironmentGuard&) = delete;
     EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
