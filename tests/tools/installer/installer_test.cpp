@@ -1,6 +1,7 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 
+#include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,14 @@
 namespace {
 
 using Platform::RegistryStatus;
-using TestSupport::ScopedEnv;
-using TestSupport::TempFolder;
 
 TEST(InstallerTest, RecordsTheInstallFolderAsAnAbsolutePath)
 {
     TempFolder folder;
     ASSERT_TRUE(folder.Valid());
-    ScopedEnv config("XDG_CONFIG_HOME", folder / "config");
+    EnvironmentGuard config("XDG_CONFIG_HOME", folder / "config");
     std::filesystem::create_directories(folder / "inst");
-    const std::string base = folder.Path().string();
+    const std::string base = folder.Path();
     struct Case {
         std::vector<std::string> args;
         int code;
