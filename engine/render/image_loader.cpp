@@ -1,0 +1,269 @@
+#include "engine/render/image_loader.h"
+
+#include "engine/render/image_decode.h"
+
+#include <cstring>
+
+namespace {
+
+// Set once at start, before any picture is read; plain data, so they exist
+// before any constructor runs.
+DecodeBuffers s_buffers;
+bool s_convertedImages = false;
+
+void CantLoad(const std::string& name, const std::string& why)
+{
+    ReportImageError(kImageErrorTitle, "Can't load texture " + name + ". " + why);
+}
+
+bool IsJpg(const std::string& ext)
+{
+    return ext == "jpg" || ext == "JPG";
+}
+
+bool IsPng(const std::string& ext)
+{
+    return ext == "png" || ext == "PNG";
+}
+
+bool IsTga(const std::string& ext)
+{
+    return ext == "tga" || ext == "TGA";
+}
+
+bool IsMsk(const std::string& ext)
+{
+    return ext == "msk" || ext == "MSK";
+}
+
+std::string WithoutExtension(const std::string& path)
+{
+    return path.size() >= 4 ? path.substr(0, path.size() - 4) : path;
+}
+
+} // namespace
+
+std::string ImageExtension(const std::string& path)
+{
+    return path.size() >= 4 ? path.substr(path.size() - 3) : std::string();
+}
+
+ImageLoader::ImageLoader(PictureRecord& record, const std::string& path)
+    : ImageLoader(record, path, s_buffers)
+{
+}
+
+ImageLoader::ImageLoader(PictureRecord& record, const std::string& path, const DecodeBuffers& buffers)
+    : m_record(record), m_path(path), m_buffers(buffers)
+{
+}
+
+bool ImageLoader::Load()
+{
+    const std::string ext = ImageExtension(m_path);
+    if (!s_convertedImages) {
+        if (IsJpg(ext)) {
+            return LoadJpeg();
+        }
+        if (IsTga(ext)) {
+            return LoadTga();
+        }
+        if (IsPng(ext)) {
+            return LoadPng();
+        }
+        if (IsMsk(ext)) {
+            return LoadSplitJpeg();
+        }
+    } else {
+        if (IsTga(ext) || IsPng(ext)) {
+            return LoadSplitJpeg();
+        }
+        if (IsJpg(ext)) {
+            m_path = ConvertedJpegPath(m_path);
+            return LoadJpeg();
+        }
+    }
+    CantLoad(m_path, "Unknown picture type.");
+    return false;
+}
+
+bool ImageLoader::LoadJpeg()
+{
+    if (!m_buffers.Valid()) {
+        CantLoad(m_path, "No decode buffers.");
+        return false;
+    }
+    std::FILE* file = OpenImageFile(m_path);
+    if (file == nullptr) {
+        CantLoad(m_path, "Error while opening file.");
+        return false;
+    }
+    DecodedSize size;
+    const bool ok = DecodeJpeg(file, m_buffers, m_path, size);
+    std::fclose(file);
+    return ok && Finish(size.width, size.height, false);
+}
+
+bool ImageLoader::LoadPng()
+{
+    if (!m_buffers.Valid()) {
+        CantLoad(m_path, "No decode buffers.");
+        return false;
+    }
+    std::FILE* file = OpenImageFile(m_path);
+    if (file == nullptr) {
+        return false;
+    }
+    DecodedSize size;
+    const bool ok = DecodePng(file, m_buffers, m_path, size);
+    std::fclose(file);
+    return ok && Finish(size.width, size.height, true);
+}
+
+bool ImageLoader::LoadTga()
+{
+    if (!m_buffers.Valid()) {
+        CantLoad(m_path, "No decode buffers.");
+        return false;
+    }
+    std::FILE* file = OpenImageFile(m_path);
+    if (file == nullptr) {
+        return false;
+    }
+    DecodedSize size;
+    const bool ok = DecodeTga(file, m_buffers, m_path, size);
+    std::fclose(file);
+    return ok && Finish(size.width, size.height, true);
+}
+
+bool ImageLoader::LoadSplitJpeg()
+{
+    if (!m_buffers.Valid()) {
+        CantLoad(m_path, "No decode buffers.");
+        return false;
+    }
+    std::string colourPath;
+    std::string alphaPath;
+    SplitJpegPaths(m_path, colourPath, alphaPath);
+    std::FILE* colour = OpenImageFile(colourPath);
+    if (colour == nullptr) {
+        CantLoad(colourPath, "Error while opening file.");
+        return false;
+    }
+    std::FILE* alpha = OpenImageFile(alphaPath);
+    if (alpha == nullptr) {
+        std::fclose(colour);
+        CantLoad(alphaPath, "Error while opening file.");
+        return false;
+    }
+    DecodedSize size;
+    const bool ok = DecodeSplitJpeg(colour, colourPath, alpha, alphaPath, m_buffers, size);
+    std::fclose(alpha);
+    std::fclose(colour);
+    return ok && Finish(size.width, size.height, true);
+}
+
+bool ImageLoader::Finish(int width, int height, bool hasAlpha)
+{
+    m_record.width = width;
+    m_record.height = height;
+    m_record.bytesPerPixel = 4;
+    m_record.hasAlpha = hasAlpha;
+    return true;
+}
+
+int ImageLoader::PowerOfTwoSide(int side)
+{
+    for (int i = 1; i <= 11; ++i) {
+        if ((1 << i) < side && side <= (1 << (i + 1))) {
+            return 1 << (i + 1);
+        }
+    }
+    return 0;
+}
+
+bool ImageLoader::PadToPowerOfTwo(PictureRecord& record, const std::string& name)
+{
+    return PadToPowerOfTwo(record, s_buffers, name);
+}
+
+bool ImageLoader::PadToPowerOfTwo(PictureRecord& record, const DecodeBuffers& buffers, const std::string& name)
+{
+    const int width = record.width;
+    const int height = record.height;
+    const int bytes = record.bytesPerPixel;
+    const int paddedWidth = PowerOfTwoSide(width);
+    const int paddedHeight = PowerOfTwoSide(height);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (paddedWidth == 0 || paddedHeight == 0 || bytes <= 0) {
+        CantLoad(name, "A picture of " + size + " pixels cannot be padded to power-of-two sides.");
+        return false;
+    }
+    const unsigned long long paddedBytes = static_cast<unsigned long long>(paddedWidth) *
+        static_cast<unsigned long long>(paddedHeight) * static_cast<unsigned long long>(bytes);
+    if (!buffers.Valid() || paddedBytes > buffers.size) {
+        CantLoad(name, "The picture of " + size + " pixels padded to " + std::to_string(paddedWidth) + " x " +
+                std::to_string(paddedHeight) + " does not fit the decode buffer.");
+        return false;
+    }
+    const size_t row = static_cast<size_t>(width) * static_cast<size_t>(bytes);
+    const size_t paddedRow = static_cast<size_t>(paddedWidth) * static_cast<size_t>(bytes);
+    std::memcpy(buffers.work, buffers.shared, row * static_cast<size_t>(height));
+    std::memset(buffers.shared, 0, static_cast<size_t>(paddedBytes));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(buffers.shared + static_cast<size_t>(y) * paddedRow, buffers.work + static_cast<size_t>(y) * row,
+            row);
+    }
+    record.width = paddedWidth;
+    record.height = paddedHeight;
+    return true;
+}
+
+void ImageLoader::SetDecodeBuffers(const DecodeBuffers& buffers)
+{
+    s_buffers = buffers;
+}
+
+const DecodeBuffers& ImageLoader::GetDecodeBuffers()
+{
+    return s_buffers;
+}
+
+void ImageLoader::SetConvertedImages(bool converted)
+{
+    s_convertedImages = converted;
+}
+
+bool ImageLoader::ConvertedImages()
+{
+    return s_convertedImages;
+}
+
+std::string ImageLoader::ConvertedJpegPath(const std::string& path)
+{
+    // The branding pictures are not converted: they keep their own names.
+    static const char* const kKeepNames[] = {
+        "..\\screenbranding\\loading.jpg",
+        "..\\screenbranding\\splash2.jpg",
+        "..\\screenbranding\\splash3.jpg",
+    };
+    for (const char* keep : kKeepNames) {
+        if (path == keep) {
+            return path;
+        }
+    }
+    return WithoutExtension(path) + "_b.jpg";
+}
+
+void ImageLoader::SplitJpegPaths(const std::string& path, std::string& colour, std::string& alpha)
+{
+    const std::string ext = ImageExtension(path);
+    std::string base = WithoutExtension(path);
+    if (IsPng(ext)) {
+        base += "_p";
+    } else if (IsTga(ext)) {
+        base += "_t";
+    }
+    colour = base + "b.jpg";
+    alpha = base + "a.jpg";
+}
