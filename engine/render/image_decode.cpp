@@ -1,5 +1,8 @@
 #include "engine/render/image_decode.h"
 
+#include "engine/app/log.h"
+#include "engine/app/paths.h"
+
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -14,11 +17,6 @@ namespace {
 
 // ---------------------------------------------------------------------------
 // Error lines
-
-void DefaultImageErrorSink(const std::string& title, const std::string& text)
-{
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-}
 
 ImageErrorSink s_errorSink = nullptr;
 
@@ -408,7 +406,11 @@ void SetImageErrorSink(ImageErrorSink sink)
 
 void ReportImageError(const std::string& title, const std::string& text)
 {
-    (s_errorSink != nullptr ? s_errorSink : DefaultImageErrorSink)(title, text);
+    if (s_errorSink != nullptr) {
+        s_errorSink(title, text);
+    } else {
+        LogError(title, text);
+    }
 }
 
 bool PictureFits(long long width, long long height, const DecodeBuffers& buffers)
@@ -423,13 +425,7 @@ bool PictureFits(long long width, long long height, const DecodeBuffers& buffers
 
 std::FILE* OpenImageFile(const std::string& path)
 {
-    std::string native = path;
-    for (char& c : native) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    return std::fopen(native.c_str(), "rb");
+    return std::fopen(NativePath(path).c_str(), "rb");
 }
 
 bool DecodeTga(std::FILE* file, const DecodeBuffers& buffers, const std::string& name, DecodedSize& out)

@@ -48,8 +48,9 @@ bool PictureFits(long long width, long long height, const DecodeBuffers& buffers
 // Opens a picture file for reading; names in data are written with "\".
 std::FILE* OpenImageFile(const std::string& path);
 
-// Where the picture code sends its error lines (a title and a text). The
-// cropping tool and the tests route them elsewhere; null restores the default.
+// Where the picture code sends its error lines (a title and a text): the
+// program's log unless a sink is set (the cropping tool and the tests route
+// them elsewhere); null restores the log.
 using ImageErrorSink = void (*)(const std::string& title, const std::string& text);
 void SetImageErrorSink(ImageErrorSink sink);
 void ReportImageError(const std::string& title, const std::string& text);

@@ -1,5 +1,6 @@
 #include "engine/render/image_size_cache.h"
 
+#include "engine/app/paths.h"
 #include "engine/core/conversions.h"
 #include "engine/core/global_order.h"
 #include "engine/render/image_decode.h"
@@ -24,8 +25,11 @@ int IntAttribute(const tinyxml2::XMLElement* element, const char* name)
 bool ImageSizeCache::Load(const std::string& file)
 {
     m_entries.clear();
+    if (!FileExists(file)) {
+        return false;
+    }
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS) {
+    if (doc.LoadFile(NativePath(file).c_str()) != tinyxml2::XML_SUCCESS) {
         return false;
     }
     const tinyxml2::XMLElement* root = doc.FirstChildElement();
@@ -66,7 +70,7 @@ bool ImageSizeCache::Save(const std::string& file) const
         e->SetAttribute("components", entry.second.components);
         root->InsertEndChild(e);
     }
-    return doc.SaveFile(file.c_str()) == tinyxml2::XML_SUCCESS;
+    return doc.SaveFile(NativePath(file).c_str()) == tinyxml2::XML_SUCCESS;
 }
 
 const GfxFileInfo* ImageSizeCache::Find(const std::string& fileName) const

@@ -1,3 +1,4 @@
+#include "engine/app/log.h"
 #include "engine/render/image_decode.h"
 #include "engine/render/image_loader.h"
 
@@ -73,7 +74,7 @@ protected:
         }
     }
 
-    imagetest::TempFolder folder;
+    imagetest::WorkingFolder folder;
     imagetest::ErrorCapture errors;
     OwnedDecodeBuffers buffers{kTestBufferSize};
 };
@@ -676,6 +677,24 @@ TEST_F(ImageLoaderTest, PaddingRefusesUnusableSizes)
     square.bytesPerPixel = 4;
     EXPECT_TRUE(ImageLoader::PadToPowerOfTwo(square, "p.png"));
     EXPECT_EQ(square.width, 512);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageErrorLinesTest, GoToTheProgramLogUnlessASinkIsSet)
+{
+    imagetest::WorkingFolder folder;
+    OwnedDecodeBuffers buffers(4096);
+    imagetest::WriteBytes("grey.tga", imagetest::TgaBytes(3, 1, 1, 8, {5}));
+    GetLog().Init("log.htm", true);
+    PictureRecord record;
+    EXPECT_FALSE(ImageLoader(record, "grey.tga", buffers.View()).Load());
+    GetLog().Init("", false);
+    const std::string log = ReadWholeFile("log.htm");
+    EXPECT_NE(log.find("?????? TGA"), std::string::npos) << log;
+    EXPECT_NE(log.find("Unsupported image depth."), std::string::npos) << log;
 }
 
 } // namespace

@@ -8,14 +8,8 @@
 #include <tinyxml2.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::trunc) << text;
-}
 
 class ImageSizeCacheTest : public ::testing::Test {
 protected:
@@ -40,13 +34,13 @@ protected:
         imagetest::WritePng(path, png);
     }
 
-    imagetest::TempFolder folder;
+    imagetest::WorkingFolder folder;
     imagetest::ErrorCapture errors;
 };
 
 TEST_F(ImageSizeCacheTest, ReadingTakesEveryNamedEntry)
 {
-    WriteText("GfxFileInfo.xml",
+    WriteWholeFile("GfxFileInfo.xml",
         "<root>"
         "<File fileName='textures\\x.png' width='300' height='200' origWidth='310' origHeight='220' "
         "alphaChannel='true' components='4'/>"
@@ -88,7 +82,7 @@ TEST_F(ImageSizeCacheTest, MissingOrBrokenFileLeavesTheCacheEmpty)
         g_imageSizeCache.Insert("a.png", GfxFileInfo());
         std::filesystem::remove("GfxFileInfo.xml");
         if (*text != '\0') {
-            WriteText("GfxFileInfo.xml", text);
+            WriteWholeFile("GfxFileInfo.xml", text);
         }
         ImageLoader::LoadGfxFileInfo();
         EXPECT_EQ(g_imageSizeCache.Size(), 0u) << text;
@@ -244,7 +238,7 @@ TEST_F(ImageSizeCacheTest, ProbeOfAMissingOrBrokenFileLeavesTheRecord)
 
 TEST_F(ImageSizeCacheTest, WrittenOnlyInDeveloperModeSortedByName)
 {
-    WriteText("GfxFileInfo.xml", "<root/>");
+    WriteWholeFile("GfxFileInfo.xml", "<root/>");
     WriteRgbPng("b.png", 3, 4);
     WriteRgbPng("a.png", 5, 6);
     PictureRecord record;

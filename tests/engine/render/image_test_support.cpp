@@ -5,14 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <jpeglib.h>
 #include <png.h>
-#include <unistd.h>
 
 namespace imagetest {
 
@@ -117,15 +113,13 @@ std::vector<uint8_t> TgaBytes(int imageType, int width, int height, int depth, c
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
+    WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string text = ReadWholeFile(path);
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 namespace {
@@ -161,21 +155,15 @@ void ErrorCapture::Clear()
     s_lines.clear();
 }
 
-TempFolder::TempFolder()
+WorkingFolder::WorkingFolder() : m_previous(std::filesystem::current_path().string())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "aqn-image-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    m_path = pattern;
-    m_previous = std::filesystem::current_path().string();
-    std::filesystem::current_path(m_path);
+    EXPECT_FALSE(m_folder.Path().empty());
+    std::filesystem::current_path(m_folder.Path());
 }
 
-TempFolder::~TempFolder()
+WorkingFolder::~WorkingFolder()
 {
     std::filesystem::current_path(m_previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
 }
 
 PictureRecord MarkedRecord()

@@ -2,6 +2,8 @@
 
 #include "engine/render/image_record.h"
 
+#include "tests/support/temp_folder.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -47,15 +49,15 @@ public:
     void Clear();
 };
 
-// A fresh folder that is the current directory while the object lives.
-class TempFolder {
+// A fresh folder that is the working folder while the object lives: the
+// pictures and "GfxFileInfo.xml" are named relative to it.
+class WorkingFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    const std::string& Path() const { return m_path; }
+    WorkingFolder();
+    ~WorkingFolder();
 
 private:
-    std::string m_path;
+    TempFolder m_folder;
     std::string m_previous;
 };
 
