@@ -395,6 +395,20 @@ bool DecodeJpegToWork(std::FILE* file, const std::string& name, J_COLOR_SPACE sp
     return true;
 }
 
+// The work buffer's R, G, B pixels become B, G, R, alpha in the shared buffer
+// (two buffers, so the wider result never overruns its source).
+void RgbToBgra(const DecodeBuffers& buffers, size_t pixels, uint8_t alpha)
+{
+    const uint8_t* from = buffers.work;
+    uint8_t* to = buffers.shared;
+    for (size_t i = 0; i < pixels; ++i, from += 3, to += 4) {
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+        to[3] = alpha;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -546,16 +560,7 @@ bool DecodeJpeg(std::FILE* file, const DecodeBuffers& buffers, const std::string
     if (!DecodeJpegToWork(file, name, JCS_RGB, buffers, width, height)) {
         return false;
     }
-    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    const uint8_t* from = buffers.work;
-    uint8_t* to = buffers.shared;
-    // The buffers are distinct, and the 4-byte result outgrows the 3-byte source.
-    for (size_t i = 0; i < pixels; ++i, from += 3, to += 4) {
-        to[0] = from[2];
-        to[1] = from[1];
-        to[2] = from[0];
-        to[3] = 255;
-    }
+    RgbToBgra(buffers, static_cast<size_t>(width) * static_cast<size_t>(height), 255);
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
     return true;
@@ -570,14 +575,7 @@ bool DecodeSplitJpeg(std::FILE* colour, const std::string& colourName, std::FILE
         return false;
     }
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    const uint8_t* from = buffers.work;
-    uint8_t* to = buffers.shared;
-    for (size_t i = 0; i < pixels; ++i, from += 3, to += 4) {
-        to[0] = from[2];
-        to[1] = from[1];
-        to[2] = from[0];
-        to[3] = 0;
-    }
+    RgbToBgra(buffers, pixels, 0);
     long long alphaWidth = 0;
     long long alphaHeight = 0;
     if (!DecodeJpegToWork(alpha, alphaName, JCS_GRAYSCALE, buffers, alphaWidth, alphaHeight)) {

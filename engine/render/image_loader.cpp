@@ -89,38 +89,20 @@ bool ImageLoader::Load()
 
 bool ImageLoader::LoadJpeg()
 {
-    if (!m_buffers.Valid()) {
-        CantLoad(m_path, "No decode buffers.");
-        return false;
-    }
-    std::FILE* file = OpenImageFile(m_path);
-    if (file == nullptr) {
-        CantLoad(m_path, "Error while opening file.");
-        return false;
-    }
-    DecodedSize size;
-    const bool ok = DecodeJpeg(file, m_buffers, m_path, size);
-    std::fclose(file);
-    return ok && Finish(size.width, size.height, false);
+    return LoadWith(DecodeJpeg, true, false);
 }
 
 bool ImageLoader::LoadPng()
 {
-    if (!m_buffers.Valid()) {
-        CantLoad(m_path, "No decode buffers.");
-        return false;
-    }
-    std::FILE* file = OpenImageFile(m_path);
-    if (file == nullptr) {
-        return false;
-    }
-    DecodedSize size;
-    const bool ok = DecodePng(file, m_buffers, m_path, size);
-    std::fclose(file);
-    return ok && Finish(size.width, size.height, true);
+    return LoadWith(DecodePng, false, true);
 }
 
 bool ImageLoader::LoadTga()
+{
+    return LoadWith(DecodeTga, false, true);
+}
+
+bool ImageLoader::LoadWith(Decoder decode, bool reportMissing, bool hasAlpha)
 {
     if (!m_buffers.Valid()) {
         CantLoad(m_path, "No decode buffers.");
@@ -128,12 +110,15 @@ bool ImageLoader::LoadTga()
     }
     std::FILE* file = OpenImageFile(m_path);
     if (file == nullptr) {
+        if (reportMissing) {
+            CantLoad(m_path, "Error while opening file.");
+        }
         return false;
     }
     DecodedSize size;
-    const bool ok = DecodeTga(file, m_buffers, m_path, size);
+    const bool ok = decode(file, m_buffers, m_path, size);
     std::fclose(file);
-    return ok && Finish(size.width, size.height, true);
+    return ok && Finish(size.width, size.height, hasAlpha);
 }
 
 bool ImageLoader::LoadSplitJpeg()

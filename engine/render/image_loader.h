@@ -2,7 +2,10 @@
 
 #include "engine/render/image_record.h"
 
+#include <cstdio>
 #include <string>
+
+struct DecodedSize;
 
 // Loads one picture file into a decode buffer for one picture record. The
 // decoder is chosen by the last three characters of the path; in converted
@@ -66,6 +69,10 @@ public:
     static bool GetTextureInfo(PictureRecord& record, const std::string& path);
 
 private:
+    using Decoder = bool (*)(std::FILE*, const DecodeBuffers&, const std::string&, DecodedSize&);
+    // A PNG or TGA file that does not exist is skipped without a word; a
+    // missing JPEG is reported.
+    bool LoadWith(Decoder decode, bool reportMissing, bool hasAlpha);
     bool Finish(int width, int height, bool hasAlpha);
 
     PictureRecord& m_record;

@@ -118,15 +118,20 @@ TEST_F(ImageSizeCacheTest, HitAnswersByExactNameWithoutOpeningTheFile)
     EXPECT_TRUE(errors.Lines().empty());
 }
 
-TEST_F(ImageSizeCacheTest, MissReadsTheHeaderAndCachesOnlyPng)
+TEST_F(ImageSizeCacheTest, MissReadsTheHeaderAndCachesOnlyNormalModePng)
 {
     std::filesystem::create_directory("textures");
     WriteRgbPng("textures/p.png", 300, 20);
     imagetest::WriteBytes("textures/t.tga", imagetest::TgaBytes(2, 640, 480, 32, {}));
     imagetest::WriteJpeg("textures/c.jpg", 5, 3, 3, std::vector<uint8_t>(45, 9));
     imagetest::WriteJpeg("textures/g.jpg", 6, 2, 1, std::vector<uint8_t>(12, 9));
+    // Converted forms, each of a size of its own.
+    imagetest::WriteJpeg("a_pb.jpg", 7, 3, 3, std::vector<uint8_t>(63, 9));
+    imagetest::WriteJpeg("f_tb.jpg", 8, 2, 3, std::vector<uint8_t>(48, 9));
+    imagetest::WriteJpeg("b_b.jpg", 9, 1, 3, std::vector<uint8_t>(27, 9));
 
     struct Case {
+        bool converted;
         const char* path;
         int width;
         int height;
@@ -134,14 +139,18 @@ TEST_F(ImageSizeCacheTest, MissReadsTheHeaderAndCachesOnlyPng)
         bool hasAlpha;
         bool cached;
     } cases[] = {
-        {"textures\\p.png", 300, 20, 4, true, true},
+        {false, "textures\\p.png", 300, 20, 4, true, true},
         // Only the header is read: a TGA without pixels still answers.
-        {"textures\\t.tga", 640, 480, 4, true, false},
-        {"textures\\c.jpg", 5, 3, 3, false, false},
-        {"textures\\g.jpg", 6, 2, 1, false, false},
+        {false, "textures\\t.tga", 640, 480, 4, true, false},
+        {false, "textures\\c.jpg", 5, 3, 3, false, false},
+        {false, "textures\\g.jpg", 6, 2, 1, false, false},
+        {true, "a.png", 7, 3, 4, true, false},
+        {true, "f.TGA", 8, 2, 4, true, false},
+        {true, "b.jpg", 9, 1, 3, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
+        ImageLoader::SetConvertedImages(c.converted);
         PictureRecord record = imagetest::MarkedRecord();
         ASSERT_TRUE(ImageLoader::GetTextureInfo(record, c.path));
         EXPECT_EQ(record.width, c.width);
@@ -163,38 +172,12 @@ TEST_F(ImageSizeCacheTest, MissReadsTheHeaderAndCachesOnlyPng)
     EXPECT_EQ(g_imageSizeCache.Size(), 1u);
 
     // The cached PNG answers even after its file has gone.
+    ImageLoader::SetConvertedImages(false);
     std::filesystem::remove("textures/p.png");
     PictureRecord record;
     EXPECT_TRUE(ImageLoader::GetTextureInfo(record, "textures\\p.png"));
     EXPECT_EQ(record.width, 300);
     EXPECT_TRUE(errors.Lines().empty());
-}
-
-TEST_F(ImageSizeCacheTest, ConvertedModeProbesTheColourJpegAndCachesNothing)
-{
-    imagetest::WriteJpeg("a_pb.jpg", 7, 3, 3, std::vector<uint8_t>(63, 9));
-    imagetest::WriteJpeg("f_tb.jpg", 8, 2, 3, std::vector<uint8_t>(48, 9));
-    imagetest::WriteJpeg("b_b.jpg", 9, 1, 3, std::vector<uint8_t>(27, 9));
-    ImageLoader::SetConvertedImages(true);
-    struct Case {
-        const char* path;
-        int width;
-        int bytesPerPixel;
-        bool hasAlpha;
-    } cases[] = {
-        {"a.png", 7, 4, true},
-        {"f.TGA", 8, 4, true},
-        {"b.jpg", 9, 3, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        PictureRecord record = imagetest::MarkedRecord();
-        ASSERT_TRUE(ImageLoader::GetTextureInfo(record, c.path));
-        EXPECT_EQ(record.width, c.width);
-        EXPECT_EQ(record.bytesPerPixel, c.bytesPerPixel);
-        EXPECT_EQ(record.hasAlpha, c.hasAlpha);
-    }
-    EXPECT_EQ(g_imageSizeCache.Size(), 0u);
 }
 
 TEST_F(ImageSizeCacheTest, ProbeOfAMissingOrBrokenFileLeavesTheRecord)
