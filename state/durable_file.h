@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// Files that hold a player's progress are replaced, never rewritten in
+// place: a crash, a kill or a full disk during a write leaves either the
+// old file or the new one, whole.
+
+// A piece of text turned into a safe part of a file name: letters, digits,
+// blanks, "_" and "-" stay, every other byte becomes "_", so the text can
+// never name another folder.
+std::string SafeFileNamePart(const std::string& text);
+
+// Writes the text to "<path>.tmp" in the same folder, flushes it to the
+// disk and renames it over the path. On failure the old file is untouched
+// and the error holds the reason.
+bool WriteFileDurably(const std::string& path, const std::string& text, std::string& error);
+
+// As WriteFileDurably, but first keeps the file now at the path as
+// "<path>.bak" when it is well-formed XML, so the backup is always the
+// last good file. A failed backup is reported in backupError and does not
+// stop the write.
+bool ReplaceFileKeepingBackup(
+    const std::string& path, const std::string& text, std::string& error, std::string& backupError);
+
+// Renames the file to "<path>.<tag>-<date>-<time>" (with a counter when that
+// name is taken) and returns the new path; empty on failure, with the error.
+std::string SetFileAside(const std::string& path, const std::string& tag, std::string& error);
+
+bool ReadWholeFile(const std::string& path, std::string& text);

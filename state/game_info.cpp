@@ -1,0 +1,41 @@
+#include "state/game_info.h"
+
+#include "engine/core/global_order.h"
+#include "state/state_env.h"
+
+StorePriceTable g_storePrices;
+std::map<std::string, std::string> g_advertisingLinks AQN_GLOBAL(AdvertisingLinks);
+GameInfo g_gameInfo AQN_GLOBAL(GameState);
+
+GameInfo::GameInfo() : defaultPlayer(std::string()) {}
+
+PlayerInfo& GameInfo::GetPlayerInfo(std::string name)
+{
+    if (profiles.empty()) {
+        return defaultPlayer;
+    }
+    if (!m_lookupValid || name != lookupName) {
+        lookupName = name;
+        const auto found = profiles.find(name);
+        m_lookupRecord = found != profiles.end() ? &found->second : nullptr;
+        m_lookupValid = true;
+    }
+    return m_lookupRecord != nullptr ? *m_lookupRecord : defaultPlayer;
+}
+
+void GameInfo::ResetPlayerLookup()
+{
+    lookupName.clear();
+    m_lookupValid = false;
+    m_lookupRecord = nullptr;
+}
+
+StatLogSettings GameInfo::GetStatLogSettings() const
+{
+    StatLogSettings logs;
+    logs.enabled = saveStat;
+    if (saveStat) {
+        logs.baseFolder = StateEnv::BaseFolder();
+    }
+    return logs;
+}

@@ -1,0 +1,437 @@
+// The game-state file: checking it against the default, loading it and
+// saving it without ever losing the players' progress.
+#include "state/game_info.h"
+
+#include "engine/core/conversions.h"
+#include "engine/core/xml_read.h"
+#include "state/durable_file.h"
+#include "state/state_env.h"
+#include "state/state_numbers.h"
+
+#include <cstdio>
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+const char* const kDefaultFile = "GameInfoDefault.xml";
+const char* const kLinksFile = "../screenbranding/advertisement/klv_links.xml";
+const char* const kSaveFailed = "Can't save game info";
+// A version text from a file goes into a file name; keep it short.
+const size_t kMaxTagVersion = 32;
+
+std::string UserFilePath()
+{
+    return StateEnv::BaseFolder() + "GameInfo.xml";
+}
+
+bool FileReadable(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+std::string RootVersion(const XMLDocument& doc)
+{
+    const XMLElement* root = doc.RootElement();
+    const char* text = root != nullptr ? root->Attribute("version") : nullptr;
+    return text != nullptr ? text : "";
+}
+
+std::string ErrorText(const XMLDocument& doc)
+{
+    const char* text = doc.ErrorStr();
+    return text != nullptr ? text : "";
+}
+
+void ReadTrueOnly(const XMLElement* e, const char* name, bool& target)
+{
+    std::string text;
+    if (ReadXmlString(e, name, text)) {
+        target = StringToBool(text);
+    }
+}
+
+const char* TrueFalse(bool value)
+{
+    return value ? "true" : "false";
+}
+
+const char* TimeModeText(int mode)
+{
+    switch (mode) {
+    case ScreensaverOptions::RealTime:
+        return "RealTime";
+    case ScreensaverOptions::FastTime:
+        return "FastTime";
+    default:
+        return nullptr;
+    }
+}
+
+const char* RainModeText(int mode)
+{
+    switch (mode) {
+    case ScreensaverOptions::Never:
+        return "Never";
+    case ScreensaverOptions::Sometimes:
+        return "Sometimes";
+    case ScreensaverOptions::Always:
+        return "Always";
+    default:
+        return nullptr;
+    }
+}
+
+void ReadScreensaverOptions(const XMLElement* e, ScreensaverOptions& options)
+{
+    ReadXmlBool(e, "ssEnable", options.ssEnable);
+    options.ssEnable = true;
+    std::string text;
+    if (ReadXmlString(e, "timeMode", text)) {
+        for (int mode : {ScreensaverOptions::RealTime, ScreensaverOptions::FastTime}) {
+            if (text == TimeModeText(mode)) {
+                options.timeMode = mode;
+            }
+        }
+    }
+    if (ReadXmlString(e, "rainMode", text)) {
+        for (int mode : {ScreensaverOptions::Never, ScreensaverOptions::Sometimes, ScreensaverOptions::Always}) {
+            if (text == RainModeText(mode)) {
+                options.rainMode = mode;
+            }
+        }
+    }
+    if (const XMLElement* backgrounds = e->FirstChildElement("Backgrounds")) {
+        const XMLElement* b = backgrounds->FirstChildElement("Background");
+        for (int stage = 0; stage < kStageCount && b != nullptr; ++stage, b = b->NextSiblingElement()) {
+            ReadXmlBool(b, "enabled", options.backgroundEnabled[stage]);
+        }
+    }
+    ReadXmlInt(e, "musicVolume", options.musicVolume);
+    ReadXmlInt(e, "environmentVolume", options.environmentVolume);
+}
+
+void WriteScreensaverOptions(XMLElement* e, const ScreensaverOptions& options)
+{
+    e->SetAttribute("ssEnable", TrueFalse(options.ssEnable));
+    if (const char* text = TimeModeText(options.timeMode)) {
+        e->SetAttribute("timeMode", text);
+    }
+    if (const char* text = RainModeText(options.rainMode)) {
+        e->SetAttribute("rainMode", text);
+    }
+    e->SetAttribute("musicVolume", options.musicVolume);
+    e->SetAttribute("environmentVolume", options.environmentVolume);
+    XMLElement* backgrounds = e->InsertNewChildElement("Backgrounds");
+    for (bool enabled : options.backgroundEnabled) {
+        backgrounds->InsertNewChildElement("Background")->SetAttribute("enabled", TrueFalse(enabled));
+    }
+}
+
+// Gives an unreadable or foreign user file a name of its own, so that it is
+// never overwritten and can still be looked at.
+bool SetUserFileAside(const std::string& path, const std::string& tag)
+{
+    std::string error;
+    const std::string aside = SetFileAside(path, tag, error);
+    if (aside.empty()) {
+        StateEnv::Error("Can't set aside GameInfo.xml", error);
+        return false;
+    }
+    StateEnv::Error("GameInfo.xml set aside", aside);
+    return true;
+}
+
+} // namespace
+
+void GameInfo::Init()
+{
+    XMLDocument defaultDoc;
+    const bool defaultLoaded = defaultDoc.LoadFile(kDefaultFile) == tinyxml2::XML_SUCCESS;
+    if (defaultLoaded) {
+        version = RootVersion(defaultDoc);
+        m_rootName = defaultDoc.RootElement()->Name();
+    } else {
+        StateEnv::Error("Can't load GameInfoDefault.xml", ErrorText(defaultDoc));
+    }
+
+    const std::string path = UserFilePath();
+    StateEnv::Error("ERROR", path);
+    m_userFileBlocked = false;
+
+    if (FileReadable(path)) {
+        XMLDocument user;
+        if (user.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS) {
+            const std::string userVersion = RootVersion(user);
+            if (!defaultLoaded) {
+                // Without a default there is nothing to migrate to: keep the
+                // players' file, and save it back in its own version.
+                version = userVersion;
+                m_rootName = user.RootElement()->Name();
+                return;
+            }
+            if (userVersion == version) {
+                return;
+            }
+            const std::string tag = "version-" + SafeFileNamePart(userVersion.substr(0, kMaxTagVersion));
+            if (!SetUserFileAside(path, tag)) {
+                // Still readable, so it is loaded as it is and saved back.
+                return;
+            }
+        } else {
+            StateEnv::Error("Can't load existing user GameInfo.xml", ErrorText(user));
+            if (!SetUserFileAside(path, "unreadable")) {
+                m_userFileBlocked = true;
+                return;
+            }
+            XMLDocument backup;
+            if (backup.LoadFile((path + ".bak").c_str()) == tinyxml2::XML_SUCCESS
+                && (RootVersion(backup) == version || !defaultLoaded)) {
+                std::string text;
+                std::string error;
+                if (ReadWholeFile(path + ".bak", text) && WriteFileDurably(path, text, error)) {
+                    StateEnv::Error("GameInfo.xml restored from", path + ".bak");
+                    if (!defaultLoaded) {
+                        version = RootVersion(backup);
+                        m_rootName = backup.RootElement()->Name();
+                    }
+                    return;
+                }
+                StateEnv::Error("Can't restore GameInfo.xml from its backup", error);
+            }
+        }
+    }
+
+    if (!defaultLoaded) {
+        StateEnv::Error("ERROR", "Critical error: can't load both default and user game info\n");
+        return;
+    }
+    tinyxml2::XMLPrinter printer;
+    defaultDoc.Print(&printer);
+    std::string error;
+    if (!WriteFileDurably(path, printer.CStr(), error)) {
+        StateEnv::Error("Can't write GameInfo.xml", error);
+    }
+}
+
+void GameInfo::LoadGameState()
+{
+    LoadAdvertisementLinks();
+    Init();
+    for (const auto* loader : {&loaders.levelMap, &loaders.music, &loaders.gameplayConst, &loaders.difficulty}) {
+        if (*loader) {
+            (*loader)(*this);
+        }
+    }
+
+    const std::string path = UserFilePath();
+    if (stateDocument.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+        StateEnv::Error("Failed to load game info", ErrorText(stateDocument));
+        stateDocument.Clear();
+        // A file that is there but cannot be read must not be overwritten by
+        // the next save.
+        if (!m_userFileBlocked && FileReadable(path) && !SetUserFileAside(path, "unreadable")) {
+            m_userFileBlocked = true;
+        }
+        return;
+    }
+    ReadStateDocument();
+}
+
+void GameInfo::ReadStateDocument()
+{
+    const XMLElement* root = stateDocument.RootElement();
+
+    // The profiles see the option "saveStat" as it was before this load.
+    const StatLogSettings logs = GetStatLogSettings();
+    ResetPlayerLookup();
+    profiles.clear();
+    if (const XMLElement* list = root->FirstChildElement("Profiles")) {
+        for (const XMLElement* p = list->FirstChildElement("Player"); p != nullptr; p = p->NextSiblingElement()) {
+            PlayerInfo record{std::string()};
+            record.Read(p, logs);
+            profiles.emplace(record.name, record);
+        }
+    }
+
+    ReadXmlString(root->FirstChildElement("ActivePlayer"), "name", activePlayerName);
+    StateEnv::Message("Green", "Select player on load", activePlayerName);
+
+    numberISplash = 0;
+    if (const XMLElement* o = root->FirstChildElement("Options")) {
+        ReadXmlBool(o, "fullscreen", fullscreen);
+        ReadXmlBool(o, "raitingDisabled", raitingDisabled);
+        ReadXmlBool(o, "newGameIsStarted", newGameIsStarted);
+        ReadXmlBool(o, "showSubscribe", showSubscribe);
+        ReadXmlInt(o, "subscribeShowsCounter", subscribeShowsCounter);
+        ReadXmlInt(o, "bannerNumber", bannerNumber);
+        ReadXmlBool(o, "ratingIsShowed", ratingIsShowed);
+        ReadXmlFloat(o, "raitingTimer", raitingTimer);
+        ReadXmlInt(o, "environment", environmentVolume);
+        ReadXmlInt(o, "sound", soundVolume);
+        ReadXmlInt(o, "music", musicVolume);
+        ReadXmlBool(o, "customCursor", customCursor);
+        ReadTrueOnly(o, "dev", dev);
+        ReadTrueOnly(o, "saveStat", saveStat);
+        ReadTrueOnly(o, "autoChangeDif", autoChangeDif);
+        ReadXmlInt(o, "numberISplash", numberISplash);
+        ReadXmlInt(o, "oldNumOfChests", oldNumOfChests);
+        ReadXmlBool(o, "showNewChestBage", showNewChestBage);
+    }
+
+    hiScores.clear();
+    if (const XMLElement* list = root->FirstChildElement("HiScores")) {
+        for (const XMLElement* h = list->FirstChildElement("HiScoresElem"); h != nullptr;
+             h = h->NextSiblingElement()) {
+            HiScoresElem entry;
+            entry.stage = 1;
+            entry.round = 1;
+            ReadXmlString(h, "name", entry.name);
+            ReadXmlInt(h, "score", entry.score);
+            ReadXmlInt(h, "uid", entry.uid);
+            ReadXmlInt(h, "cycle", entry.cycle);
+            ReadXmlInt(h, "stage", entry.stage);
+            ReadXmlInt(h, "round", entry.round);
+            hiScores.push_back(entry);
+        }
+    }
+
+    if (const XMLElement* ss = root->FirstChildElement("ScreensaverOptions")) {
+        ReadScreensaverOptions(ss, ssOptions);
+    }
+
+    loadCallsNumber = 950;
+    ReadXmlInt(root->FirstChildElement("LoadScreenData"), "callsNumber", loadCallsNumber);
+
+    if (const XMLElement* pricing = root->FirstChildElement("Pricing")) {
+        g_storePrices.storePricesLoaded = true;
+        const XMLElement* store = pricing->FirstChildElement("Store");
+        const XMLElement* price = store != nullptr ? store->FirstChildElement("Price") : nullptr;
+        for (int i = 0; i < StorePriceTable::kCount && price != nullptr; ++i, price = price->NextSiblingElement()) {
+            ReadXmlInt(price, "regular", g_storePrices.prices[i]);
+        }
+    }
+
+    ReadXmlString(root->FirstChildElement("klvItem"), "url", klvItemUrl);
+}
+
+void GameInfo::SaveGameState()
+{
+    if (!saveEnabled) {
+        return;
+    }
+    const std::string path = UserFilePath();
+    if (m_userFileBlocked) {
+        StateEnv::Error(kSaveFailed, path + " could not be read nor set aside; it is left as it is");
+        return;
+    }
+    BuildStateDocument();
+    tinyxml2::XMLPrinter printer;
+    stateDocument.Print(&printer);
+    std::string error;
+    std::string backupError;
+    const bool saved = ReplaceFileKeepingBackup(path, printer.CStr(), error, backupError);
+    if (!backupError.empty()) {
+        StateEnv::Error("Can't keep a backup of game info", backupError);
+    }
+    if (!saved) {
+        StateEnv::Error(kSaveFailed, error);
+    }
+}
+
+void GameInfo::BuildStateDocument()
+{
+    XMLElement* root = stateDocument.RootElement();
+    if (root == nullptr) {
+        stateDocument.Clear();
+        stateDocument.InsertEndChild(stateDocument.NewDeclaration());
+        root = stateDocument.NewElement(m_rootName.c_str());
+        stateDocument.InsertEndChild(root);
+    }
+    root->DeleteChildren();
+    root->SetAttribute("version", version.c_str());
+
+    const StatLogSettings logs = GetStatLogSettings();
+    XMLElement* list = root->InsertNewChildElement("Profiles");
+    for (const auto& entry : profiles) {
+        entry.second.Write(list->InsertNewChildElement("Player"), logs);
+    }
+
+    root->InsertNewChildElement("ActivePlayer")->SetAttribute("name", activePlayerName.c_str());
+
+    XMLElement* o = root->InsertNewChildElement("Options");
+    o->SetAttribute("fullscreen", TrueFalse(fullscreen));
+    o->SetAttribute("raitingDisabled", TrueFalse(raitingDisabled));
+    o->SetAttribute("newGameIsStarted", TrueFalse(newGameIsStarted));
+    o->SetAttribute("showSubscribe", TrueFalse(showSubscribe));
+    o->SetAttribute("subscribeShowsCounter", subscribeShowsCounter);
+    o->SetAttribute("bannerNumber", bannerNumber);
+    o->SetAttribute("ratingIsShowed", ratingIsShowed ? 1 : 0);
+    o->SetAttribute("raitingTimer", TruncateToInt(raitingTimer));
+    o->SetAttribute("environment", environmentVolume);
+    o->SetAttribute("sound", soundVolume);
+    o->SetAttribute("music", musicVolume);
+    o->SetAttribute("customCursor", customCursor ? 1 : 0);
+    o->SetAttribute("dev", TrueFalse(dev));
+    o->SetAttribute("saveStat", TrueFalse(saveStat));
+    o->SetAttribute("autoChangeDif", TrueFalse(autoChangeDif));
+    o->SetAttribute("numberISplash", numberISplash);
+    o->SetAttribute("oldNumOfChests", static_cast<int>(bonusBoxes.size()));
+    o->SetAttribute("showNewChestBage", TrueFalse(showNewChestBage));
+
+    XMLElement* scores = root->InsertNewChildElement("HiScores");
+    for (const HiScoresElem& entry : hiScores) {
+        XMLElement* h = scores->InsertNewChildElement("HiScoresElem");
+        h->SetAttribute("name", entry.name.c_str());
+        h->SetAttribute("score", entry.score);
+        h->SetAttribute("uid", entry.uid);
+        h->SetAttribute("cycle", entry.cycle);
+        h->SetAttribute("stage", entry.stage);
+        h->SetAttribute("round", entry.round);
+    }
+
+    // A screensaver run draws no loading frames; it keeps the count of the
+    // last normal start.
+    root->InsertNewChildElement("LoadScreenData")
+        ->SetAttribute("callsNumber", isScreensaver ? loadCallsNumber : loadCallsCounted);
+
+    WriteScreensaverOptions(root->InsertNewChildElement("ScreensaverOptions"), ssOptions);
+
+    if (g_storePrices.storePricesLoaded) {
+        XMLElement* pricing = root->InsertNewChildElement("Pricing");
+        XMLElement* store = pricing->InsertNewChildElement("Store");
+        for (int price : g_storePrices.prices) {
+            store->InsertNewChildElement("Price")->SetAttribute("regular", price);
+        }
+        XMLElement* treasure = pricing->InsertNewChildElement("Treasure");
+        for (int i = 0; i < 6; ++i) {
+            treasure->InsertNewChildElement("Price");
+        }
+    }
+
+    if (!klvItemUrl.empty()) {
+        root->InsertNewChildElement("klvItem")->SetAttribute("url", klvItemUrl.c_str());
+    }
+}
+
+void GameInfo::LoadAdvertisementLinks()
+{
+    XMLDocument doc;
+    if (doc.LoadFile(kLinksFile) != tinyxml2::XML_SUCCESS) {
+        return;
+    }
+    for (const XMLElement* link = doc.RootElement()->FirstChildElement("Link"); link != nullptr;
+         link = link->NextSiblingElement("Link")) {
+        std::string name;
+        std::string value;
+        if (ReadXmlString(link, "name", name) && ReadXmlString(link, "value", value)) {
+            g_advertisingLinks.emplace(name, value);
+        }
+    }
+}

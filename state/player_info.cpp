@@ -1,0 +1,392 @@
+#include "state/player_info.h"
+
+#include "engine/core/conversions.h"
+#include "engine/core/xml_read.h"
+#include "state/state_numbers.h"
+
+#include <tinyxml2.h>
+
+namespace {
+
+using tinyxml2::XMLElement;
+
+// Flags stored as "0"/"1" and read back as a number, non-zero meaning true.
+void WriteFlag(XMLElement* e, const char* name, bool value)
+{
+    e->SetAttribute(name, value ? 1 : 0);
+}
+
+void ReadFlag(const XMLElement* e, const char* name, bool& target)
+{
+    int value = 0;
+    if (ReadXmlInt(e, name, value)) {
+        target = value != 0;
+    }
+}
+
+// Flags stored as "true"/"false"; only the exact text "true" is true.
+void WriteTrueFalse(XMLElement* e, const char* name, bool value)
+{
+    e->SetAttribute(name, value ? "true" : "false");
+}
+
+void ReadTrueFalse(const XMLElement* e, const char* name, bool& target)
+{
+    std::string text;
+    if (ReadXmlString(e, name, text)) {
+        target = StringToBool(text);
+    }
+}
+
+XMLElement* WriteCounters(XMLElement* parent, const char* name, const int (&counts)[BonusKindCount])
+{
+    XMLElement* e = parent->InsertNewChildElement(name);
+    for (int kind = 0; kind < BonusKindCount; ++kind) {
+        XMLElement* bonus = e->InsertNewChildElement("Bonus");
+        bonus->SetAttribute("number", kind);
+        bonus->SetAttribute("count", counts[kind]);
+    }
+    return e;
+}
+
+// The first four children, whatever their names, each set one counter. A
+// number that names no counter is ignored rather than written past the end.
+void ReadCounters(const XMLElement* e, int (&counts)[BonusKindCount])
+{
+    if (e == nullptr) {
+        return;
+    }
+    const XMLElement* child = e->FirstChildElement();
+    for (int i = 0; i < BonusKindCount && child != nullptr; ++i, child = child->NextSiblingElement()) {
+        int number = -1;
+        if (!ReadXmlInt(child, "number", number) || number < 0 || number >= BonusKindCount) {
+            continue;
+        }
+        ReadXmlInt(child, "count", counts[number]);
+    }
+}
+
+void ReadUse(const XMLElement* e, const char* attribute, std::map<std::string, int>& uses, const char* key)
+{
+    int value = 0;
+    if (ReadXmlInt(e, attribute, value)) {
+        uses[key] = value;
+    }
+}
+
+const char* const kUseKinds[] = {"Bomb", "Flash", "Swaper", "Time"};
+
+} // namespace
+
+SavedMatch3State::SavedMatch3State()
+{
+    for (const char* key :
+        {"Bomb", "Flash", "Swaper", "Time", "Bomb_Qir", "Flash_Qir", "Swaper_Qir", "Time_Qir", "Amulet_Qir"}) {
+        uses[key] = 0;
+    }
+}
+
+PlayerInfo::PlayerInfo(const std::string& playerName) : name(playerName), stat(std::make_shared<ISpyStat>())
+{
+    for (const char* key :
+        {"Bomb", "Flash", "Swaper", "Time", "Amulet", "Bomb_Qir", "Flash_Qir", "Swaper_Qir", "Time_Qir"}) {
+        globalUses[key] = 0;
+    }
+}
+
+void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
+{
+    ReadXmlString(e, "name", name);
+    ReadXmlInt(e, "lives", lives);
+    ReadXmlInt(e, "score", score);
+    ReadXmlInt(e, "pieces", pieces);
+    ReadXmlInt(e, "tiles", tiles);
+    ReadXmlInt(e, "lastScore", lastScore);
+    ReadXmlInt(e, "numMatches", numMatches);
+    ReadXmlInt(e, "bonusInLevel", bonusInLevel);
+    ReadXmlFloat(e, "levelTime", levelTime);
+    ReadXmlInt(e, "number", number);
+    ReadXmlInt(e, "level", level);
+    ReadXmlInt(e, "stage", stage);
+    ReadXmlInt(e, "maxLevel", maxLevel);
+    ReadXmlInt(e, "maxStage", maxStage);
+    ReadFlag(e, "hintsEnabled", hintsEnabled);
+    ReadXmlFloat(e, "sunEnergy", sunEnergy);
+    ReadXmlFloat(e, "timeToLevel", timeToLevel);
+    ReadXmlFloat(e, "totalTime", totalTime);
+    ReadFlag(e, "viewHistory", viewHistory);
+    ReadFlag(e, "showHelp", showHelp);
+    ReadFlag(e, "ignoreShowHints", ignoreShowHints);
+    ReadXmlInt(e, "cycle", cycle);
+    ReadXmlInt(e, "uid", uid);
+    ReadXmlFloat(e, "difficultyLevel", difficultyLevel);
+    ReadXmlInt(e, "completeLevelFactor", completeLevelFactor);
+    ReadXmlInt(e, "wiseTipNumber", wiseTipNumber);
+    ReadFlag(e, "needShowSSTip", needShowSSTip);
+    ReadXmlInt(e, "maxTakedBonus", maxTakedBonus);
+    ReadFlag(e, "needShowFinalTextOnMap", needShowFinalTextOnMap);
+    ReadXmlInt(e, "numSuperMatch", numSuperMatch);
+
+    ReadXmlInt(e, "artefactWithoutBonuses", artefactWithoutBonuses);
+    ReadXmlInt(e, "openingBonusBox", openingBonusBox);
+    ReadXmlInt(e, "numOfCompleteLevels", numOfCompleteLevels);
+    ReadFlag(e, "showOpeningBox", showOpeningBox);
+    ReadFlag(e, "showNewArtefact", showNewArtefact);
+    ReadFlag(e, "showHelpInQir", showHelpInQir);
+    ReadFlag(e, "showTopPanel", showTopPanel);
+    ReadXmlInt(e, "spendMoneyTotal", spendMoneyTotal);
+    ReadXmlInt(e, "bagCoinsOnLevel", bagCoinsOnLevel);
+    ReadFlag(e, "mainGameIsStarted", mainGameIsStarted);
+    ReadFlag(e, "qirGameIsStarted", qirGameIsStarted);
+    ReadXmlInt(e, "money", money);
+    ReadXmlInt(e, "lastMoney", lastMoney);
+    ReadXmlString(e, "csvLogName", csvLogName);
+    ReadXmlInt(e, "localTiles", localTiles);
+
+    sunEnergy /= 1000.0f;
+    isLoaded = true;
+    ReadXmlInt(e, "bonusLevel", bonusLevel);
+    ReadXmlInt(e, "bonusStage", bonusStage);
+    difficultyLevel /= 100.0f;
+
+    const XMLElement* bonuses = e->FirstChildElement("Bonuses");
+    ReadCounters(bonuses, bonusCounts);
+    ReadUse(bonuses, "globalUsesBomb", globalUses, "Bomb");
+    ReadUse(bonuses, "globalUsesFlash", globalUses, "Flash");
+    ReadUse(bonuses, "globalUsesSwaper", globalUses, "Swaper");
+    ReadUse(bonuses, "globalUsesTime", globalUses, "Time");
+    ReadUse(bonuses, "globalUsesAmulet", globalUses, "Amulet");
+
+    ReadCounters(e->FirstChildElement("BonusesQir"), bonusQirCounts);
+    ReadCounters(e->FirstChildElement("BonusesBeforeStage"), bonusBeforeStageCounts);
+    ReadCounters(e->FirstChildElement("BonusesQirBeforeStage"), bonusQirBeforeStageCounts);
+
+    shownHints.clear();
+    if (ignoreShowHints) {
+        isArtefactSwapped = false;
+    } else if (const XMLElement* hints = e->FirstChildElement("Hints")) {
+        ReadFlag(hints, "isArtefactSwapped", isArtefactSwapped);
+        for (const XMLElement* hint = hints->FirstChildElement(); hint != nullptr; hint = hint->NextSiblingElement()) {
+            std::string hintName;
+            if (ReadXmlString(hint, "name", hintName)) {
+                shownHints.insert(hintName);
+            }
+        }
+    }
+
+    usedArtefacts.clear();
+    if (const XMLElement* bonusLevelElement = e->FirstChildElement("BonusLevel")) {
+        if (const XMLElement* used = bonusLevelElement->FirstChildElement("UsedArtefacts")) {
+            for (const XMLElement* a = used->FirstChildElement("Artefact"); a != nullptr;
+                 a = a->NextSiblingElement("Artefact")) {
+                std::string id;
+                if (ReadXmlString(a, "idArtefact", id)) {
+                    usedArtefacts.insert(id);
+                }
+            }
+        }
+    }
+
+    artefactsFound.clear();
+    if (const XMLElement* found = e->FirstChildElement("ArtefactsFound")) {
+        for (const XMLElement* a = found->FirstChildElement("Artefact"); a != nullptr;
+             a = a->NextSiblingElement("Artefact")) {
+            std::string id;
+            if (ReadXmlString(a, "idArtefact", id)) {
+                artefactsFound.push_back(id);
+            }
+        }
+    }
+
+    elementsFound.clear();
+    if (const XMLElement* ispy = e->FirstChildElement("ISpyLevel")) {
+        if (const XMLElement* found = ispy->FirstChildElement("ElementsFound")) {
+            for (const XMLElement* el = found->FirstChildElement("Element"); el != nullptr;
+                 el = el->NextSiblingElement("Element")) {
+                std::string id;
+                int element = 0;
+                if (ReadXmlString(el, "idArtefact", id)) {
+                    ReadXmlInt(el, "nElement", element);
+                    elementsFound.insert({id, element});
+                }
+            }
+        }
+    }
+
+    if (const XMLElement* m3 = e->FirstChildElement("Match3")) {
+        ReadXmlString(m3, "artefact_begin", match3State.artefactBegin);
+        ReadXmlString(m3, "sun_energy", match3State.sunEnergyText);
+        ReadXmlString(m3, "Time", match3State.timeText);
+        ReadXmlString(m3, "Score", match3State.scoreText);
+        ReadUse(m3, "usesBomb", match3State.uses, "Bomb");
+        ReadUse(m3, "usesFlash", match3State.uses, "Flash");
+        ReadUse(m3, "usesSwaper", match3State.uses, "Swaper");
+        ReadUse(m3, "usesTime", match3State.uses, "Time");
+        for (const XMLElement* line = m3->FirstChildElement("Line"); line != nullptr;
+             line = line->NextSiblingElement("Line")) {
+            const char* text = line->GetText();
+            match3State.lines.push_back(text != nullptr ? text : "");
+        }
+    }
+
+    if (const XMLElement* stats = e->FirstChildElement("BonusLevelStat")) {
+        for (const XMLElement* l = stats->FirstChildElement("Level"); l != nullptr; l = l->NextSiblingElement("Level")) {
+            std::string id;
+            if (!ReadXmlString(l, "id", id)) {
+                continue;
+            }
+            BonusLevelStat levelStat;
+            ReadXmlInt(l, "money", levelStat.money);
+            ReadXmlFloat(l, "time", levelStat.time);
+            ReadXmlString(l, "collectedBonuses", levelStat.collectedBonuses);
+            ReadXmlInt(l, "numOfComplete", levelStat.numOfComplete);
+            ReadXmlInt(l, "numOfLose", levelStat.numOfLose);
+            bonusLevelStats[id] = levelStat;
+        }
+    }
+
+    isTrainedISpy = false;
+    isTrainedBonus = false;
+    isTrainedBonusCrystal = false;
+    currentGameType = "NewGame";
+    numShowSS = 1;
+    needShowAltarTip = false;
+    needShowMapAltarTip = true;
+    needShowKLVTip = false;
+    firstInitMainMenuIsPassed = false;
+    sunCollected = 0;
+    ReadTrueFalse(e, "isTrainedISpy", isTrainedISpy);
+    ReadTrueFalse(e, "isTrainedBonus", isTrainedBonus);
+    ReadTrueFalse(e, "isTrainedBonusCrystal", isTrainedBonusCrystal);
+    ReadXmlString(e, "currentGameType", currentGameType);
+    ReadXmlInt(e, "numShowSS", numShowSS);
+    ReadTrueFalse(e, "needShowAltarTip", needShowAltarTip);
+    ReadTrueFalse(e, "needShowMapAltarTip", needShowMapAltarTip);
+    ReadTrueFalse(e, "needShowKLVTip", needShowKLVTip);
+    ReadTrueFalse(e, "firstInitMainMenuIsPassed", firstInitMainMenuIsPassed);
+    ReadXmlInt(e, "sunCollected", sunCollected);
+
+    stat->Read(e, name, logs);
+}
+
+void PlayerInfo::Write(XMLElement* e, const StatLogSettings& logs) const
+{
+    e->SetAttribute("name", name.c_str());
+    e->SetAttribute("lives", lives);
+    e->SetAttribute("score", score);
+    e->SetAttribute("pieces", pieces);
+    e->SetAttribute("tiles", tiles);
+    e->SetAttribute("lastScore", lastScore);
+    e->SetAttribute("numMatches", numMatches);
+    e->SetAttribute("bonusInLevel", bonusInLevel);
+    e->SetAttribute("number", number);
+    e->SetAttribute("bonusLevel", bonusLevel);
+    e->SetAttribute("bonusStage", bonusStage);
+    e->SetAttribute("level", level);
+    e->SetAttribute("stage", stage);
+    e->SetAttribute("maxLevel", maxLevel);
+    e->SetAttribute("maxStage", maxStage);
+    WriteFlag(e, "hintsEnabled", hintsEnabled);
+    WriteFlag(e, "viewHistory", viewHistory);
+    WriteFlag(e, "showHelp", showHelp);
+    WriteFlag(e, "ignoreShowHints", ignoreShowHints);
+    e->SetAttribute("cycle", cycle);
+    e->SetAttribute("uid", uid);
+    e->SetAttribute("completeLevelFactor", completeLevelFactor);
+    e->SetAttribute("wiseTipNumber", wiseTipNumber);
+    WriteFlag(e, "needShowSSTip", needShowSSTip);
+    e->SetAttribute("numShowSS", numShowSS);
+    e->SetAttribute("maxTakedBonus", maxTakedBonus);
+    WriteFlag(e, "needShowFinalTextOnMap", needShowFinalTextOnMap);
+    e->SetAttribute("numSuperMatch", numSuperMatch);
+    e->SetAttribute("artefactWithoutBonuses", artefactWithoutBonuses);
+    e->SetAttribute("openingBonusBox", openingBonusBox);
+    e->SetAttribute("numOfCompleteLevels", numOfCompleteLevels);
+    WriteFlag(e, "showOpeningBox", showOpeningBox);
+    WriteFlag(e, "showNewArtefact", showNewArtefact);
+    WriteFlag(e, "showHelpInQir", showHelpInQir);
+    WriteFlag(e, "showTopPanel", showTopPanel);
+    e->SetAttribute("spendMoneyTotal", spendMoneyTotal);
+    e->SetAttribute("bagCoinsOnLevel", bagCoinsOnLevel);
+    WriteFlag(e, "mainGameIsStarted", mainGameIsStarted);
+    WriteFlag(e, "qirGameIsStarted", qirGameIsStarted);
+    e->SetAttribute("money", money);
+    e->SetAttribute("lastMoney", lastMoney);
+    e->SetAttribute("csvLogName", csvLogName.c_str());
+    e->SetAttribute("localTiles", localTiles);
+    e->SetAttribute("levelTime", TruncateToInt(levelTime));
+    e->SetAttribute("timeToLevel", TruncateToInt(timeToLevel));
+    e->SetAttribute("sunEnergy", TruncateToInt(sunEnergy * 1000.0f));
+    e->SetAttribute("sunCollected", sunCollected);
+    e->SetAttribute("difficultyLevel", TruncateToInt(difficultyLevel * 100.0f));
+    e->SetAttribute("totalTime", TruncateToInt(totalTime));
+
+    XMLElement* bonuses = WriteCounters(e, "Bonuses", bonusCounts);
+    for (const char* kind : {"Bomb", "Flash", "Swaper", "Time", "Amulet"}) {
+        const auto use = globalUses.find(kind);
+        bonuses->SetAttribute((std::string("globalUses") + kind).c_str(), use != globalUses.end() ? use->second : 0);
+    }
+    WriteCounters(e, "BonusesQir", bonusQirCounts);
+    WriteCounters(e, "BonusesBeforeStage", bonusBeforeStageCounts);
+    WriteCounters(e, "BonusesQirBeforeStage", bonusQirBeforeStageCounts);
+
+    XMLElement* hints = e->InsertNewChildElement("Hints");
+    WriteFlag(hints, "isArtefactSwapped", isArtefactSwapped);
+    for (const std::string& hint : shownHints) {
+        hints->InsertNewChildElement("Hint")->SetAttribute("name", hint.c_str());
+    }
+
+    XMLElement* used = e->InsertNewChildElement("BonusLevel")->InsertNewChildElement("UsedArtefacts");
+    for (const std::string& id : usedArtefacts) {
+        used->InsertNewChildElement("Artefact")->SetAttribute("idArtefact", id.c_str());
+    }
+
+    XMLElement* found = e->InsertNewChildElement("ArtefactsFound");
+    for (const std::string& id : artefactsFound) {
+        found->InsertNewChildElement("Artefact")->SetAttribute("idArtefact", id.c_str());
+    }
+
+    XMLElement* elements = e->InsertNewChildElement("ISpyLevel")->InsertNewChildElement("ElementsFound");
+    for (const auto& [id, element] : elementsFound) {
+        XMLElement* el = elements->InsertNewChildElement("Element");
+        el->SetAttribute("idArtefact", id.c_str());
+        el->SetAttribute("nElement", element);
+    }
+
+    if (currentGameType == "Match3" || currentGameType == "BonusMatch3") {
+        XMLElement* m3 = e->InsertNewChildElement("Match3");
+        m3->SetAttribute("artefact_begin", match3State.artefactBegin.c_str());
+        m3->SetAttribute("sun_energy", match3State.sunEnergyText.c_str());
+        m3->SetAttribute("Time", match3State.timeText.c_str());
+        m3->SetAttribute("Score", match3State.scoreText.c_str());
+        for (const char* kind : kUseKinds) {
+            const auto use = match3State.uses.find(kind);
+            m3->SetAttribute((std::string("uses") + kind).c_str(), use != match3State.uses.end() ? use->second : 0);
+        }
+        for (const std::string& line : match3State.lines) {
+            m3->InsertNewChildElement("Line")->SetText(line.c_str());
+        }
+    }
+
+    XMLElement* stats = e->InsertNewChildElement("BonusLevelStat");
+    for (const auto& [id, levelStat] : bonusLevelStats) {
+        XMLElement* l = stats->InsertNewChildElement("Level");
+        l->SetAttribute("id", id.c_str());
+        l->SetAttribute("money", levelStat.money);
+        l->SetAttribute("time", ToString(levelStat.time).c_str());
+        l->SetAttribute("collectedBonuses", levelStat.collectedBonuses.c_str());
+        l->SetAttribute("numOfComplete", levelStat.numOfComplete);
+        l->SetAttribute("numOfLose", levelStat.numOfLose);
+    }
+
+    WriteTrueFalse(e, "isTrainedISpy", isTrainedISpy);
+    WriteTrueFalse(e, "isTrainedBonus", isTrainedBonus);
+    WriteTrueFalse(e, "isTrainedBonusCrystal", isTrainedBonusCrystal);
+    WriteTrueFalse(e, "needShowAltarTip", needShowAltarTip);
+    WriteTrueFalse(e, "needShowMapAltarTip", needShowMapAltarTip);
+    WriteTrueFalse(e, "needShowKLVTip", needShowKLVTip);
+    WriteTrueFalse(e, "firstInitMainMenuIsPassed", firstInitMainMenuIsPassed);
+    e->SetAttribute("currentGameType", currentGameType.c_str());
+
+    stat->Write(e, name, logs);
+}

@@ -1,0 +1,465 @@
+#include "state/game_info.h"
+
+#include "game_state_test_files.h"
+#include "state_test_util.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace state_test;
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+class GameStateFileTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        data = work;
+        g_storePrices = StorePriceTable();
+        g_advertisingLinks.clear();
+    }
+
+    void TearDown() override
+    {
+        g_storePrices = StorePriceTable();
+        g_advertisingLinks.clear();
+        TempFolderTest::TearDown();
+    }
+
+    fs::path UserFile() const { return data / "GameInfo.xml"; }
+    void WriteDefault(const std::string& text = kDefaultFile) { WriteText(work / "GameInfoDefault.xml", text); }
+    void WriteUser(const std::string& text) { WriteText(UserFile(), text); }
+
+    std::unique_ptr<GameInfo> Loaded()
+    {
+        auto info = std::make_unique<GameInfo>();
+        info->LoadGameState();
+        return info;
+    }
+
+    // Loads, saves with saving allowed, and loads the result anew.
+    std::unique_ptr<GameInfo> SavedAndReloaded(GameInfo& info)
+    {
+        info.saveEnabled = true;
+        info.SaveGameState();
+        return Loaded();
+    }
+
+    // The saved file, parsed; its root element.
+    const XMLElement* SavedRoot()
+    {
+        EXPECT_EQ(saved.LoadFile(UserFile().c_str()), tinyxml2::XML_SUCCESS) << ReadText(UserFile());
+        return saved.RootElement();
+    }
+
+    std::vector<fs::path> SetAside(const std::string& tag) const
+    {
+        return FilesStartingWith(data, "GameInfo.xml." + tag + "-");
+    }
+
+    fs::path data;
+    XMLDocument saved;
+};
+
+TEST_F(GameStateFileTest, AMissingUserFileIsSeededFromTheDefault)
+{
+    WriteDefault();
+    auto info = Loaded();
+    ASSERT_TRUE(fs::exists(UserFile()));
+    const XMLElement* root = SavedRoot();
+    EXPECT_STREQ(root->Name(), "AqnState");
+    EXPECT_STREQ(root->Attribute("version"), "1");
+    EXPECT_EQ(info->version, "1");
+    EXPECT_TRUE(info->profiles.empty());
+    EXPECT_FALSE(info->IsDebugMode());
+    EXPECT_EQ(info->musicVolume, 50);
+    EXPECT_TRUE(info->customCursor);
+    EXPECT_EQ(info->loadCallsNumber, 950);
+}
+
+TEST_F(GameStateFileTest, AUserFileOfTheSameVersionStays)
+{
+    WriteDefault();
+    WriteUser(kFullUserFile);
+    auto info = Loaded();
+    EXPECT_EQ(ReadText(UserFile()), kFullUserFile);
+    EXPECT_EQ(info->profiles.size(), 2u);
+    EXPECT_EQ(info->activePlayerName, "Bo");
+    EXPECT_TRUE(SetAside("version").empty());
+}
+
+TEST_F(GameStateFileTest, AUserFileOfAnotherVersionIsSetAsideNeverLost)
+{
+    struct Case {
+        const char* rootAttributes;
+        const char* tag;
+    } cases[] = {
+        {"version='2'", "version-2"},
+        {"version='1 '", "version-1 "},
+        {"", "version-"},
+        {"version='../../x'", "version-______x"},
+    };
+    for (const Case& c : cases) {
+        WriteDefault();
+        const std::string user = std::string("<AqnState ") + c.rootAttributes + "><Profiles><Player name='Ann'/>"
+            + "</Profiles></AqnState>";
+        WriteUser(user);
+        auto info = Loaded();
+        EXPECT_TRUE(info->profiles.empty()) << c.tag;
+        EXPECT_STREQ(SavedRoot()->Attribute("version"), "1") << c.tag;
+        const std::vector<fs::path> aside = SetAside(c.tag);
+        ASSERT_EQ(aside.size(), 1u) << c.tag;
+        EXPECT_EQ(ReadText(aside[0]), user) << c.tag;
+        fs::remove(aside[0]);
+    }
+}
+
+TEST_F(GameStateFileTest, AnUnreadableUserFileIsSetAsideAndTheBackupTriedFirst)
+{
+    const std::string broken = "<AqnState version='1'><Profiles><Player name='Ann'/>";
+    struct Case {
+        const char* what;
+        const char* backup; // nullptr: none
+        bool annIsBack;
+    } cases[] = {
+        {"good backup", "<AqnState version='1'><Profiles><Player name='Ann'/></Profiles></AqnState>", true},
+        {"backup of another version", "<AqnState version='0'><Profiles><Player name='Ann'/></Profiles></AqnState>",
+            false},
+        {"damaged backup", "<AqnState version='1'><Profiles>", false},
+        {"no backup", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        WriteDefault();
+        WriteUser(broken);
+        fs::remove(data / "GameInfo.xml.bak");
+        if (c.backup != nullptr) {
+            WriteText(data / "GameInfo.xml.bak", c.backup);
+        }
+        auto info = Loaded();
+        EXPECT_EQ(info->profiles.count("Ann"), c.annIsBack ? 1u : 0u) << c.what;
+        EXPECT_STREQ(SavedRoot()->Attribute("version"), "1") << c.what;
+        const std::vector<fs::path> aside = SetAside("unreadable");
+        ASSERT_EQ(aside.size(), 1u) << c.what;
+        EXPECT_EQ(ReadText(aside[0]), broken) << c.what;
+        fs::remove(aside[0]);
+    }
+}
+
+TEST_F(GameStateFileTest, EverySectionSurvivesLoadAndSave)
+{
+    WriteDefault();
+    WriteUser(kFullUserFile);
+    auto first = Loaded();
+    first->loadCallsCounted = 123;
+    auto info = SavedAndReloaded(*first);
+
+    ASSERT_EQ(info->profiles.size(), 2u);
+    const PlayerInfo& ann = info->profiles.at("Ann");
+    EXPECT_EQ(ann.score, 900);
+    EXPECT_EQ(ann.stage, 3);
+    EXPECT_EQ(ann.currentGameType, "Map");
+    EXPECT_EQ(ann.bonusCounts[0], 4);
+    EXPECT_EQ(ann.globalUses.at("Amulet"), 5);
+    EXPECT_EQ(ann.shownHints.count("FirstTip"), 1u);
+    EXPECT_EQ(info->activePlayerName, "Bo");
+    EXPECT_EQ(info->GetPlayerInfo(info->activePlayerName).score, 50);
+
+    EXPECT_TRUE(info->fullscreen);
+    EXPECT_TRUE(info->raitingDisabled);
+    EXPECT_TRUE(info->newGameIsStarted);
+    EXPECT_FALSE(info->showSubscribe);
+    EXPECT_EQ(info->subscribeShowsCounter, 3);
+    EXPECT_EQ(info->bannerNumber, 2);
+    EXPECT_TRUE(info->ratingIsShowed);
+    EXPECT_FLOAT_EQ(info->raitingTimer, 42.0f);
+    EXPECT_EQ(info->environmentVolume, 11);
+    EXPECT_EQ(info->soundVolume, 22);
+    EXPECT_EQ(info->musicVolume, 33);
+    EXPECT_FALSE(info->customCursor);
+    EXPECT_TRUE(info->dev);
+    EXPECT_TRUE(info->autoChangeDif);
+    EXPECT_EQ(info->numberISplash, 4);
+    EXPECT_TRUE(info->showNewChestBage);
+    // Written as the number of bonus boxes now loaded: none here.
+    EXPECT_EQ(info->oldNumOfChests, 0);
+
+    ASSERT_EQ(info->hiScores.size(), 2u);
+    EXPECT_EQ(info->hiScores[0].name, "Ann");
+    EXPECT_EQ(info->hiScores[0].stage, 3);
+    EXPECT_EQ(info->hiScores[0].round, 2);
+    EXPECT_EQ(info->hiScores[1].name, "Bo");
+    EXPECT_EQ(info->hiScores[1].cycle, 2);
+    EXPECT_EQ(info->hiScores[1].stage, 1);
+    EXPECT_EQ(info->hiScores[1].round, 1);
+
+    EXPECT_EQ(info->loadCallsNumber, 123);
+
+    EXPECT_TRUE(info->ssOptions.ssEnable);
+    EXPECT_EQ(info->ssOptions.timeMode, ScreensaverOptions::FastTime);
+    EXPECT_EQ(info->ssOptions.rainMode, ScreensaverOptions::Always);
+    EXPECT_EQ(info->ssOptions.musicVolume, 10);
+    EXPECT_EQ(info->ssOptions.environmentVolume, 20);
+    const bool backgrounds[kStageCount] = {false, true, true, false, true, false, true};
+    for (int i = 0; i < kStageCount; ++i) {
+        EXPECT_EQ(info->ssOptions.backgroundEnabled[i], backgrounds[i]) << i;
+    }
+
+    ASSERT_TRUE(g_storePrices.storePricesLoaded);
+    for (int i = 0; i < StorePriceTable::kCount; ++i) {
+        EXPECT_EQ(g_storePrices.prices[i], 10 * (i + 1)) << i;
+    }
+    EXPECT_EQ(info->klvItemUrl, "https://example.org/more");
+
+    // The root keeps its name and other attributes, and what lies outside it.
+    const XMLElement* root = SavedRoot();
+    EXPECT_STREQ(root->Name(), "AqnState");
+    EXPECT_STREQ(root->Attribute("build"), "7");
+    EXPECT_NE(ReadText(UserFile()).find("kept by every save"), std::string::npos);
+    std::vector<std::string> sections;
+    for (const XMLElement* e = root->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+        sections.push_back(e->Name());
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{"Profiles", "ActivePlayer", "Options", "HiScores",
+                            "LoadScreenData", "ScreensaverOptions", "Pricing", "klvItem"}));
+    int treasure = 0;
+    for (const XMLElement* p = root->FirstChildElement("Pricing")->FirstChildElement("Treasure")->FirstChildElement();
+         p != nullptr; p = p->NextSiblingElement()) {
+        ++treasure;
+    }
+    EXPECT_EQ(treasure, 6);
+}
+
+TEST_F(GameStateFileTest, OptionsAreWrittenAndReadInTheirFormats)
+{
+    WriteDefault();
+    WriteUser(kFullUserFile);
+    auto info = Loaded();
+    info->raitingTimer = 9.99f;
+    info->saveEnabled = true;
+    info->SaveGameState();
+    const XMLElement* options = SavedRoot()->FirstChildElement("Options");
+    struct Written {
+        const char* attribute;
+        const char* text;
+    } written[] = {{"fullscreen", "true"}, {"ratingIsShowed", "1"}, {"customCursor", "0"}, {"dev", "true"},
+        {"raitingTimer", "9"}, {"oldNumOfChests", "0"}, {"music", "33"}};
+    for (const Written& w : written) {
+        EXPECT_STREQ(options->Attribute(w.attribute), w.text) << w.attribute;
+    }
+
+    struct Read {
+        const char* options;
+        bool (*get)(const GameInfo&);
+        bool expected;
+    } reads[] = {
+        {"fullscreen='1'", [](const GameInfo& g) { return g.fullscreen; }, true},
+        {"fullscreen='yes'", [](const GameInfo& g) { return g.fullscreen; }, false},
+        {"dev='1'", [](const GameInfo& g) { return g.dev; }, false},
+        {"dev='true'", [](const GameInfo& g) { return g.dev; }, true},
+        {"", [](const GameInfo& g) { return g.dev; }, true},
+        {"saveStat='1'", [](const GameInfo& g) { return g.saveStat; }, false},
+        {"customCursor='true'", [](const GameInfo& g) { return g.customCursor; }, true},
+    };
+    for (const Read& r : reads) {
+        WriteUser(std::string("<AqnState version='1'><Options ") + r.options + "/></AqnState>");
+        EXPECT_EQ(r.get(*Loaded()), r.expected) << r.options;
+    }
+
+    WriteUser("<AqnState version='1'><Options/></AqnState>");
+    auto again = std::make_unique<GameInfo>();
+    again->numberISplash = 8;
+    again->LoadGameState();
+    EXPECT_EQ(again->numberISplash, 0);
+}
+
+TEST_F(GameStateFileTest, LoadingScreenCountAndScreensaverSwitch)
+{
+    WriteDefault();
+    WriteUser("<AqnState version='1'><ScreensaverOptions ssEnable='false' timeMode='Slow' rainMode='Never'/>"
+              "</AqnState>");
+    auto info = Loaded();
+    EXPECT_EQ(info->loadCallsNumber, 950);
+    EXPECT_TRUE(info->ssOptions.ssEnable);
+    EXPECT_EQ(info->ssOptions.timeMode, ScreensaverOptions::RealTime);
+    EXPECT_EQ(info->ssOptions.rainMode, ScreensaverOptions::Never);
+
+    struct Case {
+        bool screensaver;
+        int counted;
+        int written;
+    } cases[] = {{false, 0, 0}, {false, 77, 77}, {true, 77, 950}};
+    for (const Case& c : cases) {
+        info->isScreensaver = c.screensaver;
+        info->loadCallsCounted = c.counted;
+        info->saveEnabled = true;
+        info->SaveGameState();
+        EXPECT_EQ(SavedRoot()->FirstChildElement("LoadScreenData")->IntAttribute("callsNumber", -1), c.written);
+    }
+}
+
+TEST_F(GameStateFileTest, PricesAreWrittenOnlyWhenTheFileHadThem)
+{
+    WriteDefault();
+    auto info = Loaded();
+    info->saveEnabled = true;
+    info->SaveGameState();
+    EXPECT_EQ(SavedRoot()->FirstChildElement("Pricing"), nullptr);
+    EXPECT_FALSE(g_storePrices.storePricesLoaded);
+    EXPECT_EQ(SavedRoot()->FirstChildElement("klvItem"), nullptr);
+}
+
+TEST_F(GameStateFileTest, SavingWaitsForTheStartScript)
+{
+    WriteDefault();
+    WriteUser(kFullUserFile);
+    auto info = Loaded();
+    info->profiles.clear();
+    info->SaveGameState();
+    EXPECT_EQ(ReadText(UserFile()), kFullUserFile);
+    EXPECT_FALSE(fs::exists(data / "GameInfo.xml.bak"));
+}
+
+TEST_F(GameStateFileTest, SavingKeepsThePreviousFileAsBackup)
+{
+    WriteDefault();
+    WriteUser(kFullUserFile);
+    auto info = Loaded();
+    info->profiles.erase("Ann");
+    info->saveEnabled = true;
+    info->SaveGameState();
+    EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), kFullUserFile);
+    EXPECT_FALSE(fs::exists(data / "GameInfo.xml.tmp"));
+    EXPECT_EQ(Loaded()->profiles.count("Ann"), 0u);
+}
+
+TEST_F(GameStateFileTest, MissingSectionsKeepTheirDefaultsAndNoProfileIsDropped)
+{
+    WriteDefault();
+    WriteUser("<AqnState version='1'><Profiles>"
+              "<Player name='Ann' score='5'/>"
+              "<Player name='Bo'><Bonuses><Bonus number='9' count='1'/></Bonuses><Hints/><Match3/></Player>"
+              "<Other name='Cy'/>"
+              "<Player name='Ann' score='6'/>"
+              "<Player/>"
+              "</Profiles></AqnState>");
+    auto info = std::make_unique<GameInfo>();
+    info->activePlayerName = "Bo";
+    info->musicVolume = 17;
+    info->hiScores.push_back(HiScoresElem());
+    info->LoadGameState();
+    EXPECT_EQ(info->profiles.size(), 4u);
+    EXPECT_EQ(info->profiles.at("Ann").score, 5) << "the first of two equal names stays";
+    EXPECT_EQ(info->profiles.count("Bo"), 1u);
+    EXPECT_EQ(info->profiles.count("Cy"), 1u);
+    EXPECT_EQ(info->profiles.count(""), 1u);
+    EXPECT_EQ(info->activePlayerName, "Bo");
+    EXPECT_EQ(info->musicVolume, 17);
+    EXPECT_TRUE(info->hiScores.empty());
+}
+
+TEST_F(GameStateFileTest, ALoadThatFailsStillLetsTheGameSave)
+{
+    WriteDefault();
+    // The default cannot be copied into place while a folder holds the
+    // temporary's name, so nothing can be loaded.
+    fs::create_directories(data / "GameInfo.xml.tmp");
+    auto info = Loaded();
+    EXPECT_FALSE(fs::exists(UserFile()));
+    EXPECT_TRUE(info->profiles.empty());
+
+    info->profiles.emplace("Ann", PlayerInfo("Ann"));
+    fs::remove(data / "GameInfo.xml.tmp");
+    info->saveEnabled = true;
+    info->SaveGameState();
+    const XMLElement* root = SavedRoot();
+    EXPECT_STREQ(root->Name(), "AqnState");
+    EXPECT_STREQ(root->Attribute("version"), "1");
+    EXPECT_EQ(Loaded()->profiles.count("Ann"), 1u);
+}
+
+TEST_F(GameStateFileTest, WithoutADefaultAReadableUserFileIsKept)
+{
+    WriteUser(kFullUserFile);
+    auto info = Loaded();
+    EXPECT_EQ(info->profiles.size(), 2u);
+    EXPECT_EQ(ReadText(UserFile()), kFullUserFile);
+    info->saveEnabled = true;
+    info->SaveGameState();
+    EXPECT_STREQ(SavedRoot()->Attribute("version"), "1");
+    EXPECT_EQ(Loaded()->profiles.size(), 2u);
+}
+
+TEST_F(GameStateFileTest, AdvertisingLinksOnlyGainNames)
+{
+    WriteDefault();
+    WriteText(root / "screenbranding/advertisement/klv_links.xml",
+        "<Links><Link name='shop' value='https://a'/><Link name='shop' value='https://b'/>"
+        "<Link name='news'/><Other name='x' value='y'/><Link name='help' value='https://h'/></Links>");
+    auto info = Loaded();
+    EXPECT_EQ(g_advertisingLinks, (std::map<std::string, std::string>{{"shop", "https://a"}, {"help", "https://h"}}));
+
+    WriteText(root / "screenbranding/advertisement/klv_links.xml",
+        "<Links><Link name='shop' value='https://c'/><Link name='more' value='https://m'/></Links>");
+    info->LoadGameState();
+    EXPECT_EQ(g_advertisingLinks.at("shop"), "https://a");
+    EXPECT_EQ(g_advertisingLinks.at("more"), "https://m");
+    EXPECT_EQ(g_advertisingLinks.size(), 3u);
+}
+
+TEST_F(GameStateFileTest, ConstantLoadersRunInOrderBetweenCheckAndRead)
+{
+    WriteDefault();
+    WriteUser(kFullUserFile);
+    std::vector<std::string> calls;
+    auto info = std::make_unique<GameInfo>();
+    auto record = [&](const char* name) {
+        return [&calls, name, this](GameInfo& g) {
+            calls.push_back(name);
+            EXPECT_TRUE(fs::exists(UserFile())) << name;
+            EXPECT_TRUE(g.profiles.empty()) << name;
+        };
+    };
+    info->loaders.levelMap = record("levelMap");
+    info->loaders.music = record("music");
+    info->loaders.gameplayConst = record("gameplayConst");
+    info->loaders.difficulty = record("difficulty");
+    fs::remove(UserFile());
+    info->LoadGameState();
+    EXPECT_EQ(calls, (std::vector<std::string>{"levelMap", "music", "gameplayConst", "difficulty"}));
+    EXPECT_TRUE(fs::exists(UserFile()));
+
+    // A loader left empty is skipped.
+    info->loaders.music = nullptr;
+    calls.clear();
+    info->LoadGameState();
+    EXPECT_EQ(calls, (std::vector<std::string>{"levelMap", "gameplayConst", "difficulty"}));
+}
+
+TEST_F(GameStateFileTest, ClicksLogsFollowTheOptionAsItWasBeforeTheLoad)
+{
+    WriteDefault();
+    WriteUser("<AqnState version='1'><Profiles><Player name='Ann/../x'><ISpyStat type='ispy'/></Player>"
+              "</Profiles><Options saveStat='true'/></AqnState>");
+    WriteText(data / "Log" / "StatClicks_Ann____x.ods", "ID;Time;Clicks;Hints;\nvase;1.5;1;0;\n");
+    auto info = Loaded();
+    EXPECT_TRUE(info->saveStat);
+    EXPECT_TRUE(info->profiles.at("Ann/../x").stat->clicks.empty()) << "the option was still off";
+
+    info->LoadGameState();
+    EXPECT_EQ(info->profiles.at("Ann/../x").stat->clicks.count("vase"), 1u);
+
+    fs::remove(data / "Log" / "StatClicks_Ann____x.ods");
+    info->saveEnabled = true;
+    info->SaveGameState();
+    EXPECT_TRUE(fs::exists(data / "Log" / "StatClicks_Ann____x.ods"));
+    EXPECT_FALSE(fs::exists(data / "x.ods"));
+}
+
+} // namespace

@@ -1,0 +1,473 @@
+#include "state/player_info.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+const StatLogSettings kNoLogs;
+
+// A record whose every saved field differs from its default.
+PlayerInfo FullRecord()
+{
+    PlayerInfo p("Ann Lee");
+    p.uid = 4242;
+    p.lives = 7;
+    p.score = 123456;
+    p.money = 77;
+    p.lastScore = 11;
+    p.lastMoney = 12;
+    p.tiles = 13;
+    p.localTiles = 14;
+    p.pieces = 15;
+    p.cycle = 2;
+    p.wiseTipNumber = 16;
+    p.viewHistory = true;
+    p.showHelp = false;
+    p.globalUses["Bomb"] = 1;
+    p.globalUses["Flash"] = 2;
+    p.globalUses["Swaper"] = 3;
+    p.globalUses["Time"] = 4;
+    p.globalUses["Amulet"] = 5;
+    p.isArtefactSwapped = true;
+    p.levelTime = 31.0f;
+    p.timeToLevel = 32.0f;
+    p.totalTime = 3300.0f;
+    p.difficultyLevel = -1.5f;
+    p.completeLevelFactor = 17;
+    p.number = 3;
+    p.level = 4;
+    p.stage = 5;
+    p.maxLevel = 6;
+    p.maxStage = 6;
+    p.csvLogName = "run.csv";
+    p.bonusStage = 2;
+    p.bonusLevel = 3;
+    p.openingBonusBox = 1;
+    p.showOpeningBox = false;
+    p.showNewArtefact = true;
+    p.numOfCompleteLevels = 18;
+    p.showHelpInQir = false;
+    p.showTopPanel = true;
+    p.artefactWithoutBonuses = 19;
+    p.spendMoneyTotal = 20;
+    p.bagCoinsOnLevel = 21;
+    p.hintsEnabled = false;
+    for (int k = 0; k < BonusKindCount; ++k) {
+        p.bonusCounts[k] = 10 + k;
+        p.bonusBeforeStageCounts[k] = 20 + k;
+        p.bonusQirCounts[k] = 30 + k;
+        p.bonusQirBeforeStageCounts[k] = 40 + k;
+    }
+    p.bonusInLevel = 22;
+    p.numMatches = 23;
+    p.maxTakedBonus = 2;
+    p.sunEnergy = 0.5f;
+    p.sunCollected = 24;
+    p.shownHints = {"TipA", "TipB"};
+    p.needShowSSTip = true;
+    p.numShowSS = 4;
+    p.needShowFinalTextOnMap = true;
+    p.needShowAltarTip = true;
+    p.needShowMapAltarTip = false;
+    p.needShowKLVTip = true;
+    p.firstInitMainMenuIsPassed = true;
+    p.numSuperMatch = 25;
+    p.usedArtefacts = {"Helmet", "Shield"};
+    p.artefactsFound = {"Zeta", "Alpha", "Zeta"};
+    p.elementsFound = {{"Helmet", 2}, {"Helmet", 1}, {"Vase", 3}};
+    p.isTrainedISpy = true;
+    p.isTrainedBonus = true;
+    p.isTrainedBonusCrystal = true;
+    p.currentGameType = "Match3";
+    p.mainGameIsStarted = true;
+    p.qirGameIsStarted = true;
+    p.match3State.artefactBegin = "a1";
+    p.match3State.sunEnergyText = "0.25";
+    p.match3State.timeText = "99";
+    p.match3State.scoreText = "500";
+    p.match3State.lines = {"1 2 3", "", "4 5 6"};
+    p.match3State.uses["Bomb"] = 6;
+    p.match3State.uses["Flash"] = 7;
+    p.match3State.uses["Swaper"] = 8;
+    p.match3State.uses["Time"] = 9;
+    BonusLevelStat s;
+    s.time = 12.5f;
+    s.money = 300;
+    s.numOfComplete = 2;
+    s.numOfLose = 1;
+    s.collectedBonuses = "B;L";
+    p.bonusLevelStats["BonusLevel_1_2"] = s;
+    p.stat->notStarted = false;
+    p.stat->type = ISpyStat::TypeAltar;
+    p.stat->hits = 9;
+    return p;
+}
+
+void ExpectSameSavedFields(const PlayerInfo& a, const PlayerInfo& b)
+{
+    EXPECT_EQ(a.uid, b.uid);
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.lives, b.lives);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.money, b.money);
+    EXPECT_EQ(a.lastScore, b.lastScore);
+    EXPECT_EQ(a.lastMoney, b.lastMoney);
+    EXPECT_EQ(a.tiles, b.tiles);
+    EXPECT_EQ(a.localTiles, b.localTiles);
+    EXPECT_EQ(a.pieces, b.pieces);
+    EXPECT_EQ(a.cycle, b.cycle);
+    EXPECT_EQ(a.wiseTipNumber, b.wiseTipNumber);
+    EXPECT_EQ(a.ignoreShowHints, b.ignoreShowHints);
+    EXPECT_EQ(a.viewHistory, b.viewHistory);
+    EXPECT_EQ(a.showHelp, b.showHelp);
+    EXPECT_EQ(a.globalUses, b.globalUses);
+    EXPECT_EQ(a.isArtefactSwapped, b.isArtefactSwapped);
+    EXPECT_FLOAT_EQ(a.levelTime, b.levelTime);
+    EXPECT_FLOAT_EQ(a.timeToLevel, b.timeToLevel);
+    EXPECT_FLOAT_EQ(a.totalTime, b.totalTime);
+    EXPECT_FLOAT_EQ(a.difficultyLevel, b.difficultyLevel);
+    EXPECT_EQ(a.completeLevelFactor, b.completeLevelFactor);
+    EXPECT_EQ(a.number, b.number);
+    EXPECT_EQ(a.level, b.level);
+    EXPECT_EQ(a.stage, b.stage);
+    EXPECT_EQ(a.maxLevel, b.maxLevel);
+    EXPECT_EQ(a.maxStage, b.maxStage);
+    EXPECT_EQ(a.csvLogName, b.csvLogName);
+    EXPECT_EQ(a.bonusStage, b.bonusStage);
+    EXPECT_EQ(a.bonusLevel, b.bonusLevel);
+    EXPECT_EQ(a.openingBonusBox, b.openingBonusBox);
+    EXPECT_EQ(a.showOpeningBox, b.showOpeningBox);
+    EXPECT_EQ(a.showNewArtefact, b.showNewArtefact);
+    EXPECT_EQ(a.numOfCompleteLevels, b.numOfCompleteLevels);
+    EXPECT_EQ(a.showHelpInQir, b.showHelpInQir);
+    EXPECT_EQ(a.showTopPanel, b.showTopPanel);
+    EXPECT_EQ(a.artefactWithoutBonuses, b.artefactWithoutBonuses);
+    EXPECT_EQ(a.spendMoneyTotal, b.spendMoneyTotal);
+    EXPECT_EQ(a.bagCoinsOnLevel, b.bagCoinsOnLevel);
+    EXPECT_EQ(a.hintsEnabled, b.hintsEnabled);
+    for (int k = 0; k < BonusKindCount; ++k) {
+        EXPECT_EQ(a.bonusCounts[k], b.bonusCounts[k]) << k;
+        EXPECT_EQ(a.bonusBeforeStageCounts[k], b.bonusBeforeStageCounts[k]) << k;
+        EXPECT_EQ(a.bonusQirCounts[k], b.bonusQirCounts[k]) << k;
+        EXPECT_EQ(a.bonusQirBeforeStageCounts[k], b.bonusQirBeforeStageCounts[k]) << k;
+    }
+    EXPECT_EQ(a.bonusInLevel, b.bonusInLevel);
+    EXPECT_EQ(a.numMatches, b.numMatches);
+    EXPECT_EQ(a.maxTakedBonus, b.maxTakedBonus);
+    EXPECT_FLOAT_EQ(a.sunEnergy, b.sunEnergy);
+    EXPECT_EQ(a.sunCollected, b.sunCollected);
+    EXPECT_EQ(a.shownHints, b.shownHints);
+    EXPECT_EQ(a.needShowSSTip, b.needShowSSTip);
+    EXPECT_EQ(a.numShowSS, b.numShowSS);
+    EXPECT_EQ(a.needShowFinalTextOnMap, b.needShowFinalTextOnMap);
+    EXPECT_EQ(a.needShowAltarTip, b.needShowAltarTip);
+    EXPECT_EQ(a.needShowMapAltarTip, b.needShowMapAltarTip);
+    EXPECT_EQ(a.needShowKLVTip, b.needShowKLVTip);
+    EXPECT_EQ(a.firstInitMainMenuIsPassed, b.firstInitMainMenuIsPassed);
+    EXPECT_EQ(a.numSuperMatch, b.numSuperMatch);
+    EXPECT_EQ(a.usedArtefacts, b.usedArtefacts);
+    EXPECT_EQ(a.artefactsFound, b.artefactsFound);
+    EXPECT_EQ(a.elementsFound, b.elementsFound);
+    EXPECT_EQ(a.isTrainedISpy, b.isTrainedISpy);
+    EXPECT_EQ(a.isTrainedBonus, b.isTrainedBonus);
+    EXPECT_EQ(a.isTrainedBonusCrystal, b.isTrainedBonusCrystal);
+    EXPECT_EQ(a.currentGameType, b.currentGameType);
+    EXPECT_EQ(a.mainGameIsStarted, b.mainGameIsStarted);
+    EXPECT_EQ(a.qirGameIsStarted, b.qirGameIsStarted);
+    EXPECT_EQ(a.match3State.artefactBegin, b.match3State.artefactBegin);
+    EXPECT_EQ(a.match3State.sunEnergyText, b.match3State.sunEnergyText);
+    EXPECT_EQ(a.match3State.timeText, b.match3State.timeText);
+    EXPECT_EQ(a.match3State.scoreText, b.match3State.scoreText);
+    EXPECT_EQ(a.match3State.lines, b.match3State.lines);
+    EXPECT_EQ(a.match3State.uses, b.match3State.uses);
+    ASSERT_EQ(a.bonusLevelStats.size(), b.bonusLevelStats.size());
+    for (const auto& [id, s] : a.bonusLevelStats) {
+        const auto other = b.bonusLevelStats.find(id);
+        ASSERT_NE(other, b.bonusLevelStats.end()) << id;
+        EXPECT_FLOAT_EQ(s.time, other->second.time);
+        EXPECT_EQ(s.money, other->second.money);
+        EXPECT_EQ(s.numOfComplete, other->second.numOfComplete);
+        EXPECT_EQ(s.numOfLose, other->second.numOfLose);
+        EXPECT_EQ(s.collectedBonuses, other->second.collectedBonuses);
+    }
+    EXPECT_EQ(a.stat->notStarted, b.stat->notStarted);
+    EXPECT_EQ(a.stat->type, b.stat->type);
+    EXPECT_EQ(a.stat->hits, b.stat->hits);
+}
+
+// The record written into a "Player" element of its own document.
+struct Written {
+    XMLDocument doc;
+    XMLElement* player = nullptr;
+
+    explicit Written(const PlayerInfo& record)
+    {
+        player = doc.NewElement("Player");
+        doc.InsertEndChild(player);
+        record.Write(player, kNoLogs);
+    }
+};
+
+PlayerInfo ReadFrom(const char* xml)
+{
+    XMLDocument doc;
+    EXPECT_EQ(doc.Parse(xml), tinyxml2::XML_SUCCESS) << xml;
+    PlayerInfo p{std::string()};
+    p.Read(doc.RootElement(), kNoLogs);
+    return p;
+}
+
+std::string AttributeOf(const PlayerInfo& record, const char* name)
+{
+    Written w(record);
+    const char* text = w.player->Attribute(name);
+    return text != nullptr ? text : "<absent>";
+}
+
+TEST(PlayerInfoFileTest, EverySavedFieldSurvivesWriteAndRead)
+{
+    const PlayerInfo original = FullRecord();
+    Written w(original);
+    PlayerInfo back{std::string()};
+    back.Read(w.player, kNoLogs);
+    ExpectSameSavedFields(original, back);
+    EXPECT_TRUE(back.isLoaded);
+}
+
+TEST(PlayerInfoFileTest, TheDefaultRecordSurvivesWriteAndRead)
+{
+    // The default record has "currentGameType" empty; it reads back as
+    // written, not as the default of an absent attribute.
+    const PlayerInfo original{std::string()};
+    Written w(original);
+    PlayerInfo back("someone");
+    back.Read(w.player, kNoLogs);
+    ExpectSameSavedFields(original, back);
+    EXPECT_EQ(w.player->FirstChildElement("ISpyStat"), nullptr);
+}
+
+TEST(PlayerInfoFileTest, WritesAttributesAndChildrenInFileOrder)
+{
+    Written w(FullRecord());
+    std::vector<std::string> attributes;
+    for (const tinyxml2::XMLAttribute* a = w.player->FirstAttribute(); a != nullptr; a = a->Next()) {
+        attributes.push_back(a->Name());
+    }
+    const std::vector<std::string> expectedAttributes = {"name", "lives", "score", "pieces", "tiles", "lastScore",
+        "numMatches", "bonusInLevel", "number", "bonusLevel", "bonusStage", "level", "stage", "maxLevel", "maxStage",
+        "hintsEnabled", "viewHistory", "showHelp", "ignoreShowHints", "cycle", "uid", "completeLevelFactor",
+        "wiseTipNumber", "needShowSSTip", "numShowSS", "maxTakedBonus", "needShowFinalTextOnMap", "numSuperMatch",
+        "artefactWithoutBonuses", "openingBonusBox", "numOfCompleteLevels", "showOpeningBox", "showNewArtefact",
+        "showHelpInQir", "showTopPanel", "spendMoneyTotal", "bagCoinsOnLevel", "mainGameIsStarted",
+        "qirGameIsStarted", "money", "lastMoney", "csvLogName", "localTiles", "levelTime", "timeToLevel",
+        "sunEnergy", "sunCollected", "difficultyLevel", "totalTime", "isTrainedISpy", "isTrainedBonus",
+        "isTrainedBonusCrystal", "needShowAltarTip", "needShowMapAltarTip", "needShowKLVTip",
+        "firstInitMainMenuIsPassed", "currentGameType"};
+    EXPECT_EQ(attributes, expectedAttributes);
+
+    std::vector<std::string> children;
+    for (const XMLElement* c = w.player->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+        children.push_back(c->Name());
+    }
+    const std::vector<std::string> expectedChildren = {"Bonuses", "BonusesQir", "BonusesBeforeStage",
+        "BonusesQirBeforeStage", "Hints", "BonusLevel", "ArtefactsFound", "ISpyLevel", "Match3", "BonusLevelStat",
+        "ISpyStat"};
+    EXPECT_EQ(children, expectedChildren);
+
+    const XMLElement* bonuses = w.player->FirstChildElement("Bonuses");
+    int number = 0;
+    for (const XMLElement* b = bonuses->FirstChildElement(); b != nullptr; b = b->NextSiblingElement(), ++number) {
+        EXPECT_STREQ(b->Name(), "Bonus");
+        EXPECT_EQ(b->IntAttribute("number", -1), number);
+        EXPECT_EQ(b->IntAttribute("count", -1), 10 + number);
+    }
+    EXPECT_EQ(number, BonusKindCount);
+    EXPECT_EQ(bonuses->IntAttribute("globalUsesAmulet", -1), 5);
+}
+
+TEST(PlayerInfoFileTest, NumbersAndFlagsAreWrittenInTheirFormats)
+{
+    struct Case {
+        const char* what;
+        void (*change)(PlayerInfo&);
+        const char* attribute;
+        const char* expected;
+    } cases[] = {
+        {"time truncated", [](PlayerInfo& p) { p.levelTime = 12.9f; }, "levelTime", "12"},
+        {"negative time toward zero", [](PlayerInfo& p) { p.timeToLevel = -3.7f; }, "timeToLevel", "-3"},
+        {"total time", [](PlayerInfo& p) { p.totalTime = 59.99f; }, "totalTime", "59"},
+        {"sun energy in thousandths", [](PlayerInfo& p) { p.sunEnergy = 0.12345f; }, "sunEnergy", "123"},
+        {"difficulty in hundredths", [](PlayerInfo& p) { p.difficultyLevel = 1.257f; }, "difficultyLevel", "125"},
+        {"huge value clamped", [](PlayerInfo& p) { p.totalTime = 1e20f; }, "totalTime", "2147483647"},
+        {"flag as 0/1", [](PlayerInfo& p) { p.viewHistory = true; }, "viewHistory", "1"},
+        {"flag as 0/1 off", [](PlayerInfo& p) { p.hintsEnabled = false; }, "hintsEnabled", "0"},
+        {"flag as true/false", [](PlayerInfo& p) { p.isTrainedISpy = true; }, "isTrainedISpy", "true"},
+        {"flag as true/false off", [](PlayerInfo& p) { p.needShowMapAltarTip = false; }, "needShowMapAltarTip",
+            "false"},
+    };
+    for (const Case& c : cases) {
+        PlayerInfo p("x");
+        c.change(p);
+        EXPECT_EQ(AttributeOf(p, c.attribute), c.expected) << c.what;
+    }
+}
+
+TEST(PlayerInfoFileTest, ReadsFractionsBackTruncated)
+{
+    PlayerInfo p("x");
+    p.sunEnergy = 0.12345f;
+    p.difficultyLevel = 2.678f;
+    p.levelTime = 7.9f;
+    Written w(p);
+    PlayerInfo back{std::string()};
+    back.Read(w.player, kNoLogs);
+    EXPECT_FLOAT_EQ(back.sunEnergy, 0.123f);
+    EXPECT_FLOAT_EQ(back.difficultyLevel, 2.67f);
+    EXPECT_FLOAT_EQ(back.levelTime, 7.0f);
+}
+
+TEST(PlayerInfoFileTest, BonusLevelTimeKeepsSixSignificantDigits)
+{
+    PlayerInfo p("x");
+    p.bonusLevelStats["L"].time = 123.4567f;
+    Written w(p);
+    const XMLElement* level = w.player->FirstChildElement("BonusLevelStat")->FirstChildElement("Level");
+    EXPECT_STREQ(level->Attribute("time"), "123.457");
+}
+
+TEST(PlayerInfoFileTest, FlagsAreReadByTheirOwnRule)
+{
+    struct Case {
+        const char* xml;
+        bool (*get)(const PlayerInfo&);
+        bool expected;
+    } cases[] = {
+        {"<Player hintsEnabled='2'/>", [](const PlayerInfo& p) { return p.hintsEnabled; }, true},
+        {"<Player hintsEnabled='true'/>", [](const PlayerInfo& p) { return p.hintsEnabled; }, false},
+        {"<Player viewHistory='1'/>", [](const PlayerInfo& p) { return p.viewHistory; }, true},
+        {"<Player isTrainedISpy='true'/>", [](const PlayerInfo& p) { return p.isTrainedISpy; }, true},
+        {"<Player isTrainedISpy='1'/>", [](const PlayerInfo& p) { return p.isTrainedISpy; }, false},
+        {"<Player needShowKLVTip='True'/>", [](const PlayerInfo& p) { return p.needShowKLVTip; }, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.get(ReadFrom(c.xml)), c.expected) << c.xml;
+    }
+}
+
+TEST(PlayerInfoFileTest, AbsentAttributesTakeTheReadersDefaults)
+{
+    const PlayerInfo p = ReadFrom("<Player name='Bo'/>");
+    EXPECT_EQ(p.name, "Bo");
+    EXPECT_TRUE(p.isLoaded);
+    EXPECT_EQ(p.currentGameType, "NewGame");
+    EXPECT_EQ(p.numShowSS, 1);
+    EXPECT_TRUE(p.needShowMapAltarTip);
+    // Everything else keeps the record's defaults.
+    const PlayerInfo fresh("Bo");
+    PlayerInfo expected = fresh;
+    expected.currentGameType = "NewGame";
+    ExpectSameSavedFields(expected, p);
+}
+
+TEST(PlayerInfoFileTest, BonusNumbersOutsideTheCountersAreIgnored)
+{
+    // Counters of the other kinds lie right behind the first four in memory:
+    // a number taken without a check would write into them.
+    const char* cases[] = {
+        "<Player><Bonuses><Bonus number='4' count='99'/></Bonuses></Player>",
+        "<Player><Bonuses><Bonus number='-1' count='99'/></Bonuses></Player>",
+        "<Player><Bonuses><Bonus number='2147483647' count='99'/></Bonuses></Player>",
+        "<Player><Bonuses><Bonus count='99'/></Bonuses></Player>",
+        "<Player><BonusesQir><Bonus number='7' count='99'/></BonusesQir></Player>",
+    };
+    for (const char* xml : cases) {
+        const PlayerInfo p = ReadFrom(xml);
+        for (int k = 0; k < BonusKindCount; ++k) {
+            EXPECT_EQ(p.bonusCounts[k], 0) << xml;
+            EXPECT_EQ(p.bonusBeforeStageCounts[k], 0) << xml;
+            EXPECT_EQ(p.bonusQirCounts[k], 0) << xml;
+            EXPECT_EQ(p.bonusQirBeforeStageCounts[k], 0) << xml;
+        }
+    }
+}
+
+TEST(PlayerInfoFileTest, BonusChildrenAreTakenByPositionUpToFour)
+{
+    const PlayerInfo p = ReadFrom("<Player><Bonuses>"
+                                  "<Any number='3' count='30'/><Bonus number='1' count='10'/>"
+                                  "<Bonus number='0' count='5'/><Bonus number='0' count='6'/>"
+                                  "<Bonus number='2' count='20'/>"
+                                  "</Bonuses></Player>");
+    EXPECT_EQ(p.bonusCounts[3], 30);
+    EXPECT_EQ(p.bonusCounts[1], 10);
+    EXPECT_EQ(p.bonusCounts[0], 6);
+    EXPECT_EQ(p.bonusCounts[2], 0); // the fifth child is not read
+}
+
+TEST(PlayerInfoFileTest, IgnoredTipsDropTheShownTipsAndTheSwapFlag)
+{
+    PlayerInfo p = FullRecord();
+    p.ignoreShowHints = true;
+    Written w(p);
+    PlayerInfo back{std::string()};
+    back.Read(w.player, kNoLogs);
+    EXPECT_TRUE(back.shownHints.empty());
+    EXPECT_FALSE(back.isArtefactSwapped);
+
+    const PlayerInfo named = ReadFrom("<Player><Hints isArtefactSwapped='1'><Tip name='A'/><Hint name='B'/>"
+                                      "<Hint/></Hints></Player>");
+    EXPECT_EQ(named.shownHints, (std::set<std::string>{"A", "B"}));
+    EXPECT_TRUE(named.isArtefactSwapped);
+}
+
+TEST(PlayerInfoFileTest, SavedMatch3FieldIsWrittenOnlyForMatch3Games)
+{
+    struct Case {
+        const char* type;
+        bool written;
+    } cases[] = {{"Match3", true}, {"BonusMatch3", true}, {"ISpy", false}, {"NewGame", false}, {"", false}};
+    for (const Case& c : cases) {
+        PlayerInfo p = FullRecord();
+        p.currentGameType = c.type;
+        Written w(p);
+        EXPECT_EQ(w.player->FirstChildElement("Match3") != nullptr, c.written) << c.type;
+        PlayerInfo back{std::string()};
+        back.Read(w.player, kNoLogs);
+        EXPECT_EQ(back.match3State.lines.size(), c.written ? 3u : 0u) << c.type;
+    }
+}
+
+TEST(PlayerInfoFileTest, NamedListsReadOnlyTheirOwnChildren)
+{
+    const PlayerInfo p = ReadFrom("<Player>"
+                                  "<ArtefactsFound><Artefact idArtefact='A'/><Other idArtefact='X'/>"
+                                  "<Artefact/><Artefact idArtefact='B'/></ArtefactsFound>"
+                                  "<ISpyLevel><ElementsFound><Element idArtefact='A' nElement='2'/>"
+                                  "<Element nElement='3'/></ElementsFound></ISpyLevel>"
+                                  "<BonusLevelStat><Level money='1'/><Level id='L1' money='40' time='2.5'"
+                                  " collectedBonuses='x' numOfComplete='1' numOfLose='2'/></BonusLevelStat>"
+                                  "</Player>");
+    EXPECT_EQ(p.artefactsFound, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(p.elementsFound, (std::set<std::pair<std::string, int>>{{"A", 2}}));
+    ASSERT_EQ(p.bonusLevelStats.size(), 1u);
+    EXPECT_EQ(p.bonusLevelStats.at("L1").money, 40);
+    EXPECT_FLOAT_EQ(p.bonusLevelStats.at("L1").time, 2.5f);
+}
+
+TEST(PlayerInfoTest, CopiesShareTheirStatistics)
+{
+    PlayerInfo a("a");
+    PlayerInfo b = a;
+    b.stat->hits = 5;
+    EXPECT_EQ(a.stat->hits, 5);
+    EXPECT_NE(PlayerInfo("c").stat, a.stat);
+}
+
+} // namespace
