@@ -1,13 +1,16 @@
 #include "state/game_info.h"
 
+#include "engine/app/paths.h"
 #include "engine/core/global_order.h"
-#include "state/state_env.h"
 
-StorePriceTable g_storePrices;
-std::map<std::string, std::string> g_advertisingLinks AQN_GLOBAL(AdvertisingLinks);
-GameInfo g_gameInfo AQN_GLOBAL(GameState);
+StorePriceTable storePriceTable;
+std::map<std::string, std::string> advertisingLinks AQN_GLOBAL(AdvertisingLinks);
+GameInfo gameInfo AQN_GLOBAL(GameState);
 
-GameInfo::GameInfo() : defaultPlayer(std::string()) {}
+GameInfo::GameInfo()
+    : defaultPlayer(std::string())
+{
+}
 
 PlayerInfo& GameInfo::GetPlayerInfo(std::string name)
 {
@@ -35,7 +38,7 @@ StatLogSettings GameInfo::GetStatLogSettings() const
     StatLogSettings logs;
     logs.enabled = saveStat;
     if (saveStat) {
-        logs.baseFolder = StateEnv::BaseFolder();
+        logs.baseFolder = PathUtils::GetBaseFolder();
     }
     return logs;
 }

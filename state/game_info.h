@@ -40,7 +40,7 @@ struct ScreensaverOptions {
     };
 
     bool ssEnable = true;
-    bool backgroundEnabled[kStageCount] = {true, false, false, false, false, false, false};
+    bool backgroundEnabled[kStageCount] = { true, false, false, false, false, false, false };
     int environmentVolume = 80;
     int musicVolume = 46;
     int timeMode = RealTime;
@@ -62,10 +62,10 @@ struct StorePriceTable {
     int prices[kCount] = {};
     bool storePricesLoaded = false;
 };
-extern StorePriceTable g_storePrices;
+extern StorePriceTable storePriceTable;
 
 // Link name to value; names only ever gain values, a name keeps its first.
-extern std::map<std::string, std::string> g_advertisingLinks;
+extern std::map<std::string, std::string> advertisingLinks;
 
 class GameInfo;
 
@@ -205,4 +205,5 @@ private:
     bool m_userFileBlocked = false;
 };
 
-extern GameInfo g_gameInfo;
+// The one game state of the program; scripts know it as "gameInfo".
+extern GameInfo gameInfo;

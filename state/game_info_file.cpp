@@ -2,13 +2,12 @@
 // saving it without ever losing the players' progress.
 #include "state/game_info.h"
 
+#include "engine/app/log.h"
+#include "engine/app/paths.h"
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
 #include "state/durable_file.h"
-#include "state/state_env.h"
 #include "state/state_numbers.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -23,17 +22,7 @@ const size_t kMaxTagVersion = 32;
 
 std::string UserFilePath()
 {
-    return StateEnv::BaseFolder() + "GameInfo.xml";
-}
-
-bool FileReadable(const std::string& path)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    return PathUtils::GetBaseFolder() + "GameInfo.xml";
 }
 
 std::string RootVersion(const XMLDocument& doc)
@@ -94,14 +83,15 @@ void ReadScreensaverOptions(const XMLElement* e, ScreensaverOptions& options)
     options.ssEnable = true;
     std::string text;
     if (ReadXmlString(e, "timeMode", text)) {
-        for (int mode : {ScreensaverOptions::RealTime, ScreensaverOptions::FastTime}) {
+        for (int mode : { ScreensaverOptions::RealTime, ScreensaverOptions::FastTime }) {
             if (text == TimeModeText(mode)) {
                 options.timeMode = mode;
             }
         }
     }
     if (ReadXmlString(e, "rainMode", text)) {
-        for (int mode : {ScreensaverOptions::Never, ScreensaverOptions::Sometimes, ScreensaverOptions::Always}) {
+        for (int mode :
+            { ScreensaverOptions::Never, ScreensaverOptions::Sometimes, ScreensaverOptions::Always }) {
             if (text == RainModeText(mode)) {
                 options.rainMode = mode;
             }
@@ -141,10 +131,10 @@ bool SetUserFileAside(const std::string& path, const std::string& tag)
     std::string error;
     const std::string aside = SetFileAside(path, tag, error);
     if (aside.empty()) {
-        StateEnv::Error("Can't set aside GameInfo.xml", error);
+        LogError("Can't set aside GameInfo.xml", error);
         return false;
     }
-    StateEnv::Error("GameInfo.xml set aside", aside);
+    LogError("GameInfo.xml set aside", aside);
     return true;
 }
 
@@ -158,14 +148,14 @@ void GameInfo::Init()
         version = RootVersion(defaultDoc);
         m_rootName = defaultDoc.RootElement()->Name();
     } else {
-        StateEnv::Error("Can't load GameInfoDefault.xml", ErrorText(defaultDoc));
+        LogError("Can't load GameInfoDefault.xml", ErrorText(defaultDoc));
     }
 
     const std::string path = UserFilePath();
-    StateEnv::Error("ERROR", path);
+    LogError(path);
     m_userFileBlocked = false;
 
-    if (FileReadable(path)) {
+    if (FileExists(path)) {
         XMLDocument user;
         if (user.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS) {
             const std::string userVersion = RootVersion(user);
@@ -185,7 +175,7 @@ void GameInfo::Init()
                 return;
             }
         } else {
-            StateEnv::Error("Can't load existing user GameInfo.xml", ErrorText(user));
+            LogError("Can't load existing user GameInfo.xml", ErrorText(user));
             if (!SetUserFileAside(path, "unreadable")) {
                 m_userFileBlocked = true;
                 return;
@@ -196,27 +186,27 @@ void GameInfo::Init()
                 std::string text;
                 std::string error;
                 if (ReadWholeFile(path + ".bak", text) && WriteFileDurably(path, text, error)) {
-                    StateEnv::Error("GameInfo.xml restored from", path + ".bak");
+                    LogError("GameInfo.xml restored from", path + ".bak");
                     if (!defaultLoaded) {
                         version = RootVersion(backup);
                         m_rootName = backup.RootElement()->Name();
                     }
                     return;
                 }
-                StateEnv::Error("Can't restore GameInfo.xml from its backup", error);
+                LogError("Can't restore GameInfo.xml from its backup", error);
             }
         }
     }
 
     if (!defaultLoaded) {
-        StateEnv::Error("ERROR", "Critical error: can't load both default and user game info\n");
+        LogError("Critical error: can't load both default and user game info\n");
         return;
     }
     tinyxml2::XMLPrinter printer;
     defaultDoc.Print(&printer);
     std::string error;
     if (!WriteFileDurably(path, printer.CStr(), error)) {
-        StateEnv::Error("Can't write GameInfo.xml", error);
+        LogError("Can't write GameInfo.xml", error);
     }
 }
 
@@ -224,7 +214,8 @@ void GameInfo::LoadGameState()
 {
     LoadAdvertisementLinks();
     Init();
-    for (const auto* loader : {&loaders.levelMap, &loaders.music, &loaders.gameplayConst, &loaders.difficulty}) {
+    for (const auto* loader :
+        { &loaders.levelMap, &loaders.music, &loaders.gameplayConst, &loaders.difficulty }) {
         if (*loader) {
             (*loader)(*this);
         }
@@ -232,11 +223,11 @@ void GameInfo::LoadGameState()
 
     const std::string path = UserFilePath();
     if (stateDocument.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-        StateEnv::Error("Failed to load game info", ErrorText(stateDocument));
+        LogError("Failed to load game info", ErrorText(stateDocument));
         stateDocument.Clear();
         // A file that is there but cannot be read must not be overwritten by
         // the next save.
-        if (!m_userFileBlocked && FileReadable(path) && !SetUserFileAside(path, "unreadable")) {
+        if (!m_userFileBlocked && FileExists(path) && !SetUserFileAside(path, "unreadable")) {
             m_userFileBlocked = true;
         }
         return;
@@ -253,15 +244,16 @@ void GameInfo::ReadStateDocument()
     ResetPlayerLookup();
     profiles.clear();
     if (const XMLElement* list = root->FirstChildElement("Profiles")) {
-        for (const XMLElement* p = list->FirstChildElement("Player"); p != nullptr; p = p->NextSiblingElement()) {
-            PlayerInfo record{std::string()};
+        for (const XMLElement* p = list->FirstChildElement("Player"); p != nullptr;
+             p = p->NextSiblingElement()) {
+            PlayerInfo record { std::string() };
             record.Read(p, logs);
             profiles.emplace(record.name, record);
         }
     }
 
     ReadXmlString(root->FirstChildElement("ActivePlayer"), "name", activePlayerName);
-    StateEnv::Message("Green", "Select player on load", activePlayerName);
+    GetLog().ColoredError("Select player on load", "Green", activePlayerName);
 
     numberISplash = 0;
     if (const XMLElement* o = root->FirstChildElement("Options")) {
@@ -310,11 +302,12 @@ void GameInfo::ReadStateDocument()
     ReadXmlInt(root->FirstChildElement("LoadScreenData"), "callsNumber", loadCallsNumber);
 
     if (const XMLElement* pricing = root->FirstChildElement("Pricing")) {
-        g_storePrices.storePricesLoaded = true;
+        storePriceTable.storePricesLoaded = true;
         const XMLElement* store = pricing->FirstChildElement("Store");
         const XMLElement* price = store != nullptr ? store->FirstChildElement("Price") : nullptr;
-        for (int i = 0; i < StorePriceTable::kCount && price != nullptr; ++i, price = price->NextSiblingElement()) {
-            ReadXmlInt(price, "regular", g_storePrices.prices[i]);
+        for (int i = 0; i < StorePriceTable::kCount && price != nullptr;
+             ++i, price = price->NextSiblingElement()) {
+            ReadXmlInt(price, "regular", storePriceTable.prices[i]);
         }
     }
 
@@ -328,7 +321,7 @@ void GameInfo::SaveGameState()
     }
     const std::string path = UserFilePath();
     if (m_userFileBlocked) {
-        StateEnv::Error(kSaveFailed, path + " could not be read nor set aside; it is left as it is");
+        LogError(kSaveFailed, path + " could not be read nor set aside; it is left as it is");
         return;
     }
     BuildStateDocument();
@@ -338,10 +331,10 @@ void GameInfo::SaveGameState()
     std::string backupError;
     const bool saved = ReplaceFileKeepingBackup(path, printer.CStr(), error, backupError);
     if (!backupError.empty()) {
-        StateEnv::Error("Can't keep a backup of game info", backupError);
+        LogError("Can't keep a backup of game info", backupError);
     }
     if (!saved) {
-        StateEnv::Error(kSaveFailed, error);
+        LogError(kSaveFailed, error);
     }
 }
 
@@ -373,7 +366,7 @@ void GameInfo::BuildStateDocument()
     o->SetAttribute("subscribeShowsCounter", subscribeShowsCounter);
     o->SetAttribute("bannerNumber", bannerNumber);
     o->SetAttribute("ratingIsShowed", ratingIsShowed ? 1 : 0);
-    o->SetAttribute("raitingTimer", TruncateToInt(raitingTimer));
+    o->SetAttribute("raitingTimer", ClampedTruncate(raitingTimer));
     o->SetAttribute("environment", environmentVolume);
     o->SetAttribute("sound", soundVolume);
     o->SetAttribute("music", musicVolume);
@@ -403,10 +396,10 @@ void GameInfo::BuildStateDocument()
 
     WriteScreensaverOptions(root->InsertNewChildElement("ScreensaverOptions"), ssOptions);
 
-    if (g_storePrices.storePricesLoaded) {
+    if (storePriceTable.storePricesLoaded) {
         XMLElement* pricing = root->InsertNewChildElement("Pricing");
         XMLElement* store = pricing->InsertNewChildElement("Store");
-        for (int price : g_storePrices.prices) {
+        for (int price : storePriceTable.prices) {
             store->InsertNewChildElement("Price")->SetAttribute("regular", price);
         }
         XMLElement* treasure = pricing->InsertNewChildElement("Treasure");
@@ -431,7 +424,7 @@ void GameInfo::LoadAdvertisementLinks()
         std::string name;
         std::string value;
         if (ReadXmlString(link, "name", name) && ReadXmlString(link, "value", value)) {
-            g_advertisingLinks.emplace(name, value);
+            advertisingLinks.emplace(name, value);
         }
     }
 }

@@ -77,7 +77,8 @@ std::string StatClicksLogPath(const std::string& baseFolder, const std::string& 
     return path + "Log/StatClicks_" + SafeFileNamePart(playerName) + ".ods";
 }
 
-ISpyStat::ISpyStat() : logHeader("PlayT;Lvl;Name;Time;T;L;Hint;BTime;BT;BL;BHint")
+ISpyStat::ISpyStat()
+    : logHeader("PlayT;Lvl;Name;Time;T;L;Hint;BTime;BT;BL;BHint")
 {
     Reset();
 }
@@ -137,11 +138,11 @@ void ISpyStat::Write(tinyxml2::XMLElement* player, const std::string& name, cons
 {
     if (!notStarted) {
         tinyxml2::XMLElement* element = player->InsertNewChildElement("ISpyStat");
-        element->SetAttribute("levelTime", FloorToInt(levelTime));
+        element->SetAttribute("levelTime", ClampedFloor(levelTime));
         element->SetAttribute("hits", hits);
         element->SetAttribute("missed", missed);
         element->SetAttribute("hints", hints);
-        element->SetAttribute("bonus1Time", FloorToInt(bonus1Time));
+        element->SetAttribute("bonus1Time", ClampedFloor(bonus1Time));
         element->SetAttribute("bonus1Hits", bonus1Hits);
         element->SetAttribute("bonus1Missed", bonus1Missed);
         element->SetAttribute("bonus1Hints", bonus1Hints);

@@ -74,22 +74,39 @@ void ReadUse(const XMLElement* e, const char* attribute, std::map<std::string, i
     }
 }
 
-const char* const kUseKinds[] = {"Bomb", "Flash", "Swaper", "Time"};
+const char* const kUseKinds[] = { "Bomb", "Flash", "Swaper", "Time" };
+
+// The "idArtefact" of each "Artefact" child of a list, in document order.
+template <class Add> void ReadArtefactIds(const XMLElement* list, Add add)
+{
+    if (list == nullptr) {
+        return;
+    }
+    for (const XMLElement* a = list->FirstChildElement("Artefact"); a != nullptr;
+         a = a->NextSiblingElement("Artefact")) {
+        std::string id;
+        if (ReadXmlString(a, "idArtefact", id)) {
+            add(id);
+        }
+    }
+}
 
 } // namespace
 
 SavedMatch3State::SavedMatch3State()
 {
-    for (const char* key :
-        {"Bomb", "Flash", "Swaper", "Time", "Bomb_Qir", "Flash_Qir", "Swaper_Qir", "Time_Qir", "Amulet_Qir"}) {
+    for (const char* key : { "Bomb", "Flash", "Swaper", "Time", "Bomb_Qir", "Flash_Qir", "Swaper_Qir",
+             "Time_Qir", "Amulet_Qir" }) {
         uses[key] = 0;
     }
 }
 
-PlayerInfo::PlayerInfo(const std::string& playerName) : name(playerName), stat(std::make_shared<ISpyStat>())
+PlayerInfo::PlayerInfo(const std::string& playerName)
+    : name(playerName)
+    , stat(std::make_shared<ISpyStat>())
 {
     for (const char* key :
-        {"Bomb", "Flash", "Swaper", "Time", "Amulet", "Bomb_Qir", "Flash_Qir", "Swaper_Qir", "Time_Qir"}) {
+        { "Bomb", "Flash", "Swaper", "Time", "Amulet", "Bomb_Qir", "Flash_Qir", "Swaper_Qir", "Time_Qir" }) {
         globalUses[key] = 0;
     }
 }
@@ -166,7 +183,8 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
         isArtefactSwapped = false;
     } else if (const XMLElement* hints = e->FirstChildElement("Hints")) {
         ReadFlag(hints, "isArtefactSwapped", isArtefactSwapped);
-        for (const XMLElement* hint = hints->FirstChildElement(); hint != nullptr; hint = hint->NextSiblingElement()) {
+        for (const XMLElement* hint = hints->FirstChildElement(); hint != nullptr;
+             hint = hint->NextSiblingElement()) {
             std::string hintName;
             if (ReadXmlString(hint, "name", hintName)) {
                 shownHints.insert(hintName);
@@ -176,27 +194,13 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
 
     usedArtefacts.clear();
     if (const XMLElement* bonusLevelElement = e->FirstChildElement("BonusLevel")) {
-        if (const XMLElement* used = bonusLevelElement->FirstChildElement("UsedArtefacts")) {
-            for (const XMLElement* a = used->FirstChildElement("Artefact"); a != nullptr;
-                 a = a->NextSiblingElement("Artefact")) {
-                std::string id;
-                if (ReadXmlString(a, "idArtefact", id)) {
-                    usedArtefacts.insert(id);
-                }
-            }
-        }
+        ReadArtefactIds(bonusLevelElement->FirstChildElement("UsedArtefacts"),
+            [this](const std::string& id) { usedArtefacts.insert(id); });
     }
 
     artefactsFound.clear();
-    if (const XMLElement* found = e->FirstChildElement("ArtefactsFound")) {
-        for (const XMLElement* a = found->FirstChildElement("Artefact"); a != nullptr;
-             a = a->NextSiblingElement("Artefact")) {
-            std::string id;
-            if (ReadXmlString(a, "idArtefact", id)) {
-                artefactsFound.push_back(id);
-            }
-        }
-    }
+    ReadArtefactIds(e->FirstChildElement("ArtefactsFound"),
+        [this](const std::string& id) { artefactsFound.push_back(id); });
 
     elementsFound.clear();
     if (const XMLElement* ispy = e->FirstChildElement("ISpyLevel")) {
@@ -207,7 +211,7 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
                 int element = 0;
                 if (ReadXmlString(el, "idArtefact", id)) {
                     ReadXmlInt(el, "nElement", element);
-                    elementsFound.insert({id, element});
+                    elementsFound.insert({ id, element });
                 }
             }
         }
@@ -230,7 +234,8 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
     }
 
     if (const XMLElement* stats = e->FirstChildElement("BonusLevelStat")) {
-        for (const XMLElement* l = stats->FirstChildElement("Level"); l != nullptr; l = l->NextSiblingElement("Level")) {
+        for (const XMLElement* l = stats->FirstChildElement("Level"); l != nullptr;
+             l = l->NextSiblingElement("Level")) {
             std::string id;
             if (!ReadXmlString(l, "id", id)) {
                 continue;
@@ -314,17 +319,18 @@ void PlayerInfo::Write(XMLElement* e, const StatLogSettings& logs) const
     e->SetAttribute("lastMoney", lastMoney);
     e->SetAttribute("csvLogName", csvLogName.c_str());
     e->SetAttribute("localTiles", localTiles);
-    e->SetAttribute("levelTime", TruncateToInt(levelTime));
-    e->SetAttribute("timeToLevel", TruncateToInt(timeToLevel));
-    e->SetAttribute("sunEnergy", TruncateToInt(sunEnergy * 1000.0f));
+    e->SetAttribute("levelTime", ClampedTruncate(levelTime));
+    e->SetAttribute("timeToLevel", ClampedTruncate(timeToLevel));
+    e->SetAttribute("sunEnergy", ClampedTruncate(sunEnergy * 1000.0f));
     e->SetAttribute("sunCollected", sunCollected);
-    e->SetAttribute("difficultyLevel", TruncateToInt(difficultyLevel * 100.0f));
-    e->SetAttribute("totalTime", TruncateToInt(totalTime));
+    e->SetAttribute("difficultyLevel", ClampedTruncate(difficultyLevel * 100.0f));
+    e->SetAttribute("totalTime", ClampedTruncate(totalTime));
 
     XMLElement* bonuses = WriteCounters(e, "Bonuses", bonusCounts);
-    for (const char* kind : {"Bomb", "Flash", "Swaper", "Time", "Amulet"}) {
+    for (const char* kind : { "Bomb", "Flash", "Swaper", "Time", "Amulet" }) {
         const auto use = globalUses.find(kind);
-        bonuses->SetAttribute((std::string("globalUses") + kind).c_str(), use != globalUses.end() ? use->second : 0);
+        bonuses->SetAttribute(
+            (std::string("globalUses") + kind).c_str(), use != globalUses.end() ? use->second : 0);
     }
     WriteCounters(e, "BonusesQir", bonusQirCounts);
     WriteCounters(e, "BonusesBeforeStage", bonusBeforeStageCounts);
@@ -361,7 +367,8 @@ void PlayerInfo::Write(XMLElement* e, const StatLogSettings& logs) const
         m3->SetAttribute("Score", match3State.scoreText.c_str());
         for (const char* kind : kUseKinds) {
             const auto use = match3State.uses.find(kind);
-            m3->SetAttribute((std::string("uses") + kind).c_str(), use != match3State.uses.end() ? use->second : 0);
+            m3->SetAttribute(
+                (std::string("uses") + kind).c_str(), use != match3State.uses.end() ? use->second : 0);
         }
         for (const std::string& line : match3State.lines) {
             m3->InsertNewChildElement("Line")->SetText(line.c_str());

@@ -21,12 +21,12 @@ int ClampToInt(double value)
 
 } // namespace
 
-int TruncateToInt(float value)
+int ClampedTruncate(float value)
 {
     return ClampToInt(std::trunc(static_cast<double>(value)));
 }
 
-int FloorToInt(float value)
+int ClampedFloor(float value)
 {
     return ClampToInt(std::floor(static_cast<double>(value)));
 }

@@ -33,7 +33,8 @@ TEST_F(PlayerLookupTest, FindsFiledProfilesAndMissesTheOthersEveryTime)
     struct Case {
         const char* name;
         int score; // -1: the default record
-    } cases[] = {{"Ann", 1}, {"Ann", 1}, {"Cy", -1}, {"Cy", -1}, {"Bo", 2}, {"", -1}, {"Ann", 1}, {"ann", -1}};
+    } cases[] = { { "Ann", 1 }, { "Ann", 1 }, { "Cy", -1 }, { "Cy", -1 }, { "Bo", 2 }, { "", -1 },
+        { "Ann", 1 }, { "ann", -1 } };
     for (const Case& c : cases) {
         PlayerInfo& found = info->GetPlayerInfo(c.name);
         if (c.score < 0) {

@@ -21,20 +21,22 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        data = work;
-        g_storePrices = StorePriceTable();
-        g_advertisingLinks.clear();
+        storePriceTable = StorePriceTable();
+        advertisingLinks.clear();
     }
 
     void TearDown() override
     {
-        g_storePrices = StorePriceTable();
-        g_advertisingLinks.clear();
+        storePriceTable = StorePriceTable();
+        advertisingLinks.clear();
         TempFolderTest::TearDown();
     }
 
     fs::path UserFile() const { return data / "GameInfo.xml"; }
-    void WriteDefault(const std::string& text = kDefaultFile) { WriteText(work / "GameInfoDefault.xml", text); }
+    void WriteDefault(const std::string& text = kDefaultFile)
+    {
+        WriteText(work / "GameInfoDefault.xml", text);
+    }
     void WriteUser(const std::string& text) { WriteText(UserFile(), text); }
 
     std::unique_ptr<GameInfo> Loaded()
@@ -64,7 +66,6 @@ protected:
         return FilesStartingWith(data, "GameInfo.xml." + tag + "-");
     }
 
-    fs::path data;
     XMLDocument saved;
 };
 
@@ -93,6 +94,10 @@ TEST_F(GameStateFileTest, AUserFileOfTheSameVersionStays)
     EXPECT_EQ(info->profiles.size(), 2u);
     EXPECT_EQ(info->activePlayerName, "Bo");
     EXPECT_TRUE(SetAside("version").empty());
+    EXPECT_NE(LogText().find("Color = Green Face = Verdana>Select player on load : </Font>"
+                             "<Font Size = 1 Color = Black Face = Verdana>Bo"),
+        std::string::npos)
+        << LogText();
 }
 
 TEST_F(GameStateFileTest, AUserFileOfAnotherVersionIsSetAsideNeverLost)
@@ -101,15 +106,15 @@ TEST_F(GameStateFileTest, AUserFileOfAnotherVersionIsSetAsideNeverLost)
         const char* rootAttributes;
         const char* tag;
     } cases[] = {
-        {"version='2'", "version-2"},
-        {"version='1 '", "version-1 "},
-        {"", "version-"},
-        {"version='../../x'", "version-______x"},
+        { "version='2'", "version-2" },
+        { "version='1 '", "version-1 " },
+        { "", "version-" },
+        { "version='../../x'", "version-______x" },
     };
     for (const Case& c : cases) {
         WriteDefault();
-        const std::string user = std::string("<AqnState ") + c.rootAttributes + "><Profiles><Player name='Ann'/>"
-            + "</Profiles></AqnState>";
+        const std::string user = std::string("<AqnState ") + c.rootAttributes
+            + "><Profiles><Player name='Ann'/>" + "</Profiles></AqnState>";
         WriteUser(user);
         auto info = Loaded();
         EXPECT_TRUE(info->profiles.empty()) << c.tag;
@@ -129,11 +134,11 @@ TEST_F(GameStateFileTest, AnUnreadableUserFileIsSetAsideAndTheBackupTriedFirst)
         const char* backup; // nullptr: none
         bool annIsBack;
     } cases[] = {
-        {"good backup", "<AqnState version='1'><Profiles><Player name='Ann'/></Profiles></AqnState>", true},
-        {"backup of another version", "<AqnState version='0'><Profiles><Player name='Ann'/></Profiles></AqnState>",
-            false},
-        {"damaged backup", "<AqnState version='1'><Profiles>", false},
-        {"no backup", nullptr, false},
+        { "good backup", "<AqnState version='1'><Profiles><Player name='Ann'/></Profiles></AqnState>", true },
+        { "backup of another version",
+            "<AqnState version='0'><Profiles><Player name='Ann'/></Profiles></AqnState>", false },
+        { "damaged backup", "<AqnState version='1'><Profiles>", false },
+        { "no backup", nullptr, false },
     };
     for (const Case& c : cases) {
         WriteDefault();
@@ -147,6 +152,7 @@ TEST_F(GameStateFileTest, AnUnreadableUserFileIsSetAsideAndTheBackupTriedFirst)
         EXPECT_STREQ(SavedRoot()->Attribute("version"), "1") << c.what;
         const std::vector<fs::path> aside = SetAside("unreadable");
         ASSERT_EQ(aside.size(), 1u) << c.what;
+        EXPECT_NE(LogText().find(aside[0].string()), std::string::npos) << "the log tells where it went";
         EXPECT_EQ(ReadText(aside[0]), broken) << c.what;
         fs::remove(aside[0]);
     }
@@ -206,14 +212,14 @@ TEST_F(GameStateFileTest, EverySectionSurvivesLoadAndSave)
     EXPECT_EQ(info->ssOptions.rainMode, ScreensaverOptions::Always);
     EXPECT_EQ(info->ssOptions.musicVolume, 10);
     EXPECT_EQ(info->ssOptions.environmentVolume, 20);
-    const bool backgrounds[kStageCount] = {false, true, true, false, true, false, true};
+    const bool backgrounds[kStageCount] = { false, true, true, false, true, false, true };
     for (int i = 0; i < kStageCount; ++i) {
         EXPECT_EQ(info->ssOptions.backgroundEnabled[i], backgrounds[i]) << i;
     }
 
-    ASSERT_TRUE(g_storePrices.storePricesLoaded);
+    ASSERT_TRUE(storePriceTable.storePricesLoaded);
     for (int i = 0; i < StorePriceTable::kCount; ++i) {
-        EXPECT_EQ(g_storePrices.prices[i], 10 * (i + 1)) << i;
+        EXPECT_EQ(storePriceTable.prices[i], 10 * (i + 1)) << i;
     }
     EXPECT_EQ(info->klvItemUrl, "https://example.org/more");
 
@@ -226,10 +232,12 @@ TEST_F(GameStateFileTest, EverySectionSurvivesLoadAndSave)
     for (const XMLElement* e = root->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
         sections.push_back(e->Name());
     }
-    EXPECT_EQ(sections, (std::vector<std::string>{"Profiles", "ActivePlayer", "Options", "HiScores",
-                            "LoadScreenData", "ScreensaverOptions", "Pricing", "klvItem"}));
+    EXPECT_EQ(sections,
+        (std::vector<std::string> { "Profiles", "ActivePlayer", "Options", "HiScores", "LoadScreenData",
+            "ScreensaverOptions", "Pricing", "klvItem" }));
     int treasure = 0;
-    for (const XMLElement* p = root->FirstChildElement("Pricing")->FirstChildElement("Treasure")->FirstChildElement();
+    for (const XMLElement* p
+         = root->FirstChildElement("Pricing")->FirstChildElement("Treasure")->FirstChildElement();
          p != nullptr; p = p->NextSiblingElement()) {
         ++treasure;
     }
@@ -248,8 +256,8 @@ TEST_F(GameStateFileTest, OptionsAreWrittenAndReadInTheirFormats)
     struct Written {
         const char* attribute;
         const char* text;
-    } written[] = {{"fullscreen", "true"}, {"ratingIsShowed", "1"}, {"customCursor", "0"}, {"dev", "true"},
-        {"raitingTimer", "9"}, {"oldNumOfChests", "0"}, {"music", "33"}};
+    } written[] = { { "fullscreen", "true" }, { "ratingIsShowed", "1" }, { "customCursor", "0" },
+        { "dev", "true" }, { "raitingTimer", "9" }, { "oldNumOfChests", "0" }, { "music", "33" } };
     for (const Written& w : written) {
         EXPECT_STREQ(options->Attribute(w.attribute), w.text) << w.attribute;
     }
@@ -259,13 +267,13 @@ TEST_F(GameStateFileTest, OptionsAreWrittenAndReadInTheirFormats)
         bool (*get)(const GameInfo&);
         bool expected;
     } reads[] = {
-        {"fullscreen='1'", [](const GameInfo& g) { return g.fullscreen; }, true},
-        {"fullscreen='yes'", [](const GameInfo& g) { return g.fullscreen; }, false},
-        {"dev='1'", [](const GameInfo& g) { return g.dev; }, false},
-        {"dev='true'", [](const GameInfo& g) { return g.dev; }, true},
-        {"", [](const GameInfo& g) { return g.dev; }, true},
-        {"saveStat='1'", [](const GameInfo& g) { return g.saveStat; }, false},
-        {"customCursor='true'", [](const GameInfo& g) { return g.customCursor; }, true},
+        { "fullscreen='1'", [](const GameInfo& g) { return g.fullscreen; }, true },
+        { "fullscreen='yes'", [](const GameInfo& g) { return g.fullscreen; }, false },
+        { "dev='1'", [](const GameInfo& g) { return g.dev; }, false },
+        { "dev='true'", [](const GameInfo& g) { return g.dev; }, true },
+        { "", [](const GameInfo& g) { return g.dev; }, true },
+        { "saveStat='1'", [](const GameInfo& g) { return g.saveStat; }, false },
+        { "customCursor='true'", [](const GameInfo& g) { return g.customCursor; }, true },
     };
     for (const Read& r : reads) {
         WriteUser(std::string("<AqnState version='1'><Options ") + r.options + "/></AqnState>");
@@ -294,13 +302,14 @@ TEST_F(GameStateFileTest, LoadingScreenCountAndScreensaverSwitch)
         bool screensaver;
         int counted;
         int written;
-    } cases[] = {{false, 0, 0}, {false, 77, 77}, {true, 77, 950}};
+    } cases[] = { { false, 0, 0 }, { false, 77, 77 }, { true, 77, 950 } };
     for (const Case& c : cases) {
         info->isScreensaver = c.screensaver;
         info->loadCallsCounted = c.counted;
         info->saveEnabled = true;
         info->SaveGameState();
-        EXPECT_EQ(SavedRoot()->FirstChildElement("LoadScreenData")->IntAttribute("callsNumber", -1), c.written);
+        EXPECT_EQ(
+            SavedRoot()->FirstChildElement("LoadScreenData")->IntAttribute("callsNumber", -1), c.written);
     }
 }
 
@@ -311,7 +320,7 @@ TEST_F(GameStateFileTest, PricesAreWrittenOnlyWhenTheFileHadThem)
     info->saveEnabled = true;
     info->SaveGameState();
     EXPECT_EQ(SavedRoot()->FirstChildElement("Pricing"), nullptr);
-    EXPECT_FALSE(g_storePrices.storePricesLoaded);
+    EXPECT_FALSE(storePriceTable.storePricesLoaded);
     EXPECT_EQ(SavedRoot()->FirstChildElement("klvItem"), nullptr);
 }
 
@@ -373,10 +382,16 @@ TEST_F(GameStateFileTest, ALoadThatFailsStillLetsTheGameSave)
     auto info = Loaded();
     EXPECT_FALSE(fs::exists(UserFile()));
     EXPECT_TRUE(info->profiles.empty());
+    EXPECT_NE(LogText().find("Can't write GameInfo.xml"), std::string::npos);
+    EXPECT_NE(LogText().find("Failed to load game info"), std::string::npos);
 
     info->profiles.emplace("Ann", PlayerInfo("Ann"));
-    fs::remove(data / "GameInfo.xml.tmp");
     info->saveEnabled = true;
+    info->SaveGameState();
+    EXPECT_FALSE(fs::exists(UserFile()));
+    EXPECT_NE(LogText().find("Can't save game info"), std::string::npos) << "a failed save is reported";
+
+    fs::remove(data / "GameInfo.xml.tmp");
     info->SaveGameState();
     const XMLElement* root = SavedRoot();
     EXPECT_STREQ(root->Name(), "AqnState");
@@ -388,12 +403,21 @@ TEST_F(GameStateFileTest, WithoutADefaultAReadableUserFileIsKept)
 {
     WriteUser(kFullUserFile);
     auto info = Loaded();
+    EXPECT_NE(LogText().find("Can't load GameInfoDefault.xml"), std::string::npos);
     EXPECT_EQ(info->profiles.size(), 2u);
     EXPECT_EQ(ReadText(UserFile()), kFullUserFile);
     info->saveEnabled = true;
     info->SaveGameState();
     EXPECT_STREQ(SavedRoot()->Attribute("version"), "1");
     EXPECT_EQ(Loaded()->profiles.size(), 2u);
+}
+
+TEST_F(GameStateFileTest, WithoutAnyFileNothingIsWrittenAndTheLogSaysWhy)
+{
+    auto info = Loaded();
+    EXPECT_FALSE(fs::exists(UserFile()));
+    EXPECT_NE(
+        LogText().find("Critical error: can't load both default and user game info"), std::string::npos);
 }
 
 TEST_F(GameStateFileTest, AdvertisingLinksOnlyGainNames)
@@ -403,14 +427,15 @@ TEST_F(GameStateFileTest, AdvertisingLinksOnlyGainNames)
         "<Links><Link name='shop' value='https://a'/><Link name='shop' value='https://b'/>"
         "<Link name='news'/><Other name='x' value='y'/><Link name='help' value='https://h'/></Links>");
     auto info = Loaded();
-    EXPECT_EQ(g_advertisingLinks, (std::map<std::string, std::string>{{"shop", "https://a"}, {"help", "https://h"}}));
+    EXPECT_EQ(advertisingLinks,
+        (std::map<std::string, std::string> { { "shop", "https://a" }, { "help", "https://h" } }));
 
     WriteText(root / "screenbranding/advertisement/klv_links.xml",
         "<Links><Link name='shop' value='https://c'/><Link name='more' value='https://m'/></Links>");
     info->LoadGameState();
-    EXPECT_EQ(g_advertisingLinks.at("shop"), "https://a");
-    EXPECT_EQ(g_advertisingLinks.at("more"), "https://m");
-    EXPECT_EQ(g_advertisingLinks.size(), 3u);
+    EXPECT_EQ(advertisingLinks.at("shop"), "https://a");
+    EXPECT_EQ(advertisingLinks.at("more"), "https://m");
+    EXPECT_EQ(advertisingLinks.size(), 3u);
 }
 
 TEST_F(GameStateFileTest, ConstantLoadersRunInOrderBetweenCheckAndRead)
@@ -432,14 +457,14 @@ TEST_F(GameStateFileTest, ConstantLoadersRunInOrderBetweenCheckAndRead)
     info->loaders.difficulty = record("difficulty");
     fs::remove(UserFile());
     info->LoadGameState();
-    EXPECT_EQ(calls, (std::vector<std::string>{"levelMap", "music", "gameplayConst", "difficulty"}));
+    EXPECT_EQ(calls, (std::vector<std::string> { "levelMap", "music", "gameplayConst", "difficulty" }));
     EXPECT_TRUE(fs::exists(UserFile()));
 
     // A loader left empty is skipped.
     info->loaders.music = nullptr;
     calls.clear();
     info->LoadGameState();
-    EXPECT_EQ(calls, (std::vector<std::string>{"levelMap", "gameplayConst", "difficulty"}));
+    EXPECT_EQ(calls, (std::vector<std::string> { "levelMap", "gameplayConst", "difficulty" }));
 }
 
 TEST_F(GameStateFileTest, ClicksLogsFollowTheOptionAsItWasBeforeTheLoad)

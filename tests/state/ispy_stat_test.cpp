@@ -83,11 +83,11 @@ TEST(ISpyStatElementTest, TypeTextsAndOptionalCounters)
         const char* xml;
         int expectedType;
     } cases[] = {
-        {"<Player><ISpyStat type='bonus'/></Player>", ISpyStat::TypeBonus},
-        {"<Player><ISpyStat type='ispy'/></Player>", ISpyStat::TypeISpy},
-        {"<Player><ISpyStat type='altar'/></Player>", ISpyStat::TypeAltar},
-        {"<Player><ISpyStat type='Altar'/></Player>", ISpyStat::TypeISpy},
-        {"<Player><ISpyStat/></Player>", ISpyStat::TypeISpy},
+        { "<Player><ISpyStat type='bonus'/></Player>", ISpyStat::TypeBonus },
+        { "<Player><ISpyStat type='ispy'/></Player>", ISpyStat::TypeISpy },
+        { "<Player><ISpyStat type='altar'/></Player>", ISpyStat::TypeAltar },
+        { "<Player><ISpyStat type='Altar'/></Player>", ISpyStat::TypeISpy },
+        { "<Player><ISpyStat/></Player>", ISpyStat::TypeISpy },
     };
     for (const Case& c : cases) {
         XMLDocument doc;
@@ -128,13 +128,15 @@ protected:
 
 TEST_F(ClicksLogTest, ReadsRecordsSkippingShortLinesUntilAnEmptyLine)
 {
-    WriteText(LogFile("StatClicks_Ann.ods"), std::string(kHeader) + "\n"
-                                                                    "vase;12.5;2;1;\n"
-                                                                    "short;1;\n"
-                                                                    "lamp;3.0;0;4\n"
-                                                                    "vase;99;9;9;\n"
-                                                                    "\n"
-                                                                    "after;1;1;1;\n");
+    WriteText(LogFile("StatClicks_Ann.ods"),
+        std::string(kHeader)
+            + "\n"
+              "vase;12.5;2;1;\n"
+              "short;1;\n"
+              "lamp;3.0;0;4\n"
+              "vase;99;9;9;\n"
+              "\n"
+              "after;1;1;1;\n");
     ISpyStat s;
     s.ReadClicksLog("Ann", Logs(true));
     ASSERT_EQ(s.clicks.size(), 2u);
@@ -160,12 +162,14 @@ TEST_F(ClicksLogTest, WritesTheWholeLogInIdOrder)
 {
     fs::create_directories(root / "Log");
     ISpyStat s;
-    s.clicks["vase"] = ISpyStat::Click{12.56f, 2, 1};
-    s.clicks["amphora"] = ISpyStat::Click{3.0f, 0, 0};
+    s.clicks["vase"] = ISpyStat::Click { 12.56f, 2, 1 };
+    s.clicks["amphora"] = ISpyStat::Click { 3.0f, 0, 0 };
     s.WriteClicksLog("Ann", Logs(true));
-    EXPECT_EQ(ReadText(LogFile("StatClicks_Ann.ods")), std::string(kHeader) + "\n"
-                                                                              "amphora;3.0;0;0;\n"
-                                                                              "vase;12.5;2;1;\n");
+    EXPECT_EQ(ReadText(LogFile("StatClicks_Ann.ods")),
+        std::string(kHeader)
+            + "\n"
+              "amphora;3.0;0;0;\n"
+              "vase;12.5;2;1;\n");
     ISpyStat back;
     back.ReadClicksLog("Ann", Logs(true));
     EXPECT_EQ(back.clicks.size(), 2u);
@@ -177,18 +181,19 @@ TEST_F(ClicksLogTest, PlayerNamesCannotLeaveTheLogFolder)
         const char* name;
         const char* fileName;
     } cases[] = {
-        {"Ann Lee", "StatClicks_Ann Lee.ods"},
-        {"x-y_z", "StatClicks_x-y_z.ods"},
-        {"../../evil", "StatClicks_______evil.ods"},
-        {"a/b", "StatClicks_a_b.ods"},
-        {"a\\b", "StatClicks_a_b.ods"},
-        {"..", "StatClicks___.ods"},
-        {"J\xc3\xb6rg", "StatClicks_J__rg.ods"},
-        {"", "StatClicks_.ods"},
+        { "Ann Lee", "StatClicks_Ann Lee.ods" },
+        { "x-y_z", "StatClicks_x-y_z.ods" },
+        { "../../evil", "StatClicks_______evil.ods" },
+        { "a/b", "StatClicks_a_b.ods" },
+        { "a\\b", "StatClicks_a_b.ods" },
+        { "..", "StatClicks___.ods" },
+        { "J\xc3\xb6rg", "StatClicks_J__rg.ods" },
+        { "", "StatClicks_.ods" },
     };
     fs::create_directories(root / "Log");
     for (const Case& c : cases) {
-        EXPECT_EQ(StatClicksLogPath(Logs(true).baseFolder, c.name), Logs(true).baseFolder + "Log/" + c.fileName)
+        EXPECT_EQ(
+            StatClicksLogPath(Logs(true).baseFolder, c.name), Logs(true).baseFolder + "Log/" + c.fileName)
             << c.name;
         ISpyStat s;
         s.WriteClicksLog(c.name, Logs(true));
@@ -204,7 +209,7 @@ TEST_F(ClicksLogTest, PlayerReadAndWriteCarryTheClicksLog)
     fs::create_directories(root / "Log");
     ISpyStat s;
     s.notStarted = false;
-    s.clicks["vase"] = ISpyStat::Click{1.0f, 1, 0};
+    s.clicks["vase"] = ISpyStat::Click { 1.0f, 1, 0 };
     XMLDocument doc;
     XMLElement* player = doc.NewElement("Player");
     doc.InsertEndChild(player);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ PlayerInfo FullRecord()
     p.maxTakedBonus = 2;
     p.sunEnergy = 0.5f;
     p.sunCollected = 24;
-    p.shownHints = {"TipA", "TipB"};
+    p.shownHints = { "TipA", "TipB" };
     p.needShowSSTip = true;
     p.numShowSS = 4;
     p.needShowFinalTextOnMap = true;
@@ -79,9 +80,9 @@ PlayerInfo FullRecord()
     p.needShowKLVTip = true;
     p.firstInitMainMenuIsPassed = true;
     p.numSuperMatch = 25;
-    p.usedArtefacts = {"Helmet", "Shield"};
-    p.artefactsFound = {"Zeta", "Alpha", "Zeta"};
-    p.elementsFound = {{"Helmet", 2}, {"Helmet", 1}, {"Vase", 3}};
+    p.usedArtefacts = { "Helmet", "Shield" };
+    p.artefactsFound = { "Zeta", "Alpha", "Zeta" };
+    p.elementsFound = { { "Helmet", 2 }, { "Helmet", 1 }, { "Vase", 3 } };
     p.isTrainedISpy = true;
     p.isTrainedBonus = true;
     p.isTrainedBonusCrystal = true;
@@ -92,7 +93,7 @@ PlayerInfo FullRecord()
     p.match3State.sunEnergyText = "0.25";
     p.match3State.timeText = "99";
     p.match3State.scoreText = "500";
-    p.match3State.lines = {"1 2 3", "", "4 5 6"};
+    p.match3State.lines = { "1 2 3", "", "4 5 6" };
     p.match3State.uses["Bomb"] = 6;
     p.match3State.uses["Flash"] = 7;
     p.match3State.uses["Swaper"] = 8;
@@ -219,7 +220,7 @@ PlayerInfo ReadFrom(const char* xml)
 {
     XMLDocument doc;
     EXPECT_EQ(doc.Parse(xml), tinyxml2::XML_SUCCESS) << xml;
-    PlayerInfo p{std::string()};
+    PlayerInfo p { std::string() };
     p.Read(doc.RootElement(), kNoLogs);
     return p;
 }
@@ -235,7 +236,7 @@ TEST(PlayerInfoFileTest, EverySavedFieldSurvivesWriteAndRead)
 {
     const PlayerInfo original = FullRecord();
     Written w(original);
-    PlayerInfo back{std::string()};
+    PlayerInfo back { std::string() };
     back.Read(w.player, kNoLogs);
     ExpectSameSavedFields(original, back);
     EXPECT_TRUE(back.isLoaded);
@@ -245,7 +246,7 @@ TEST(PlayerInfoFileTest, TheDefaultRecordSurvivesWriteAndRead)
 {
     // The default record has "currentGameType" empty; it reads back as
     // written, not as the default of an absent attribute.
-    const PlayerInfo original{std::string()};
+    const PlayerInfo original { std::string() };
     Written w(original);
     PlayerInfo back("someone");
     back.Read(w.player, kNoLogs);
@@ -260,30 +261,32 @@ TEST(PlayerInfoFileTest, WritesAttributesAndChildrenInFileOrder)
     for (const tinyxml2::XMLAttribute* a = w.player->FirstAttribute(); a != nullptr; a = a->Next()) {
         attributes.push_back(a->Name());
     }
-    const std::vector<std::string> expectedAttributes = {"name", "lives", "score", "pieces", "tiles", "lastScore",
-        "numMatches", "bonusInLevel", "number", "bonusLevel", "bonusStage", "level", "stage", "maxLevel", "maxStage",
-        "hintsEnabled", "viewHistory", "showHelp", "ignoreShowHints", "cycle", "uid", "completeLevelFactor",
-        "wiseTipNumber", "needShowSSTip", "numShowSS", "maxTakedBonus", "needShowFinalTextOnMap", "numSuperMatch",
-        "artefactWithoutBonuses", "openingBonusBox", "numOfCompleteLevels", "showOpeningBox", "showNewArtefact",
-        "showHelpInQir", "showTopPanel", "spendMoneyTotal", "bagCoinsOnLevel", "mainGameIsStarted",
-        "qirGameIsStarted", "money", "lastMoney", "csvLogName", "localTiles", "levelTime", "timeToLevel",
-        "sunEnergy", "sunCollected", "difficultyLevel", "totalTime", "isTrainedISpy", "isTrainedBonus",
-        "isTrainedBonusCrystal", "needShowAltarTip", "needShowMapAltarTip", "needShowKLVTip",
-        "firstInitMainMenuIsPassed", "currentGameType"};
+    const std::vector<std::string> expectedAttributes
+        = { "name", "lives", "score", "pieces", "tiles", "lastScore", "numMatches", "bonusInLevel", "number",
+              "bonusLevel", "bonusStage", "level", "stage", "maxLevel", "maxStage", "hintsEnabled",
+              "viewHistory", "showHelp", "ignoreShowHints", "cycle", "uid", "completeLevelFactor",
+              "wiseTipNumber", "needShowSSTip", "numShowSS", "maxTakedBonus", "needShowFinalTextOnMap",
+              "numSuperMatch", "artefactWithoutBonuses", "openingBonusBox", "numOfCompleteLevels",
+              "showOpeningBox", "showNewArtefact", "showHelpInQir", "showTopPanel", "spendMoneyTotal",
+              "bagCoinsOnLevel", "mainGameIsStarted", "qirGameIsStarted", "money", "lastMoney", "csvLogName",
+              "localTiles", "levelTime", "timeToLevel", "sunEnergy", "sunCollected", "difficultyLevel",
+              "totalTime", "isTrainedISpy", "isTrainedBonus", "isTrainedBonusCrystal", "needShowAltarTip",
+              "needShowMapAltarTip", "needShowKLVTip", "firstInitMainMenuIsPassed", "currentGameType" };
     EXPECT_EQ(attributes, expectedAttributes);
 
     std::vector<std::string> children;
     for (const XMLElement* c = w.player->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
         children.push_back(c->Name());
     }
-    const std::vector<std::string> expectedChildren = {"Bonuses", "BonusesQir", "BonusesBeforeStage",
-        "BonusesQirBeforeStage", "Hints", "BonusLevel", "ArtefactsFound", "ISpyLevel", "Match3", "BonusLevelStat",
-        "ISpyStat"};
+    const std::vector<std::string> expectedChildren
+        = { "Bonuses", "BonusesQir", "BonusesBeforeStage", "BonusesQirBeforeStage", "Hints", "BonusLevel",
+              "ArtefactsFound", "ISpyLevel", "Match3", "BonusLevelStat", "ISpyStat" };
     EXPECT_EQ(children, expectedChildren);
 
     const XMLElement* bonuses = w.player->FirstChildElement("Bonuses");
     int number = 0;
-    for (const XMLElement* b = bonuses->FirstChildElement(); b != nullptr; b = b->NextSiblingElement(), ++number) {
+    for (const XMLElement* b = bonuses->FirstChildElement(); b != nullptr;
+         b = b->NextSiblingElement(), ++number) {
         EXPECT_STREQ(b->Name(), "Bonus");
         EXPECT_EQ(b->IntAttribute("number", -1), number);
         EXPECT_EQ(b->IntAttribute("count", -1), 10 + number);
@@ -300,17 +303,20 @@ TEST(PlayerInfoFileTest, NumbersAndFlagsAreWrittenInTheirFormats)
         const char* attribute;
         const char* expected;
     } cases[] = {
-        {"time truncated", [](PlayerInfo& p) { p.levelTime = 12.9f; }, "levelTime", "12"},
-        {"negative time toward zero", [](PlayerInfo& p) { p.timeToLevel = -3.7f; }, "timeToLevel", "-3"},
-        {"total time", [](PlayerInfo& p) { p.totalTime = 59.99f; }, "totalTime", "59"},
-        {"sun energy in thousandths", [](PlayerInfo& p) { p.sunEnergy = 0.12345f; }, "sunEnergy", "123"},
-        {"difficulty in hundredths", [](PlayerInfo& p) { p.difficultyLevel = 1.257f; }, "difficultyLevel", "125"},
-        {"huge value clamped", [](PlayerInfo& p) { p.totalTime = 1e20f; }, "totalTime", "2147483647"},
-        {"flag as 0/1", [](PlayerInfo& p) { p.viewHistory = true; }, "viewHistory", "1"},
-        {"flag as 0/1 off", [](PlayerInfo& p) { p.hintsEnabled = false; }, "hintsEnabled", "0"},
-        {"flag as true/false", [](PlayerInfo& p) { p.isTrainedISpy = true; }, "isTrainedISpy", "true"},
-        {"flag as true/false off", [](PlayerInfo& p) { p.needShowMapAltarTip = false; }, "needShowMapAltarTip",
-            "false"},
+        { "time truncated", [](PlayerInfo& p) { p.levelTime = 12.9f; }, "levelTime", "12" },
+        { "negative time toward zero", [](PlayerInfo& p) { p.timeToLevel = -3.7f; }, "timeToLevel", "-3" },
+        { "total time", [](PlayerInfo& p) { p.totalTime = 59.99f; }, "totalTime", "59" },
+        { "sun energy in thousandths", [](PlayerInfo& p) { p.sunEnergy = 0.12345f; }, "sunEnergy", "123" },
+        { "difficulty in hundredths", [](PlayerInfo& p) { p.difficultyLevel = 1.257f; }, "difficultyLevel",
+            "125" },
+        { "huge value clamped", [](PlayerInfo& p) { p.totalTime = 1e20f; }, "totalTime", "2147483647" },
+        { "not a number", [](PlayerInfo& p) { p.levelTime = std::numeric_limits<float>::quiet_NaN(); },
+            "levelTime", "0" },
+        { "flag as 0/1", [](PlayerInfo& p) { p.viewHistory = true; }, "viewHistory", "1" },
+        { "flag as 0/1 off", [](PlayerInfo& p) { p.hintsEnabled = false; }, "hintsEnabled", "0" },
+        { "flag as true/false", [](PlayerInfo& p) { p.isTrainedISpy = true; }, "isTrainedISpy", "true" },
+        { "flag as true/false off", [](PlayerInfo& p) { p.needShowMapAltarTip = false; },
+            "needShowMapAltarTip", "false" },
     };
     for (const Case& c : cases) {
         PlayerInfo p("x");
@@ -326,7 +332,7 @@ TEST(PlayerInfoFileTest, ReadsFractionsBackTruncated)
     p.difficultyLevel = 2.678f;
     p.levelTime = 7.9f;
     Written w(p);
-    PlayerInfo back{std::string()};
+    PlayerInfo back { std::string() };
     back.Read(w.player, kNoLogs);
     EXPECT_FLOAT_EQ(back.sunEnergy, 0.123f);
     EXPECT_FLOAT_EQ(back.difficultyLevel, 2.67f);
@@ -349,12 +355,12 @@ TEST(PlayerInfoFileTest, FlagsAreReadByTheirOwnRule)
         bool (*get)(const PlayerInfo&);
         bool expected;
     } cases[] = {
-        {"<Player hintsEnabled='2'/>", [](const PlayerInfo& p) { return p.hintsEnabled; }, true},
-        {"<Player hintsEnabled='true'/>", [](const PlayerInfo& p) { return p.hintsEnabled; }, false},
-        {"<Player viewHistory='1'/>", [](const PlayerInfo& p) { return p.viewHistory; }, true},
-        {"<Player isTrainedISpy='true'/>", [](const PlayerInfo& p) { return p.isTrainedISpy; }, true},
-        {"<Player isTrainedISpy='1'/>", [](const PlayerInfo& p) { return p.isTrainedISpy; }, false},
-        {"<Player needShowKLVTip='True'/>", [](const PlayerInfo& p) { return p.needShowKLVTip; }, false},
+        { "<Player hintsEnabled='2'/>", [](const PlayerInfo& p) { return p.hintsEnabled; }, true },
+        { "<Player hintsEnabled='true'/>", [](const PlayerInfo& p) { return p.hintsEnabled; }, false },
+        { "<Player viewHistory='1'/>", [](const PlayerInfo& p) { return p.viewHistory; }, true },
+        { "<Player isTrainedISpy='true'/>", [](const PlayerInfo& p) { return p.isTrainedISpy; }, true },
+        { "<Player isTrainedISpy='1'/>", [](const PlayerInfo& p) { return p.isTrainedISpy; }, false },
+        { "<Player needShowKLVTip='True'/>", [](const PlayerInfo& p) { return p.needShowKLVTip; }, false },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.get(ReadFrom(c.xml)), c.expected) << c.xml;
@@ -416,14 +422,14 @@ TEST(PlayerInfoFileTest, IgnoredTipsDropTheShownTipsAndTheSwapFlag)
     PlayerInfo p = FullRecord();
     p.ignoreShowHints = true;
     Written w(p);
-    PlayerInfo back{std::string()};
+    PlayerInfo back { std::string() };
     back.Read(w.player, kNoLogs);
     EXPECT_TRUE(back.shownHints.empty());
     EXPECT_FALSE(back.isArtefactSwapped);
 
     const PlayerInfo named = ReadFrom("<Player><Hints isArtefactSwapped='1'><Tip name='A'/><Hint name='B'/>"
                                       "<Hint/></Hints></Player>");
-    EXPECT_EQ(named.shownHints, (std::set<std::string>{"A", "B"}));
+    EXPECT_EQ(named.shownHints, (std::set<std::string> { "A", "B" }));
     EXPECT_TRUE(named.isArtefactSwapped);
 }
 
@@ -432,13 +438,14 @@ TEST(PlayerInfoFileTest, SavedMatch3FieldIsWrittenOnlyForMatch3Games)
     struct Case {
         const char* type;
         bool written;
-    } cases[] = {{"Match3", true}, {"BonusMatch3", true}, {"ISpy", false}, {"NewGame", false}, {"", false}};
+    } cases[] = { { "Match3", true }, { "BonusMatch3", true }, { "ISpy", false }, { "NewGame", false },
+        { "", false } };
     for (const Case& c : cases) {
         PlayerInfo p = FullRecord();
         p.currentGameType = c.type;
         Written w(p);
         EXPECT_EQ(w.player->FirstChildElement("Match3") != nullptr, c.written) << c.type;
-        PlayerInfo back{std::string()};
+        PlayerInfo back { std::string() };
         back.Read(w.player, kNoLogs);
         EXPECT_EQ(back.match3State.lines.size(), c.written ? 3u : 0u) << c.type;
     }
@@ -454,8 +461,8 @@ TEST(PlayerInfoFileTest, NamedListsReadOnlyTheirOwnChildren)
                                   "<BonusLevelStat><Level money='1'/><Level id='L1' money='40' time='2.5'"
                                   " collectedBonuses='x' numOfComplete='1' numOfLose='2'/></BonusLevelStat>"
                                   "</Player>");
-    EXPECT_EQ(p.artefactsFound, (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(p.elementsFound, (std::set<std::pair<std::string, int>>{{"A", 2}}));
+    EXPECT_EQ(p.artefactsFound, (std::vector<std::string> { "A", "B" }));
+    EXPECT_EQ(p.elementsFound, (std::set<std::pair<std::string, int>> { { "A", 2 } }));
     ASSERT_EQ(p.bonusLevelStats.size(), 1u);
     EXPECT_EQ(p.bonusLevelStats.at("L1").money, 40);
     EXPECT_FLOAT_EQ(p.bonusLevelStats.at("L1").time, 2.5f);

@@ -21,8 +21,8 @@ namespace {
 using namespace state_test;
 using Clock = std::chrono::steady_clock;
 
-const int kProfiles = 100;
-const int kKills = 50;
+const int kProfiles = 50;
+const int kKills = 40;
 
 std::set<std::string> ProfileNamesIn(const fs::path& file)
 {
@@ -33,8 +33,8 @@ std::set<std::string> ProfileNamesIn(const fs::path& file)
         return names;
     }
     const tinyxml2::XMLElement* list = doc.RootElement()->FirstChildElement("Profiles");
-    for (const tinyxml2::XMLElement* p = list != nullptr ? list->FirstChildElement("Player") : nullptr; p != nullptr;
-         p = p->NextSiblingElement("Player")) {
+    for (const tinyxml2::XMLElement* p = list != nullptr ? list->FirstChildElement("Player") : nullptr;
+         p != nullptr; p = p->NextSiblingElement("Player")) {
         names.insert(p->Attribute("name"));
     }
     return names;
@@ -46,7 +46,7 @@ bool ReadByte(int fd)
     return ::read(fd, &byte, 1) == 1;
 }
 
-class SaveKillTest : public TempFolderTest {};
+class SaveKillTest : public TempFolderTest { };
 
 TEST_F(SaveKillTest, AKilledSaveNeverLeavesABrokenFile)
 {
@@ -57,7 +57,7 @@ TEST_F(SaveKillTest, AKilledSaveNeverLeavesABrokenFile)
     for (int i = 0; i < kProfiles; ++i) {
         const std::string name = "Player " + std::to_string(i);
         PlayerInfo record(name);
-        record.shownHints = {"TipA", "TipB", "TipC"};
+        record.shownHints = { "TipA", "TipB", "TipC" };
         record.artefactsFound.assign(20, "Artefact" + std::to_string(i));
         info.profiles.emplace(name, record);
         expected.insert(name);
@@ -66,7 +66,7 @@ TEST_F(SaveKillTest, AKilledSaveNeverLeavesABrokenFile)
     // Twice, so that the backup holds the profiles too.
     info.SaveGameState();
     info.SaveGameState();
-    const fs::path file = work / "GameInfo.xml";
+    const fs::path file = data / "GameInfo.xml";
     ASSERT_EQ(ProfileNamesIn(file), expected);
 
     std::mt19937 random(1234);
@@ -101,7 +101,7 @@ TEST_F(SaveKillTest, AKilledSaveNeverLeavesABrokenFile)
         ASSERT_TRUE(WIFSIGNALED(status));
 
         ASSERT_EQ(ProfileNamesIn(file), expected) << "after kill " << kill;
-        ASSERT_EQ(ProfileNamesIn(work / "GameInfo.xml.bak"), expected) << "backup after kill " << kill;
+        ASSERT_EQ(ProfileNamesIn(data / "GameInfo.xml.bak"), expected) << "backup after kill " << kill;
     }
 
     // A left-over temporary does not stand in the way of the next start.

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/app/log.h"
+#include "engine/app/paths.h"
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,19 +14,16 @@ namespace state_test {
 
 namespace fs = std::filesystem;
 
+// Writes a file, making the folders above it first.
 inline void WriteText(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+    WriteWholeFile(path.string(), text);
 }
 
 inline std::string ReadText(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadWholeFile(path.string());
 }
 
 // Files in the folder whose names start with the prefix.
@@ -40,31 +38,40 @@ inline std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std
     return found;
 }
 
-// A fresh folder that is the working directory for the test's lifetime.
+// A fresh folder with a working folder "work" (where the program's own data
+// files lie) and a data folder "data" (where it writes), and the log in
+// "data/Log/log.htm". Everything is put back when the test ends.
 class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_oldCwd = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "aqn-state-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_FALSE(m_folder.Path().empty());
+        root = m_folder.Path();
         work = root / "work";
+        data = root / "data";
         fs::create_directories(work);
+        fs::create_directories(data / "Log");
         fs::current_path(work);
+        PathUtils::SetDataFolder(data.string() + "/");
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
     }
 
     void TearDown() override
     {
+        GetLog().Init("", false);
+        PathUtils::SetDataFolder("");
         fs::current_path(m_oldCwd);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
+
+    std::string LogText() const { return ReadText(data / "Log" / "log.htm"); }
 
     fs::path root;
     fs::path work;
+    fs::path data;
 
 private:
+    TempFolder m_folder;
     fs::path m_oldCwd;
 };
 
