@@ -17,7 +17,8 @@ endfunction()
 # aqn_test(<name> SOURCES <files...> DEPS <targets...>)
 # One GoogleTest executable; its tests are discovered by CTest when it runs.
 # The shared test main sets the headless defaults (offscreen video, silent
-# sound) so a test binary behaves the same from CTest and from a shell.
+# sound) so a test binary behaves the same from CTest and from a shell; CTest
+# also gives every test (and the programs it starts) the leak suppressions.
 function(aqn_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -25,5 +26,6 @@ function(aqn_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT 300
+            ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
