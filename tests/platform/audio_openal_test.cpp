@@ -108,6 +108,26 @@ TEST_F(OpenAlAudioTest, ASamplePlaysAtItsFrequencyVolumeAndPan)
     }
 }
 
+TEST_F(OpenAlAudioTest, AStereoSampleIsPannedAsABalance)
+{
+    ASSERT_TRUE(AudioTestFiles::WriteTones(folder + "stereo.wav", Container::Wav, {{1000, 0.2}},
+        kRate, 2));
+    const AudioHandle stereo = out.SampleLoad(folder + "stereo.wav", 1);
+    ASSERT_NE(stereo, 0u);
+    for (int pan : {-100, 100}) {
+        SCOPED_TRACE(pan);
+        ASSERT_NE(out.SamplePlay(stereo, -1, 100, pan), 0u);
+        const std::vector<float> frames = Render(0.1);
+        const double left = ToneLevel(frames, kRate, 0, 1000, 0.0, 0.1);
+        const double right = ToneLevel(frames, kRate, 1, 1000, 0.0, 0.1);
+        const double near = pan < 0 ? left : right;
+        const double far = pan < 0 ? right : left;
+        EXPECT_GT(near, 0.1);
+        EXPECT_LT(far, 0.1 * near);
+        Render(0.2);
+    }
+}
+
 TEST_F(OpenAlAudioTest, PlaybacksBeyondTheMaximumAreRefusedUntilOneEnds)
 {
     const AudioHandle beep = out.SampleLoad(folder + "beep.wav", 2);
