@@ -29,8 +29,8 @@ constexpr size_t kMaxSlots = size_t(kSlotMask) + 1;
 
 AudioHandle MakeHandle(Kind kind, size_t slot, uint32_t generation)
 {
-    return (static_cast<uint32_t>(kind) << 30) | ((generation & kGenerationMask) << kSlotBits) |
-        static_cast<uint32_t>(slot);
+    return (static_cast<uint32_t>(kind) << 30) | ((generation & kGenerationMask) << kSlotBits)
+        | static_cast<uint32_t>(slot);
 }
 
 Kind HandleKind(AudioHandle handle)
@@ -82,10 +82,10 @@ struct QueuedBuffer {
 
 struct StreamSlot : SlotHeader {
     SNDFILE* file = nullptr;
-    SF_INFO info{};
+    SF_INFO info {};
     bool loop = false;
     bool active = false; // played and not stopped since
-    bool ended = false;  // the decoder met the end and does not loop
+    bool ended = false; // the decoder met the end and does not loop
     sf_count_t position = 0;
     ALuint source = 0;
     std::vector<ALuint> idleBuffers;
@@ -95,8 +95,7 @@ struct StreamSlot : SlotHeader {
     int frequency = 0; // 0: the file's own
 };
 
-template <typename Slot>
-Slot* Lookup(std::vector<Slot>& slots, AudioHandle handle, Kind kind)
+template <typename Slot> Slot* Lookup(std::vector<Slot>& slots, AudioHandle handle, Kind kind)
 {
     if (handle == 0 || HandleKind(handle) != kind) {
         return nullptr;
@@ -114,8 +113,7 @@ Slot* Lookup(std::vector<Slot>& slots, AudioHandle handle, Kind kind)
 
 // Finds a dead slot (or adds one) and gives it a new generation; -1 when the
 // table is full.
-template <typename Slot>
-long AllocateSlot(std::vector<Slot>& slots)
+template <typename Slot> long AllocateSlot(std::vector<Slot>& slots)
 {
     size_t index = 0;
     while (index < slots.size() && slots[index].live) {
@@ -134,8 +132,7 @@ long AllocateSlot(std::vector<Slot>& slots)
     return static_cast<long>(index);
 }
 
-template <typename Slot>
-void KillSlot(Slot& slot)
+template <typename Slot> void KillSlot(Slot& slot)
 {
     const uint32_t generation = slot.generation;
     slot = Slot();
@@ -176,7 +173,7 @@ struct Pcm {
 // Reads a whole sound file as 16-bit frames; the error code on failure.
 int DecodeFile(const std::string& file, Pcm& pcm)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
     if (!sf) {
         return AudioError::FileOpen;
@@ -191,8 +188,8 @@ int DecodeFile(const std::string& file, Pcm& pcm)
         pcm.frequency = info.samplerate;
         pcm.data.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
         const sf_count_t read = sf_readf_short(sf, pcm.data.data(), info.frames);
-        pcm.data.resize(static_cast<size_t>(std::max<sf_count_t>(read, 0)) *
-            static_cast<size_t>(info.channels));
+        pcm.data.resize(
+            static_cast<size_t>(std::max<sf_count_t>(read, 0)) * static_cast<size_t>(info.channels));
         if (pcm.data.empty()) {
             result = AudioError::Format;
         }
@@ -211,12 +208,12 @@ ALenum FormatOf(int channels)
 struct OpenAlAudioOutput::State {
     Mode mode;
     std::mutex mutex;
-    std::atomic<int> error{AudioError::Ok};
+    std::atomic<int> error { AudioError::Ok };
 
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool paused = false;
-    bool devicePause = false;  // ALC_SOFT_pause_device holds the whole device
+    bool devicePause = false; // ALC_SOFT_pause_device holds the whole device
     bool stereoAngles = false; // AL_EXT_STEREO_ANGLES pans stereo sources
     std::vector<ALuint> pausedSources; // when the device cannot be held
 
@@ -230,7 +227,10 @@ struct OpenAlAudioOutput::State {
     bool quitFeeder = false;
     std::condition_variable wakeFeeder;
 
-    explicit State(Mode m) : mode(m) {}
+    explicit State(Mode m)
+        : mode(m)
+    {
+    }
 
     bool Fail(int code)
     {
@@ -266,8 +266,8 @@ struct OpenAlAudioOutput::State {
         alSourcei(source, AL_BUFFER, 0);
         alSourcef(source, AL_GAIN, 1.0f);
         alSourcef(source, AL_PITCH, 1.0f);
-        pausedSources.erase(std::remove(pausedSources.begin(), pausedSources.end(), source),
-            pausedSources.end());
+        pausedSources.erase(
+            std::remove(pausedSources.begin(), pausedSources.end(), source), pausedSources.end());
         idleSources.push_back(source);
     }
 
@@ -325,8 +325,8 @@ struct OpenAlAudioOutput::State {
         sf_count_t frames = 0;
         queued.start = s.position;
         while (frames < kStreamBufferFrames && !s.ended) {
-            const sf_count_t n = sf_readf_short(s.file, scratch.data() + frames * channels,
-                kStreamBufferFrames - frames);
+            const sf_count_t n
+                = sf_readf_short(s.file, scratch.data() + frames * channels, kStreamBufferFrames - frames);
             if (n > 0) {
                 frames += n;
                 s.position += n;
@@ -353,7 +353,7 @@ struct OpenAlAudioOutput::State {
     void QueueIdleBuffers(StreamSlot& s)
     {
         while (!s.idleBuffers.empty() && !s.ended) {
-            QueuedBuffer queued{};
+            QueuedBuffer queued {};
             if (!FillBuffer(s, s.idleBuffers.back(), queued)) {
                 break;
             }
@@ -455,8 +455,7 @@ struct OpenAlAudioOutput::State {
     void ApplyStreamAttributes(StreamSlot& s)
     {
         alSourcef(s.source, AL_GAIN, Gain(s.volume));
-        alSourcef(s.source, AL_PITCH,
-            s.frequency > 0 ? Pitch(s.frequency, s.info.samplerate) : 1.0f);
+        alSourcef(s.source, AL_PITCH, s.frequency > 0 ? Pitch(s.frequency, s.info.samplerate) : 1.0f);
         ApplyPan(s.source, s.info.channels, s.pan);
     }
 
@@ -496,7 +495,10 @@ struct OpenAlAudioOutput::State {
     }
 };
 
-OpenAlAudioOutput::OpenAlAudioOutput(Mode mode) : m_state(std::make_unique<State>(mode)) {}
+OpenAlAudioOutput::OpenAlAudioOutput(Mode mode)
+    : m_state(std::make_unique<State>(mode))
+{
+}
 
 OpenAlAudioOutput::~OpenAlAudioOutput()
 {
@@ -525,21 +527,20 @@ bool OpenAlAudioOutput::Init(int frequency)
     std::vector<ALCint> attributes;
     if (st.mode == Mode::Loopback) {
         st.device = alcLoopbackOpenDeviceSOFT(nullptr);
-        if (st.device &&
-            !alcIsRenderFormatSupportedSOFT(st.device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        if (st.device
+            && !alcIsRenderFormatSupportedSOFT(st.device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
             alcCloseDevice(st.device);
             st.device = nullptr;
             return st.Fail(AudioError::Format);
         }
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-            ALC_FLOAT_SOFT};
+        attributes = { ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT };
     } else {
         st.device = alcOpenDevice(nullptr);
     }
     if (!st.device) {
         return st.Fail(AudioError::Driver);
     }
-    attributes.insert(attributes.end(), {ALC_FREQUENCY, frequency, 0});
+    attributes.insert(attributes.end(), { ALC_FREQUENCY, frequency, 0 });
     st.context = alcCreateContext(st.device, attributes.data());
     if (!st.context || !alcMakeContextCurrent(st.context)) {
         const ALCenum alcError = alcGetError(st.device);
@@ -560,8 +561,8 @@ bool OpenAlAudioOutput::Init(int frequency)
     // Volume and pan come from the caller alone: no distance attenuation.
     alDistanceModel(AL_NONE);
     st.stereoAngles = alIsExtensionPresent("AL_EXT_STEREO_ANGLES") == AL_TRUE;
-    st.devicePause = st.mode == Mode::Device &&
-        alcIsExtensionPresent(st.device, "ALC_SOFT_pause_device") == ALC_TRUE;
+    st.devicePause
+        = st.mode == Mode::Device && alcIsExtensionPresent(st.device, "ALC_SOFT_pause_device") == ALC_TRUE;
     st.paused = false;
     st.feeder = std::thread([&st] { st.FeederLoop(); });
     return st.Succeed();
@@ -790,8 +791,8 @@ AudioHandle OpenAlAudioOutput::SamplePlay(AudioHandle handle, int frequency, int
     alSourcei(source, AL_BUFFER, static_cast<ALint>(sample->buffer));
     alSourcei(source, AL_LOOPING, AL_FALSE);
     alSourcef(source, AL_GAIN, volume == kAudioKeepVolume ? 1.0f : Gain(volume));
-    alSourcef(source, AL_PITCH,
-        frequency == kAudioKeepFrequency ? 1.0f : Pitch(frequency, sample->frequency));
+    alSourcef(
+        source, AL_PITCH, frequency == kAudioKeepFrequency ? 1.0f : Pitch(frequency, sample->frequency));
     st.ApplyPan(source, sample->channels, pan == kAudioKeepPan ? 0 : pan);
     alSourcePlay(source);
     st.Succeed();
@@ -826,7 +827,7 @@ AudioHandle OpenAlAudioOutput::StreamCreateFile(const std::string& file, bool lo
             return 0;
         }
     }
-    SF_INFO info{};
+    SF_INFO info {};
     SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
     if (!sf) {
         st.Fail(AudioError::FileOpen);

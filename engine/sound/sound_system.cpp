@@ -6,10 +6,11 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/app/log.h"
+#include "engine/app/paths.h"
 #include "engine/core/global_order.h"
 #include "engine/core/math_utils.h"
 #include "engine/core/xml_read.h"
-#include "engine/sound/sound_log.h"
 #include "platform/audio_openal.h"
 
 namespace Sound {
@@ -121,7 +122,7 @@ void SoundSystemImpl::Init(WindowHandle window)
     m_window = window;
     const std::string device = m_output->DeviceDescription();
     if (device.empty()) {
-        LogSoundMessage("Sound devices not found");
+        GetLog().Message("Sound devices not found");
         return;
     }
     if (m_output->Init(kMixFrequency)) {
@@ -131,7 +132,7 @@ void SoundSystemImpl::Init(WindowHandle window)
         return;
     }
     const std::string error = device + ": " + ErrorCodeName(m_output->ErrorCode()) + "\n";
-    LogSoundMessage("Sound device initialization error:\n" + error);
+    GetLog().Message("Sound device initialization error:\n" + error);
 }
 
 void SoundSystemImpl::Release()
@@ -196,8 +197,8 @@ void SoundSystemImpl::Resume()
     }
 }
 
-void SoundSystemImpl::AddSample(const std::string& name, const std::string& fileList,
-    int maxPlaybacks, float volumeFactor, float freqFactor, float freqFactorVariation, int pan)
+void SoundSystemImpl::AddSample(const std::string& name, const std::string& fileList, int maxPlaybacks,
+    float volumeFactor, float freqFactor, float freqFactorVariation, int pan)
 {
     SoundSample sample;
     sample.name = name;
@@ -211,8 +212,8 @@ void SoundSystemImpl::AddSample(const std::string& name, const std::string& file
         const std::string file = fileList.substr(begin, end == std::string::npos ? end : end - begin);
         // A file that cannot be loaded still makes a variant, which plays
         // nothing.
-        const Platform::AudioHandle handle =
-            m_output->SampleLoad(SoundFilePath(kSoundFolder + file), maxPlaybacks);
+        const Platform::AudioHandle handle
+            = m_output->SampleLoad(NativePath(kSoundFolder + file), maxPlaybacks);
         sample.variants.emplace_back(handle, m_output->SampleFrequency(handle));
         if (end == std::string::npos) {
             break;
@@ -222,17 +223,15 @@ void SoundSystemImpl::AddSample(const std::string& name, const std::string& file
     m_samples.push_back(std::move(sample));
 }
 
-void SoundSystemImpl::AddTrack(const std::string& name, const std::string& tag,
-    const std::string& path, bool useSoundVolume, bool useMusicVolume, bool /*useEnvVolume*/,
-    float scale)
+void SoundSystemImpl::AddTrack(const std::string& name, const std::string& tag, const std::string& path,
+    bool useSoundVolume, bool useMusicVolume, bool /*useEnvVolume*/, float scale)
 {
     SoundTrack track;
     track.name = name;
     track.tag = tag;
-    track.stream = m_output->StreamCreateFile(SoundFilePath(kSoundFolder + path), true);
+    track.stream = m_output->StreamCreateFile(NativePath(kSoundFolder + path), true);
     track.channel = track.stream;
-    track.volumeClass = useSoundVolume ? kSoundClass : useMusicVolume ? kMusicClass
-                                                                      : kEnvironmentClass;
+    track.volumeClass = useSoundVolume ? kSoundClass : useMusicVolume ? kMusicClass : kEnvironmentClass;
     track.scale = scale;
     m_tracks.push_back(std::move(track));
 }
@@ -240,7 +239,7 @@ void SoundSystemImpl::AddTrack(const std::string& name, const std::string& tag,
 void SoundSystemImpl::LoadFonSound(const std::string& file)
 {
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(SoundFilePath(file).c_str()) != tinyxml2::XML_SUCCESS) {
+    if (document.LoadFile(NativePath(file).c_str()) != tinyxml2::XML_SUCCESS) {
         return;
     }
     const tinyxml2::XMLElement* root = document.RootElement();
@@ -269,15 +268,14 @@ void SoundSystemImpl::PlayVariant(const SoundSample& sample, int volume)
     if (sample.variants.empty()) {
         return;
     }
-    const auto& variant =
-        sample.variants[static_cast<size_t>(RandomInt(static_cast<int>(sample.variants.size())))];
-    const float offset =
-        RandomFloat(2.0f * sample.freqFactorVariation) - sample.freqFactorVariation;
+    const auto& variant
+        = sample.variants[static_cast<size_t>(RandomInt(static_cast<int>(sample.variants.size())))];
+    const float offset = RandomFloat(2.0f * sample.freqFactorVariation) - sample.freqFactorVariation;
     const int frequency = sample.freqFactor < 0.0f
         ? kKeepFrequency
         : SaturatingInt((sample.freqFactor + offset) * static_cast<float>(variant.second));
-    const Platform::AudioHandle channel =
-        m_output->SamplePlay(variant.first, frequency, OutputVolume(volume), sample.pan);
+    const Platform::AudioHandle channel
+        = m_output->SamplePlay(variant.first, frequency, OutputVolume(volume), sample.pan);
     if (channel != 0) {
         m_lastChannels[sample.name] = channel;
     }
@@ -290,8 +288,7 @@ void SoundSystemImpl::PlaySample(const std::string& name)
         return;
     }
     PlayVariant(*sample,
-        sample->volumeFactor < 0.0f ? kKeepVolume
-                                    : ScaledVolume(m_soundVolume, sample->volumeFactor));
+        sample->volumeFactor < 0.0f ? kKeepVolume : ScaledVolume(m_soundVolume, sample->volumeFactor));
 }
 
 void SoundSystemImpl::PlaySampleScaled(const std::string& name, float scale)
@@ -321,8 +318,8 @@ void SoundSystemImpl::SetSampleVolumeFactor(const std::string& name, float facto
     }
     sample->volumeFactor = factor;
     const auto last = m_lastChannels.find(name);
-    m_output->ChannelSetAttributes(last == m_lastChannels.end() ? 0 : last->second,
-        kKeepFrequency, OutputVolume(LerpClampedInt(0, m_soundVolume, factor)), sample->pan);
+    m_output->ChannelSetAttributes(last == m_lastChannels.end() ? 0 : last->second, kKeepFrequency,
+        OutputVolume(LerpClampedInt(0, m_soundVolume, factor)), sample->pan);
 }
 
 void SoundSystemImpl::SetTrackAttributes(const SoundTrack& track, int pan)
@@ -424,8 +421,7 @@ void SoundSystemImpl::FadeOutAllTracks(float time)
     }
 }
 
-void SoundSystemImpl::DelayPlayTrack(const std::string& name, float delay, float fadeTime,
-    bool loop)
+void SoundSystemImpl::DelayPlayTrack(const std::string& name, float delay, float fadeTime, bool loop)
 {
     SoundTrack* track = FindTrack(name);
     if (!track) {
@@ -561,8 +557,8 @@ void SoundSystemImpl::Update(float dt)
         case kTrackFadingIn: {
             const int target = ScaledVolume(ClassVolumeInUse(track), track.scale);
             if (running) {
-                track.volume = static_cast<int>(LerpUnsigned(static_cast<unsigned>(track.startVolume),
-                    static_cast<unsigned>(target), f));
+                track.volume = static_cast<int>(
+                    LerpUnsigned(static_cast<unsigned>(track.startVolume), static_cast<unsigned>(target), f));
             } else {
                 track.state = kTrackPlaying;
                 track.volume = target;

@@ -15,10 +15,10 @@ namespace Sound {
 // playback picks one at random.
 struct SoundSample {
     std::string name;
-    float volumeFactor = 1.0f;      // negative: the sample's own volume
-    float freqFactor = -1.0f;       // negative: the sample's own frequency
+    float volumeFactor = 1.0f; // negative: the sample's own volume
+    float freqFactor = -1.0f; // negative: the sample's own frequency
     float freqFactorVariation = 0.0f;
-    int pan = -101;                 // -100..100, or -101 to leave it
+    int pan = -101; // -100..100, or -101 to leave it
     // (sample handle, the sample's own frequency in Hz)
     std::vector<std::pair<Platform::AudioHandle, int>> variants;
 };
@@ -43,15 +43,15 @@ struct SoundTrack {
     std::string tag = "Common";
     Platform::AudioHandle stream = 0;
     Platform::AudioHandle channel = 0; // always the stream
-    int volume = 0;      // the volume last given to the output
+    int volume = 0; // the volume last given to the output
     int startVolume = 0; // the volume at the start of the current fade
     int state = kTrackStopped;
     bool playing = false;
     bool loop = false;
     int volumeClass = kMusicClass;
-    float elapsed = 0.0f;  // seconds in the current fade or wait
+    float elapsed = 0.0f; // seconds in the current fade or wait
     float duration = 0.0f; // seconds of the fade
-    float delay = 0.0f;    // seconds of the wait
+    float delay = 0.0f; // seconds of the wait
     int pan = -101;
     float scale = 1.0f; // factor on the class volume
 };
@@ -82,8 +82,8 @@ public:
     void Resume();
 
     // Loading. Sound files lie below "sound\" in the working folder.
-    void AddSample(const std::string& name, const std::string& fileList, int maxPlaybacks,
-        float volumeFactor, float freqFactor, float freqFactorVariation, int pan);
+    void AddSample(const std::string& name, const std::string& fileList, int maxPlaybacks, float volumeFactor,
+        float freqFactor, float freqFactorVariation, int pan);
     void AddTrack(const std::string& name, const std::string& tag, const std::string& path,
         bool useSoundVolume, bool useMusicVolume, bool useEnvVolume, float scale);
     void LoadFonSound(const std::string& file);

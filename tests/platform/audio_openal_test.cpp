@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/platform/audio_test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ class OpenAlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = AudioTestFiles::MakeTempFolder("openal_audio_test");
-        ASSERT_TRUE(AudioTestFiles::WriteTones(folder + "beep.wav", Container::Wav, {{1000, 0.3}}));
-        ASSERT_TRUE(AudioTestFiles::WriteTones(
-            folder + "steps.wav", Container::Wav, {{440, 0.5}, {880, 0.5}}));
-        ASSERT_TRUE(AudioTestFiles::WriteTones(folder + "short.ogg", Container::Ogg, {{440, 0.25}}));
+        folder = temp.Path() + "/";
+        ASSERT_TRUE(AudioTestFiles::WriteTones(folder + "beep.wav", Container::Wav, { { 1000, 0.3 } }));
+        ASSERT_TRUE(
+            AudioTestFiles::WriteTones(folder + "steps.wav", Container::Wav, { { 440, 0.5 }, { 880, 0.5 } }));
+        ASSERT_TRUE(AudioTestFiles::WriteTones(folder + "short.ogg", Container::Ogg, { { 440, 0.25 } }));
         ASSERT_TRUE(out.Init(kRate));
     }
 
@@ -44,14 +45,14 @@ protected:
     }
 
     // The level of a tone over the whole rendering, in both channels.
-    static double Level(const std::vector<float>& frames, double hz, double from = 0.0,
-        double to = 10.0)
+    static double Level(const std::vector<float>& frames, double hz, double from = 0.0, double to = 10.0)
     {
         return ToneLevel(frames, kRate, 0, hz, from, to) + ToneLevel(frames, kRate, 1, hz, from, to);
     }
 
+    TempFolder temp;
     std::string folder;
-    OpenAlAudioOutput out{OpenAlAudioOutput::Mode::Loopback};
+    OpenAlAudioOutput out { OpenAlAudioOutput::Mode::Loopback };
 };
 
 struct Range {
@@ -74,13 +75,13 @@ struct PlayCase {
 TEST_F(OpenAlAudioTest, ASamplePlaysAtItsFrequencyVolumeAndPan)
 {
     const PlayCase cases[] = {
-        {"own values", -1, -1, -101, 1000, {1.0, 1.0}, {0.95, 1.05}},
-        {"full left", -1, 100, -100, 1000, {1.2, 2.0}, {0.0, 0.05}},
-        {"full right", -1, 100, 100, 1000, {0.0, 0.05}, {1.2, 2.0}},
-        {"half volume", -1, 50, 0, 1000, {0.4, 0.6}, {0.4, 0.6}},
-        {"silent", -1, 0, 0, 1000, {0.0, 0.01}, {0.0, 0.01}},
-        {"louder than full is full", -1, 250, 0, 1000, {0.9, 1.1}, {0.9, 1.1}},
-        {"an octave up", 2 * kRate, 100, 0, 2000, {0.85, 1.15}, {0.85, 1.15}},
+        { "own values", -1, -1, -101, 1000, { 1.0, 1.0 }, { 0.95, 1.05 } },
+        { "full left", -1, 100, -100, 1000, { 1.2, 2.0 }, { 0.0, 0.05 } },
+        { "full right", -1, 100, 100, 1000, { 0.0, 0.05 }, { 1.2, 2.0 } },
+        { "half volume", -1, 50, 0, 1000, { 0.4, 0.6 }, { 0.4, 0.6 } },
+        { "silent", -1, 0, 0, 1000, { 0.0, 0.01 }, { 0.0, 0.01 } },
+        { "louder than full is full", -1, 250, 0, 1000, { 0.9, 1.1 }, { 0.9, 1.1 } },
+        { "an octave up", 2 * kRate, 100, 0, 2000, { 0.85, 1.15 }, { 0.85, 1.15 } },
     };
     const AudioHandle beep = out.SampleLoad(folder + "beep.wav", 1);
     ASSERT_NE(beep, 0u);
@@ -110,11 +111,11 @@ TEST_F(OpenAlAudioTest, ASamplePlaysAtItsFrequencyVolumeAndPan)
 
 TEST_F(OpenAlAudioTest, AStereoSampleIsPannedAsABalance)
 {
-    ASSERT_TRUE(AudioTestFiles::WriteTones(folder + "stereo.wav", Container::Wav, {{1000, 0.2}},
-        kRate, 2));
+    ASSERT_TRUE(
+        AudioTestFiles::WriteTones(folder + "stereo.wav", Container::Wav, { { 1000, 0.2 } }, kRate, 2));
     const AudioHandle stereo = out.SampleLoad(folder + "stereo.wav", 1);
     ASSERT_NE(stereo, 0u);
-    for (int pan : {-100, 100}) {
+    for (int pan : { -100, 100 }) {
         SCOPED_TRACE(pan);
         ASSERT_NE(out.SamplePlay(stereo, -1, 100, pan), 0u);
         const std::vector<float> frames = Render(0.1);
@@ -178,8 +179,8 @@ TEST_F(OpenAlAudioTest, AStaleHandleTouchesNothing)
 TEST_F(OpenAlAudioTest, FailuresLeaveTheirCodeAndSuccessClearsIt)
 {
     std::ofstream(folder + "text.wav") << "not a sound";
-    ASSERT_TRUE(AudioTestFiles::WriteTones(folder + "surround.wav", Container::Wav, {{500, 0.1}},
-        kRate, 3));
+    ASSERT_TRUE(
+        AudioTestFiles::WriteTones(folder + "surround.wav", Container::Wav, { { 500, 0.1 } }, kRate, 3));
     const AudioHandle stream = out.StreamCreateFile(folder + "short.ogg", false);
     // Each call returns whether it succeeded.
     struct Case {
@@ -188,28 +189,28 @@ TEST_F(OpenAlAudioTest, FailuresLeaveTheirCodeAndSuccessClearsIt)
         int code;
     };
     const Case cases[] = {
-        {"missing file", [&] { return out.SampleLoad(folder + "missing.wav", 1) != 0; },
-            AudioError::FileOpen},
-        {"not a sound file", [&] { return out.SampleLoad(folder + "text.wav", 1) != 0; },
-            AudioError::FileOpen},
-        {"more than two channels", [&] { return out.SampleLoad(folder + "surround.wav", 1) != 0; },
-            AudioError::Format},
-        {"no playback allowed", [&] { return out.SampleLoad(folder + "beep.wav", 0) != 0; },
-            AudioError::IllegalParameter},
-        {"loads", [&] { return out.SampleLoad(folder + "beep.wav", 1) != 0; }, AudioError::Ok},
-        {"missing stream", [&] { return out.StreamCreateFile(folder + "missing.ogg", true) != 0; },
-            AudioError::FileOpen},
-        {"no handle", [&] { return out.SamplePlay(0, -1, 100, 0) != 0; }, AudioError::Handle},
-        {"a stream is not a sample", [&] { return out.SamplePlay(stream, -1, 100, 0) != 0; },
-            AudioError::Handle},
-        {"a stream is a channel", [&] { return out.ChannelSetAttributes(stream, -1, 10, 0); },
-            AudioError::Ok},
-        {"opened twice", [&] { return out.Init(kRate); }, AudioError::Already},
-        {"freed", [&] { return out.Free(); }, AudioError::Ok},
-        {"freed twice", [&] { return out.Free(); }, AudioError::NotInitialised},
-        {"load without a device", [&] { return out.SampleLoad(folder + "beep.wav", 1) != 0; },
-            AudioError::NotInitialised},
-        {"no device to start", [&] { return out.Start(); }, AudioError::NotInitialised},
+        { "missing file", [&] { return out.SampleLoad(folder + "missing.wav", 1) != 0; },
+            AudioError::FileOpen },
+        { "not a sound file", [&] { return out.SampleLoad(folder + "text.wav", 1) != 0; },
+            AudioError::FileOpen },
+        { "more than two channels", [&] { return out.SampleLoad(folder + "surround.wav", 1) != 0; },
+            AudioError::Format },
+        { "no playback allowed", [&] { return out.SampleLoad(folder + "beep.wav", 0) != 0; },
+            AudioError::IllegalParameter },
+        { "loads", [&] { return out.SampleLoad(folder + "beep.wav", 1) != 0; }, AudioError::Ok },
+        { "missing stream", [&] { return out.StreamCreateFile(folder + "missing.ogg", true) != 0; },
+            AudioError::FileOpen },
+        { "no handle", [&] { return out.SamplePlay(0, -1, 100, 0) != 0; }, AudioError::Handle },
+        { "a stream is not a sample", [&] { return out.SamplePlay(stream, -1, 100, 0) != 0; },
+            AudioError::Handle },
+        { "a stream is a channel", [&] { return out.ChannelSetAttributes(stream, -1, 10, 0); },
+            AudioError::Ok },
+        { "opened twice", [&] { return out.Init(kRate); }, AudioError::Already },
+        { "freed", [&] { return out.Free(); }, AudioError::Ok },
+        { "freed twice", [&] { return out.Free(); }, AudioError::NotInitialised },
+        { "load without a device", [&] { return out.SampleLoad(folder + "beep.wav", 1) != 0; },
+            AudioError::NotInitialised },
+        { "no device to start", [&] { return out.Start(); }, AudioError::NotInitialised },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.call(), c.code == AudioError::Ok) << c.name;
@@ -270,7 +271,7 @@ TEST_F(OpenAlAudioTest, AStreamContinuesWhereItStoppedOrStartsAgain)
 
 TEST_F(OpenAlAudioTest, OnlyALoopingStreamGoesOnPastItsEnd)
 {
-    for (bool loop : {true, false}) {
+    for (bool loop : { true, false }) {
         SCOPED_TRACE(loop ? "looping" : "once");
         const AudioHandle stream = out.StreamCreateFile(folder + "short.ogg", !loop);
         ASSERT_NE(stream, 0u);
@@ -309,8 +310,9 @@ TEST_F(OpenAlAudioTest, StreamAttributesHoldAcrossStopAndPlay)
 // device closes again.
 TEST(OpenAlDeviceTest, RunsOnTheNullOutput)
 {
-    const std::string folder = AudioTestFiles::MakeTempFolder("openal_device_test");
-    ASSERT_TRUE(AudioTestFiles::WriteTones(folder + "tone.ogg", Container::Ogg, {{440, 0.1}}));
+    const TempFolder temp;
+    const std::string folder = temp.Path() + "/";
+    ASSERT_TRUE(AudioTestFiles::WriteTones(folder + "tone.ogg", Container::Ogg, { { 440, 0.1 } }));
     OpenAlAudioOutput out;
     EXPECT_FALSE(out.DeviceDescription().empty());
     ASSERT_TRUE(out.Init(kRate));

@@ -1,14 +1,10 @@
 #include "tests/platform/audio_test_files.h"
 
-#include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <filesystem>
-
-#include <unistd.h>
 
 namespace AudioTestFiles {
 
@@ -16,10 +12,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 }
 
-bool WriteTones(const std::string& path, Container container, const Tones& tones, int frequency,
-    int channels, double amplitude)
+bool WriteTones(const std::string& path, Container container, const Tones& tones, int frequency, int channels,
+    double amplitude)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = frequency;
     info.channels = channels;
     info.format = container == Container::Wav ? (SF_FORMAT_WAV | SF_FORMAT_PCM_16)
@@ -32,19 +28,18 @@ bool WriteTones(const std::string& path, Container container, const Tones& tones
     for (const auto& tone : tones) {
         const long count = std::lround(tone.second * frequency);
         for (long i = 0; i < count; ++i) {
-            const float v =
-                static_cast<float>(amplitude * std::sin(2.0 * kPi * tone.first * i / frequency));
+            const float v = static_cast<float>(amplitude * std::sin(2.0 * kPi * tone.first * i / frequency));
             frames.insert(frames.end(), static_cast<size_t>(channels), v);
         }
     }
-    const sf_count_t written =
-        sf_writef_float(file, frames.data(), static_cast<sf_count_t>(frames.size()) / channels);
+    const sf_count_t written
+        = sf_writef_float(file, frames.data(), static_cast<sf_count_t>(frames.size()) / channels);
     sf_close(file);
     return written == static_cast<sf_count_t>(frames.size()) / channels;
 }
 
-double ToneLevel(const std::vector<float>& stereo, int frequency, int channel, double hz,
-    double from, double to)
+double ToneLevel(
+    const std::vector<float>& stereo, int frequency, int channel, double hz, double from, double to)
 {
     const size_t first = static_cast<size_t>(from * frequency);
     const size_t last = std::min(static_cast<size_t>(to * frequency), stereo.size() / 2);
@@ -54,8 +49,8 @@ double ToneLevel(const std::vector<float>& stereo, int frequency, int channel, d
     std::complex<double> sum;
     for (size_t i = first; i < last; ++i) {
         const double phase = -2.0 * kPi * hz * static_cast<double>(i) / frequency;
-        sum += static_cast<double>(stereo[i * 2 + static_cast<size_t>(channel)]) *
-            std::complex<double>(std::cos(phase), std::sin(phase));
+        sum += static_cast<double>(stereo[i * 2 + static_cast<size_t>(channel)])
+            * std::complex<double>(std::cos(phase), std::sin(phase));
     }
     return 2.0 * std::abs(sum) / static_cast<double>(last - first);
 }
@@ -69,16 +64,6 @@ double Peak(const std::vector<float>& stereo, int frequency, double from, double
         peak = std::max(peak, static_cast<double>(std::fabs(stereo[i])));
     }
     return peak;
-}
-
-std::string MakeTempFolder(const std::string& name)
-{
-    // Tests run in parallel processes: the process id keeps them apart.
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder.string() + "/";
 }
 
 } // namespace AudioTestFiles

@@ -61,10 +61,10 @@ public:
         return found == m_sampleFrequencies.end() ? 0 : found->second;
     }
 
-    Platform::AudioHandle SamplePlay(Platform::AudioHandle sample, int frequency, int volume,
-        int pan) override
+    Platform::AudioHandle SamplePlay(
+        Platform::AudioHandle sample, int frequency, int volume, int pan) override
     {
-        Record("SamplePlay(" + Join({sample, frequency, volume, pan}) + ")");
+        Record("SamplePlay(" + Join({ sample, frequency, volume, pan }) + ")");
         if (!playsSucceed || !m_sampleFrequencies.count(sample)) {
             return 0;
         }
@@ -87,7 +87,7 @@ public:
 
     bool StreamPlay(Platform::AudioHandle stream, bool restart, bool loop) override
     {
-        return Record("StreamPlay(" + Join({stream, restart, loop}) + ")");
+        return Record("StreamPlay(" + Join({ stream, restart, loop }) + ")");
     }
 
     bool StreamFree(Platform::AudioHandle stream) override
@@ -95,10 +95,9 @@ public:
         return Record("StreamFree(" + std::to_string(stream) + ")");
     }
 
-    bool ChannelSetAttributes(Platform::AudioHandle channel, int frequency, int volume,
-        int pan) override
+    bool ChannelSetAttributes(Platform::AudioHandle channel, int frequency, int volume, int pan) override
     {
-        return Record("Attributes(" + Join({channel, frequency, volume, pan}) + ")");
+        return Record("Attributes(" + Join({ channel, frequency, volume, pan }) + ")");
     }
 
     bool ChannelStop(Platform::AudioHandle channel) override

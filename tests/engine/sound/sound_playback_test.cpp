@@ -8,6 +8,7 @@
 
 #include "platform/audio_openal.h"
 #include "tests/platform/audio_test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -23,14 +24,12 @@ protected:
     void SetUp() override
     {
         previousFolder = std::filesystem::current_path();
-        const std::string folder = AudioTestFiles::MakeTempFolder("sound_playback_test");
-        std::filesystem::create_directories(folder + "sound/music");
-        std::filesystem::current_path(folder);
-        ASSERT_TRUE(AudioTestFiles::WriteTones("sound/click.wav", Container::Wav, {{1000, 0.15}}));
-        ASSERT_TRUE(
-            AudioTestFiles::WriteTones("sound/music/theme.ogg", Container::Ogg, {{440, 0.25}}));
-        auto output = std::make_unique<Platform::OpenAlAudioOutput>(
-            Platform::OpenAlAudioOutput::Mode::Loopback);
+        std::filesystem::create_directories(temp / "sound/music");
+        std::filesystem::current_path(temp.Path());
+        ASSERT_TRUE(AudioTestFiles::WriteTones("sound/click.wav", Container::Wav, { { 1000, 0.15 } }));
+        ASSERT_TRUE(AudioTestFiles::WriteTones("sound/music/theme.ogg", Container::Ogg, { { 440, 0.25 } }));
+        auto output
+            = std::make_unique<Platform::OpenAlAudioOutput>(Platform::OpenAlAudioOutput::Mode::Loopback);
         loopback = output.get();
         sound = std::make_unique<Sound::SoundSystemImpl>(std::move(output));
     }
@@ -49,6 +48,7 @@ protected:
         return ToneLevel(frames, kRate, 0, hz, from, to) + ToneLevel(frames, kRate, 1, hz, from, to);
     }
 
+    TempFolder temp;
     std::filesystem::path previousFolder;
     Platform::OpenAlAudioOutput* loopback = nullptr;
     std::unique_ptr<Sound::SoundSystemImpl> sound;

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/log.h"
 #include "engine/core/math_utils.h"
 #include "tests/engine/sound/recording_audio_output.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -32,11 +34,27 @@ public:
 
 class FakeListLoader : public Sound::SoundListLoader {
 public:
-    explicit FakeListLoader(std::vector<std::string>& log) : m_log(log) {}
+    explicit FakeListLoader(std::vector<std::string>& log)
+        : m_log(log)
+    {
+    }
     void LoadResource(const std::string& fileName) override { m_log.push_back("Load " + fileName); }
 
 private:
     std::vector<std::string>& m_log;
+};
+
+// Points the program's log at a file of the test's own while it lives.
+class LogFile {
+public:
+    LogFile() { GetLog().Init(m_folder / "log.htm", true); }
+    ~LogFile() { GetLog().Init("", false); }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    std::string Text() const { return ReadWholeFile(m_folder / "log.htm"); }
+
+private:
+    TempFolder m_folder;
 };
 
 class SoundSystemTest : public ::testing::Test {
@@ -56,8 +74,8 @@ protected:
     }
 
     // Adds a track of the given class; its stream handle is returned.
-    Platform::AudioHandle AddTrack(const std::string& name, Sound::VolumeClass volumeClass,
-        float scale = 1.0f)
+    Platform::AudioHandle AddTrack(
+        const std::string& name, Sound::VolumeClass volumeClass, float scale = 1.0f)
     {
         const size_t before = out->calls.size();
         sound->AddTrack(name, "Common", name + ".ogg", volumeClass == Sound::kSoundClass,
@@ -77,47 +95,54 @@ protected:
 
 TEST_F(SoundSystemTest, InitOpensTheDeviceAtTheMixingRateAndStartsIt)
 {
+    const LogFile log;
     sound->Init(nullptr);
-    EXPECT_EQ(out->Take(), (Calls{"Init(44100)", "Start"}));
+    EXPECT_EQ(log.Text().find("Sound"), std::string::npos);
+    EXPECT_EQ(out->Take(), (Calls { "Init(44100)", "Start" }));
     EXPECT_TRUE(sound->IsInitialised());
     EXPECT_FALSE(sound->IsPaused());
 }
 
 TEST_F(SoundSystemTest, WithoutADeviceOrWithAFailingInitTheSystemStaysSilent)
 {
+    const LogFile log;
     out->description = "";
     sound->Init(nullptr);
-    EXPECT_EQ(out->Take(), Calls{}); // no device: Init is not even tried
+    EXPECT_EQ(out->Take(), Calls {}); // no device: Init is not even tried
     EXPECT_FALSE(sound->IsInitialised());
+    EXPECT_NE(log.Text().find(">Sound devices not found<"), std::string::npos) << log.Text();
 
     out->description = "Fake device";
     out->initSucceeds = false;
     out->initError = Platform::AudioError::Driver;
     sound->Init(nullptr);
-    EXPECT_EQ(out->Take(), Calls{"Init(44100)"});
+    EXPECT_EQ(out->Take(), Calls { "Init(44100)" });
     EXPECT_FALSE(sound->IsInitialised());
+    EXPECT_NE(log.Text().find(">Sound device initialization error:\nFake device: BASS_ERROR_DRIVER\n<"),
+        std::string::npos)
+        << log.Text();
 
     // Pause, resume and release of a system that never started do nothing.
     sound->Pause();
     sound->Resume();
     sound->Release();
-    EXPECT_EQ(out->Take(), Calls{});
+    EXPECT_EQ(out->Take(), Calls {});
 }
 
 TEST(SoundErrorCodeNameTest, NamesTheKnownCodesAndNumbersTheRest)
 {
     const std::map<int, std::string> cases = {
-        {1, "BASS_ERROR_MEM"},
-        {3, "BASS_ERROR_DRIVER"},
-        {6, "BASS_ERROR_FORMAT"},
-        {14, "BASS_ERROR_ALREADY"},
-        {21, "BASS_ERROR_NO3D"},
-        {23, "BASS_ERROR_DEVICE"},
-        {-1, "BASS_ERROR_UNKNOWN"},
-        {0, "BASS_ERROR_0"},
-        {2, "BASS_ERROR_2"},
-        {101, "BASS_ERROR_101"},
-        {-7, "BASS_ERROR_-7"},
+        { 1, "BASS_ERROR_MEM" },
+        { 3, "BASS_ERROR_DRIVER" },
+        { 6, "BASS_ERROR_FORMAT" },
+        { 14, "BASS_ERROR_ALREADY" },
+        { 21, "BASS_ERROR_NO3D" },
+        { 23, "BASS_ERROR_DEVICE" },
+        { -1, "BASS_ERROR_UNKNOWN" },
+        { 0, "BASS_ERROR_0" },
+        { 2, "BASS_ERROR_2" },
+        { 101, "BASS_ERROR_101" },
+        { -7, "BASS_ERROR_-7" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Sound::ErrorCodeName(c.first), c.second) << c.first;
@@ -133,7 +158,7 @@ TEST_F(SoundSystemTest, PauseAndResumeHoldTheOutputOnceEach)
     sound->Resume();
     sound->Resume();
     EXPECT_FALSE(sound->IsPaused());
-    EXPECT_EQ(out->Take(), (Calls{"Pause", "Start"}));
+    EXPECT_EQ(out->Take(), (Calls { "Pause", "Start" }));
 }
 
 TEST_F(SoundSystemTest, ReleaseStopsAndFreesOnce)
@@ -141,7 +166,7 @@ TEST_F(SoundSystemTest, ReleaseStopsAndFreesOnce)
     InitSilently();
     sound->Release();
     sound->Release();
-    EXPECT_EQ(out->Take(), (Calls{"Stop", "Free"}));
+    EXPECT_EQ(out->Take(), (Calls { "Stop", "Free" }));
     EXPECT_FALSE(sound->IsInitialised());
 }
 
@@ -154,12 +179,12 @@ TEST_F(SoundSystemTest, ReleaseAndInitForgetsEveryRecord)
     out->Take();
 
     sound->ReleaseAndInit();
-    EXPECT_EQ(out->Take(), (Calls{"Stop", "Free", "Init(44100)", "Start"}));
+    EXPECT_EQ(out->Take(), (Calls { "Stop", "Free", "Init(44100)", "Start" }));
     EXPECT_EQ(sound->FindSample("Click"), nullptr);
     EXPECT_EQ(sound->FindTrack("Theme"), nullptr);
     // The old last channel is gone too: a volume change reaches no channel.
     sound->SetSoundVolume(30);
-    EXPECT_EQ(out->Take(), Calls{});
+    EXPECT_EQ(out->Take(), Calls {});
 }
 
 TEST_F(SoundSystemTest, ReloadFreesTheOldHandlesAndReadsTheListsAgain)
@@ -173,10 +198,11 @@ TEST_F(SoundSystemTest, ReloadFreesTheOldHandlesAndReadsTheListsAgain)
     out->Take();
 
     sound->Reload();
-    EXPECT_EQ(out->Take(), (Calls{"Free", "Init(44100)", "Start",
-        "StreamFree(" + std::to_string(stream) + ")", "SampleFree(100)", "SampleFree(101)"}));
-    EXPECT_EQ(loads, (std::vector<std::string>{"Load Sound.xml", "Load Music.xml",
-        "Load SoundBonusEffects.xml"}));
+    EXPECT_EQ(out->Take(),
+        (Calls { "Free", "Init(44100)", "Start", "StreamFree(" + std::to_string(stream) + ")",
+            "SampleFree(100)", "SampleFree(101)" }));
+    EXPECT_EQ(loads,
+        (std::vector<std::string> { "Load Sound.xml", "Load Music.xml", "Load SoundBonusEffects.xml" }));
     EXPECT_EQ(sound->FindSample("Click"), nullptr);
     EXPECT_EQ(sound->FindTrack("Theme"), nullptr);
 }
@@ -190,8 +216,9 @@ TEST_F(SoundSystemTest, AddSampleLoadsEveryFileOfTheListAsAVariant)
     out->missingFiles.insert("sound/missing.wav");
     sound->AddSample("Hit", "a.wav;b.wav;missing.wav", 3, 1.0f, -1.0f, 0.0f, -101);
     sound->AddSample("Sub", "fx\\sub.wav", 1, 1.0f, -1.0f, 0.0f, -101);
-    EXPECT_EQ(out->Take(), (Calls{"SampleLoad(sound/a.wav,3)", "SampleLoad(sound/b.wav,3)",
-        "SampleLoad(sound/missing.wav,3)", "SampleLoad(sound/fx/sub.wav,1)"}));
+    EXPECT_EQ(out->Take(),
+        (Calls { "SampleLoad(sound/a.wav,3)", "SampleLoad(sound/b.wav,3)", "SampleLoad(sound/missing.wav,3)",
+            "SampleLoad(sound/fx/sub.wav,1)" }));
     const Sound::SoundSample* hit = sound->FindSample("Hit");
     ASSERT_NE(hit, nullptr);
     ASSERT_EQ(hit->variants.size(), 3u);
@@ -234,11 +261,11 @@ struct PlayCase {
 TEST_F(SoundSystemTest, PlaySampleGivesFrequencyVolumeAndPan)
 {
     const PlayCase cases[] = {
-        {"own frequency and volume", -1.0f, -1.0f, 0.5f, -101, 75, -1, -1, -1},
-        {"pitch varies within its range", 1.0f, 1.0f, 0.1f, 0, 75, 39690, 48510, 75},
-        {"fixed pitch factor", 0.5f, 2.0f, 0.0f, 40, 80, 88110, 88200, 40},
-        {"volume factor truncates", 0.5f, -1.0f, 0.0f, -100, 75, -1, -1, 37},
-        {"loud factor is capped", 2.0f, -1.0f, 0.0f, -101, 75, -1, -1, 100},
+        { "own frequency and volume", -1.0f, -1.0f, 0.5f, -101, 75, -1, -1, -1 },
+        { "pitch varies within its range", 1.0f, 1.0f, 0.1f, 0, 75, 39690, 48510, 75 },
+        { "fixed pitch factor", 0.5f, 2.0f, 0.0f, 40, 80, 88110, 88200, 40 },
+        { "volume factor truncates", 0.5f, -1.0f, 0.0f, -100, 75, -1, -1, 37 },
+        { "loud factor is capped", 2.0f, -1.0f, 0.0f, -101, 75, -1, -1, 100 },
     };
     InitSilently();
     SeedRandom(3);
@@ -255,8 +282,8 @@ TEST_F(SoundSystemTest, PlaySampleGivesFrequencyVolumeAndPan)
             int frequency = 0;
             int volume = 0;
             int pan = 0;
-            ASSERT_EQ(std::sscanf(out->Take().at(0).c_str(), "SamplePlay(%d,%d,%d,%d)", &handle,
-                          &frequency, &volume, &pan),
+            ASSERT_EQ(std::sscanf(out->Take().at(0).c_str(), "SamplePlay(%d,%d,%d,%d)", &handle, &frequency,
+                          &volume, &pan),
                 4);
             lowest = std::min(lowest, frequency);
             highest = std::max(highest, frequency);
@@ -282,13 +309,14 @@ TEST_F(SoundSystemTest, PlaySampleScaledPlaysAtTheEnvironmentVolume)
     gameState.environmentVolume = 90;
     out->Take();
 
-    sound->PlaySampleScaled("Drop", 1.0f);  // 60 x 0.5
-    sound->PlaySampleScaled("Drop", 4.0f);  // the factor is clamped to 1
-    sound->PlaySampleScaled("Own", 0.25f);  // the sample's own volume
+    sound->PlaySampleScaled("Drop", 1.0f); // 60 x 0.5
+    sound->PlaySampleScaled("Drop", 4.0f); // the factor is clamped to 1
+    sound->PlaySampleScaled("Own", 0.25f); // the sample's own volume
     gameState.preview = true;
-    sound->PlaySampleScaled("Drop", 1.0f);  // the preview's 90 x 0.5
-    EXPECT_EQ(out->Take(), (Calls{"SamplePlay(100,-1,30,-101)", "SamplePlay(100,-1,60,-101)",
-        "SamplePlay(101,-1,-1,-101)", "SamplePlay(100,-1,45,-101)"}));
+    sound->PlaySampleScaled("Drop", 1.0f); // the preview's 90 x 0.5
+    EXPECT_EQ(out->Take(),
+        (Calls { "SamplePlay(100,-1,30,-101)", "SamplePlay(100,-1,60,-101)", "SamplePlay(101,-1,-1,-101)",
+            "SamplePlay(100,-1,45,-101)" }));
 }
 
 TEST_F(SoundSystemTest, TheLastChannelOfASampleFollowsItsVolumeAndFactor)
@@ -319,8 +347,9 @@ TEST_F(SoundSystemTest, TheLastChannelOfASampleFollowsItsVolumeAndFactor)
     sound->SetSoundVolume(40);
     sound->SetSamplePan("Hit", -0.5f);
     sound->SetSampleVolumeFactor("Hit", 2.0f);
-    EXPECT_EQ(out->Take(), (Calls{"Attributes(" + ch + ",-1,37,25)",
-        "Attributes(" + ch + ",-1,40,-101)", "Attributes(" + ch + ",-1,40,-50)"}));
+    EXPECT_EQ(out->Take(),
+        (Calls { "Attributes(" + ch + ",-1,37,25)", "Attributes(" + ch + ",-1,40,-101)",
+            "Attributes(" + ch + ",-1,40,-50)" }));
     EXPECT_FLOAT_EQ(sound->FindSample("Hit")->volumeFactor, 2.0f);
 }
 
@@ -333,20 +362,20 @@ TEST_F(SoundSystemTest, AddTrackOpensALoopingStreamInItsVolumeClass)
         int volumeClass;
     };
     const ClassCase cases[] = {
-        {true, false, false, Sound::kSoundClass},
-        {false, true, false, Sound::kMusicClass},
-        {false, false, true, Sound::kEnvironmentClass},
-        {true, false, true, Sound::kSoundClass},
+        { true, false, false, Sound::kSoundClass },
+        { false, true, false, Sound::kMusicClass },
+        { false, false, true, Sound::kEnvironmentClass },
+        { true, false, true, Sound::kSoundClass },
         // The environment flag is not consulted: neither of the others
         // makes an environment track.
-        {false, false, false, Sound::kEnvironmentClass},
+        { false, false, false, Sound::kEnvironmentClass },
     };
     InitSilently();
     int i = 0;
     for (const ClassCase& c : cases) {
         const std::string name = "T" + std::to_string(i++);
         sound->AddTrack(name, "Menu", "music\\" + name + ".ogg", c.useSound, c.useMusic, c.useEnv, 0.5f);
-        EXPECT_EQ(out->Take(), Calls{"StreamCreateFile(sound/music/" + name + ".ogg,1)"});
+        EXPECT_EQ(out->Take(), Calls { "StreamCreateFile(sound/music/" + name + ".ogg,1)" });
         const SoundTrack& track = Track(name);
         EXPECT_EQ(track.volumeClass, c.volumeClass) << name;
         EXPECT_EQ(track.tag, "Menu");
@@ -365,8 +394,9 @@ TEST_F(SoundSystemTest, PlayTrackStartsAtItsClassVolumeOnce)
     sound->SetTrackPan("Theme", 0.3f);
     sound->PlayTrack("Theme", true);
     sound->PlayTrack("Theme", false); // already playing: nothing
-    EXPECT_EQ(out->Take(), (Calls{"Attributes(" + s + ",-1,23,30)", "StreamPlay(" + s + ",1,1)",
-        "Attributes(" + s + ",-1,23,30)"}));
+    EXPECT_EQ(out->Take(),
+        (Calls { "Attributes(" + s + ",-1,23,30)", "StreamPlay(" + s + ",1,1)",
+            "Attributes(" + s + ",-1,23,30)" }));
     EXPECT_TRUE(sound->IsTrackPlaying("Theme"));
     EXPECT_EQ(Track("Theme").state, Sound::kTrackPlaying);
     EXPECT_TRUE(Track("Theme").loop);
@@ -377,11 +407,12 @@ TEST_F(SoundSystemTest, TheRainStartsSilentAndNoOtherClassVolumeMovesIt)
     InitSilently();
     const std::string s = std::to_string(AddTrack("Rain", Sound::kSoundClass));
     sound->PlayTrack("Rain", true);
-    EXPECT_EQ(out->Take(), (Calls{"Attributes(" + s + ",-1,0,-101)", "StreamPlay(" + s + ",1,1)",
-        "Attributes(" + s + ",-1,0,-101)"}));
+    EXPECT_EQ(out->Take(),
+        (Calls { "Attributes(" + s + ",-1,0,-101)", "StreamPlay(" + s + ",1,1)",
+            "Attributes(" + s + ",-1,0,-101)" }));
     sound->SetSoundVolume(90);
     sound->SetMusicVolume(90);
-    EXPECT_EQ(out->Take(), Calls{});
+    EXPECT_EQ(out->Take(), Calls {});
     EXPECT_EQ(Track("Rain").volume, 0);
 }
 
@@ -393,7 +424,7 @@ TEST_F(SoundSystemTest, StopTrackStopsAPlayingTrackEvenWhileTheOutputIsHeld)
     sound->PlayTrack("Theme", true);
     out->Take();
     sound->StopTrack("Theme");
-    EXPECT_EQ(out->Take(), Calls{"ChannelStop(" + s + ")"});
+    EXPECT_EQ(out->Take(), Calls { "ChannelStop(" + s + ")" });
     EXPECT_FALSE(sound->IsTrackPlaying("Theme"));
     EXPECT_EQ(Track("Theme").state, Sound::kTrackStopped);
 
@@ -401,7 +432,7 @@ TEST_F(SoundSystemTest, StopTrackStopsAPlayingTrackEvenWhileTheOutputIsHeld)
     sound->Pause();
     out->Take();
     sound->StopTrack("Theme");
-    EXPECT_EQ(out->Take(), (Calls{"Start", "ChannelStop(" + s + ")", "Pause"}));
+    EXPECT_EQ(out->Take(), (Calls { "Start", "ChannelStop(" + s + ")", "Pause" }));
     EXPECT_TRUE(sound->IsPaused());
 }
 
@@ -416,14 +447,14 @@ struct FadeInCase {
 TEST_F(SoundSystemTest, FadeInRestartsOnlyWhatDoesNotLoop)
 {
     const FadeInCase cases[] = {
-        {"stopped track starts", false, false, false,
-            {"Attributes(#,-1,0,30)", "StreamPlay(#,1,1)", "Attributes(#,-1,0,30)"}},
-        {"looped playing track only fades", true, true, false, {}},
-        {"non-looped playing track starts again", true, false, false,
-            {"Attributes(#,-1,75,30)", "StreamPlay(#,1,1)", "Attributes(#,-1,75,30)"}},
-        {"continue goes on from where it was, pan left", false, false, true,
-            {"Attributes(#,-1,0,-101)", "StreamPlay(#,0,1)", "Attributes(#,-1,0,-101)"}},
-        {"continue of a looped playing track only fades", true, true, true, {}},
+        { "stopped track starts", false, false, false,
+            { "Attributes(#,-1,0,30)", "StreamPlay(#,1,1)", "Attributes(#,-1,0,30)" } },
+        { "looped playing track only fades", true, true, false, {} },
+        { "non-looped playing track starts again", true, false, false,
+            { "Attributes(#,-1,75,30)", "StreamPlay(#,1,1)", "Attributes(#,-1,75,30)" } },
+        { "continue goes on from where it was, pan left", false, false, true,
+            { "Attributes(#,-1,0,-101)", "StreamPlay(#,0,1)", "Attributes(#,-1,0,-101)" } },
+        { "continue of a looped playing track only fades", true, true, true, {} },
     };
     InitSilently();
     int i = 0;
@@ -463,14 +494,14 @@ TEST_F(SoundSystemTest, UpdateFadesInUpwardToTheClassVolumeAndThenPlays)
     sound->SetMusicVolume(50); // target 40
     sound->FadeInTrack("Theme", 1.0f, true);
     out->Take();
-    const int expected[] = {10, 20, 30, 40};
+    const int expected[] = { 10, 20, 30, 40 };
     for (int v : expected) {
         sound->Update(0.25f);
-        EXPECT_EQ(out->Take(), Calls{"Attributes(" + s + ",-1," + std::to_string(v) + ",-101)"});
+        EXPECT_EQ(out->Take(), Calls { "Attributes(" + s + ",-1," + std::to_string(v) + ",-101)" });
     }
     EXPECT_EQ(Track("Theme").state, Sound::kTrackPlaying);
     sound->Update(0.25f); // playing: nothing to do
-    EXPECT_EQ(out->Take(), Calls{});
+    EXPECT_EQ(out->Take(), Calls {});
 }
 
 TEST_F(SoundSystemTest, UpdateFadesOutDownwardAndStopsAtTheEnd)
@@ -486,14 +517,15 @@ TEST_F(SoundSystemTest, UpdateFadesOutDownwardAndStopsAtTheEnd)
     sound->Update(0.5f);
     sound->Update(0.6f);
     sound->Update(0.5f);
-    EXPECT_EQ(out->Take(), (Calls{"Attributes(" + s + ",-1,45,-101)",
-        "Attributes(" + s + ",-1,30,-101)", "Attributes(" + s + ",-1,12,-101)",
-        "Attributes(" + s + ",-1,0,-101)", "ChannelStop(" + s + ")"}));
+    EXPECT_EQ(out->Take(),
+        (Calls { "Attributes(" + s + ",-1,45,-101)", "Attributes(" + s + ",-1,30,-101)",
+            "Attributes(" + s + ",-1,12,-101)", "Attributes(" + s + ",-1,0,-101)",
+            "ChannelStop(" + s + ")" }));
     EXPECT_FALSE(sound->IsTrackPlaying("Theme"));
     EXPECT_EQ(Track("Theme").state, Sound::kTrackStopped);
     EXPECT_EQ(Track("Theme").volume, 0);
     sound->Update(1.0f);
-    EXPECT_EQ(out->Take(), Calls{});
+    EXPECT_EQ(out->Take(), Calls {});
 }
 
 TEST_F(SoundSystemTest, ADelayedTrackIsSilentForItsDelayThenRisesOverItsFade)
@@ -505,12 +537,13 @@ TEST_F(SoundSystemTest, ADelayedTrackIsSilentForItsDelayThenRisesOverItsFade)
     for (int i = 0; i < 4; ++i) {
         sound->Update(0.5f); // 2 s have passed, which is not more than the delay
     }
-    EXPECT_EQ(out->Take(), Calls{});
+    EXPECT_EQ(out->Take(), Calls {});
     EXPECT_FALSE(sound->IsTrackPlaying("Theme"));
 
     sound->Update(0.5f);
-    EXPECT_EQ(out->Take(), (Calls{"Attributes(" + s + ",-1,0,-101)", "StreamPlay(" + s + ",0,1)",
-        "Attributes(" + s + ",-1,0,-101)"}));
+    EXPECT_EQ(out->Take(),
+        (Calls { "Attributes(" + s + ",-1,0,-101)", "StreamPlay(" + s + ",0,1)",
+            "Attributes(" + s + ",-1,0,-101)" }));
     EXPECT_EQ(Track("Theme").state, Sound::kTrackFadingIn);
 
     std::vector<int> volumes;
@@ -518,7 +551,7 @@ TEST_F(SoundSystemTest, ADelayedTrackIsSilentForItsDelayThenRisesOverItsFade)
         sound->Update(0.25f);
         volumes.push_back(Track("Theme").volume);
     }
-    EXPECT_EQ(volumes, (std::vector<int>{18, 37, 56, 75}));
+    EXPECT_EQ(volumes, (std::vector<int> { 18, 37, 56, 75 }));
     EXPECT_EQ(Track("Theme").state, Sound::kTrackPlaying);
 }
 
@@ -529,7 +562,7 @@ TEST_F(SoundSystemTest, DelayPlayTrackStopsAPlayingTrackFirst)
     sound->PlayTrack("Theme", true);
     out->Take();
     sound->DelayPlayTrack("Theme", 0.1f, 1.0f, false);
-    EXPECT_EQ(out->Take(), Calls{"ChannelStop(" + s + ")"});
+    EXPECT_EQ(out->Take(), Calls { "ChannelStop(" + s + ")" });
     EXPECT_FALSE(sound->IsTrackPlaying("Theme"));
     EXPECT_FALSE(Track("Theme").loop);
 }
@@ -613,18 +646,18 @@ TEST_F(SoundSystemTest, EachClassVolumeReachesOnlyItsPlayingTracks)
     const std::string wind = std::to_string(AddTrack("Wind", Sound::kEnvironmentClass, 0.5f));
     const std::string rain = std::to_string(AddTrack("Rain", Sound::kEnvironmentClass, 0.5f));
     AddTrack("Silent", Sound::kMusicClass);
-    for (const char* name : {"Fx", "Music", "Wind", "Rain"}) {
+    for (const char* name : { "Fx", "Music", "Wind", "Rain" }) {
         sound->PlayTrack(name, true);
     }
     out->Take();
 
     sound->SetSoundVolume(60); // not scaled
-    EXPECT_EQ(out->Take(), Calls{"Attributes(" + fx + ",-1,60,-101)"});
+    EXPECT_EQ(out->Take(), Calls { "Attributes(" + fx + ",-1,60,-101)" });
     sound->SetMusicVolume(60);
-    EXPECT_EQ(out->Take(), Calls{"Attributes(" + music + ",-1,30,-101)"});
+    EXPECT_EQ(out->Take(), Calls { "Attributes(" + music + ",-1,30,-101)" });
     sound->SetEnvironmentVolume(60); // the rain follows its own class
     EXPECT_EQ(out->Take(),
-        (Calls{"Attributes(" + wind + ",-1,30,-101)", "Attributes(" + rain + ",-1,30,-101)"}));
+        (Calls { "Attributes(" + wind + ",-1,30,-101)", "Attributes(" + rain + ",-1,30,-101)" }));
     EXPECT_EQ(sound->GetSoundVolume(), 60);
     EXPECT_EQ(sound->GetMusicVolume(), 60);
     EXPECT_EQ(sound->GetEnvironmentVolume(), 60);
@@ -639,8 +672,8 @@ TEST_F(SoundSystemTest, VolumesAboveAHundredAreCappedOnTheWayOut)
     sound->SetMusicVolume(90);
     sound->SetTrackScale("Loud", 1e30f); // a wild scale from a script
     sound->SetMusicVolume(90);
-    EXPECT_EQ(out->Take(),
-        (Calls{"Attributes(" + s + ",-1,100,-101)", "Attributes(" + s + ",-1,100,-101)"}));
+    EXPECT_EQ(
+        out->Take(), (Calls { "Attributes(" + s + ",-1,100,-101)", "Attributes(" + s + ",-1,100,-101)" }));
     EXPECT_EQ(Track("Loud").volume, 100);
 
     // A fade out from the capped volume goes down at once.
@@ -662,7 +695,7 @@ TEST_F(SoundSystemTest, TrackVolumeSettersTurnAVolumeIntoAScale)
 
     sound->SetEnvironmentTrackVolume("Wind", 20);
     sound->SetMusicTrackVolume("Theme", 10); // no output call: it waits for the next fade
-    EXPECT_EQ(out->Take(), Calls{"Attributes(" + wind + ",-1,20,-101)"});
+    EXPECT_EQ(out->Take(), Calls { "Attributes(" + wind + ",-1,20,-101)" });
     EXPECT_FLOAT_EQ(Track("Wind").scale, 0.25f);
     EXPECT_FLOAT_EQ(Track("Theme").scale, 0.2f);
     EXPECT_EQ(Track("Theme").volume, 10);
@@ -675,7 +708,7 @@ TEST_F(SoundSystemTest, AClassVolumeOfZeroKeepsTheTrackScale)
 {
     // The start-up sequence of the rain, with the environment option at 0
     // and at 40.
-    for (int option : {0, 40}) {
+    for (int option : { 0, 40 }) {
         SCOPED_TRACE(option);
         SoundSystemImpl system(std::make_unique<RecordingAudioOutput>());
         system.Init(nullptr);
@@ -752,7 +785,7 @@ TEST_F(SoundSystemTest, NamesThatAreNotLoadedAreIgnored)
     };
     for (size_t i = 0; i < operations.size(); ++i) {
         operations[i]();
-        EXPECT_EQ(out->Take(), Calls{}) << "operation " << i;
+        EXPECT_EQ(out->Take(), Calls {}) << "operation " << i;
     }
     EXPECT_FALSE(sound->IsTrackPlaying("Nothing"));
     EXPECT_FALSE(sound->IsTrackPlaying("Theme"));
@@ -777,9 +810,9 @@ TEST_F(FonSoundTest, EveryEntryIsBothASampleAndAnEnvironmentTrack)
                               "<track id=\"Birds\" path=\"fon\\birds.ogg\" mix=\"3\"/>"
                               "<track id=\"Sea\" path=\"sea.ogg\"/>"
                               "</Sounds></Resources>"));
-    EXPECT_EQ(out->Take(), (Calls{"SampleLoad(sound/fon/birds.ogg,3)",
-        "StreamCreateFile(sound/fon/birds.ogg,1)", "SampleLoad(sound/sea.ogg,0)",
-        "StreamCreateFile(sound/sea.ogg,1)"}));
+    EXPECT_EQ(out->Take(),
+        (Calls { "SampleLoad(sound/fon/birds.ogg,3)", "StreamCreateFile(sound/fon/birds.ogg,1)",
+            "SampleLoad(sound/sea.ogg,0)", "StreamCreateFile(sound/sea.ogg,1)" }));
     const Sound::SoundSample* birds = sound->FindSample("Birds");
     ASSERT_NE(birds, nullptr);
     EXPECT_FLOAT_EQ(birds->volumeFactor, 1.0f);
@@ -804,7 +837,7 @@ TEST_F(FonSoundTest, AFileThatIsNotAResourceListAddsNothing)
     };
     for (const std::string& file : files) {
         sound->LoadFonSound(file);
-        EXPECT_EQ(out->Take(), Calls{}) << file;
+        EXPECT_EQ(out->Take(), Calls {}) << file;
     }
     EXPECT_EQ(sound->FindTrack("A"), nullptr);
 }
