@@ -244,6 +244,29 @@ struct OpenAlAudioOutput::State {
         return true;
     }
 
+    AudioHandle NoHandle(int code)
+    {
+        error = code;
+        return 0;
+    }
+
+    bool Opened() { return device ? true : Fail(AudioError::NotInitialised); }
+
+    // Every playback ends; streams stop where they are, or are freed.
+    void StopChannels(bool freeStreams)
+    {
+        for (VoiceSlot& voice : voices) {
+            if (voice.live) {
+                KillVoice(voice);
+            }
+        }
+        for (StreamSlot& stream : streams) {
+            if (stream.live) {
+                freeStreams ? FreeStream(stream) : StopStream(stream);
+            }
+        }
+    }
+
     ALuint AcquireSource()
     {
         if (!idleSources.empty()) {
@@ -572,8 +595,8 @@ bool OpenAlAudioOutput::Start()
 {
     State& st = *m_state;
     std::lock_guard<std::mutex> lock(st.mutex);
-    if (!st.device) {
-        return st.Fail(AudioError::NotInitialised);
+    if (!st.Opened()) {
+        return false;
     }
     if (st.paused) {
         st.paused = false;
@@ -591,8 +614,8 @@ bool OpenAlAudioOutput::Pause()
 {
     State& st = *m_state;
     std::lock_guard<std::mutex> lock(st.mutex);
-    if (!st.device) {
-        return st.Fail(AudioError::NotInitialised);
+    if (!st.Opened()) {
+        return false;
     }
     if (!st.paused) {
         st.paused = true;
@@ -628,19 +651,10 @@ bool OpenAlAudioOutput::Stop()
 {
     State& st = *m_state;
     std::lock_guard<std::mutex> lock(st.mutex);
-    if (!st.device) {
-        return st.Fail(AudioError::NotInitialised);
+    if (!st.Opened()) {
+        return false;
     }
-    for (VoiceSlot& voice : st.voices) {
-        if (voice.live) {
-            st.KillVoice(voice);
-        }
-    }
-    for (StreamSlot& stream : st.streams) {
-        if (stream.live) {
-            st.StopStream(stream);
-        }
-    }
+    st.StopChannels(false);
     return st.Succeed();
 }
 
@@ -648,20 +662,11 @@ bool OpenAlAudioOutput::Free()
 {
     State& st = *m_state;
     std::unique_lock<std::mutex> lock(st.mutex);
-    if (!st.device) {
-        return st.Fail(AudioError::NotInitialised);
+    if (!st.Opened()) {
+        return false;
     }
     st.StopFeeder(lock);
-    for (VoiceSlot& voice : st.voices) {
-        if (voice.live) {
-            st.KillVoice(voice);
-        }
-    }
-    for (StreamSlot& stream : st.streams) {
-        if (stream.live) {
-            st.FreeStream(stream);
-        }
-    }
+    st.StopChannels(true);
     for (SampleSlot& sample : st.samples) {
         if (sample.live) {
             alDeleteBuffers(1, &sample.buffer);
@@ -692,47 +697,40 @@ AudioHandle OpenAlAudioOutput::SampleLoad(const std::string& file, int maxPlayba
     State& st = *m_state;
     {
         std::lock_guard<std::mutex> lock(st.mutex);
-        if (!st.device) {
-            st.Fail(AudioError::NotInitialised);
+        if (!st.Opened()) {
             return 0;
         }
     }
     if (maxPlaybacks < 1) {
-        st.Fail(AudioError::IllegalParameter);
-        return 0;
+        return st.NoHandle(AudioError::IllegalParameter);
     }
     // Decoding runs outside the lock, so the streams go on being fed while a
     // long sample loads.
     Pcm pcm;
     const int decoded = DecodeFile(file, pcm);
     if (decoded != AudioError::Ok) {
-        st.Fail(decoded);
-        return 0;
+        return st.NoHandle(decoded);
     }
     std::lock_guard<std::mutex> lock(st.mutex);
-    if (!st.device) {
-        st.Fail(AudioError::NotInitialised);
+    if (!st.Opened()) {
         return 0;
     }
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) {
-        st.Fail(AudioError::Memory);
-        return 0;
+        return st.NoHandle(AudioError::Memory);
     }
     alBufferData(buffer, FormatOf(pcm.channels), pcm.data.data(),
         static_cast<ALsizei>(pcm.data.size() * sizeof(int16_t)), pcm.frequency);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
-        st.Fail(AudioError::Memory);
-        return 0;
+        return st.NoHandle(AudioError::Memory);
     }
     const long slot = AllocateSlot(st.samples);
     if (slot < 0) {
         alDeleteBuffers(1, &buffer);
-        st.Fail(AudioError::Memory);
-        return 0;
+        return st.NoHandle(AudioError::Memory);
     }
     SampleSlot& sample = st.samples[static_cast<size_t>(slot)];
     sample.buffer = buffer;
@@ -749,8 +747,7 @@ int OpenAlAudioOutput::SampleFrequency(AudioHandle handle)
     std::lock_guard<std::mutex> lock(st.mutex);
     const SampleSlot* sample = Lookup(st.samples, handle, Kind::Sample);
     if (!sample) {
-        st.Fail(AudioError::Handle);
-        return 0;
+        return st.NoHandle(AudioError::Handle);
     }
     st.Succeed();
     return sample->frequency;
@@ -762,26 +759,22 @@ AudioHandle OpenAlAudioOutput::SamplePlay(AudioHandle handle, int frequency, int
     std::lock_guard<std::mutex> lock(st.mutex);
     const SampleSlot* sample = Lookup(st.samples, handle, Kind::Sample);
     if (!sample) {
-        st.Fail(AudioError::Handle);
-        return 0;
+        return st.NoHandle(AudioError::Handle);
     }
     st.ReapVoices();
     const long sounding = std::count_if(st.voices.begin(), st.voices.end(),
         [handle](const VoiceSlot& v) { return v.live && v.sample == handle; });
     if (sounding >= sample->maxPlaybacks) {
-        st.Fail(AudioError::NoChannel);
-        return 0;
+        return st.NoHandle(AudioError::NoChannel);
     }
     const ALuint source = st.AcquireSource();
     if (source == 0) {
-        st.Fail(AudioError::NoChannel);
-        return 0;
+        return st.NoHandle(AudioError::NoChannel);
     }
     const long slot = AllocateSlot(st.voices);
     if (slot < 0) {
         st.idleSources.push_back(source);
-        st.Fail(AudioError::NoChannel);
-        return 0;
+        return st.NoHandle(AudioError::NoChannel);
     }
     VoiceSlot& voice = st.voices[static_cast<size_t>(slot)];
     voice.sample = handle;
@@ -822,42 +815,36 @@ AudioHandle OpenAlAudioOutput::StreamCreateFile(const std::string& file, bool lo
     State& st = *m_state;
     {
         std::lock_guard<std::mutex> lock(st.mutex);
-        if (!st.device) {
-            st.Fail(AudioError::NotInitialised);
+        if (!st.Opened()) {
             return 0;
         }
     }
     SF_INFO info {};
     SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
     if (!sf) {
-        st.Fail(AudioError::FileOpen);
-        return 0;
+        return st.NoHandle(AudioError::FileOpen);
     }
     if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
         sf_close(sf);
-        st.Fail(AudioError::Format);
-        return 0;
+        return st.NoHandle(AudioError::Format);
     }
     std::lock_guard<std::mutex> lock(st.mutex);
     if (!st.device) {
         sf_close(sf);
-        st.Fail(AudioError::NotInitialised);
-        return 0;
+        return st.NoHandle(AudioError::NotInitialised);
     }
     ALuint buffers[kStreamBuffers] = {};
     alGetError();
     alGenBuffers(kStreamBuffers, buffers);
     if (alGetError() != AL_NO_ERROR) {
         sf_close(sf);
-        st.Fail(AudioError::Memory);
-        return 0;
+        return st.NoHandle(AudioError::Memory);
     }
     const long slot = AllocateSlot(st.streams);
     if (slot < 0) {
         alDeleteBuffers(kStreamBuffers, buffers);
         sf_close(sf);
-        st.Fail(AudioError::Memory);
-        return 0;
+        return st.NoHandle(AudioError::Memory);
     }
     StreamSlot& stream = st.streams[static_cast<size_t>(slot)];
     stream.file = sf;

@@ -10,6 +10,7 @@
 #include "engine/app/paths.h"
 #include "engine/core/global_order.h"
 #include "engine/core/math_utils.h"
+#include "engine/core/value_types.h"
 #include "engine/core/xml_read.h"
 #include "platform/audio_openal.h"
 
@@ -56,22 +57,6 @@ int OutputVolume(int volume)
 int ScaledVolume(int classVolume, float scale)
 {
     return Clamp(0, 100, SaturatingInt(static_cast<float>(classVolume) * scale));
-}
-
-// LerpByte's rule on unsigned ints: the interpolation runs upward from the
-// smaller end and truncates.
-unsigned LerpUnsigned(unsigned a, unsigned b, float t)
-{
-    if (t <= 0.0f) {
-        return a;
-    }
-    if (t >= 1.0f) {
-        return b;
-    }
-    if (b >= a) {
-        return a + static_cast<unsigned>(static_cast<float>(b - a) * t);
-    }
-    return b + static_cast<unsigned>(static_cast<float>(a - b) * (1.0f - t));
 }
 
 bool IsRain(const SoundTrack& track)
@@ -458,36 +443,34 @@ void SoundSystemImpl::SetTrackScale(const std::string& name, float scale)
     }
 }
 
-void SoundSystemImpl::SetMusicTrackVolume(const std::string& name, int volume)
+SoundTrack* SoundSystemImpl::SetTrackVolumeAsScale(const std::string& name, int volume, int classVolume)
 {
     SoundTrack* track = FindTrack(name);
     if (!track) {
-        return;
+        return nullptr;
     }
-    // With the music volume at 0 there is no scale that gives the volume:
+    // With the class volume at 0 there is no scale that gives the volume:
     // the track keeps the one it had.
-    if (m_musicVolume != 0) {
-        track->scale = static_cast<float>(volume) / static_cast<float>(m_musicVolume);
+    if (classVolume != 0) {
+        track->scale = static_cast<float>(volume) / static_cast<float>(classVolume);
     }
     if (track->playing) {
         track->volume = Clamp(0, 100, volume);
     }
+    return track;
+}
+
+void SoundSystemImpl::SetMusicTrackVolume(const std::string& name, int volume)
+{
+    // The volume reaches the output with the track's next play or fade.
+    SetTrackVolumeAsScale(name, volume, m_musicVolume);
 }
 
 void SoundSystemImpl::SetEnvironmentTrackVolume(const std::string& name, int volume)
 {
-    SoundTrack* track = FindTrack(name);
-    if (!track) {
-        return;
-    }
-    if (m_environmentVolume != 0) {
-        track->scale = static_cast<float>(volume) / static_cast<float>(m_environmentVolume);
-    }
-    if (track->playing) {
-        track->volume = Clamp(0, 100, volume);
-        if (track->volumeClass == kEnvironmentClass) {
-            SetTrackAttributes(*track, track->pan);
-        }
+    const SoundTrack* track = SetTrackVolumeAsScale(name, volume, m_environmentVolume);
+    if (track && track->playing && track->volumeClass == kEnvironmentClass) {
+        SetTrackAttributes(*track, track->pan);
     }
 }
 
@@ -522,26 +505,27 @@ void SoundSystemImpl::SetSoundVolume(int volume)
     }
 }
 
-void SoundSystemImpl::SetMusicVolume(int volume)
+void SoundSystemImpl::ScaleClassTracks(int volumeClass, int volume, bool spareRain)
 {
-    m_musicVolume = volume;
     for (SoundTrack& track : m_tracks) {
-        if (track.playing && track.volumeClass == kMusicClass && !IsRain(track)) {
+        if (track.playing && track.volumeClass == volumeClass && !(spareRain && IsRain(track))) {
             track.volume = ScaledVolume(volume, track.scale);
             SetTrackAttributes(track, kKeepPan);
         }
     }
 }
 
+void SoundSystemImpl::SetMusicVolume(int volume)
+{
+    m_musicVolume = volume;
+    ScaleClassTracks(kMusicClass, volume, true);
+}
+
 void SoundSystemImpl::SetEnvironmentVolume(int volume)
 {
     m_environmentVolume = volume;
-    for (SoundTrack& track : m_tracks) {
-        if (track.playing && track.volumeClass == kEnvironmentClass) {
-            track.volume = ScaledVolume(volume, track.scale);
-            SetTrackAttributes(track, kKeepPan);
-        }
-    }
+    // The rain is an environment track: this volume does reach it.
+    ScaleClassTracks(kEnvironmentClass, volume, false);
 }
 
 void SoundSystemImpl::Update(float dt)
@@ -557,8 +541,10 @@ void SoundSystemImpl::Update(float dt)
         case kTrackFadingIn: {
             const int target = ScaledVolume(ClassVolumeInUse(track), track.scale);
             if (running) {
-                track.volume = static_cast<int>(
-                    LerpUnsigned(static_cast<unsigned>(track.startVolume), static_cast<unsigned>(target), f));
+                // Track volumes stay within 0..100, so the byte rule of the
+                // colour fades is the rule on unsigned volumes too.
+                track.volume
+                    = LerpByte(static_cast<uint8_t>(track.startVolume), static_cast<uint8_t>(target), f);
             } else {
                 track.state = kTrackPlaying;
                 track.volume = target;
@@ -568,8 +554,8 @@ void SoundSystemImpl::Update(float dt)
         }
         case kTrackFadingOut:
             if (running) {
-                const unsigned start = static_cast<unsigned>(track.startVolume);
-                track.volume = static_cast<int>(start - LerpUnsigned(0, start, f));
+                const uint8_t start = static_cast<uint8_t>(track.startVolume);
+                track.volume = start - LerpByte(0, start, f);
                 SetTrackAttributes(track, kKeepPan);
             } else {
                 track.state = kTrackStopped;

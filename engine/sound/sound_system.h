@@ -70,7 +70,11 @@ public:
     SoundSystemImpl(const SoundSystemImpl&) = delete;
     SoundSystemImpl& operator=(const SoundSystemImpl&) = delete;
 
+    // The reader of the sound lists that Reload asks; without one, Reload
+    // reads only "FonSound.xml".
     void SetListLoader(SoundListLoader* loader) { m_listLoader = loader; }
+    // Where the preview flag and its volumes come from; without one there is
+    // no preview.
     void SetGameState(const SoundGameState* gameState) { m_gameState = gameState; }
 
     // Lifetime and device.
@@ -91,7 +95,7 @@ public:
     // Samples.
     void PlaySample(const std::string& name);
     void PlaySampleScaled(const std::string& name, float scale);
-    void SetSamplePan(const std::string& name, float pan);
+    void SetSamplePan(const std::string& name, float pan); // -1..1
     void SetSampleVolumeFactor(const std::string& name, float factor);
 
     // Tracks.
@@ -103,7 +107,7 @@ public:
     void FadeOutAllTracks(float time);
     void DelayPlayTrack(const std::string& name, float delay, float fadeTime, bool loop);
     bool IsTrackPlaying(const std::string& name);
-    void SetTrackPan(const std::string& name, float pan);
+    void SetTrackPan(const std::string& name, float pan); // -1..1
     void SetTrackScale(const std::string& name, float scale);
     void SetMusicTrackVolume(const std::string& name, int volume);
     void SetEnvironmentTrackVolume(const std::string& name, int volume);
@@ -135,6 +139,8 @@ private:
     int ClassVolumeInUse(const SoundTrack& track) const;
     int EnvironmentVolumeInUse() const;
     void SetTrackAttributes(const SoundTrack& track, int pan);
+    void ScaleClassTracks(int volumeClass, int volume, bool spareRain);
+    SoundTrack* SetTrackVolumeAsScale(const std::string& name, int volume, int classVolume);
     void ForgetRecords();
 
     std::unique_ptr<Platform::AudioOutput> m_output;
