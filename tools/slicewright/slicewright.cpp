@@ -1,5 +1,7 @@
-// The level picture cropping tool.
-int main(int, char**)
+// The level picture cropping tool: slicewright <level file>.
+#include "tools/slicewright/cropping_run.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    return Slicewright::RunSlicewright(argc, argv);
 }

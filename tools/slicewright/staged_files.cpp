@@ -63,7 +63,13 @@ void StagedFiles::RemoveAll()
 std::string StagedFiles::Add(const std::string& target)
 {
     Entry entry;
+    entry.name = target;
     entry.target = ResolvedPath(target);
+    for (const Entry& staged : m_entries) {
+        if (staged.target == entry.target) {
+            return staged.temporary;
+        }
+    }
     const std::string folder = FolderOf(entry.target);
     entry.temporary = CreateTemporary(folder);
     if (entry.temporary.empty()) {
@@ -96,7 +102,7 @@ bool StagedFiles::Commit(std::string& failed)
             ok = false;
         }
         if (!ok) {
-            failed = m_entries[done].target;
+            failed = m_entries[done].name;
             break;
         }
     }

@@ -19,18 +19,20 @@ public:
 
     // Reserves an empty temporary file in the folder of `target` (the folder
     // of the file a link points to) for the new version and returns its
-    // name; an empty name when that folder takes no new file.
+    // name; an empty name when that folder takes no new file. A file added
+    // again, under any of its names, gets the temporary file it already has.
     std::string Add(const std::string& target);
 
     // Gives every temporary file the permission bits of its target and puts
     // it in place of the target, in the order added. When one fails, the
-    // targets already replaced get their old files back, `failed` names the
-    // target that failed, and the result is false.
+    // targets already replaced get their old files back, `failed` is the
+    // name that target was added under, and the result is false.
     bool Commit(std::string& failed);
 
 private:
     struct Entry {
-        std::string target;
+        std::string name;   // as added
+        std::string target; // the file it names
         std::string temporary;
         std::string backup; // where the old file waits while the new one moves in
     };
