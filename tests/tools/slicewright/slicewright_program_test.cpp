@@ -19,6 +19,26 @@ namespace {
 
 const Rect kBoxOpaque(10, 5, 20, 10);
 
+using Files = std::map<std::string, std::string>;
+
+// The names of the files that differ, came or went between two snapshots.
+std::vector<std::string> Changes(const Files& before, const Files& after)
+{
+    std::vector<std::string> changed;
+    for (const auto& file : before) {
+        const auto now = after.find(file.first);
+        if (now == after.end() || now->second != file.second) {
+            changed.push_back(file.first);
+        }
+    }
+    for (const auto& file : after) {
+        if (before.count(file.first) == 0) {
+            changed.push_back(file.first);
+        }
+    }
+    return changed;
+}
+
 // The level's folder and its pictures; the program runs in the folder.
 class SlicewrightProgramTest : public ::testing::Test {
 protected:
@@ -68,9 +88,9 @@ protected:
     }
 
     // Every file below the folder with its content.
-    std::map<std::string, std::string> Snapshot() const
+    Files Snapshot() const
     {
-        std::map<std::string, std::string> files;
+        Files files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.Path())) {
             if (entry.is_regular_file()) {
                 files[std::filesystem::relative(entry.path(), m_folder.Path()).string()] =
@@ -173,17 +193,14 @@ TEST_F(SlicewrightProgramTest, CropsPicturesAndMovesEveryObject)
     EXPECT_EQ(box.width, 20);
     EXPECT_EQ(box.height, 10);
     EXPECT_EQ(box.bgra, Cut(m_box, kBoxOpaque).bgra);
-    auto after = Snapshot();
-    for (const char* unchanged : {"pics/art.png", "pics/relic.png", "pics/CAPS.PNG", "pics/bg.jpg"}) {
-        EXPECT_EQ(after.at(unchanged), before.at(unchanged)) << unchanged;
-    }
-    EXPECT_EQ(after.size(), before.size());
+    const Files after = Snapshot();
+    EXPECT_EQ(Changes(before, after), (std::vector<std::string> {"levels/level.xml", "pics/box.png"}));
 
     // A second run finds nothing more to do.
     const ProgramResult again = Run({"levels/level.xml"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out, result.out);
-    EXPECT_EQ(Snapshot(), after);
+    EXPECT_EQ(Changes(after, Snapshot()), std::vector<std::string>());
 }
 
 TEST_F(SlicewrightProgramTest, LevelWithoutPictures)
@@ -212,7 +229,7 @@ TEST_F(SlicewrightProgramTest, CommandLineAndLevelFileErrors)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.err);
     }
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Changes(before, Snapshot()), std::vector<std::string>());
 }
 
 // A picture that would be cut comes first in each level, so a failure found
@@ -291,7 +308,7 @@ TEST_F(SlicewrightProgramTest, FailedChecksChangeNothing)
         EXPECT_EQ(result.exitCode, 1) << c.what;
         EXPECT_NE(result.err.find(c.err), std::string::npos) << c.what << ": " << result.err;
         EXPECT_EQ(result.out, "") << c.what;
-        EXPECT_TRUE(Snapshot() == before) << c.what;
+        EXPECT_EQ(Changes(before, Snapshot()), std::vector<std::string>()) << c.what;
     }
 }
 
@@ -317,7 +334,7 @@ TEST_F(SlicewrightProgramTest, FailedWritesChangeNothing)
         EXPECT_EQ(result.exitCode, 1) << c.what;
         EXPECT_EQ(result.out, c.out) << c.what;
         EXPECT_EQ(result.err, c.err) << c.what;
-        EXPECT_TRUE(Snapshot() == before) << c.what;
+        EXPECT_EQ(Changes(before, Snapshot()), std::vector<std::string>()) << c.what;
     }
 }
 
@@ -332,7 +349,7 @@ TEST_F(SlicewrightProgramTest, UnwritableFolderChangesNothing)
     chmod((m_folder / "pics").c_str(), 0755);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "Error: cannot write to `pics\\box.png`.\n");
-    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_EQ(Changes(before, Snapshot()), std::vector<std::string>());
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST(StagedFilesTest, FailedCommitPutsBackWhatItReplaced)
     EXPECT_EQ(Names(folder.Path()), (std::set<std::string> {"a.png", "b.png", "c.xml"}));
 }
 
-TEST(StagedFilesTest, LinkedFileIsReplacedWhereItLies)
+TEST(StagedFilesTest, LinkedFileIsReplacedWhereItLiesOnce)
 {
     TempFolder folder;
     std::filesystem::create_directory(folder / "real");
@@ -92,7 +92,10 @@ TEST(StagedFilesTest, LinkedFileIsReplacedWhereItLies)
     std::filesystem::create_symlink("real/a.png", folder / "link.png");
     {
         StagedFiles staged;
-        ASSERT_TRUE(Slicewright::WriteWholeFile(staged.Add(folder / "link.png"), "new"));
+        const std::string temporary = staged.Add(folder / "link.png");
+        // The same file under another name shares the new version.
+        EXPECT_EQ(staged.Add(folder / "real/../real/a.png"), temporary);
+        ASSERT_TRUE(Slicewright::WriteWholeFile(temporary, "new"));
         std::string failed;
         ASSERT_TRUE(staged.Commit(failed));
     }
