@@ -5,58 +5,44 @@
 //
 //   bench_slicewright [picture count] [repeats]
 #include "engine/render/image_decode.h"
+#include "tests/support/child_process.h"
 #include "tools/slicewright/png_save.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a program with an argument vector (no shell) in `folder`; the exit
-// code, or -1 when it could not start. Its output goes to `output`.
-int Run(const std::vector<std::string>& args, const std::string& folder = ".", const std::string& output = "/dev/null")
+// Runs a program (no shell) in `folder` and waits for it; the exit code, or
+// -1 when it could not start or ran for more than ten minutes. Its output
+// goes to `output`.
+int Run(const std::vector<std::string>& args, const std::string& folder = "", const std::string& output = "/dev/null")
 {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) {
+    TestSupport::ProcessOptions options;
+    options.quietErrors = true;
+    options.folder = folder;
+    options.outputFile = output;
+    const pid_t pid = TestSupport::StartProcess(args[0], args, options);
+    if (pid < 0) {
         return -1;
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return TestSupport::WaitWithLimit(pid, std::chrono::minutes(10)).value_or(-1);
 }
 
 bool HaveImageMagick(const fs::path& scratch)
 {
     const std::string versionFile = (scratch / "version.txt").string();
-    if (Run({"convert", "-version"}, ".", versionFile) != 0) {
+    if (Run({"convert", "-version"}, "", versionFile) != 0) {
         return false;
     }
     std::ifstream in(versionFile);

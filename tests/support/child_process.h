@@ -17,9 +17,20 @@ extern char** environ;
 
 namespace TestSupport {
 
-// The child's pid, or -1. Its standard error goes to /dev/null when asked.
+struct ProcessOptions {
+    // Standard error goes to /dev/null.
+    bool quietErrors = false;
+    // Descriptors the child must not keep.
+    std::vector<int> closeInChild;
+    // The child's working folder; empty keeps ours.
+    std::string folder;
+    // Where standard output goes; empty keeps ours.
+    std::string outputFile;
+};
+
+// The child's pid, or -1. A program named without a "/" is looked up in PATH.
 inline pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
-    bool quietErrors = false, const std::vector<int>& closeInChild = {})
+    const ProcessOptions& options)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args) {
@@ -28,16 +39,31 @@ inline pid_t StartProcess(const std::string& program, const std::vector<std::str
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (quietErrors) {
+    if (options.quietErrors) {
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     }
-    for (int fd : closeInChild) {
+    if (!options.outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    for (int fd : options.closeInChild) {
         posix_spawn_file_actions_addclose(&actions, fd);
     }
+    if (!options.folder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str());
+    }
     pid_t pid = -1;
-    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int started = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return started == 0 ? pid : -1;
+}
+
+inline pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+    bool quietErrors = false, const std::vector<int>& closeInChild = {})
+{
+    ProcessOptions options;
+    options.quietErrors = quietErrors;
+    options.closeInChild = closeInChild;
+    return StartProcess(program, args, options);
 }
 
 // The exit code (128 + signal when a signal ended it), or nothing when the

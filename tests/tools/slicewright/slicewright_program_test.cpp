@@ -248,6 +248,14 @@ std::string Picture(const std::string& objectId, const std::string& textureId)
         "\" x=\"1\" y=\"2\" angle=\"0\" xZoom=\"1\" yZoom=\"1\"/>";
 }
 
+// The box, then one picture of the file at `path`.
+std::string LevelWithPicture(const std::string& path, const std::string& objectId = "p1")
+{
+    return LevelAfterBox("<texture2D id=\"p\" path=\"" + path + "\"/>", Picture(objectId, "p"));
+}
+
+const char* const kNothingVisible = "Assertion failed: 0 <= iMin && iMin <= iMax && iMax <= height\n\n";
+
 TEST_F(SlicewrightProgramTest, FailedChecksChangeNothing)
 {
     // A PNG whose pixel data is cut off, and one that is no PNG at all.
@@ -264,20 +272,14 @@ TEST_F(SlicewrightProgramTest, FailedChecksChangeNothing)
         std::string level;
         const char* err; // a part of the error stream
     } cases[] = {
-        {"missing picture", LevelAfterBox(R"(<texture2D id="m" path="pics\missing.png"/>)", Picture("m1", "m")),
-            "Error: File not exists: pics\\missing.png\n\n"},
-        {"cut PNG", LevelAfterBox(R"(<texture2D id="c" path="pics/cut.png"/>)", Picture("c1", "c")),
-            "Assertion failed: 0 <= iMin && iMin <= iMax && iMax <= height\n\n"},
-        {"no PNG", LevelAfterBox(R"(<texture2D id="c" path="pics/text.png"/>)", Picture("c1", "c")),
-            "Assertion failed: 0 <= iMin && iMin <= iMax && iMax <= height\n\n"},
-        {"transparent", LevelAfterBox(R"(<texture2D id="c" path="pics/clear.png"/>)", Picture("c1", "c")),
-            "Assertion failed: 0 <= iMin && iMin <= iMax && iMax <= height\n\n"},
-        {"TGA depth", LevelAfterBox(R"(<texture2D id="t" path="pics/deep.tga"/>)", Picture("t1", "t")),
-            "TGA: Unsupported image depth.\nAssertion failed: 0 <= iMin"},
-        {"too large", LevelAfterBox(R"(<texture2D id="h" path="pics/huge.png"/>)", Picture("h1", "h")),
+        {"missing picture", LevelWithPicture("pics\\missing.png"), "Error: File not exists: pics\\missing.png\n\n"},
+        {"cut PNG", LevelWithPicture("pics/cut.png"), kNothingVisible},
+        {"no PNG", LevelWithPicture("pics/text.png"), kNothingVisible},
+        {"transparent", LevelWithPicture("pics/clear.png"), kNothingVisible},
+        {"TGA depth", LevelWithPicture("pics/deep.tga"), "TGA: Unsupported image depth.\nAssertion failed: 0 <= iMin"},
+        {"too large", LevelWithPicture("pics/huge.png"),
             "Error: cannot crop `pics/huge.png`: a picture of 1500 x 1000 pixels"},
-        {"too thin", LevelAfterBox(R"(<texture2D id="h" path="pics/thin.png"/>)", Picture("h1", "h")),
-            "Error: cannot crop `pics/thin.png`: a picture of 2 x 50 pixels"},
+        {"too thin", LevelWithPicture("pics/thin.png"), "Error: cannot crop `pics/thin.png`: a picture of 2 x 50 pixels"},
         {"duplicate id", LevelAfterBox(R"(<texture2D id="box" path="pics/art.png"/>)", ""),
             "Assertion failed: isInserted\n\n"},
         {"texture without path", LevelAfterBox(R"(<texture2D id="x"/>)", ""),
@@ -289,8 +291,7 @@ TEST_F(SlicewrightProgramTest, FailedChecksChangeNothing)
         {"missing objectId", LevelAfterBox(R"(<texture2D id="a" path="pics/art.png"/>)",
                                  R"(<picture textureId="a" x="1" y="2" angle="0" xZoom="1" yZoom="1"/>)"),
             "Assertion failed: pictureXml->Attribute(\"objectId\") != NULL\n\n"},
-        {"artefact number", LevelAfterBox(R"(<texture2D id="a" path="pics/art.png"/>)", Picture("a1024e1", "a")),
-            "Assertion failed: artefact < 1024\n\n"},
+        {"artefact number", LevelWithPicture("pics/art.png", "a1024e1"), "Assertion failed: artefact < 1024\n\n"},
         {"position out of range", LevelAfterBox("", R"(<picture objectId="b" textureId="box" x="20000000" y="2" angle="0" xZoom="1" yZoom="1"/>)"),
             "Assertion failed: -INT_FLOAT_RANGE <= _x && _x <= INT_FLOAT_RANGE\n\n"},
         {"position too long for the text",
