@@ -313,6 +313,33 @@ TEST_F(SlicewrightProgramTest, FailedChecksChangeNothing)
     }
 }
 
+TEST_F(SlicewrightProgramTest, ColourAndAlphaPairsAreRead)
+{
+    // pair.msk names pair_base.jpg and pair_alpha.jpg. Not being a PNG, it
+    // is only measured: an alpha without any visible pixel stops the run.
+    WriteWholeFile(m_folder / "pics/pair.msk", "");
+    imagetest::WriteJpeg(m_folder / "pics/pair_base.jpg", 32, 16, 3, std::vector<uint8_t>(32 * 16 * 3, 200));
+    WriteWholeFile(m_folder / "levels/level.xml",
+        "<level><Resources><texture2D id=\"p\" path=\"pics/pair.msk\"/></Resources><objects>" + Picture("p1", "p") +
+            "</objects></level>");
+    struct Case {
+        int alphaValue; // -1: no alpha file
+        int exitCode;
+    } cases[] = {{255, 0}, {0, 1}, {-1, 1}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(m_folder / "pics/pair_alpha.jpg");
+        if (c.alphaValue >= 0) {
+            imagetest::WriteJpeg(m_folder / "pics/pair_alpha.jpg", 32, 16, 1,
+                std::vector<uint8_t>(32 * 16, static_cast<uint8_t>(c.alphaValue)));
+        }
+        const ProgramResult result = RunHere({"levels/level.xml"});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.alphaValue << ": " << result.err;
+        if (c.exitCode != 0) {
+            EXPECT_NE(result.err.find(kNothingVisible), std::string::npos) << c.alphaValue;
+        }
+    }
+}
+
 TEST_F(SlicewrightProgramTest, FailedWritesChangeNothing)
 {
     const std::string onlyJpeg = R"(<level><Resources><texture2D id="j" path="pics/bg.jpg"/></Resources>
