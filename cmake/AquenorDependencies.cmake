@@ -19,8 +19,16 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
+# The outline fonts that tools/contentgen renders the bitmap fonts from.
+find_path(DEJAVU_FONT_DIR DejaVuSans.ttf
+    PATHS /usr/share/fonts/truetype/dejavu
+    NO_DEFAULT_PATH
+    REQUIRED)
+
 if(AQN_TESTS)
     find_package(GTest REQUIRED)
+    # The tests of the generated sounds decode them again.
+    pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 endif()
 if(AQN_BENCH)
     find_package(benchmark REQUIRED)

@@ -1,0 +1,98 @@
+// The generator as a whole: repeatable output, a documented file list, and
+// clear failures.
+
+#include "tools/contentgen/content.h"
+
+#include "tests/tools/contentgen/file_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace ContentGenTest;
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char name[] = "/tmp/contentgen_test_XXXXXX";
+        const char* made = mkdtemp(name);
+        EXPECT_NE(made, nullptr);
+        m_path = made ? made : "";
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+TEST(ContentGenerationTest, TwoRunsWriteTheSameBytes)
+{
+    TempDir first;
+    TempDir second;
+    const std::vector<std::string> written = ContentGen::GenerateContent(first.Path(), AQN_FONT_DIR);
+    const std::vector<std::string> again = ContentGen::GenerateContent(second.Path(), AQN_FONT_DIR);
+    ASSERT_EQ(written, again);
+
+    // The returned list is exactly what lies on disk.
+    std::vector<std::string> sorted = written;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(ListFiles(first.Path()), sorted);
+    ASSERT_EQ(ListFiles(second.Path()), sorted);
+
+    for (const std::string& file : written) {
+        SCOPED_TRACE(file);
+        const std::vector<uint8_t> a = ReadBytes(first.Path() + "/" + file);
+        EXPECT_FALSE(a.empty());
+        EXPECT_TRUE(a == ReadBytes(second.Path() + "/" + file)) << "differs between two runs";
+    }
+}
+
+TEST(ContentGenerationTest, ReadmeListsEveryGeneratedFile)
+{
+    TempDir out;
+    const std::string readme = ReadText(AQN_CONTENTGEN_README);
+    ASSERT_FALSE(readme.empty());
+    for (const std::string& file : ContentGen::GenerateContent(out.Path(), AQN_FONT_DIR)) {
+        EXPECT_NE(readme.find("`" + file + "`"), std::string::npos) << file << " is not in the README";
+    }
+}
+
+TEST(ContentGenerationTest, FailuresNameWhatWentWrong)
+{
+    TempDir out;
+    const std::string blocker = out.Path() + "/not_a_folder";
+    std::ofstream(blocker) << "a file where the output folder should be";
+    struct Case {
+        const char* name;
+        std::string outputDir;
+        std::string fontDir;
+        std::string expected; // part of the message
+    } cases[] = {
+        { "no outline fonts", out.Path() + "/a", out.Path() + "/missing", out.Path() + "/missing/DejaVu" },
+        { "output blocked by a file", blocker, AQN_FONT_DIR, "cannot create the folder " + blocker },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ContentGen::GenerateContent(c.outputDir, c.fontDir);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace

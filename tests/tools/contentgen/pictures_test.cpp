@@ -1,0 +1,225 @@
+// The generated pictures in the build tree's data folder, checked against how
+// the game places and loads them.
+
+#include "tests/tools/contentgen/file_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace ContentGenTest;
+
+const std::string kData = AQN_BUILT_DATA_DIR;
+const std::string kSides = kData + "/Textures/Widescreen/";
+
+constexpr int kDecodeBuffer = 8388608; // bytes the game decodes a picture into
+
+Image Read(const std::string& path)
+{
+    Image image;
+    EXPECT_TRUE(DecodePicture(path, image)) << path;
+    return image;
+}
+
+int Alpha(const Image& image, int x, int y)
+{
+    return image.At(x, y)[3];
+}
+
+// The game's padding: sides 3..4096 grow to the next power of two, others
+// become unusable (0).
+int Padded(int side)
+{
+    for (int p = 4; p <= 4096; p *= 2) {
+        if (side <= p) {
+            return side >= 3 ? p : 0;
+        }
+    }
+    return 0;
+}
+
+TEST(CursorPictureTest, HotSpotsLieOnThePointersTip)
+{
+    enum class Tip { ArrowCorner, Fingertip };
+    struct Case {
+        const char* file;
+        int x, y;
+        Tip tip;
+    } cases[] = {
+        { "Textures/cur_normal.png", 1, 1, Tip::ArrowCorner },
+        { "Textures/cur_active.png", 12, 0, Tip::Fingertip },
+        { "Textures/cur_press.png", 13, 1, Tip::Fingertip },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Image image = Read(kData + "/" + c.file);
+        ASSERT_GT(image.width, c.x);
+        ASSERT_GT(image.height, c.y);
+        EXPECT_GE(Alpha(image, c.x, c.y), 250) << "the hot spot is not on the pointer";
+        for (int y = 0; y < c.y; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                EXPECT_LT(Alpha(image, x, y), 128) << "pointer ink above the hot spot at " << x << "," << y;
+            }
+        }
+        if (c.tip == Tip::ArrowCorner) {
+            for (int y = 0; y < image.height; ++y) {
+                for (int x = 0; x < c.x; ++x) {
+                    EXPECT_LT(Alpha(image, x, y), 128) << "arrow ink left of the tip at " << x << "," << y;
+                }
+            }
+        } else {
+            int sum = 0;
+            int count = 0;
+            for (int x = 0; x < image.width; ++x) {
+                if (Alpha(image, x, c.y) >= 128) {
+                    sum += x;
+                    ++count;
+                }
+            }
+            ASSERT_GT(count, 0);
+            EXPECT_NEAR(static_cast<double>(sum) / count, c.x, 1.0) << "the hot spot is not mid-fingertip";
+        }
+    }
+}
+
+TEST(PictureFilesTest, EveryPictureDecodesAndFitsTheGamesBuffer)
+{
+    std::set<std::string> kinds;
+    for (const std::string& file : ListFiles(kData)) {
+        const std::string extension = file.substr(file.find_last_of('.') + 1);
+        if (extension != "png" && extension != "jpg" && extension != "tga") {
+            continue;
+        }
+        SCOPED_TRACE(file);
+        kinds.insert(extension);
+        Image image;
+        ASSERT_TRUE(DecodePicture(kData + "/" + file, image));
+        EXPECT_LE(static_cast<long>(image.width) * image.height * 4, kDecodeBuffer);
+        if (file.rfind("Textures/", 0) == 0) {
+            // Textures are padded to powers of two inside the same buffer.
+            EXPECT_GT(Padded(image.width), 0);
+            EXPECT_GT(Padded(image.height), 0);
+            EXPECT_LE(static_cast<long>(Padded(image.width)) * Padded(image.height) * 4, kDecodeBuffer);
+        }
+        if (extension == "jpg") {
+            int components = 0;
+            DecodeJpeg(kData + "/" + file, image, &components);
+            EXPECT_EQ(components, 3) << "the game widens only colour JPEG pictures";
+        }
+    }
+    // Every decoder of the game gets a picture to read.
+    EXPECT_EQ(kinds, (std::set<std::string> { "jpg", "png", "tga" }));
+}
+
+TEST(WideScreenPictureTest, SideStripsFillTheMargins)
+{
+    // A strip is drawn from 157 points outside the play area's edge to 13
+    // points inside it, over the whole height; on a 16:9 screen the margin is
+    // 133 points wide.
+    const char* names[] = { "widescreen", "ws_levels", "ws_menu", "ws_klv", "ws_mult", "ws_store",
+        "ws_match3", "ws_ispy", "ws_common", "ws_map" };
+    for (const char* name : names) {
+        for (const char* side : { "_left.png", "_right.png" }) {
+            SCOPED_TRACE(std::string(name) + side);
+            const Image image = Read(kSides + name + side);
+            EXPECT_EQ(image.height, 600);
+            EXPECT_GE(image.width, 157 + 13);
+            EXPECT_TRUE(image.IsOpaque());
+        }
+    }
+    for (const char* single : { "ws_levels.png", "ws_menu.png", "ws_common.jpg" }) {
+        SCOPED_TRACE(single);
+        Read(kSides + single);
+    }
+}
+
+TEST(WideScreenPictureTest, LoadingSidesLeaveThePlayAreaClear)
+{
+    // The loading sides are drawn at their texture width, scaled across by
+    // 0.71684587, the left one moved 173 and the right one 556 texture
+    // columns, in points of the 800-point play area.
+    const double scale = 0.71684587;
+    const Image left = Read(kSides + "ws_loading_left.png");
+    const Image right = Read(kSides + "ws_loading_right.png");
+    auto leftPoint = [&](int column) { return scale * (column + 0.5 - 173.0); };
+    auto rightPoint = [&](int column) { return scale * (column + 0.5 + 556.0); };
+
+    // On the play area nothing shows; on the 16:9 margins (133 points each
+    // side) beyond the 13-point rim everything does.
+    for (int x = 0; x < left.width; ++x) {
+        for (int y = 0; y < left.height; ++y) {
+            if (leftPoint(x) >= 0.0) {
+                ASSERT_EQ(Alpha(left, x, y), 0) << x << "," << y;
+            } else if (leftPoint(x) <= -13.0) {
+                ASSERT_EQ(Alpha(left, x, y), 255) << x << "," << y;
+            }
+        }
+    }
+    for (int x = 0; x < right.width; ++x) {
+        for (int y = 0; y < right.height; ++y) {
+            if (rightPoint(x) < 800.0) {
+                ASSERT_EQ(Alpha(right, x, y), 0) << x << "," << y;
+            } else if (rightPoint(x) >= 813.0) {
+                ASSERT_EQ(Alpha(right, x, y), 255) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GE(rightPoint(right.width - 1), 933.0) << "the right side stops short of a 16:9 screen's edge";
+
+    // They fill their textures' height, which is drawn 569 × 1080 / (height of
+    // ws_common) points tall: at least the screen's 600.
+    EXPECT_EQ(Padded(left.height), left.height);
+    EXPECT_EQ(Padded(right.height), right.height);
+    const Image common = Read(kSides + "ws_common.jpg");
+    ASSERT_GT(common.height, 0);
+    EXPECT_GE(569.0 * 1080.0 / common.height, 600.0);
+}
+
+TEST(CrossPictureTest, BackgroundsCoverTheWipe)
+{
+    const std::string cross = kData + "/Textures/Cross/";
+    const Image narrow = Read(cross + "cross_background.jpg");
+    EXPECT_EQ(narrow.width, 800);
+    EXPECT_EQ(narrow.height, 600);
+    // The wide frame uses the middle (screen width + 1) columns: enough for a
+    // 21:9 screen, 1401 points at 600 points tall.
+    const Image wide = Read(cross + "cross_background_wide.jpg");
+    EXPECT_GE(wide.width, 1401);
+}
+
+TEST(CrossPictureTest, RingsAreCentredAndSeeThrough)
+{
+    // The rings spin about the middle of their pictures; the middle ring
+    // shows through the hole of the big one.
+    struct Case {
+        const char* file;
+        bool hollow;
+    } cases[] = { { "cross_big_cycle.tga", true }, { "cross_middle_cycle.png", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Image ring = Read(kData + "/Textures/Cross/" + c.file);
+        ASSERT_GT(ring.width, 0);
+        int x0 = ring.width, y0 = ring.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < ring.height; ++y) {
+            for (int x = 0; x < ring.width; ++x) {
+                if (Alpha(ring, x, y) >= 128) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+        }
+        ASSERT_GE(x1, 0);
+        EXPECT_NEAR((x0 + x1 + 1) / 2.0, ring.width / 2.0, 1.0);
+        EXPECT_NEAR((y0 + y1 + 1) / 2.0, ring.height / 2.0, 1.0);
+        EXPECT_EQ(Alpha(ring, 0, 0), 0);
+        EXPECT_EQ(Alpha(ring, ring.width / 2, ring.height / 2) == 0, c.hollow);
+    }
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "tools/contentgen/content.h"
+
+#include "tools/contentgen/font_builder.h"
+#include "tools/contentgen/image_writers.h"
+#include "tools/contentgen/pictures.h"
+#include "tools/contentgen/sounds.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace ContentGen {
+
+namespace {
+
+class Writer {
+public:
+    explicit Writer(std::string root)
+        : m_root(std::move(root))
+    {
+    }
+
+    void Save(const std::string& relative, const Bytes& bytes)
+    {
+        const std::filesystem::path path = std::filesystem::path(m_root) / relative;
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error) {
+            throw std::runtime_error(
+                "cannot create the folder " + path.parent_path().string() + ": " + error.message());
+        }
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+        }
+        m_written.push_back(relative);
+    }
+
+    void Save(const std::string& relative, const std::string& text)
+    {
+        Save(relative, Bytes(text.begin(), text.end()));
+    }
+
+    std::vector<std::string> Written() const { return m_written; }
+
+private:
+    std::string m_root;
+    std::vector<std::string> m_written;
+};
+
+// The bitmap fonts: the names the program and its widgets use by default.
+std::vector<FontSpec> Fonts()
+{
+    const FontStyle white;
+    FontStyle gold;
+    gold.top = Rgb(255, 244, 176);
+    gold.bottom = Rgb(232, 150, 40);
+    gold.outline = 2;
+    gold.outlineColour = Rgb(52, 26, 10);
+    auto button = [](Rgba top, Rgba bottom) {
+        FontStyle s;
+        s.top = top;
+        s.bottom = bottom;
+        s.outline = 1;
+        s.outlineColour = Rgb(24, 26, 44);
+        return s;
+    };
+    FontStyle panel;
+    panel.top = Rgb(72, 46, 24);
+    panel.bottom = Rgb(56, 34, 16);
+    FontStyle outlinedWhite;
+    outlinedWhite.outline = 1;
+    outlinedWhite.outlineColour = Rgb(20, 20, 28);
+
+    return {
+        { "arial", "DejaVuSans.ttf", 14, white },
+        { "arialSmall", "DejaVuSans.ttf", 11, white },
+        { "ActiveFont", "DejaVuSerif-Bold.ttf", 24, gold },
+        { "ButtonNormal", "DejaVuSans-Bold.ttf", 16, button(Rgb(252, 242, 218), Rgb(226, 206, 162)) },
+        { "ButtonActive", "DejaVuSans-Bold.ttf", 16, button(Rgb(255, 250, 192), Rgb(255, 210, 90)) },
+        { "ButtonPress", "DejaVuSans-Bold.ttf", 16, button(Rgb(240, 200, 120), Rgb(200, 150, 70)) },
+        { "ButtonNormalBW", "DejaVuSans-Bold.ttf", 16, button(Rgb(204, 204, 204), Rgb(160, 160, 160)) },
+        { "TextInPanel17", "DejaVuSans.ttf", 17, panel },
+        { "Tutorial", "DejaVuSans.ttf", 16, outlinedWhite },
+    };
+}
+
+struct SidePair {
+    const char* mode;
+    SideColours colours;
+};
+
+// The side pairs in the order the program looks them up; loading is drawn
+// apart because the loading screen places it differently.
+const SidePair kSides[] = {
+    { "levels", { Rgb(20, 34, 70), Rgb(90, 120, 190) } },
+    { "loading", {} },
+    { "menu", { Rgb(40, 22, 58), Rgb(140, 100, 170) } },
+    { "klv", { Rgb(14, 48, 52), Rgb(70, 150, 150) } },
+    { "mult", { Rgb(50, 34, 18), Rgb(170, 130, 80) } },
+    { "store", { Rgb(60, 16, 22), Rgb(170, 80, 90) } },
+    { "match3", { Rgb(16, 46, 24), Rgb(90, 160, 100) } },
+    { "ispy", { Rgb(26, 24, 60), Rgb(110, 110, 190) } },
+    { "common", { Rgb(40, 42, 48), Rgb(150, 150, 156) } },
+    { "map", { Rgb(60, 46, 28), Rgb(190, 160, 110) } },
+};
+
+const SideColours kWidescreen { Rgb(30, 36, 48), Rgb(120, 132, 150) };
+
+void WriteFonts(Writer& out, const std::string& fontDir)
+{
+    for (const FontSpec& spec : Fonts()) {
+        const BitmapFont font = BuildBitmapFont(spec, fontDir);
+        out.Save("font/" + spec.id + ".txt", font.metrics);
+        out.Save("font/" + spec.id + ".png", EncodePng(font.picture));
+    }
+}
+
+void WritePictures(Writer& out)
+{
+    out.Save("Textures/cur_normal.png", EncodePng(DrawCursor(CursorState::Normal)));
+    out.Save("Textures/cur_active.png", EncodePng(DrawCursor(CursorState::Active)));
+    out.Save("Textures/cur_press.png", EncodePng(DrawCursor(CursorState::Pressed)));
+
+    const std::string ws = "Textures/Widescreen/";
+    out.Save(ws + "widescreen_left.png", EncodePng(DrawSidePicture(kWidescreen, true)));
+    out.Save(ws + "widescreen_right.png", EncodePng(DrawSidePicture(kWidescreen, false)));
+    for (const SidePair& side : kSides) {
+        const std::string base = ws + "ws_" + side.mode;
+        const bool loading = std::string(side.mode) == "loading";
+        out.Save(base + "_left.png",
+            EncodePng(loading ? DrawLoadingSide(true) : DrawSidePicture(side.colours, true)));
+        out.Save(base + "_right.png",
+            EncodePng(loading ? DrawLoadingSide(false) : DrawSidePicture(side.colours, false)));
+    }
+    out.Save(ws + "ws_levels.png", EncodePng(DrawSidePicture(kSides[0].colours, true)));
+    out.Save(ws + "ws_menu.png", EncodePng(DrawSidePicture(kSides[2].colours, true)));
+    out.Save(ws + "ws_common.jpg", EncodeJpeg(DrawSideCommon(), 88));
+
+    const std::string cross = "Textures/Cross/";
+    const Image wide = DrawCrossBackground(1440, 600);
+    out.Save(cross + "cross_background.jpg", EncodeJpeg(wide.Cropped((1440 - 800) / 2, 0, 800, 600), 88));
+    out.Save(cross + "cross_background_wide.jpg", EncodeJpeg(wide, 88));
+    out.Save(cross + "cross_big_cycle.tga", EncodeTga(DrawCrossBigCycle()));
+    out.Save(cross + "cross_middle_cycle.png", EncodePng(DrawCrossMiddleCycle()));
+
+    const std::string buttons = "Textures/Buttons/";
+    out.Save(buttons + "button_normal.png", EncodePng(DrawButton(ButtonState::Normal)));
+    out.Save(buttons + "button_active.png", EncodePng(DrawButton(ButtonState::Active)));
+    out.Save(buttons + "button_press.png", EncodePng(DrawButton(ButtonState::Pressed)));
+    out.Save(buttons + "button_deactive.png", EncodePng(DrawButton(ButtonState::Deactive)));
+
+    out.Save("Textures/Panels/panel.png", EncodePng(DrawPanel(400, 300)));
+    out.Save("Textures/Panels/panel_small.png", EncodePng(DrawPanel(240, 120)));
+
+    out.Save("Textures/Gradients/sky.png", EncodePng(DrawSkyGradient()));
+    out.Save("Textures/Gradients/bar_gold.png", EncodePng(DrawGoldBar()));
+
+    const char* chipNames[kChipKinds] = { "red", "orange", "yellow", "green", "blue", "purple", "white" };
+    for (int kind = 0; kind < kChipKinds; ++kind) {
+        out.Save(std::string("Textures/Chips/chip_") + chipNames[kind] + ".png", EncodePng(DrawChip(kind)));
+    }
+}
+
+// Fixed serial numbers keep the Ogg files the same on every build.
+constexpr uint32_t kRainSerial = 0x41514E01u;
+constexpr uint32_t kThemeSerial = 0x41514E02u;
+
+void WriteSounds(Writer& out)
+{
+    out.Save("sound/click.wav", EncodeWav(SynthClick(1.0f)));
+    out.Save("sound/click_low.wav", EncodeWav(SynthClick(0.8f)));
+    out.Save("sound/tick.wav", EncodeWav(SynthTick()));
+    out.Save("sound/whoosh.wav", EncodeWav(SynthWhoosh()));
+    out.Save("sound/chime.wav", EncodeWav(SynthChime()));
+    out.Save("sound/pop.wav", EncodeWav(SynthPop()));
+    out.Save("sound/thud.wav", EncodeWav(SynthThud()));
+    out.Save("sound/pickup.wav", EncodeWav(SynthPickup()));
+    out.Save("sound/rain.ogg", EncodeOggVorbis(SynthRainLoop(), kRainSerial, 0.3f));
+    out.Save("sound/theme.ogg", EncodeOggVorbis(SynthThemeLoop(), kThemeSerial, 0.4f));
+}
+
+} // namespace
+
+std::vector<std::string> GenerateContent(const std::string& outputDir, const std::string& fontDir)
+{
+    Writer out(outputDir);
+    WriteFonts(out, fontDir);
+    WritePictures(out);
+    WriteSounds(out);
+    return out.Written();
+}
+
+} // namespace ContentGen

@@ -1,0 +1,48 @@
+#pragma once
+
+// Bitmap fonts rendered from outline fonts: a metrics text file with one line
+// per glyph in the A/B/C width scheme and a glyph picture.
+//
+// How the game reads them back: a glyph cell starts at column x and is
+// B + 2 × xOffset wide, its ink starting xOffset columns in; the printed quad
+// is the line height tall and its bottom edge lies at row
+// y + 2 × yOffset + descent of the picture (rows counted from the top). With
+// yOffset 0 the y of a glyph is therefore the row just below its baseline,
+// and the cell holds the rows from y − ascent to y + descent − 1. The pen
+// moves on by A + B + C − xOffset + track after each glyph; xOffset is 2 to
+// match the default track of 2, so a line advances by the font's own widths.
+
+#include "tools/contentgen/image.h"
+
+#include <string>
+
+namespace ContentGen {
+
+constexpr int kFontFirstChar = 32; // space
+constexpr int kFontLastChar = 126; // tilde: the printable ASCII range
+constexpr int kFontXOffset = 2;
+constexpr int kFontYOffset = 0;
+
+struct FontStyle {
+    Rgba top { 1.0f, 1.0f, 1.0f, 1.0f }; // fill at the top of the letters
+    Rgba bottom { 1.0f, 1.0f, 1.0f, 1.0f }; // fill at the bottom
+    int outline = 0; // outline width in pixels; 0 for none
+    Rgba outlineColour { 0.0f, 0.0f, 0.0f, 1.0f };
+};
+
+struct FontSpec {
+    std::string id; // the font's name: font/<id>.txt and font/<id>.png
+    std::string faceFile; // outline font file inside the font folder
+    int pixelSize = 0;
+    FontStyle style;
+};
+
+struct BitmapFont {
+    std::string metrics; // the text of the metrics file
+    Image picture; // power-of-two sides
+};
+
+// Throws std::runtime_error when the outline font cannot be read.
+BitmapFont BuildBitmapFont(const FontSpec& spec, const std::string& fontDir);
+
+} // namespace ContentGen

@@ -1,0 +1,481 @@
+#include "tools/contentgen/pictures.h"
+
+#include "tools/contentgen/repeatable_math.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace ContentGen {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A shape whose edge is smoothed over `width` pixels instead of one, for soft
+// shadows and glows.
+Shape Soft(Shape shape, float width)
+{
+    return [s = std::move(shape), width](float x, float y) { return s(x, y) / width; };
+}
+
+Box Whole(const Canvas& canvas)
+{
+    return Box { 0.0f, 0.0f, static_cast<float>(canvas.Width()), static_cast<float>(canvas.Height()) };
+}
+
+// Marbled stone: soft cloudy noise crossed by thin veins. 0..1.
+float Stone(float x, float y, uint32_t seed)
+{
+    const float cloud = FractalNoise(x / 64.0f, y / 64.0f, 4, seed);
+    const float vein = std::fabs(Sin(x * 0.021f + y * 0.034f + cloud * 7.0f));
+    return Clamp01(cloud * 0.8f + 0.2f * std::sqrt(std::sqrt(vein)));
+}
+
+// --- Cursors ------------------------------------------------------------------
+
+const Rgba kInk = Rgb(16, 16, 20);
+
+void DrawOutlined(Canvas& canvas, const Shape& shape, Rgba fill)
+{
+    const Box all = Whole(canvas);
+    canvas.Draw(Grow(shape, 0.8f), kInk, all);
+    canvas.Draw(shape, fill, all);
+}
+
+void DrawHand(Canvas& canvas, float dx, float dy, Rgba skin)
+{
+    auto capsule = [&](float ax, float ay, float bx, float by, float r) {
+        return Capsule(ax + dx, ay + dy, bx + dx, by + dy, r);
+    };
+    DrawOutlined(
+        canvas, RoundedRect(11.0f + dx, 26.0f + dy, 23.5f + dx, 31.0f + dy, 1.5f), Rgb(120, 170, 225));
+    DrawOutlined(canvas, RoundedRect(9.9f + dx, 12.0f + dy, 25.5f + dx, 27.0f + dy, 4.0f), skin);
+    DrawOutlined(canvas, capsule(24.0f, 14.5f, 24.0f, 18.0f, 1.9f), skin);
+    DrawOutlined(canvas, capsule(20.6f, 12.6f, 20.6f, 16.5f, 2.1f), skin);
+    DrawOutlined(canvas, capsule(16.6f, 11.8f, 16.6f, 16.0f, 2.2f), skin);
+    DrawOutlined(canvas, capsule(10.5f, 20.0f, 6.2f, 15.0f, 2.4f), skin);
+    // The pointing finger: its tip is the top of the picture's ink.
+    DrawOutlined(canvas, capsule(12.5f, 2.6f, 12.5f, 14.0f, 2.6f), skin);
+}
+
+} // namespace
+
+Image DrawCursor(CursorState state)
+{
+    Canvas canvas(32, 32);
+    const Box all = Whole(canvas);
+    switch (state) {
+    case CursorState::Normal: {
+        // The arrow's tip sits on the centre of pixel (1, 1).
+        const std::vector<Point2> arrow { { 1.5f, 1.5f }, { 1.5f, 21.5f }, { 6.5f, 17.0f }, { 10.0f, 25.5f },
+            { 13.5f, 24.0f }, { 10.0f, 16.0f }, { 16.5f, 16.0f } };
+        std::vector<Point2> shadow = arrow;
+        for (Point2& p : shadow) {
+            p.x += 1.5f;
+            p.y += 1.5f;
+        }
+        canvas.Draw(Soft(Polygon(shadow), 1.5f), WithAlpha(kInk, 0.35f), all);
+        DrawOutlined(canvas, Polygon(arrow), Rgb(250, 250, 250));
+        break;
+    }
+    case CursorState::Active:
+        DrawHand(canvas, 0.0f, 0.0f, Rgb(252, 252, 248));
+        break;
+    case CursorState::Pressed:
+        // One pixel right and a little more than one down, so that the
+        // fingertip's top row is row 1.
+        DrawHand(canvas, 1.0f, 1.4f, Rgb(214, 214, 206));
+        break;
+    }
+    return canvas.TakeImage(kInk);
+}
+
+// --- Wide-screen sides --------------------------------------------------------
+//
+// The game places a side picture so that its last 13 columns overlap the edge
+// of the play area; those columns get a shadowed rim.
+
+namespace {
+
+constexpr int kSideWidth = 170;
+constexpr int kSideHeight = 600;
+constexpr int kSideOverlap = 13;
+
+const Rgba kGold = Rgb(222, 178, 82);
+const Rgba kGoldDark = Rgb(120, 82, 30);
+
+// Paints the stone `s`, light and trim of a strip whose play-area edge is the
+// column `edge` (exclusive) and whose outer side is at 0.
+Rgba SideColour(SideColours colours, float s, float x, float y, float edge, float height)
+{
+    Rgba c = Mix(colours.dark, colours.light, 0.15f + 0.75f * s);
+    c = Shade(c, 1.15f - 0.5f * (y / height));
+    const float fromEdge = edge - x;
+    if (fromEdge < kSideOverlap) {
+        c = Shade(c, 0.45f + 0.55f * (fromEdge / kSideOverlap));
+    }
+    const float trim = fromEdge - (kSideOverlap + 4.0f);
+    if (trim >= 0.0f && trim < 3.0f) {
+        c = Mix(kGold, kGoldDark, trim / 3.0f);
+    } else if (trim >= 3.0f && trim < 4.0f) {
+        c = Shade(c, 0.5f);
+    }
+    return c;
+}
+
+void DrawDiamonds(Canvas& canvas, float cx, float top, float spacing, float size)
+{
+    for (float cy = top; cy < canvas.Height(); cy += spacing) {
+        const std::vector<Point2> d { { cx, cy - size }, { cx + size * 0.6f, cy }, { cx, cy + size },
+            { cx - size * 0.6f, cy } };
+        canvas.Draw(Grow(Polygon(d), 1.0f), kGoldDark, BoundsOf(d, 3.0f));
+        canvas.Draw(
+            Polygon(d),
+            [cy, size](
+                float, float y) { return Mix(Rgb(255, 230, 150), kGold, (y - cy + size) / (2 * size)); },
+            BoundsOf(d, 2.0f));
+    }
+}
+
+// Every side strip shows the same stone in its own colours.
+const std::vector<float>& SideStone()
+{
+    static const std::vector<float> stone = [] {
+        std::vector<float> s(static_cast<size_t>(kSideWidth) * kSideHeight);
+        for (int y = 0; y < kSideHeight; ++y) {
+            for (int x = 0; x < kSideWidth; ++x) {
+                s[static_cast<size_t>(y) * kSideWidth + x] = Stone(x + 0.5f, y + 0.5f, 17u);
+            }
+        }
+        return s;
+    }();
+    return stone;
+}
+
+} // namespace
+
+Image DrawSidePicture(SideColours colours, bool left)
+{
+    const std::vector<float>& stone = SideStone();
+    Canvas canvas(kSideWidth, kSideHeight);
+    canvas.Fill([&](float x, float y) {
+        const float s = stone[static_cast<size_t>(y) * kSideWidth + static_cast<size_t>(x)];
+        return SideColour(colours, s, x, y, static_cast<float>(kSideWidth), kSideHeight);
+    });
+    DrawDiamonds(canvas, 78.0f, 37.5f, 75.0f, 9.0f);
+    Image image = canvas.TakeImage();
+    return left ? image : image.MirroredHorizontally();
+}
+
+Image DrawLoadingSide(bool left)
+{
+    // The loading screen stretches these across the whole height; the left one
+    // must be clear from column 173 on and the right one up to column 560, the
+    // columns that land on the play area.
+    const SideColours colours { Rgb(46, 28, 18), Rgb(150, 104, 64) };
+    const int width = left ? 200 : 768;
+    constexpr int kHeight = 1024;
+    constexpr float kFade = 13.0f;
+    Canvas canvas(width, kHeight);
+    canvas.Fill([&](float x, float y) {
+        if (left) {
+            const float alpha = Clamp01((173.0f - x) / kFade);
+            if (alpha <= 0.0f) {
+                return Rgba {};
+            }
+            return WithAlpha(SideColour(colours, Stone(x, y, 29u), x, y, 173.0f, kHeight), alpha);
+        }
+        const float alpha = Clamp01((x - 560.0f) / kFade);
+        if (alpha <= 0.0f) {
+            return Rgba {};
+        }
+        // Measured from the outer side, which is on the right here.
+        const float fromOuter = width - x;
+        return WithAlpha(
+            SideColour(colours, Stone(fromOuter, y, 29u), fromOuter, y, width - 560.0f, kHeight), alpha);
+    });
+    return canvas.TakeImage(colours.dark);
+}
+
+Image DrawSideCommon()
+{
+    const SideColours colours { Rgb(40, 42, 48), Rgb(150, 150, 156) };
+    Canvas canvas(256, 1024);
+    canvas.Fill(
+        [&](float x, float y) { return SideColour(colours, Stone(x, y, 41u), x, y, 256.0f, 1024.0f); });
+    return canvas.TakeImage();
+}
+
+// --- Loading cross ------------------------------------------------------------
+
+Image DrawCrossBackground(int width, int height)
+{
+    const float cx = width * 0.5f;
+    const float cy = height * 0.5f;
+    const Rgba dark = Rgb(18, 22, 34);
+    const Rgba light = Rgb(92, 102, 128);
+    Canvas canvas(width, height);
+    canvas.Fill([&](float x, float y) {
+        // Noise coordinates relative to the centre, so every width shows the
+        // same stone in its middle.
+        const float rx = x - cx;
+        const float ry = y - cy;
+        const float r = Hypot(rx, ry);
+        const float angle = Atan2(ry, rx);
+        const float s = Stone(rx + 4096.0f, ry + 4096.0f, 53u);
+        Rgba c = Mix(dark, light, 0.1f + 0.7f * s);
+        c = Shade(c, 0.88f + 0.12f * Cos(12.0f * angle));
+        c = Shade(c, 0.85f + 0.15f * Sin(r * 0.09f));
+        const float groove = std::fabs(std::fmod(r, 60.0f) - 30.0f);
+        if (groove < 1.5f) {
+            c = Mix(c, kGold, 0.5f * (1.0f - groove / 1.5f));
+        }
+        return c;
+    });
+    return canvas.TakeImage();
+}
+
+namespace {
+
+// A bevelled golden ring lit from the top left.
+Paint GoldLit(float cx, float cy, float mid)
+{
+    return [=](float x, float y) {
+        const float dx = x - cx;
+        const float dy = y - cy;
+        const float r = Hypot(dx, dy) + 1e-3f;
+        const float outward = r > mid ? 1.0f : -1.0f;
+        const float light = (-dx - dy) / (r * std::sqrt(2.0f)) * outward;
+        return Mix(kGoldDark, Rgb(255, 236, 160), 0.55f + 0.45f * light);
+    };
+}
+
+} // namespace
+
+Image DrawCrossBigCycle()
+{
+    Canvas canvas(256, 256);
+    const float c = 128.0f;
+    Shape ring = Subtract(Circle(c, c, 122.0f), Circle(c, c, 94.0f));
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * 2.0f * kPi / 12.0f;
+        ring = Subtract(ring, Circle(c + 108.0f * Cos(a), c + 108.0f * Sin(a), 6.0f));
+    }
+    const Box all = Whole(canvas);
+    canvas.Draw(Grow(ring, 1.5f), kGoldDark, all);
+    canvas.Draw(ring, GoldLit(c, c, 108.0f), all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawCrossMiddleCycle()
+{
+    Canvas canvas(128, 128);
+    const float c = 64.0f;
+    std::vector<Point2> star;
+    for (int i = 0; i < 16; ++i) {
+        const float a = i * 2.0f * kPi / 16.0f - kPi / 2.0f;
+        const float r = (i % 2 == 0) ? 44.0f : 20.0f;
+        star.push_back({ c + r * Cos(a), c + r * Sin(a) });
+    }
+    const Shape ring = Subtract(Circle(c, c, 60.0f), Circle(c, c, 50.0f));
+    const Shape shape = Union(ring, Polygon(star));
+    const Box all = Whole(canvas);
+    canvas.Draw(Grow(shape, 1.5f), kGoldDark, all);
+    canvas.Draw(shape, GoldLit(c, c, 30.0f), all);
+    canvas.Draw(Circle(c, c, 7.0f), Rgb(255, 245, 210), all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+// --- Buttons and panels -------------------------------------------------------
+
+Image DrawButton(ButtonState state)
+{
+    Canvas canvas(200, 60);
+    const Box all = Whole(canvas);
+    Rgba top = Rgb(72, 132, 192);
+    Rgba bottom = Rgb(20, 50, 100);
+    Rgba border = kGold;
+    float dy = 0.0f;
+    bool gloss = true;
+    switch (state) {
+    case ButtonState::Normal:
+        break;
+    case ButtonState::Active:
+        top = Rgb(112, 178, 238);
+        bottom = Rgb(36, 86, 150);
+        border = Rgb(255, 218, 112);
+        break;
+    case ButtonState::Pressed:
+        std::swap(top, bottom);
+        border = Rgb(186, 138, 52);
+        dy = 1.5f;
+        gloss = false;
+        break;
+    case ButtonState::Deactive:
+        top = Grey(top);
+        bottom = Grey(bottom);
+        border = Grey(border);
+        break;
+    }
+    const float x0 = 4.0f;
+    const float x1 = 196.0f;
+    const float y0 = 4.0f + dy;
+    const float y1 = 52.0f + dy;
+    canvas.Draw(Soft(RoundedRect(x0, y0 + 3.0f, x1, y1 + 3.0f, 14.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    if (state == ButtonState::Active) {
+        canvas.Draw(Soft(RoundedRect(x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, 15.0f), 3.0f),
+            WithAlpha(Rgb(255, 230, 140), 0.6f), all);
+    }
+    const Shape body = RoundedRect(x0 + 2.5f, y0 + 2.5f, x1 - 2.5f, y1 - 2.5f, 12.0f);
+    canvas.Draw(
+        Grow(body, 2.5f),
+        [&](float, float y) { return Mix(border, Shade(border, 0.55f), (y - y0) / (y1 - y0)); }, all);
+    canvas.Draw(
+        body, [&](float, float y) { return Mix(top, bottom, (y - y0) / (y1 - y0)); }, all);
+    if (gloss) {
+        const float cx = (x0 + x1) * 0.5f;
+        const Shape ellipse = [=](float x, float y) {
+            const float ex = (x - cx) / 86.0f;
+            const float ey = (y - (y0 + 8.0f)) / 16.0f;
+            return (std::sqrt(ex * ex + ey * ey) - 1.0f) * 16.0f;
+        };
+        const Shape shine = [body, ellipse](float x, float y) { return std::max(body(x, y), ellipse(x, y)); };
+        canvas.Draw(
+            shine,
+            [&](float, float y) { return WithAlpha(Rgb(255, 255, 255), 0.35f * (1.0f - (y - y0) / 24.0f)); },
+            all);
+    }
+    return canvas.TakeImage(Shade(border, 0.55f));
+}
+
+Image DrawPanel(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Draw(Soft(RoundedRect(6.0f, 10.0f, w - 2.0f, h - 1.0f, 20.0f), 4.0f), WithAlpha(kInk, 0.5f), all);
+    const Shape frame = RoundedRect(3.0f, 3.0f, w - 7.0f, h - 9.0f, 18.0f);
+    const Shape inner = RoundedRect(15.0f, 15.0f, w - 19.0f, h - 21.0f, 8.0f);
+    canvas.Draw(Grow(frame, 1.0f), kGoldDark, all);
+    canvas.Draw(
+        frame,
+        [&](float x, float y) {
+            const float s = Stone(x * 2.0f, y * 2.0f, 61u);
+            return Mix(Rgb(92, 58, 30), Rgb(176, 124, 70), 0.25f + 0.6f * s - 0.2f * (y / h));
+        },
+        all);
+    canvas.Draw(
+        Grow(inner, 2.0f), [&](float, float y) { return Mix(kGold, kGoldDark, y / h); }, all);
+    canvas.Draw(
+        inner,
+        [&](float x, float y) {
+            const float s = FractalNoise(x / 24.0f, y / 24.0f, 3, 67u);
+            return Shade(Mix(Rgb(240, 222, 180), Rgb(206, 180, 132), y / h), 0.92f + 0.12f * s);
+        },
+        all);
+    const float corners[4][2]
+        = { { 11.0f, 11.0f }, { w - 15.0f, 11.0f }, { 11.0f, h - 17.0f }, { w - 15.0f, h - 17.0f } };
+    for (const auto& p : corners) {
+        canvas.Draw(Circle(p[0], p[1], 4.5f), kGoldDark, all);
+        canvas.Draw(Circle(p[0], p[1], 3.5f), GoldLit(p[0], p[1], 10.0f), all);
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
+// --- Gradients ----------------------------------------------------------------
+
+Image DrawSkyGradient()
+{
+    Canvas canvas(800, 600);
+    const Rgba zenith = Rgb(16, 24, 64);
+    const Rgba middle = Rgb(76, 86, 150);
+    const Rgba horizon = Rgb(236, 154, 92);
+    canvas.Fill([&](float x, float y) {
+        const float t = y / 600.0f;
+        Rgba c = t < 0.6f ? Mix(zenith, middle, t / 0.6f) : Mix(middle, horizon, (t - 0.6f) / 0.4f);
+        const float glow = Clamp01(1.0f - Hypot(x - 560.0f, y - 470.0f) / 260.0f);
+        return Mix(c, Rgb(255, 214, 150), glow * glow * 0.8f);
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawGoldBar()
+{
+    Canvas canvas(256, 16);
+    canvas.Draw(Grow(Capsule(8.0f, 8.0f, 248.0f, 8.0f, 6.0f), 1.0f), kGoldDark, Whole(canvas));
+    canvas.Draw(
+        Capsule(8.0f, 8.0f, 248.0f, 8.0f, 6.0f),
+        [](float, float y) {
+            const float t = std::fabs(y - 6.5f) / 6.5f;
+            return Mix(Rgb(255, 240, 170), Rgb(176, 120, 40), t);
+        },
+        Whole(canvas));
+    return canvas.TakeImage(kGoldDark);
+}
+
+// --- Chips --------------------------------------------------------------------
+
+namespace {
+
+struct ChipLook {
+    Rgba colour;
+    int sides;
+    float rotation; // radians
+    float radius;
+    float dy;
+};
+
+const ChipLook kChips[kChipKinds] = {
+    { Rgb(220, 40, 44), 12, 0.0f, 28.0f, 0.0f }, // red, round
+    { Rgb(240, 130, 30), 6, 0.0f, 28.0f, 0.0f }, // orange hexagon
+    { Rgb(240, 210, 40), 3, -kPi / 2.0f, 31.0f, 5.0f }, // yellow triangle
+    { Rgb(40, 180, 70), 4, kPi / 4.0f, 31.0f, 0.0f }, // green square
+    { Rgb(40, 110, 230), 4, 0.0f, 29.0f, 0.0f }, // blue diamond
+    { Rgb(160, 60, 210), 5, -kPi / 2.0f, 29.0f, 2.0f }, // purple pentagon
+    { Rgb(225, 235, 245), 8, kPi / 8.0f, 28.0f, 0.0f }, // white octagon
+};
+
+} // namespace
+
+Image DrawChip(int kind)
+{
+    const ChipLook& look = kChips[kind];
+    Canvas canvas(64, 64);
+    const float cx = 32.0f;
+    const float cy = 32.0f + look.dy;
+    std::vector<Point2> outer;
+    std::vector<Point2> table;
+    for (int i = 0; i < look.sides; ++i) {
+        const float a = look.rotation + i * 2.0f * kPi / look.sides;
+        outer.push_back({ cx + look.radius * Cos(a), cy + look.radius * Sin(a) });
+        table.push_back({ cx + 0.55f * look.radius * Cos(a), cy + 0.55f * look.radius * Sin(a) });
+    }
+    const Box box = BoundsOf(outer, 3.0f);
+    canvas.Draw(Grow(Polygon(outer), 1.5f), Shade(look.colour, 0.3f), box);
+    canvas.Draw(Polygon(outer), Shade(look.colour, 0.8f), box);
+    // Facets between the rim and the table, lit from the top left.
+    const float lightAngle = -0.75f * kPi;
+    for (int i = 0; i < look.sides; ++i) {
+        const int j = (i + 1) % look.sides;
+        const float a = look.rotation + (i + 0.5f) * 2.0f * kPi / look.sides;
+        const float light = Cos(a - lightAngle);
+        const Rgba c = light > 0.0f ? Mix(look.colour, Rgb(255, 255, 255), 0.45f * light)
+                                    : Shade(look.colour, 1.0f + 0.55f * light);
+        const std::vector<Point2> facet { outer[i], outer[j], table[j], table[i] };
+        canvas.Draw(Polygon(facet), c, BoundsOf(facet, 2.0f));
+    }
+    canvas.Draw(
+        Polygon(table),
+        [&](float x, float y) {
+            const float t = Clamp01(((x - cx) + (y - cy)) / (1.2f * look.radius) + 0.5f);
+            return Mix(Mix(look.colour, Rgb(255, 255, 255), 0.35f), Shade(look.colour, 0.85f), t);
+        },
+        BoundsOf(table, 2.0f));
+    canvas.Draw(Soft(Circle(cx - 0.22f * look.radius, cy - 0.22f * look.radius, 3.5f), 2.0f),
+        WithAlpha(Rgb(255, 255, 255), 0.9f), box);
+    return canvas.TakeImage(Shade(look.colour, 0.3f));
+}
+
+} // namespace ContentGen

@@ -1,0 +1,49 @@
+#pragma once
+
+// Every picture of the sample content, drawn by code.
+
+#include "tools/contentgen/image.h"
+
+namespace ContentGen {
+
+enum class CursorState { Normal, Active, Pressed };
+
+// 32 × 32 pointer pictures. The point that lies on the mouse, counted from
+// the picture's top-left pixel, is (1, 1) for the arrow, (12, 0) for the
+// hand and (13, 1) for the pressed hand.
+Image DrawCursor(CursorState state);
+
+// The colours of one wide-screen side pair.
+struct SideColours {
+    Rgba dark;
+    Rgba light;
+};
+
+// 170 × 600 side strip; `left` puts the play-area edge on the right.
+Image DrawSidePicture(SideColours colours, bool left);
+// The two side pictures of the loading screen, 200 × 1024 and 768 × 1024,
+// transparent where they would cover the play area.
+Image DrawLoadingSide(bool left);
+// 256 × 1024; its height sets how tall the loading sides are drawn.
+Image DrawSideCommon();
+
+// The wipe background behind the loading cross, opaque, centred on the
+// picture: a narrower one is the middle of a wider one.
+Image DrawCrossBackground(int width, int height);
+// The two spinning rings of the loading cross: 256 × 256 and 128 × 128.
+Image DrawCrossBigCycle();
+Image DrawCrossMiddleCycle();
+
+enum class ButtonState { Normal, Active, Pressed, Deactive };
+Image DrawButton(ButtonState state); // 200 × 60
+
+Image DrawPanel(int width, int height);
+Image DrawSkyGradient(); // 800 × 600, opaque
+Image DrawGoldBar(); // 256 × 16
+
+constexpr int kChipKinds = 7;
+// 64 × 64 gem-like chips: red round, orange hexagon, yellow triangle, green
+// square, blue diamond, purple pentagon, white octagon.
+Image DrawChip(int kind);
+
+} // namespace ContentGen
