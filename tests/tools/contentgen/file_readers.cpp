@@ -1,5 +1,7 @@
 #include "tests/tools/contentgen/file_readers.h"
 
+#include "engine/render/image_decode.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -151,73 +153,24 @@ bool DecodeJpeg(const std::string& path, Image& out, int* components)
 
 bool DecodeTga(const std::string& path, Image& out)
 {
-    const std::vector<uint8_t> data = ReadBytes(path);
-    if (data.size() < 18) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
         return false;
     }
-    auto u16 = [&](size_t at) { return data[at] | (data[at + 1] << 8); };
-    const int type = data[2];
-    const int width = u16(12);
-    const int height = u16(14);
-    const int depth = data[16];
-    if ((type != 2 && type != 10) || (depth != 24 && depth != 32) || width == 0 || height == 0) {
+    const OwnedDecodeBuffers owned;
+    const DecodeBuffers buffers = owned.View();
+    DecodedSize size;
+    const bool ok = ::DecodeTga(file, buffers, path, size);
+    std::fclose(file);
+    if (!ok) {
         return false;
     }
-    const size_t bytesPerPixel = depth / 8;
-    size_t at = 18 + data[0];
-    const size_t total = static_cast<size_t>(width) * height;
-    std::vector<uint8_t> bgra;
-    bgra.reserve(total * 4);
-    auto readPixel = [&](uint8_t* p) {
-        if (at + bytesPerPixel > data.size()) {
-            return false;
-        }
-        p[0] = data[at];
-        p[1] = data[at + 1];
-        p[2] = data[at + 2];
-        p[3] = bytesPerPixel == 4 ? data[at + 3] : 255;
-        at += bytesPerPixel;
-        return true;
-    };
-    uint8_t pixel[4];
-    while (bgra.size() < total * 4) {
-        if (type == 2) {
-            if (!readPixel(pixel)) {
-                return false;
-            }
-            bgra.insert(bgra.end(), pixel, pixel + 4);
-            continue;
-        }
-        if (at >= data.size()) {
-            return false;
-        }
-        const int header = data[at++];
-        const int count = (header & 0x7F) + 1;
-        if (bgra.size() / 4 + count > total) {
-            return false; // a packet may not cross the end of the picture
-        }
-        if (header & 0x80) {
-            if (!readPixel(pixel)) {
-                return false;
-            }
-            for (int i = 0; i < count; ++i) {
-                bgra.insert(bgra.end(), pixel, pixel + 4);
-            }
-        } else {
-            for (int i = 0; i < count; ++i) {
-                if (!readPixel(pixel)) {
-                    return false;
-                }
-                bgra.insert(bgra.end(), pixel, pixel + 4);
-            }
-        }
-    }
-    // Rows are taken bottom row first whatever the descriptor says.
-    Image decoded(width, height);
-    for (int row = 0; row < height; ++row) {
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* s = &bgra[(static_cast<size_t>(row) * width + x) * 4];
-            uint8_t* p = decoded.At(x, height - 1 - row);
+    // The game's buffer: bottom row first, B, G, R, A.
+    Image decoded(size.width, size.height);
+    for (int row = 0; row < size.height; ++row) {
+        for (int x = 0; x < size.width; ++x) {
+            const uint8_t* s = buffers.shared + (static_cast<size_t>(row) * size.width + x) * 4;
+            uint8_t* p = decoded.At(x, size.height - 1 - row);
             p[0] = s[2];
             p[1] = s[1];
             p[2] = s[0];
@@ -268,6 +221,33 @@ FontMetrics ParseFontMetrics(const std::string& text)
     }
     m.complete = headerOk && matched == m.numChars;
     return m;
+}
+
+namespace {
+
+std::vector<std::string> s_imageErrors;
+
+void CaptureImageError(const std::string& title, const std::string& text)
+{
+    s_imageErrors.push_back(title + ": " + text);
+}
+
+} // namespace
+
+ImageErrorCapture::ImageErrorCapture()
+{
+    s_imageErrors.clear();
+    SetImageErrorSink(CaptureImageError);
+}
+
+ImageErrorCapture::~ImageErrorCapture()
+{
+    SetImageErrorSink(nullptr);
+}
+
+const std::vector<std::string>& ImageErrorCapture::Lines() const
+{
+    return s_imageErrors;
 }
 
 std::vector<std::string> ListFiles(const std::string& root)

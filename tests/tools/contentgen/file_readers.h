@@ -1,8 +1,8 @@
 #pragma once
 
-// Readers the content tests use to look at generated files the way the game
-// will: the picture decoders of libpng and libjpeg, a TGA reader that takes
-// rows bottom row first as the game does, and the font metrics rules.
+// Readers the content tests use to look at generated files: the picture
+// decoders of libpng and libjpeg, the game's own TGA decoder (TGA has no
+// common library), and the rules of the game's font loader.
 
 #include "tools/contentgen/image.h"
 
@@ -37,6 +37,18 @@ struct FontMetrics {
 // Reads a metrics file line by line with the six header patterns and then
 // numChars glyph lines, as the game's font loader does.
 FontMetrics ParseFontMetrics(const std::string& text);
+
+// Collects the error lines of the game's picture code while it lives, so
+// that nothing goes to the program's log.
+class ImageErrorCapture {
+public:
+    ImageErrorCapture();
+    ~ImageErrorCapture();
+    ImageErrorCapture(const ImageErrorCapture&) = delete;
+    ImageErrorCapture& operator=(const ImageErrorCapture&) = delete;
+    // "title: text" for each line so far.
+    const std::vector<std::string>& Lines() const;
+};
 
 // Every regular file below `root`, relative, "/"-separated, sorted.
 std::vector<std::string> ListFiles(const std::string& root);

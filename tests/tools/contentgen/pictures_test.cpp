@@ -3,6 +3,8 @@
 
 #include "tests/tools/contentgen/file_readers.h"
 
+#include "engine/render/image_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +18,6 @@ using namespace ContentGenTest;
 const std::string kData = AQN_BUILT_DATA_DIR;
 const std::string kSides = kData + "/Textures/Widescreen/";
 
-constexpr int kDecodeBuffer = 8388608; // bytes the game decodes a picture into
-
 Image Read(const std::string& path)
 {
     Image image;
@@ -28,18 +28,6 @@ Image Read(const std::string& path)
 int Alpha(const Image& image, int x, int y)
 {
     return image.At(x, y)[3];
-}
-
-// The game's padding: sides 3..4096 grow to the next power of two, others
-// become unusable (0).
-int Padded(int side)
-{
-    for (int p = 4; p <= 4096; p *= 2) {
-        if (side <= p) {
-            return side >= 3 ? p : 0;
-        }
-    }
-    return 0;
 }
 
 TEST(CursorPictureTest, HotSpotsLieOnThePointersTip)
@@ -86,8 +74,10 @@ TEST(CursorPictureTest, HotSpotsLieOnThePointersTip)
     }
 }
 
-TEST(PictureFilesTest, EveryPictureDecodesAndFitsTheGamesBuffer)
+TEST(PictureFilesTest, TheGamesLoaderTakesEveryPicture)
 {
+    const ImageErrorCapture errors;
+    const OwnedDecodeBuffers buffers;
     std::set<std::string> kinds;
     for (const std::string& file : ListFiles(kData)) {
         const std::string extension = file.substr(file.find_last_of('.') + 1);
@@ -96,21 +86,23 @@ TEST(PictureFilesTest, EveryPictureDecodesAndFitsTheGamesBuffer)
         }
         SCOPED_TRACE(file);
         kinds.insert(extension);
-        Image image;
-        ASSERT_TRUE(DecodePicture(kData + "/" + file, image));
-        EXPECT_LE(static_cast<long>(image.width) * image.height * 4, kDecodeBuffer);
+        PictureRecord record;
+        ImageLoader loader(record, kData + "/" + file, buffers.View());
+        EXPECT_TRUE(loader.Load());
+        EXPECT_EQ(record.bytesPerPixel, 4);
         if (file.rfind("Textures/", 0) == 0) {
-            // Textures are padded to powers of two inside the same buffer.
-            EXPECT_GT(Padded(image.width), 0);
-            EXPECT_GT(Padded(image.height), 0);
-            EXPECT_LE(static_cast<long>(Padded(image.width)) * Padded(image.height) * 4, kDecodeBuffer);
+            // Textures are padded to powers of two inside the same buffers;
+            // font pictures are used as they are.
+            EXPECT_TRUE(ImageLoader::PadToPowerOfTwo(record, buffers.View(), file));
         }
         if (extension == "jpg") {
+            Image image;
             int components = 0;
             DecodeJpeg(kData + "/" + file, image, &components);
             EXPECT_EQ(components, 3) << "the game widens only colour JPEG pictures";
         }
     }
+    EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
     // Every decoder of the game gets a picture to read.
     EXPECT_EQ(kinds, (std::set<std::string> { "jpg", "png", "tga" }));
 }
@@ -172,8 +164,8 @@ TEST(WideScreenPictureTest, LoadingSidesLeaveThePlayAreaClear)
 
     // They fill their textures' height, which is drawn 569 × 1080 / (height of
     // ws_common) points tall: at least the screen's 600.
-    EXPECT_EQ(Padded(left.height), left.height);
-    EXPECT_EQ(Padded(right.height), right.height);
+    EXPECT_EQ(ImageLoader::PowerOfTwoSide(left.height), left.height);
+    EXPECT_EQ(ImageLoader::PowerOfTwoSide(right.height), right.height);
     const Image common = Read(kSides + "ws_common.jpg");
     ASSERT_GT(common.height, 0);
     EXPECT_GE(569.0 * 1080.0 / common.height, 600.0);
