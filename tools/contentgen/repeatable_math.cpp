@@ -43,6 +43,21 @@ long long Reduce(double x, double* r)
     return static_cast<long long>(k);
 }
 
+// sin(k * pi/2 + r) for |r| <= pi/4.
+double SinInQuadrant(long long k, double r)
+{
+    switch (k & 3) {
+    case 0:
+        return SinPoly(r);
+    case 1:
+        return CosPoly(r);
+    case 2:
+        return -SinPoly(r);
+    default:
+        return -CosPoly(r);
+    }
+}
+
 double AtanSmall(double t) // |t| <= tan(pi/8)
 {
     const double t2 = t * t;
@@ -75,31 +90,15 @@ double Atan(double t)
 double RSin(double x)
 {
     double r;
-    switch (Reduce(x, &r) & 3) {
-    case 0:
-        return SinPoly(r);
-    case 1:
-        return CosPoly(r);
-    case 2:
-        return -SinPoly(r);
-    default:
-        return -CosPoly(r);
-    }
+    const long long k = Reduce(x, &r);
+    return SinInQuadrant(k, r);
 }
 
 double RCos(double x)
 {
     double r;
-    switch (Reduce(x, &r) & 3) {
-    case 0:
-        return CosPoly(r);
-    case 1:
-        return -SinPoly(r);
-    case 2:
-        return -CosPoly(r);
-    default:
-        return SinPoly(r);
-    }
+    const long long k = Reduce(x, &r);
+    return SinInQuadrant(k + 1, r); // cos x = sin(x + pi/2)
 }
 
 double RExp(double x)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -32,6 +33,20 @@ LoadedFont Load(const std::string& id)
     font.metrics = ParseFontMetrics(ReadText(base + ".txt"));
     font.pictureRead = DecodePng(base + ".png", font.picture);
     return font;
+}
+
+// Runs `check` on every font that loads; a font that does not load fails.
+void ForEachFont(const std::function<void(const LoadedFont&)>& check)
+{
+    for (const char* id : kFonts) {
+        SCOPED_TRACE(id);
+        const LoadedFont font = Load(id);
+        EXPECT_TRUE(font.metrics.complete);
+        EXPECT_TRUE(font.pictureRead);
+        if (font.metrics.complete && font.pictureRead) {
+            check(font);
+        }
+    }
 }
 
 // The rows a printed glyph shows: its quad's bottom edge lies at row
@@ -76,10 +91,8 @@ bool IsPowerOfTwo(int v)
 
 TEST(BitmapFontTest, MetricsParseAndCoverThePrintableAsciiRange)
 {
-    for (const char* id : kFonts) {
-        SCOPED_TRACE(id);
-        const FontMetrics m = Load(id).metrics;
-        ASSERT_TRUE(m.complete);
+    ForEachFont([](const LoadedFont& f) {
+        const FontMetrics& m = f.metrics;
         EXPECT_GT(m.height, 0);
         EXPECT_GE(m.descent, 0);
         EXPECT_EQ(m.numChars, 95);
@@ -90,16 +103,12 @@ TEST(BitmapFontTest, MetricsParseAndCoverThePrintableAsciiRange)
         for (int code = 32; code <= 126; ++code) {
             EXPECT_EQ(codes.count(code), 1u) << "code " << code;
         }
-    }
+    });
 }
 
 TEST(BitmapFontTest, GlyphCellsLieInsideThePictureAndApart)
 {
-    for (const char* id : kFonts) {
-        SCOPED_TRACE(id);
-        const LoadedFont f = Load(id);
-        ASSERT_TRUE(f.metrics.complete);
-        ASSERT_TRUE(f.pictureRead);
+    ForEachFont([](const LoadedFont& f) {
         // The picture is loaded unpadded, so its own sides must be powers of two.
         EXPECT_TRUE(IsPowerOfTwo(f.picture.width)) << f.picture.width;
         EXPECT_TRUE(IsPowerOfTwo(f.picture.height)) << f.picture.height;
@@ -119,16 +128,12 @@ TEST(BitmapFontTest, GlyphCellsLieInsideThePictureAndApart)
                 EXPECT_TRUE(apart) << "overlaps the cell of code " << o.code;
             }
         }
-    }
+    });
 }
 
 TEST(BitmapFontTest, InkLiesWhereThePrinterLooks)
 {
-    for (const char* id : kFonts) {
-        SCOPED_TRACE(id);
-        const LoadedFont f = Load(id);
-        ASSERT_TRUE(f.metrics.complete);
-        ASSERT_TRUE(f.pictureRead);
+    ForEachFont([](const LoadedFont& f) {
         const FontMetrics& m = f.metrics;
         // Every visible pixel belongs to the ink columns of one glyph cell.
         std::vector<uint8_t> claimed(static_cast<size_t>(f.picture.width) * f.picture.height, 0);
@@ -164,17 +169,13 @@ TEST(BitmapFontTest, InkLiesWhereThePrinterLooks)
             EXPECT_TRUE(first);
             EXPECT_TRUE(last);
         }
-    }
+    });
 }
 
 TEST(BitmapFontTest, LettersStandOnTheBaseline)
 {
     // The last `descent` rows of a printed glyph lie below the baseline.
-    for (const char* id : kFonts) {
-        SCOPED_TRACE(id);
-        const LoadedFont f = Load(id);
-        ASSERT_TRUE(f.metrics.complete);
-        ASSERT_TRUE(f.pictureRead);
+    ForEachFont([](const LoadedFont& f) {
         const FontMetrics& m = f.metrics;
         auto depth = [&](char c) { // rows of ink below the baseline
             const GlyphLine* g = Find(m, c);
@@ -190,15 +191,13 @@ TEST(BitmapFontTest, LettersStandOnTheBaseline)
             EXPECT_GE(depth(c), std::max(2, m.descent / 2)) << c << " has no descender";
             EXPECT_GT(depth(c), depth('x') + 1) << c;
         }
-    }
+    });
 }
 
 TEST(BitmapFontTest, AdvancesFollowTheLetters)
 {
-    for (const char* id : kFonts) {
-        SCOPED_TRACE(id);
-        const FontMetrics m = Load(id).metrics;
-        ASSERT_TRUE(m.complete);
+    ForEachFont([](const LoadedFont& f) {
+        const FontMetrics& m = f.metrics;
         // What the printer moves the pen by after a glyph.
         auto advance = [&](char c) {
             const GlyphLine* g = Find(m, c);
@@ -213,7 +212,7 @@ TEST(BitmapFontTest, AdvancesFollowTheLetters)
         }
         EXPECT_GT(advance('W'), advance('i'));
         EXPECT_GT(advance('m'), advance('l'));
-    }
+    });
 }
 
 } // namespace
