@@ -14,7 +14,6 @@ namespace ContentGenTest {
 using ContentGen::Image;
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
-std::string ReadText(const std::string& path);
 
 // Each returns false (and leaves `out` alone) when the file is not a picture
 // of its format. `out` is RGBA, top row first.

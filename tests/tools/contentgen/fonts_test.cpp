@@ -1,6 +1,7 @@
 // The generated bitmap fonts, read back from the build tree's data folder with
 // the rules of the game's font loader.
 
+#include "tests/support/temp_folder.h"
 #include "tests/tools/contentgen/file_readers.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ LoadedFont Load(const std::string& id)
 {
     const std::string base = std::string(AQN_BUILT_DATA_DIR) + "/font/" + id;
     LoadedFont font;
-    font.metrics = ParseFontMetrics(ReadText(base + ".txt"));
+    font.metrics = ParseFontMetrics(ReadWholeFile(base + ".txt"));
     font.pictureRead = DecodePng(base + ".png", font.picture);
     return font;
 }

@@ -3,6 +3,7 @@
 
 #include "tools/contentgen/content.h"
 
+#include "tests/support/temp_folder.h"
 #include "tests/tools/contentgen/file_readers.h"
 
 #include <gtest/gtest.h>
@@ -18,30 +19,10 @@ namespace {
 
 using namespace ContentGenTest;
 
-class TempDir {
-public:
-    TempDir()
-    {
-        char name[] = "/tmp/contentgen_test_XXXXXX";
-        const char* made = mkdtemp(name);
-        EXPECT_NE(made, nullptr);
-        m_path = made ? made : "";
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 TEST(ContentGenerationTest, TwoRunsWriteTheSameBytes)
 {
-    TempDir first;
-    TempDir second;
+    TempFolder first;
+    TempFolder second;
     const std::vector<std::string> written = ContentGen::GenerateContent(first.Path(), AQN_FONT_DIR);
     const std::vector<std::string> again = ContentGen::GenerateContent(second.Path(), AQN_FONT_DIR);
     ASSERT_EQ(written, again);
@@ -62,8 +43,8 @@ TEST(ContentGenerationTest, TwoRunsWriteTheSameBytes)
 
 TEST(ContentGenerationTest, ReadmeListsEveryGeneratedFile)
 {
-    TempDir out;
-    const std::string readme = ReadText(AQN_CONTENTGEN_README);
+    TempFolder out;
+    const std::string readme = ReadWholeFile(AQN_CONTENTGEN_README);
     ASSERT_FALSE(readme.empty());
     for (const std::string& file : ContentGen::GenerateContent(out.Path(), AQN_FONT_DIR)) {
         EXPECT_NE(readme.find("`" + file + "`"), std::string::npos) << file << " is not in the README";
@@ -72,7 +53,7 @@ TEST(ContentGenerationTest, ReadmeListsEveryGeneratedFile)
 
 TEST(ContentGenerationTest, FailuresNameWhatWentWrong)
 {
-    TempDir out;
+    TempFolder out;
     const std::string blocker = out.Path() + "/not_a_folder";
     std::ofstream(blocker) << "a file where the output folder should be";
     struct Case {

@@ -1,5 +1,6 @@
 #include "tools/contentgen/image_writers.h"
 
+#include "tests/support/temp_folder.h"
 #include "tests/tools/contentgen/file_readers.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <stdexcept>
-
-#include <unistd.h>
 
 namespace {
 
@@ -57,15 +56,11 @@ Image Gradient()
     return image;
 }
 
-std::string WriteTemp(const Bytes& bytes, const std::string& extension)
+std::string WriteTemp(const TempFolder& folder, const Bytes& bytes, const std::string& extension)
 {
-    char name[] = "/tmp/contentgen_writer_XXXXXX";
-    const int fd = mkstemp(name);
-    EXPECT_GE(fd, 0);
-    close(fd);
-    const std::string path = std::string(name) + extension;
-    std::filesystem::rename(name, path);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string path = folder / ("picture" + extension);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -94,7 +89,8 @@ TEST(ImageWritersTest, PicturesReadBackAsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = WriteTemp(c.encode(c.picture), c.extension);
+        const TempFolder folder;
+        const std::string path = WriteTemp(folder, c.encode(c.picture), c.extension);
         Image decoded;
         ASSERT_TRUE(DecodePicture(path, decoded));
         EXPECT_EQ(decoded.width, c.picture.width);
@@ -102,7 +98,6 @@ TEST(ImageWritersTest, PicturesReadBackAsWritten)
         if (decoded.width == c.picture.width && decoded.height == c.picture.height) {
             EXPECT_LE(MaxChannelDifference(decoded, c.picture), c.tolerance);
         }
-        std::filesystem::remove(path);
     }
 }
 
@@ -126,12 +121,12 @@ TEST(ImageWritersTest, HeadersTellWhatTheGameExpects)
     EXPECT_EQ(tga[17] & 0x20, 0);
 
     // JPEG: three colour components, the only kind the game widens to 32 bits.
-    const std::string path = WriteTemp(ContentGen::EncodeJpeg(Gradient(), 90), ".jpg");
+    const TempFolder folder;
+    const std::string path = WriteTemp(folder, ContentGen::EncodeJpeg(Gradient(), 90), ".jpg");
     Image decoded;
     int components = 0;
     ASSERT_TRUE(DecodeJpeg(path, decoded, &components));
     EXPECT_EQ(components, 3);
-    std::filesystem::remove(path);
 }
 
 TEST(ImageWritersTest, JpegRefusesTransparentPictures)

@@ -3,6 +3,7 @@
 
 #include "tools/contentgen/sounds.h"
 
+#include "tests/support/temp_folder.h"
 #include "tests/tools/contentgen/file_readers.h"
 
 #include <vorbis/vorbisfile.h>
@@ -14,8 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -170,13 +169,11 @@ TEST(SoundFilesTest, OggWriterKeepsTheSerialAndEveryFrame)
     // A loop that gained or lost frames in the file would jump where it wraps.
     const ContentGen::Pcm loop = ContentGen::SynthRainLoop();
     const ContentGen::Bytes bytes = ContentGen::EncodeOggVorbis(loop, 0x1234ABCDu, 0.3f);
-    char name[] = "/tmp/contentgen_ogg_XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(fd);
-    const Decoded d = DecodeOgg(name);
-    std::filesystem::remove(name);
+    const TempFolder folder;
+    const std::string path = folder / "loop.ogg";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const Decoded d = DecodeOgg(path);
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.serial, 0x1234ABCDL);
     EXPECT_EQ(d.channels, loop.channels);
