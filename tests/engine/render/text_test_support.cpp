@@ -1,0 +1,144 @@
+#include "tests/engine/render/text_test_support.h"
+
+#include "engine/app/log.h"
+#include "engine/render/image_loader.h"
+#include "engine/render/rich_text.h"
+
+#include "tests/engine/render/image_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <filesystem>
+
+namespace texttest {
+
+namespace {
+
+FontGlyph Glyph(int code, int a, int b, int c, int x, int y, int xOffset)
+{
+    FontGlyph glyph;
+    glyph.code = code;
+    glyph.a = a;
+    glyph.b = b;
+    glyph.c = c;
+    glyph.x = x;
+    glyph.y = y;
+    glyph.cellWidth = b + 2 * xOffset;
+    return glyph;
+}
+
+} // namespace
+
+FontMetrics TestFontMetrics()
+{
+    FontMetrics metrics;
+    metrics.ascent = 16;
+    metrics.descent = 4;
+    metrics.lineHeight = 20;
+    metrics.xOffset = 2;
+    metrics.yOffset = 1;
+    metrics.glyphs = {
+        Glyph('a', 1, 6, 1, 0, 0, 2),
+        Glyph('b', 0, 8, 2, 16, 0, 2),
+        Glyph('W', 2, 14, 0, 32, 0, 2),
+        Glyph('!', 1, 2, 1, 0, 20, 2),
+        Glyph(200, 1, 4, 1, 16, 20, 2),
+        Glyph(' ', 0, 0, 0, 48, 20, 2),
+    };
+    return metrics;
+}
+
+std::string MetricsFileText(const FontMetrics& metrics)
+{
+    std::string text = "ascent = " + std::to_string(metrics.ascent) + "\n";
+    text += "descent = " + std::to_string(metrics.descent) + "\n";
+    text += "height = " + std::to_string(metrics.lineHeight) + "\n";
+    text += "xOffset = " + std::to_string(metrics.xOffset) + "\n";
+    text += "yOffset = " + std::to_string(metrics.yOffset) + "\n";
+    text += "numChars = " + std::to_string(metrics.glyphs.size()) + "\n";
+    for (const FontGlyph& g : metrics.glyphs) {
+        text += "char = " + std::to_string(g.code) + "; A = " + std::to_string(g.a) + "; B = " + std::to_string(g.b)
+            + "; C = " + std::to_string(g.c) + "; x = " + std::to_string(g.x) + "; y = " + std::to_string(g.y)
+            + ";\n";
+    }
+    return text;
+}
+
+void WriteTestFont(const std::string& name)
+{
+    WriteWholeFile("font/" + name + ".txt", MetricsFileText(TestFontMetrics()));
+    imagetest::PngFile png;
+    png.width = kTestPictureWidth;
+    png.height = kTestPictureHeight;
+    png.colorType = PNG_COLOR_TYPE_RGBA;
+    png.rows.assign(static_cast<size_t>(png.width * png.height * 4), 0);
+    // The top-left pixel white and opaque, so that a copy can be checked.
+    png.rows[0] = png.rows[1] = png.rows[2] = png.rows[3] = 255;
+    imagetest::WritePng("font/" + name + ".png", png);
+}
+
+DeviceFont BlockFont(int lineHeight, int advance, int spaceSize)
+{
+    FontMetrics metrics;
+    metrics.lineHeight = lineHeight;
+    for (int code = 'a'; code <= 'z'; ++code) {
+        metrics.glyphs.push_back(Glyph(code, 0, advance, 0, 0, 0, 0));
+    }
+    for (char code : std::string("!,.?#")) {
+        metrics.glyphs.push_back(Glyph(code, 0, advance, 0, 0, 0, 0));
+    }
+    return BuildDeviceFont(metrics, 256, 256, 0.0f, spaceSize);
+}
+
+LogCapture::LogCapture()
+{
+    GetLog().Init(m_folder / "log.htm", true);
+}
+
+LogCapture::~LogCapture()
+{
+    GetLog().Init("", false);
+}
+
+std::string LogCapture::Text() const
+{
+    return ReadWholeFile(m_folder / "log.htm");
+}
+
+FontFolder::FontFolder()
+    : m_previous(std::filesystem::current_path().string())
+    , m_buffers(1 << 20)
+{
+    EXPECT_TRUE(m_folder.Valid());
+    std::filesystem::current_path(m_folder.Path());
+    std::filesystem::create_directories("font");
+    ImageLoader::SetDecodeBuffers(m_buffers.View());
+    ImageLoader::SetConvertedImages(false);
+}
+
+FontFolder::~FontFolder()
+{
+    ImageLoader::SetDecodeBuffers(DecodeBuffers());
+    ImageLoader::SetConvertedImages(false);
+    std::filesystem::current_path(m_previous);
+}
+
+TextFixture::TextFixture() : m_variables(&variables)
+{
+    fonts.Add("small", BlockFont(20, 5, 3));
+    fonts.Add("big", BlockFont(30, 10, 6));
+    SetFontMetrics(&fonts);
+    SetTextVariables(&m_variables);
+    ResetRichTextSpanStyle();
+}
+
+TextFixture::~TextFixture()
+{
+    SetFontMetrics(nullptr);
+    SetTextVariables(nullptr);
+    ResetRichTextSpanStyle();
+}
+
+} // namespace texttest
