@@ -107,12 +107,8 @@ std::string LogCapture::Text() const
     return ReadWholeFile(m_folder / "log.htm");
 }
 
-FontFolder::FontFolder()
-    : m_previous(std::filesystem::current_path().string())
-    , m_buffers(1 << 20)
+FontFolder::FontFolder() : m_buffers(1 << 20)
 {
-    EXPECT_TRUE(m_folder.Valid());
-    std::filesystem::current_path(m_folder.Path());
     std::filesystem::create_directories("font");
     ImageLoader::SetDecodeBuffers(m_buffers.View());
     ImageLoader::SetConvertedImages(false);
@@ -122,7 +118,6 @@ FontFolder::~FontFolder()
 {
     ImageLoader::SetDecodeBuffers(DecodeBuffers());
     ImageLoader::SetConvertedImages(false);
-    std::filesystem::current_path(m_previous);
 }
 
 TextFixture::TextFixture() : m_variables(&variables)

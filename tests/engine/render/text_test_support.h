@@ -5,6 +5,7 @@
 #include "engine/render/image_record.h"
 #include "engine/render/text_variables.h"
 
+#include "tests/engine/render/image_test_support.h"
 #include "tests/support/temp_folder.h"
 
 #include <map>
@@ -55,8 +56,7 @@ public:
     ~FontFolder();
 
 private:
-    TempFolder m_folder;
-    std::string m_previous;
+    imagetest::WorkingFolder m_folder;
     OwnedDecodeBuffers m_buffers;
 };
 
