@@ -1,0 +1,329 @@
+// The device itself: creation and reset, frames, render states, the shape of
+// the back buffer and the viewports that map the logical screen onto it.
+#include "engine/render/render_device.h"
+
+#include "engine/core/global_order.h"
+#include "engine/render/vertex_buffer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+RenderDevice g_renderDevice AQN_GLOBAL(RenderDevice);
+
+namespace {
+
+constexpr float kAspect4x3 = 1.3333334f;
+constexpr uint32_t kClearColor = 0xff3c3c3cu;
+constexpr uint32_t kFogColor = 0xff012f8du;
+
+// Device errors go to the standard error stream until the program's log can
+// take them.
+void ReportDeviceError(const std::string& title, const std::string& text)
+{
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
+} // namespace
+
+RenderDevice::RenderDevice()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_transforms[i] = glm::mat4(1.0f);
+        m_stacks[i].reserve(8);
+    }
+    m_alphaStack.push_back(1.0f);
+    m_viewport = Platform::GfxViewport{0, 0, 800, 600, 0.0f, 1.0f};
+}
+
+bool RenderDevice::Create(std::unique_ptr<Platform::GfxDevice> device, int windowed)
+{
+    Release();
+    if (!device) {
+        ReportDeviceError("RenderDevice", "Не удалось создать графическое устройство: нет окна");
+        return false;
+    }
+    m_gfx = std::move(device);
+    m_windowed = windowed;
+    m_gfx->GetDesktopSize(m_desktopWidth, m_desktopHeight);
+    FillPresentParameters(windowed);
+    std::string error;
+    if (!m_gfx->Create(m_presentParameters, error)) {
+        m_gfx.reset();
+        ReportDeviceError("RenderDevice", "Не удалось создать графическое устройство: " + error);
+        return false;
+    }
+    ++m_generation;
+    m_created = true;
+    SetDefaultRenderStates();
+    // A new device starts with identity transforms and the whole back buffer.
+    ResetTransformsAndViewport();
+    CreateParticleVertexBuffer();
+    g_sharedVertexBuffer.Create(3000);
+    return true;
+}
+
+void RenderDevice::FillPresentParameters(int windowed)
+{
+    Platform::GfxPresentParameters params;
+    if (windowed == 0) {
+        params.backBufferWidth = GetWidth();
+        params.backBufferHeight = GetHeight();
+        params.windowed = false;
+        params.immediate = true;
+    } else {
+        params.backBufferWidth = 800;
+        params.backBufferHeight = 600;
+        params.windowed = true;
+        params.immediate = false;
+    }
+    m_presentParameters = params;
+}
+
+void RenderDevice::Reset(int windowed)
+{
+    m_windowed = windowed;
+    FillPresentParameters(windowed);
+    if (!m_gfx || !m_gfx->Reset(m_presentParameters)) {
+        return;
+    }
+    SetDefaultRenderStates();
+    ResetTransformsAndViewport();
+}
+
+void RenderDevice::Restore()
+{
+    if (!m_created) {
+        return;
+    }
+    Reset(m_windowed);
+}
+
+bool RenderDevice::CheckDevice()
+{
+    if (!m_gfx) {
+        return true;
+    }
+    switch (m_gfx->TestCooperativeLevel()) {
+    case Platform::GfxDeviceState::Lost:
+        return true;
+    case Platform::GfxDeviceState::NotReset:
+        Restore();
+        return true;
+    case Platform::GfxDeviceState::Ok:
+        break;
+    }
+    return false;
+}
+
+void RenderDevice::BeginFrame()
+{
+    if (m_gfx) {
+        m_gfx->Clear(kClearColor, 1.0f);
+    }
+}
+
+void RenderDevice::EndFrame()
+{
+    if (m_gfx) {
+        m_gfx->Present();
+    }
+}
+
+void RenderDevice::Release()
+{
+    m_gfx.reset();
+    m_created = false;
+    m_lastBoundTexture = 0;
+}
+
+bool RenderDevice::AttachToThread()
+{
+    return m_gfx && m_gfx->MakeCurrent();
+}
+
+void RenderDevice::DetachFromThread()
+{
+    if (m_gfx) {
+        m_gfx->ReleaseCurrent();
+    }
+}
+
+void RenderDevice::SetDefaultRenderStates()
+{
+    // Pixels of alpha 0 are never written, depth is tested but never
+    // written, and nothing is culled.
+    m_gfx->SetCulling(false);
+    m_gfx->SetLighting(false);
+    m_gfx->SetDepthTest(true);
+    m_gfx->SetDepthWrite(false);
+    m_gfx->SetAlphaTest(true, 1);
+    m_gfx->SetFogEnable(false);
+    m_gfx->SetLinearFog(0.0f, 1.0f, kFogColor);
+}
+
+void RenderDevice::ResetTransformsAndViewport()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_transforms[i] = glm::mat4(1.0f);
+        ApplyTransform(i);
+    }
+    SetViewportInternal(Platform::GfxViewport{0, 0, GetWidth(), GetHeight(), 0.0f, 1.0f});
+}
+
+// --- The back buffer ---------------------------------------------------------
+
+void RenderDevice::SetWindowBackBufferSize(int width, int height)
+{
+    m_windowBackBufferWidth = width;
+    m_windowBackBufferHeight = height;
+}
+
+int RenderDevice::GetWidth() const
+{
+    return m_fullScreen ? m_desktopWidth : m_windowBackBufferWidth;
+}
+
+int RenderDevice::GetHeight() const
+{
+    return m_fullScreen ? m_desktopHeight : m_windowBackBufferHeight;
+}
+
+bool RenderDevice::IsWidescreen() const
+{
+    if (!m_fullScreen) {
+        return false;
+    }
+    const float aspect = static_cast<float>(GetWidth()) / static_cast<float>(GetHeight());
+    if (std::fabs(kAspect4x3 - aspect) < 0.005f) {
+        return false;
+    }
+    return aspect > kAspect4x3;
+}
+
+bool RenderDevice::IsNarrowerThan4x3() const
+{
+    const float aspect = static_cast<float>(GetWidth()) / static_cast<float>(GetHeight());
+    if (std::fabs(kAspect4x3 - aspect) < 0.005f) {
+        return false;
+    }
+    return aspect < kAspect4x3;
+}
+
+bool RenderDevice::IsFullScreen() const
+{
+    return IsWidescreen() || m_fullScreen;
+}
+
+bool RenderDevice::IsWideOrWindowed() const
+{
+    return IsWidescreen() || !m_fullScreen;
+}
+
+// --- Viewports -----------------------------------------------------------------
+
+void RenderDevice::SetViewportInternal(const Platform::GfxViewport& viewport)
+{
+    m_viewport = viewport;
+    if (m_gfx) {
+        m_gfx->SetViewport(viewport);
+    }
+}
+
+void RenderDevice::SetFullViewport()
+{
+    SetViewportInternal(Platform::GfxViewport{0, 0, GetWidth(), GetHeight(), 0.0f, 1.0f});
+}
+
+void RenderDevice::SetLogicalClipRect(int x, int y, int width, int height)
+{
+    if (IsFullScreen()) {
+        float fx = static_cast<float>(x);
+        float fy = static_cast<float>(y);
+        float fw = static_cast<float>(width);
+        float fh = static_cast<float>(height);
+        if (IsNarrowerThan4x3()) {
+            const float sx = static_cast<float>(GetWidth()) / 800.0f;
+            const float sy = static_cast<float>(GetHeight()) / 600.0f;
+            fx *= sx;
+            fw *= sx;
+            fy *= sy;
+            fh *= sy;
+        } else {
+            const float s = static_cast<float>(GetHeight()) / 600.0f;
+            fx = (static_cast<float>(GetWidth()) - s * 800.0f) * 0.5f + fx * s;
+            fy *= s;
+            fw *= s;
+            fh *= s;
+        }
+        x = static_cast<int>(fx);
+        y = static_cast<int>(fy);
+        width = static_cast<int>(fw);
+        height = static_cast<int>(fh);
+    }
+    PushWideOrtho(x, y, width, height);
+}
+
+void RenderDevice::RestoreViewport()
+{
+    if (IsFullScreen()) {
+        SetFullViewport();
+    } else {
+        SetViewportInternal(Platform::GfxViewport{0, 0, 800, 600, 0.0f, 1.0f});
+    }
+    PopOrtho();
+}
+
+void RenderDevice::SetLogicalViewport()
+{
+    if (IsFullScreen()) {
+        const float width = static_cast<float>(GetHeight()) / 600.0f * 800.0f;
+        const float left = (static_cast<float>(GetWidth()) - width) * 0.5f;
+        PushWideOrtho(static_cast<int>(left), 0, static_cast<int>(width), GetHeight());
+    } else {
+        SetViewportInternal(Platform::GfxViewport{0, 0, 800, 600, 0.0f, 1.0f});
+    }
+}
+
+// --- Render states -------------------------------------------------------------
+
+void RenderDevice::SetAlphaBlend(bool enabled)
+{
+    if (m_gfx) {
+        m_gfx->SetAlphaBlend(enabled);
+    }
+}
+
+void RenderDevice::SetBlendMode(int mode)
+{
+    if (!m_gfx) {
+        return;
+    }
+    if (mode == 0 || mode == 1) {
+        m_gfx->SetBlendFactors(Platform::GfxBlendFactor::SrcAlpha, Platform::GfxBlendFactor::InvSrcAlpha);
+    } else if (mode == 2) {
+        m_gfx->SetBlendFactors(Platform::GfxBlendFactor::SrcAlpha, Platform::GfxBlendFactor::One);
+    }
+}
+
+void RenderDevice::SetFogEnable(bool enabled)
+{
+    if (m_gfx) {
+        m_gfx->SetFogEnable(enabled);
+    }
+}
+
+void RenderDevice::EnableTexture(bool enabled)
+{
+    if (m_gfx) {
+        m_gfx->SetTexture(enabled ? m_lastBoundTexture : 0);
+    }
+}
+
+void RenderDevice::SetTexture(Platform::GfxTexture texture)
+{
+    m_lastBoundTexture = texture;
+    if (m_gfx) {
+        m_gfx->SetTexture(texture);
+    }
+}

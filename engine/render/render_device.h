@@ -1,0 +1,240 @@
+#pragma once
+
+#include "engine/core/value_types.h"
+#include "platform/gfx_device.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VertexBuffer;
+
+// Texture coordinates of a rectangle: u from u0 to u1, v from v0 to v1.
+struct UVRect {
+    float u0 = 0.0f;
+    float u1 = 0.0f;
+    float v0 = 0.0f;
+    float v1 = 0.0f;
+};
+
+// Cell n of the atlas of 7 columns of 0.078125 x 0.15625, rows counted from
+// the top of the texture.
+UVRect AtlasCellUV(int n);
+
+// (a << 24) | (r << 16) | (g << 8) | b: the colour of a vertex.
+uint32_t ColorToArgb(const Color& color);
+
+// The one drawing device of the program. It maps the logical 800x600 screen
+// (origin at the bottom left, y up) onto a back buffer of any shape, keeps the
+// matrix, alpha and colour stacks that nested drawing relies on, and draws
+// the quads everything on screen is made of.
+//
+// Full screen means the application's full-screen flag, which the
+// application mirrors into the device with SetFullScreen. Viewports count y
+// from the top of the back buffer, in pixels.
+//
+// Without a device (before Create, after Release, or when Create failed)
+// every drawing call does nothing; the stacks still work.
+class RenderDevice {
+public:
+    enum MatrixMode { World = 1, Projection = 2, Texture = 3 };
+
+    RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // --- The device ---------------------------------------------------------
+
+    // Creates the device (windowed 1 or full screen 0), sets the default
+    // render states and creates the shared vertex buffers. A device that
+    // cannot be created is reported in the log and leaves the object without
+    // a device; the caller ends the program.
+    bool Create(std::unique_ptr<Platform::GfxDevice> device, int windowed);
+    void FillPresentParameters(int windowed);
+    const Platform::GfxPresentParameters& GetPresentParameters() const { return m_presentParameters; }
+    // After a switch between window and full screen. A failed reset changes
+    // nothing; the next CheckDevice tries again.
+    void Reset(int windowed);
+    // The reset after a lost device: Reset with the stored windowed flag.
+    void Restore();
+    // True when this frame must be skipped (the device is lost, or was just
+    // restored, or there is no device).
+    bool CheckDevice();
+    void BeginFrame();
+    void EndFrame();
+    void Release();
+    bool IsCreated() const { return m_created; }
+
+    // The device belongs to one thread at a time. A thread that is to draw
+    // attaches it; the thread that had it detaches it first.
+    bool AttachToThread();
+    void DetachFromThread();
+
+    // The device layer, for the texture code; null without a device.
+    Platform::GfxDevice* GetGfx() { return m_gfx.get(); }
+
+    // --- The back buffer ----------------------------------------------------
+
+    void SetFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
+    // Written by the main window after the device is created (800 x 600).
+    void SetWindowBackBufferSize(int width, int height);
+    // The desktop size read when the device was created.
+    int GetDesktopWidth() const { return m_desktopWidth; }
+    int GetDesktopHeight() const { return m_desktopHeight; }
+
+    // The desktop size in full screen, the window back buffer in a window.
+    int GetWidth() const;
+    int GetHeight() const;
+    bool IsWidescreen() const;
+    bool IsNarrowerThan4x3() const;
+    bool IsFullScreen() const;
+    bool IsWideOrWindowed() const;
+
+    // --- Viewports ----------------------------------------------------------
+
+    void SetFullViewport();
+    // Restricts drawing to a rectangle of the logical screen (y counted from
+    // the top) with logical coordinates relative to its lower-left corner.
+    // Pushes a 2D projection: pair it with RestoreViewport.
+    void SetLogicalClipRect(int x, int y, int width, int height);
+    void RestoreViewport();
+    // The viewport of the whole logical screen again. In full screen it
+    // pushes a 2D projection that the caller pops with PopOrtho.
+    void SetLogicalViewport();
+    const Platform::GfxViewport& GetViewport() const { return m_viewport; }
+
+    // --- Render states ------------------------------------------------------
+
+    void SetAlphaBlend(bool enabled);
+    // 0 and 1 normal blending, 2 additive; other values change nothing.
+    void SetBlendMode(int mode);
+    void SetFogEnable(bool enabled);
+    // True sets the last bound texture again, false draws in the current colour.
+    void EnableTexture(bool enabled);
+    // Sets a texture on stage 0 (0 for none) and remembers it as the last bound.
+    void SetTexture(Platform::GfxTexture texture);
+    Platform::GfxTexture GetLastBoundTexture() const { return m_lastBoundTexture; }
+    void SetPerspective(float left, float right, float bottom, float top, float zNear, float zFar);
+
+    // --- Matrix stacks ------------------------------------------------------
+
+    // 1 world, 2 projection, 3 texture; another value selects no stack and
+    // the matrix operations then do nothing.
+    void SetMatrixMode(int mode);
+    int GetMatrixMode() const { return m_matrixMode; }
+    void PushMatrix();
+    void PopMatrix();
+    void LoadIdentity();
+    // In texture mode the texture transform becomes a plain 2D translation.
+    void Translate(float x, float y, float z);
+    void Rotate(float axisX, float axisY, float axisZ, float degrees);
+    void Scale(float x, float y, float z);
+    // In texture mode the texture transform becomes a scaling by s that keeps
+    // its translation.
+    void ScaleUniform(float s);
+
+    // 2D drawing of the logical screen on the whole viewport; leaves the mode at world.
+    void PushOrtho();
+    // 2D drawing inside a viewport rectangle (back-buffer pixels, y from the
+    // top); leaves the mode at world.
+    void PushWideOrtho(int x, int y, int width, int height);
+    // Pops world and projection; leaves the mode at projection.
+    void PopOrtho();
+
+    // The current transform of a mode (row-vector layout in memory).
+    const glm::mat4& GetTransform(int mode) const;
+    size_t GetMatrixStackDepth(int mode) const;
+
+    // --- Alpha and colour ---------------------------------------------------
+
+    void PushAlpha(float factor);
+    void PopAlpha();
+    void PushColor(const Color& color);
+    void PopColor();
+    void SetColor(const Color& color);
+    // White with the alpha; a value outside 0..255 gives 255.
+    void SetAlphaByte(int alpha);
+    float GetAlpha() const { return m_alphaStack.back(); }
+    uint32_t GetCurrentColor() const { return m_color; }
+    size_t GetAlphaStackDepth() const { return m_alphaStack.size(); }
+    size_t GetColorStackDepth() const { return m_colorStack.size(); }
+
+    // --- Drawing ------------------------------------------------------------
+    // Every primitive draws in the current transform with the texture of
+    // stage 0 and, unless it says otherwise, the current colour.
+
+    // The whole texture but its last texel row and column (0..0.999).
+    void DrawRect(int x, int y, int width, int height);
+    void DrawTexturedRect(const Rect& rect, float u0, float u1, float v0, float v1);
+    void DrawTexturedRectUV(const Rect& rect, const UVRect& uv);
+    // The texture turned by quarter turns (0..3); turns 1 and 3 exchange the
+    // sides. Nothing is drawn at alpha 0 or for another turn.
+    void DrawTexturedRectRotated(const Rect& rect, float u0, float u1, float v0, float v1, int turn);
+    void DrawRectRotated(float left, float right, float bottom, float top, float u0, float u1, float v0,
+                         float v1, int turn);
+    void DrawRectTurned(const Rect& rect, int turn);
+    // Corners in strip order: lower-left, lower-right, upper-left, upper-right,
+    // each with its own colour. Nothing is drawn when all four are transparent.
+    void DrawQuad(const glm::vec3 (&corners)[4], const Color (&colors)[4], float u0, float u1, float v0,
+                  float v1);
+    void DrawQuad3D(const glm::vec3 (&corners)[4], float u0, float u1, float v0, float v1);
+    // Texture coordinates from inset to 1 - inset on both axes.
+    void DrawRectInset(float x, float y, float width, float height, float inset);
+    // The buffer's memory copy as a triangle strip with the depth test on.
+    void DrawStripWithDepth(const VertexBuffer& buffer);
+    // A bright band over the bound texture, in vertical segments added to the
+    // screen twice; it moves left to right as the phase grows.
+    void DrawBlickStrip(float width, float height, float textureWidth, float textureHeight, int segments,
+                        float phase, float unused);
+
+    // --- Vertex buffers -----------------------------------------------------
+
+    void CreateVertexBuffer(VertexBuffer& buffer);
+    void UploadVertices(VertexBuffer& buffer);
+    void DrawVertexBuffer(const VertexBuffer& buffer);
+    // The first quads of the buffer (six vertices each).
+    void DrawVertexBufferPart(const VertexBuffer& buffer, int quads);
+
+private:
+    int CurrentIndex() const; // index of the current mode's transform, -1 for none
+    void ApplyTransform(int index);
+    void SetCurrentTransform(const glm::mat4& matrix);
+    void SetViewportInternal(const Platform::GfxViewport& viewport);
+    void SetDefaultRenderStates();
+    void ResetTransformsAndViewport();
+    void SetAlphaByteFromTop();
+    void DrawStrip(const Platform::GfxVertex (&vertices)[4]);
+    bool IsTransparent() const { return (m_color >> 24) == 0; }
+    bool OwnsBuffer(const VertexBuffer& buffer) const;
+
+    std::unique_ptr<Platform::GfxDevice> m_gfx;
+    int m_desktopWidth = 800;
+    int m_desktopHeight = 600;
+    int m_windowed = 1;
+    Platform::GfxPresentParameters m_presentParameters;
+    bool m_fullScreen = false;
+    int m_windowBackBufferWidth = 800;
+    int m_windowBackBufferHeight = 600;
+    bool m_created = false;
+    // Counts the devices created, so that a buffer made on an earlier device
+    // is never handed to a later one.
+    uint32_t m_generation = 0;
+
+    glm::mat4 m_transforms[3];
+    std::vector<glm::mat4> m_stacks[3];
+    int m_matrixMode = World;
+    Platform::GfxViewport m_viewport;
+
+    uint32_t m_color = 0xffffffffu;
+    Platform::GfxTexture m_lastBoundTexture = 0;
+    std::vector<float> m_alphaStack;
+    std::vector<uint32_t> m_colorStack;
+    std::vector<bool> m_colorPushedAlpha;
+};
+
+extern RenderDevice g_renderDevice;

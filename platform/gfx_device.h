@@ -1,0 +1,158 @@
+#pragma once
+
+// The graphics device: a small fixed-function device in the shape the engine's
+// drawing code expects, with an OpenGL backend. Nothing here includes SDL or
+// OpenGL headers; the engine talks to the device only through this interface,
+// so tests can put a recording fake in its place.
+//
+// Conventions kept the same on every backend:
+// - vertex colours are 32-bit ARGB (bytes B, G, R, A in memory);
+// - pictures are bottom row first, four bytes a pixel B, G, R, A;
+// - matrices are 16 floats in the row-vector layout (a point is a row that is
+//   multiplied from the left; the translation sits in elements 12..14);
+// - the texture matrix works on two coordinates: u' = m0 u + m4 v + m8 and
+//   v' = m1 u + m5 v + m9 (its 2D translation is in the third row);
+// - the projection maps depth to 0..1 in clip space;
+// - viewports count y from the top of the back buffer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+struct GfxVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    uint32_t color = 0xffffffffu; // ARGB
+    float u = 0.0f;
+    float v = 0.0f;
+};
+static_assert(sizeof(GfxVertex) == 24, "a vertex is 24 bytes: position, colour, one texture pair");
+
+enum class GfxPrimitive { TriangleList, TriangleStrip };
+enum class GfxTransform { World, Projection, Texture };
+enum class GfxBlendFactor { SrcAlpha, InvSrcAlpha, One };
+enum class GfxFilter { Point, Linear };
+enum class GfxAddress { Wrap, Clamp };
+
+// What texture stage 0 makes of the texture and the vertex colour.
+enum class GfxColorOp {
+    Modulate,         // colour and alpha: texture x vertex
+    Add,              // colour: texture + vertex; alpha: texture x vertex
+    VertexColorAlpha, // colour: vertex; alpha: texture x vertex
+};
+
+// The answer of the lost-device test.
+enum class GfxDeviceState { Ok, Lost, NotReset };
+
+struct GfxViewport {
+    int x = 0;
+    int y = 0; // from the top
+    int width = 0;
+    int height = 0;
+    float minZ = 0.0f;
+    float maxZ = 1.0f;
+
+    bool operator==(const GfxViewport& o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height && minZ == o.minZ &&
+               maxZ == o.maxZ;
+    }
+};
+
+struct GfxPresentParameters {
+    int backBufferWidth = 0;
+    int backBufferHeight = 0;
+    bool windowed = true;
+    bool immediate = false; // present without waiting for the vertical retrace
+
+    bool operator==(const GfxPresentParameters& o) const
+    {
+        return backBufferWidth == o.backBufferWidth && backBufferHeight == o.backBufferHeight &&
+               windowed == o.windowed && immediate == o.immediate;
+    }
+};
+
+// Handles of device objects; 0 is none.
+using GfxTexture = uint32_t;
+using GfxBuffer = uint32_t;
+
+class GfxDevice {
+public:
+    virtual ~GfxDevice() = default;
+
+    // Creates the device on its window. On failure the text says why.
+    virtual bool Create(const GfxPresentParameters& params, std::string& error) = 0;
+    // Applies new presentation parameters after a switch between window and
+    // full screen. Textures and vertex buffers survive it.
+    virtual bool Reset(const GfxPresentParameters& params) = 0;
+    virtual GfxDeviceState TestCooperativeLevel() = 0;
+    // The size of the desktop the window lives on.
+    virtual void GetDesktopSize(int& width, int& height) = 0;
+
+    // The device belongs to one thread at a time: the thread that draws takes
+    // it, and gives it up before another thread takes it.
+    virtual bool MakeCurrent() = 0;
+    virtual void ReleaseCurrent() = 0;
+
+    virtual void Clear(uint32_t argb, float depth) = 0;
+    virtual void Present() = 0;
+
+    // Render states.
+    virtual void SetCulling(bool enabled) = 0;
+    virtual void SetLighting(bool enabled) = 0;
+    virtual void SetDepthTest(bool enabled) = 0; // passes less-or-equal
+    virtual void SetDepthWrite(bool enabled) = 0;
+    virtual void SetAlphaTest(bool enabled, int reference) = 0; // passes alpha >= reference (0..255)
+    virtual void SetFogEnable(bool enabled) = 0;
+    virtual void SetLinearFog(float start, float end, uint32_t argb) = 0;
+    virtual void SetAlphaBlend(bool enabled) = 0;
+    virtual void SetBlendFactors(GfxBlendFactor source, GfxBlendFactor destination) = 0;
+
+    virtual void SetViewport(const GfxViewport& viewport) = 0;
+    virtual void SetTransform(GfxTransform which, const float* matrix16) = 0;
+
+    // Textures: pixels bottom row first, B, G, R, A. A texture without alpha
+    // samples as opaque whatever its fourth bytes hold.
+    virtual GfxTexture CreateTexture(int width, int height, bool hasAlpha, const uint8_t* pixels) = 0;
+    virtual bool UpdateTexture(GfxTexture texture, int width, int height, bool hasAlpha,
+                               const uint8_t* pixels) = 0;
+    virtual void ReleaseTexture(GfxTexture texture) = 0;
+    // Stage 0: the texture (0 draws in the vertex colour alone) and how it is
+    // sampled and combined. The states belong to the stage, not the texture:
+    // they hold for whatever texture is set next.
+    virtual void SetTexture(GfxTexture texture) = 0;
+    virtual void SetTextureFilter(GfxFilter filter) = 0;
+    virtual void SetTextureAddress(GfxAddress address) = 0;
+    virtual void SetTextureColorOp(GfxColorOp op) = 0;
+
+    // Drawing from memory.
+    virtual void DrawPrimitiveUP(GfxPrimitive primitive, const GfxVertex* vertices, int vertexCount) = 0;
+
+    // Vertex buffers kept on the device.
+    virtual GfxBuffer CreateVertexBuffer(int vertexCount) = 0;
+    virtual void UploadVertexBuffer(GfxBuffer buffer, const GfxVertex* vertices, int vertexCount) = 0;
+    virtual void DrawVertexBuffer(GfxBuffer buffer, GfxPrimitive primitive, int firstVertex,
+                                  int vertexCount) = 0;
+    virtual void ReleaseVertexBuffer(GfxBuffer buffer) = 0;
+
+    // Reads a rectangle of the back buffer (x, y from its lower-left corner)
+    // as B, G, R, A bytes, bottom row first.
+    virtual bool ReadBackBuffer(int x, int y, int width, int height, std::vector<uint8_t>& pixels) = 0;
+};
+
+// A window that an OpenGL device can draw into (the SDL window).
+struct GfxWindow;
+
+// Opens a window of the given client size (full screen covers the desktop).
+// Returns null and the reason when there is no display or no OpenGL.
+GfxWindow* OpenGfxWindow(const char* title, int width, int height, bool fullScreen, std::string& error);
+void CloseGfxWindow(GfxWindow* window);
+
+// The OpenGL device of a window; the window must outlive it.
+std::unique_ptr<GfxDevice> CreateGLDevice(GfxWindow* window);
+
+} // namespace Platform

@@ -1,0 +1,609 @@
+// The graphics device over OpenGL 2.1 (compatibility profile, fixed function)
+// on an SDL window.
+#define GL_GLEXT_PROTOTYPES 1
+#include "platform/gfx_device.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+namespace Platform {
+
+struct GfxWindow {
+    SDL_Window* sdl = nullptr;
+};
+
+namespace {
+
+// Clip-space depth runs 0..1 in the matrices the engine builds and -1..1 in
+// OpenGL: z' = 2z - w, applied to the projection's output.
+void RemapProjectionDepth(const float* in, float* out)
+{
+    for (int row = 0; row < 4; ++row) {
+        out[row * 4 + 0] = in[row * 4 + 0];
+        out[row * 4 + 1] = in[row * 4 + 1];
+        out[row * 4 + 2] = 2.0f * in[row * 4 + 2] - in[row * 4 + 3];
+        out[row * 4 + 3] = in[row * 4 + 3];
+    }
+}
+
+// The engine's texture matrix keeps its 2D translation in the third row,
+// where a two-coordinate transform reads it; OpenGL transforms (s, t, 0, 1)
+// and reads the translation from the fourth.
+void TextureMatrixToGL(const float* in, float* out)
+{
+    std::memset(out, 0, 16 * sizeof(float));
+    out[0] = in[0];
+    out[1] = in[1];
+    out[4] = in[4];
+    out[5] = in[5];
+    out[12] = in[8];
+    out[13] = in[9];
+    out[10] = 1.0f;
+    out[15] = 1.0f;
+}
+
+GLenum ToGL(GfxBlendFactor factor)
+{
+    switch (factor) {
+    case GfxBlendFactor::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case GfxBlendFactor::InvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case GfxBlendFactor::One:
+        return GL_ONE;
+    }
+    return GL_ONE;
+}
+
+GLenum ToGL(GfxPrimitive primitive)
+{
+    return primitive == GfxPrimitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
+}
+
+bool HasExtension(const char* name)
+{
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (all == nullptr) {
+        return false;
+    }
+    const size_t length = std::strlen(name);
+    for (const char* p = std::strstr(all, name); p != nullptr; p = std::strstr(p + length, name)) {
+        const bool startsWord = p == all || p[-1] == ' ';
+        const bool endsWord = p[length] == ' ' || p[length] == '\0';
+        if (startsWord && endsWord) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class GLDevice : public GfxDevice {
+public:
+    explicit GLDevice(GfxWindow* window) : m_window(window != nullptr ? window->sdl : nullptr) {}
+
+    ~GLDevice() override
+    {
+        if (m_context != nullptr) {
+            SDL_GL_DeleteContext(m_context);
+        }
+    }
+
+    bool Create(const GfxPresentParameters& params, std::string& error) override
+    {
+        if (m_window == nullptr) {
+            error = "no window";
+            return false;
+        }
+        m_context = SDL_GL_CreateContext(m_window);
+        if (m_context == nullptr) {
+            error = std::string("OpenGL context: ") + SDL_GetError();
+            return false;
+        }
+        if (SDL_GL_MakeCurrent(m_window, m_context) != 0) {
+            error = std::string("OpenGL context: ") + SDL_GetError();
+            return false;
+        }
+        int major = 0;
+        int minor = 0;
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2 ||
+            major * 10 + minor < 21) {
+            error = std::string("OpenGL 2.1 is needed, the driver offers ") +
+                    (version != nullptr ? version : "none");
+            return false;
+        }
+        if (major * 10 + minor < 32 && !HasExtension("GL_EXT_vertex_array_bgra") &&
+            !HasExtension("GL_ARB_vertex_array_bgra")) {
+            error = "the OpenGL driver cannot read vertex colours in B, G, R, A order";
+            return false;
+        }
+        GLint depthBits = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        if (depthBits < 16) {
+            error = "the OpenGL driver gave no 16-bit depth buffer";
+            return false;
+        }
+
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDepthFunc(GL_LEQUAL);
+        glShadeModel(GL_SMOOTH);
+        glDisable(GL_DITHER);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glDisable(GL_TEXTURE_2D);
+        ApplyPresentation(params);
+        return true;
+    }
+
+    bool Reset(const GfxPresentParameters& params) override
+    {
+        if (m_context == nullptr) {
+            return false;
+        }
+        ApplyPresentation(params);
+        return true;
+    }
+
+    GfxDeviceState TestCooperativeLevel() override { return GfxDeviceState::Ok; }
+
+    void GetDesktopSize(int& width, int& height) override
+    {
+        width = 800;
+        height = 600;
+        SDL_DisplayMode mode;
+        const int display = m_window != nullptr ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+            width = mode.w;
+            height = mode.h;
+        }
+    }
+
+    bool MakeCurrent() override
+    {
+        return m_context != nullptr && SDL_GL_MakeCurrent(m_window, m_context) == 0;
+    }
+
+    void ReleaseCurrent() override
+    {
+        if (m_context != nullptr) {
+            SDL_GL_MakeCurrent(m_window, nullptr);
+            // SDL keeps the current context in per-thread records, which a
+            // thread of our own would otherwise leave behind when it ends.
+            SDL_TLSCleanup();
+        }
+    }
+
+    void Clear(uint32_t argb, float depth) override
+    {
+        glClearColor(((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f, (argb & 0xff) / 255.0f,
+                     ((argb >> 24) & 0xff) / 255.0f);
+        glClearDepth(depth);
+        // A clear writes depth whatever the depth-write state says.
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
+    }
+
+    void Present() override { SDL_GL_SwapWindow(m_window); }
+
+    void SetCulling(bool enabled) override { Enable(GL_CULL_FACE, enabled); }
+    void SetLighting(bool enabled) override { Enable(GL_LIGHTING, enabled); }
+    void SetDepthTest(bool enabled) override { Enable(GL_DEPTH_TEST, enabled); }
+
+    void SetDepthWrite(bool enabled) override
+    {
+        m_depthWrite = enabled;
+        glDepthMask(enabled ? GL_TRUE : GL_FALSE);
+    }
+
+    void SetAlphaTest(bool enabled, int reference) override
+    {
+        // The reference as a byte value; some drivers compare in bytes, so
+        // a reference between two byte values would not be honoured.
+        glAlphaFunc(GL_GEQUAL, static_cast<float>(reference) / 255.0f);
+        Enable(GL_ALPHA_TEST, enabled);
+    }
+
+    void SetFogEnable(bool enabled) override { Enable(GL_FOG, enabled); }
+
+    void SetLinearFog(float start, float end, uint32_t argb) override
+    {
+        const GLfloat color[4] = {((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f,
+                                  (argb & 0xff) / 255.0f, ((argb >> 24) & 0xff) / 255.0f};
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glFogf(GL_FOG_START, start);
+        glFogf(GL_FOG_END, end);
+        glFogfv(GL_FOG_COLOR, color);
+    }
+
+    void SetAlphaBlend(bool enabled) override { Enable(GL_BLEND, enabled); }
+
+    void SetBlendFactors(GfxBlendFactor source, GfxBlendFactor destination) override
+    {
+        glBlendFunc(ToGL(source), ToGL(destination));
+    }
+
+    void SetViewport(const GfxViewport& viewport) override
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
+        glViewport(viewport.x, height - viewport.y - viewport.height, viewport.width, viewport.height);
+        glDepthRange(viewport.minZ, viewport.maxZ);
+    }
+
+    void SetTransform(GfxTransform which, const float* matrix16) override
+    {
+        float converted[16];
+        switch (which) {
+        case GfxTransform::World:
+            glMatrixMode(GL_MODELVIEW);
+            glLoadMatrixf(matrix16);
+            break;
+        case GfxTransform::Projection:
+            RemapProjectionDepth(matrix16, converted);
+            glMatrixMode(GL_PROJECTION);
+            glLoadMatrixf(converted);
+            break;
+        case GfxTransform::Texture:
+            TextureMatrixToGL(matrix16, converted);
+            glMatrixMode(GL_TEXTURE);
+            glLoadMatrixf(converted);
+            break;
+        }
+    }
+
+    GfxTexture CreateTexture(int width, int height, bool hasAlpha, const uint8_t* pixels) override
+    {
+        if (width <= 0 || height <= 0) {
+            return 0;
+        }
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        if (name == 0) {
+            return 0;
+        }
+        m_textures[name] = TextureParams{};
+        if (!UpdateTexture(name, width, height, hasAlpha, pixels)) {
+            ReleaseTexture(name);
+            return 0;
+        }
+        return name;
+    }
+
+    bool UpdateTexture(GfxTexture texture, int width, int height, bool hasAlpha, const uint8_t* pixels) override
+    {
+        auto found = m_textures.find(texture);
+        if (found == m_textures.end() || width <= 0 || height <= 0) {
+            return false;
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        ApplyParams(found->second);
+        glTexImage2D(GL_TEXTURE_2D, 0, hasAlpha ? GL_RGBA8 : GL_RGB8, width, height, 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, pixels);
+        const bool ok = glGetError() == GL_NO_ERROR;
+        glBindTexture(GL_TEXTURE_2D, m_boundTexture);
+        return ok;
+    }
+
+    void ReleaseTexture(GfxTexture texture) override
+    {
+        if (m_textures.erase(texture) == 0) {
+            return;
+        }
+        GLuint name = texture;
+        glDeleteTextures(1, &name);
+        if (m_boundTexture == texture) {
+            SetTexture(0);
+        }
+    }
+
+    void SetTexture(GfxTexture texture) override
+    {
+        auto found = m_textures.find(texture);
+        if (found == m_textures.end()) {
+            texture = 0;
+        }
+        m_boundTexture = texture;
+        if (texture == 0) {
+            glDisable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            return;
+        }
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        ApplyParams(found->second);
+    }
+
+    void SetTextureFilter(GfxFilter filter) override
+    {
+        m_filter = filter;
+        ApplyToBound();
+    }
+
+    void SetTextureAddress(GfxAddress address) override
+    {
+        m_address = address;
+        ApplyToBound();
+    }
+
+    void SetTextureColorOp(GfxColorOp op) override
+    {
+        switch (op) {
+        case GfxColorOp::Modulate:
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            return;
+        case GfxColorOp::Add:
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_ADD);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PRIMARY_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+            break;
+        case GfxColorOp::VertexColorAlpha:
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PRIMARY_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+            break;
+        }
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PRIMARY_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+    }
+
+    void DrawPrimitiveUP(GfxPrimitive primitive, const GfxVertex* vertices, int vertexCount) override
+    {
+        if (vertices == nullptr || vertexCount < 3) {
+            return;
+        }
+        BindArrayBuffer(0);
+        SetPointers(reinterpret_cast<uintptr_t>(vertices));
+        glDrawArrays(ToGL(primitive), 0, vertexCount);
+    }
+
+    GfxBuffer CreateVertexBuffer(int vertexCount) override
+    {
+        if (vertexCount <= 0) {
+            return 0;
+        }
+        GLuint name = 0;
+        glGenBuffers(1, &name);
+        if (name == 0) {
+            return 0;
+        }
+        BindArrayBuffer(name);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * sizeof(GfxVertex), nullptr,
+                     GL_DYNAMIC_DRAW);
+        m_bufferSizes[name] = vertexCount;
+        return name;
+    }
+
+    void UploadVertexBuffer(GfxBuffer buffer, const GfxVertex* vertices, int vertexCount) override
+    {
+        auto found = m_bufferSizes.find(buffer);
+        if (found == m_bufferSizes.end() || vertices == nullptr || vertexCount <= 0) {
+            return;
+        }
+        const int count = vertexCount < found->second ? vertexCount : found->second;
+        BindArrayBuffer(buffer);
+        // A fresh store each time: a buffer refilled many times a frame does
+        // not wait for the draws that still read the previous contents.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(found->second) * sizeof(GfxVertex), nullptr,
+                     GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * sizeof(GfxVertex), vertices);
+    }
+
+    void DrawVertexBuffer(GfxBuffer buffer, GfxPrimitive primitive, int firstVertex, int vertexCount) override
+    {
+        auto found = m_bufferSizes.find(buffer);
+        if (found == m_bufferSizes.end() || firstVertex < 0 || firstVertex >= found->second) {
+            return;
+        }
+        const int available = found->second - firstVertex;
+        const int count = vertexCount < available ? vertexCount : available;
+        if (count < 3) {
+            return;
+        }
+        BindArrayBuffer(buffer);
+        SetPointers(0);
+        glDrawArrays(ToGL(primitive), firstVertex, count);
+    }
+
+    void ReleaseVertexBuffer(GfxBuffer buffer) override
+    {
+        if (m_bufferSizes.erase(buffer) == 0) {
+            return;
+        }
+        if (m_boundBuffer == buffer) {
+            BindArrayBuffer(0);
+        }
+        GLuint name = buffer;
+        glDeleteBuffers(1, &name);
+    }
+
+    bool ReadBackBuffer(int x, int y, int width, int height, std::vector<uint8_t>& pixels) override
+    {
+        if (m_context == nullptr || width <= 0 || height <= 0) {
+            return false;
+        }
+        pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        return glGetError() == GL_NO_ERROR;
+    }
+
+private:
+    struct TextureParams {
+        bool applied = false;
+        GfxFilter filter = GfxFilter::Point;
+        GfxAddress address = GfxAddress::Wrap;
+    };
+
+    static void Enable(GLenum capability, bool enabled)
+    {
+        if (enabled) {
+            glEnable(capability);
+        } else {
+            glDisable(capability);
+        }
+    }
+
+    void ApplyPresentation(const GfxPresentParameters& params)
+    {
+        // Not every driver lets the swap interval change; drawing goes on either way.
+        SDL_GL_SetSwapInterval(params.immediate ? 0 : 1);
+    }
+
+    // Sampling states belong to the stage; OpenGL keeps them per texture, so
+    // the stage's states are copied onto a texture whenever it is bound.
+    void ApplyParams(TextureParams& params)
+    {
+        if (params.applied && params.filter == m_filter && params.address == m_address) {
+            return;
+        }
+        const GLint filter = m_filter == GfxFilter::Linear ? GL_LINEAR : GL_NEAREST;
+        const GLint address = m_address == GfxAddress::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, address);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, address);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        params.applied = true;
+        params.filter = m_filter;
+        params.address = m_address;
+    }
+
+    void ApplyToBound()
+    {
+        if (m_boundTexture == 0) {
+            return;
+        }
+        auto found = m_textures.find(m_boundTexture);
+        if (found != m_textures.end()) {
+            ApplyParams(found->second);
+        }
+    }
+
+    void BindArrayBuffer(GLuint buffer)
+    {
+        if (m_boundBuffer != buffer) {
+            glBindBuffer(GL_ARRAY_BUFFER, buffer);
+            m_boundBuffer = buffer;
+        }
+    }
+
+    // base is the address of the first vertex in memory, or 0 for offsets
+    // into the bound buffer.
+    static void SetPointers(uintptr_t base)
+    {
+        const GLsizei stride = sizeof(GfxVertex);
+        glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(base + offsetof(GfxVertex, x)));
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride,
+                       reinterpret_cast<const void*>(base + offsetof(GfxVertex, color)));
+        glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(base + offsetof(GfxVertex, u)));
+    }
+
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    bool m_depthWrite = true;
+    GLuint m_boundTexture = 0;
+    GLuint m_boundBuffer = 0;
+    GfxFilter m_filter = GfxFilter::Point;
+    GfxAddress m_address = GfxAddress::Wrap;
+    std::unordered_map<GLuint, TextureParams> m_textures;
+    std::unordered_map<GLuint, int> m_bufferSizes;
+};
+
+} // namespace
+
+namespace {
+
+// The first window loads the OpenGL library and keeps it, with the video
+// subsystem, for the rest of the process. Drivers do not all free what they
+// allocated when they are unloaded, and a window that is opened again (a
+// device created anew) finds the driver ready.
+bool HoldVideoForTheProcess(std::string& error)
+{
+    static bool held = false;
+    if (held) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("no OpenGL: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    held = true;
+    return true;
+}
+
+} // namespace
+
+GfxWindow* OpenGfxWindow(const char* title, int width, int height, bool fullScreen, std::string& error)
+{
+    if (!HoldVideoForTheProcess(error) || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error.empty()) {
+            error = std::string("no display: ") + SDL_GetError();
+        }
+        return nullptr;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_Window* sdl = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (sdl == nullptr) {
+        error = std::string("no OpenGL window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    GfxWindow* window = new GfxWindow;
+    window->sdl = sdl;
+    return window;
+}
+
+void CloseGfxWindow(GfxWindow* window)
+{
+    if (window == nullptr) {
+        return;
+    }
+    SDL_DestroyWindow(window->sdl);
+    delete window;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<GfxDevice> CreateGLDevice(GfxWindow* window)
+{
+    return std::make_unique<GLDevice>(window);
+}
+
+} // namespace Platform

@@ -1,0 +1,185 @@
+#pragma once
+
+// A graphics device that draws nothing and records what it was asked, for
+// tests of the drawing logic without a display. The record outlives the
+// device, so a test can look at it after the device was released.
+#include "platform/gfx_device.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+struct FakeGfxRecord {
+    // What the next calls answer.
+    int desktopWidth = 1024;
+    int desktopHeight = 768;
+    bool createSucceeds = true;
+    bool resetSucceeds = true;
+    Platform::GfxDeviceState state = Platform::GfxDeviceState::Ok;
+
+    // Render states start at values no default has, so a state the device
+    // forgot to set shows.
+    bool culling = true;
+    bool lighting = true;
+    bool depthTest = false;
+    bool depthWrite = true;
+    bool alphaTest = false;
+    int alphaReference = -1;
+    bool fog = true;
+    float fogStart = -1.0f;
+    float fogEnd = -1.0f;
+    uint32_t fogColor = 0;
+    bool alphaBlend = false;
+    Platform::GfxBlendFactor source = Platform::GfxBlendFactor::One;
+    Platform::GfxBlendFactor destination = Platform::GfxBlendFactor::One;
+    Platform::GfxTexture texture = 0;
+
+    Platform::GfxViewport viewport;
+    float transforms[3][16] = {};
+    Platform::GfxPresentParameters createParams;
+    Platform::GfxPresentParameters resetParams;
+    int creates = 0;
+    int resets = 0;
+    int clears = 0;
+    uint32_t clearColor = 0;
+    float clearDepth = -1.0f;
+    int presents = 0;
+    bool destroyed = false;
+
+    struct Draw {
+        Platform::GfxPrimitive primitive = Platform::GfxPrimitive::TriangleList;
+        std::vector<Platform::GfxVertex> vertices; // from memory; empty for a buffer
+        Platform::GfxBuffer buffer = 0;
+        int firstVertex = 0;
+        int vertexCount = 0;
+        Platform::GfxBlendFactor source = Platform::GfxBlendFactor::One;
+        Platform::GfxBlendFactor destination = Platform::GfxBlendFactor::One;
+        bool depthTest = false;
+    };
+    std::vector<Draw> draws;
+
+    std::map<Platform::GfxBuffer, int> bufferSizes;
+    std::map<Platform::GfxBuffer, std::vector<Platform::GfxVertex>> bufferContents;
+    std::vector<Platform::GfxBuffer> releasedBuffers;
+    Platform::GfxBuffer nextBuffer = 1;
+};
+
+class FakeGfxDevice : public Platform::GfxDevice {
+public:
+    explicit FakeGfxDevice(FakeGfxRecord& record) : m_record(record) {}
+    ~FakeGfxDevice() override { m_record.destroyed = true; }
+
+    bool Create(const Platform::GfxPresentParameters& params, std::string& error) override
+    {
+        m_record.createParams = params;
+        ++m_record.creates;
+        if (!m_record.createSucceeds) {
+            error = "the fake refuses";
+        }
+        return m_record.createSucceeds;
+    }
+    bool Reset(const Platform::GfxPresentParameters& params) override
+    {
+        m_record.resetParams = params;
+        ++m_record.resets;
+        return m_record.resetSucceeds;
+    }
+    Platform::GfxDeviceState TestCooperativeLevel() override { return m_record.state; }
+    void GetDesktopSize(int& width, int& height) override
+    {
+        width = m_record.desktopWidth;
+        height = m_record.desktopHeight;
+    }
+    bool MakeCurrent() override { return true; }
+    void ReleaseCurrent() override {}
+    void Clear(uint32_t argb, float depth) override
+    {
+        ++m_record.clears;
+        m_record.clearColor = argb;
+        m_record.clearDepth = depth;
+    }
+    void Present() override { ++m_record.presents; }
+
+    void SetCulling(bool enabled) override { m_record.culling = enabled; }
+    void SetLighting(bool enabled) override { m_record.lighting = enabled; }
+    void SetDepthTest(bool enabled) override { m_record.depthTest = enabled; }
+    void SetDepthWrite(bool enabled) override { m_record.depthWrite = enabled; }
+    void SetAlphaTest(bool enabled, int reference) override
+    {
+        m_record.alphaTest = enabled;
+        m_record.alphaReference = reference;
+    }
+    void SetFogEnable(bool enabled) override { m_record.fog = enabled; }
+    void SetLinearFog(float start, float end, uint32_t argb) override
+    {
+        m_record.fogStart = start;
+        m_record.fogEnd = end;
+        m_record.fogColor = argb;
+    }
+    void SetAlphaBlend(bool enabled) override { m_record.alphaBlend = enabled; }
+    void SetBlendFactors(Platform::GfxBlendFactor source, Platform::GfxBlendFactor destination) override
+    {
+        m_record.source = source;
+        m_record.destination = destination;
+    }
+    void SetViewport(const Platform::GfxViewport& viewport) override { m_record.viewport = viewport; }
+    void SetTransform(Platform::GfxTransform which, const float* matrix16) override
+    {
+        std::memcpy(m_record.transforms[static_cast<int>(which)], matrix16, sizeof(float) * 16);
+    }
+
+    Platform::GfxTexture CreateTexture(int, int, bool, const uint8_t*) override { return 0; }
+    bool UpdateTexture(Platform::GfxTexture, int, int, bool, const uint8_t*) override { return false; }
+    void ReleaseTexture(Platform::GfxTexture) override {}
+    void SetTexture(Platform::GfxTexture texture) override { m_record.texture = texture; }
+    void SetTextureFilter(Platform::GfxFilter) override {}
+    void SetTextureAddress(Platform::GfxAddress) override {}
+    void SetTextureColorOp(Platform::GfxColorOp) override {}
+
+    void DrawPrimitiveUP(Platform::GfxPrimitive primitive, const Platform::GfxVertex* vertices,
+                         int vertexCount) override
+    {
+        FakeGfxRecord::Draw draw = NewDraw(primitive);
+        draw.vertices.assign(vertices, vertices + vertexCount);
+        draw.vertexCount = vertexCount;
+        m_record.draws.push_back(draw);
+    }
+
+    Platform::GfxBuffer CreateVertexBuffer(int vertexCount) override
+    {
+        const Platform::GfxBuffer buffer = m_record.nextBuffer++;
+        m_record.bufferSizes[buffer] = vertexCount;
+        return buffer;
+    }
+    void UploadVertexBuffer(Platform::GfxBuffer buffer, const Platform::GfxVertex* vertices,
+                            int vertexCount) override
+    {
+        m_record.bufferContents[buffer].assign(vertices, vertices + vertexCount);
+    }
+    void DrawVertexBuffer(Platform::GfxBuffer buffer, Platform::GfxPrimitive primitive, int firstVertex,
+                          int vertexCount) override
+    {
+        FakeGfxRecord::Draw draw = NewDraw(primitive);
+        draw.buffer = buffer;
+        draw.firstVertex = firstVertex;
+        draw.vertexCount = vertexCount;
+        m_record.draws.push_back(draw);
+    }
+    void ReleaseVertexBuffer(Platform::GfxBuffer buffer) override { m_record.releasedBuffers.push_back(buffer); }
+
+    bool ReadBackBuffer(int, int, int, int, std::vector<uint8_t>&) override { return false; }
+
+private:
+    FakeGfxRecord::Draw NewDraw(Platform::GfxPrimitive primitive) const
+    {
+        FakeGfxRecord::Draw draw;
+        draw.primitive = primitive;
+        draw.source = m_record.source;
+        draw.destination = m_record.destination;
+        draw.depthTest = m_record.depthTest;
+        return draw;
+    }
+
+    FakeGfxRecord& m_record;
+};

@@ -1,0 +1,468 @@
+// Pixel tests on a real OpenGL context (SDL's offscreen driver in the test
+// runs): draw, read the back buffer back, look at the pixels.
+#include "engine/render/render_device.h"
+
+#include "engine/render/vertex_buffer.h"
+#include "platform/gfx_device.h"
+
+#include <glm/vec3.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Platform::GfxAddress;
+using Platform::GfxColorOp;
+using Platform::GfxFilter;
+using Platform::GfxTexture;
+
+struct Pixel {
+    int r;
+    int g;
+    int b;
+};
+
+std::ostream& operator<<(std::ostream& out, const Pixel& p)
+{
+    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+const Pixel kBackground{60, 60, 60};
+
+// Draws on an offscreen window through the global device, inside a frame
+// with the frame's 2D projection pushed.
+class GLPixelTest : public ::testing::Test {
+protected:
+    void SetUp() override { Open(800, 600, false); }
+
+    void Open(int width, int height, bool fullScreen)
+    {
+        std::string error;
+        m_window = Platform::OpenGfxWindow("pixel test", width, height, fullScreen, error);
+        ASSERT_NE(m_window, nullptr) << error;
+        g_renderDevice.SetFullScreen(fullScreen);
+        ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(m_window), fullScreen ? 0 : 1));
+        g_renderDevice.BeginFrame();
+        g_renderDevice.SetAlphaBlend(true);
+        g_renderDevice.SetBlendMode(0);
+        g_renderDevice.PushOrtho();
+        m_pushed = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_pushed) {
+            g_renderDevice.PopOrtho();
+        }
+        for (GfxTexture texture : m_textures) {
+            if (g_renderDevice.GetGfx() != nullptr) {
+                g_renderDevice.GetGfx()->ReleaseTexture(texture);
+            }
+        }
+        g_renderDevice.SetTexture(0);
+        g_renderDevice.SetColor(Color());
+        g_renderDevice.Release();
+        g_renderDevice.SetFullScreen(false);
+        Platform::CloseGfxWindow(m_window);
+    }
+
+    static Pixel At(int x, int y)
+    {
+        std::vector<uint8_t> bgra;
+        EXPECT_TRUE(g_renderDevice.GetGfx()->ReadBackBuffer(x, y, 1, 1, bgra));
+        if (bgra.size() < 4) {
+            return Pixel{-1, -1, -1};
+        }
+        return Pixel{bgra[2], bgra[1], bgra[0]};
+    }
+
+    static void ExpectPixel(int x, int y, const Pixel& expected, int tolerance = 0)
+    {
+        const Pixel p = At(x, y);
+        EXPECT_TRUE(std::abs(p.r - expected.r) <= tolerance && std::abs(p.g - expected.g) <= tolerance &&
+                    std::abs(p.b - expected.b) <= tolerance)
+            << "pixel (" << x << ", " << y << ") is " << p << ", expected " << expected;
+    }
+
+    // A texture from B, G, R, A pixels, bottom row first, bound with the
+    // given sampling.
+    GfxTexture Bind(int width, int height, const std::vector<uint8_t>& bgra, GfxFilter filter = GfxFilter::Point,
+                    GfxAddress address = GfxAddress::Wrap, GfxColorOp op = GfxColorOp::Modulate)
+    {
+        Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+        const GfxTexture texture = gfx->CreateTexture(width, height, true, bgra.data());
+        EXPECT_NE(texture, 0u);
+        m_textures.push_back(texture);
+        g_renderDevice.SetTexture(texture);
+        gfx->SetTextureFilter(filter);
+        gfx->SetTextureAddress(address);
+        gfx->SetTextureColorOp(op);
+        return texture;
+    }
+
+    // Red on the left, green on the right.
+    GfxTexture BindRedGreen(GfxFilter filter = GfxFilter::Point, GfxAddress address = GfxAddress::Wrap)
+    {
+        return Bind(2, 1, {0, 0, 255, 255, 0, 255, 0, 255}, filter, address);
+    }
+
+    Platform::GfxWindow* m_window = nullptr;
+    bool m_pushed = false;
+    std::vector<GfxTexture> m_textures;
+};
+
+TEST_F(GLPixelTest, AFrameStartsGrey)
+{
+    ExpectPixel(0, 0, kBackground);
+    ExpectPixel(799, 599, kBackground);
+}
+
+TEST_F(GLPixelTest, QuadAtTheOriginCoversExactlyTheBottomLeftPixels)
+{
+    g_renderDevice.SetColor(Color(200, 50, 10));
+    g_renderDevice.DrawRect(0, 0, 10, 10);
+    std::vector<uint8_t> bgra;
+    ASSERT_TRUE(g_renderDevice.GetGfx()->ReadBackBuffer(0, 0, 12, 12, bgra));
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const uint8_t* p = &bgra[static_cast<size_t>(y * 12 + x) * 4];
+            const Pixel pixel{p[2], p[1], p[0]};
+            const Pixel expected = (x < 10 && y < 10) ? Pixel{200, 50, 10} : kBackground;
+            EXPECT_TRUE(pixel.r == expected.r && pixel.g == expected.g && pixel.b == expected.b)
+                << "pixel (" << x << ", " << y << ") is " << pixel;
+        }
+    }
+    // Nothing at the top of the screen.
+    ExpectPixel(5, 595, kBackground);
+}
+
+TEST_F(GLPixelTest, PicturesAreBottomRowFirstInBlueGreenRedAlpha)
+{
+    // Bottom row: red, green; top row: blue, white.
+    Bind(2, 2, {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255});
+    g_renderDevice.DrawRect(100, 100, 20, 20);
+    ExpectPixel(105, 105, Pixel{255, 0, 0});
+    ExpectPixel(115, 105, Pixel{0, 255, 0});
+    ExpectPixel(105, 115, Pixel{0, 0, 255});
+    ExpectPixel(115, 115, Pixel{255, 255, 255});
+}
+
+TEST_F(GLPixelTest, TexelsLandOnPixelsOneToOne)
+{
+    // A 4 x 1 picture drawn at its own size with point sampling: every
+    // pixel shows its own texel, none is shifted by half a pixel.
+    Bind(4, 1, {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255});
+    g_renderDevice.DrawTexturedRect(Rect(200, 200, 4, 1), 0.0f, 1.0f, 0.0f, 1.0f);
+    ExpectPixel(199, 200, kBackground);
+    ExpectPixel(200, 200, Pixel{255, 0, 0});
+    ExpectPixel(201, 200, Pixel{0, 255, 0});
+    ExpectPixel(202, 200, Pixel{0, 0, 255});
+    ExpectPixel(203, 200, Pixel{255, 255, 255});
+    ExpectPixel(204, 200, kBackground);
+    ExpectPixel(200, 201, kBackground);
+    ExpectPixel(200, 199, kBackground);
+}
+
+TEST_F(GLPixelTest, BlendModes)
+{
+    struct Case {
+        const char* name;
+        bool blend;
+        int mode;
+        Color under;
+        Color over;
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {"normal", true, 0, Color(255, 255, 255), Color(255, 0, 0, 128), {255, 127, 127}},
+        {"normal (1)", true, 1, Color(0, 0, 0), Color(0, 0, 255, 64), {0, 0, 64}},
+        {"additive", true, 2, Color(60, 60, 60), Color(255, 0, 0, 128), {188, 60, 60}},
+        {"blending off", false, 0, Color(255, 255, 255), Color(255, 0, 0, 128), {255, 0, 0}},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        g_renderDevice.SetAlphaBlend(true);
+        g_renderDevice.SetBlendMode(0);
+        g_renderDevice.SetColor(c.under);
+        g_renderDevice.DrawRect(x, 0, 10, 10);
+        g_renderDevice.SetAlphaBlend(c.blend);
+        g_renderDevice.SetBlendMode(c.mode);
+        g_renderDevice.SetColor(c.over);
+        g_renderDevice.DrawRect(x, 0, 10, 10);
+        SCOPED_TRACE(c.name);
+        ExpectPixel(x + 5, 5, c.expected, 1);
+        x += 20;
+    }
+}
+
+TEST_F(GLPixelTest, PixelsOfAlphaZeroAreNeverWritten)
+{
+    g_renderDevice.SetAlphaBlend(false);
+    g_renderDevice.SetColor(Color(255, 0, 0, 0));
+    g_renderDevice.DrawRect(0, 0, 10, 10);
+    ExpectPixel(5, 5, kBackground);
+    g_renderDevice.SetColor(Color(255, 0, 0, 1));
+    g_renderDevice.DrawRect(0, 0, 10, 10);
+    ExpectPixel(5, 5, Pixel{255, 0, 0});
+}
+
+TEST_F(GLPixelTest, ClipRectCountsFromTheTopAndClips)
+{
+    g_renderDevice.SetLogicalClipRect(0, 0, 100, 100);
+    g_renderDevice.SetColor(Color(255, 0, 0));
+    g_renderDevice.DrawRect(-50, -50, 900, 700);
+    g_renderDevice.SetColor(Color(0, 0, 255));
+    // The clip's own origin is its lower-left corner.
+    g_renderDevice.DrawRect(0, 0, 10, 10);
+    g_renderDevice.RestoreViewport();
+    ExpectPixel(50, 550, Pixel{255, 0, 0});
+    ExpectPixel(5, 505, Pixel{0, 0, 255});
+    ExpectPixel(50, 499, kBackground);
+    ExpectPixel(100, 550, kBackground);
+    // The frame's projection is back.
+    g_renderDevice.SetColor(Color(0, 255, 0));
+    g_renderDevice.DrawRect(700, 0, 10, 10);
+    ExpectPixel(705, 5, Pixel{0, 255, 0});
+}
+
+TEST_F(GLPixelTest, TextureTranslationShiftsTheTexture)
+{
+    BindRedGreen();
+    g_renderDevice.SetMatrixMode(RenderDevice::Texture);
+    g_renderDevice.Translate(0.5f, 0.0f, 0.0f);
+    g_renderDevice.DrawTexturedRect(Rect(0, 0, 20, 10), 0.0f, 1.0f, 0.0f, 1.0f);
+    g_renderDevice.LoadIdentity();
+    g_renderDevice.SetMatrixMode(RenderDevice::World);
+    ExpectPixel(5, 5, Pixel{0, 255, 0});
+    ExpectPixel(15, 5, Pixel{255, 0, 0});
+}
+
+TEST_F(GLPixelTest, TextureScalingRepeatsTheTexture)
+{
+    BindRedGreen();
+    g_renderDevice.SetMatrixMode(RenderDevice::Texture);
+    g_renderDevice.Scale(2.0f, 1.0f, 1.0f);
+    g_renderDevice.DrawTexturedRect(Rect(0, 0, 40, 10), 0.0f, 1.0f, 0.0f, 1.0f);
+    g_renderDevice.LoadIdentity();
+    g_renderDevice.SetMatrixMode(RenderDevice::World);
+    const Pixel expected[4] = {{255, 0, 0}, {0, 255, 0}, {255, 0, 0}, {0, 255, 0}};
+    for (int i = 0; i < 4; ++i) {
+        ExpectPixel(i * 10 + 5, 5, expected[i]);
+    }
+}
+
+TEST_F(GLPixelTest, AddressModes)
+{
+    struct Case {
+        GfxAddress address;
+        Pixel third;
+    };
+    const Case cases[] = {{GfxAddress::Wrap, {255, 0, 0}}, {GfxAddress::Clamp, {0, 255, 0}}};
+    int y = 0;
+    for (const Case& c : cases) {
+        BindRedGreen(GfxFilter::Point, c.address);
+        g_renderDevice.DrawTexturedRect(Rect(0, y, 40, 10), 0.0f, 2.0f, 0.0f, 1.0f);
+        ExpectPixel(5, y + 5, Pixel{255, 0, 0});
+        ExpectPixel(15, y + 5, Pixel{0, 255, 0});
+        ExpectPixel(25, y + 5, c.third);
+        y += 20;
+    }
+}
+
+TEST_F(GLPixelTest, LinearFilteringMixesNeighbouringTexels)
+{
+    BindRedGreen(GfxFilter::Linear, GfxAddress::Clamp);
+    g_renderDevice.DrawTexturedRect(Rect(0, 0, 20, 10), 0.0f, 1.0f, 0.0f, 1.0f);
+    const Pixel middle = At(10, 5);
+    EXPECT_GT(middle.r, 60);
+    EXPECT_GT(middle.g, 60);
+    BindRedGreen(GfxFilter::Point, GfxAddress::Clamp);
+    g_renderDevice.DrawTexturedRect(Rect(0, 20, 20, 10), 0.0f, 1.0f, 0.0f, 1.0f);
+    ExpectPixel(9, 25, Pixel{255, 0, 0});
+}
+
+TEST_F(GLPixelTest, ColourOperationsOfTheTextureStage)
+{
+    struct Case {
+        const char* name;
+        GfxColorOp op;
+        std::vector<uint8_t> texel; // B, G, R, A
+        Color vertex;
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {"modulate", GfxColorOp::Modulate, {0, 128, 128, 255}, Color(255, 128, 0), {128, 64, 0}},
+        {"add", GfxColorOp::Add, {100, 100, 100, 255}, Color(50, 100, 200), {150, 200, 255}},
+        {"vertex colour", GfxColorOp::VertexColorAlpha, {0, 255, 0, 255}, Color(255, 0, 0), {255, 0, 0}},
+    };
+    g_renderDevice.SetAlphaBlend(false);
+    int x = 0;
+    for (const Case& c : cases) {
+        Bind(1, 1, c.texel, GfxFilter::Point, GfxAddress::Wrap, c.op);
+        g_renderDevice.SetColor(c.vertex);
+        g_renderDevice.DrawRect(x, 0, 10, 10);
+        SCOPED_TRACE(c.name);
+        ExpectPixel(x + 5, 5, c.expected, 1);
+        x += 20;
+    }
+}
+
+TEST_F(GLPixelTest, VertexColourKeepsTheTexturesAlpha)
+{
+    // A glow: the colour comes from the vertices, the shape from the alpha.
+    Bind(2, 1, {255, 255, 255, 0, 255, 255, 255, 255}, GfxFilter::Point, GfxAddress::Wrap,
+         GfxColorOp::VertexColorAlpha);
+    g_renderDevice.SetColor(Color(0, 0, 255));
+    g_renderDevice.DrawTexturedRect(Rect(0, 0, 20, 10), 0.0f, 1.0f, 0.0f, 1.0f);
+    ExpectPixel(5, 5, kBackground);
+    ExpectPixel(15, 5, Pixel{0, 0, 255});
+}
+
+TEST_F(GLPixelTest, UpdatedAndReleasedTextures)
+{
+    Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+    const GfxTexture texture = Bind(1, 1, {0, 0, 255, 255});
+    const std::vector<uint8_t> blue = {255, 0, 0, 255};
+    ASSERT_TRUE(gfx->UpdateTexture(texture, 1, 1, true, blue.data()));
+    g_renderDevice.DrawRect(0, 0, 10, 10);
+    ExpectPixel(5, 5, Pixel{0, 0, 255});
+    // Drawing with a released texture draws in the vertex colour alone.
+    gfx->ReleaseTexture(texture);
+    m_textures.clear();
+    g_renderDevice.SetColor(Color(0, 255, 0));
+    g_renderDevice.EnableTexture(true);
+    g_renderDevice.DrawRect(20, 0, 10, 10);
+    ExpectPixel(25, 5, Pixel{0, 255, 0});
+}
+
+TEST_F(GLPixelTest, EnableTextureSwitchesBetweenTextureAndPlainColour)
+{
+    Bind(1, 1, {255, 0, 0, 255});
+    g_renderDevice.SetColor(Color(255, 255, 0));
+    g_renderDevice.EnableTexture(false);
+    g_renderDevice.DrawRect(0, 0, 10, 10);
+    g_renderDevice.EnableTexture(true);
+    g_renderDevice.DrawRect(20, 0, 10, 10);
+    ExpectPixel(5, 5, Pixel{255, 255, 0});
+    // Blue texture times yellow: black.
+    ExpectPixel(25, 5, Pixel{0, 0, 0});
+}
+
+TEST_F(GLPixelTest, PerspectiveClipsOutsideNearAndFar)
+{
+    struct Case {
+        float z;
+        bool visible;
+    };
+    const Case cases[] = {{-5.0f, true}, {-0.8f, false}, {-1.1f, true}, {-20.0f, false}, {-9.9f, true}};
+    for (const Case& c : cases) {
+        g_renderDevice.BeginFrame();
+        g_renderDevice.SetMatrixMode(RenderDevice::Projection);
+        g_renderDevice.PushMatrix();
+        g_renderDevice.SetPerspective(-1.0f, 1.0f, -1.0f, 1.0f, 1.0f, 10.0f);
+        g_renderDevice.SetMatrixMode(RenderDevice::World);
+        g_renderDevice.PushMatrix();
+        g_renderDevice.LoadIdentity();
+        g_renderDevice.SetColor(Color(255, 0, 0));
+        const glm::vec3 corners[4] = {{-1, -1, c.z}, {1, -1, c.z}, {-1, 1, c.z}, {1, 1, c.z}};
+        g_renderDevice.DrawQuad3D(corners, 0, 1, 0, 1);
+        g_renderDevice.PopMatrix();
+        g_renderDevice.SetMatrixMode(RenderDevice::Projection);
+        g_renderDevice.PopMatrix();
+        g_renderDevice.SetMatrixMode(RenderDevice::World);
+        SCOPED_TRACE(c.z);
+        ExpectPixel(400, 300, c.visible ? Pixel{255, 0, 0} : kBackground);
+    }
+}
+
+TEST_F(GLPixelTest, VertexBuffersDrawTheirQuads)
+{
+    VertexBuffer buffer;
+    buffer.CreateQuads(3);
+    buffer.SetQuad(0, 0, 0, 10, 10, 0xffff0000u);
+    buffer.SetQuad(1, 20, 0, 10, 10, 0xff0000ffu);
+    buffer.SetQuad(2, 40, 0, 10, 10, 0xff00ff00u);
+    g_renderDevice.UploadVertices(buffer);
+    g_renderDevice.DrawVertexBufferPart(buffer, 2);
+    ExpectPixel(5, 5, Pixel{255, 0, 0});
+    ExpectPixel(25, 5, Pixel{0, 0, 255});
+    ExpectPixel(45, 5, kBackground);
+    g_renderDevice.DrawVertexBuffer(buffer);
+    ExpectPixel(45, 5, Pixel{0, 255, 0});
+    ExpectPixel(15, 5, kBackground);
+}
+
+TEST_F(GLPixelTest, AnotherThreadCanDrawAndHandTheDeviceBack)
+{
+    g_renderDevice.DetachFromThread();
+    bool attached = false;
+    std::thread worker([&attached] {
+        attached = g_renderDevice.AttachToThread();
+        if (attached) {
+            g_renderDevice.SetColor(Color(0, 255, 0));
+            g_renderDevice.DrawRect(0, 0, 800, 600);
+            g_renderDevice.DetachFromThread();
+        }
+    });
+    worker.join();
+    ASSERT_TRUE(attached);
+    ASSERT_TRUE(g_renderDevice.AttachToThread());
+    ExpectPixel(400, 300, Pixel{0, 255, 0});
+}
+
+// Full screen on the offscreen driver's desktop.
+class GLFullScreenPixelTest : public GLPixelTest {
+protected:
+    void SetUp() override { Open(800, 600, true); }
+};
+
+TEST_F(GLFullScreenPixelTest, LogicalScreenIsScaledOntoTheDesktop)
+{
+    if (g_renderDevice.GetWidth() != 1024 || g_renderDevice.GetHeight() != 768) {
+        GTEST_SKIP() << "the desktop is not 1024 x 768";
+    }
+    g_renderDevice.SetLogicalViewport();
+    g_renderDevice.SetColor(Color(255, 0, 0));
+    // 10 points are 12.8 pixels.
+    g_renderDevice.DrawRect(0, 0, 10, 10);
+    g_renderDevice.DrawRect(790, 590, 10, 10);
+    g_renderDevice.PopOrtho();
+    ExpectPixel(12, 12, Pixel{255, 0, 0});
+    ExpectPixel(13, 0, kBackground);
+    ExpectPixel(0, 13, kBackground);
+    ExpectPixel(1023, 767, Pixel{255, 0, 0});
+    ExpectPixel(1011, 767, Pixel{255, 0, 0});
+    ExpectPixel(1010, 767, kBackground);
+}
+
+TEST(GfxWindow, NoOpenGLGivesAReasonInsteadOfACrash)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            std::string error;
+            Platform::GfxWindow* window = Platform::OpenGfxWindow("no gl", 800, 600, false, error);
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(window == nullptr ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "no OpenGL");
+}
+
+TEST(GLDeviceCreation, ADeviceWithoutAWindowIsRefused)
+{
+    RenderDevice device;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(device.Create(Platform::CreateGLDevice(nullptr), 1));
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("no window"), std::string::npos) << report;
+    EXPECT_FALSE(device.IsCreated());
+}
+
+} // namespace
