@@ -2,11 +2,11 @@
 // the back buffer and the viewports that map the logical screen onto it.
 #include "engine/render/render_device.h"
 
+#include "engine/app/log.h"
 #include "engine/core/global_order.h"
 #include "engine/render/vertex_buffer.h"
 
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 RenderDevice g_renderDevice AQN_GLOBAL(RenderDevice);
@@ -16,13 +16,6 @@ namespace {
 constexpr float kAspect4x3 = 1.3333334f;
 constexpr uint32_t kClearColor = 0xff3c3c3cu;
 constexpr uint32_t kFogColor = 0xff012f8du;
-
-// Device errors go to the standard error stream until the program's log can
-// take them.
-void ReportDeviceError(const std::string& title, const std::string& text)
-{
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-}
 
 } // namespace
 
@@ -39,8 +32,9 @@ RenderDevice::RenderDevice()
 bool RenderDevice::Create(std::unique_ptr<Platform::GfxDevice> device, int windowed)
 {
     Release();
+    m_lastError.clear();
     if (!device) {
-        ReportDeviceError("RenderDevice", "Не удалось создать графическое устройство: нет окна");
+        FailCreation("no device");
         return false;
     }
     m_gfx = std::move(device);
@@ -50,7 +44,7 @@ bool RenderDevice::Create(std::unique_ptr<Platform::GfxDevice> device, int windo
     std::string error;
     if (!m_gfx->Create(m_presentParameters, error)) {
         m_gfx.reset();
-        ReportDeviceError("RenderDevice", "Не удалось создать графическое устройство: " + error);
+        FailCreation(error);
         return false;
     }
     ++m_generation;
@@ -61,6 +55,12 @@ bool RenderDevice::Create(std::unique_ptr<Platform::GfxDevice> device, int windo
     CreateParticleVertexBuffer();
     g_sharedVertexBuffer.Create(3000);
     return true;
+}
+
+void RenderDevice::FailCreation(const std::string& reason)
+{
+    m_lastError = "Не удалось создать графическое устройство: " + reason;
+    LogError("RenderDevice::Create", m_lastError);
 }
 
 void RenderDevice::FillPresentParameters(int windowed)

@@ -53,8 +53,11 @@ public:
     // Creates the device (windowed 1 or full screen 0), sets the default
     // render states and creates the shared vertex buffers. A device that
     // cannot be created is reported in the log and leaves the object without
-    // a device; the caller ends the program.
+    // a device; the caller shows GetLastError to the player and ends the
+    // program.
     bool Create(std::unique_ptr<Platform::GfxDevice> device, int windowed);
+    // Why the last Create failed; empty after a successful one.
+    const std::string& GetLastError() const { return m_lastError; }
     void FillPresentParameters(int windowed);
     const Platform::GfxPresentParameters& GetPresentParameters() const { return m_presentParameters; }
     // After a switch between window and full screen. A failed reset changes
@@ -119,6 +122,8 @@ public:
     // Sets a texture on stage 0 (0 for none) and remembers it as the last bound.
     void SetTexture(Platform::GfxTexture texture);
     Platform::GfxTexture GetLastBoundTexture() const { return m_lastBoundTexture; }
+    // The last bound texture becomes none; stage 0 keeps what it has.
+    void ForgetLastBoundTexture() { m_lastBoundTexture = 0; }
     void SetPerspective(float left, float right, float bottom, float top, float zNear, float zFar);
 
     // --- Matrix stacks ------------------------------------------------------
@@ -183,8 +188,10 @@ public:
     void DrawQuad(const glm::vec3 (&corners)[4], const Color (&colors)[4], float u0, float u1, float v0,
                   float v1);
     void DrawQuad3D(const glm::vec3 (&corners)[4], float u0, float u1, float v0, float v1);
-    // Texture coordinates from inset to 1 - inset on both axes.
+    // Texture coordinates from inset to 1 - inset on both axes. Nothing at alpha 0.
     void DrawRectInset(float x, float y, float width, float height, float inset);
+    // Texture coordinates from 0 to uRange and 0 to vRange. Nothing at alpha 0.
+    void DrawRectScaledUV(float x, float y, float width, float height, float uRange, float vRange);
     // The buffer's memory copy as a triangle strip with the depth test on.
     void DrawStripWithDepth(const VertexBuffer& buffer);
     // A bright band over the bound texture, in vertical segments added to the
@@ -205,6 +212,7 @@ private:
     void ApplyTransform(int index);
     void SetCurrentTransform(const glm::mat4& matrix);
     void SetViewportInternal(const Platform::GfxViewport& viewport);
+    void FailCreation(const std::string& reason);
     void SetDefaultRenderStates();
     void ResetTransformsAndViewport();
     void SetAlphaByteFromTop();
@@ -221,6 +229,7 @@ private:
     int m_windowBackBufferWidth = 800;
     int m_windowBackBufferHeight = 600;
     bool m_created = false;
+    std::string m_lastError;
     // Counts the devices created, so that a buffer made on an earlier device
     // is never handed to a later one.
     uint32_t m_generation = 0;

@@ -183,6 +183,20 @@ void RenderDevice::DrawRectInset(float x, float y, float width, float height, fl
     DrawStrip(vertices);
 }
 
+void RenderDevice::DrawRectScaledUV(float x, float y, float width, float height, float uRange, float vRange)
+{
+    if (IsTransparent()) {
+        return;
+    }
+    const GfxVertex vertices[4] = {
+        MakeVertex(x, y, 0.0f, m_color, 0.0f, 0.0f),
+        MakeVertex(x + width, y, 0.0f, m_color, uRange, 0.0f),
+        MakeVertex(x, y + height, 0.0f, m_color, 0.0f, vRange),
+        MakeVertex(x + width, y + height, 0.0f, m_color, uRange, vRange),
+    };
+    DrawStrip(vertices);
+}
+
 void RenderDevice::DrawStripWithDepth(const VertexBuffer& buffer)
 {
     if (!m_gfx || buffer.GetPrimitiveCount() <= 0) {

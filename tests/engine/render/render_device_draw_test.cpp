@@ -118,6 +118,7 @@ TEST_F(RenderDeviceDrawTest, InvisibleOrUnknownTurnsDrawNothing)
     device.DrawRectRotated(0, 4, 0, 4, 0, 1, 0, 1, 0);
     device.DrawRectTurned(Rect(0, 0, 4, 4), 0);
     device.DrawRectInset(0, 0, 4, 4, 0.1f);
+    device.DrawRectScaledUV(0, 0, 4, 4, 1, 1);
     EXPECT_TRUE(record.draws.empty());
     device.SetAlphaByte(1);
     device.DrawRectTurned(Rect(0, 0, 4, 4), 0);
@@ -150,6 +151,15 @@ TEST_F(RenderDeviceDrawTest, InsetZoomsIntoTheMiddleOfTheTexture)
                                          {11.5f, 2.5f, 0.75f, 0.25f},
                                          {1.5f, 22.5f, 0.25f, 0.75f},
                                          {11.5f, 22.5f, 0.75f, 0.75f}});
+}
+
+TEST_F(RenderDeviceDrawTest, ScaledCoordinatesShowTheLowerLeftPartOfTheTexture)
+{
+    device.DrawRectScaledUV(4, 8, 30, 16, 0.3f, 0.5f);
+    ExpectCorners(OnlyDraw().vertices, {{4, 8, 0, 0}, {34, 8, 0.3f, 0}, {4, 24, 0, 0.5f}, {34, 24, 0.3f, 0.5f}});
+    device.SetAlphaByte(0);
+    device.DrawRectScaledUV(4, 8, 30, 16, 0.3f, 0.5f);
+    EXPECT_EQ(record.draws.size(), 1u);
 }
 
 TEST_F(RenderDeviceDrawTest, StripWithDepthDrawsItsTrianglesFromMemory)

@@ -458,10 +458,8 @@ TEST(GfxWindow, NoOpenGLGivesAReasonInsteadOfACrash)
 TEST(GLDeviceCreation, ADeviceWithoutAWindowIsRefused)
 {
     RenderDevice device;
-    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(device.Create(Platform::CreateGLDevice(nullptr), 1));
-    const std::string report = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("no window"), std::string::npos) << report;
+    EXPECT_NE(device.GetLastError().find("no window"), std::string::npos) << device.GetLastError();
     EXPECT_FALSE(device.IsCreated());
 }
 

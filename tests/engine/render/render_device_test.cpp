@@ -1,7 +1,9 @@
 #include "engine/render/render_device.h"
 
+#include "engine/app/log.h"
 #include "engine/render/vertex_buffer.h"
 #include "tests/engine/render/fake_gfx_device.h"
+#include "tests/support/temp_folder.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -423,13 +425,18 @@ TEST(RenderDeviceCreation, RestoreBeforeCreationDoesNothing)
 
 TEST(RenderDeviceCreation, AFailedCreationIsReportedAndLeavesNoDevice)
 {
+    TempFolder folder;
+    ASSERT_TRUE(folder.Valid());
     FakeGfxRecord record;
     record.createSucceeds = false;
     RenderDevice device;
-    ::testing::internal::CaptureStderr();
+    GetLog().Init(folder / "log.htm", true);
     EXPECT_FALSE(device.Create(std::make_unique<FakeGfxDevice>(record), 1));
-    const std::string report = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("the fake refuses"), std::string::npos) << report;
+    GetLog().Init("", false);
+    EXPECT_NE(device.GetLastError().find("the fake refuses"), std::string::npos) << device.GetLastError();
+    const std::string log = ReadWholeFile(folder / "log.htm");
+    EXPECT_NE(log.find("RenderDevice::Create"), std::string::npos) << log;
+    EXPECT_NE(log.find("the fake refuses"), std::string::npos) << log;
     EXPECT_FALSE(device.IsCreated());
     EXPECT_EQ(device.GetGfx(), nullptr);
     EXPECT_TRUE(record.destroyed);
