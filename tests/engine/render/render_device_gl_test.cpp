@@ -231,29 +231,32 @@ TEST_F(GLPixelTest, ClipRectCountsFromTheTopAndClips)
     ExpectPixel(705, 5, Pixel{0, 255, 0});
 }
 
-TEST_F(GLPixelTest, TextureTranslationShiftsTheTexture)
+TEST_F(GLPixelTest, TextureTransformMovesAndRepeatsTheTexture)
 {
-    BindRedGreen();
-    g_renderDevice.SetMatrixMode(RenderDevice::Texture);
-    g_renderDevice.Translate(0.5f, 0.0f, 0.0f);
-    g_renderDevice.DrawTexturedRect(Rect(0, 0, 20, 10), 0.0f, 1.0f, 0.0f, 1.0f);
-    g_renderDevice.LoadIdentity();
-    g_renderDevice.SetMatrixMode(RenderDevice::World);
-    ExpectPixel(5, 5, Pixel{0, 255, 0});
-    ExpectPixel(15, 5, Pixel{255, 0, 0});
-}
-
-TEST_F(GLPixelTest, TextureScalingRepeatsTheTexture)
-{
-    BindRedGreen();
-    g_renderDevice.SetMatrixMode(RenderDevice::Texture);
-    g_renderDevice.Scale(2.0f, 1.0f, 1.0f);
-    g_renderDevice.DrawTexturedRect(Rect(0, 0, 40, 10), 0.0f, 1.0f, 0.0f, 1.0f);
-    g_renderDevice.LoadIdentity();
-    g_renderDevice.SetMatrixMode(RenderDevice::World);
-    const Pixel expected[4] = {{255, 0, 0}, {0, 255, 0}, {255, 0, 0}, {0, 255, 0}};
-    for (int i = 0; i < 4; ++i) {
-        ExpectPixel(i * 10 + 5, 5, expected[i]);
+    struct Case {
+        const char* name;
+        void (*steps)(RenderDevice&);
+        Pixel expected[4]; // every 10 pixels along a 40-pixel quad
+    };
+    const Pixel red{255, 0, 0};
+    const Pixel green{0, 255, 0};
+    const Case cases[] = {
+        {"translated by half", [](RenderDevice& d) { d.Translate(0.5f, 0.0f, 0.0f); }, {green, green, red, red}},
+        {"scaled by two", [](RenderDevice& d) { d.Scale(2.0f, 1.0f, 1.0f); }, {red, green, red, green}},
+    };
+    int y = 0;
+    for (const Case& c : cases) {
+        BindRedGreen();
+        g_renderDevice.SetMatrixMode(RenderDevice::Texture);
+        c.steps(g_renderDevice);
+        g_renderDevice.DrawTexturedRect(Rect(0, y, 40, 10), 0.0f, 1.0f, 0.0f, 1.0f);
+        g_renderDevice.LoadIdentity();
+        g_renderDevice.SetMatrixMode(RenderDevice::World);
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i) {
+            ExpectPixel(i * 10 + 5, y + 5, c.expected[i]);
+        }
+        y += 20;
     }
 }
 

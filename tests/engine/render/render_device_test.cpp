@@ -45,6 +45,13 @@ void ExpectLands(const RenderDevice& device, float x, float y, float px, float p
     EXPECT_NEAR(landed.y, py, 0.01f) << "logical (" << x << ", " << y << ")";
 }
 
+// Cases name themselves after the screen they run on.
+template <typename Case>
+auto operator<<(std::ostream& out, const Case& c) -> decltype(c.desktopWidth, out)
+{
+    return out << c.desktopWidth << "x" << c.desktopHeight << (c.fullScreen ? " full screen" : " window");
+}
+
 // A device on a fake back end with the given desktop and mode.
 class RenderDeviceTest : public ::testing::Test {
 protected:
@@ -73,11 +80,6 @@ struct ShapeCase {
     bool isFullScreen;
     bool wideOrWindowed;
 };
-
-void PrintTo(const ShapeCase& c, std::ostream* out)
-{
-    *out << c.desktopWidth << "x" << c.desktopHeight << (c.fullScreen ? " full screen" : " window");
-}
 
 class RenderDeviceShapeTest : public RenderDeviceTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -115,11 +117,6 @@ struct MappingCase {
     Landed corner;   // logical (800, 600)
     Landed inside;   // logical (100, 100)
 };
-
-void PrintTo(const MappingCase& c, std::ostream* out)
-{
-    *out << c.desktopWidth << "x" << c.desktopHeight << (c.fullScreen ? " full screen" : " window");
-}
 
 class RenderDeviceMappingTest : public RenderDeviceTest, public ::testing::WithParamInterface<MappingCase> {};
 
@@ -182,11 +179,6 @@ struct ClipCase {
     Landed origin; // the clip's local (0, 0)
     Landed far;    // the clip's local (width, height)
 };
-
-void PrintTo(const ClipCase& c, std::ostream* out)
-{
-    *out << c.desktopWidth << "x" << c.desktopHeight << (c.fullScreen ? " full screen" : " window");
-}
 
 class RenderDeviceClipTest : public RenderDeviceTest, public ::testing::WithParamInterface<ClipCase> {};
 
