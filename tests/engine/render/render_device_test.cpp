@@ -152,22 +152,33 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{1024, 768, true, {0, 0, 1024, 768, 0, 0}, {0, 0}, {1024, 768}, {128, 128}},
         MappingCase{1920, 1080, false, {0, 0, 800, 600, 0, 1}, {0, 0}, {800, 600}, {100, 100}}));
 
-TEST_F(RenderDeviceTest, OrthoOnAWideScreenPutsOnePointOnOnePixelCentred)
+TEST(RenderDeviceOrtho, WholeViewportOrthoCentresOnWideScreensAndStretchesOnOthers)
 {
-    Open(1920, 1080, true);
-    device.SetFullViewport();
-    device.PushOrtho();
-    ExpectLands(device, 0.0f, 0.0f, 560.0f, 240.0f);
-    ExpectLands(device, 800.0f, 600.0f, 1360.0f, 840.0f);
-}
-
-TEST_F(RenderDeviceTest, OrthoOnA4x3ScreenStretchesTheLogicalScreen)
-{
-    Open(1024, 768, true);
-    device.SetFullViewport();
-    device.PushOrtho();
-    ExpectLands(device, 0.0f, 0.0f, 0.0f, 0.0f);
-    ExpectLands(device, 800.0f, 600.0f, 1024.0f, 768.0f);
+    struct Case {
+        int desktopWidth;
+        int desktopHeight;
+        Landed origin;
+        Landed corner;
+    };
+    const Case cases[] = {
+        // Wide: one point per pixel, centred.
+        {1920, 1080, {560, 240}, {1360, 840}},
+        {1024, 768, {0, 0}, {1024, 768}},
+        {1280, 1024, {0, 0}, {1280, 1024}},
+    };
+    for (const Case& c : cases) {
+        FakeGfxRecord record;
+        record.desktopWidth = c.desktopWidth;
+        record.desktopHeight = c.desktopHeight;
+        RenderDevice device;
+        device.SetFullScreen(true);
+        ASSERT_TRUE(device.Create(std::make_unique<FakeGfxDevice>(record), 0));
+        device.SetFullViewport();
+        device.PushOrtho();
+        SCOPED_TRACE(c.desktopWidth);
+        ExpectLands(device, 0.0f, 0.0f, c.origin.x, c.origin.y);
+        ExpectLands(device, 800.0f, 600.0f, c.corner.x, c.corner.y);
+    }
 }
 
 struct ClipCase {
