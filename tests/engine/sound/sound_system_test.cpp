@@ -795,12 +795,17 @@ TEST_F(SoundSystemTest, NamesThatAreNotLoadedAreIgnored)
 
 class FonSoundTest : public SoundSystemTest {
 protected:
+    // Each call writes a file of its own, so a test can hold several at once.
     std::string Write(const std::string& text)
     {
-        const std::string path = ::testing::TempDir() + "fon_sound_test.xml";
+        const std::string path = m_folder / ("fon_sound_" + std::to_string(m_files++) + ".xml");
         std::ofstream(path) << text;
         return path;
     }
+
+private:
+    TempFolder m_folder;
+    int m_files = 0;
 };
 
 TEST_F(FonSoundTest, EveryEntryIsBothASampleAndAnEnvironmentTrack)
@@ -833,7 +838,7 @@ TEST_F(FonSoundTest, AFileThatIsNotAResourceListAddsNothing)
         Write("<Other><Sounds><track id=\"A\" path=\"a.ogg\"/></Sounds></Other>"),
         Write("<Resources><track id=\"A\" path=\"a.ogg\"/></Resources>"),
         Write("<Resources><Sounds><track id=\"A\" path=\"a.ogg\"/>"), // cut short
-        ::testing::TempDir() + "no_such_fon_sound.xml",
+        Write("<Resources><Sounds><track id=\"A\" path=\"a.ogg\"/></Sounds></Resources>") + ".missing",
     };
     for (const std::string& file : files) {
         sound->LoadFonSound(file);
