@@ -10,6 +10,10 @@ GameInfo gameInfo AQN_GLOBAL(GameState);
 GameInfo::GameInfo()
     : defaultPlayer(std::string())
 {
+    loaders.levelMap = [](GameInfo& info) { info.LoadLevelMap(); };
+    loaders.music = [](GameInfo& info) { info.LoadMusic(); };
+    loaders.gameplayConst = [](GameInfo& info) { info.LoadGameplayConst(); };
+    loaders.difficulty = [](GameInfo& info) { info.LoadDifficulty(); };
 }
 
 PlayerInfo& GameInfo::GetPlayerInfo(std::string name)

@@ -72,7 +72,8 @@ class GameInfo;
 // The loaders of the constant data files that run at the start of every
 // game-state load, before the game-state file is read: the level map, the
 // music list, the gameplay constants and the difficulty constants, in this
-// order. An empty loader is skipped.
+// order. A new GameInfo sets them to LoadLevelMap, LoadMusic,
+// LoadGameplayConst and LoadDifficulty; an empty loader is skipped.
 struct GameStateLoaders {
     std::function<void(GameInfo&)> levelMap;
     std::function<void(GameInfo&)> music;
@@ -115,6 +116,58 @@ public:
 
     // The statistics logs follow the option "saveStat" as it is now.
     StatLogSettings GetStatLogSettings() const;
+
+    // The campaign ("LevelList.xml") and the bonus boxes
+    // ("BonusLevelList.xml"). The program entry reads both once, right after
+    // LoadGameState, through LoadLevelLists. A missing file gives an empty
+    // list.
+    void LoadLevelLists();
+    void LoadLevelList();
+    void LoadBonusLevelList();
+
+    // The active player's place in the lists. The stored stage, level,
+    // number, bonus stage and bonus level index the lists directly; a place
+    // outside them gives an empty text or list.
+    int getStage();      // a stored stage outside 0..7 reads as 1
+    int getBonusStage(); // as stored
+    int getRound();      // PlayerInfo::GetRound of the active player
+    std::string getLevelFileName();
+    std::string GetLevelFile();
+    std::string GetLevelActions();
+    std::string GetLevelArtefactId();
+    std::vector<std::string> GetLevelArtefacts();
+    std::string GetCurrentArtefactId();
+    std::vector<std::string> GetStageArtefacts();
+    // Artefact n (1-based) of bonus box box (1-based), empty when there is
+    // none.
+    std::string GetBonusArtefactId(int box, int n) const;
+
+    // "GameplayConst.xml" into the fields below, and the difficulty
+    // constants, which come from no file. Both run on every game-state load.
+    void LoadGameplayConst();
+    void LoadDifficulty();
+    float GetRetryFactor(int value) const;
+
+    // "level.xml" into levelParams (a file that does not load keeps the
+    // previous entries) and the stage entries of "Music.xml" into stageMusic.
+    // Both run on every game-state load; scripts may reload the level map.
+    void LoadLevelMap();
+    void LoadMusic();
+    // Entry i (0-based) of the music list; an index outside it gives an
+    // empty name or 0, and a log line.
+    std::string getStageStartMusicName(int i) const;
+    std::string getStageMainMusicName(int i) const;
+    float getStageMainMusicDelay(int i) const;
+    float getStageStartFadeSpeed(int i) const;
+    float getStageMainFadeSpeed(int i) const;
+    // The "rainVolume" of the current level's entry of the level map.
+    int GetLevelRainVolume();
+    // The music track of a game type; an empty type means the active
+    // player's current one.
+    std::string GetGameTrackName(const std::string& type);
+    // Fades in the current game type's track, looping; the altar and the
+    // screens outside levels start no music here.
+    void FadeInGameTrack();
 
     GameStateLoaders loaders;
 

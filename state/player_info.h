@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/ispy_stat.h"
+#include "state/level_records.h"
 
 #include <map>
 #include <memory>
@@ -55,6 +56,12 @@ public:
     // Sets the attributes of an empty "Player" element and appends its
     // children.
     void Write(tinyxml2::XMLElement* element, const StatLogSettings& logs) const;
+
+    // The round of the record's position within its stage: number, plus the
+    // rounds of the levels before level in the stage. GetRound() counts them
+    // in the game's own campaign.
+    int GetRound() const;
+    int GetRound(const std::vector<LevelStage>& stages) const;
 
     bool isLoaded = false;
     int uid = 0;

@@ -1,0 +1,246 @@
+// The campaign and the bonus boxes, and which level the active player is at.
+#include "state/game_info.h"
+
+#include "engine/app/paths.h"
+#include "engine/core/xml_read.h"
+
+#include <tinyxml2.h>
+
+#include <utility>
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+const char* const kBonusMatch3 = "BonusMatch3";
+
+int LevelTypeOf(const std::string& text)
+{
+    if (text == "Match3") {
+        return LevelTypeMatch3;
+    }
+    if (text == "ISpy") {
+        return LevelTypeISpy;
+    }
+    if (text == "Bonus") {
+        return LevelTypeBonus;
+    }
+    return LevelTypeUnknown;
+}
+
+// The "id" of every child of the given name, in order. A child without an
+// id still counts (as an empty id): the number of rounds of a level is the
+// number of its "level" children.
+void AppendIds(const XMLElement* parent, const char* name, std::vector<std::string>& ids)
+{
+    for (const XMLElement* e = parent->FirstChildElement(name); e != nullptr; e = e->NextSiblingElement(name)) {
+        std::string id;
+        ReadXmlString(e, "id", id);
+        ids.push_back(id);
+    }
+}
+
+LevelInfo ReadLevel(const XMLElement* e)
+{
+    LevelInfo level;
+    std::string type;
+    ReadXmlString(e, "type", type);
+    level.type = LevelTypeOf(type);
+    if (level.type == LevelTypeISpy || level.type == LevelTypeBonus) {
+        ReadXmlString(e, "file", level.file);
+    }
+    if (level.type == LevelTypeBonus) {
+        ReadXmlString(e, "actions", level.actions);
+    }
+    AppendIds(e, "level", level.levelIds);
+    AppendIds(e, "artefact", level.artefactIds);
+    return level;
+}
+
+// Every child of the root is a stage (or a box), whatever its name; a file
+// that does not load gives no stages.
+std::vector<LevelStage> ReadLevelList(const char* fileName, bool readAchive)
+{
+    std::vector<LevelStage> list;
+    XMLDocument doc;
+    if (doc.LoadFile(NativePath(fileName).c_str()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+        return list;
+    }
+    for (const XMLElement* s = doc.RootElement()->FirstChildElement(); s != nullptr; s = s->NextSiblingElement()) {
+        LevelStage stage;
+        if (readAchive) {
+            ReadXmlString(s, "achive", stage.achive);
+        }
+        for (const XMLElement* l = s->FirstChildElement("Levels"); l != nullptr;
+             l = l->NextSiblingElement("Levels")) {
+            stage.levels.push_back(ReadLevel(l));
+        }
+        list.push_back(std::move(stage));
+    }
+    return list;
+}
+
+// Entry n (1-based) of a list, or null outside it.
+template <typename T>
+const T* Nth(const std::vector<T>& list, int n)
+{
+    if (n < 1 || static_cast<size_t>(n) > list.size()) {
+        return nullptr;
+    }
+    return &list[static_cast<size_t>(n - 1)];
+}
+
+const LevelInfo* LevelOf(const std::vector<LevelStage>& list, int stage, int level)
+{
+    const LevelStage* s = Nth(list, stage);
+    return s != nullptr ? Nth(s->levels, level) : nullptr;
+}
+
+std::string TextOf(const std::string* text)
+{
+    return text != nullptr ? *text : std::string();
+}
+
+// Level ids and artefact ids of a bonus box are those of its first level.
+const LevelInfo* BoxOf(const std::vector<LevelStage>& boxes, int box)
+{
+    return LevelOf(boxes, box, 1);
+}
+
+} // namespace
+
+void GameInfo::LoadLevelLists()
+{
+    LoadLevelList();
+    LoadBonusLevelList();
+}
+
+void GameInfo::LoadLevelList()
+{
+    stages = ReadLevelList("LevelList.xml", false);
+}
+
+void GameInfo::LoadBonusLevelList()
+{
+    bonusBoxes = ReadLevelList("BonusLevelList.xml", true);
+}
+
+int PlayerInfo::GetRound() const
+{
+    return GetRound(gameInfo.stages);
+}
+
+int PlayerInfo::GetRound(const std::vector<LevelStage>& stageList) const
+{
+    int round = number;
+    if (const LevelStage* s = Nth(stageList, stage)) {
+        for (int k = 1; k < level; ++k) {
+            const LevelInfo* before = Nth(s->levels, k);
+            if (before == nullptr) {
+                break;
+            }
+            round += static_cast<int>(before->levelIds.size());
+        }
+    }
+    return round;
+}
+
+int GameInfo::getStage()
+{
+    const int stage = GetPlayerInfo(activePlayerName).stage;
+    return stage >= 0 && stage <= kStageCount ? stage : 1;
+}
+
+int GameInfo::getBonusStage()
+{
+    return GetPlayerInfo(activePlayerName).bonusStage;
+}
+
+int GameInfo::getRound()
+{
+    return GetPlayerInfo(activePlayerName).GetRound(stages);
+}
+
+std::string GameInfo::getLevelFileName()
+{
+    const PlayerInfo& p = GetPlayerInfo(activePlayerName);
+    if (p.currentGameType == kBonusMatch3) {
+        const LevelInfo* box = BoxOf(bonusBoxes, p.bonusStage);
+        return box != nullptr ? TextOf(Nth(box->levelIds, p.bonusLevel)) : std::string();
+    }
+    if (p.stage == 0) {
+        return "Altar";
+    }
+    const LevelInfo* level = LevelOf(stages, p.stage, p.level);
+    return level != nullptr ? TextOf(Nth(level->levelIds, p.number)) : std::string();
+}
+
+std::string GameInfo::GetLevelFile()
+{
+    const PlayerInfo& p = GetPlayerInfo(activePlayerName);
+    const LevelInfo* level = LevelOf(stages, p.stage, p.level);
+    return level != nullptr ? level->file : std::string();
+}
+
+std::string GameInfo::GetLevelActions()
+{
+    const PlayerInfo& p = GetPlayerInfo(activePlayerName);
+    const LevelInfo* level = LevelOf(stages, p.stage, p.level);
+    return level != nullptr ? level->actions : std::string();
+}
+
+std::string GameInfo::GetLevelArtefactId()
+{
+    const PlayerInfo& p = GetPlayerInfo(activePlayerName);
+    const LevelInfo* level = LevelOf(stages, p.stage, p.level);
+    return level != nullptr ? TextOf(Nth(level->artefactIds, 1)) : std::string();
+}
+
+std::vector<std::string> GameInfo::GetLevelArtefacts()
+{
+    const PlayerInfo& p = GetPlayerInfo(activePlayerName);
+    const LevelInfo* level = LevelOf(stages, p.stage, p.level);
+    if (level == nullptr) {
+        return {};
+    }
+    if (level->type != LevelTypeMatch3) {
+        return level->artefactIds;
+    }
+    // A match-3 level awards one artefact per round.
+    const std::string* id = Nth(level->artefactIds, p.number);
+    return id != nullptr ? std::vector<std::string> { *id } : std::vector<std::string>();
+}
+
+std::string GameInfo::GetCurrentArtefactId()
+{
+    const PlayerInfo& p = GetPlayerInfo(activePlayerName);
+    if (p.currentGameType == kBonusMatch3) {
+        return GetBonusArtefactId(p.bonusStage, p.bonusLevel);
+    }
+    const LevelInfo* level = LevelOf(stages, p.stage, p.level);
+    return level != nullptr ? TextOf(Nth(level->artefactIds, p.number)) : std::string();
+}
+
+std::vector<std::string> GameInfo::GetStageArtefacts()
+{
+    const PlayerInfo& p = GetPlayerInfo(activePlayerName);
+    const LevelStage* stage
+        = p.currentGameType == kBonusMatch3 ? Nth(bonusBoxes, p.bonusStage) : Nth(stages, p.stage);
+    std::vector<std::string> ids;
+    if (stage == nullptr) {
+        return ids;
+    }
+    for (const LevelInfo& level : stage->levels) {
+        if (level.type == LevelTypeMatch3 || level.type == LevelTypeISpy) {
+            ids.insert(ids.end(), level.artefactIds.begin(), level.artefactIds.end());
+        }
+    }
+    return ids;
+}
+
+std::string GameInfo::GetBonusArtefactId(int box, int n) const
+{
+    const LevelInfo* first = BoxOf(bonusBoxes, box);
+    return first != nullptr ? TextOf(Nth(first->artefactIds, n)) : std::string();
+}

@@ -1,0 +1,173 @@
+// The level map "level.xml", the stage music list of "Music.xml" and the
+// music track of each kind of level.
+#include "state/level_map.h"
+
+#include "engine/app/log.h"
+#include "engine/app/paths.h"
+#include "engine/core/conversions.h"
+#include "engine/core/xml_read.h"
+#include "state/game_info.h"
+
+#include <tinyxml2.h>
+
+namespace {
+
+using tinyxml2::XMLElement;
+
+LevelParams ReadLevelParams(const XMLElement* e)
+{
+    LevelParams params;
+    ReadXmlString(e, "name", params.name);
+    ReadXmlString(e, "time", params.time);
+    ReadXmlString(e, "chips", params.chips);
+    ReadXmlString(e, "sun_inc4", params.sun_inc4);
+    ReadXmlString(e, "sun_inc5", params.sun_inc5);
+    ReadXmlString(e, "sun_inc6", params.sun_inc6);
+    ReadXmlString(e, "tip_time", params.tip_time);
+    ReadXmlString(e, "qMusor", params.qMusor);
+    ReadXmlString(e, "addBonusK", params.addBonusK);
+    // Kept as text, but written the way the number reads: "007" is "7".
+    int rainVolume = 0;
+    if (ReadXmlInt(e, "rainVolume", rainVolume)) {
+        params.rainVolume = ToString(rainVolume);
+    }
+    ReadXmlString(e, "BGTime", params.BGTime);
+    ReadXmlString(e, "BGStartTime", params.BGStartTime);
+    // Present means yes, whatever the value says.
+    params.IsBonusLevel = e->Attribute("IsBonusLevel") != nullptr;
+    for (const XMLElement* line = e->FirstChildElement("Line"); line != nullptr;
+         line = line->NextSiblingElement("Line")) {
+        const char* text = line->GetText();
+        params.lines.push_back(text != nullptr ? text : "");
+    }
+    return params;
+}
+
+const StageMusicInfo* MusicEntry(const std::vector<StageMusicInfo>& list, int i, const char* getter)
+{
+    if (i < 0 || static_cast<size_t>(i) >= list.size()) {
+        LogError(getter, "no stage music " + ToString(i) + " (" + ToString(static_cast<int>(list.size()))
+                + " entries)");
+        return nullptr;
+    }
+    return &list[static_cast<size_t>(i)];
+}
+
+} // namespace
+
+std::optional<GameTrackFade> GameTrackFadeFor(const std::string& gameType, const std::string& track)
+{
+    if (gameType == "Match3" || gameType == "BonusMatch3") {
+        return GameTrackFade { track, 6.0f };
+    }
+    if (gameType == "ISpy" || gameType == "Bonus") {
+        return GameTrackFade { track, 2.0f };
+    }
+    return std::nullopt;
+}
+
+void GameInfo::LoadLevelMap()
+{
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(NativePath("level.xml").c_str()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+        return;
+    }
+    levelParams.clear();
+    // From the first "Level" on, every element is a level, whatever its name.
+    for (const XMLElement* e = doc.RootElement()->FirstChildElement("Level"); e != nullptr;
+         e = e->NextSiblingElement()) {
+        levelParams.push_back(ReadLevelParams(e));
+    }
+}
+
+void GameInfo::LoadMusic()
+{
+    stageMusic.clear();
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(NativePath("Music.xml").c_str()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+        return;
+    }
+    const XMLElement* info = doc.RootElement()->FirstChildElement("MusicInfo");
+    if (info == nullptr) {
+        LogError("Music.xml", "missing element MusicInfo");
+        return;
+    }
+    // No attribute of a stage is read: the entries stay empty, one a stage.
+    for (const XMLElement* e = info->FirstChildElement("Stage"); e != nullptr; e = e->NextSiblingElement()) {
+        stageMusic.emplace_back();
+    }
+}
+
+std::string GameInfo::getStageStartMusicName(int i) const
+{
+    const StageMusicInfo* entry = MusicEntry(stageMusic, i, "getStageStartMusicName");
+    return entry != nullptr ? entry->startMusicName : std::string();
+}
+
+std::string GameInfo::getStageMainMusicName(int i) const
+{
+    const StageMusicInfo* entry = MusicEntry(stageMusic, i, "getStageMainMusicName");
+    return entry != nullptr ? entry->mainMusicName : std::string();
+}
+
+float GameInfo::getStageMainMusicDelay(int i) const
+{
+    const StageMusicInfo* entry = MusicEntry(stageMusic, i, "getStageMainMusicDelay");
+    return entry != nullptr ? entry->mainMusicDelay : 0.0f;
+}
+
+float GameInfo::getStageStartFadeSpeed(int i) const
+{
+    const StageMusicInfo* entry = MusicEntry(stageMusic, i, "getStageStartFadeSpeed");
+    return entry != nullptr ? entry->startFadeSpeed : 0.0f;
+}
+
+float GameInfo::getStageMainFadeSpeed(int i) const
+{
+    const StageMusicInfo* entry = MusicEntry(stageMusic, i, "getStageMainFadeSpeed");
+    return entry != nullptr ? entry->mainFadeSpeed : 0.0f;
+}
+
+int GameInfo::GetLevelRainVolume()
+{
+    if (getStage() <= 0) {
+        return 0;
+    }
+    const std::string name = getLevelFileName();
+    for (const LevelParams& params : levelParams) {
+        if (params.name == name) {
+            return StringToInt(params.rainVolume);
+        }
+    }
+    return 0;
+}
+
+std::string GameInfo::GetGameTrackName(const std::string& type)
+{
+    const std::string gameType = type.empty() ? GetPlayerInfo(activePlayerName).currentGameType : type;
+    if (gameType == "Match3" || gameType == "BonusMatch3") {
+        const int stage = gameType == "Match3" ? getStage() : getBonusStage();
+        // Stages 1, 4, 7 play the third track, 2 and 5 the first, 3 and 6 the second.
+        static const char* const kByRemainder[3] = { "2", "3", "1" };
+        return std::string("Match3_") + kByRemainder[(stage % 3 + 3) % 3];
+    }
+    if (gameType == "ISpy") {
+        return "ISpy_1";
+    }
+    if (gameType == "Bonus") {
+        return "ISpy_2";
+    }
+    if (gameType == "PrepareAltarLevel") {
+        return "Altar";
+    }
+    return "TimeOut";
+}
+
+void GameInfo::FadeInGameTrack()
+{
+    const std::string type = GetPlayerInfo(activePlayerName).currentGameType;
+    const std::optional<GameTrackFade> fade = GameTrackFadeFor(type, GetGameTrackName(type));
+    if (fade) {
+        // The sound system's call goes here once it is part of the program.
+    }
+}

@@ -1,0 +1,304 @@
+#include "state/game_info.h"
+
+#include "state_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace state_test;
+using Ids = std::vector<std::string>;
+
+// Stage 1: a match-3 level of three rounds (with a "file" it must not read),
+// a hidden-object level (with "actions" it must not read), a bonus quest and
+// a level whose type is misspelt. Stage 2: a match-3 level of two rounds.
+const char* const kLevelList = R"(<?xml version="1.0"?>
+<LevelList>
+    <Stage achive="not read here">
+        <Levels type="Match3" file="ignored.xml">
+            <level id="m1"/><level id="m2"/><note id="no"/><level id="m3"/>
+            <artefact id="a1"/><artefact id="a2"/><artefact id="a3"/>
+        </Levels>
+        <Other type="ISpy"><level id="no"/></Other>
+        <Levels type="ISpy" file="Levels\vase.xml" actions="ignored.xml">
+            <artefact id="b1"/><level id="i1"/><artefact id="b2"/>
+        </Levels>
+        <Levels type="Bonus" file="Levels\quest.xml" actions="Levels\quest_actions.xml">
+            <level id="q1"/><artefact id="c1"/>
+        </Levels>
+        <Levels type="match3" file="lower.xml"><level id="x1"/><artefact id="x1a"/></Levels>
+    </Stage>
+    <Country>
+        <Levels type="Match3"><level id="s2m1"/><level id="s2m2"/><artefact id="d1"/><artefact id="d2"/></Levels>
+    </Country>
+</LevelList>
+)";
+
+const char* const kBonusList = R"(<?xml version="1.0"?>
+<Boxes>
+    <Box achive="chest1">
+        <Levels type="Match3"><level id="b1l1"/><level id="b1l2"/><artefact id="e1"/><artefact id="e2"/></Levels>
+        <Levels type="ISpy" file="box.xml"><level id="later"/><artefact id="laterA"/></Levels>
+        <Levels type="Bonus" file="q.xml" actions="qa.xml"><artefact id="questA"/></Levels>
+    </Box>
+    <Chest achive="chest2">
+        <Levels type="Match3"><level id="b2l1"/><artefact id="g1"/></Levels>
+    </Chest>
+    <Box/>
+</Boxes>
+)";
+
+class LevelListTest : public TempFolderTest {
+protected:
+    void WriteLists()
+    {
+        WriteText(work / "LevelList.xml", kLevelList);
+        WriteText(work / "BonusLevelList.xml", kBonusList);
+    }
+    void Place(int stage, int level, int number)
+    {
+        PlayerInfo& p = info->GetPlayerInfo(info->activePlayerName);
+        p.stage = stage;
+        p.level = level;
+        p.number = number;
+    }
+    std::unique_ptr<GameInfo> info = std::make_unique<GameInfo>();
+};
+
+TEST_F(LevelListTest, ReadsStagesLevelsAndIdsInFileOrder)
+{
+    WriteLists();
+    info->LoadLevelList();
+    ASSERT_EQ(info->stages.size(), 2u) << "every child of the root is a stage, whatever its name";
+    const LevelStage& first = info->stages[0];
+    EXPECT_EQ(first.achive, "") << "only the bonus list reads achive";
+    ASSERT_EQ(first.levels.size(), 4u) << "only Levels children are levels";
+
+    struct Expected {
+        int type;
+        const char* file;
+        const char* actions;
+        Ids levelIds;
+        Ids artefactIds;
+    } expected[] = {
+        { LevelTypeMatch3, "", "", { "m1", "m2", "m3" }, { "a1", "a2", "a3" } },
+        { LevelTypeISpy, "Levels\\vase.xml", "", { "i1" }, { "b1", "b2" } },
+        { LevelTypeBonus, "Levels\\quest.xml", "Levels\\quest_actions.xml", { "q1" }, { "c1" } },
+        // A misspelt type reads neither file nor actions, but still its ids.
+        { LevelTypeUnknown, "", "", { "x1" }, { "x1a" } },
+    };
+    for (size_t i = 0; i < first.levels.size(); ++i) {
+        const LevelInfo& level = first.levels[i];
+        EXPECT_EQ(level.type, expected[i].type) << i;
+        EXPECT_EQ(level.file, expected[i].file) << i;
+        EXPECT_EQ(level.actions, expected[i].actions) << i;
+        EXPECT_EQ(level.levelIds, expected[i].levelIds) << i;
+        EXPECT_EQ(level.artefactIds, expected[i].artefactIds) << i;
+    }
+    EXPECT_EQ(info->stages[1].levels.at(0).levelIds, (Ids { "s2m1", "s2m2" }));
+    EXPECT_TRUE(info->bonusBoxes.empty()) << "each list has its own loader";
+}
+
+TEST_F(LevelListTest, BonusBoxesKeepTheirAchiveAndAnEmptyBoxCounts)
+{
+    WriteLists();
+    info->LoadBonusLevelList();
+    ASSERT_EQ(info->bonusBoxes.size(), 3u);
+    EXPECT_EQ(info->bonusBoxes[0].achive, "chest1");
+    EXPECT_EQ(info->bonusBoxes[1].achive, "chest2");
+    EXPECT_EQ(info->bonusBoxes[2].achive, "");
+    EXPECT_TRUE(info->bonusBoxes[2].levels.empty());
+    EXPECT_EQ(info->bonusBoxes[0].levels.size(), 3u);
+    EXPECT_TRUE(info->stages.empty());
+}
+
+TEST_F(LevelListTest, AMissingOrBrokenFileEmptiesItsListWithoutALogLine)
+{
+    WriteLists();
+    info->LoadLevelLists();
+    ASSERT_FALSE(info->stages.empty());
+    ASSERT_FALSE(info->bonusBoxes.empty());
+    const std::string logBefore = LogText();
+
+    fs::remove(work / "LevelList.xml");
+    WriteText(work / "BonusLevelList.xml", "<Boxes><Box></Boxes>");
+    info->LoadLevelLists();
+    EXPECT_TRUE(info->stages.empty());
+    EXPECT_TRUE(info->bonusBoxes.empty());
+    EXPECT_EQ(LogText(), logBefore);
+
+    // Loading again does not add to what is there.
+    WriteLists();
+    info->LoadLevelLists();
+    info->LoadLevelLists();
+    EXPECT_EQ(info->stages.size(), 2u);
+    EXPECT_EQ(info->bonusBoxes.size(), 3u);
+}
+
+TEST_F(LevelListTest, QueriesFollowTheActivePlayersPosition)
+{
+    WriteLists();
+    info->LoadLevelLists();
+    const Ids stage1 { "a1", "a2", "a3", "b1", "b2" }; // no quest, no misspelt level
+    struct Case {
+        int stage, level, number;
+        const char* file;
+        const char* actions;
+        const char* firstArtefact;
+        Ids levelArtefacts;
+        const char* current;
+        Ids stageArtefacts;
+        const char* levelFileName;
+        int round;
+    } cases[] = {
+        { 1, 1, 2, "", "", "a1", { "a2" }, "a2", stage1, "m2", 2 },
+        { 1, 1, 3, "", "", "a1", { "a3" }, "a3", stage1, "m3", 3 },
+        { 1, 1, 4, "", "", "a1", {}, "", stage1, "", 4 },
+        { 1, 2, 1, "Levels\\vase.xml", "", "b1", { "b1", "b2" }, "b1", stage1, "i1", 4 },
+        { 1, 2, 3, "Levels\\vase.xml", "", "b1", { "b1", "b2" }, "", stage1, "", 6 },
+        { 1, 3, 1, "Levels\\quest.xml", "Levels\\quest_actions.xml", "c1", { "c1" }, "c1", stage1, "q1", 5 },
+        { 1, 4, 1, "", "", "x1a", { "x1a" }, "x1a", stage1, "x1", 6 },
+        { 1, 5, 1, "", "", "", {}, "", stage1, "", 7 },
+        { 1, 0, 1, "", "", "", {}, "", stage1, "", 1 },
+        { 1, 1, 0, "", "", "a1", {}, "", stage1, "", 0 },
+        { 2, 1, 2, "", "", "d1", { "d2" }, "d2", { "d1", "d2" }, "s2m2", 2 },
+        // A fresh game stands before the first stage: the altar.
+        { 0, 1, 1, "", "", "", {}, "", {}, "Altar", 1 },
+        { 3, 1, 1, "", "", "", {}, "", {}, "", 1 },
+        { -1, 1, 1, "", "", "", {}, "", {}, "", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " level " << c.level << " number " << c.number);
+        Place(c.stage, c.level, c.number);
+        EXPECT_EQ(info->GetLevelFile(), c.file);
+        EXPECT_EQ(info->GetLevelActions(), c.actions);
+        EXPECT_EQ(info->GetLevelArtefactId(), c.firstArtefact);
+        EXPECT_EQ(info->GetLevelArtefacts(), c.levelArtefacts);
+        EXPECT_EQ(info->GetCurrentArtefactId(), c.current);
+        EXPECT_EQ(info->GetStageArtefacts(), c.stageArtefacts);
+        EXPECT_EQ(info->getLevelFileName(), c.levelFileName);
+        EXPECT_EQ(info->getRound(), c.round);
+    }
+}
+
+TEST_F(LevelListTest, TheBonusCampaignReadsTheBoxesAndIgnoresTheStagePosition)
+{
+    WriteLists();
+    info->LoadLevelLists();
+    PlayerInfo& p = info->defaultPlayer;
+    p.currentGameType = "BonusMatch3";
+    Place(1, 1, 1);
+    const Ids box1 { "e1", "e2", "laterA" };
+    struct Case {
+        int box, level;
+        const char* current;
+        Ids stageArtefacts;
+        const char* levelFileName;
+    } cases[] = {
+        { 1, 1, "e1", box1, "b1l1" },
+        { 1, 2, "e2", box1, "b1l2" },
+        // The box's artefacts and levels are those of its first level.
+        { 1, 3, "", box1, "" },
+        { 2, 1, "g1", { "g1" }, "b2l1" },
+        { 3, 1, "", {}, "" },
+        { 4, 1, "", {}, "" },
+        { 0, 1, "", {}, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "box " << c.box << " level " << c.level);
+        p.bonusStage = c.box;
+        p.bonusLevel = c.level;
+        EXPECT_EQ(info->GetCurrentArtefactId(), c.current);
+        EXPECT_EQ(info->GetStageArtefacts(), c.stageArtefacts);
+        EXPECT_EQ(info->getLevelFileName(), c.levelFileName);
+    }
+    // The level queries stay on the campaign.
+    EXPECT_EQ(info->GetLevelArtefacts(), (Ids { "a1" }));
+}
+
+TEST_F(LevelListTest, BonusArtefactsAreCountedFromOne)
+{
+    WriteLists();
+    info->LoadBonusLevelList();
+    struct Case {
+        int box, n;
+        const char* id;
+    } cases[] = {
+        { 1, 1, "e1" }, { 1, 2, "e2" }, { 2, 1, "g1" }, { 1, 3, "" }, { 1, 0, "" }, { 0, 1, "" },
+        { -1, 1, "" }, { 3, 1, "" }, { 4, 1, "" }, { 2, -5, "" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(info->GetBonusArtefactId(c.box, c.n), c.id) << c.box << "/" << c.n;
+    }
+}
+
+TEST_F(LevelListTest, TheActiveProfileIsAskedNotTheDefaultRecord)
+{
+    WriteLists();
+    info->LoadLevelLists();
+    info->profiles.emplace("Ann", PlayerInfo("Ann"));
+    info->ResetPlayerLookup();
+    info->defaultPlayer.stage = 2;
+    info->activePlayerName = "Ann";
+    Place(1, 2, 1);
+    EXPECT_EQ(info->profiles.at("Ann").stage, 1);
+    EXPECT_EQ(info->getLevelFileName(), "i1");
+    EXPECT_EQ(info->getStage(), 1);
+    EXPECT_EQ(info->getRound(), 4);
+}
+
+TEST_F(LevelListTest, StoredStagesOutsideTheCampaignReadAsTheFirst)
+{
+    struct Case {
+        int stored;
+        int stage;
+    } cases[] = { { 0, 0 }, { 1, 1 }, { 5, 5 }, { 7, 7 }, { 8, 1 }, { 9, 1 }, { -1, 1 }, { -100, 1 } };
+    for (const Case& c : cases) {
+        info->defaultPlayer.stage = c.stored;
+        EXPECT_EQ(info->getStage(), c.stage) << c.stored;
+        // The bonus stage is given as it is stored.
+        info->defaultPlayer.bonusStage = c.stored;
+        EXPECT_EQ(info->getBonusStage(), c.stored);
+    }
+}
+
+TEST_F(LevelListTest, TheRoundAddsTheRoundsOfTheEarlierLevelsOfTheStage)
+{
+    LevelStage stage;
+    stage.levels.resize(3);
+    stage.levels[0].levelIds = { "r1", "r2", "r3" };
+    stage.levels[1].levelIds = { "r4", "r5" };
+    const std::vector<LevelStage> campaign { LevelStage(), stage };
+
+    PlayerInfo p("Ann");
+    struct Case {
+        int stage, level, number, round;
+    } cases[] = {
+        { 2, 3, 1, 6 }, { 2, 2, 2, 5 }, { 2, 1, 3, 3 },
+        // Levels past the end of the stage add nothing.
+        { 2, 9, 1, 6 },
+        // Outside the campaign only the number counts.
+        { 1, 3, 2, 2 }, { 3, 3, 2, 2 }, { 0, 3, 2, 2 },
+    };
+    for (const Case& c : cases) {
+        p.stage = c.stage;
+        p.level = c.level;
+        p.number = c.number;
+        EXPECT_EQ(p.GetRound(campaign), c.round) << c.stage << "/" << c.level << "/" << c.number;
+    }
+
+    // Without a list the game's own campaign is used.
+    const std::vector<LevelStage> saved = gameInfo.stages;
+    gameInfo.stages = campaign;
+    p.stage = 2;
+    p.level = 3;
+    p.number = 1;
+    EXPECT_EQ(p.GetRound(), 6);
+    gameInfo.stages = saved;
+}
+
+} // namespace
