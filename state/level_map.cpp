@@ -6,6 +6,7 @@
 #include "engine/app/paths.h"
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
+#include "engine/sound/sound_system.h"
 #include "state/game_info.h"
 
 #include <tinyxml2.h>
@@ -168,6 +169,6 @@ void GameInfo::FadeInGameTrack()
     const std::string type = GetPlayerInfo(activePlayerName).currentGameType;
     const std::optional<GameTrackFade> fade = GameTrackFadeFor(type, GetGameTrackName(type));
     if (fade) {
-        // The sound system's call goes here once it is part of the program.
+        Sound::g_soundSystem.FadeInTrack(fade->track, fade->seconds, true);
     }
 }

@@ -1,5 +1,6 @@
 #include "state/level_map.h"
 
+#include "engine/sound/sound_system.h"
 #include "state/game_info.h"
 #include "state_test_util.h"
 
@@ -249,6 +250,52 @@ TEST(GameTrackFadeTest, MatchThreeFadesInSlowlyHiddenObjectsQuicklyOthersNotAtAl
         if (fade) {
             EXPECT_EQ(fade->track, "Track_9") << c.type;
             EXPECT_EQ(fade->seconds, c.seconds) << c.type;
+        }
+    }
+}
+
+TEST_F(LevelMapTest, FadeInGameTrackStartsTheTrackOfTheCurrentLevelLooping)
+{
+    // Tracks known to the sound system; without a device they keep their
+    // records, which show what was asked of them.
+    const char* const tracks[] = { "Match3_1", "Match3_2", "Match3_3", "ISpy_1", "ISpy_2", "Altar", "TimeOut" };
+    for (const char* name : tracks) {
+        if (Sound::g_soundSystem.FindTrack(name) == nullptr) {
+            Sound::g_soundSystem.AddTrack(name, "Common", "none.ogg", false, true, false, 1.0f);
+        }
+    }
+    PlayerInfo& p = info->defaultPlayer;
+    struct Case {
+        const char* gameType;
+        int stage, bonusStage;
+        const char* track; // null: no music starts
+        float seconds;
+    } cases[] = {
+        { "Match3", 2, 1, "Match3_1", 6.0f },
+        { "BonusMatch3", 2, 3, "Match3_2", 6.0f },
+        { "ISpy", 1, 1, "ISpy_1", 2.0f },
+        { "Bonus", 1, 1, "ISpy_2", 2.0f },
+        { "PrepareAltarLevel", 1, 1, nullptr, 0.0f },
+        { "Map", 1, 1, nullptr, 0.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameType);
+        for (const char* name : tracks) {
+            Sound::g_soundSystem.FindTrack(name)->state = Sound::kTrackStopped;
+            Sound::g_soundSystem.FindTrack(name)->loop = false;
+        }
+        p.currentGameType = c.gameType;
+        p.stage = c.stage;
+        p.bonusStage = c.bonusStage;
+        info->FadeInGameTrack();
+        for (const char* name : tracks) {
+            const Sound::SoundTrack& track = *Sound::g_soundSystem.FindTrack(name);
+            const bool started = c.track != nullptr && std::string(name) == c.track;
+            EXPECT_EQ(track.state == Sound::kTrackFadingIn, started) << name;
+            if (started) {
+                EXPECT_TRUE(track.loop);
+                EXPECT_EQ(track.duration, c.seconds);
+            }
         }
     }
 }
