@@ -15,25 +15,36 @@ namespace {
 
 using tinyxml2::XMLElement;
 
+// The texts of a level, kept exactly as written. Only the name and the eight
+// numbers after it are in every level; the two timings have defaults.
+const struct {
+    const char* attribute;
+    std::string LevelParams::*field;
+} kLevelTexts[] = {
+    { "name", &LevelParams::name },
+    { "time", &LevelParams::time },
+    { "chips", &LevelParams::chips },
+    { "sun_inc4", &LevelParams::sun_inc4 },
+    { "sun_inc5", &LevelParams::sun_inc5 },
+    { "sun_inc6", &LevelParams::sun_inc6 },
+    { "tip_time", &LevelParams::tip_time },
+    { "qMusor", &LevelParams::qMusor },
+    { "addBonusK", &LevelParams::addBonusK },
+    { "BGTime", &LevelParams::BGTime },
+    { "BGStartTime", &LevelParams::BGStartTime },
+};
+
 LevelParams ReadLevelParams(const XMLElement* e)
 {
     LevelParams params;
-    ReadXmlString(e, "name", params.name);
-    ReadXmlString(e, "time", params.time);
-    ReadXmlString(e, "chips", params.chips);
-    ReadXmlString(e, "sun_inc4", params.sun_inc4);
-    ReadXmlString(e, "sun_inc5", params.sun_inc5);
-    ReadXmlString(e, "sun_inc6", params.sun_inc6);
-    ReadXmlString(e, "tip_time", params.tip_time);
-    ReadXmlString(e, "qMusor", params.qMusor);
-    ReadXmlString(e, "addBonusK", params.addBonusK);
+    for (const auto& text : kLevelTexts) {
+        ReadXmlString(e, text.attribute, params.*text.field);
+    }
     // Kept as text, but written the way the number reads: "007" is "7".
     int rainVolume = 0;
     if (ReadXmlInt(e, "rainVolume", rainVolume)) {
         params.rainVolume = ToString(rainVolume);
     }
-    ReadXmlString(e, "BGTime", params.BGTime);
-    ReadXmlString(e, "BGStartTime", params.BGStartTime);
     // Present means yes, whatever the value says.
     params.IsBonusLevel = e->Attribute("IsBonusLevel") != nullptr;
     for (const XMLElement* line = e->FirstChildElement("Line"); line != nullptr;

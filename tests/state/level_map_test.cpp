@@ -39,27 +39,32 @@ TEST_F(LevelMapTest, ReadsEveryElementFromTheFirstLevelOnWithItsTextsAsWritten)
     ASSERT_EQ(info->levelParams.size(), 3u);
 
     const LevelParams& full = info->levelParams[0];
-    EXPECT_EQ(full.name, "m1");
-    EXPECT_EQ(full.time, "120");
-    EXPECT_EQ(full.chips, "5");
-    EXPECT_EQ(full.sun_inc4, "1.50");
-    EXPECT_EQ(full.sun_inc5, "2");
-    EXPECT_EQ(full.sun_inc6, "3");
-    EXPECT_EQ(full.tip_time, "10");
-    EXPECT_EQ(full.qMusor, "0");
-    EXPECT_EQ(full.addBonusK, "0.5");
-    EXPECT_EQ(full.rainVolume, "7");
-    EXPECT_EQ(full.BGTime, "900");
-    EXPECT_EQ(full.BGStartTime, "300");
-    EXPECT_TRUE(full.IsBonusLevel) << "present means a bonus level, whatever the value";
-    EXPECT_EQ(full.lines, (std::vector<std::string> { "abc", "", "  de f " }));
-
     const LevelParams& plain = info->levelParams[1];
-    EXPECT_EQ(plain.name, "m2");
-    EXPECT_EQ(plain.rainVolume, "0");
-    EXPECT_EQ(plain.BGTime, "1000");
-    EXPECT_EQ(plain.BGStartTime, "350");
+    const struct {
+        std::string LevelParams::*field;
+        const char* full;
+        const char* plain;
+    } texts[] = {
+        { &LevelParams::name, "m1", "m2" },
+        { &LevelParams::time, "120", "60" },
+        { &LevelParams::chips, "5", "6" },
+        { &LevelParams::sun_inc4, "1.50", "1" },
+        { &LevelParams::sun_inc5, "2", "1" },
+        { &LevelParams::sun_inc6, "3", "1" },
+        { &LevelParams::tip_time, "10", "5" },
+        { &LevelParams::qMusor, "0", "2" },
+        { &LevelParams::addBonusK, "0.5", "1" },
+        { &LevelParams::rainVolume, "7", "0" },
+        { &LevelParams::BGTime, "900", "1000" },
+        { &LevelParams::BGStartTime, "300", "350" },
+    };
+    for (const auto& text : texts) {
+        EXPECT_EQ(full.*text.field, text.full);
+        EXPECT_EQ(plain.*text.field, text.plain);
+    }
+    EXPECT_TRUE(full.IsBonusLevel) << "present means a bonus level, whatever the value";
     EXPECT_FALSE(plain.IsBonusLevel);
+    EXPECT_EQ(full.lines, (std::vector<std::string> { "abc", "", "  de f " }));
     EXPECT_TRUE(plain.lines.empty());
 
     const LevelParams& other = info->levelParams[2];
