@@ -1,0 +1,12 @@
+#include "engine/resources/resource_log.h"
+
+#include "engine/app/log.h"
+
+namespace Core {
+
+void LogResourceMiss(const std::string& id)
+{
+    LogError("Ошибка ResourceManager", "Ресурс " + id + " не найден!");
+}
+
+} // namespace Core

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/app/log.h"
+
+#include "tests/support/temp_folder.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// Points the program's log at a file of the test's own while it lives and
+// reads it back as plain lines: "title : text" for errors, the text alone
+// for messages.
+class LogLines {
+public:
+    LogLines()
+    {
+        GetLog().Init(m_folder / "log.htm", true);
+        Take(); // the head
+    }
+    ~LogLines() { GetLog().Init("", false); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    // Every line written since the last Take, and forgets them.
+    std::vector<std::string> Take()
+    {
+        const std::string html = ReadWholeFile(m_folder / "log.htm");
+        std::vector<std::string> lines;
+        size_t begin = 0;
+        for (;;) {
+            const size_t end = html.find("<BR>", begin);
+            if (end == std::string::npos) {
+                break;
+            }
+            lines.push_back(StripTags(html.substr(begin, end - begin)));
+            begin = end + 4;
+        }
+        std::vector<std::string> fresh(lines.begin() + static_cast<long>(std::min(m_taken, lines.size())), lines.end());
+        m_taken = lines.size();
+        return fresh;
+    }
+
+    // Whether a line since the last Take holds the text.
+    bool Holds(const std::string& text)
+    {
+        for (const std::string& line : Take()) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    // The timestamp is written in angle brackets too, so it goes with the
+    // tags; so does the trailing blank before the text.
+    static std::string StripTags(const std::string& html)
+    {
+        std::string text;
+        bool inTag = false;
+        for (char c : html) {
+            if (c == '<') {
+                inTag = true;
+            } else if (c == '>') {
+                inTag = false;
+            } else if (!inTag) {
+                text += c;
+            }
+        }
+        const size_t first = text.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : text.substr(first);
+    }
+
+    TempFolder m_folder;
+    size_t m_taken = 0;
+};
