@@ -127,27 +127,42 @@ public:
     Objects& GetObjects() { return m_objects; }
 
 private:
+    // How the entries of one section are read.
+    struct EntryKind {
+        const char* element;
+        bool hasGroup2;
+        // Whether an entry left out of memory still takes a loading step.
+        bool stepWhenNotUploaded;
+    };
+
     void ReadFonts(const tinyxml2::XMLElement* section);
-    void ReadTextures(const tinyxml2::XMLElement* section);
-    void ReadRectangleTextures(const tinyxml2::XMLElement* section);
-    void ReadBigTextures(const tinyxml2::XMLElement* section);
+    // Textures, rectangle textures, big textures and frame sequences: an id,
+    // an object made by `create` (element, id), a path, the upload flag and
+    // the groups.
+    template <class T, class Create>
+    void ReadEntries(const tinyxml2::XMLElement* section, const EntryKind& kind, ResourceMap<T>& map, Create create);
     void ReadSounds(const tinyxml2::XMLElement* section);
     void ReadStripAnimations(const tinyxml2::XMLElement* section);
-    void ReadFrameSequences(const tinyxml2::XMLElement* section);
 
     // Inserts the entry unless the id is held already; the entry of the id.
     template <class T>
     ResourceEntry<T>& AddEntry(ResourceMap<T>& map, const std::string& id, std::unique_ptr<T> object,
         const std::string& path, const std::string& group, const std::string& group2);
 
+    // Sets or clears one of the entry's two holds (`hold` is one of its
+    // flags): the object goes into memory with the first hold and out of it
+    // with the last.
     template <class T>
-    void HoldByGroup(ResourceEntry<T>& entry);
+    void Hold(ResourceEntry<T>& entry, bool& hold);
     template <class T>
-    void HoldByGroup2(ResourceEntry<T>& entry);
-    template <class T>
-    void DropByGroup(ResourceEntry<T>& entry);
-    template <class T>
-    void DropByGroup2(ResourceEntry<T>& entry);
+    void Drop(ResourceEntry<T>& entry, bool& hold);
+    // Calls change(entry, hold) for every entry of the group with the hold
+    // the group has on it, or for the entries of the id with their first
+    // hold; the frame timer is paused meanwhile.
+    template <class Change>
+    void ChangeGroup(const std::string& group, Change change);
+    template <class Change>
+    void ChangeId(const std::string& id, Change change);
     // The maps that uploads and releases touch, in their order.
     template <class Action>
     void ForEachUploadableMap(Action action);

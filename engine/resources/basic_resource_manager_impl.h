@@ -78,12 +78,20 @@ void BasicResourceManager<Objects>::LoadResource(const std::string& fileName)
         return;
     }
     ReadFonts(root->FirstChildElement("Fonts"));
-    ReadTextures(root->FirstChildElement("Textures"));
-    ReadRectangleTextures(root->FirstChildElement("Textures2D"));
-    ReadBigTextures(root->FirstChildElement("BigTextures"));
+    ReadEntries(root->FirstChildElement("Textures"), EntryKind { "texture", false, false }, m_textures,
+        [this](const tinyxml2::XMLElement& element, const std::string&) { return m_objects.CreateTexture(element); });
+    ReadEntries(root->FirstChildElement("Textures2D"), EntryKind { "texture2D", true, false }, m_rectangleTextures,
+        [this](const tinyxml2::XMLElement& element, const std::string& id) {
+            return m_objects.CreateRectangleTexture(element, id);
+        });
+    ReadEntries(root->FirstChildElement("BigTextures"), EntryKind { "bigtexture", false, true }, m_bigTextures,
+        [this](const tinyxml2::XMLElement& element, const std::string&) { return m_objects.CreateBigTexture(element); });
     ReadSounds(root->FirstChildElement("Sounds"));
     ReadStripAnimations(root->FirstChildElement("Animations"));
-    ReadFrameSequences(root->FirstChildElement("FrameAnimations"));
+    ReadEntries(root->FirstChildElement("FrameAnimations"), EntryKind { "animation", false, true }, m_frameSequences,
+        [this](const tinyxml2::XMLElement& element, const std::string& id) {
+            return m_objects.CreateFrameSequence(element, id);
+        });
 }
 
 template <class Objects>
@@ -107,40 +115,16 @@ void BasicResourceManager<Objects>::ReadFonts(const tinyxml2::XMLElement* sectio
 }
 
 template <class Objects>
-void BasicResourceManager<Objects>::ReadTextures(const tinyxml2::XMLElement* section)
+template <class T, class Create>
+void BasicResourceManager<Objects>::ReadEntries(
+    const tinyxml2::XMLElement* section, const EntryKind& kind, ResourceMap<T>& map, Create create)
 {
-    ResourceManagerDetail::ForEachChild(section, "texture", [this](const tinyxml2::XMLElement& element) {
+    ResourceManagerDetail::ForEachChild(section, kind.element, [&](const tinyxml2::XMLElement& element) {
         std::string id;
         if (!ReadXmlString(&element, "id", id)) {
             return;
         }
-        std::unique_ptr<Texture> object = m_objects.CreateTexture(element);
-        if (!object) {
-            return;
-        }
-        std::string path = "None";
-        bool upload = true;
-        std::string group = "Common";
-        ReadXmlString(&element, "path", path);
-        ReadXmlBool(&element, "upload", upload);
-        ReadXmlString(&element, "group", group);
-        ResourceEntry<Texture>& entry = AddEntry(m_textures, id, std::move(object), path, group, std::string());
-        if (upload) {
-            HoldByGroup(entry);
-            DrawLoadingProgress();
-        }
-    });
-}
-
-template <class Objects>
-void BasicResourceManager<Objects>::ReadRectangleTextures(const tinyxml2::XMLElement* section)
-{
-    ResourceManagerDetail::ForEachChild(section, "texture2D", [this](const tinyxml2::XMLElement& element) {
-        std::string id;
-        if (!ReadXmlString(&element, "id", id)) {
-            return;
-        }
-        std::unique_ptr<RectangleTexture> object = m_objects.CreateRectangleTexture(element, id);
+        std::unique_ptr<T> object = create(element, id);
         if (!object) {
             return;
         }
@@ -151,39 +135,16 @@ void BasicResourceManager<Objects>::ReadRectangleTextures(const tinyxml2::XMLEle
         ReadXmlString(&element, "path", path);
         ReadXmlBool(&element, "upload", upload);
         ReadXmlString(&element, "group", group);
-        ReadXmlString(&element, "group2", group2);
-        ResourceEntry<RectangleTexture>& entry
-            = AddEntry(m_rectangleTextures, id, std::move(object), path, group, group2);
+        if (kind.hasGroup2) {
+            ReadXmlString(&element, "group2", group2);
+        }
+        ResourceEntry<T>& entry = AddEntry(map, id, std::move(object), path, group, group2);
         if (upload) {
-            HoldByGroup(entry);
+            Hold(entry, entry.heldByGroup);
+        }
+        if (upload || kind.stepWhenNotUploaded) {
             DrawLoadingProgress();
         }
-    });
-}
-
-template <class Objects>
-void BasicResourceManager<Objects>::ReadBigTextures(const tinyxml2::XMLElement* section)
-{
-    ResourceManagerDetail::ForEachChild(section, "bigtexture", [this](const tinyxml2::XMLElement& element) {
-        std::string id;
-        if (!ReadXmlString(&element, "id", id)) {
-            return;
-        }
-        std::unique_ptr<BigTexture> object = m_objects.CreateBigTexture(element);
-        if (!object) {
-            return;
-        }
-        std::string path = "None";
-        bool upload = true;
-        std::string group = "Common";
-        ReadXmlString(&element, "path", path);
-        ReadXmlBool(&element, "upload", upload);
-        ReadXmlString(&element, "group", group);
-        ResourceEntry<BigTexture>& entry = AddEntry(m_bigTextures, id, std::move(object), path, group, std::string());
-        if (upload) {
-            HoldByGroup(entry);
-        }
-        DrawLoadingProgress();
     });
 }
 
@@ -249,33 +210,6 @@ void BasicResourceManager<Objects>::ReadStripAnimations(const tinyxml2::XMLEleme
 }
 
 template <class Objects>
-void BasicResourceManager<Objects>::ReadFrameSequences(const tinyxml2::XMLElement* section)
-{
-    ResourceManagerDetail::ForEachChild(section, "animation", [this](const tinyxml2::XMLElement& element) {
-        std::string id;
-        if (!ReadXmlString(&element, "id", id)) {
-            return;
-        }
-        std::unique_ptr<FrameSequence> object = m_objects.CreateFrameSequence(element, id);
-        if (!object) {
-            return;
-        }
-        std::string path = "None";
-        bool upload = true;
-        std::string group = "Common";
-        ReadXmlString(&element, "path", path);
-        ReadXmlBool(&element, "upload", upload);
-        ReadXmlString(&element, "group", group);
-        ResourceEntry<FrameSequence>& entry
-            = AddEntry(m_frameSequences, id, std::move(object), path, group, std::string());
-        if (upload) {
-            HoldByGroup(entry);
-        }
-        DrawLoadingProgress();
-    });
-}
-
-template <class Objects>
 template <class T>
 ResourceEntry<T>& BasicResourceManager<Objects>::AddEntry(ResourceMap<T>& map, const std::string& id,
     std::unique_ptr<T> object, const std::string& path, const std::string& group, const std::string& group2)
@@ -295,49 +229,27 @@ ResourceEntry<T>& BasicResourceManager<Objects>::AddEntry(ResourceMap<T>& map, c
 
 template <class Objects>
 template <class T>
-void BasicResourceManager<Objects>::HoldByGroup(ResourceEntry<T>& entry)
+void BasicResourceManager<Objects>::Hold(ResourceEntry<T>& entry, bool& hold)
 {
-    if (!entry.heldByGroup) {
-        entry.heldByGroup = true;
-        if (!entry.heldByGroup2) {
-            m_objects.Upload(*entry.object, entry.path);
-        }
+    if (hold) {
+        return;
+    }
+    hold = true;
+    if (!(entry.heldByGroup && entry.heldByGroup2)) {
+        m_objects.Upload(*entry.object, entry.path);
     }
 }
 
 template <class Objects>
 template <class T>
-void BasicResourceManager<Objects>::HoldByGroup2(ResourceEntry<T>& entry)
+void BasicResourceManager<Objects>::Drop(ResourceEntry<T>& entry, bool& hold)
 {
-    if (!entry.heldByGroup2) {
-        entry.heldByGroup2 = true;
-        if (!entry.heldByGroup) {
-            m_objects.Upload(*entry.object, entry.path);
-        }
+    if (!hold) {
+        return;
     }
-}
-
-template <class Objects>
-template <class T>
-void BasicResourceManager<Objects>::DropByGroup(ResourceEntry<T>& entry)
-{
-    if (entry.heldByGroup) {
-        entry.heldByGroup = false;
-        if (!entry.heldByGroup2) {
-            m_objects.Release(*entry.object);
-        }
-    }
-}
-
-template <class Objects>
-template <class T>
-void BasicResourceManager<Objects>::DropByGroup2(ResourceEntry<T>& entry)
-{
-    if (entry.heldByGroup2) {
-        entry.heldByGroup2 = false;
-        if (!entry.heldByGroup) {
-            m_objects.Release(*entry.object);
-        }
+    hold = false;
+    if (!entry.heldByGroup && !entry.heldByGroup2) {
+        m_objects.Release(*entry.object);
     }
 }
 
@@ -362,59 +274,57 @@ auto BasicResourceManager<Objects>::GetTexture(const std::string& hashId) const 
 }
 
 template <class Objects>
-void BasicResourceManager<Objects>::UploadResourceGroup(const std::string& group)
+template <class Change>
+void BasicResourceManager<Objects>::ChangeGroup(const std::string& group, Change change)
 {
     ResourceManagerDetail::FrameTimerPause pause(m_frameTimer);
-    ForEachUploadableMap([this, &group](auto& map) {
+    ForEachUploadableMap([&group, &change](auto& map) {
         for (auto& item : map) {
             auto& entry = item.second;
             if (entry.group == group) {
-                HoldByGroup(entry);
+                change(entry, entry.heldByGroup);
             } else if (!entry.group2.empty() && entry.group2 == group) {
-                HoldByGroup2(entry);
+                change(entry, entry.heldByGroup2);
             }
         }
     });
+}
+
+template <class Objects>
+template <class Change>
+void BasicResourceManager<Objects>::ChangeId(const std::string& id, Change change)
+{
+    ResourceManagerDetail::FrameTimerPause pause(m_frameTimer);
+    ForEachUploadableMap([&id, &change](auto& map) {
+        const auto found = map.find(id);
+        if (found != map.end()) {
+            change(found->second, found->second.heldByGroup);
+        }
+    });
+}
+
+template <class Objects>
+void BasicResourceManager<Objects>::UploadResourceGroup(const std::string& group)
+{
+    ChangeGroup(group, [this](auto& entry, bool& hold) { Hold(entry, hold); });
 }
 
 template <class Objects>
 void BasicResourceManager<Objects>::ReleaseResourceGroup(const std::string& group)
 {
-    ResourceManagerDetail::FrameTimerPause pause(m_frameTimer);
-    ForEachUploadableMap([this, &group](auto& map) {
-        for (auto& item : map) {
-            auto& entry = item.second;
-            if (entry.group == group) {
-                DropByGroup(entry);
-            } else if (!entry.group2.empty() && entry.group2 == group) {
-                DropByGroup2(entry);
-            }
-        }
-    });
+    ChangeGroup(group, [this](auto& entry, bool& hold) { Drop(entry, hold); });
 }
 
 template <class Objects>
 void BasicResourceManager<Objects>::UploadResource(const std::string& id)
 {
-    ResourceManagerDetail::FrameTimerPause pause(m_frameTimer);
-    ForEachUploadableMap([this, &id](auto& map) {
-        const auto found = map.find(id);
-        if (found != map.end()) {
-            HoldByGroup(found->second);
-        }
-    });
+    ChangeId(id, [this](auto& entry, bool& hold) { Hold(entry, hold); });
 }
 
 template <class Objects>
 void BasicResourceManager<Objects>::ReleaseResource(const std::string& id)
 {
-    ResourceManagerDetail::FrameTimerPause pause(m_frameTimer);
-    ForEachUploadableMap([this, &id](auto& map) {
-        const auto found = map.find(id);
-        if (found != map.end()) {
-            DropByGroup(found->second);
-        }
-    });
+    ChangeId(id, [this](auto& entry, bool& hold) { Drop(entry, hold); });
 }
 
 template <class Objects>
@@ -445,7 +355,7 @@ void BasicResourceManager<Objects>::DestroyAll()
     // the entries go, so that no lookup hands out a freed texture.
     auto destroy = [this](auto& map) {
         for (auto& item : map) {
-            DropByGroup(item.second);
+            Drop(item.second, item.second.heldByGroup);
             item.second.object.reset();
         }
         map.clear();

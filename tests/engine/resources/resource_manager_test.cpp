@@ -522,38 +522,43 @@ INSTANTIATE_TEST_SUITE_P(Files, MalformedResourceFileTest,
 // ---------------------------------------------------------------------------
 // The list of uploaded resources and shutdown
 
-TEST_F(ResourceManagerTest, ResourceWriteInfoListsWhatTheGroupsHold)
+class HeldResourcesTest : public ResourceManagerTest {
+protected:
+    // Textures held by their group ("plain", "held", "alpha"), left out of
+    // memory ("idle") and held by their second group only ("second"), and a
+    // frame sequence.
+    void LoadHeldAndIdle()
+    {
+        Load(R"(<Textures><texture id="plain" path="p.png"/><texture id="idle" path="i.png" upload="false"/></Textures>
+                <Textures2D>
+                    <texture2D id="held" path="h.png"/>
+                    <texture2D id="alpha" path="a.png"/>
+                    <texture2D id="second" path="s.png" group="A" group2="B" upload="false"/>
+                </Textures2D>
+                <FrameAnimations><animation id="seq" path="f"/></FrameAnimations>)");
+        m_manager.UploadResourceGroup("B");
+    }
+};
+
+TEST_F(HeldResourcesTest, ResourceWriteInfoListsWhatTheGroupsHold)
 {
-    Load(R"(<Textures><texture id="plain" path="p.png"/><texture id="idle" path="i.png" upload="false"/></Textures>
-            <Textures2D>
-                <texture2D id="zeta" path="z.png"/>
-                <texture2D id="alpha" path="a.png"/>
-                <texture2D id="second" path="s.png" group="A" group2="B" upload="false"/>
-            </Textures2D>
-            <FrameAnimations><animation id="seq" path="f"/></FrameAnimations>)");
-    m_manager.UploadResourceGroup("B");
+    LoadHeldAndIdle();
     m_log.Take();
     m_manager.ResourceWriteInfo();
     EXPECT_EQ(m_log.Take(),
-        (Lines { "", "Uploaded resources:", "", "alpha", "zeta", "plain",
+        (Lines { "", "Uploaded resources:", "", "alpha", "held", "plain",
             "---------------------------------------------------------------------", "" }));
 }
 
-TEST_F(ResourceManagerTest, DestroyAllReleasesHeldTexturesAndFreesThem)
+TEST_F(HeldResourcesTest, DestroyAllReleasesHeldTexturesAndFreesThem)
 {
-    Load(R"(<Textures><texture id="plain" path="p.png"/><texture id="idle" path="i.png" upload="false"/></Textures>
-            <Textures2D>
-                <texture2D id="held" path="h.png"/>
-                <texture2D id="second" path="s.png" group="A" group2="B" upload="false"/>
-            </Textures2D>
-            <FrameAnimations><animation id="seq" path="f"/></FrameAnimations>)");
-    m_manager.UploadResourceGroup("B");
+    LoadHeldAndIdle();
     m_journal.Take();
     m_manager.DestroyAll();
     // A texture held only by its second group is freed without a release.
     EXPECT_EQ(m_journal.Take(),
-        (Lines { "free texture i.png", "release texture p.png", "free texture p.png", "release texture2D h.png",
-            "free texture2D h.png", "free texture2D s.png" }));
+        (Lines { "free texture i.png", "release texture p.png", "free texture p.png", "release texture2D a.png",
+            "free texture2D a.png", "release texture2D h.png", "free texture2D h.png", "free texture2D s.png" }));
     m_log.Take();
     EXPECT_EQ(m_manager.GetTexture("#held"), nullptr);
     EXPECT_EQ(m_log.Take().size(), 1u);
