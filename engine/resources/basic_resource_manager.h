@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/font.h"
 #include "engine/resources/resource_log.h"
 #include "engine/sound/sound_links.h"
 
@@ -40,8 +41,8 @@ struct FontDeclaration {
     std::string name;
     bool texturePrint = false; // keep a pixel copy of the glyph picture
     float scale = 1.0f;
-    float track = 2.0f;
-    int spaceSize = -100; // -100: none given
+    float track = Font::kDefaultTrack;
+    int spaceSize = Font::kNoSpaceSize;
 };
 
 // The registry of the game's pictures and animations: resource files declare
