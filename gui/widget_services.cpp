@@ -1,5 +1,7 @@
 #include "gui/widget_services.h"
 
+#include "engine/render/image_record.h"
+
 namespace GUI {
 
 namespace {
@@ -30,6 +32,16 @@ int HitMask::ValueAt(int column, int row) const
         (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column)) *
         static_cast<std::size_t>(bytesPerPixel);
     return pixels[index];
+}
+
+HitMask HitMask::Of(const PictureRecord& picture)
+{
+    HitMask mask;
+    mask.pixels = picture.pixels;
+    mask.width = picture.width;
+    mask.height = picture.height;
+    mask.bytesPerPixel = picture.bytesPerPixel;
+    return mask;
 }
 
 } // namespace GUI

@@ -10,6 +10,7 @@
 #include <string>
 
 class ParticleEffect;
+struct PictureRecord;
 
 namespace GUI {
 
@@ -65,6 +66,11 @@ struct HitMask {
 
     // 0 outside the picture.
     int ValueAt(int column, int row) const;
+
+    // A view of a picture record's pixel copy, which must hold the record's
+    // width x height pixels (as Texture::KeepPixelCopy leaves it). Without a
+    // pixel copy every point reads 0.
+    static HitMask Of(const PictureRecord& picture);
 };
 
 } // namespace GUI

@@ -10,6 +10,16 @@ namespace {
 // before any constructor runs.
 DecodeBuffers s_buffers;
 bool s_convertedImages = false;
+uint64_t s_sharedStamp = 0;
+
+// Every decode and padding through the process-wide buffers may overwrite
+// the shared buffer, even one that fails half-way.
+void NoteWrite(const DecodeBuffers& buffers)
+{
+    if (buffers.shared != nullptr && buffers.shared == s_buffers.shared) {
+        ++s_sharedStamp;
+    }
+}
 
 void CantLoad(const std::string& name, const std::string& why)
 {
@@ -115,6 +125,7 @@ bool ImageLoader::LoadWith(Decoder decode, bool reportMissing, bool hasAlpha)
         }
         return false;
     }
+    NoteWrite(m_buffers);
     DecodedSize size;
     const bool ok = decode(file, m_buffers, m_path, size);
     std::fclose(file);
@@ -141,6 +152,7 @@ bool ImageLoader::LoadSplitJpeg()
         CantLoad(alphaPath, "Error while opening file.");
         return false;
     }
+    NoteWrite(m_buffers);
     DecodedSize size;
     const bool ok = DecodeSplitJpeg(colour, colourPath, alpha, alphaPath, m_buffers, size);
     std::fclose(alpha);
@@ -191,6 +203,7 @@ bool ImageLoader::PadToPowerOfTwo(PictureRecord& record, const DecodeBuffers& bu
                 std::to_string(paddedHeight) + " does not fit the decode buffer.");
         return false;
     }
+    NoteWrite(buffers);
     const size_t row = static_cast<size_t>(width) * static_cast<size_t>(bytes);
     const size_t paddedRow = static_cast<size_t>(paddedWidth) * static_cast<size_t>(bytes);
     std::memcpy(buffers.work, buffers.shared, row * static_cast<size_t>(height));
@@ -207,11 +220,23 @@ bool ImageLoader::PadToPowerOfTwo(PictureRecord& record, const DecodeBuffers& bu
 void ImageLoader::SetDecodeBuffers(const DecodeBuffers& buffers)
 {
     s_buffers = buffers;
+    // Whatever was decoded before is not in the new buffers.
+    ++s_sharedStamp;
 }
 
 const DecodeBuffers& ImageLoader::GetDecodeBuffers()
 {
     return s_buffers;
+}
+
+uint64_t ImageLoader::DecodeBufferStamp()
+{
+    return s_sharedStamp;
+}
+
+uint64_t ImageLoader::MarkDecodeBufferWritten()
+{
+    return ++s_sharedStamp;
 }
 
 void ImageLoader::SetConvertedImages(bool converted)

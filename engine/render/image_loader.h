@@ -2,6 +2,7 @@
 
 #include "engine/render/image_record.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -46,6 +47,14 @@ public:
     // allocates them at start and sets them before the first picture is read.
     static void SetDecodeBuffers(const DecodeBuffers& buffers);
     static const DecodeBuffers& GetDecodeBuffers();
+
+    // Counts the writes into the process-wide shared buffer. A texture notes
+    // the count after its picture was decoded there and uploads only while
+    // the count is unchanged, so it never uploads another picture's pixels.
+    static uint64_t DecodeBufferStamp();
+    // For code that writes a picture into the shared buffer itself: counts
+    // the write and returns the new stamp.
+    static uint64_t MarkDecodeBufferWritten();
 
     // The converted-images switch of settings.ini.
     static void SetConvertedImages(bool converted);

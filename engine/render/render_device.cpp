@@ -17,6 +17,10 @@ constexpr float kAspect4x3 = 1.3333334f;
 constexpr uint32_t kClearColor = 0xff3c3c3cu;
 constexpr uint32_t kFogColor = 0xff012f8du;
 
+// Counts the devices created in the process; plain data, so it exists before
+// any constructor runs.
+uint32_t s_lastGeneration = 0;
+
 } // namespace
 
 RenderDevice::RenderDevice()
@@ -47,9 +51,12 @@ bool RenderDevice::Create(std::unique_ptr<Platform::GfxDevice> device, int windo
         FailCreation(error);
         return false;
     }
-    ++m_generation;
+    m_generation = ++s_lastGeneration;
     m_created = true;
     SetDefaultRenderStates();
+    const uint8_t transparent[4] = {0, 0, 0, 0};
+    m_emptyTexture = m_gfx->CreateTexture(1, 1, true, transparent);
+    m_stageColorOp = Platform::GfxColorOp::Modulate;
     // A new device starts with identity transforms and the whole back buffer.
     ResetTransformsAndViewport();
     CreateParticleVertexBuffer();
@@ -135,6 +142,7 @@ void RenderDevice::Release()
     m_gfx.reset();
     m_created = false;
     m_lastBoundTexture = 0;
+    m_emptyTexture = 0;
 }
 
 bool RenderDevice::AttachToThread()

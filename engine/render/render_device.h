@@ -13,6 +13,8 @@
 #include <vector>
 
 class VertexBuffer;
+class Texture;
+class RectangleTexture;
 
 // Texture coordinates of a rectangle: u from u0 to u1, v from v0 to v1.
 struct UVRect {
@@ -199,6 +201,34 @@ public:
     void DrawBlickStrip(float width, float height, float textureWidth, float textureHeight, int segments,
                         float phase, float unused);
 
+    // --- Textures -----------------------------------------------------------
+    // (engine/render/texture.h; `::Texture`, as `Texture` here names the
+    // matrix mode.)
+
+    // Creates the texture's device texture from the shared decode buffer at
+    // the picture record's size, replacing one it had. Nothing is uploaded
+    // when the buffer no longer holds the texture's picture: false.
+    bool UploadTexture(::Texture& texture);
+    void ReleaseTexture(::Texture& texture);
+    // Whether the texture has a device texture on this device.
+    bool IsUploaded(const ::Texture& texture) const;
+    // Binds the texture on stage 0 with its address mode, filter and colour
+    // operation, and remembers it as the last bound. A texture with nothing
+    // uploaded binds a transparent stand-in, so it draws nothing.
+    void Bind(const ::Texture& texture);
+    // Binds the texture for drawing in the vertex colour with the texture's
+    // alpha times the vertex alpha. The filter is linear unless the texture's
+    // is 0; the address mode stays. A texture with nothing uploaded is
+    // logged and draws nothing.
+    void BindAlpha(const ::Texture& texture);
+    // The shine grid: the texture drawn once, then a bright diagonal band of
+    // `columns` x `rows` cells added over it in the colour, at most maxAlpha
+    // strong. progress moves the band; direction true runs it from the
+    // lower-left corner to the upper-right, false from the upper-left to the
+    // lower-right. Blending is normal again afterwards.
+    void DrawTextureGrid(const RectangleTexture& texture, int columns, int rows, float band, float progress,
+                         int maxAlpha, const Color& color, bool direction);
+
     // --- Vertex buffers -----------------------------------------------------
 
     void CreateVertexBuffer(VertexBuffer& buffer);
@@ -219,6 +249,8 @@ private:
     void DrawStrip(const Platform::GfxVertex (&vertices)[4]);
     bool IsTransparent() const { return (m_color >> 24) == 0; }
     bool OwnsBuffer(const VertexBuffer& buffer) const;
+    // The texture's device texture, or the transparent stand-in.
+    Platform::GfxTexture TextureToBind(const ::Texture& texture) const;
 
     std::unique_ptr<Platform::GfxDevice> m_gfx;
     int m_desktopWidth = 800;
@@ -230,9 +262,15 @@ private:
     int m_windowBackBufferHeight = 600;
     bool m_created = false;
     std::string m_lastError;
-    // Counts the devices created, so that a buffer made on an earlier device
-    // is never handed to a later one.
+    // Tells the devices of the process apart, so that a buffer or texture
+    // made on one device is never handed to another.
     uint32_t m_generation = 0;
+    // 1 x 1 and fully transparent: bound for a texture with nothing
+    // uploaded. The alpha test keeps every pixel it would draw.
+    Platform::GfxTexture m_emptyTexture = 0;
+    // The stage's colour operation; binding for normal drawing applies it
+    // again when the texture leaves it unchanged.
+    Platform::GfxColorOp m_stageColorOp = Platform::GfxColorOp::Modulate;
 
     glm::mat4 m_transforms[3];
     std::vector<glm::mat4> m_stacks[3];

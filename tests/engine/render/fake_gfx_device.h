@@ -34,6 +34,13 @@ struct FakeGfxRecord {
     Platform::GfxBlendFactor source = Platform::GfxBlendFactor::One;
     Platform::GfxBlendFactor destination = Platform::GfxBlendFactor::One;
     Platform::GfxTexture texture = 0;
+    // Stage states; the counts show whether a state was set at all.
+    Platform::GfxFilter filter = Platform::GfxFilter::Point;
+    Platform::GfxAddress address = Platform::GfxAddress::Wrap;
+    Platform::GfxColorOp colorOp = Platform::GfxColorOp::Modulate;
+    int filterSets = 0;
+    int addressSets = 0;
+    int colorOpSets = 0;
 
     Platform::GfxViewport viewport;
     float transforms[3][16] = {};
@@ -56,8 +63,22 @@ struct FakeGfxRecord {
         Platform::GfxBlendFactor source = Platform::GfxBlendFactor::One;
         Platform::GfxBlendFactor destination = Platform::GfxBlendFactor::One;
         bool depthTest = false;
+        Platform::GfxTexture texture = 0;
+        Platform::GfxColorOp colorOp = Platform::GfxColorOp::Modulate;
+        float world[16] = {};
     };
     std::vector<Draw> draws;
+
+    struct Texture {
+        int width = 0;
+        int height = 0;
+        bool hasAlpha = false;
+        std::vector<uint8_t> pixels; // B, G, R, A, bottom row first
+    };
+    bool createTextureSucceeds = true;
+    std::map<Platform::GfxTexture, Texture> textures; // the live ones
+    std::vector<Platform::GfxTexture> releasedTextures;
+    Platform::GfxTexture nextTexture = 1;
 
     std::map<Platform::GfxBuffer, int> bufferSizes;
     std::map<Platform::GfxBuffer, std::vector<Platform::GfxVertex>> bufferContents;
@@ -129,13 +150,46 @@ public:
         std::memcpy(m_record.transforms[static_cast<int>(which)], matrix16, sizeof(float) * 16);
     }
 
-    Platform::GfxTexture CreateTexture(int, int, bool, const uint8_t*) override { return 0; }
-    bool UpdateTexture(Platform::GfxTexture, int, int, bool, const uint8_t*) override { return false; }
-    void ReleaseTexture(Platform::GfxTexture) override {}
+    Platform::GfxTexture CreateTexture(int width, int height, bool hasAlpha, const uint8_t* pixels) override
+    {
+        if (!m_record.createTextureSucceeds || width <= 0 || height <= 0) {
+            return 0;
+        }
+        const Platform::GfxTexture texture = m_record.nextTexture++;
+        UpdateTexture(texture, width, height, hasAlpha, pixels);
+        return texture;
+    }
+    bool UpdateTexture(Platform::GfxTexture texture, int width, int height, bool hasAlpha,
+                       const uint8_t* pixels) override
+    {
+        FakeGfxRecord::Texture& t = m_record.textures[texture];
+        t.width = width;
+        t.height = height;
+        t.hasAlpha = hasAlpha;
+        t.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        return true;
+    }
+    void ReleaseTexture(Platform::GfxTexture texture) override
+    {
+        m_record.textures.erase(texture);
+        m_record.releasedTextures.push_back(texture);
+    }
     void SetTexture(Platform::GfxTexture texture) override { m_record.texture = texture; }
-    void SetTextureFilter(Platform::GfxFilter) override {}
-    void SetTextureAddress(Platform::GfxAddress) override {}
-    void SetTextureColorOp(Platform::GfxColorOp) override {}
+    void SetTextureFilter(Platform::GfxFilter filter) override
+    {
+        m_record.filter = filter;
+        ++m_record.filterSets;
+    }
+    void SetTextureAddress(Platform::GfxAddress address) override
+    {
+        m_record.address = address;
+        ++m_record.addressSets;
+    }
+    void SetTextureColorOp(Platform::GfxColorOp op) override
+    {
+        m_record.colorOp = op;
+        ++m_record.colorOpSets;
+    }
 
     void DrawPrimitiveUP(Platform::GfxPrimitive primitive, const Platform::GfxVertex* vertices,
                          int vertexCount) override
@@ -178,6 +232,10 @@ private:
         draw.source = m_record.source;
         draw.destination = m_record.destination;
         draw.depthTest = m_record.depthTest;
+        draw.texture = m_record.texture;
+        draw.colorOp = m_record.colorOp;
+        std::memcpy(draw.world, m_record.transforms[static_cast<int>(Platform::GfxTransform::World)],
+                    sizeof(draw.world));
         return draw;
     }
 
