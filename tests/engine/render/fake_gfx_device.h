@@ -166,7 +166,12 @@ public:
         t.width = width;
         t.height = height;
         t.hasAlpha = hasAlpha;
-        t.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+        if (pixels != nullptr) {
+            t.pixels.assign(pixels, pixels + bytes);
+        } else {
+            t.pixels.assign(bytes, 0);
+        }
         return true;
     }
     void ReleaseTexture(Platform::GfxTexture texture) override

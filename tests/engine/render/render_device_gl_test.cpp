@@ -4,6 +4,7 @@
 
 #include "engine/render/vertex_buffer.h"
 #include "platform/gfx_device.h"
+#include "tests/engine/render/gl_pixel_support.h"
 
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
@@ -22,72 +23,21 @@ using Platform::GfxColorOp;
 using Platform::GfxFilter;
 using Platform::GfxTexture;
 
-struct Pixel {
-    int r;
-    int g;
-    int b;
-};
+using pixeltest::At;
+using pixeltest::ExpectPixel;
+using pixeltest::kBackground;
+using pixeltest::Pixel;
 
-std::ostream& operator<<(std::ostream& out, const Pixel& p)
-{
-    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
-
-const Pixel kBackground{60, 60, 60};
-
-// Draws on an offscreen window through the global device, inside a frame
-// with the frame's 2D projection pushed.
-class GLPixelTest : public ::testing::Test {
+class GLPixelTest : public pixeltest::OffscreenFrameTest {
 protected:
-    void SetUp() override { Open(800, 600, false); }
-
-    void Open(int width, int height, bool fullScreen)
-    {
-        std::string error;
-        m_window = Platform::OpenGfxWindow("pixel test", width, height, fullScreen, error);
-        ASSERT_NE(m_window, nullptr) << error;
-        g_renderDevice.SetFullScreen(fullScreen);
-        ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(m_window), fullScreen ? 0 : 1));
-        g_renderDevice.BeginFrame();
-        g_renderDevice.SetAlphaBlend(true);
-        g_renderDevice.SetBlendMode(0);
-        g_renderDevice.PushOrtho();
-        m_pushed = true;
-    }
-
     void TearDown() override
     {
-        if (m_pushed) {
-            g_renderDevice.PopOrtho();
-        }
         for (GfxTexture texture : m_textures) {
             if (g_renderDevice.GetGfx() != nullptr) {
                 g_renderDevice.GetGfx()->ReleaseTexture(texture);
             }
         }
-        g_renderDevice.SetTexture(0);
-        g_renderDevice.SetColor(Color());
-        g_renderDevice.Release();
-        g_renderDevice.SetFullScreen(false);
-        Platform::CloseGfxWindow(m_window);
-    }
-
-    static Pixel At(int x, int y)
-    {
-        std::vector<uint8_t> bgra;
-        EXPECT_TRUE(g_renderDevice.GetGfx()->ReadBackBuffer(x, y, 1, 1, bgra));
-        if (bgra.size() < 4) {
-            return Pixel{-1, -1, -1};
-        }
-        return Pixel{bgra[2], bgra[1], bgra[0]};
-    }
-
-    static void ExpectPixel(int x, int y, const Pixel& expected, int tolerance = 0)
-    {
-        const Pixel p = At(x, y);
-        EXPECT_TRUE(std::abs(p.r - expected.r) <= tolerance && std::abs(p.g - expected.g) <= tolerance &&
-                    std::abs(p.b - expected.b) <= tolerance)
-            << "pixel (" << x << ", " << y << ") is " << p << ", expected " << expected;
+        OffscreenFrameTest::TearDown();
     }
 
     // A texture from B, G, R, A pixels, bottom row first, bound with the
@@ -112,8 +62,6 @@ protected:
         return Bind(2, 1, {0, 0, 255, 255, 0, 255, 0, 255}, filter, address);
     }
 
-    Platform::GfxWindow* m_window = nullptr;
-    bool m_pushed = false;
     std::vector<GfxTexture> m_textures;
 };
 

@@ -5,12 +5,11 @@
 
 #include "engine/render/render_device.h"
 #include "platform/gfx_device.h"
+#include "tests/engine/render/gl_pixel_support.h"
 #include "tests/engine/render/texture_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,113 +18,19 @@ namespace {
 using texturetest::WriteFilledPng;
 using texturetest::WriteRgbaPng;
 
-struct Pixel {
-    int r;
-    int g;
-    int b;
-};
+using pixeltest::At;
+using pixeltest::ExpectPixel;
+using pixeltest::kBackground;
+using pixeltest::Pixel;
 
-std::ostream& operator<<(std::ostream& out, const Pixel& p)
-{
-    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
-
-const Pixel kBackground { 60, 60, 60 };
-
-class TexturePixelTest : public ::testing::Test {
+class TexturePixelTest : public pixeltest::OffscreenFrameTest {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        m_window = Platform::OpenGfxWindow("texture test", 800, 600, false, error);
-        ASSERT_NE(m_window, nullptr) << error;
-        ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(m_window), 1));
-        g_renderDevice.BeginFrame();
-        g_renderDevice.SetAlphaBlend(true);
-        g_renderDevice.SetBlendMode(0);
-        g_renderDevice.PushOrtho();
-        m_pushed = true;
-    }
-
-    void TearDown() override
-    {
-        if (m_pushed) {
-            g_renderDevice.PopOrtho();
-        }
-        // Releasing the device frees the textures it still holds.
-        g_renderDevice.SetTexture(0);
-        g_renderDevice.SetColor(Color());
-        g_renderDevice.Release();
-        Platform::CloseGfxWindow(m_window);
-    }
-
-    static Pixel At(int x, int y)
-    {
-        std::vector<uint8_t> bgra;
-        EXPECT_TRUE(g_renderDevice.GetGfx()->ReadBackBuffer(x, y, 1, 1, bgra));
-        if (bgra.size() < 4) {
-            return Pixel { -1, -1, -1 };
-        }
-        return Pixel { bgra[2], bgra[1], bgra[0] };
-    }
-
-    static void ExpectPixel(int x, int y, const Pixel& expected, int tolerance = 0)
-    {
-        const Pixel p = At(x, y);
-        EXPECT_TRUE(std::abs(p.r - expected.r) <= tolerance && std::abs(p.g - expected.g) <= tolerance
-            && std::abs(p.b - expected.b) <= tolerance)
-            << "pixel (" << x << ", " << y << ") is " << p << ", expected " << expected;
-    }
-
     texturetest::PictureWorkspace workspace;
-    Platform::GfxWindow* m_window = nullptr;
-    bool m_pushed = false;
-};
-
-// 3 x 3: top row red, green, blue; middle row white, half-transparent grey,
-// clear; bottom row black, dark grey, magenta.
-const std::vector<uint8_t> kSmallPicture = {
-    255,
-    0,
-    0,
-    255,
-    0,
-    255,
-    0,
-    255,
-    0,
-    0,
-    255,
-    255,
-    255,
-    255,
-    255,
-    255,
-    128,
-    128,
-    128,
-    128,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    255,
-    30,
-    30,
-    30,
-    255,
-    255,
-    0,
-    255,
-    255,
 };
 
 TEST_F(TexturePixelTest, APictureIsDrawnUprightAtItsPointWithItsPaddingClear)
 {
-    WriteRgbaPng("small.png", 3, 3, kSmallPicture);
+    texturetest::WriteSmallPicture("small.png");
     RectangleTexture texture("small.png", false);
     ASSERT_TRUE(texture.Upload(true));
     texture.Bind();
@@ -155,7 +60,7 @@ TEST_F(TexturePixelTest, APictureIsDrawnUprightAtItsPointWithItsPaddingClear)
 
 TEST_F(TexturePixelTest, ATextureWithoutAnUploadedPictureDrawsNothing)
 {
-    WriteRgbaPng("small.png", 3, 3, kSmallPicture);
+    texturetest::WriteSmallPicture("small.png");
     std::vector<uint8_t> corrupt = imagetest::ReadBytes("small.png");
     corrupt.resize(corrupt.size() - 20);
     imagetest::WriteBytes("corrupt.png", corrupt);

@@ -27,85 +27,15 @@ using Platform::GfxTexture;
 using texturetest::WriteFilledPng;
 using texturetest::WriteRgbaPng;
 
-// 3 x 3: top row red, green, blue; middle row white, half-transparent grey,
-// clear; bottom row black, dark grey, magenta.
-const std::vector<uint8_t> kSmallPicture = {
-    255,
-    0,
-    0,
-    255,
-    0,
-    255,
-    0,
-    255,
-    0,
-    0,
-    255,
-    255,
-    255,
-    255,
-    255,
-    255,
-    128,
-    128,
-    128,
-    128,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    255,
-    30,
-    30,
-    30,
-    255,
-    255,
-    0,
-    255,
-    255,
-};
-// The same as the decode buffer holds it: bottom row first, B, G, R, A.
+// The small picture as the decode buffer holds it: bottom row first, B, G,
+// R, A.
+// clang-format off
 const std::vector<uint8_t> kSmallDecoded = {
-    0,
-    0,
-    0,
-    255,
-    30,
-    30,
-    30,
-    255,
-    255,
-    0,
-    255,
-    255,
-    255,
-    255,
-    255,
-    255,
-    128,
-    128,
-    128,
-    128,
-    0,
-    0,
-    0,
-    0,
-    0,
-    0,
-    255,
-    255,
-    0,
-    255,
-    0,
-    255,
-    255,
-    0,
-    0,
-    255,
+    0, 0, 0, 255,       30, 30, 30, 255,    255, 0, 255, 255,
+    255, 255, 255, 255, 128, 128, 128, 128, 0, 0, 0, 0,
+    0, 0, 255, 255,     0, 255, 0, 255,     255, 0, 0, 255,
 };
+// clang-format on
 
 class TextureTest : public ::testing::Test {
 protected:
@@ -113,7 +43,7 @@ protected:
     {
         ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(record), 1));
         emptyTexture = FindEmptyTexture();
-        WriteRgbaPng("small.png", 3, 3, kSmallPicture);
+        texturetest::WriteSmallPicture("small.png");
     }
     void TearDown() override
     {

@@ -19,6 +19,17 @@ void WriteRgbaPng(const std::string& path, int width, int height, const std::vec
     imagetest::WritePng(path, png);
 }
 
+void WriteSmallPicture(const std::string& path)
+{
+    // clang-format off
+    WriteRgbaPng(path, 3, 3, {
+        255, 0, 0, 255,     0, 255, 0, 255,     0, 0, 255, 255,
+        255, 255, 255, 255, 128, 128, 128, 128, 0, 0, 0, 0,
+        0, 0, 0, 255,       30, 30, 30, 255,    255, 0, 255, 255,
+    });
+    // clang-format on
+}
+
 void WriteFilledPng(
     const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {

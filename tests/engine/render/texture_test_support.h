@@ -15,6 +15,9 @@ namespace texturetest {
 
 // An 8-bit RGBA PNG; pixels r, g, b, a, top row first as a viewer sees them.
 void WriteRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaTopFirst);
+// 3 x 3: top row red, green, blue; middle row white, grey at half alpha,
+// clear; bottom row black, dark grey, magenta.
+void WriteSmallPicture(const std::string& path);
 // A picture of one colour.
 void WriteFilledPng(
     const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
