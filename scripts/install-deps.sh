@@ -13,7 +13,7 @@ libopenal-dev libsndfile1-dev libogg-dev libvorbis-dev
 libfreetype-dev fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
 libgl1-mesa-dri libegl-mesa0 libegl1
-xvfb xauth openbox x11-utils
+xvfb xauth openbox x11-utils libxtst-dev
 "
 
 missing=""

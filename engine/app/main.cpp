@@ -1,5 +1,7 @@
-// The game program. Start-up grows here as the engine comes together.
-int main(int, char**)
+// The game program.
+#include "engine/app/entry.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    return GameMain(argc, argv);
 }

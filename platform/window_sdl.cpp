@@ -1,0 +1,396 @@
+// The game window over SDL2: an OpenGL window, windowed or full screen over
+// the desktop, whose events become window messages.
+#include "platform/window.h"
+
+#include "platform/video_system.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <deque>
+
+namespace Platform {
+
+namespace {
+
+constexpr Uint32 kFrameWaitMs = 500;
+
+// The event type of a request to come to the front; 0 until a window has
+// registered it. Read by the thread that posts the request.
+std::atomic<uint32_t> g_bringToFrontEvent { 0 };
+
+unsigned ModifiersOf(Uint16 mod)
+{
+    unsigned modifiers = 0;
+    if (mod & KMOD_SHIFT) {
+        modifiers |= Modifier::Shift;
+    }
+    if (mod & KMOD_CTRL) {
+        modifiers |= Modifier::Control;
+    }
+    if (mod & KMOD_ALT) {
+        modifiers |= Modifier::Alt;
+    }
+    return modifiers;
+}
+
+WindowEvent CopyEvent(const SDL_Event& sdl)
+{
+    WindowEvent event;
+    switch (sdl.type) {
+    case SDL_QUIT:
+        event.type = WindowEvent::Quit;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (sdl.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            event.type = WindowEvent::CloseRequested;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            event.type = WindowEvent::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            event.type = WindowEvent::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            event.type = WindowEvent::Minimised;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            event.type = WindowEvent::Restored;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        event.type = sdl.type == SDL_KEYDOWN ? WindowEvent::KeyDown : WindowEvent::KeyUp;
+        event.keycode = sdl.key.keysym.sym;
+        event.modifiers = ModifiersOf(sdl.key.keysym.mod);
+        break;
+    case SDL_TEXTINPUT:
+        event.type = WindowEvent::Text;
+        event.text = sdl.text.text;
+        event.modifiers = ModifiersOf(static_cast<Uint16>(SDL_GetModState()));
+        break;
+    case SDL_MOUSEMOTION:
+        event.type = WindowEvent::MouseMotion;
+        event.x = sdl.motion.x;
+        event.y = sdl.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.type = sdl.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::ButtonDown : WindowEvent::ButtonUp;
+        event.button = sdl.button.button == SDL_BUTTON_LEFT ? WindowEvent::Left
+            : sdl.button.button == SDL_BUTTON_RIGHT         ? WindowEvent::Right
+                                                            : WindowEvent::Middle;
+        event.clicks = sdl.button.clicks;
+        event.x = sdl.button.x;
+        event.y = sdl.button.y;
+        break;
+    case SDL_MOUSEWHEEL:
+        event.type = WindowEvent::Wheel;
+        event.wheelY = sdl.wheel.y;
+        event.flipped = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+        break;
+    default:
+        break;
+    }
+    return event;
+}
+
+class SdlWindow : public Window {
+public:
+    ~SdlWindow() override
+    {
+        Close();
+        for (SDL_Cursor* cursor : m_cursors) {
+            if (cursor != nullptr) {
+                SDL_FreeCursor(cursor);
+            }
+        }
+        if (m_videoStarted) {
+            StopVideo();
+        }
+    }
+
+    bool GetDesktopSize(int& width, int& height) override
+    {
+        if (!EnsureVideo()) {
+            return false;
+        }
+        const int display = m_window != nullptr ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
+            return false;
+        }
+        width = mode.w;
+        height = mode.h;
+        return true;
+    }
+
+    bool Open(const std::string& title, int width, int height, bool fullScreen, std::string& error) override
+    {
+        if (m_window != nullptr) {
+            return true;
+        }
+        if (!EnsureVideo()) {
+            error = std::string("no display: ") + SDL_GetError();
+            return false;
+        }
+        // The drawing device asks for these when it makes its context; the
+        // window's pixel format is chosen from them when it is made.
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        Uint32 flags = SDL_WINDOW_OPENGL;
+        if (fullScreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        m_window = SDL_CreateWindow(
+            title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (m_window == nullptr) {
+            error = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        m_id = SDL_GetWindowID(m_window);
+        m_translator = EventTranslator();
+        m_pending.clear();
+        if (g_bringToFrontEvent.load() == 0) {
+            const Uint32 type = SDL_RegisterEvents(1);
+            if (type != static_cast<Uint32>(-1)) {
+                g_bringToFrontEvent.store(type);
+            }
+        }
+        return true;
+    }
+
+    bool IsOpen() const override { return m_window != nullptr; }
+
+    void Close() override
+    {
+        if (m_window == nullptr) {
+            return;
+        }
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        m_id = 0;
+        m_pending.clear();
+    }
+
+    void SetFullScreen(bool fullScreen) override
+    {
+        if (m_window != nullptr) {
+            SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+    }
+
+    bool IsFullScreen() const override
+    {
+        return m_window != nullptr && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+
+    void SetClientSize(int width, int height) override
+    {
+        if (m_window != nullptr) {
+            SDL_SetWindowSize(m_window, width, height);
+        }
+    }
+
+    void SetClientPosition(int x, int y) override
+    {
+        if (m_window != nullptr) {
+            // The position is that of the client area only once the frame's
+            // size is known.
+            WaitForFrame();
+            SDL_SetWindowPosition(m_window, x, y);
+        }
+    }
+
+    void GetClientRect(ScreenRect& rect) override
+    {
+        rect = ScreenRect();
+        if (m_window == nullptr) {
+            return;
+        }
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowPosition(m_window, &rect.left, &rect.top);
+        SDL_GetWindowSize(m_window, &width, &height);
+        rect.right = rect.left + width;
+        rect.bottom = rect.top + height;
+    }
+
+    int GetCaptionHeight() override
+    {
+        WaitForFrame();
+        int top = 0;
+        if (m_window == nullptr || SDL_GetWindowBordersSize(m_window, &top, nullptr, nullptr, nullptr) != 0) {
+            return 0;
+        }
+        return top;
+    }
+
+    void GetFrameRect(ScreenRect& rect) override
+    {
+        GetClientRect(rect);
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        if (m_window != nullptr && SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0) {
+            rect.left -= left;
+            rect.top -= top;
+            rect.right += right;
+            rect.bottom += bottom;
+        }
+    }
+
+    void BringToFront() override
+    {
+        if (m_window == nullptr) {
+            return;
+        }
+        SDL_ShowWindow(m_window);
+        SDL_RestoreWindow(m_window);
+        SDL_RaiseWindow(m_window);
+    }
+
+    void SetKeyboardDropped(bool dropped) override { m_translator.SetKeyboardDropped(dropped); }
+
+    bool PeekMessage(WindowMessage& message) override { return NextMessage(message, false); }
+    bool WaitMessage(WindowMessage& message) override { return NextMessage(message, true); }
+
+    void GetPointerPosition(int& x, int& y) override
+    {
+        x = 0;
+        y = 0;
+        if (m_videoStarted) {
+            SDL_GetGlobalMouseState(&x, &y);
+        }
+    }
+
+    void WarpPointer(int x, int y) override
+    {
+        if (m_window != nullptr) {
+            SDL_WarpMouseInWindow(m_window, x, y);
+        }
+    }
+
+    void ShowSystemCursor(bool show) override
+    {
+        if (m_videoStarted) {
+            SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+        }
+    }
+
+    void SetSystemCursor(SystemCursor cursor) override
+    {
+        if (!m_videoStarted) {
+            return;
+        }
+        const int index = cursor == SystemCursor::Hand ? 1 : 0;
+        if (m_cursors[index] == nullptr) {
+            m_cursors[index] = SDL_CreateSystemCursor(index == 1 ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+        }
+        if (m_cursors[index] != nullptr) {
+            SDL_SetCursor(m_cursors[index]);
+        }
+    }
+
+private:
+    // A window manager frames a new window, or one back from full screen, a
+    // moment after it is shown; waits for that moment, a little while at
+    // most.
+    void WaitForFrame()
+    {
+        if (m_window == nullptr || IsFullScreen()) {
+            return;
+        }
+        const Uint32 start = SDL_GetTicks();
+        for (;;) {
+            int top = 0;
+            int left = 0;
+            int bottom = 0;
+            int right = 0;
+            if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0) {
+                return; // this display has no frames
+            }
+            if (top > 0 || left > 0 || bottom > 0 || right > 0 || SDL_GetTicks() - start > kFrameWaitMs) {
+                return;
+            }
+            SDL_PumpEvents();
+            SDL_Delay(5);
+        }
+    }
+
+    bool EnsureVideo()
+    {
+        if (!m_videoStarted) {
+            m_videoStarted = Platform::StartVideo();
+        }
+        return m_videoStarted;
+    }
+
+    bool NextMessage(WindowMessage& message, bool wait)
+    {
+        while (m_pending.empty()) {
+            if (!m_videoStarted) {
+                return false;
+            }
+            SDL_Event sdl;
+            const int got = wait ? SDL_WaitEvent(&sdl) : SDL_PollEvent(&sdl);
+            if (got == 0) {
+                return false;
+            }
+            const uint32_t bringToFront = g_bringToFrontEvent.load();
+            if (bringToFront != 0 && sdl.type == bringToFront) {
+                BringToFront();
+                continue;
+            }
+            if (sdl.type == SDL_WINDOWEVENT && sdl.window.windowID != m_id) {
+                continue;
+            }
+            std::vector<WindowMessage> messages;
+            m_translator.Translate(CopyEvent(sdl), messages);
+            m_pending.insert(m_pending.end(), messages.begin(), messages.end());
+        }
+        message = m_pending.front();
+        m_pending.pop_front();
+        return true;
+    }
+
+    SDL_Window* m_window = nullptr;
+    Uint32 m_id = 0;
+    bool m_videoStarted = false;
+    EventTranslator m_translator;
+    std::deque<WindowMessage> m_pending;
+    SDL_Cursor* m_cursors[2] = { nullptr, nullptr };
+};
+
+} // namespace
+
+std::unique_ptr<Window> CreateSdlWindow()
+{
+    return std::make_unique<SdlWindow>();
+}
+
+void PostBringToFrontRequest()
+{
+    const uint32_t type = g_bringToFrontEvent.load();
+    if (type == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        return;
+    }
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
+} // namespace Platform

@@ -1,0 +1,113 @@
+#pragma once
+
+// A private X desktop for tests that need real windows: an Xvfb server on a
+// display number it picks itself, optionally with the openbox window manager
+// (full-screen windows need one). Both end with the object.
+
+#include "tests/support/spawned_program.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+class XvfbDesktop {
+public:
+    static constexpr const char* kServer = "/usr/bin/Xvfb";
+    static constexpr const char* kWindowManager = "/usr/bin/openbox";
+
+    // Why a desktop cannot be had here; empty when it can.
+    static std::string Missing(bool withWindowManager)
+    {
+        if (access(kServer, X_OK) != 0) {
+            return "Xvfb is not installed (scripts/install-deps.sh installs it)";
+        }
+        if (withWindowManager && access(kWindowManager, X_OK) != 0) {
+            return "openbox is not installed (scripts/install-deps.sh installs it)";
+        }
+        return std::string();
+    }
+
+    // Starts the server with one screen of the given size. Started() tells
+    // whether it came up.
+    XvfbDesktop(int width, int height, bool withWindowManager)
+    {
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        m_server = std::make_unique<SpawnedProgram>(kServer,
+            std::vector<std::string> { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen });
+        const auto number = m_server->ReadLine();
+        if (!number || number->empty()) {
+            return;
+        }
+        m_name = ":" + *number;
+        m_display = XOpenDisplay(m_name.c_str());
+        if (m_display == nullptr) {
+            return;
+        }
+        if (withWindowManager) {
+            m_windowManager = std::make_unique<SpawnedProgram>(kWindowManager,
+                std::vector<std::string> { "--sm-disable" }, std::vector<std::string> { "DISPLAY=" + m_name });
+            if (!WaitForWindowManager()) {
+                return;
+            }
+        }
+        m_started = true;
+    }
+
+    ~XvfbDesktop()
+    {
+        if (m_display != nullptr) {
+            XCloseDisplay(m_display);
+        }
+        if (m_windowManager) {
+            m_windowManager->Stop();
+        }
+        if (m_server) {
+            m_server->Stop();
+        }
+    }
+
+    XvfbDesktop(const XvfbDesktop&) = delete;
+    XvfbDesktop& operator=(const XvfbDesktop&) = delete;
+
+    bool Started() const { return m_started; }
+    // ":<number>", for DISPLAY.
+    const std::string& Name() const { return m_name; }
+    // The test's own connection.
+    Display* GetDisplay() const { return m_display; }
+
+private:
+    // The window manager announces itself on the root window.
+    bool WaitForWindowManager()
+    {
+        const Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            const int status = XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False,
+                XA_WINDOW, &type, &format, &count, &after, &data);
+            if (data != nullptr) {
+                XFree(data);
+            }
+            if (status == Success && type == XA_WINDOW && count == 1) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::unique_ptr<SpawnedProgram> m_server;
+    std::unique_ptr<SpawnedProgram> m_windowManager;
+    std::string m_name;
+    Display* m_display = nullptr;
+    bool m_started = false;
+};
