@@ -3,6 +3,7 @@
 #include "engine/app/crash_filter.h"
 #include "engine/app/log.h"
 #include "engine/app/paths.h"
+#include "engine/app/program_links.h"
 #include "engine/app/settings.h"
 #include "platform/instance_guard.h"
 #include "platform/message_box.h"
@@ -32,19 +33,6 @@ public:
 
 private:
     Platform::InstanceGuard m_guard;
-};
-
-// Until the game state is built into the program it starts from its
-// defaults: a window, no screensaver.
-class DefaultGameState : public StartupGameState {
-public:
-    void LoadGameState() override {}
-    void LoadLevelList() override {}
-    void LoadBonusLevelList() override {}
-    void StartLevelRows() override {}
-    void StartActionRows() override {}
-    bool GetFullScreenOption() const override { return false; }
-    void SetScreensaver(bool) override {}
 };
 
 // Until the application object is built into the program, start-up ends
@@ -115,7 +103,7 @@ int RunEntry(int argc, const char* const* argv, EntryServices& services)
 int GameMain(int argc, char** argv)
 {
     GuardedInstance instance;
-    DefaultGameState gameState;
+    ProgramGameState gameState;
     OpenGLRuntime graphics;
     EntryServices services;
     services.instance = &instance;

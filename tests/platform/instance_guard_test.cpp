@@ -1,7 +1,7 @@
 #include "platform/instance_guard.h"
 
+#include "tests/platform/guard_probe_start.h"
 #include "tests/support/environment_guard.h"
-#include "tests/support/spawned_program.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +21,13 @@ class InstanceGuardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_first = std::make_unique<SpawnedProgram>(AQN_GUARD_PROBE, std::vector<std::string> { m_folder.Path(), kName });
-        ASSERT_TRUE(m_first->Started());
-        ASSERT_EQ(m_first->ReadLine(), std::optional<std::string>("ready"));
+        m_first = std::make_unique<GuardHolder>(m_folder.Path(), kName);
+        ASSERT_GT(m_first->process->Pid(), 0);
+        ASSERT_EQ(m_first->NextReport(), std::optional<std::string>("ready"));
     }
 
     TempFolder m_folder;
-    std::unique_ptr<SpawnedProgram> m_first;
+    std::unique_ptr<GuardHolder> m_first;
 };
 
 TEST_F(InstanceGuardTest, ASecondCopyFindsTheFirstAndAsksItToComeToFront)
@@ -40,13 +40,13 @@ TEST_F(InstanceGuardTest, ASecondCopyFindsTheFirstAndAsksItToComeToFront)
     EXPECT_FALSE(second.StartListening([] {})) << "only the holder of the lock answers";
 
     EXPECT_TRUE(second.AskAnotherToComeToFront());
-    EXPECT_EQ(m_first->ReadLine(), std::optional<std::string>("front"));
-    EXPECT_EQ(m_first->Wait(), std::optional<int>(0));
+    EXPECT_EQ(m_first->NextReport(), std::optional<std::string>("front"));
+    EXPECT_EQ(m_first->process->Wait(std::chrono::seconds(20)), std::optional<int>(0));
 }
 
 TEST_F(InstanceGuardTest, TheGuardIsFreeOnceTheFirstCopyDies)
 {
-    m_first->Kill();
+    m_first->process->Kill();
 
     InstanceGuard next(kName, m_folder.Path());
     EXPECT_EQ(next.Acquire(), InstanceGuard::Result::First);

@@ -4,13 +4,16 @@
 // limit, so that a test never hangs on a child that does not end.
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -89,5 +92,69 @@ inline std::optional<int> WaitWithLimit(pid_t pid, std::chrono::milliseconds lim
     }
     return 128 + WTERMSIG(status);
 }
+
+// One line, without its end, read from a descriptor (a pipe from a child);
+// nothing when the line does not come within the limit.
+inline std::optional<std::string> ReadLineFrom(int fd, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string line;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd wait = { fd, POLLIN, 0 };
+        if (poll(&wait, 1, 10) <= 0) {
+            continue;
+        }
+        char c = 0;
+        const ssize_t got = read(fd, &c, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        if (c == '\n') {
+            return line;
+        }
+        line += c;
+    }
+    return std::nullopt;
+}
+
+// A child that is asked to end (and killed when it does not) when the test
+// is done with it.
+class ScopedChild {
+public:
+    explicit ScopedChild(pid_t pid = -1) : m_pid(pid) {}
+    ~ScopedChild() { Stop(); }
+    ScopedChild(const ScopedChild&) = delete;
+    ScopedChild& operator=(const ScopedChild&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    // Its exit code; nothing when it still runs at the limit (it is then
+    // killed).
+    std::optional<int> Wait(std::chrono::milliseconds limit)
+    {
+        const std::optional<int> code = m_pid > 0 ? WaitWithLimit(m_pid, limit) : std::nullopt;
+        m_pid = -1;
+        return code;
+    }
+    void Stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            Wait(std::chrono::seconds(5));
+        }
+    }
+    void Kill()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            Wait(std::chrono::seconds(5));
+        }
+    }
+
+private:
+    pid_t m_pid;
+};
 
 } // namespace TestSupport

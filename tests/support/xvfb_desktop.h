@@ -4,7 +4,8 @@
 // display number it picks itself, optionally with the openbox window manager
 // (full-screen windows need one). Both end with the object.
 
-#include "tests/support/spawned_program.h"
+#include "tests/support/child_process.h"
+#include "tests/support/environment_guard.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -36,10 +37,20 @@ public:
     // whether it came up.
     XvfbDesktop(int width, int height, bool withWindowManager)
     {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        // The server picks a free display number itself and reports it.
+        TestSupport::ProcessOptions options;
+        options.quietErrors = true;
+        options.closeInChild = { fds[0] };
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        m_server = std::make_unique<SpawnedProgram>(kServer,
-            std::vector<std::string> { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen });
-        const auto number = m_server->ReadLine();
+        m_server = std::make_unique<TestSupport::ScopedChild>(TestSupport::StartProcess(kServer,
+            { "Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0", screen }, options));
+        close(fds[1]);
+        const auto number = TestSupport::ReadLineFrom(fds[0], std::chrono::seconds(20));
+        close(fds[0]);
         if (!number || number->empty()) {
             return;
         }
@@ -49,8 +60,12 @@ public:
             return;
         }
         if (withWindowManager) {
-            m_windowManager = std::make_unique<SpawnedProgram>(kWindowManager,
-                std::vector<std::string> { "--sm-disable" }, std::vector<std::string> { "DISPLAY=" + m_name });
+            EnvironmentGuard display("DISPLAY");
+            display.Set(m_name.c_str());
+            TestSupport::ProcessOptions quiet;
+            quiet.quietErrors = true;
+            m_windowManager = std::make_unique<TestSupport::ScopedChild>(
+                TestSupport::StartProcess(kWindowManager, { "openbox", "--sm-disable" }, quiet));
             if (!WaitForWindowManager()) {
                 return;
             }
@@ -63,12 +78,8 @@ public:
         if (m_display != nullptr) {
             XCloseDisplay(m_display);
         }
-        if (m_windowManager) {
-            m_windowManager->Stop();
-        }
-        if (m_server) {
-            m_server->Stop();
-        }
+        m_windowManager.reset();
+        m_server.reset();
     }
 
     XvfbDesktop(const XvfbDesktop&) = delete;
@@ -105,8 +116,8 @@ private:
         return false;
     }
 
-    std::unique_ptr<SpawnedProgram> m_server;
-    std::unique_ptr<SpawnedProgram> m_windowManager;
+    std::unique_ptr<TestSupport::ScopedChild> m_server;
+    std::unique_ptr<TestSupport::ScopedChild> m_windowManager;
     std::string m_name;
     Display* m_display = nullptr;
     bool m_started = false;

@@ -3,8 +3,9 @@
 #include "engine/app/log.h"
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
+#include "tests/platform/guard_probe_start.h"
+#include "tests/support/child_process.h"
 #include "tests/support/environment_guard.h"
-#include "tests/support/spawned_program.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -238,32 +239,42 @@ TEST_F(EntryTest, SettingsMoveTheWorkingFolderAndKeepTheLogWhenAsked)
     EXPECT_EQ(ReadWholeFile(LogFile()).find("earlier lines"), std::string::npos);
 }
 
-// The real program, started twice.
+// The real program, started with its runtime and data folders in the test's
+// folder.
 class GameProgramTest : public ::testing::Test {
 protected:
-    std::vector<std::string> Environment() const
+    void SetUp() override
     {
-        return { "XDG_RUNTIME_DIR=" + m_root.Path(), "XDG_DATA_HOME=" + (m_root / "data") };
+        m_runtime.Set(m_root.Path().c_str());
+        m_dataHome.Set((m_root / "data").c_str());
+    }
+
+    std::optional<int> RunGame()
+    {
+        TestSupport::ProcessOptions options;
+        options.folder = m_root.Path();
+        TestSupport::ScopedChild game(TestSupport::StartProcess(AQN_GAME_PROGRAM, { "aquenor" }, options));
+        return game.Wait(std::chrono::seconds(60));
     }
 
     TempFolder m_root;
+    EnvironmentGuard m_runtime { "XDG_RUNTIME_DIR" };
+    EnvironmentGuard m_dataHome { "XDG_DATA_HOME" };
 };
 
 TEST_F(GameProgramTest, ASecondStartAsksTheFirstToComeToFrontAndEnds)
 {
-    SpawnedProgram first(AQN_GUARD_PROBE, { m_root.Path(), "Aqn-B5F3F853-F798-4b97-AA4E-A18E163BCB1F" });
-    ASSERT_EQ(first.ReadLine(), std::optional<std::string>("ready"));
+    GuardHolder first(m_root.Path(), "Aqn-B5F3F853-F798-4b97-AA4E-A18E163BCB1F");
+    ASSERT_EQ(first.NextReport(), std::optional<std::string>("ready"));
 
-    SpawnedProgram second(AQN_GAME_PROGRAM, {}, Environment(), m_root.Path());
-    EXPECT_EQ(second.Wait(), std::optional<int>(0));
-    EXPECT_EQ(first.ReadLine(), std::optional<std::string>("front"));
+    EXPECT_EQ(RunGame(), std::optional<int>(0));
+    EXPECT_EQ(first.NextReport(), std::optional<std::string>("front"));
     EXPECT_FALSE(std::filesystem::exists(m_root / "data")) << "the second copy went on with the start-up";
 }
 
 TEST_F(GameProgramTest, AloneItStartsUpAndWritesItsLog)
 {
-    SpawnedProgram game(AQN_GAME_PROGRAM, {}, Environment(), m_root.Path());
-    EXPECT_EQ(game.Wait(), std::optional<int>(0));
+    EXPECT_EQ(RunGame(), std::optional<int>(0));
     EXPECT_TRUE(FileExists(m_root / "data/Quorvane Entertainment/Aquenor Qir/Log/log.htm"));
 }
 
