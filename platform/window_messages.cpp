@@ -167,31 +167,20 @@ std::vector<int> TextToCharacters(const std::string& utf8)
 
 void EventTranslator::Translate(const WindowEvent& event, std::vector<WindowMessage>& out)
 {
-    WindowMessage message;
     switch (event.type) {
     case WindowEvent::Ignored:
         return;
     case WindowEvent::Quit:
-        message.type = WindowMessage::Quit;
-        out.push_back(message);
+        out.emplace_back(WindowMessage::Quit);
         return;
     case WindowEvent::CloseRequested:
-        message.type = WindowMessage::Close;
-        out.push_back(message);
+        out.emplace_back(WindowMessage::Close);
         return;
     case WindowEvent::FocusGained:
-        m_focused = true;
-        message.type = WindowMessage::Activate;
-        message.value = Activation::Active;
-        message.minimised = m_minimised;
-        out.push_back(message);
-        return;
     case WindowEvent::FocusLost:
-        m_focused = false;
-        message.type = WindowMessage::Activate;
-        message.value = Activation::Inactive;
-        message.minimised = m_minimised;
-        out.push_back(message);
+        m_focused = event.type == WindowEvent::FocusGained;
+        out.emplace_back(WindowMessage::Activate, m_focused ? Activation::Active : Activation::Inactive, 0, 0,
+            m_minimised);
         return;
     case WindowEvent::Minimised:
         m_minimised = true;
@@ -200,9 +189,7 @@ void EventTranslator::Translate(const WindowEvent& event, std::vector<WindowMess
         // The focus may have come back while the window was still minimised:
         // the window becomes active once it is shown again.
         if (m_minimised && m_focused) {
-            message.type = WindowMessage::Activate;
-            message.value = Activation::Active;
-            out.push_back(message);
+            out.emplace_back(WindowMessage::Activate, Activation::Active);
         }
         m_minimised = false;
         return;
@@ -217,20 +204,13 @@ void EventTranslator::Translate(const WindowEvent& event, std::vector<WindowMess
         }
         const bool system = IsSystemKey(event, virtualKey);
         const bool down = event.type == WindowEvent::KeyDown;
-        if (down) {
-            message.type = system ? WindowMessage::SysKeyDown : WindowMessage::KeyDown;
-        } else {
-            message.type = system ? WindowMessage::SysKeyUp : WindowMessage::KeyUp;
-        }
-        message.value = virtualKey;
-        out.push_back(message);
+        const WindowMessage::Type type = down ? (system ? WindowMessage::SysKeyDown : WindowMessage::KeyDown)
+                                              : (system ? WindowMessage::SysKeyUp : WindowMessage::KeyUp);
+        out.emplace_back(type, virtualKey);
         const bool plain = (event.modifiers & (Modifier::Alt | Modifier::Control)) == 0;
         const int character = ControlCharacterOf(virtualKey);
         if (down && plain && character != 0) {
-            WindowMessage typed;
-            typed.type = WindowMessage::Char;
-            typed.value = character;
-            out.push_back(typed);
+            out.emplace_back(WindowMessage::Char, character);
         }
         return;
     }
@@ -242,48 +222,37 @@ void EventTranslator::Translate(const WindowEvent& event, std::vector<WindowMess
             return;
         }
         for (int character : TextToCharacters(event.text)) {
-            WindowMessage typed;
-            typed.type = WindowMessage::Char;
-            typed.value = character;
-            out.push_back(typed);
+            out.emplace_back(WindowMessage::Char, character);
         }
         return;
     }
     case WindowEvent::MouseMotion:
-        message.type = WindowMessage::MouseMove;
-        message.x = event.x;
-        message.y = event.y;
-        out.push_back(message);
+        out.emplace_back(WindowMessage::MouseMove, 0, event.x, event.y);
         return;
     case WindowEvent::ButtonDown:
     case WindowEvent::ButtonUp: {
+        // Down, up and double click of the left and the right button.
+        static const WindowMessage::Type kLeft[3] = { WindowMessage::LeftButtonDown, WindowMessage::LeftButtonUp,
+            WindowMessage::LeftButtonDoubleClick };
+        static const WindowMessage::Type kRight[3] = { WindowMessage::RightButtonDown,
+            WindowMessage::RightButtonUp, WindowMessage::RightButtonDoubleClick };
+        const WindowMessage::Type* types = event.button == WindowEvent::Left ? kLeft
+            : event.button == WindowEvent::Right                          ? kRight
+                                                                          : nullptr;
+        if (types == nullptr) {
+            return;
+        }
         const bool down = event.type == WindowEvent::ButtonDown;
         // The second press of a double click arrives as the double click
         // itself, and the third starts a new one.
         const bool second = down && event.clicks >= 2 && event.clicks % 2 == 0;
-        if (event.button == WindowEvent::Left) {
-            message.type = !down ? WindowMessage::LeftButtonUp
-                : second         ? WindowMessage::LeftButtonDoubleClick
-                                 : WindowMessage::LeftButtonDown;
-        } else if (event.button == WindowEvent::Right) {
-            message.type = !down ? WindowMessage::RightButtonUp
-                : second         ? WindowMessage::RightButtonDoubleClick
-                                 : WindowMessage::RightButtonDown;
-        } else {
-            return;
-        }
-        message.x = event.x;
-        message.y = event.y;
-        out.push_back(message);
+        out.emplace_back(types[!down ? 1 : second ? 2 : 0], 0, event.x, event.y);
         return;
     }
     case WindowEvent::Wheel:
-        if (event.wheelY == 0) {
-            return;
+        if (event.wheelY != 0) {
+            out.emplace_back(WindowMessage::MouseWheel, (event.flipped ? -event.wheelY : event.wheelY) * 120);
         }
-        message.type = WindowMessage::MouseWheel;
-        message.value = (event.flipped ? -event.wheelY : event.wheelY) * 120;
-        out.push_back(message);
         return;
     }
 }

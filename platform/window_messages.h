@@ -58,6 +58,16 @@ struct WindowMessage {
         MouseWheel, // value: 120 a notch, positive away from the user
     };
 
+    WindowMessage() = default;
+    explicit WindowMessage(Type t, int v = 0, int px = 0, int py = 0, bool min = false)
+        : type(t)
+        , value(v)
+        , x(px)
+        , y(py)
+        , minimised(min)
+    {
+    }
+
     Type type = Quit;
     int value = 0;
     int x = 0;

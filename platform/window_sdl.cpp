@@ -57,6 +57,9 @@ WindowEvent CopyEvent(const SDL_Event& sdl)
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+        // A minimised window that is shown again may come back without a
+        // word of being restored.
+        case SDL_WINDOWEVENT_SHOWN:
             event.type = WindowEvent::Restored;
             break;
         default:

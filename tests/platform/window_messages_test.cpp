@@ -85,16 +85,7 @@ WindowEvent Motion(int x, int y)
     return e;
 }
 
-WindowMessage M(WindowMessage::Type type, int value = 0, int x = 0, int y = 0, bool minimised = false)
-{
-    WindowMessage m;
-    m.type = type;
-    m.value = value;
-    m.x = x;
-    m.y = y;
-    m.minimised = minimised;
-    return m;
-}
+using M = WindowMessage;
 
 struct TranslationCase {
     const char* name;

@@ -11,9 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cerrno>
 #include <chrono>
-#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -49,7 +47,7 @@ protected:
             true, {pipeFds[0]});
         close(pipeFds[1]);
         ASSERT_GT(m_server, 0);
-        std::string number = ReadLine(pipeFds[0]);
+        std::string number = TestSupport::ReadLineFrom(pipeFds[0], 20s).value_or("");
         close(pipeFds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not report its display";
         m_displayName = ":" + number;
@@ -72,28 +70,6 @@ protected:
             WaitWithLimit(m_server, 10s);
             m_server = -1;
         }
-    }
-
-    static std::string ReadLine(int fd)
-    {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p = {fd, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) {
-                continue;
-            }
-            char c = 0;
-            const ssize_t got = read(fd, &c, 1);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0 || c == '\n') {
-                break;
-            }
-            line += c;
-        }
-        return line;
     }
 
     Window MakeHost(unsigned width, unsigned height)

@@ -12,16 +12,7 @@ namespace {
 
 using Platform::WindowMessage;
 
-WindowMessage M(WindowMessage::Type type, int value = 0, int x = 0, int y = 0, bool minimised = false)
-{
-    WindowMessage m;
-    m.type = type;
-    m.value = value;
-    m.x = x;
-    m.y = y;
-    m.minimised = minimised;
-    return m;
-}
+using M = WindowMessage;
 
 // A window made over a fake desktop, with everything it acts on faked.
 class MainWindowTest : public ::testing::Test {

@@ -1,13 +1,16 @@
 // The main window on a real X desktop with a window manager: it opens
 // centred, Alt+Enter typed on the keyboard takes it to full screen and back,
-// and the window manager's close request ends it.
+// the window manager's close request ends it, and a later start of the game
+// brings it back from the task bar.
 // GoogleTest comes before the X headers, whose macros (None among them)
 // clash with its names.
 #include <gtest/gtest.h>
 
 #include "engine/app/main_window.h"
+#include "platform/instance_guard.h"
 #include "tests/engine/app/window_fakes.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/xvfb_desktop.h"
 
 #include <X11/Xutil.h>
@@ -169,6 +172,12 @@ protected:
         XSync(m_x, False);
     }
 
+    bool IsShown(Window window)
+    {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(m_x, window, &attributes) && attributes.map_state == IsViewable;
+    }
+
     bool Journaled(const std::string& entry) const
     {
         return std::find(world.journal.begin(), world.journal.end(), entry) != world.journal.end();
@@ -182,6 +191,30 @@ protected:
     FakeWindowWorld world;
     std::unique_ptr<MainWindow> m_window;
 };
+
+TEST_F(MainWindowOnXTest, ALaterStartBringsTheMinimisedWindowBack)
+{
+    m_window = std::make_unique<MainWindow>(Platform::CreateSdlWindow(), world.Links(), 1);
+    ASSERT_TRUE(m_window->IsCreated());
+    Window game = None;
+    ASSERT_TRUE(PumpUntil([&] { return (game = FindGameWindow()) != None && IsShown(game); }));
+
+    TempFolder folder;
+    Platform::InstanceGuard first("Aqn-Window-Test", folder.Path());
+    ASSERT_EQ(first.Acquire(), Platform::InstanceGuard::Result::First);
+    ASSERT_TRUE(first.StartListening([] { Platform::PostBringToFrontRequest(); }));
+
+    XIconifyWindow(m_x, game, DefaultScreen(m_x));
+    XSync(m_x, False);
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(game); })) << "the window manager did not minimise the window";
+    EXPECT_TRUE(PumpUntil([&] { return world.application.inactive; }));
+
+    Platform::InstanceGuard later("Aqn-Window-Test", folder.Path());
+    ASSERT_EQ(later.Acquire(), Platform::InstanceGuard::Result::AnotherRuns);
+    ASSERT_TRUE(later.AskAnotherToComeToFront());
+    EXPECT_TRUE(PumpUntil([&] { return IsShown(game); })) << "the window did not come back";
+    EXPECT_TRUE(PumpUntil([&] { return !world.application.inactive; })) << "the window did not become active";
+}
 
 TEST_F(MainWindowOnXTest, OpensTogglesFullScreenAndCloses)
 {
