@@ -144,10 +144,12 @@ public:
     virtual bool ReadBackBuffer(int x, int y, int width, int height, std::vector<uint8_t>& pixels) = 0;
 };
 
-// A window that an OpenGL device can draw into (the SDL window).
+// A window that an OpenGL device can draw into (the SDL window). The game
+// draws into its main window (Window::GetGfxWindow in window.h).
 struct GfxWindow;
 
-// Opens a window of the given client size (full screen covers the desktop).
+// Opens a bare window of the given client size (full screen covers the
+// desktop), for drawing without the game's window (tests, benchmarks).
 // Returns null and the reason when there is no display or no OpenGL.
 GfxWindow* OpenGfxWindow(const char* title, int width, int height, bool fullScreen, std::string& error);
 void CloseGfxWindow(GfxWindow* window);

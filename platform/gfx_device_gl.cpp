@@ -3,6 +3,9 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx_device.h"
 
+#include "platform/sdl_gfx_window.h"
+#include "platform/video_system.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -12,10 +15,6 @@
 #include <unordered_map>
 
 namespace Platform {
-
-struct GfxWindow {
-    SDL_Window* sdl = nullptr;
-};
 
 namespace {
 
@@ -531,49 +530,12 @@ private:
 
 } // namespace
 
-namespace {
-
-// The first window loads the OpenGL library and keeps it, with the video
-// subsystem, for the rest of the process. Drivers do not all free what they
-// allocated when they are unloaded, and a window that is opened again (a
-// device created anew) finds the driver ready.
-bool HoldVideoForTheProcess(std::string& error)
-{
-    static bool held = false;
-    if (held) {
-        return true;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
-        return false;
-    }
-    if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        error = std::string("no OpenGL: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    held = true;
-    return true;
-}
-
-} // namespace
-
 GfxWindow* OpenGfxWindow(const char* title, int width, int height, bool fullScreen, std::string& error)
 {
-    if (!HoldVideoForTheProcess(error) || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error.empty()) {
-            error = std::string("no display: ") + SDL_GetError();
-        }
+    if (!StartVideo(error)) {
         return nullptr;
     }
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SetOpenGLWindowAttributes();
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (fullScreen) {
@@ -583,7 +545,7 @@ GfxWindow* OpenGfxWindow(const char* title, int width, int height, bool fullScre
                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (sdl == nullptr) {
         error = std::string("no OpenGL window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        StopVideo();
         return nullptr;
     }
     GfxWindow* window = new GfxWindow;
@@ -598,7 +560,7 @@ void CloseGfxWindow(GfxWindow* window)
     }
     SDL_DestroyWindow(window->sdl);
     delete window;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    StopVideo();
 }
 
 std::unique_ptr<GfxDevice> CreateGLDevice(GfxWindow* window)

@@ -4,15 +4,12 @@
 
 namespace Platform {
 
-// What the OpenGL driver of the display offers, asked through a hidden window
-// of its own.
+// Whether the display's OpenGL driver can carry the drawing device, asked
+// by making the device once on a hidden window of its own.
 struct GraphicsDriverInfo {
     bool answered = false; // false: there is no display to ask
-    int major = 0; // 0.0 when no context of the version the game needs can be made
-    int minor = 0;
-    // Vertex colours can be read in blue, green, red, alpha order.
-    bool bgraVertexColors = false;
-    std::string version; // the driver's own text
+    bool usable = false; // the device could be made
+    std::string reason; // why not, when it could not
 };
 
 GraphicsDriverInfo QueryGraphicsDriver();

@@ -4,16 +4,37 @@
 
 namespace Platform {
 
-bool StartVideo()
+namespace {
+
+bool HoldVideoForTheProcess(std::string& error)
 {
-    const bool wasRunning = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    static bool held = false;
+    if (held) {
+        return true;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
         return false;
     }
-    if (!wasRunning) {
-        // Without OpenGL the windows that need it fail when they are made;
-        // the video system itself still works.
-        SDL_GL_LoadLibrary(nullptr);
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("no OpenGL: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    held = true;
+    return true;
+}
+
+} // namespace
+
+bool StartVideo(std::string& error)
+{
+    if (!HoldVideoForTheProcess(error)) {
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
     }
     return true;
 }
@@ -21,6 +42,18 @@ bool StartVideo()
 void StopVideo()
 {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SetOpenGLWindowAttributes()
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
 } // namespace Platform

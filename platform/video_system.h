@@ -1,12 +1,21 @@
 #pragma once
 
+#include <string>
+
+// SDL's video system and the OpenGL windows made on it. Only platform code
+// includes this header's SDL companion (sdl_gfx_window.h).
 namespace Platform {
 
-// Starts SDL's video system (counted: each start needs its stop). The first
-// start also loads the OpenGL library for as long as the video system runs,
-// so that the driver is not unloaded and loaded again with every OpenGL
-// window and context that comes and goes.
-bool StartVideo();
+// Starts SDL's video system (counted: each start needs its StopVideo). The
+// first start also loads the OpenGL library and keeps it, with the video
+// system, for the rest of the process: drivers do not all free what they
+// allocated when they are unloaded, and a window that is opened again (a
+// device created anew) finds the driver ready. On failure the text says why.
+bool StartVideo(std::string& error);
 void StopVideo();
+
+// Asks for what the drawing device needs of the next window made for OpenGL:
+// version 2.1, double buffering, a 16-bit depth buffer and 8-bit colours.
+void SetOpenGLWindowAttributes();
 
 } // namespace Platform

@@ -13,6 +13,8 @@
 
 namespace Platform {
 
+struct GfxWindow;
+
 enum class SystemCursor { Arrow, Hand };
 
 struct ScreenRect {
@@ -34,8 +36,12 @@ public:
     // screen over the desktop. On failure the text says why.
     virtual bool Open(const std::string& title, int width, int height, bool fullScreen, std::string& error) = 0;
     virtual bool IsOpen() const = 0;
-    // Closes the window; the messages still queued for it are dropped.
+    // Closes the window; the messages still queued for it are dropped. The
+    // drawing device on it must be released first.
     virtual void Close() = 0;
+    // What the OpenGL device draws into (CreateGLDevice in gfx_device.h);
+    // null while the window is not open.
+    virtual GfxWindow* GetGfxWindow() = 0;
 
     virtual void SetFullScreen(bool fullScreen) = 0;
     virtual bool IsFullScreen() const = 0;

@@ -2,6 +2,7 @@
 // the desktop, whose events become window messages.
 #include "platform/window.h"
 
+#include "platform/sdl_gfx_window.h"
 #include "platform/video_system.h"
 
 #include <SDL.h>
@@ -120,7 +121,8 @@ public:
 
     bool GetDesktopSize(int& width, int& height) override
     {
-        if (!EnsureVideo()) {
+        std::string error;
+        if (!EnsureVideo(error)) {
             return false;
         }
         const int display = m_window != nullptr ? SDL_GetWindowDisplayIndex(m_window) : 0;
@@ -138,20 +140,11 @@ public:
         if (m_window != nullptr) {
             return true;
         }
-        if (!EnsureVideo()) {
-            error = std::string("no display: ") + SDL_GetError();
+        if (!EnsureVideo(error)) {
             return false;
         }
-        // The drawing device asks for these when it makes its context; the
-        // window's pixel format is chosen from them when it is made.
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        // The window's pixel format is chosen from these when it is made.
+        SetOpenGLWindowAttributes();
         Uint32 flags = SDL_WINDOW_OPENGL;
         if (fullScreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -163,6 +156,7 @@ public:
             return false;
         }
         m_id = SDL_GetWindowID(m_window);
+        m_gfx.sdl = m_window;
         m_translator = EventTranslator();
         m_pending.clear();
         if (g_bringToFrontEvent.load() == 0) {
@@ -176,6 +170,8 @@ public:
 
     bool IsOpen() const override { return m_window != nullptr; }
 
+    GfxWindow* GetGfxWindow() override { return m_window != nullptr ? &m_gfx : nullptr; }
+
     void Close() override
     {
         if (m_window == nullptr) {
@@ -183,6 +179,7 @@ public:
         }
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
+        m_gfx.sdl = nullptr;
         m_id = 0;
         m_pending.clear();
     }
@@ -333,10 +330,10 @@ private:
         }
     }
 
-    bool EnsureVideo()
+    bool EnsureVideo(std::string& error)
     {
         if (!m_videoStarted) {
-            m_videoStarted = Platform::StartVideo();
+            m_videoStarted = StartVideo(error);
         }
         return m_videoStarted;
     }
@@ -370,6 +367,7 @@ private:
     }
 
     SDL_Window* m_window = nullptr;
+    GfxWindow m_gfx;
     Uint32 m_id = 0;
     bool m_videoStarted = false;
     EventTranslator m_translator;

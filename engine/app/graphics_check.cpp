@@ -1,5 +1,7 @@
 #include "engine/app/graphics_check.h"
 
+#include "engine/app/log.h"
+
 namespace {
 
 struct VersionRow {
@@ -105,14 +107,17 @@ bool DirectXVersionFromDriver(const Platform::GraphicsDriverInfo& driver, int& n
         number = 0;
         return false;
     }
-    const bool enough = (driver.major > 2 || (driver.major == 2 && driver.minor >= 1)) && driver.bgraVertexColors;
-    number = enough ? kLeastNumber : 0;
+    number = driver.usable ? kLeastNumber : 0;
     return true;
 }
 
 bool OpenGLRuntime::GetDirectXVersion(int& number)
 {
-    return DirectXVersionFromDriver(Platform::QueryGraphicsDriver(), number);
+    const Platform::GraphicsDriverInfo driver = Platform::QueryGraphicsDriver();
+    if (!driver.usable) {
+        LogError("CheckDirectXVersion", driver.reason);
+    }
+    return DirectXVersionFromDriver(driver, number);
 }
 
 bool CheckDirectXVersion(GraphicsRuntime& runtime, const ErrorBox& showError)

@@ -46,12 +46,12 @@ public:
     virtual bool GetDirectXVersion(int& number) = 0;
 };
 
-// The answer of an OpenGL driver: one that gives what the drawing device
-// needs (OpenGL 2.1 with vertex colours in B, G, R, A order) stands for 8.0;
-// any other, 0. No driver to ask is a failure.
+// The answer of an OpenGL driver: one that carries the drawing device
+// stands for 8.0, any other for 0. No display to ask is a failure.
 bool DirectXVersionFromDriver(const Platform::GraphicsDriverInfo& driver, int& number);
 
-// The runtime of this system: the display's OpenGL driver.
+// The runtime of this system: the display's OpenGL driver. Why a driver
+// does not do is written to the log.
 class OpenGLRuntime : public GraphicsRuntime {
 public:
     bool GetDirectXVersion(int& number) override;

@@ -1,6 +1,8 @@
 #include "engine/app/program_links.h"
 
+#include "engine/render/render_device.h"
 #include "engine/sound/sound_system.h"
+#include "platform/gfx_device.h"
 #include "state/game_info.h"
 
 void ProgramSound::Init(void* window)
@@ -21,6 +23,45 @@ void ProgramSound::Pause()
 void ProgramSound::Resume()
 {
     Sound::g_soundSystem.Resume();
+}
+
+bool ProgramDevice::Create(Platform::Window& window, int windowed)
+{
+    g_renderDevice.SetFullScreen(windowed == 0);
+    const bool created = g_renderDevice.Create(Platform::CreateGLDevice(window.GetGfxWindow()), windowed);
+    g_renderDevice.SetWindowBackBufferSize(MainWindow::kLogicalWidth, MainWindow::kLogicalHeight);
+    return created;
+}
+
+void ProgramDevice::Reset(int windowed)
+{
+    g_renderDevice.SetFullScreen(windowed == 0);
+    g_renderDevice.Reset(windowed);
+}
+
+void ProgramDevice::Restore()
+{
+    g_renderDevice.Restore();
+}
+
+void ProgramDevice::Release()
+{
+    g_renderDevice.Release();
+}
+
+int ProgramDevice::GetWidth() const
+{
+    return g_renderDevice.GetWidth();
+}
+
+int ProgramDevice::GetHeight() const
+{
+    return g_renderDevice.GetHeight();
+}
+
+bool ProgramDevice::IsWidescreen() const
+{
+    return g_renderDevice.IsWidescreen();
 }
 
 bool ProgramGameState::IsDebugMode() const

@@ -29,6 +29,8 @@ struct ProcessOptions {
     std::string folder;
     // Where standard output goes; empty keeps ours.
     std::string outputFile;
+    // Where standard error goes; empty keeps ours (or /dev/null when quiet).
+    std::string errorFile;
 };
 
 // The child's pid, or -1. A program named without a "/" is looked up in PATH.
@@ -47,6 +49,9 @@ inline pid_t StartProcess(const std::string& program, const std::vector<std::str
     }
     if (!options.outputFile.empty()) {
         posix_spawn_file_actions_addopen(&actions, 1, options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    if (!options.errorFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, options.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
     for (int fd : options.closeInChild) {
         posix_spawn_file_actions_addclose(&actions, fd);

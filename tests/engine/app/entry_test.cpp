@@ -253,6 +253,7 @@ protected:
     {
         TestSupport::ProcessOptions options;
         options.folder = m_root.Path();
+        options.errorFile = m_root / "errors.txt";
         TestSupport::ScopedChild game(TestSupport::StartProcess(AQN_GAME_PROGRAM, { "aquenor" }, options));
         return game.Wait(std::chrono::seconds(60));
     }
@@ -276,6 +277,21 @@ TEST_F(GameProgramTest, AloneItStartsUpAndWritesItsLog)
 {
     EXPECT_EQ(RunGame(), std::optional<int>(0));
     EXPECT_TRUE(FileExists(m_root / "data/Quorvane Entertainment/Aquenor Qir/Log/log.htm"));
+    EXPECT_EQ(ReadWholeFile(m_root / "errors.txt").find("DirectX"), std::string::npos);
+}
+
+TEST_F(GameProgramTest, WithoutOpenGLItSaysSoAndEnds)
+{
+    EnvironmentGuard driver("SDL_VIDEODRIVER");
+    driver.Set("dummy");
+    EnvironmentGuard display("DISPLAY");
+    display.Set(nullptr);
+    EXPECT_EQ(RunGame(), std::optional<int>(0));
+    EXPECT_NE(ReadWholeFile(m_root / "errors.txt").find("DirectX Version:: Required DirectX 8.0 or latest"),
+        std::string::npos)
+        << ReadWholeFile(m_root / "errors.txt");
+    const std::string log = ReadWholeFile(m_root / "data/Quorvane Entertainment/Aquenor Qir/Log/log.htm");
+    EXPECT_NE(log.find("CheckDirectXVersion"), std::string::npos) << "the reason is logged";
 }
 
 } // namespace

@@ -146,28 +146,21 @@ TEST(CheckDirectXVersionTest, AnOpenGLDriverCountsAsEightWhenTheDeviceCanRunOnIt
 {
     struct Case {
         bool answered;
-        int major, minor;
-        bool bgra;
+        bool usable;
         bool status;
         int number;
     } cases[] = {
-        { false, 4, 5, true, false, 0 },
-        { true, 0, 0, false, true, 0 },
-        { true, 2, 0, true, true, 0 },
-        { true, 1, 5, true, true, 0 },
-        { true, 2, 1, false, true, 0 },
-        { true, 2, 1, true, true, 0x80000 },
-        { true, 4, 5, true, true, 0x80000 },
+        { false, false, false, 0 },
+        { true, false, true, 0 },
+        { true, true, true, 0x80000 },
     };
     for (const auto& c : cases) {
         Platform::GraphicsDriverInfo driver;
         driver.answered = c.answered;
-        driver.major = c.major;
-        driver.minor = c.minor;
-        driver.bgraVertexColors = c.bgra;
+        driver.usable = c.usable;
         int number = -1;
-        EXPECT_EQ(DirectXVersionFromDriver(driver, number), c.status) << c.major << "." << c.minor;
-        EXPECT_EQ(number, c.number) << c.major << "." << c.minor;
+        EXPECT_EQ(DirectXVersionFromDriver(driver, number), c.status) << c.answered << c.usable;
+        EXPECT_EQ(number, c.number) << c.answered << c.usable;
     }
 }
 

@@ -48,6 +48,7 @@ public:
         return true;
     }
     bool IsOpen() const override { return open; }
+    Platform::GfxWindow* GetGfxWindow() override { return nullptr; }
     void Close() override
     {
         m_journal.push_back("window close");
