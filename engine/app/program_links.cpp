@@ -79,10 +79,18 @@ void ProgramGameState::LoadGameState()
     gameInfo.LoadGameState();
 }
 
-// The level lists and the statistics rows join the game state later; until
-// then the start-up goes on without them.
-void ProgramGameState::LoadLevelList() {}
-void ProgramGameState::LoadBonusLevelList() {}
+void ProgramGameState::LoadLevelList()
+{
+    gameInfo.LoadLevelList();
+}
+
+void ProgramGameState::LoadBonusLevelList()
+{
+    gameInfo.LoadBonusLevelList();
+}
+
+// The statistics rows join the game state later; until then the start-up
+// goes on without them.
 void ProgramGameState::StartLevelRows() {}
 void ProgramGameState::StartActionRows() {}
 
