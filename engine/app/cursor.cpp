@@ -1,10 +1,30 @@
 #include "engine/app/cursor.h"
 
 #include "engine/core/global_order.h"
+#include "engine/render/texture.h"
 
 namespace {
 
-CursorPictureMaker g_pictureMaker = nullptr;
+// The pictures the game draws: rectangle textures of the render device.
+class TextureCursorPicture : public CursorPicture {
+public:
+    void Load(const std::string& file) override { m_texture.Load(file); }
+    void Upload(bool freeMemory) override { m_texture.Upload(freeMemory); }
+    void SetLinearFilter() override { m_texture.SetFilter(1); }
+    void Bind() override { m_texture.Bind(); }
+    void Draw(int x, int y) override { m_texture.Draw(Point(x, y)); }
+    int GetHeight() const override { return m_texture.GetPictureHeight(); }
+
+private:
+    RectangleTexture m_texture;
+};
+
+std::unique_ptr<CursorPicture> MakeTexturePicture()
+{
+    return std::make_unique<TextureCursorPicture>();
+}
+
+CursorPictureMaker g_pictureMaker = MakeTexturePicture;
 
 Cursor g_cursor AQN_GLOBAL(Cursor);
 
@@ -34,7 +54,7 @@ Cursor::~Cursor() = default;
 
 void Cursor::SetPictureMaker(CursorPictureMaker maker)
 {
-    g_pictureMaker = maker;
+    g_pictureMaker = maker != nullptr ? maker : MakeTexturePicture;
 }
 
 void Cursor::Load()

@@ -33,7 +33,8 @@ public:
     Cursor();
     ~Cursor() override;
 
-    // Where the pictures come from; set before Load.
+    // Where the pictures come from; set before Load. By default (and after
+    // nullptr) they are rectangle textures.
     static void SetPictureMaker(CursorPictureMaker maker);
 
     void Load();
