@@ -16,6 +16,16 @@ find_package(X11 REQUIRED)
 
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
+# What every file that includes luabind needs: without LUABIND_USE_CXX11 it
+# does not link under C++17, and its object layout trips the sanitizer's
+# alignment check.
+add_library(aqn_luabind INTERFACE)
+target_link_libraries(aqn_luabind INTERFACE PkgConfig::LUABIND PkgConfig::LUA)
+target_compile_definitions(aqn_luabind INTERFACE LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
+if(AQN_SANITIZE)
+    target_compile_options(aqn_luabind INTERFACE -fno-sanitize=alignment)
+endif()
+
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)

@@ -92,21 +92,6 @@ DeviceFont BlockFont(int lineHeight, int advance, int spaceSize)
     return BuildDeviceFont(metrics, 256, 256, 0.0f, spaceSize);
 }
 
-LogCapture::LogCapture()
-{
-    GetLog().Init(m_folder / "log.htm", true);
-}
-
-LogCapture::~LogCapture()
-{
-    GetLog().Init("", false);
-}
-
-std::string LogCapture::Text() const
-{
-    return ReadWholeFile(m_folder / "log.htm");
-}
-
 FontFolder::FontFolder() : m_buffers(1 << 20)
 {
     std::filesystem::create_directories("font");

@@ -6,6 +6,7 @@
 #include "engine/render/text_variables.h"
 
 #include "tests/engine/render/image_test_support.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
 #include <map>
@@ -38,16 +39,7 @@ void WriteTestFont(const std::string& name);
 // advance, C = 0, no padding), track 0, the given line height and space size.
 DeviceFont BlockFont(int lineHeight, int advance, int spaceSize);
 
-// The program log in a temporary file while the object lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    std::string Text() const;
-
-private:
-    TempFolder m_folder;
-};
+using LogCapture = ::LogCapture;
 
 // A fresh working folder with decode buffers of its own, for loading fonts.
 class FontFolder {

@@ -1,0 +1,132 @@
+#include "gui/gui_manager.h"
+
+#include "engine/app/log.h"
+#include "engine/app/paths.h"
+#include "engine/core/global_order.h"
+#include "gui/text_table.h"
+
+#include <tinyxml2.h>
+
+namespace Core {
+
+GUIManager guiManager AQN_GLOBAL(GUIManager);
+
+namespace {
+
+bool LoadDocument(tinyxml2::XMLDocument& document, const std::string& path)
+{
+    return document.LoadFile(NativePath(path).c_str()) == tinyxml2::XML_SUCCESS;
+}
+
+} // namespace
+
+GUIManager::GUIManager() : m_textVariables(&m_variables) {}
+
+GUIManager::~GUIManager()
+{
+    // Widgets are deleted with their layers; their destructors must not need
+    // the drawing or sound devices, which are gone by the end of the run.
+    for (Layer* layer : m_builtLayers) {
+        delete layer;
+    }
+}
+
+void GUIManager::LoadLayers(const std::string& path)
+{
+    tinyxml2::XMLDocument document;
+    if (!LoadDocument(document, path)) {
+        return;
+    }
+    const tinyxml2::XMLElement* root = document.RootElement();
+    if (root == nullptr) {
+        return;
+    }
+    // The scripts come first wherever they stand in the file, so the layers'
+    // handlers and widgets find the functions they define.
+    for (const tinyxml2::XMLElement* include = root->FirstChildElement("include"); include != nullptr;
+         include = include->NextSiblingElement("include")) {
+        const char* file = include->GetText();
+        if (file == nullptr || *file == '\0') {
+            continue;
+        }
+        if (GUI::ScriptLink* link = GUI::GetScriptLink()) {
+            link->DoFile(file);
+        } else {
+            LogError("GUI manager", std::string("No Lua host to run ") + file);
+        }
+    }
+    for (const tinyxml2::XMLElement* element = root->FirstChildElement("Layer"); element != nullptr;
+         element = element->NextSiblingElement("Layer")) {
+        if (m_layerLoadingProgress) {
+            GUI::StepLoadingProgress();
+        }
+        if (element->Attribute("name") == nullptr) {
+            LogError("GUI manager", "A \"Layer\" element in " + path + " has no name; it is left out");
+            continue;
+        }
+        Layer* layer = new Layer(element);
+        m_builtLayers.push_back(layer);
+        m_layers.insert({layer->GetName(), layer});
+    }
+}
+
+void GUIManager::LoadText(const std::string& path)
+{
+    tinyxml2::XMLDocument document;
+    if (!LoadDocument(document, path)) {
+        return;
+    }
+    const tinyxml2::XMLElement* root = document.FirstChildElement("TextResources");
+    if (root == nullptr) {
+        return;
+    }
+    for (const tinyxml2::XMLElement* element = root->FirstChildElement("string"); element != nullptr;
+         element = element->NextSiblingElement("string")) {
+        const char* id = element->Attribute("id");
+        if (id == nullptr) {
+            continue;
+        }
+        const char* text = element->GetText();
+        m_strings.insert({id, text != nullptr ? text : ""});
+    }
+    for (const tinyxml2::XMLElement* element = root->FirstChildElement("text"); element != nullptr;
+         element = element->NextSiblingElement("text")) {
+        const char* id = element->Attribute("id");
+        if (id == nullptr) {
+            continue;
+        }
+        // Both are built even when the id is taken: reading mark-up moves
+        // the shared span style, which later texts start from.
+        RichText formatted;
+        formatted.LoadFromXml(element, "", "");
+        m_formattedTexts.emplace(id, std::move(formatted));
+        RichText plain;
+        plain.LoadFromXml(element, "", "");
+        m_strings.insert({id, plain.GetLineText(0)});
+    }
+}
+
+Layer* GUIManager::getLayer(const std::string& name) const
+{
+    auto it = m_layers.find(name);
+    return it == m_layers.end() ? nullptr : it->second;
+}
+
+void GUIManager::AddVariable(const std::string& name) { m_variables[name] = ""; }
+
+void GUIManager::SetVariable(const std::string& name, const std::string& value)
+{
+    m_variables[name] = value;
+    for (auto& entry : m_formattedTexts) {
+        entry.second.Layout(false);
+    }
+}
+
+void GUIManager::PublishTextTable()
+{
+    TextTable::SetStrings(&m_strings);
+    TextTable::SetFormattedTexts(&m_formattedTexts);
+    SetTextVariables(&m_textVariables);
+}
+
+} // namespace Core

@@ -1,0 +1,184 @@
+#include "gui/script/lua_host.h"
+
+#include "engine/app/log.h"
+#include "engine/app/paths.h"
+#include "gui/layer_services.h"
+#include "gui/script/registrations.h"
+
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
+
+#include <exception>
+
+namespace {
+
+// Constant-initialised, so it needs no place among the ordered
+// process-wide objects.
+lua_State* g_state = nullptr;
+
+const std::string kTitle = "LUA: ";
+const std::string kCompileError = "Compile error";
+const std::string kExecutionError = "Execution error";
+const std::string kErrorCalling = "Error calling";
+
+// The text of the error object on top of the stack.
+std::string ErrorText(lua_State* state)
+{
+    const int type = lua_type(state, -1);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        return lua_tostring(state, -1);
+    }
+    return std::string("(the error object is a ") + luaL_typename(state, -1) + " value)";
+}
+
+void LogCallError(const std::string& name, const std::string& text)
+{
+    LogError(kTitle + kErrorCalling + " [" + name + "]", text);
+}
+
+// Runs a call into Lua through the binding layer. A failure is logged under
+// the function's name and the stack is left as it was found, error message
+// and pushed arguments included.
+template <typename Call>
+bool GuardedCall(const std::string& name, Call call)
+{
+    lua_State* state = g_state;
+    if (state == nullptr) {
+        LogCallError(name, "There is no Lua state");
+        return false;
+    }
+    const int top = lua_gettop(state);
+    try {
+        call(state);
+        return true;
+    } catch (const luabind::error&) {
+        LogCallError(name, ErrorText(state));
+    } catch (const luabind::cast_failed&) {
+        LogCallError(name, "The function's result has the wrong type");
+    } catch (const std::exception& e) {
+        LogCallError(name, e.what());
+    }
+    lua_settop(state, top);
+    return false;
+}
+
+// How the layers and the GUI manager reach this host.
+class HostLink : public GUI::ScriptLink {
+public:
+    void DoFile(const std::string& path) override { Script::DoFile(path); }
+    void CallHandler(const std::string& function, const Message& message) override
+    {
+        CallLuaHandler(function, message);
+    }
+};
+
+HostLink g_hostLink;
+
+void OpenLibrary(lua_State* state, const char* name, lua_CFunction open)
+{
+    luaL_requiref(state, name, open, 1);
+    lua_pop(state, 1);
+}
+
+} // namespace
+
+namespace Script {
+
+void CreateState()
+{
+    if (g_state != nullptr) {
+        return;
+    }
+    lua_State* state = luaL_newstate();
+    if (state == nullptr) {
+        LogError(kTitle + "Out of memory", "The Lua state could not be created");
+        return;
+    }
+    // The base library does not bring the coroutines along in this Lua.
+    OpenLibrary(state, "_G", luaopen_base);
+    OpenLibrary(state, LUA_COLIBNAME, luaopen_coroutine);
+    OpenLibrary(state, LUA_STRLIBNAME, luaopen_string);
+    OpenLibrary(state, LUA_MATHLIBNAME, luaopen_math);
+    luabind::open(state);
+    g_state = state;
+    GUI::SetScriptLink(&g_hostLink);
+}
+
+void RegisterBindings()
+{
+    if (g_state == nullptr) {
+        LogError(kTitle + "RegisterBindings", "There is no Lua state");
+        return;
+    }
+    RegisterMessageClasses(g_state);
+    RegisterFreeFunctions(g_state);
+}
+
+void CloseState()
+{
+    if (g_state == nullptr) {
+        return;
+    }
+    GUI::SetScriptLink(nullptr);
+    lua_close(g_state);
+    g_state = nullptr;
+}
+
+lua_State* GetState() { return g_state; }
+
+void DoFile(const std::string& path)
+{
+    lua_State* state = g_state;
+    if (state == nullptr) {
+        LogError(kTitle + kCompileError, "File " + path + "\nThere is no Lua state");
+        return;
+    }
+    const std::string* title = &kCompileError;
+    int status = luaL_loadfile(state, NativePath(path).c_str());
+    if (status == LUA_OK) {
+        title = &kExecutionError;
+        status = lua_pcall(state, 0, 0, 0);
+    }
+    if (status != LUA_OK) {
+        LogError(kTitle + *title, "File " + path + "\n" + ErrorText(state));
+        lua_pop(state, 1);
+    }
+}
+
+void DoString(const std::string& code)
+{
+    const std::string title = kTitle + kErrorCalling + " DoString";
+    lua_State* state = g_state;
+    if (state == nullptr) {
+        LogError(title, "There is no Lua state\nString: " + code);
+        return;
+    }
+    int status = luaL_loadbuffer(state, code.data(), code.size(), code.c_str());
+    if (status == LUA_OK) {
+        status = lua_pcall(state, 0, 0, 0);
+    }
+    if (status != LUA_OK) {
+        LogError(title, ErrorText(state) + "\nString: " + code);
+        lua_pop(state, 1);
+    }
+}
+
+} // namespace Script
+
+void CallLuaFunction(const std::string& name)
+{
+    GuardedCall(name, [&](lua_State* state) { luabind::call_function<void>(state, name.c_str()); });
+}
+
+void CallLuaHandler(const std::string& name, Message message)
+{
+    GuardedCall(name, [&](lua_State* state) { luabind::call_function<void>(state, name.c_str(), message); });
+}
+
+std::string CallLuaStringFunction(const std::string& name)
+{
+    std::string result;
+    GuardedCall(name,
+        [&](lua_State* state) { result = luabind::call_function<std::string>(state, name.c_str()); });
+    return result;
+}

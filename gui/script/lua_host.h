@@ -1,0 +1,42 @@
+#pragma once
+
+#include "gui/message.h"
+
+#include <string>
+
+struct lua_State;
+
+// The program's one Lua state and the ways the program runs Lua in it. Every
+// way catches its own errors and writes them to the log with a title that
+// begins "LUA: "; no Lua error ever reaches the caller. The state is used by
+// one thread at a time.
+namespace Script {
+
+// Creates the state with the base library (coroutines included), the string
+// and math libraries and the binding layer, and makes it the GUI's script
+// host. Nothing else is opened: scripts have no table, io, os, package or
+// debug library. A state that exists already is kept.
+void CreateState();
+// Registers the classes, functions and global objects that scripts see;
+// once, right after CreateState.
+void RegisterBindings();
+// The program keeps its state for the whole run; tests and tools that want
+// a fresh one close the old one first.
+void CloseState();
+// Null before CreateState.
+lua_State* GetState();
+
+// Loads and runs a Lua file.
+void DoFile(const std::string& path);
+// Runs Lua source text; the text is also the chunk's name in messages.
+void DoString(const std::string& code);
+
+} // namespace Script
+
+// Calls a Lua global function with no arguments and drops its results.
+void CallLuaFunction(const std::string& name);
+// Calls a Lua global function with the message (a copy that Lua owns).
+void CallLuaHandler(const std::string& name, Message message);
+// Calls a Lua global function with no arguments for its text result; empty
+// when the call fails or the result is not a text.
+std::string CallLuaStringFunction(const std::string& name);
