@@ -14,7 +14,10 @@ void LogUnknownControllerType(const std::string& name)
     LogError("Controller factory", "Unknown controller type \"" + name + "\"");
 }
 
-void WidgetFactory::Register(const FactoryEntry<Creator>& entry) { m_creators.insert({entry.name, entry.creator}); }
+void WidgetFactory::Register(const FactoryEntry<Creator>& entry)
+{
+    m_creators.insert({entry.name, entry.creator});
+}
 
 Widget* WidgetFactory::Create(const tinyxml2::XMLElement* element) const
 {

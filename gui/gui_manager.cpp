@@ -3,6 +3,7 @@
 #include "engine/app/log.h"
 #include "engine/app/paths.h"
 #include "engine/core/global_order.h"
+#include "engine/resources/loading_progress.h"
 #include "gui/text_table.h"
 
 #include <tinyxml2.h>
@@ -58,7 +59,7 @@ void GUIManager::LoadLayers(const std::string& path)
     for (const tinyxml2::XMLElement* element = root->FirstChildElement("Layer"); element != nullptr;
          element = element->NextSiblingElement("Layer")) {
         if (m_layerLoadingProgress) {
-            GUI::StepLoadingProgress();
+            DrawLoadingProgress();
         }
         if (element->Attribute("name") == nullptr) {
             LogError("GUI manager", "A \"Layer\" element in " + path + " has no name; it is left out");

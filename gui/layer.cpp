@@ -3,6 +3,7 @@
 #include "engine/app/log.h"
 #include "engine/core/conversions.h"
 #include "engine/render/render_device.h"
+#include "engine/resources/loading_progress.h"
 #include "gui/factories.h"
 #include "gui/message_manager.h"
 #include "state/game_info.h"
@@ -118,7 +119,7 @@ void Layer::ReadControls(const tinyxml2::XMLElement* controls, const std::string
                 }
             }
         }
-        GUI::StepLoadingProgress();
+        DrawLoadingProgress();
     }
 }
 
@@ -184,7 +185,8 @@ void Layer::DrawWideBackground()
     g_renderDevice.SetMatrixMode(RenderDevice::World);
     g_renderDevice.PushMatrix();
     g_renderDevice.SetFullViewport();
-    g_renderDevice.Scale(kWideBackgroundScaleX, kWideBackgroundLines / static_cast<float>(pictureHeight), 1.0f);
+    const float scaleY = kWideBackgroundLines / static_cast<float>(pictureHeight);
+    g_renderDevice.Scale(kWideBackgroundScaleX, scaleY, 1.0f);
     m_wideBackground->Bind();
     g_renderDevice.DrawRect(0, 0, m_wideBackground->GetTextureWidth(), pictureHeight);
     g_renderDevice.PopMatrix();
@@ -273,8 +275,9 @@ void Layer::UpdateRotateCenter(const std::string& name)
         return;
     }
     const Point position = widget->GetPosition();
-    m_rotationCenter = glm::vec3(static_cast<float>(position.x) + static_cast<float>(widget->GetWidth()) * 0.5f,
-        static_cast<float>(position.y) + static_cast<float>(widget->GetHeight()) * 0.5f, 0.0f);
+    const float x = static_cast<float>(position.x) + static_cast<float>(widget->GetWidth()) * 0.5f;
+    const float y = static_cast<float>(position.y) + static_cast<float>(widget->GetHeight()) * 0.5f;
+    m_rotationCenter = glm::vec3(x, y, 0.0f);
 }
 
 void Layer::ResetPositions()

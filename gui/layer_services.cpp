@@ -7,7 +7,6 @@ namespace {
 // the ordered process-wide objects.
 ScriptLink* g_scriptLink = nullptr;
 LayerPictureLookup g_pictureLookup = nullptr;
-LoadingProgressStep g_progressStep = nullptr;
 StartScriptRunningTest g_startScriptTest = nullptr;
 } // namespace
 
@@ -19,15 +18,6 @@ void SetLayerPictureLookup(LayerPictureLookup lookup) { g_pictureLookup = lookup
 LayerPicture* LookUpLayerPicture(const std::string& id)
 {
     return g_pictureLookup != nullptr ? g_pictureLookup(id) : nullptr;
-}
-
-void SetLoadingProgressStep(LoadingProgressStep step) { g_progressStep = step; }
-
-void StepLoadingProgress()
-{
-    if (g_progressStep != nullptr) {
-        g_progressStep();
-    }
 }
 
 void SetStartScriptRunningTest(StartScriptRunningTest test) { g_startScriptTest = test; }

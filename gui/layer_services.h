@@ -2,11 +2,10 @@
 
 // What the layers and the GUI manager need of the program around them, kept
 // to the few operations they call: the Lua host (which lives in a library
-// above this one), the background pictures of the resource manager, the
-// start-up loading screen and the application's start-script flag. The
-// program installs the real ones at start-up; tests install fakes. With
-// nothing installed a layer draws no background, steps no loading screen and
-// never holds its messages back.
+// above this one), the background pictures of the resource manager and the
+// application's start-script flag. The program installs the real ones at
+// start-up; tests install fakes. With nothing installed a layer draws no
+// background and never holds its messages back.
 
 #include <string>
 
@@ -48,12 +47,6 @@ public:
 using LayerPictureLookup = LayerPicture* (*)(const std::string& id);
 void SetLayerPictureLookup(LayerPictureLookup lookup);
 LayerPicture* LookUpLayerPicture(const std::string& id);
-
-// One step of the start-up loading screen; it does nothing itself while that
-// screen is not active.
-using LoadingProgressStep = void (*)();
-void SetLoadingProgressStep(LoadingProgressStep step);
-void StepLoadingProgress();
 
 // Whether the application is running its start script, during which the top
 // layer's messages wait in the queue.

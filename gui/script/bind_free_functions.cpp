@@ -10,6 +10,7 @@ namespace Script {
 void RegisterFreeFunctions(lua_State* state)
 {
     using luabind::def;
+    // clang-format off
     luabind::module(state)[
         def("InitPlaneRain", &InitPlaneRain),
         def("LoadArtefacts", &LoadArtefacts),
@@ -32,6 +33,7 @@ void RegisterFreeFunctions(lua_State* state)
         def("LoadResource", &LoadResource),
         def("ResourceWriteInfo", &ResourceWriteInfo)
     ];
+    // clang-format on
 }
 
 } // namespace Script

@@ -11,7 +11,10 @@ namespace {
 
 // Scripts hold a message's set by a counted reference, so a set a script
 // keeps stays valid after the message it came from is collected.
-std::shared_ptr<VariableSet> VariablesOf(const Message& message) { return message.GetSharedVariables(); }
+std::shared_ptr<VariableSet> VariablesOf(const Message& message)
+{
+    return message.GetSharedVariables();
+}
 
 } // namespace
 
@@ -21,6 +24,7 @@ void RegisterMessageClasses(lua_State* state)
 {
     using luabind::class_;
     using luabind::constructor;
+    // clang-format off
     luabind::module(state)[
         class_<Message>("Message")
             .def(constructor<const std::string&>())
@@ -30,7 +34,8 @@ void RegisterMessageClasses(lua_State* state)
             .def("getData", &Message::getData)
             .def("getPublisher", &Message::getPublisher)
             .def("is", static_cast<bool (Message::*)(const std::string&) const>(&Message::is))
-            .def("is", static_cast<bool (Message::*)(const std::string&, const std::string&) const>(&Message::is))
+            .def("is",
+                static_cast<bool (Message::*)(const std::string&, const std::string&) const>(&Message::is))
             .def("getIntegerParam", &Message::getIntegerParam)
             .def("getVariables", &VariablesOf),
         class_<VariableSet, std::shared_ptr<VariableSet>>("VariableSet")
@@ -50,6 +55,7 @@ void RegisterMessageClasses(lua_State* state)
             .def("setPoint", &VariableSet::setPoint)
             .def("setWidget", &VariableSet::setWidget)
     ];
+    // clang-format on
 }
 
 } // namespace Script

@@ -66,7 +66,8 @@ void SetWindowedMode() { SwitchWindowMode(true, "SetWindowedMode()"); }
 
 void SetCustomCursor(bool allowed)
 {
-    Forward(g_links.setCustomCursor, allowed, std::string("SetCustomCursor(") + (allowed ? "true" : "false") + ")");
+    const std::string call = std::string("SetCustomCursor(") + (allowed ? "true" : "false") + ")";
+    Forward(g_links.setCustomCursor, allowed, call);
 }
 
 float GetPeriod(float a, float b) { return a - std::trunc(a / b) * b; }

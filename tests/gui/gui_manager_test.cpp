@@ -1,6 +1,7 @@
 #include "gui/gui_manager.h"
 
 #include "engine/render/text_variables.h"
+#include "engine/resources/loading_progress.h"
 #include "gui/text_table.h"
 #include "gui/widget.h"
 #include "tests/gui/gui_test_support.h"
@@ -25,7 +26,7 @@ protected:
         TextTable::SetStrings(nullptr);
         TextTable::SetFormattedTexts(nullptr);
         SetTextVariables(nullptr);
-        GUI::SetLoadingProgressStep(nullptr);
+        SetLoadingProgressStep(nullptr);
         guitest::LayerFixture::TearDown();
     }
 
@@ -63,7 +64,8 @@ TEST_F(GUIManagerTest, IncludesRunBeforeAnyLayerIsBuiltWhereverTheyStand)
         explicit CountingLink(const Core::GUIManager& manager) : m_manager(manager) {}
         void DoFile(const std::string& path) override
         {
-            const bool layersBuilt = m_manager.getLayer("First") != nullptr || m_manager.getLayer("Second") != nullptr;
+            const bool layersBuilt =
+                m_manager.getLayer("First") != nullptr || m_manager.getLayer("Second") != nullptr;
             calls.push_back(path + (layersBuilt ? " after layers" : " before layers"));
         }
         void CallHandler(const std::string&, const Message&) override {}
@@ -140,8 +142,9 @@ TEST_F(GUIManagerTest, FilesThatCannotBeReadLoadNothing)
 TEST_F(GUIManagerTest, EachLayerStepsTheLoadingScreenWhileTheSwitchIsOn)
 {
     static int steps = 0;
-    GUI::SetLoadingProgressStep([] { ++steps; });
-    const std::string path = Write("layers.xml", "<Layers><Layer name=\"A\"/><Layer name=\"B\"/><Layer/></Layers>");
+    SetLoadingProgressStep([] { ++steps; });
+    const std::string path =
+        Write("layers.xml", "<Layers><Layer name=\"A\"/><Layer name=\"B\"/><Layer/></Layers>");
 
     steps = 0;
     manager.LoadLayers(path);

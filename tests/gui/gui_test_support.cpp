@@ -31,7 +31,9 @@ Journal Entries(const std::string& what)
     const std::string suffix = ":" + what;
     Journal found;
     for (const std::string& entry : TheJournal()) {
-        if (entry.size() > suffix.size() && entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        const bool endsWith = entry.size() > suffix.size()
+            && entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (endsWith) {
             found.push_back(entry);
         }
     }

@@ -1,6 +1,7 @@
 #include "gui/layer.h"
 
 #include "engine/render/render_device.h"
+#include "engine/resources/loading_progress.h"
 #include "gui/message_manager.h"
 #include "state/game_info.h"
 #include "tests/engine/render/fake_gfx_device.h"
@@ -67,7 +68,8 @@ TEST_F(LayerLoadingTest, DevAttributeMustMatchTheDeveloperOption)
     for (const DevCase& c : cases) {
         gameInfo.dev = c.developerMode;
         const std::string dev = c.attribute != nullptr ? std::string(" dev=\"") + c.attribute + "\"" : "";
-        auto layer = MakeLayer("<Layer name=\"L\"><Controls><Probe name=\"W\"" + dev + "/></Controls></Layer>");
+        auto layer =
+            MakeLayer("<Layer name=\"L\"><Controls><Probe name=\"W\"" + dev + "/></Controls></Layer>");
         EXPECT_EQ(layer->IsWidgetExists("W"), c.created)
             << "dev " << (c.attribute != nullptr ? c.attribute : "(none)") << ", developer mode "
             << c.developerMode;
@@ -114,7 +116,10 @@ TEST_F(LayerLoadingTest, NestedControlsFollowTheirParentsToAnyDepth)
 TEST_F(LayerLoadingTest, OnlyTheFirstInnerControlsMakesChildren)
 {
     auto layer = MakeLayer(R"(<Layer name="L"><Controls>
-        <Probe name="P" h="100"><Controls><Probe name="A"/></Controls><Controls><Probe name="B"/></Controls></Probe>
+        <Probe name="P" h="100">
+            <Controls><Probe name="A"/></Controls>
+            <Controls><Probe name="B"/></Controls>
+        </Probe>
     </Controls></Layer>)");
     EXPECT_EQ(NamesOf(layer->GetWidgets()), (std::vector<std::string>{"P", "A"}));
 }
@@ -160,15 +165,17 @@ TEST_F(LayerLoadingTest, UnregisteredTagsAreLoggedAndSkippedWithTheirChildren)
     </Controls></Layer>)");
     EXPECT_EQ(NamesOf(layer->GetWidgets()), (std::vector<std::string>{"Before", "After"}));
     const std::string text = log.Text();
-    EXPECT_NE(text.find("Unknown widget type \"Unknown\" for the widget \"Stranger\""), std::string::npos) << text;
-    EXPECT_NE(text.find("Unknown widget type \"probe\" for the widget \"LowerCase\""), std::string::npos) << text;
+    for (const char* line : {"Unknown widget type \"Unknown\" for the widget \"Stranger\"",
+             "Unknown widget type \"probe\" for the widget \"LowerCase\""}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
 }
 
 TEST_F(LayerLoadingTest, LoadingScreenStepsOnceForEveryControlElementVisited)
 {
     static int steps = 0;
     steps = 0;
-    GUI::SetLoadingProgressStep([] { ++steps; });
+    SetLoadingProgressStep([] { ++steps; });
     gameInfo.dev = false;
     // Visited: A, its child A1, the filtered D, the unknown U; U's child is
     // never reached.
@@ -177,7 +184,7 @@ TEST_F(LayerLoadingTest, LoadingScreenStepsOnceForEveryControlElementVisited)
         <Probe name="D" dev="true"><Controls><Probe name="D1"/></Controls></Probe>
         <Unknown name="U"><Controls><Probe name="U1"/></Controls></Unknown>
     </Controls></Layer>)");
-    GUI::SetLoadingProgressStep(nullptr);
+    SetLoadingProgressStep(nullptr);
     EXPECT_EQ(steps, 4);
 }
 
@@ -274,7 +281,8 @@ TEST_F(LayerInputTest, PressesGoFromTheLastCreatedWidgetAndChildrenThroughTheBas
 {
     const PressCase cases[] = {
         // P's own handling offers the press to C once more, through C's own.
-        {"overlap goes to the later widget", Point(75, 550), true, {"C:down", "P:down", "C:down", "B:down"}, {"B"}},
+        {"overlap goes to the later widget", Point(75, 550), true, {"C:down", "P:down", "C:down", "B:down"},
+            {"B"}},
         {"a child takes it through the base before its parent", Point(220, 550), true, {"C:down"}, {"C"}},
         {"the parent outside its child", Point(390, 510), true, {"C:down", "P:down", "C:down"}, {"P"}},
         {"nothing there", Point(700, 100), false, {"C:down", "P:down", "C:down", "B:down", "A:down"}, {}},
@@ -306,7 +314,8 @@ TEST_F(LayerInputTest, ReleasesAndMovesRunBackwardsAndDoubleClicksForwards)
     const OrderCase cases[] = {
         // A parent passes the release on to its child as well.
         {"release", &Layer::MouseUp, "up", {"C:up", "P:up", "C:up", "B:up", "A:up"}},
-        {"double click", &Layer::MouseDoubleClick, "double", {"A:double", "B:double", "P:double", "C:double"}},
+        {"double click", &Layer::MouseDoubleClick, "double",
+            {"A:double", "B:double", "P:double", "C:double"}},
     };
     for (const OrderCase& c : cases) {
         auto layer = MakeLayer(kInputLayer);
@@ -328,7 +337,8 @@ TEST_F(LayerInputTest, KeyPressesReachEveryWidgetInCreationOrder)
     auto layer = MakeLayer(kInputLayer);
     TheJournal().clear();
     layer->KeyPress(-65);
-    EXPECT_EQ(TheJournal(), (Journal{"A:KeyPress -65", "B:KeyPress -65", "P:KeyPress -65", "C:KeyPress -65"}));
+    EXPECT_EQ(TheJournal(),
+        (Journal{"A:KeyPress -65", "B:KeyPress -65", "P:KeyPress -65", "C:KeyPress -65"}));
 }
 
 TEST_F(LayerInputTest, UpdatesRunInCreationOrderAndTopLevelTreesAreDrawn)

@@ -31,7 +31,9 @@ Script::FreeFunctionLinks RecordingLinks()
     links.uploadResource = [](const std::string& id) { Calls().push_back("upload " + id); };
     links.uploadResourceGroup = [](const std::string& group) { Calls().push_back("upload group " + group); };
     links.releaseResource = [](const std::string& id) { Calls().push_back("release " + id); };
-    links.releaseResourceGroup = [](const std::string& group) { Calls().push_back("release group " + group); };
+    links.releaseResourceGroup = [](const std::string& group) {
+        Calls().push_back("release group " + group);
+    };
     links.resourceWriteInfo = [] { Calls().push_back("resource info"); };
     links.loadEffects = [](const std::string& path) { Calls().push_back("effects " + path); };
     links.loadParticles = [](const std::string& path) { Calls().push_back("particles " + path); };
@@ -117,7 +119,8 @@ TEST_F(FreeFunctionTest, EachCallReachesItsLinkWithItsArguments)
 TEST_F(FreeFunctionTest, LoadEffectsGroupFramesTheLoadWithTwoLogLines)
 {
     Script::GetFreeFunctionLinks().loadEffects = [](const std::string& path) {
-        Calls().push_back("loaded with the log at " + std::to_string(ReadWholeFile(GetLog().GetPath()).size()));
+        const size_t logSize = ReadWholeFile(GetLog().GetPath()).size();
+        Calls().push_back("loaded with the log at " + std::to_string(logSize));
         (void)path;
     };
     Script::DoString("LoadEffectsGroup('effects/Menu.xml', 'Menu')");
@@ -137,8 +140,9 @@ TEST_F(FreeFunctionTest, ACallNobodyHandlesYetIsLoggedAndDoesNothingElse)
     Script::DoString("SetCustomCursor(true) LoadArtefacts() InitPlaneRain() LoadParticles('p.xml') "
                      "LoadEffects('e.xml') SetFullscreenMode() LoadResource('Common.xml')");
     const std::string text = log.Text();
-    for (const char* call : {"SetCustomCursor(true)", "LoadArtefacts()", "InitPlaneRain()", "LoadParticles(\"p.xml\")",
-             "LoadEffects(\"e.xml\")", "SetFullscreenMode()", "LoadResource(\"Common.xml\")"}) {
+    for (const char* call : {"SetCustomCursor(true)", "LoadArtefacts()", "InitPlaneRain()",
+             "LoadParticles(\"p.xml\")", "LoadEffects(\"e.xml\")", "SetFullscreenMode()",
+             "LoadResource(\"Common.xml\")"}) {
         EXPECT_NE(text.find(std::string("Lua ") + call + ": not available"), std::string::npos) << call;
     }
     EXPECT_EQ(ErrorLines(), 0);

@@ -29,7 +29,8 @@ protected:
     // that defines OnMenu.
     void LoadMenu(const std::string& handlerBody)
     {
-        const std::string script = Write("menu.lua", "order = ''\nfunction OnMenu(m)\n" + handlerBody + "\nend\n");
+        const std::string script =
+            Write("menu.lua", "order = ''\nfunction OnMenu(m)\n" + handlerBody + "\nend\n");
         manager.LoadLayers(Write("layers.xml", "<Layers><Layer name=\"Menu\"><Script>OnMenu</Script>"
                                                "<Controls><Probe name=\"Play\"/></Controls></Layer>"
                                                "<include>" + script + "</include></Layers>"));
@@ -61,10 +62,9 @@ TEST_F(LuaLayerTest, AHandlerErrorIsLoggedOnceAndTheNextMessageIsStillDelivered)
 
     EXPECT_EQ(Global("order"), "Before;After;");
     EXPECT_EQ(ErrorLines(), 1);
-    EXPECT_NE(log.Text().find("LUA: Error calling [OnMenu] : </B></Font><Font Size = 1 Color = Black Face = Verdana>"
-                              "cannot handle this"),
-        std::string::npos)
-        << log.Text();
+    const std::string line = "LUA: Error calling [OnMenu] : </B></Font>"
+                             "<Font Size = 1 Color = Black Face = Verdana>cannot handle this";
+    EXPECT_NE(log.Text().find(line), std::string::npos) << log.Text();
     EXPECT_TRUE(Core::MessageManager.IsEmpty());
 }
 

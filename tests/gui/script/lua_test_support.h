@@ -57,7 +57,8 @@ protected:
     {
         const std::string text = log.Text();
         int count = 0;
-        for (size_t at = text.find("Color = Red"); at != std::string::npos; at = text.find("Color = Red", at + 1)) {
+        const std::string mark = "Color = Red";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
             ++count;
         }
         return count;
