@@ -3,7 +3,6 @@
 #include "engine/app/log.h"
 #include "engine/app/paths.h"
 #include "gui/layer_services.h"
-#include "gui/script/registrations.h"
 
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
@@ -102,16 +101,6 @@ void CreateState()
     luabind::open(state);
     g_state = state;
     GUI::SetScriptLink(&g_hostLink);
-}
-
-void RegisterBindings()
-{
-    if (g_state == nullptr) {
-        LogError(kTitle + "RegisterBindings", "There is no Lua state");
-        return;
-    }
-    RegisterMessageClasses(g_state);
-    RegisterFreeFunctions(g_state);
 }
 
 void CloseState()

@@ -1,7 +1,7 @@
 #include "gui/factories.h"
 
 #include "tests/gui/gui_test_support.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_lines.h"
 
 #include <tinyxml2.h>
 
@@ -65,7 +65,7 @@ TEST(WidgetFactoryTest, TheTagChoosesTheTypeExactlyAndTheNameComesFromTheElement
         {"<Buttons name=\"Play\"/>", false, nullptr},
     };
     for (const WidgetCase& c : cases) {
-        LogCapture log;
+        LogLines log;
         tinyxml2::XMLDocument document;
         ASSERT_EQ(document.Parse(c.element), tinyxml2::XML_SUCCESS);
         std::unique_ptr<Widget> widget(factory.Create(document.RootElement()));
@@ -108,7 +108,7 @@ TEST(ControllerFactoryTest, ANameMakesAnIndependentControllerFromItsParameters)
 
 TEST(ControllerFactoryTest, AnUnregisteredNameIsLoggedAndMakesNothing)
 {
-    LogCapture log;
+    LogLines log;
     ControllerFactory factory;
     factory.Register({"Fader", &CreateFromVariables<IController, OtherController>});
     VariableSet variables;

@@ -5,7 +5,7 @@
 #include "gui/text_table.h"
 #include "gui/widget.h"
 #include "tests/gui/gui_test_support.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ TEST_F(GUIManagerTest, ALayerNameKeepsItsFirstLayerAcrossFiles)
 
 TEST_F(GUIManagerTest, ALayerWithoutANameIsLoggedAndLeftOut)
 {
-    LogCapture log;
+    LogLines log;
     manager.LoadLayers(Write("layers.xml", R"(<Layers>
         <Layer><Controls><Probe name="A"/></Controls></Layer>
         <Layer name="Named"/>

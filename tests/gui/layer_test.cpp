@@ -6,7 +6,7 @@
 #include "state/game_info.h"
 #include "tests/engine/render/fake_gfx_device.h"
 #include "tests/gui/gui_test_support.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_lines.h"
 
 #include <glm/mat4x4.hpp>
 #include <gtest/gtest.h>
@@ -156,7 +156,7 @@ TEST_F(LayerLoadingTest, WidgetsOfOneNameAreAllKeptAndTheFirstIsFound)
 
 TEST_F(LayerLoadingTest, UnregisteredTagsAreLoggedAndSkippedWithTheirChildren)
 {
-    LogCapture log;
+    LogLines log;
     auto layer = MakeLayer(R"(<Layer name="L"><Controls>
         <Probe name="Before"/>
         <Unknown name="Stranger"><Controls><Probe name="Orphan"/></Controls></Unknown>
@@ -234,7 +234,7 @@ Widget* AddNamed(Layer& layer, const std::string& name, const std::string& paren
 
 TEST_F(LayerLoadingTest, AParentTheLayerCannotGiveLeavesTheWidgetAtTheTopLevel)
 {
-    LogCapture log;
+    LogLines log;
     LinkingLayer layer;
     Widget* lost = AddNamed(layer, "Lost", "Nowhere");
     Widget* a = AddNamed(layer, "A", "B");
@@ -353,7 +353,7 @@ TEST_F(LayerInputTest, UpdatesRunInCreationOrderAndTopLevelTreesAreDrawn)
 
 TEST_F(LayerInputTest, RotationCentreFollowsANamedWidget)
 {
-    LogCapture log;
+    LogLines log;
     auto layer = MakeLayer(kInputLayer);
     layer->UpdateRotateCenter("B");
     EXPECT_EQ(layer->GetRotationCenter(), glm::vec3(50 + 50.0f, 500 + 50.0f, 0.0f));
@@ -436,7 +436,7 @@ TEST_F(LayerMessageTest, MessagesWaitWhileTheStartScriptRuns)
 
 TEST_F(LayerMessageTest, AScriptHandlerWithoutALuaHostIsLoggedAndTheMessageConsumed)
 {
-    LogCapture log;
+    LogLines log;
     GUI::SetScriptLink(nullptr);
     auto layer = MakeLayer("<Layer name=\"L\"><Script>OnL</Script></Layer>");
     Core::MessageManager.putMessage(Message("A"));

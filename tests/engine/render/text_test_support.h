@@ -6,7 +6,7 @@
 #include "engine/render/text_variables.h"
 
 #include "tests/engine/render/image_test_support.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
 #include <map>
@@ -39,7 +39,7 @@ void WriteTestFont(const std::string& name);
 // advance, C = 0, no padding), track 0, the given line height and space size.
 DeviceFont BlockFont(int lineHeight, int advance, int spaceSize);
 
-using LogCapture = ::LogCapture;
+using LogCapture = ::LogLines;
 
 // A fresh working folder with decode buffers of its own, for loading fonts.
 class FontFolder {

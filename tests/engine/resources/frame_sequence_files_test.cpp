@@ -1,6 +1,6 @@
 #include "engine/resources/frame_sequence_files.h"
 
-#include "tests/engine/resources/log_lines.h"
+#include "tests/support/log_lines.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

@@ -1,7 +1,7 @@
 #include "engine/resources/picture_chunks.h"
 
 #include "tests/engine/render/image_test_support.h"
-#include "tests/engine/resources/log_lines.h"
+#include "tests/support/log_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/sound/sound_system.h"
 
 #include "tests/engine/resources/fake_resource_objects.h"
-#include "tests/engine/resources/log_lines.h"
+#include "tests/support/log_lines.h"
 #include "tests/engine/sound/recording_audio_output.h"
 #include "tests/support/temp_folder.h"
 

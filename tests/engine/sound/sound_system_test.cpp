@@ -14,6 +14,7 @@
 #include "engine/app/log.h"
 #include "engine/core/math_utils.h"
 #include "tests/engine/sound/recording_audio_output.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -44,18 +45,7 @@ private:
     std::vector<std::string>& m_log;
 };
 
-// Points the program's log at a file of the test's own while it lives.
-class LogFile {
-public:
-    LogFile() { GetLog().Init(m_folder / "log.htm", true); }
-    ~LogFile() { GetLog().Init("", false); }
-    LogFile(const LogFile&) = delete;
-    LogFile& operator=(const LogFile&) = delete;
-    std::string Text() const { return ReadWholeFile(m_folder / "log.htm"); }
-
-private:
-    TempFolder m_folder;
-};
+using LogFile = LogLines;
 
 class SoundSystemTest : public ::testing::Test {
 protected:

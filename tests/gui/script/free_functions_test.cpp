@@ -113,7 +113,7 @@ TEST_F(FreeFunctionTest, EachCallReachesItsLinkWithItsArguments)
         Script::DoString(c.script);
         EXPECT_EQ(Calls(), c.calls) << c.script;
     }
-    EXPECT_EQ(ErrorLines(), 0);
+    EXPECT_EQ(LuaErrorLines(), 0);
 }
 
 TEST_F(FreeFunctionTest, LoadEffectsGroupFramesTheLoadWithTwoLogLines)
@@ -145,7 +145,7 @@ TEST_F(FreeFunctionTest, ACallNobodyHandlesYetIsLoggedAndDoesNothingElse)
              "LoadResource(\"Common.xml\")"}) {
         EXPECT_NE(text.find(std::string("Lua ") + call + ": not available"), std::string::npos) << call;
     }
-    EXPECT_EQ(ErrorLines(), 0);
+    EXPECT_EQ(LuaErrorLines(), 0);
 
     // Without the window link the timer is left alone.
     Script::GetFreeFunctionLinks().pauseFrameTimer = [] { Calls().push_back("pause timer"); };

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,13 +15,33 @@ using luatest::LuaTest;
 
 // --- Error reports --------------------------------------------------------------
 
+// How much of the logged text a case knows: all of it, or how it begins,
+// ends or what it holds (Lua's own words around the known part vary).
+enum class Known { Whole, Start, End, Part };
+
 struct ErrorCase {
     const char* name;
     std::function<void()> run;
     std::string title;
-    std::string text; // the whole text, or a part of it when partial
-    bool partial;
+    Known known;
+    std::string text;
 };
+
+bool Matches(const std::string& text, Known known, const std::string& expected)
+{
+    switch (known) {
+    case Known::Whole:
+        return text == expected;
+    case Known::Start:
+        return text.rfind(expected, 0) == 0;
+    case Known::End:
+        return text.size() >= expected.size()
+            && text.compare(text.size() - expected.size(), expected.size(), expected) == 0;
+    case Known::Part:
+        return text.find(expected) != std::string::npos;
+    }
+    return false;
+}
 
 TEST_F(LuaTest, EveryWayIntoLuaLogsOneLineWithItsTitleAndLeavesTheStackAsItWas)
 {
@@ -32,51 +53,50 @@ TEST_F(LuaTest, EveryWayIntoLuaLogsOneLineWithItsTitleAndLeavesTheStackAsItWas)
         NotAFunction = 5
         function Handler(m) error("handler of " .. m:getPublisher(), 0) end
     )";
+    const std::string missing = Path("missing.lua");
+    const std::string bad = Path("bad.lua");
+    const std::string run = Path("run.lua");
     const ErrorCase cases[] = {
-        {"missing file",
-            [this] { Script::DoFile(Path("missing.lua")); },
-            "LUA: Compile error", "File " + Path("missing.lua") + "\ncannot open " + Path("missing.lua"),
-            true},
-        {"syntax error in a file",
-            [this] { Script::DoFile(Write("bad.lua", "x = = 1")); },
-            "LUA: Compile error", "File " + Path("bad.lua") + "\n" + Path("bad.lua") + ":1:", true},
-        {"error while a file runs",
-            [this] { Script::DoFile(Write("run.lua", "error('boom', 0)")); },
-            "LUA: Execution error", "File " + Path("run.lua") + "\nboom", false},
+        {"missing file", [&] { Script::DoFile(missing); }, "LUA: Compile error", Known::Start,
+            "File " + missing + "\ncannot open " + missing},
+        {"syntax error in a file", [&] { Script::DoFile(Write("bad.lua", "x = = 1")); }, "LUA: Compile error",
+            Known::Start, "File " + bad + "\n" + bad + ":1:"},
+        {"error while a file runs", [&] { Script::DoFile(Write("run.lua", "error('boom', 0)")); },
+            "LUA: Execution error", Known::Whole, "File " + run + "\nboom"},
         {"syntax error in a string", [] { Script::DoString("x = 1 +"); }, "LUA: Error calling DoString",
-            "\nString: x = 1 +", true},
+            Known::End, "\nString: x = 1 +"},
         {"error while a string runs", [] { Script::DoString("error('bad', 0)"); },
-            "LUA: Error calling DoString", "bad\nString: error('bad', 0)", false},
-        {"missing function", [] { CallLuaFunction("NoSuchFunction"); },
-            "LUA: Error calling [NoSuchFunction]", "attempt to call a nil value", true},
+            "LUA: Error calling DoString", Known::Whole, "bad\nString: error('bad', 0)"},
+        {"missing function", [] { CallLuaFunction("NoSuchFunction"); }, "LUA: Error calling [NoSuchFunction]",
+            Known::Part, "attempt to call a nil value"},
         {"global that is no function", [] { CallLuaFunction("NotAFunction"); },
-            "LUA: Error calling [NotAFunction]", "attempt to call a number value", true},
-        {"function that raises", [] { CallLuaFunction("Fails"); }, "LUA: Error calling [Fails]",
-            "went wrong", false},
+            "LUA: Error calling [NotAFunction]", Known::Part, "attempt to call a number value"},
+        {"function that raises", [] { CallLuaFunction("Fails"); }, "LUA: Error calling [Fails]", Known::Whole,
+            "went wrong"},
         {"error that is not text", [] { CallLuaFunction("FailsWithTable"); },
-            "LUA: Error calling [FailsWithTable]", "(the error object is a table value)", false},
+            "LUA: Error calling [FailsWithTable]", Known::Whole, "(the error object is a table value)"},
         {"program function that throws", [] { CallLuaFunction("UsesMissingValue"); },
-            "LUA: Error calling [UsesMissingValue]", "boost::bad_get: failed value get using boost::get",
-            true},
+            "LUA: Error calling [UsesMissingValue]", Known::Part,
+            "boost::bad_get: failed value get using boost::get"},
         {"arguments of the wrong types", [] { CallLuaFunction("CallsWithWrongTypes"); },
-            "LUA: Error calling [CallsWithWrongTypes]", "No matching overload found, candidates:", true},
+            "LUA: Error calling [CallsWithWrongTypes]", Known::Start,
+            "No matching overload found, candidates:"},
         {"handler that raises", [] { CallLuaHandler("Handler", Message("Back", "press")); },
-            "LUA: Error calling [Handler]", "handler of Back", false},
+            "LUA: Error calling [Handler]", Known::Whole, "handler of Back"},
         {"missing handler", [] { CallLuaHandler("NoHandler", Message("Back")); },
-            "LUA: Error calling [NoHandler]", "attempt to call a nil value", true},
+            "LUA: Error calling [NoHandler]", Known::Part, "attempt to call a nil value"},
         {"text wanted, error raised", [] { EXPECT_EQ(CallLuaStringFunction("Fails"), ""); },
-            "LUA: Error calling [Fails]", "went wrong", false},
+            "LUA: Error calling [Fails]", Known::Whole, "went wrong"},
     };
     for (const ErrorCase& c : cases) {
-        LogCapture caseLog;
         Script::DoString(setup);
+        log.Take();
         c.run();
-        const std::string text = caseLog.Text();
-        const std::string line = c.title + " : </B></Font><Font Size = 1 Color = Black Face = Verdana>"
-            + (c.partial ? "" : c.text + "</Font><BR>");
-        EXPECT_NE(text.find(line), std::string::npos) << c.name << "\n" << text;
-        EXPECT_NE(text.find(c.text), std::string::npos) << c.name << "\n" << text;
-        EXPECT_EQ(text.find("Color = Red"), text.rfind("Color = Red")) << c.name << ": one error line";
+        const std::vector<std::string> lines = log.Take();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        const std::string head = c.title + " : ";
+        ASSERT_EQ(lines[0].rfind(head, 0), 0u) << c.name << ": " << lines[0];
+        EXPECT_TRUE(Matches(lines[0].substr(head.size()), c.known, c.text)) << c.name << ": " << lines[0];
         EXPECT_EQ(lua_gettop(Script::GetState()), 0) << c.name;
     }
 }
@@ -89,7 +109,7 @@ TEST_F(LuaTest, WithoutAStateEveryWayLogsAndReturns)
     CallLuaFunction("F");
     CallLuaHandler("H", Message("M"));
     EXPECT_EQ(CallLuaStringFunction("S"), "");
-    EXPECT_EQ(ErrorLines(), 5);
+    EXPECT_EQ(LuaErrorLines(), 5);
 }
 
 // --- The state ------------------------------------------------------------------
@@ -120,7 +140,7 @@ TEST_F(LuaTest, ScriptsCanUseStringsMathAndCoroutines)
         result = ("abc"):upper() .. string.format("%d", math.floor(7.9)) .. first .. second
     )");
     EXPECT_EQ(Global("result"), "ABC7220");
-    EXPECT_EQ(ErrorLines(), 0);
+    EXPECT_EQ(LuaErrorLines(), 0);
 }
 
 TEST_F(LuaTest, GlobalsLiveAsLongAsTheStateAndASecondCreateKeepsIt)
@@ -130,7 +150,7 @@ TEST_F(LuaTest, GlobalsLiveAsLongAsTheStateAndASecondCreateKeepsIt)
     Script::DoString("count = count + 1");
     EXPECT_EQ(Global("count"), "2");
     EXPECT_EQ(CallLuaStringFunction("getCurrentLayer"), "Menu");
-    EXPECT_EQ(ErrorLines(), 0);
+    EXPECT_EQ(LuaErrorLines(), 0);
 }
 
 TEST_F(LuaTest, AFunctionWhoseResultIsNotTextGivesAnEmptyText)
@@ -168,7 +188,7 @@ TEST_F(LuaTest, AHandlerGetsAMessageOfItsOwnThatSharesTheVariables)
     // A set a script keeps stays valid after its message is collected.
     Script::DoString("vars = kept:getVariables() kept = nil collectgarbage() late = vars:getString('from')");
     EXPECT_EQ(Global("late"), "program");
-    EXPECT_EQ(ErrorLines(), 0);
+    EXPECT_EQ(LuaErrorLines(), 0);
 }
 
 TEST_F(LuaTest, ScriptsBuildMessagesWithEveryConstructor)
@@ -184,7 +204,7 @@ TEST_F(LuaTest, ScriptsBuildMessagesWithEveryConstructor)
             .. v:getFloat("f") .. tostring(v:getBool("b"))
     )");
     EXPECT_EQ(Global("made"), "Adata7more91.5true");
-    EXPECT_EQ(ErrorLines(), 0);
+    EXPECT_EQ(LuaErrorLines(), 0);
 }
 
 } // namespace

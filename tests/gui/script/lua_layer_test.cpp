@@ -48,7 +48,7 @@ TEST_F(LuaLayerTest, TheScriptHandlerReceivesQueuedMessagesNewestFirst)
     Core::MessageManager.putMessage(Message("Quit", "press"));
     menu->DispatchMessages();
     EXPECT_EQ(Global("order"), "Quit=press;Play=press;");
-    EXPECT_EQ(ErrorLines(), 0);
+    EXPECT_EQ(LuaErrorLines(), 0);
 }
 
 TEST_F(LuaLayerTest, AHandlerErrorIsLoggedOnceAndTheNextMessageIsStillDelivered)
@@ -61,7 +61,7 @@ TEST_F(LuaLayerTest, AHandlerErrorIsLoggedOnceAndTheNextMessageIsStillDelivered)
     manager.getLayer("Menu")->DispatchMessages();
 
     EXPECT_EQ(Global("order"), "Before;After;");
-    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_EQ(LuaErrorLines(), 1);
     const std::string line = "LUA: Error calling [OnMenu] : </B></Font>"
                              "<Font Size = 1 Color = Black Face = Verdana>cannot handle this";
     EXPECT_NE(log.Text().find(line), std::string::npos) << log.Text();
@@ -75,7 +75,7 @@ TEST_F(LuaLayerTest, AnIncludeThatFailsIsLoggedAndTheLayersStillLoad)
         "<Layer name=\"Menu\"><Controls><Probe name=\"Play\"/></Controls></Layer></Layers>"));
     EXPECT_NE(manager.getLayer("Menu"), nullptr);
     EXPECT_EQ(Global("loaded"), "true");
-    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_EQ(LuaErrorLines(), 1);
     EXPECT_NE(log.Text().find("LUA: Compile error"), std::string::npos);
 }
 

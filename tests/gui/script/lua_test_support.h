@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/script/lua_host.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
 #include <lua.hpp>
@@ -52,19 +52,17 @@ protected:
         return path;
     }
 
-    // How many error lines the log holds.
-    int ErrorLines() const
+    // How many lines since the last look begin with the Lua title.
+    int LuaErrorLines()
     {
-        const std::string text = log.Text();
         int count = 0;
-        const std::string mark = "Color = Red";
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
-            ++count;
+        for (const std::string& line : log.Take()) {
+            count += line.rfind("LUA: ", 0) == 0 ? 1 : 0;
         }
         return count;
     }
 
-    LogCapture log;
+    LogLines log;
     TempFolder folder;
 };
 

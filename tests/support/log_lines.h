@@ -9,8 +9,8 @@
 #include <vector>
 
 // Points the program's log at a file of the test's own while it lives and
-// reads it back as plain lines: "title : text" for errors, the text alone
-// for messages.
+// reads it back, whole or as plain lines: "title : text" for errors, the
+// text alone for messages.
 class LogLines {
 public:
     LogLines()
@@ -40,6 +40,9 @@ public:
         m_taken = lines.size();
         return fresh;
     }
+
+    // The whole file as written.
+    std::string Text() const { return ReadWholeFile(m_folder / "log.htm"); }
 
     // Whether a line since the last Take holds the text.
     bool Holds(const std::string& text)
