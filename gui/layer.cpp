@@ -3,6 +3,7 @@
 #include "engine/app/log.h"
 #include "engine/core/conversions.h"
 #include "engine/render/render_device.h"
+#include "engine/render/texture.h"
 #include "engine/resources/loading_progress.h"
 #include "gui/factories.h"
 #include "gui/message_manager.h"
@@ -25,12 +26,18 @@ std::string TextOf(const tinyxml2::XMLElement* element)
 }
 
 // The picture named by the "texture" child's "name"; null when the element
-// names none or the lookup has no such picture.
-GUI::LayerPicture* ReadPicture(const tinyxml2::XMLElement* element)
+// names none or the resource manager has no such picture.
+RectangleTexture* ReadPicture(const tinyxml2::XMLElement* element)
 {
     const tinyxml2::XMLElement* texture = element->FirstChildElement("texture");
     const char* id = texture != nullptr ? texture->Attribute("name") : nullptr;
-    return id != nullptr ? GUI::LookUpLayerPicture(id) : nullptr;
+    return id != nullptr ? GUI::LookUpLayerTexture(id) : nullptr;
+}
+
+void DrawAtOrigin(const RectangleTexture& texture)
+{
+    texture.Bind();
+    texture.Draw(Point(0, 0));
 }
 
 bool PassesDeveloperFilter(const tinyxml2::XMLElement* element)
@@ -159,14 +166,14 @@ void Layer::LinkParents()
 void Layer::Draw()
 {
     if (m_background != nullptr) {
-        m_background->Draw();
+        DrawAtOrigin(*m_background);
     }
     if (m_wideBackground != nullptr) {
         if (g_renderDevice.IsWidescreen()) {
             DrawWideBackground();
         } else {
             // On a 4:3 screen it simply covers the other background.
-            m_wideBackground->Draw();
+            DrawAtOrigin(*m_wideBackground);
         }
     }
     for (Widget* widget : m_widgets) {

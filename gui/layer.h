@@ -17,6 +17,7 @@ class XMLElement;
 }
 
 class Layer;
+class RectangleTexture;
 
 // Receives the queued messages of the top layer. This one drops them.
 class MessageFunc {
@@ -115,8 +116,8 @@ private:
     void ReadControls(const tinyxml2::XMLElement* controls, const std::string& parentName);
     void DrawWideBackground();
 
-    GUI::LayerPicture* m_background = nullptr;
-    GUI::LayerPicture* m_wideBackground = nullptr;
+    RectangleTexture* m_background = nullptr;
+    RectangleTexture* m_wideBackground = nullptr;
     std::map<std::string, Widget*> m_widgetsByName;
     std::vector<Widget*> m_widgets;
     std::unique_ptr<MessageFunc> m_handler;

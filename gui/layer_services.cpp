@@ -6,18 +6,18 @@ namespace {
 // Plain pointers with constant initialisation, so they need no place among
 // the ordered process-wide objects.
 ScriptLink* g_scriptLink = nullptr;
-LayerPictureLookup g_pictureLookup = nullptr;
+LayerTextureLookup g_textureLookup = nullptr;
 StartScriptRunningTest g_startScriptTest = nullptr;
 } // namespace
 
 void SetScriptLink(ScriptLink* link) { g_scriptLink = link; }
 ScriptLink* GetScriptLink() { return g_scriptLink; }
 
-void SetLayerPictureLookup(LayerPictureLookup lookup) { g_pictureLookup = lookup; }
+void SetLayerTextureLookup(LayerTextureLookup lookup) { g_textureLookup = lookup; }
 
-LayerPicture* LookUpLayerPicture(const std::string& id)
+RectangleTexture* LookUpLayerTexture(const std::string& hashId)
 {
-    return g_pictureLookup != nullptr ? g_pictureLookup(id) : nullptr;
+    return g_textureLookup != nullptr ? g_textureLookup(hashId) : nullptr;
 }
 
 void SetStartScriptRunningTest(StartScriptRunningTest test) { g_startScriptTest = test; }

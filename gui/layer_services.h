@@ -10,6 +10,7 @@
 #include <string>
 
 class Message;
+class RectangleTexture;
 
 namespace GUI {
 
@@ -28,25 +29,12 @@ public:
 void SetScriptLink(ScriptLink* link);
 ScriptLink* GetScriptLink();
 
-// A background picture as a layer draws it. The pictures belong to whoever
-// hands them out and live as long as the layers.
-class LayerPicture {
-public:
-    virtual ~LayerPicture() = default;
-    // Makes it the device's current texture.
-    virtual void Bind() = 0;
-    // Binds it and draws it at (0, 0) at its own size.
-    virtual void Draw() = 0;
-    virtual int GetPictureHeight() const = 0;
-    // The width of the texture that holds it, a power of two.
-    virtual int GetTextureWidth() const = 0;
-};
-
-// Looks a picture up by its id as written in the file, "#" included; null
-// when there is none (the lookup reports the miss itself).
-using LayerPictureLookup = LayerPicture* (*)(const std::string& id);
-void SetLayerPictureLookup(LayerPictureLookup lookup);
-LayerPicture* LookUpLayerPicture(const std::string& id);
+// The resource manager's picture of an id as written in the file, "#"
+// included; null when there is none (the lookup reports the miss itself).
+// The pictures stay the resource manager's.
+using LayerTextureLookup = RectangleTexture* (*)(const std::string& hashId);
+void SetLayerTextureLookup(LayerTextureLookup lookup);
+RectangleTexture* LookUpLayerTexture(const std::string& hashId);
 
 // Whether the application is running its start script, during which the top
 // layer's messages wait in the queue.

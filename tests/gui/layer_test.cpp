@@ -1,10 +1,12 @@
 #include "gui/layer.h"
 
 #include "engine/render/render_device.h"
+#include "engine/render/texture.h"
 #include "engine/resources/loading_progress.h"
 #include "gui/message_manager.h"
 #include "state/game_info.h"
 #include "tests/engine/render/fake_gfx_device.h"
+#include "tests/engine/render/texture_test_support.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/log_lines.h"
 
@@ -447,75 +449,98 @@ TEST_F(LayerMessageTest, AScriptHandlerWithoutALuaHostIsLoggedAndTheMessageConsu
 
 // --- Drawing --------------------------------------------------------------------
 
-// A picture that writes into the journal, and on binding notes the device's
-// viewport.
-class FakePicture : public GUI::LayerPicture {
+// The recording device, also noting the viewport of every draw.
+class ViewportNotingDevice : public FakeGfxDevice {
 public:
-    FakePicture(std::string name, int height, int textureWidth)
-        : m_name(std::move(name)), m_height(height), m_textureWidth(textureWidth)
+    ViewportNotingDevice(FakeGfxRecord& record, std::vector<Platform::GfxViewport>& viewports)
+        : FakeGfxDevice(record), m_record(record), m_viewports(viewports)
     {
     }
-    void Bind() override
+    void DrawPrimitiveUP(
+        Platform::GfxPrimitive primitive, const Platform::GfxVertex* vertices, int vertexCount) override
     {
-        TheJournal().push_back(m_name + ":bind");
-        viewportAtBind = g_renderDevice.GetViewport();
-        worldAtBind = g_renderDevice.GetTransform(RenderDevice::World);
+        m_viewports.push_back(m_record.viewport);
+        FakeGfxDevice::DrawPrimitiveUP(primitive, vertices, vertexCount);
     }
-    void Draw() override { TheJournal().push_back(m_name + ":draw"); }
-    int GetPictureHeight() const override { return m_height; }
-    int GetTextureWidth() const override { return m_textureWidth; }
-
-    Platform::GfxViewport viewportAtBind;
-    glm::mat4 worldAtBind = glm::mat4(1.0f);
 
 private:
-    std::string m_name;
-    int m_height;
-    int m_textureWidth;
+    FakeGfxRecord& m_record;
+    std::vector<Platform::GfxViewport>& m_viewports;
 };
 
-std::map<std::string, FakePicture*>& Pictures()
+std::map<std::string, RectangleTexture*>& Textures()
 {
-    static std::map<std::string, FakePicture*> pictures;
-    return pictures;
+    static std::map<std::string, RectangleTexture*> textures;
+    return textures;
 }
 
-GUI::LayerPicture* LookUpFake(const std::string& id)
+RectangleTexture* LookUpTexture(const std::string& id)
 {
-    auto it = Pictures().find(id);
-    return it == Pictures().end() ? nullptr : it->second;
+    auto it = Textures().find(id);
+    return it == Textures().end() ? nullptr : it->second;
 }
 
+// The far corner of a drawn rectangle.
+Point FarCorner(const FakeGfxRecord::Draw& draw)
+{
+    Point corner;
+    for (const Platform::GfxVertex& v : draw.vertices) {
+        corner.x = std::max(corner.x, static_cast<int>(v.x));
+        corner.y = std::max(corner.y, static_cast<int>(v.y));
+    }
+    return corner;
+}
+
+// Two uploaded backgrounds: "#Back" 30 x 20 (texture 32 x 32) and "#Wide"
+// 100 x 54 (texture 128 x 64).
 class LayerDrawTest : public LayerFixture {
 protected:
-    void SetUp() override
-    {
-        LayerFixture::SetUp();
-        Pictures() = {{"#Back", &back}, {"#Wide", &wide}};
-        GUI::SetLayerPictureLookup(&LookUpFake);
-    }
-    void TearDown() override
-    {
-        GUI::SetLayerPictureLookup(nullptr);
-        Pictures().clear();
-        g_renderDevice.PopOrtho();
-        g_renderDevice.Release();
-        g_renderDevice.SetFullScreen(false);
-        LayerFixture::TearDown();
-    }
     void OpenDevice(int width, int height, bool fullScreen)
     {
         record.desktopWidth = width;
         record.desktopHeight = height;
         g_renderDevice.SetFullScreen(fullScreen);
-        ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(record), fullScreen ? 0 : 1));
+        ASSERT_TRUE(g_renderDevice.Create(std::make_unique<ViewportNotingDevice>(record, viewports), 0));
+        texturetest::WriteFilledPng("back.png", 30, 20, 10, 20, 30, 255);
+        texturetest::WriteFilledPng("wide.png", 100, 54, 40, 50, 60, 255);
+        back = std::make_unique<RectangleTexture>("back.png", false);
+        ASSERT_TRUE(back->Upload(true));
+        wide = std::make_unique<RectangleTexture>("wide.png", false);
+        ASSERT_TRUE(wide->Upload(true));
+        Textures() = {{"#Back", back.get()}, {"#Wide", wide.get()}};
+        GUI::SetLayerTextureLookup(&LookUpTexture);
         g_renderDevice.BeginFrame();
         g_renderDevice.SetLogicalViewport();
+        m_open = true;
+    }
+    void TearDown() override
+    {
+        GUI::SetLayerTextureLookup(nullptr);
+        Textures().clear();
+        if (m_open) {
+            g_renderDevice.PopOrtho();
+        }
+        back.reset();
+        wide.reset();
+        g_renderDevice.Release();
+        g_renderDevice.SetFullScreen(false);
+        LayerFixture::TearDown();
+    }
+    // The device texture of a background.
+    static Platform::GfxTexture Handle(const RectangleTexture& texture)
+    {
+        texture.Bind();
+        return g_renderDevice.GetLastBoundTexture();
     }
 
-    FakePicture back{"back", 600, 1024};
-    FakePicture wide{"wide", 540, 2048};
+    texturetest::PictureWorkspace workspace;
     FakeGfxRecord record;
+    std::vector<Platform::GfxViewport> viewports;
+    std::unique_ptr<RectangleTexture> back;
+    std::unique_ptr<RectangleTexture> wide;
+
+private:
+    bool m_open = false;
 };
 
 const char kBackgroundLayer[] = R"(<Layer name="L">
@@ -527,9 +552,16 @@ TEST_F(LayerDrawTest, OnA4x3ScreenBothBackgroundsAreDrawnBeforeTheWidgets)
 {
     OpenDevice(1024, 768, true);
     auto layer = MakeLayer(kBackgroundLayer);
+    record.draws.clear();
     TheJournal().clear();
     layer->Draw();
-    EXPECT_EQ(TheJournal(), (Journal{"back:draw", "wide:draw", "W:draw"}));
+
+    ASSERT_EQ(record.draws.size(), 2u);
+    EXPECT_EQ(record.draws[0].texture, Handle(*back));
+    EXPECT_EQ(FarCorner(record.draws[0]), Point(32, 32));
+    EXPECT_EQ(record.draws[1].texture, Handle(*wide));
+    EXPECT_EQ(FarCorner(record.draws[1]), Point(128, 64));
+    EXPECT_EQ(TheJournal(), Journal{"W:draw"});
 }
 
 TEST_F(LayerDrawTest, OnAWideScreenTheWideBackgroundFillsTheBackBufferAndTheCentredAreaReturns)
@@ -545,28 +577,23 @@ TEST_F(LayerDrawTest, OnAWideScreenTheWideBackgroundFillsTheBackBufferAndTheCent
         depths[mode - 1] = g_renderDevice.GetMatrixStackDepth(mode);
     }
     const glm::mat4 world = g_renderDevice.GetTransform(RenderDevice::World);
-    const size_t drawsBefore = record.draws.size();
+    record.draws.clear();
+    viewports.clear();
 
-    TheJournal().clear();
     layer->Draw();
 
-    EXPECT_EQ(TheJournal(), (Journal{"back:draw", "wide:bind", "W:draw"}));
-    EXPECT_EQ(wide.viewportAtBind.x, 0);
-    EXPECT_EQ(wide.viewportAtBind.width, 1600);
-    EXPECT_EQ(wide.viewportAtBind.height, 900);
-    // Scaled for a 1080-line picture: 1080 / 540 upwards.
-    EXPECT_FLOAT_EQ(wide.worldAtBind[0][0], 0.71684587f * world[0][0]);
-    EXPECT_FLOAT_EQ(wide.worldAtBind[1][1], 2.0f * world[1][1]);
-    // One rectangle of the texture's width and the picture's height.
-    ASSERT_EQ(record.draws.size(), drawsBefore + 1);
-    float right = 0.0f;
-    float top = 0.0f;
-    for (const Platform::GfxVertex& v : record.draws.back().vertices) {
-        right = std::max(right, v.x);
-        top = std::max(top, v.y);
-    }
-    EXPECT_FLOAT_EQ(right, 2048.0f);
-    EXPECT_FLOAT_EQ(top, 540.0f);
+    ASSERT_EQ(record.draws.size(), 2u);
+    EXPECT_EQ(record.draws[0].texture, Handle(*back));
+    EXPECT_EQ(viewports[0].x, centred.x);
+    // The wide picture: its texture's width and its own height, on the whole
+    // back buffer, scaled for a 1080-line picture (1080 / 54 upwards).
+    EXPECT_EQ(record.draws[1].texture, Handle(*wide));
+    EXPECT_EQ(FarCorner(record.draws[1]), Point(128, 54));
+    EXPECT_EQ(viewports[1].x, 0);
+    EXPECT_EQ(viewports[1].width, 1600);
+    EXPECT_EQ(viewports[1].height, 900);
+    EXPECT_FLOAT_EQ(record.draws[1].world[0], 0.71684587f * record.draws[0].world[0]);
+    EXPECT_FLOAT_EQ(record.draws[1].world[5], 20.0f * record.draws[0].world[5]);
 
     const Platform::GfxViewport after = g_renderDevice.GetViewport();
     EXPECT_EQ(after.x, centred.x);
@@ -579,15 +606,17 @@ TEST_F(LayerDrawTest, OnAWideScreenTheWideBackgroundFillsTheBackBufferAndTheCent
     EXPECT_EQ(g_renderDevice.GetTransform(RenderDevice::World), world);
 }
 
-TEST_F(LayerDrawTest, PicturesTheLookupLacksAreNotDrawn)
+TEST_F(LayerDrawTest, PicturesTheResourceManagerLacksAreNotDrawn)
 {
     OpenDevice(1600, 900, true);
     auto layer = MakeLayer(R"(<Layer name="L">
         <Background><texture name="#Missing"/></Background>
         <BackgroundWide><texture/></BackgroundWide>
         <Controls><Probe name="W"/></Controls></Layer>)");
+    record.draws.clear();
     TheJournal().clear();
     layer->Draw();
+    EXPECT_TRUE(record.draws.empty());
     EXPECT_EQ(TheJournal(), Journal{"W:draw"});
 }
 
