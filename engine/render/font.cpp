@@ -1,116 +1,6 @@
 #include "engine/render/font.h"
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
-#include "engine/render/image_loader.h"
-
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-
-namespace {
-
-const char* const kFontErrorTitle = "Ошибка Font";
-
-int ScaleInt(int value, float scale)
-{
-    return static_cast<int>(static_cast<float>(value) * scale);
-}
-
-bool ReadHeaderValue(const std::string& line, const char* pattern, int& value)
-{
-    int read = 0;
-    if (std::sscanf(line.c_str(), pattern, &read) != 1) {
-        return false;
-    }
-    value = read;
-    return true;
-}
-
-} // namespace
-
-bool ReadFontMetrics(const std::string& path, FontMetrics& metrics)
-{
-    metrics = FontMetrics();
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in) {
-        LogError(kFontErrorTitle, "Не удалось открыть файл шрифта " + path);
-        return false;
-    }
-
-    static const char* const kHeader[] = {
-        "ascent = %d", "descent = %d", "height = %d", "xOffset = %d", "yOffset = %d", "numChars = %d"};
-    int* const targets[] = {&metrics.ascent, &metrics.descent, &metrics.lineHeight, &metrics.xOffset,
-        &metrics.yOffset, nullptr};
-    int glyphCount = 0;
-    std::string line;
-    int lineNumber = 0;
-    for (int i = 0; i < 6; ++i) {
-        if (!std::getline(in, line)) {
-            LogError(kFontErrorTitle, "Файл шрифта " + path + " обрывается в заголовке");
-            return true;
-        }
-        ++lineNumber;
-        ReadHeaderValue(line, kHeader[i], targets[i] != nullptr ? *targets[i] : glyphCount);
-    }
-
-    for (int i = 0; i < glyphCount; ++i) {
-        if (!std::getline(in, line)) {
-            LogError(kFontErrorTitle,
-                "В файле шрифта " + path + " меньше символов, чем numChars = " + std::to_string(glyphCount));
-            break;
-        }
-        ++lineNumber;
-        FontGlyph glyph;
-        if (std::sscanf(line.c_str(), "char = %d; A = %d; B = %d; C = %d; x = %d; y = %d;", &glyph.code,
-                &glyph.a, &glyph.b, &glyph.c, &glyph.x, &glyph.y)
-            != 6) {
-            LogError(kFontErrorTitle,
-                "Строка " + std::to_string(lineNumber) + " файла шрифта " + path + " не читается и пропущена");
-            continue;
-        }
-        // The glyph tables have one entry per byte value.
-        if (glyph.code < 0 || glyph.code > 255) {
-            LogError(kFontErrorTitle,
-                "Код символа " + std::to_string(glyph.code) + " в строке " + std::to_string(lineNumber)
-                    + " файла шрифта " + path + " вне 0..255, строка пропущена");
-            continue;
-        }
-        glyph.cellWidth = glyph.b + 2 * metrics.xOffset;
-        metrics.glyphs.push_back(glyph);
-    }
-    return true;
-}
-
-void ScaleFontMetrics(FontMetrics& metrics, float scale)
-{
-    if (scale == 1.0f) {
-        return;
-    }
-    for (FontGlyph& glyph : metrics.glyphs) {
-        glyph.x = ScaleInt(glyph.x, scale);
-        glyph.y = ScaleInt(glyph.y, scale);
-        glyph.cellWidth = ScaleInt(glyph.cellWidth, scale);
-    }
-    metrics.lineHeight = ScaleInt(metrics.lineHeight, scale);
-    metrics.baselineShift = ScaleInt(metrics.baselineShift, scale);
-    metrics.xOffset = ScaleInt(metrics.xOffset, scale);
-    metrics.yOffset = ScaleInt(metrics.yOffset, scale);
-}
-
-std::string FontMetricsPath(const std::string& name)
-{
-    return "font\\" + name + ".txt";
-}
-
-std::string FontPicturePath(const std::string& name)
-{
-    const std::string base = "font\\" + name;
-    if (ImageLoader::ConvertedImages()) {
-        return FileExists(base + "_tb.jpg") ? base + ".tga" : base + ".png";
-    }
-    return FileExists(base + ".tga") ? base + ".tga" : base + ".png";
-}
+#include "engine/render/texture.h"
 
 Font::Font(const std::string& name, bool keepPixelCopy, float scale) : m_name(name)
 {
@@ -119,7 +9,19 @@ Font::Font(const std::string& name, bool keepPixelCopy, float scale) : m_name(na
 
 Font::~Font()
 {
-    m_picture.FreePixels();
+    ReleaseUnsharedTexture();
+}
+
+void Font::ReleaseUnsharedTexture()
+{
+    if (m_texture && m_texture.use_count() == 1) {
+        m_texture->Unload();
+    }
+}
+
+const PictureRecord& Font::GetPicture() const
+{
+    return m_texture->GetPicture();
 }
 
 bool Font::Load(const std::string& name, bool keepPixelCopy, float scale)
@@ -127,30 +29,33 @@ bool Font::Load(const std::string& name, bool keepPixelCopy, float scale)
     m_name = name;
     const bool metricsRead = ReadFontMetrics(FontMetricsPath(name), m_metrics);
     ScaleFontMetrics(m_metrics, scale);
-    const bool pictureRead = LoadPicture(keepPixelCopy);
-    return metricsRead && pictureRead;
-}
 
-bool Font::LoadPicture(bool keepPixelCopy)
-{
-    m_picture.FreePixels();
-    m_picture = PictureRecord();
+    // A texture the device's table already shares keeps the glyphs it was
+    // added with.
+    ReleaseUnsharedTexture();
+    m_texture = std::make_shared<Texture>();
+    m_texture->SetFilter(1);
     m_textureWidth = 0;
     m_textureHeight = 0;
-    m_picturePath = FontPicturePath(m_name);
-    if (!ImageLoader(m_picture, m_picturePath).Load()) {
+    m_picturePath = FontPicturePath(name);
+    if (!m_texture->LoadImage(m_picturePath)) {
         return false;
     }
-    m_textureWidth = m_picture.width;
-    m_textureHeight = m_picture.height;
+    m_textureWidth = m_texture->GetPicture().width;
+    m_textureHeight = m_texture->GetPicture().height;
     if (keepPixelCopy) {
-        // For readers of the glyph pixels that come after the shared buffer
-        // has been reused.
-        const size_t bytes = static_cast<size_t>(m_picture.width) * static_cast<size_t>(m_picture.height)
-            * static_cast<size_t>(m_picture.bytesPerPixel);
-        m_picture.pixels = new uint8_t[bytes];
-        std::memcpy(m_picture.pixels, ImageLoader::GetDecodeBuffers().shared, bytes);
-        m_picture.ownsPixels = true;
+        // For readers of the glyph pixels that come after the shared decode
+        // buffer has been reused.
+        m_texture->KeepPixelCopy();
     }
-    return true;
+    m_texture->Upload(false);
+    return metricsRead;
+}
+
+DeviceFont BuildDeviceFont(const Font& font)
+{
+    DeviceFont tables = BuildDeviceFont(font.GetMetrics(), font.GetTextureWidth(), font.GetTextureHeight(),
+        font.GetTrack(), font.GetSpaceSize());
+    tables.texture = font.GetTexture();
+    return tables;
 }

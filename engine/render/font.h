@@ -1,61 +1,22 @@
 #pragma once
 
+#include "engine/render/font_glyphs.h"
+#include "engine/render/font_metrics.h"
 #include "engine/render/image_record.h"
 
+#include <memory>
 #include <string>
-#include <vector>
 
-// One glyph of a bitmap font in the A/B/C width scheme: A is the space before
-// the ink, B the ink and C the space after it. (x, y) is the glyph cell's
-// corner in the glyph picture; the cell is B wide plus the font's horizontal
-// padding on both sides.
-struct FontGlyph {
-    int code = 0;
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    int x = 0;
-    int y = 0;
-    int cellWidth = 0;
-};
-
-// What a font's metrics file "font\<name>.txt" says, after scaling.
-struct FontMetrics {
-    int ascent = 0;
-    int descent = 0; // pixels below the baseline in the glyph cells
-    int lineHeight = 0; // also the glyph cell height
-    // Taken off the line height to give the baseline height; no file sets it,
-    // so it stays 0 and is only scaled.
-    int baselineShift = 0;
-    int xOffset = 0; // padding on each side of a glyph cell
-    int yOffset = 0;
-    std::vector<FontGlyph> glyphs;
-};
-
-// Reads a metrics file: six header lines ("ascent = %d", "descent = %d",
-// "height = %d", "xOffset = %d", "yOffset = %d", "numChars = %d") and numChars
-// glyph lines "char = %d; A = %d; B = %d; C = %d; x = %d; y = %d;". A header
-// line that does not match leaves its value at 0. Glyph lines that do not
-// read or whose code lies outside 0..255 are skipped. A missing file or one
-// shorter than its numChars is logged; false when the file cannot be read.
-bool ReadFontMetrics(const std::string& path, FontMetrics& metrics);
-
-// Multiplies the glyph positions and cell widths, the line height, the
-// baseline shift and the paddings by `scale`, truncating toward zero. The
-// A/B/C widths, the ascent and the descent keep their values.
-void ScaleFontMetrics(FontMetrics& metrics, float scale);
-
-// "font\" + name + ".txt".
-std::string FontMetricsPath(const std::string& name);
-// The glyph picture beside the metrics. Converted images: ".tga" (read from
-// its JPEG pair) when "font\<name>_tb.jpg" exists, else ".png". Otherwise
-// ".tga" when that file exists, else ".png".
-std::string FontPicturePath(const std::string& name);
+class Texture;
 
 // A bitmap font read from its files: the metrics and the glyph picture,
-// decoded at its own size (no padding) through the image loader. The picture
-// stays in the loader's shared decode buffer; with a pixel copy asked for it
-// is also copied into the font's picture record, which then owns it.
+// decoded at its own size (no padding) into the glyph texture, which is
+// sampled linearly and uploaded at once. With a pixel copy asked for, the
+// decoded pixels are also kept in the texture's picture record.
+//
+// The render device's font table shares the glyph texture of every font
+// added to it; a font whose texture nobody else holds releases it when it
+// goes, so a font that was not added leaves nothing on the device.
 class Font {
 public:
     static constexpr float kDefaultTrack = 2.0f;
@@ -66,13 +27,17 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Reads the metrics and the picture again; false when either failed.
+    // Reads the metrics and the picture again into a new glyph texture;
+    // false when either could not be read. A failed upload (no device) is
+    // not a failure here: binding the font reports it.
     bool Load(const std::string& name, bool keepPixelCopy, float scale);
 
     const std::string& GetName() const { return m_name; }
     const FontMetrics& GetMetrics() const { return m_metrics; }
-    const PictureRecord& GetPicture() const { return m_picture; }
+    const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
+    const PictureRecord& GetPicture() const;
     const std::string& GetPicturePath() const { return m_picturePath; }
+    // The picture's size; 0 when it could not be read.
     int GetTextureWidth() const { return m_textureWidth; }
     int GetTextureHeight() const { return m_textureHeight; }
 
@@ -85,14 +50,17 @@ public:
     void SetSpaceSize(int size) { m_spaceSize = size; }
 
 private:
-    bool LoadPicture(bool keepPixelCopy);
+    void ReleaseUnsharedTexture();
 
+    std::shared_ptr<Texture> m_texture;
     std::string m_name;
     FontMetrics m_metrics;
-    PictureRecord m_picture;
     std::string m_picturePath;
     int m_textureWidth = 0;
     int m_textureHeight = 0;
     float m_track = kDefaultTrack;
     int m_spaceSize = kNoSpaceSize;
 };
+
+// The tables of a loaded font with its glyph texture.
+DeviceFont BuildDeviceFont(const Font& font);

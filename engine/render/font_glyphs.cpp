@@ -1,7 +1,7 @@
 #include "engine/render/font_glyphs.h"
 
 #include "engine/app/log.h"
-#include "engine/render/font.h"
+#include "engine/render/font_metrics.h"
 #include "engine/render/text_variables.h"
 
 namespace {
@@ -50,12 +50,6 @@ int AlignmentOffset(int alignment, int penWidth)
 }
 
 } // namespace
-
-DeviceFont BuildDeviceFont(const Font& font)
-{
-    return BuildDeviceFont(font.GetMetrics(), font.GetTextureWidth(), font.GetTextureHeight(), font.GetTrack(),
-        font.GetSpaceSize());
-}
 
 DeviceFont BuildDeviceFont(
     const FontMetrics& metrics, int textureWidth, int textureHeight, float track, int spaceSize)
@@ -164,13 +158,13 @@ void FillGlyphBuffer(const DeviceFont& font, const std::string& text, uint32_t c
         const float u1 = font.u1[code];
         const float v0 = font.v0[code];
         const float v1 = font.v1[code];
-        GlyphVertex* quad = &buffer.vertices[static_cast<size_t>(count * GlyphBuffer::kVerticesPerGlyph)];
-        quad[0] = GlyphVertex{x0, 0.0f, 0.0f, colour, u0, v0};
-        quad[1] = GlyphVertex{x1, 0.0f, 0.0f, colour, u1, v0};
-        quad[2] = GlyphVertex{x0, h, 0.0f, colour, u0, v1};
-        quad[3] = GlyphVertex{x0, h, 0.0f, colour, u0, v1};
-        quad[4] = GlyphVertex{x1, 0.0f, 0.0f, colour, u1, v0};
-        quad[5] = GlyphVertex{x1, h, 0.0f, colour, u1, v1};
+        Platform::GfxVertex* quad = &buffer.vertices[static_cast<size_t>(count * GlyphBuffer::kVerticesPerGlyph)];
+        quad[0] = Platform::GfxVertex{x0, 0.0f, 0.0f, colour, u0, v0};
+        quad[1] = Platform::GfxVertex{x1, 0.0f, 0.0f, colour, u1, v0};
+        quad[2] = Platform::GfxVertex{x0, h, 0.0f, colour, u0, v1};
+        quad[3] = Platform::GfxVertex{x0, h, 0.0f, colour, u0, v1};
+        quad[4] = Platform::GfxVertex{x1, 0.0f, 0.0f, colour, u1, v0};
+        quad[5] = Platform::GfxVertex{x1, h, 0.0f, colour, u1, v1};
         pen = x0 + static_cast<float>(font.b[code] + font.c[code]) + font.track;
         ++count;
     }

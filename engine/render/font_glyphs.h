@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/gfx_device.h"
+
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-class Font;
 class ITextVariables;
+class Texture;
 struct FontMetrics;
 
 // A font as text is measured and printed with it: per byte value of the text,
@@ -15,6 +18,9 @@ struct FontMetrics;
 struct DeviceFont {
     static constexpr int kCodes = 256;
 
+    // Shared with the font it was built from; none for tables built from
+    // metrics alone.
+    std::shared_ptr<const Texture> texture;
     int xOffset = 0;
     int yOffset = 0;
     std::array<int, kCodes> cellWidth{};
@@ -34,10 +40,10 @@ struct DeviceFont {
     int textureHeight = 0;
 };
 
-// The tables of a loaded font. A space is always a blank glyph a quarter of
-// the line height wide; its advance is the font's space size when that is at
-// least 1, else the same quarter.
-DeviceFont BuildDeviceFont(const Font& font);
+// The tables of a font's metrics on a glyph picture of the given size (no
+// texture). A space is always a blank glyph a quarter of the line height
+// wide; its advance is the font's space size when that is at least 1, else
+// the same quarter.
 DeviceFont BuildDeviceFont(
     const FontMetrics& metrics, int textureWidth, int textureHeight, float track, int spaceSize);
 
@@ -49,25 +55,14 @@ DeviceFont BuildDeviceFont(
 // a reference still advance.
 int MeasureTextWidth(const DeviceFont& font, const std::string& text, const ITextVariables* variables);
 
-// A vertex as the device draws it: position, colour (ARGB, stored in memory
-// as blue, green, red, alpha) and one pair of texture coordinates.
-struct GlyphVertex {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    uint32_t colour = 0;
-    float u = 0.0f;
-    float v = 0.0f;
-};
-static_assert(sizeof(GlyphVertex) == 24, "the device's vertex layout is 24 bytes");
-
-// The quads of one printed string, two triangles a glyph, in text
-// coordinates: the pen starts at x = 0 and the glyphs stand on y = 0.
+// The quads of one printed string, two triangles a glyph, in the device's
+// vertex format and in text coordinates: the pen starts at x = 0 and the
+// glyphs stand on y = 0.
 struct GlyphBuffer {
     static constexpr int kMaxGlyphs = 100;
     static constexpr int kVerticesPerGlyph = 6;
 
-    std::array<GlyphVertex, kMaxGlyphs * kVerticesPerGlyph> vertices{};
+    std::array<Platform::GfxVertex, kMaxGlyphs * kVerticesPerGlyph> vertices{};
     int glyphCount = 0;
     int penWidth = 0;
 };

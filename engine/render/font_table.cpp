@@ -1,6 +1,5 @@
 #include "engine/render/font_table.h"
 
-#include "engine/render/font.h"
 #include "engine/render/text_variables.h"
 
 namespace {
@@ -16,14 +15,6 @@ public:
 const IFontMetrics* s_metrics = nullptr;
 
 } // namespace
-
-bool FontTable::Add(const Font& font)
-{
-    if (m_fonts.count(font.GetName()) != 0) {
-        return false;
-    }
-    return Add(font.GetName(), BuildDeviceFont(font));
-}
 
 bool FontTable::Add(const std::string& name, const DeviceFont& font)
 {

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-class Font;
-
 // What formatted text needs to know of the fonts to lay itself out. Unknown
 // fonts measure 0.
 class IFontMetrics {
@@ -24,9 +22,8 @@ public:
 // The loaded fonts by name.
 class FontTable : public IFontMetrics {
 public:
-    // Adds the font's tables under its name. A name already in the table keeps
+    // Adds a font's tables under its name. A name already in the table keeps
     // its first font: false.
-    bool Add(const Font& font);
     bool Add(const std::string& name, const DeviceFont& font);
     // Null for a name that is not in the table.
     const DeviceFont* Find(const std::string& name) const;

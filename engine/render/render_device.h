@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/value_types.h"
+#include "engine/render/font_glyphs.h"
+#include "engine/render/font_table.h"
 #include "platform/gfx_device.h"
 
 #include <glm/mat4x4.hpp>
@@ -15,6 +17,8 @@
 class VertexBuffer;
 class Texture;
 class RectangleTexture;
+class Font;
+struct RichTextLine;
 
 // Texture coordinates of a rectangle: u from u0 to u1, v from v0 to v1.
 struct UVRect {
@@ -229,6 +233,69 @@ public:
     void DrawTextureGrid(const RectangleTexture& texture, int columns, int rows, float band, float progress,
                          int maxAlpha, const Color& color, bool direction);
 
+    // --- Fonts and text -----------------------------------------------------
+    // (engine/render/font.h, engine/render/rich_text.h.) Fonts stay in the
+    // table for the life of the process. Text is printed in the bound font
+    // and the current colour under the current world transform; the glyphs
+    // stand on the printing point.
+
+    // Adds the font's tables and glyph texture under its name. A name
+    // already in the table keeps its first font: false.
+    bool AddFont(const Font& font);
+    // Selects the font for printing and measuring and binds its glyph
+    // texture, for normal drawing or for drawing in the vertex colour shaped
+    // by the glyphs' alpha. A font that is not in the table is logged and
+    // leaves no font bound (nothing prints, every text measures 0); a font
+    // whose texture was not uploaded is logged and prints nothing. The glyph
+    // texture, or null for an unknown font.
+    const ::Texture* BindFont(const std::string& name);
+    const ::Texture* BindFontAlpha(const std::string& name);
+    // The bound font; an empty one (no glyphs, all sizes 0) when none is.
+    const DeviceFont& GetBoundFont() const;
+    // The font's line height, its space advance plus track, and the width of
+    // a text in it (FontTable); 0 for an unknown font.
+    int GetFontHeight(const std::string& font) const { return m_fonts.GetFontHeight(font); }
+    int GetSpaceWidth(const std::string& font) const { return m_fonts.GetSpaceWidth(font); }
+    int GetTextWidthInFont(const std::string& text, const std::string& font) const
+    {
+        return m_fonts.GetTextWidthInFont(text, font);
+    }
+    // The width of a text in the bound font, text variables expanded.
+    int GetTextWidth(const std::string& text) const;
+    void GetGlyphRects(const std::string& text, const std::string& font, std::vector<GlyphRect>& rects) const
+    {
+        m_fonts.GetGlyphRects(text, font, rects);
+    }
+    void WrapText(int maxWidth, const std::string& font, const std::string& text,
+                  std::vector<std::string>& lines) const
+    {
+        m_fonts.WrapText(maxWidth, font, text, lines);
+    }
+    // The fonts by name, for formatted text to measure with (SetFontMetrics).
+    const FontTable& GetFontTable() const { return m_fonts; }
+    // Forgets every font and unbinds the bound one; tests start from an
+    // empty table with it.
+    void ClearFonts();
+
+    // Lays the text out in the bound font and the current colour into the
+    // device's one glyph buffer, which callers may recolour before printing
+    // it with PrintStringBuffer.
+    void FillStringBuffer(const std::string& text);
+    GlyphBuffer& GetGlyphBuffer() { return m_glyphs; }
+    // Alignment 0 left, 1 right, 2 centre; centring vertically moves the text
+    // down by half its line height, scaled with the text.
+    void PrintString(int x, int y, const std::string& text, float scale, int alignment, bool centreVertically);
+    void PrintString(const Point& point, const std::string& text, float scale, int alignment,
+                     bool centreVertically)
+    {
+        PrintString(point.x, point.y, text, scale, alignment, centreVertically);
+    }
+    // Prints the last filled buffer; its vertical centring is not scaled.
+    void PrintStringBuffer(int x, int y, float scale, int alignment, bool centreVertically);
+    // Prints laid-out formatted lines (PrintRichTextLines, rich_text_print.h).
+    void PrintLines(const Point& start, const std::vector<RichTextLine>& lines, int verticalMode,
+                    int horizontalAlignment);
+
     // --- Vertex buffers -----------------------------------------------------
 
     void CreateVertexBuffer(VertexBuffer& buffer);
@@ -251,6 +318,10 @@ private:
     bool OwnsBuffer(const VertexBuffer& buffer) const;
     // The texture's device texture, or the transparent stand-in.
     Platform::GfxTexture TextureToBind(const ::Texture& texture) const;
+    // Looks the font up for binding; logs under the title what is wrong with it.
+    const DeviceFont* SelectFont(const std::string& name, const char* title);
+    // The glyph buffer at the origin, scaled about it.
+    void DrawGlyphBuffer(const TextOrigin& origin, float scale);
 
     std::unique_ptr<Platform::GfxDevice> m_gfx;
     int m_desktopWidth = 800;
@@ -282,6 +353,10 @@ private:
     std::vector<float> m_alphaStack;
     std::vector<uint32_t> m_colorStack;
     std::vector<bool> m_colorPushedAlpha;
+
+    FontTable m_fonts;
+    const DeviceFont* m_boundFont = nullptr; // in m_fonts, or none
+    GlyphBuffer m_glyphs;
 };
 
 extern RenderDevice g_renderDevice;

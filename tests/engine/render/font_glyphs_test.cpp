@@ -69,7 +69,7 @@ TEST_F(GlyphBufferTest, BuildsOneQuadPerGlyphAlongThePen)
     const float u1 = font.u1['a'];
     const float v0 = font.v0['a'];
     const float v1 = font.v1['a'];
-    const GlyphVertex expected[6] = {
+    const Platform::GfxVertex expected[6] = {
         {-1.0f, 0.0f, 0.0f, 0x80FF0000u, u0, v0},
         {9.0f, 0.0f, 0.0f, 0x80FF0000u, u1, v0},
         {-1.0f, 20.0f, 0.0f, 0x80FF0000u, u0, v1},
@@ -82,7 +82,7 @@ TEST_F(GlyphBufferTest, BuildsOneQuadPerGlyphAlongThePen)
         EXPECT_EQ(buffer.vertices[i].x, expected[i].x);
         EXPECT_EQ(buffer.vertices[i].y, expected[i].y);
         EXPECT_EQ(buffer.vertices[i].z, 0.0f);
-        EXPECT_EQ(buffer.vertices[i].colour, expected[i].colour);
+        EXPECT_EQ(buffer.vertices[i].color, expected[i].color);
         EXPECT_EQ(buffer.vertices[i].u, expected[i].u);
         EXPECT_EQ(buffer.vertices[i].v, expected[i].v);
     }
@@ -271,25 +271,6 @@ TEST(FontTableTest, MeasuresVariablesThroughTheInstalledValues)
     SetTextVariables(&variables);
     EXPECT_EQ(table.GetTextWidthInFont("#Name#", "f"), 30);
     SetTextVariables(nullptr);
-}
-
-TEST(FontTableTest, AddsALoadedFontUnderItsName)
-{
-    texttest::FontFolder folder;
-    texttest::WriteTestFont("loaded");
-    Font font("loaded", false, 1.0f);
-    font.SetTrack(3.0f);
-    font.SetSpaceSize(6);
-
-    FontTable table;
-    EXPECT_TRUE(table.Add(font));
-    const DeviceFont* record = table.Find("loaded");
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->textureWidth, 64);
-    EXPECT_EQ(record->spaceAdvance, 6);
-    EXPECT_EQ(table.GetSpaceWidth("loaded"), 9);
-    EXPECT_EQ(table.GetTextWidthInFont("a b", "loaded"), 9 + 9 + 11);
-    EXPECT_FALSE(table.Add(font));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/render/font.h"
+#include "engine/render/font_glyphs.h"
+#include "engine/render/font_metrics.h"
 #include "engine/render/font_table.h"
 #include "engine/render/image_record.h"
 #include "engine/render/text_variables.h"
