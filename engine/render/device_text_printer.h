@@ -7,7 +7,10 @@
 // (ITextPrinter) and formatted lines (IRichTextPrinter) draw with.
 class DeviceTextPrinter : public IRichTextPrinter {
 public:
-    explicit DeviceTextPrinter(RenderDevice& device = g_renderDevice) : m_device(device) {}
+    explicit DeviceTextPrinter(RenderDevice& device = g_renderDevice)
+        : m_device(device)
+    {
+    }
 
     void BindFont(const std::string& name) override { m_device.BindFont(name); }
     void PrintString(

@@ -2,7 +2,8 @@
 
 #include "engine/render/texture.h"
 
-Font::Font(const std::string& name, bool keepPixelCopy, float scale) : m_name(name)
+Font::Font(const std::string& name, bool keepPixelCopy, float scale)
+    : m_name(name)
 {
     Load(name, keepPixelCopy, scale);
 }

@@ -158,7 +158,8 @@ void FillGlyphBuffer(const DeviceFont& font, const std::string& text, uint32_t c
         const float u1 = font.u1[code];
         const float v0 = font.v0[code];
         const float v1 = font.v1[code];
-        Platform::GfxVertex* quad = &buffer.vertices[static_cast<size_t>(count * GlyphBuffer::kVerticesPerGlyph)];
+        Platform::GfxVertex* quad
+            = &buffer.vertices[static_cast<size_t>(count * GlyphBuffer::kVerticesPerGlyph)];
         quad[0] = Platform::GfxVertex{x0, 0.0f, 0.0f, colour, u0, v0};
         quad[1] = Platform::GfxVertex{x1, 0.0f, 0.0f, colour, u1, v0};
         quad[2] = Platform::GfxVertex{x0, h, 0.0f, colour, u0, v1};

@@ -284,7 +284,8 @@ public:
     GlyphBuffer& GetGlyphBuffer() { return m_glyphs; }
     // Alignment 0 left, 1 right, 2 centre; centring vertically moves the text
     // down by half its line height, scaled with the text.
-    void PrintString(int x, int y, const std::string& text, float scale, int alignment, bool centreVertically);
+    void PrintString(int x, int y, const std::string& text, float scale, int alignment,
+                     bool centreVertically);
     void PrintString(const Point& point, const std::string& text, float scale, int alignment,
                      bool centreVertically)
     {
@@ -318,8 +319,8 @@ private:
     bool OwnsBuffer(const VertexBuffer& buffer) const;
     // The texture's device texture, or the transparent stand-in.
     Platform::GfxTexture TextureToBind(const ::Texture& texture) const;
-    // Looks the font up for binding; logs under the title what is wrong with it.
-    const DeviceFont* SelectFont(const std::string& name, const char* title);
+    // Binds the font for normal or alpha drawing; logs what is wrong with it.
+    const ::Texture* BindFontTexture(const std::string& name, bool alpha);
     // The glyph buffer at the origin, scaled about it.
     void DrawGlyphBuffer(const TextOrigin& origin, float scale);
 

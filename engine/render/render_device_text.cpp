@@ -26,8 +26,9 @@ const DeviceFont& RenderDevice::GetBoundFont() const
     return m_boundFont != nullptr ? *m_boundFont : noFont;
 }
 
-const DeviceFont* RenderDevice::SelectFont(const std::string& name, const char* title)
+const ::Texture* RenderDevice::BindFontTexture(const std::string& name, bool alpha)
 {
+    const char* title = alpha ? "Ошибка BindFontAlpha" : "Ошибка BindFont";
     m_boundFont = m_fonts.Find(name);
     if (m_boundFont == nullptr) {
         // Nothing is added for the name, so a later AddFont of it still
@@ -35,38 +36,28 @@ const DeviceFont* RenderDevice::SelectFont(const std::string& name, const char* 
         LogError(title, "Не загружен шрифт " + name + "!");
         return nullptr;
     }
-    if (!m_boundFont->texture || !IsUploaded(*m_boundFont->texture)) {
+    const ::Texture* texture = m_boundFont->texture.get();
+    if (texture == nullptr || !IsUploaded(*texture)) {
         LogError(title, "Не вызван Upload для шрифта " + name + "!");
     }
-    return m_boundFont;
+    if (texture == nullptr) {
+        SetTexture(m_emptyTexture);
+    } else if (alpha) {
+        BindAlpha(*texture);
+    } else {
+        Bind(*texture);
+    }
+    return texture;
 }
 
 const ::Texture* RenderDevice::BindFont(const std::string& name)
 {
-    const DeviceFont* font = SelectFont(name, "Ошибка BindFont");
-    if (font == nullptr) {
-        return nullptr;
-    }
-    if (font->texture) {
-        Bind(*font->texture);
-    } else {
-        SetTexture(m_emptyTexture);
-    }
-    return font->texture.get();
+    return BindFontTexture(name, false);
 }
 
 const ::Texture* RenderDevice::BindFontAlpha(const std::string& name)
 {
-    const DeviceFont* font = SelectFont(name, "Ошибка BindFontAlpha");
-    if (font == nullptr) {
-        return nullptr;
-    }
-    if (font->texture) {
-        BindAlpha(*font->texture);
-    } else {
-        SetTexture(m_emptyTexture);
-    }
-    return font->texture.get();
+    return BindFontTexture(name, true);
 }
 
 int RenderDevice::GetTextWidth(const std::string& text) const
@@ -88,30 +79,30 @@ void RenderDevice::DrawGlyphBuffer(const TextOrigin& origin, float scale)
     Scale(scale, scale, 1.0f);
     if (m_gfx && m_glyphs.glyphCount > 0) {
         m_gfx->DrawPrimitiveUP(Platform::GfxPrimitive::TriangleList, m_glyphs.vertices.data(),
-                               m_glyphs.glyphCount * GlyphBuffer::kVerticesPerGlyph);
+            m_glyphs.glyphCount * GlyphBuffer::kVerticesPerGlyph);
     }
     PopMatrix();
     SetMatrixMode(mode);
 }
 
-void RenderDevice::PrintString(int x, int y, const std::string& text, float scale, int alignment,
-                               bool centreVertically)
+void RenderDevice::PrintString(
+    int x, int y, const std::string& text, float scale, int alignment, bool centreVertically)
 {
     FillStringBuffer(text);
     DrawGlyphBuffer(PrintStringOrigin(x, y, scale, alignment, centreVertically, m_glyphs.penWidth,
-                                      GetBoundFont().baselineHeight),
-                    scale);
+                        GetBoundFont().baselineHeight),
+        scale);
 }
 
 void RenderDevice::PrintStringBuffer(int x, int y, float scale, int alignment, bool centreVertically)
 {
     DrawGlyphBuffer(PrintStringBufferOrigin(x, y, scale, alignment, centreVertically, m_glyphs.penWidth,
-                                            GetBoundFont().baselineHeight),
-                    scale);
+                        GetBoundFont().baselineHeight),
+        scale);
 }
 
-void RenderDevice::PrintLines(const Point& start, const std::vector<RichTextLine>& lines, int verticalMode,
-                              int horizontalAlignment)
+void RenderDevice::PrintLines(
+    const Point& start, const std::vector<RichTextLine>& lines, int verticalMode, int horizontalAlignment)
 {
     DeviceTextPrinter printer(*this);
     PrintRichTextLines(printer, start, lines, verticalMode, horizontalAlignment);

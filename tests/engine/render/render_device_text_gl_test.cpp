@@ -81,8 +81,8 @@ TEST_F(TestFontPixelTest, AShortStringPrintsItsGlyphsUprightAtThePoint)
         Pixel lower;
     };
     const Case cases[] = {
-        {"normal", false, Color(255, 255, 255), {0, 255, 0}, {0, 0, 255}},
-        {"alpha", true, Color(255, 0, 0), {255, 0, 0}, {255, 0, 0}},
+        { "normal", false, Color(255, 255, 255), { 0, 255, 0 }, { 0, 0, 255 } },
+        { "alpha", true, Color(255, 0, 0), { 255, 0, 0 }, { 255, 0, 0 } },
     };
     int y = 100;
     for (const Case& c : cases) {
@@ -101,18 +101,18 @@ TEST_F(TestFontPixelTest, AShortStringPrintsItsGlyphsUprightAtThePoint)
             Pixel expected;
         };
         const Probe probes[] = {
-            {101, 12, c.upper},
-            {106, 15, c.upper},
-            {101, 0, c.lower},
-            {106, 7, c.lower},
-            {111, 3, c.lower},
-            {116, 8, c.upper},
-            {100, 5, kBackground},
-            {107, 5, kBackground},
-            {110, 12, kBackground},
-            {117, 5, kBackground},
-            {103, 16, kBackground},
-            {103, -1, kBackground},
+            { 101, 12, c.upper },
+            { 106, 15, c.upper },
+            { 101, 0, c.lower },
+            { 106, 7, c.lower },
+            { 111, 3, c.lower },
+            { 116, 8, c.upper },
+            { 100, 5, kBackground },
+            { 107, 5, kBackground },
+            { 110, 12, kBackground },
+            { 117, 5, kBackground },
+            { 103, 16, kBackground },
+            { 103, -1, kBackground },
         };
         for (const Probe& p : probes) {
             ExpectPixel(p.x, y + p.dy, p.expected, 2);
@@ -125,7 +125,8 @@ TEST_F(TestFontPixelTest, AShortStringPrintsItsGlyphsUprightAtThePoint)
 // The working folder is the build's data folder while the object lives.
 class DataFolder {
 public:
-    DataFolder() : m_previous(std::filesystem::current_path())
+    DataFolder()
+        : m_previous(std::filesystem::current_path())
     {
         std::filesystem::current_path(AQN_BUILT_DATA_DIR);
         ImageLoader::SetDecodeBuffers(m_buffers.View());
@@ -138,7 +139,7 @@ public:
 
 private:
     std::filesystem::path m_previous;
-    OwnedDecodeBuffers m_buffers{4 << 20};
+    OwnedDecodeBuffers m_buffers { 4 << 20 };
 };
 
 TEST_F(TextPixelTest, TheTimeScaleLabelPrintsInTheGeneratedArialWithinItsLine)

@@ -12,6 +12,7 @@
 #include "tests/engine/render/fake_gfx_device.h"
 #include "tests/engine/render/text_test_support.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -80,8 +81,8 @@ TEST_F(DeviceTextTest, AFontUploadsItsPictureAtItsOwnSizeAndBindsIt)
         GfxColorOp colorOp;
     };
     const Case cases[] = {
-        {"BindFont", false, GfxColorOp::Modulate},
-        {"BindFontAlpha", true, GfxColorOp::VertexColorAlpha},
+        { "BindFont", false, GfxColorOp::Modulate },
+        { "BindFontAlpha", true, GfxColorOp::VertexColorAlpha },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,24 +128,23 @@ TEST_F(DeviceTextTest, BindingProblemsAreLoggedAndDrawNothing)
     struct Case {
         const char* name;
         bool alpha;
-        const char* title;
-        const char* text;
+        const char* line;
         bool known;
     };
     const Case cases[] = {
-        {"nope", false, "Ошибка BindFont : ", "Не загружен шрифт nope!", false},
-        {"nope", true, "Ошибка BindFontAlpha : ", "Не загружен шрифт nope!", false},
-        {"nopic", false, "Ошибка BindFont : ", "Не вызван Upload для шрифта nopic!", true},
-        {"nopic", true, "Ошибка BindFontAlpha : ", "Не вызван Upload для шрифта nopic!", true},
+        { "nope", false, "Ошибка BindFont : Не загружен шрифт nope!", false },
+        { "nope", true, "Ошибка BindFontAlpha : Не загружен шрифт nope!", false },
+        { "nopic", false, "Ошибка BindFont : Не вызван Upload для шрифта nopic!", true },
+        { "nopic", true, "Ошибка BindFontAlpha : Не вызван Upload для шрифта nopic!", true },
     };
+    log.Take();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.alpha ? " alpha" : ""));
-        texttest::LogCapture caseLog;
         g_renderDevice.SetTexture(0);
-        const ::Texture* texture = c.alpha ? g_renderDevice.BindFontAlpha(c.name) : g_renderDevice.BindFont(c.name);
+        const ::Texture* texture
+            = c.alpha ? g_renderDevice.BindFontAlpha(c.name) : g_renderDevice.BindFont(c.name);
         EXPECT_EQ(texture != nullptr, c.known);
-        EXPECT_NE(caseLog.Text().find(c.title), std::string::npos) << caseLog.Text();
-        EXPECT_NE(caseLog.Text().find(c.text), std::string::npos) << caseLog.Text();
+        EXPECT_THAT(log.Take(), ::testing::Contains(std::string(c.line)));
         record.draws.clear();
         g_renderDevice.PrintString(10, 10, "ab", 1.0f, 0, false);
         if (c.known) {
@@ -180,11 +180,11 @@ TEST_F(DeviceTextTest, PrintStringSendsTheQuadsAtTheAlignedAndScaledOrigin)
         float originY;
     };
     const Case cases[] = {
-        {"left", 1.0f, 0, false, 100.0f, 200.0f},
-        {"right, doubled", 2.0f, 1, false, 64.0f, 200.0f},
-        {"centre", 1.0f, 2, false, 91.0f, 200.0f},
+        { "left", 1.0f, 0, false, 100.0f, 200.0f },
+        { "right, doubled", 2.0f, 1, false, 64.0f, 200.0f },
+        { "centre", 1.0f, 2, false, 91.0f, 200.0f },
         // A quarter of the line height at half scale.
-        {"vertically centred, half scale", 0.5f, 0, true, 100.0f, 195.0f},
+        { "vertically centred, half scale", 0.5f, 0, true, 100.0f, 195.0f },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +243,7 @@ TEST_F(DeviceTextTest, MeasuresAndWrapsByFontNameAndInTheBoundFont)
         font.SetSpaceSize(6);
         ASSERT_TRUE(g_renderDevice.AddFont(font));
     }
-    const std::map<std::string, std::string> values = {{"Points", "ab"}};
+    const std::map<std::string, std::string> values = { { "Points", "ab" } };
     const MapTextVariables variables(&values);
     SetTextVariables(&variables);
 
@@ -260,7 +260,7 @@ TEST_F(DeviceTextTest, MeasuresAndWrapsByFontNameAndInTheBoundFont)
     EXPECT_EQ(rects[1].left, 8.0f + 6.0f - 2.0f);
     std::vector<std::string> lines;
     g_renderDevice.WrapText(10, "test", "a b", lines);
-    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(lines, (std::vector<std::string> { "a", "b" }));
 
     EXPECT_EQ(g_renderDevice.GetTextWidth("ab"), 0); // nothing bound yet
     g_renderDevice.BindFont("test");
@@ -285,7 +285,7 @@ TEST_F(DeviceTextTest, PrintLinesDrawsEveryWordInItsColourAlongTheLine)
         float x;
     };
     // Each word carries its trailing space: "a " is 15 wide, "b " 17.
-    const Expected expected[] = {{0xFFFFFFFFu, 100.0f}, {0x80FF0000u, 115.0f}, {0xFFFFFFFFu, 132.0f}};
+    const Expected expected[] = { { 0xFFFFFFFFu, 100.0f }, { 0x80FF0000u, 115.0f }, { 0xFFFFFFFFu, 132.0f } };
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(record.draws[i].vertices[0].color, expected[i].colour);

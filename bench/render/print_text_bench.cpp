@@ -1,0 +1,178 @@
+// Frames of N printed strings of 32 characters each in one bitmap font at
+// 800x600, and how many heap allocations one print makes (the goal is none:
+// the glyph quads go into the device's fixed buffer). Prints milliseconds per
+// frame for N = 10, 100 and 400, and the counter "allocations_per_print".
+//
+// Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+#include "engine/render/font.h"
+#include "engine/render/image_record.h"
+#include "engine/render/image_loader.h"
+#include "engine/render/render_device.h"
+#include "platform/gfx_device.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<long> s_allocations{0};
+
+} // namespace
+
+// The replacements pair malloc with free; GCC cannot see that through them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size)
+{
+    ++s_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+#pragma GCC diagnostic pop
+
+namespace {
+
+// Printable ASCII in 8 x 16 cells of a 1024 x 16 picture, each cell a filled
+// block with a clear column on its right.
+void WriteBenchFont(const std::string& name)
+{
+    std::filesystem::create_directories("font");
+    std::ofstream metrics("font/" + name + ".txt", std::ios::binary);
+    metrics << "ascent = 12\ndescent = 4\nheight = 16\nxOffset = 0\nyOffset = 0\nnumChars = 95\n";
+    for (int code = 32; code <= 126; ++code) {
+        metrics << "char = " << code << "; A = 1; B = 7; C = 1; x = " << (code - 32) * 8 << "; y = 12;\n";
+    }
+
+    const int width = 1024;
+    const int height = 16;
+    std::vector<uint8_t> tga(18, 0);
+    tga[2] = 2; // uncompressed true colour
+    tga[12] = width & 0xff;
+    tga[13] = width >> 8;
+    tga[14] = height;
+    tga[16] = 32;
+    tga[17] = 8; // alpha bits, bottom row first
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool ink = x % 8 != 7 && x < 95 * 8;
+            const uint8_t bgra[4] = {255, 255, 255, static_cast<uint8_t>(ink ? 255 : 0)};
+            tga.insert(tga.end(), bgra, bgra + 4);
+        }
+    }
+    std::ofstream picture("font/" + name + ".tga", std::ios::binary);
+    picture.write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
+}
+
+const char* const kLines[] = {
+    "The quick brown fox jumps over ",
+    "the lazy dog 0123456789 times! ",
+    "Score: 12345  Level 7  Time 3:0",
+    "PACK MY BOX WITH FIVE DOZEN JUG",
+};
+
+void BM_PrintStrings(benchmark::State& state)
+{
+    const int strings = static_cast<int>(state.range(0));
+    const std::string lines[] = {kLines[0], kLines[1], kLines[2], kLines[3]};
+    std::vector<uint8_t> pixel;
+    for (auto _ : state) {
+        g_renderDevice.BeginFrame();
+        g_renderDevice.SetAlphaBlend(true);
+        g_renderDevice.SetBlendMode(0);
+        g_renderDevice.PushOrtho();
+        g_renderDevice.BindFont("bench");
+        for (int i = 0; i < strings; ++i) {
+            g_renderDevice.PrintString(10 + (i * 37) % 500, (i * 13) % 580, lines[i % 4], 1.0f, i % 3, false);
+        }
+        g_renderDevice.PopOrtho();
+        // Reading a pixel waits until the frame is drawn.
+        g_renderDevice.GetGfx()->ReadBackBuffer(0, 0, 1, 1, pixel);
+        g_renderDevice.EndFrame();
+    }
+
+    g_renderDevice.PushOrtho();
+    const long before = s_allocations.load();
+    constexpr int kCounted = 1000;
+    for (int i = 0; i < kCounted; ++i) {
+        g_renderDevice.PrintString(10, 10, lines[i % 4], 1.5f, 2, true);
+    }
+    const long allocations = s_allocations.load() - before;
+    g_renderDevice.PopOrtho();
+    state.counters["strings"] = strings;
+    state.counters["allocations_per_print"] = static_cast<double>(allocations) / kCounted;
+}
+
+BENCHMARK(BM_PrintStrings)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    char folder[] = "/tmp/bench_print_text.XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        std::perror("bench_print_text");
+        return 1;
+    }
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    WriteBenchFont("bench");
+
+    std::string error;
+    Platform::GfxWindow* window = Platform::OpenGfxWindow("bench", 800, 600, false, error);
+    if (window == nullptr) {
+        std::fprintf(stderr, "bench_print_text: %s\n", error.c_str());
+        return 1;
+    }
+    int result = 1;
+    if (g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) {
+        OwnedDecodeBuffers buffers(1 << 20);
+        ImageLoader::SetDecodeBuffers(buffers.View());
+        bool added = false;
+        {
+            Font font("bench", false, 1.0f);
+            added = font.GetTextureWidth() > 0 && g_renderDevice.AddFont(font);
+        }
+        ImageLoader::SetDecodeBuffers(DecodeBuffers());
+        if (added) {
+            benchmark::RunSpecifiedBenchmarks();
+            result = 0;
+        } else {
+            std::fprintf(stderr, "bench_print_text: the bench font did not load\n");
+        }
+        benchmark::Shutdown();
+        g_renderDevice.ClearFonts();
+        g_renderDevice.Release();
+    }
+    Platform::CloseGfxWindow(window);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+    return result;
+}
