@@ -4,9 +4,10 @@
 // frame for N = 10, 100 and 400, and the counter "allocations_per_print".
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+#include "bench/render/offscreen_bench.h"
 #include "engine/render/font.h"
-#include "engine/render/image_record.h"
 #include "engine/render/image_loader.h"
+#include "engine/render/image_record.h"
 #include "engine/render/render_device.h"
 #include "platform/gfx_device.h"
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-std::atomic<long> s_allocations{0};
+std::atomic<long> s_allocations { 0 };
 
 } // namespace
 
@@ -78,7 +79,7 @@ void WriteBenchFont(const std::string& name)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool ink = x % 8 != 7 && x < 95 * 8;
-            const uint8_t bgra[4] = {255, 255, 255, static_cast<uint8_t>(ink ? 255 : 0)};
+            const uint8_t bgra[4] = { 255, 255, 255, static_cast<uint8_t>(ink ? 255 : 0) };
             tga.insert(tga.end(), bgra, bgra + 4);
         }
     }
@@ -96,7 +97,7 @@ const char* const kLines[] = {
 void BM_PrintStrings(benchmark::State& state)
 {
     const int strings = static_cast<int>(state.range(0));
-    const std::string lines[] = {kLines[0], kLines[1], kLines[2], kLines[3]};
+    const std::string lines[] = { kLines[0], kLines[1], kLines[2], kLines[3] };
     std::vector<uint8_t> pixel;
     for (auto _ : state) {
         g_renderDevice.BeginFrame();
@@ -129,13 +130,10 @@ BENCHMARK(BM_PrintStrings)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillis
 
 } // namespace
 
+// The font is written into a folder of its own, which is the working folder
+// while the benchmarks run.
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     char folder[] = "/tmp/bench_print_text.XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         std::perror("bench_print_text");
@@ -145,33 +143,21 @@ int main(int argc, char** argv)
     std::filesystem::current_path(folder);
     WriteBenchFont("bench");
 
-    std::string error;
-    Platform::GfxWindow* window = Platform::OpenGfxWindow("bench", 800, 600, false, error);
-    if (window == nullptr) {
-        std::fprintf(stderr, "bench_print_text: %s\n", error.c_str());
-        return 1;
-    }
-    int result = 1;
-    if (g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) {
-        OwnedDecodeBuffers buffers(1 << 20);
-        ImageLoader::SetDecodeBuffers(buffers.View());
-        bool added = false;
-        {
+    const int result = RunOnOffscreenDevice(
+        argc, argv, "bench_print_text",
+        [] {
+            OwnedDecodeBuffers buffers(1 << 20);
+            ImageLoader::SetDecodeBuffers(buffers.View());
             Font font("bench", false, 1.0f);
-            added = font.GetTextureWidth() > 0 && g_renderDevice.AddFont(font);
-        }
-        ImageLoader::SetDecodeBuffers(DecodeBuffers());
-        if (added) {
-            benchmark::RunSpecifiedBenchmarks();
-            result = 0;
-        } else {
-            std::fprintf(stderr, "bench_print_text: the bench font did not load\n");
-        }
-        benchmark::Shutdown();
-        g_renderDevice.ClearFonts();
-        g_renderDevice.Release();
-    }
-    Platform::CloseGfxWindow(window);
+            const bool added = font.GetTextureWidth() > 0 && g_renderDevice.AddFont(font);
+            ImageLoader::SetDecodeBuffers(DecodeBuffers());
+            if (!added) {
+                std::fprintf(stderr, "bench_print_text: the bench font did not load\n");
+            }
+            return added;
+        },
+        [] { g_renderDevice.ClearFonts(); });
+
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
     return result;

@@ -3,6 +3,7 @@
 // particles do. Prints milliseconds per frame for N = 100, 1000 and 5000.
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+#include "bench/render/offscreen_bench.h"
 #include "engine/render/render_device.h"
 #include "engine/render/vertex_buffer.h"
 #include "platform/gfx_device.h"
@@ -10,9 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -77,24 +75,5 @@ BENCHMARK(BM_VertexBufferQuads)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    std::string error;
-    Platform::GfxWindow* window = Platform::OpenGfxWindow("bench", 800, 600, false, error);
-    if (window == nullptr) {
-        std::fprintf(stderr, "bench_render_quads: %s\n", error.c_str());
-        return 1;
-    }
-    if (!g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) {
-        Platform::CloseGfxWindow(window);
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_renderDevice.Release();
-    Platform::CloseGfxWindow(window);
-    return 0;
+    return RunOnOffscreenDevice(argc, argv, "bench_render_quads");
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+// The frame of the drawing benchmarks: an 800x600 window on SDL's offscreen
+// driver (unless SDL_VIDEODRIVER says otherwise) with the render device on it.
+#include "engine/render/render_device.h"
+#include "platform/gfx_device.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+// Runs the registered benchmarks on the device. `prepare` runs once the
+// device exists and may refuse (false); `finish` runs before the device goes.
+inline int RunOnOffscreenDevice(int argc, char** argv, const char* program,
+    const std::function<bool()>& prepare = {}, const std::function<void()>& finish = {})
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    std::string error;
+    Platform::GfxWindow* window = Platform::OpenGfxWindow("bench", 800, 600, false, error);
+    if (window == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return 1;
+    }
+    int result = 1;
+    if (g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) {
+        if (!prepare || prepare()) {
+            benchmark::RunSpecifiedBenchmarks();
+            result = 0;
+        }
+        benchmark::Shutdown();
+        if (finish) {
+            finish();
+        }
+        g_renderDevice.Release();
+    }
+    Platform::CloseGfxWindow(window);
+    return result;
+}
