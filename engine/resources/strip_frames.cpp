@@ -5,6 +5,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstring>
 
 void StripFrames::ReadXml(const tinyxml2::XMLElement& animation)
@@ -49,7 +50,8 @@ void StripFrames::ReadXml(const tinyxml2::XMLElement& animation)
     }
 }
 
-bool StripFrames::Attach(const std::string& id, int pictureWidth, int textureWidth, int textureHeight)
+bool StripFrames::Attach(
+    const std::string& id, int pictureWidth, int pictureHeight, int textureWidth, int textureHeight)
 {
     const char* problem = nullptr;
     if (m_frameWidth <= 0 || m_frameHeight <= 0 || m_frameCount <= 0) {
@@ -64,6 +66,7 @@ bool StripFrames::Attach(const std::string& id, int pictureWidth, int textureWid
         return false;
     }
     m_pictureWidth = pictureWidth;
+    m_pictureHeight = std::min(pictureHeight, textureHeight);
     m_textureWidth = textureWidth;
     m_textureHeight = textureHeight;
     m_uStep = static_cast<float>(m_frameWidth) / static_cast<float>(textureWidth);
@@ -99,9 +102,11 @@ void StripFrames::SetFrame(int i)
         rowOffset = static_cast<long long>((i - columns) / columns + 1) * m_frameHeight;
         x = static_cast<long long>(m_frameWidth) * ((i - columns) % columns);
     }
+    // Rows are counted from the picture's top edge, which lies below the
+    // texture's when the padding above it fills the texture up.
     m_u0 = static_cast<float>(x) / static_cast<float>(m_textureWidth);
     m_u1 = m_u0 + m_uStep;
-    m_v1 = 1.0f - static_cast<float>(rowOffset) / static_cast<float>(m_textureHeight);
+    m_v1 = static_cast<float>(m_pictureHeight - rowOffset) / static_cast<float>(m_textureHeight);
     m_v0 = m_v1 - m_vStep;
 }
 

@@ -30,13 +30,12 @@ public:
     // in document order. Attributes that are missing keep their values.
     void ReadXml(const tinyxml2::XMLElement& animation);
 
-    // Takes the sizes of the strip's texture (the picture's own width and the
-    // padded texture's sides) and shows the starting frame. Frames that
-    // cannot be shown from such a texture (a frame side or count of 0 or
-    // less, a picture narrower than one frame, a texture side of 0) are
-    // logged under the animation's id and refused: false, and the strip must
-    // not be used.
-    bool Attach(const std::string& id, int pictureWidth, int textureWidth, int textureHeight);
+    // Takes the sizes of the strip's texture (the picture's own sides and the
+    // padded texture's) and shows the starting frame. Frames that cannot be
+    // shown from such a texture (a frame side or count of 0 or less, a
+    // picture narrower than one frame, a texture side of 0) are logged under
+    // the animation's id and refused: false, and the strip must not be used.
+    bool Attach(const std::string& id, int pictureWidth, int pictureHeight, int textureWidth, int textureHeight);
 
     // Makes frame i current (wrapped into first..last) and computes its
     // texture coordinates.
@@ -92,6 +91,7 @@ private:
     int m_step = 1;
     int m_flags = 0;
     int m_pictureWidth = 0;
+    int m_pictureHeight = 0;
     int m_textureWidth = 0;
     int m_textureHeight = 0;
 };

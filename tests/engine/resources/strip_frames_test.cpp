@@ -28,7 +28,7 @@ StripFrames FourFrames(const std::string& playback = "<playback fps=\"10\"/>")
 {
     StripFrames frames = Read("<animation><frames width=\"64\" height=\"64\" count=\"4\" last=\"3\"/>" + playback
         + "</animation>");
-    EXPECT_TRUE(frames.Attach("strip", 256, 256, 64));
+    EXPECT_TRUE(frames.Attach("strip", 256, 64, 256, 64));
     return frames;
 }
 
@@ -36,6 +36,7 @@ struct UvCase {
     const char* title;
     const char* frames; // the "frames" element
     int pictureWidth;
+    int pictureHeight;
     int textureWidth;
     int textureHeight;
     int frame;
@@ -54,7 +55,7 @@ TEST_P(StripFrameSelectionTest, FramesAreReadAlongRowsFromTheTopOfThePicture)
 {
     const UvCase& c = GetParam();
     StripFrames frames = Read(std::string("<animation>") + c.frames + "</animation>");
-    ASSERT_TRUE(frames.Attach("strip", c.pictureWidth, c.textureWidth, c.textureHeight));
+    ASSERT_TRUE(frames.Attach("strip", c.pictureWidth, c.pictureHeight, c.textureWidth, c.textureHeight));
     frames.SetFrame(c.frame);
     EXPECT_EQ(frames.GetCurrentFrame(), c.current);
     EXPECT_FLOAT_EQ(frames.GetU0(), c.u0);
@@ -65,25 +66,32 @@ TEST_P(StripFrameSelectionTest, FramesAreReadAlongRowsFromTheTopOfThePicture)
 
 INSTANTIATE_TEST_SUITE_P(Strips, StripFrameSelectionTest,
     ::testing::Values(
-        UvCase { "FirstOfOneRow", R"(<frames width="64" height="64" count="4" last="3"/>)", 256, 256, 64, 0, 0,
+        UvCase { "FirstOfOneRow", R"(<frames width="64" height="64" count="4" last="3"/>)", 256, 64, 256, 64, 0, 0,
             0.0f, 0.25f, 0.0f, 1.0f },
-        UvCase { "LastOfOneRow", R"(<frames width="64" height="64" count="4" last="3"/>)", 256, 256, 64, 3, 3,
+        UvCase { "LastOfOneRow", R"(<frames width="64" height="64" count="4" last="3"/>)", 256, 64, 256, 64, 3, 3,
             0.75f, 1.0f, 0.0f, 1.0f },
-        UvCase { "BeyondTheLastWrapsRound", R"(<frames width="64" height="64" count="4" last="3"/>)", 256, 256, 64,
+        UvCase { "BeyondTheLastWrapsRound", R"(<frames width="64" height="64" count="4" last="3"/>)", 256, 64, 256, 64,
             6, 2, 0.5f, 0.75f, 0.0f, 1.0f },
-        UvCase { "SecondRow", R"(<frames width="64" height="64" count="8" last="7"/>)", 256, 256, 128, 5, 5, 0.25f,
+        UvCase { "SecondRow", R"(<frames width="64" height="64" count="8" last="7"/>)", 256, 128, 256, 128, 5, 5, 0.25f,
             0.5f, 0.0f, 0.5f },
         // Two whole frames fit a row; frame 7 is the second of the fourth row.
-        UvCase { "FourthRowOfNarrowFrames", R"(<frames width="100" height="32" count="9" last="8"/>)", 256, 256, 128,
+        UvCase { "FourthRowOfNarrowFrames", R"(<frames width="100" height="32" count="9" last="8"/>)", 256, 128, 256, 128,
             7, 7, 100.0f / 256, 200.0f / 256, 0.0f, 0.25f },
         // The padding right of a 384-point picture holds no frame: frame 3
         // starts the second row.
-        UvCase { "LastOfARowInAPaddedPicture", R"(<frames width="128" height="128" count="6" last="5"/>)", 384, 512,
+        UvCase { "LastOfARowInAPaddedPicture", R"(<frames width="128" height="128" count="6" last="5"/>)", 384, 256, 512,
             256, 2, 2, 0.5f, 0.75f, 0.5f, 1.0f },
-        UvCase { "NextRowInAPaddedPicture", R"(<frames width="128" height="128" count="6" last="5"/>)", 384, 512,
+        UvCase { "NextRowInAPaddedPicture", R"(<frames width="128" height="128" count="6" last="5"/>)", 384, 256, 512,
             256, 3, 3, 0.0f, 0.25f, 0.0f, 0.5f },
         UvCase { "BelowTheFirstCountsFromTheFirst", R"(<frames width="64" height="64" count="6" last="5" first="2"/>)",
-            384, 512, 64, 1, 3, 0.375f, 0.5f, 0.0f, 1.0f }),
+            384, 64, 512, 64, 1, 3, 0.375f, 0.5f, 0.0f, 1.0f },
+        // A 192x96 picture padded to 256x128: the padding lies above it, so
+        // the first row of frames starts at the picture's top, a quarter of
+        // the texture below the texture's top.
+        UvCase { "FirstRowBelowThePaddingAbove", R"(<frames width="64" height="48" count="6" last="5"/>)", 192, 96, 256,
+            128, 1, 1, 0.25f, 0.5f, 0.375f, 0.75f },
+        UvCase { "SecondRowBelowThePaddingAbove", R"(<frames width="64" height="48" count="6" last="5"/>)", 192, 96, 256,
+            128, 5, 5, 0.5f, 0.75f, 0.0f, 0.375f }),
     [](const ::testing::TestParamInfo<UvCase>& info) { return std::string(info.param.title); });
 
 struct ModeCase {
@@ -129,7 +137,7 @@ TEST(StripFramesTest, ALoopBetweenFirstAndLastStaysBetweenThem)
 {
     StripFrames frames = Read(R"(<animation><frames width="64" height="64" count="6" last="3" first="1"/>
                                    <playback fps="10" loop="true"/></animation>)");
-    ASSERT_TRUE(frames.Attach("strip", 384, 512, 64));
+    ASSERT_TRUE(frames.Attach("strip", 384, 64, 512, 64));
     std::vector<int> shown;
     for (int i = 0; i < 6; ++i) {
         frames.Update(0.1f);
@@ -285,7 +293,7 @@ TEST_P(StripRejectTest, FramesThatCannotBeShownAreRefusedAndLogged)
     const RejectCase& c = GetParam();
     LogLines log;
     StripFrames frames = Read(std::string("<animation>") + c.frames + "<playback fps=\"10\" loop=\"true\"/></animation>");
-    const bool attached = frames.Attach("chip", c.pictureWidth, c.textureWidth, c.textureHeight);
+    const bool attached = frames.Attach("chip", c.pictureWidth, c.textureHeight, c.textureWidth, c.textureHeight);
     const std::vector<std::string> lines = log.Take();
     if (c.problem == nullptr) {
         EXPECT_TRUE(attached);

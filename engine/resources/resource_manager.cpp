@@ -1,0 +1,113 @@
+#include "engine/resources/resource_manager.h"
+
+#include "engine/core/global_order.h"
+#include "engine/render/texture.h"
+#include "engine/resources/basic_resource_manager_impl.h"
+
+#include <tinyxml2.h>
+
+namespace Core {
+
+template class BasicResourceManager<EngineResourceObjects>;
+
+ResourceManagerImpl g_resourceManager AQN_GLOBAL(ResourceManager);
+
+ResourceManagerImpl::~ResourceManagerImpl() = default;
+
+namespace {
+
+// After a failed decode nothing of the picture may stay on the device: an
+// upload would release the old texture and refuse the new one, so release
+// alone does the same without blaming a buffer that never held the picture.
+void UploadDecoded(Texture& texture, bool decoded)
+{
+    if (decoded) {
+        texture.Upload(true);
+    } else {
+        texture.Unload();
+        texture.GetPicture().FreePixels();
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Texture> EngineResourceObjects::CreateTexture(const tinyxml2::XMLElement& element)
+{
+    return Texture::CreateFromXml(&element);
+}
+
+std::unique_ptr<RectangleTexture> EngineResourceObjects::CreateRectangleTexture(
+    const tinyxml2::XMLElement& element, const std::string& id)
+{
+    std::unique_ptr<RectangleTexture> texture = RectangleTexture::CreateFromXml(&element);
+    if (texture) {
+        texture->SetName(id);
+    }
+    return texture;
+}
+
+std::unique_ptr<BigTexture> EngineResourceObjects::CreateBigTexture(const tinyxml2::XMLElement& element)
+{
+    return BigTexture::CreateFromXml(element);
+}
+
+std::unique_ptr<FrameSequence> EngineResourceObjects::CreateFrameSequence(
+    const tinyxml2::XMLElement& element, const std::string& id)
+{
+    return FrameSequence::CreateFromXml(element, id);
+}
+
+std::unique_ptr<StripAnimation> EngineResourceObjects::CreateStripAnimation(
+    const tinyxml2::XMLElement& element, const std::string& id, BasicResourceManager<EngineResourceObjects>& manager)
+{
+    return StripAnimation::CreateFromXml(
+        element, id, [&manager](const std::string& hashId) { return manager.GetTexture(hashId); });
+}
+
+void EngineResourceObjects::Upload(Texture& texture, const std::string& path)
+{
+    UploadDecoded(texture, texture.LoadImage(path));
+}
+
+void EngineResourceObjects::Upload(RectangleTexture& texture, const std::string& path)
+{
+    UploadDecoded(texture, texture.Load(path));
+}
+
+void EngineResourceObjects::Upload(FrameSequence& sequence, const std::string&)
+{
+    sequence.Load();
+}
+
+void EngineResourceObjects::Upload(BigTexture& big, const std::string& path)
+{
+    big.Split(path);
+    big.Upload();
+}
+
+void EngineResourceObjects::Release(Texture& texture)
+{
+    texture.Unload();
+}
+
+void EngineResourceObjects::Release(RectangleTexture& texture)
+{
+    texture.Unload();
+    texture.FreeBiteMask();
+}
+
+void EngineResourceObjects::Release(FrameSequence& sequence)
+{
+    sequence.Unload();
+}
+
+void EngineResourceObjects::Release(BigTexture& big)
+{
+    big.Unload();
+}
+
+void EngineResourceObjects::AddFont(const FontDeclaration&)
+{
+}
+
+} // namespace Core
