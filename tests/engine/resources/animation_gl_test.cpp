@@ -10,7 +10,6 @@
 #include "tests/engine/resources/resource_pictures.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <memory>
 #include <string>
@@ -36,12 +35,9 @@ TEST_F(AnimationPixelTest, AStripFrameOfAPaddedPictureShowsThatFrameUpright)
 {
     // 3 x 2 frames of 64 x 48 in a 192 x 96 picture, padded to 256 x 128.
     resourcetest::WriteFramePicture("sheet.png", 3, 2, 64, 48);
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(R"(<animation texture="sheet.png"><frames width="64" height="48" count="6" last="5"/>
-                                 </animation>)"),
-        tinyxml2::XML_SUCCESS);
-    std::unique_ptr<StripAnimation> strip
-        = StripAnimation::CreateFromXml(*document.RootElement(), "sheet", StripAnimation::TextureLookup());
+    std::unique_ptr<StripAnimation> strip = resourcetest::FromXml<StripAnimation>(
+        R"(<animation texture="sheet.png"><frames width="64" height="48" count="6" last="5"/></animation>)", "sheet",
+        StripAnimation::TextureLookup());
     ASSERT_NE(strip, nullptr);
     const int shown[] = { 0, 4 };
     int x = 100;
@@ -68,9 +64,7 @@ TEST_F(AnimationPixelTest, AStripFrameOfAPaddedPictureShowsThatFrameUpright)
 TEST_F(AnimationPixelTest, BigPictureChunksDrawnAtTheirPositionsMakeUpThePicture)
 {
     resourcetest::WriteBigPicture("big.png", 600, 300);
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(R"(<bigtexture path="big.png"/>)"), tinyxml2::XML_SUCCESS);
-    std::unique_ptr<BigTexture> big = BigTexture::CreateFromXml(*document.RootElement());
+    std::unique_ptr<BigTexture> big = resourcetest::FromXml<BigTexture>(R"(<bigtexture path="big.png"/>)");
     ASSERT_NE(big, nullptr);
     big->Upload();
     for (const BigTexture::Chunk& chunk : big->GetChunks()) {

@@ -15,7 +15,6 @@
 #include "tests/support/log_lines.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -228,12 +227,10 @@ INSTANTIATE_TEST_SUITE_P(Strips, SkippedStripTest,
 TEST_F(ResourceObjectsTest, CopiesOfAStripShareItsTextureAndPlayOnTheirOwn)
 {
     resourcetest::WriteFramePicture("strip.png", 4, 1, 64, 64);
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(R"(<animation texture="strip.png"><frames width="64" height="64" count="4" last="3"/>
-                                 <playback fps="10" loop="true"/></animation>)"),
-        tinyxml2::XML_SUCCESS);
-    std::unique_ptr<StripAnimation> original
-        = StripAnimation::CreateFromXml(*document.RootElement(), "chip", StripAnimation::TextureLookup());
+    std::unique_ptr<StripAnimation> original = resourcetest::FromXml<StripAnimation>(
+        R"(<animation texture="strip.png"><frames width="64" height="64" count="4" last="3"/>
+            <playback fps="10" loop="true"/></animation>)",
+        "chip", StripAnimation::TextureLookup());
     ASSERT_NE(original, nullptr);
     const GfxTexture handle = HandleOf(*original->GetTexture());
 
@@ -371,10 +368,8 @@ TEST_F(ResourceObjectsTest, ChunkSidesAreRoundedUpToPowersOfTwo)
     };
     for (const ChunkSideCase& c : cases) {
         SCOPED_TRACE(c.attributes);
-        tinyxml2::XMLDocument document;
-        ASSERT_EQ(document.Parse((std::string("<bigtexture path=\"big.png\" ") + c.attributes + "/>").c_str()),
-            tinyxml2::XML_SUCCESS);
-        std::unique_ptr<BigTexture> big = BigTexture::CreateFromXml(*document.RootElement());
+        std::unique_ptr<BigTexture> big
+            = resourcetest::FromXml<BigTexture>(std::string("<bigtexture path=\"big.png\" ") + c.attributes + "/>");
         ASSERT_NE(big, nullptr);
         EXPECT_EQ(big->GetChunkWidth(), c.chunkWidth);
         EXPECT_EQ(big->GetChunkHeight(), c.chunkHeight);
@@ -393,9 +388,7 @@ TEST_F(ResourceObjectsTest, ChunkSidesAreRoundedUpToPowersOfTwo)
 TEST_F(ResourceObjectsTest, ChunksThatNoLongerFitTheDecodeBufferAreNotUploaded)
 {
     resourcetest::WriteBigPicture("big.png", 600, 300);
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(R"(<bigtexture path="big.png"/>)"), tinyxml2::XML_SUCCESS);
-    std::unique_ptr<BigTexture> big = BigTexture::CreateFromXml(*document.RootElement());
+    std::unique_ptr<BigTexture> big = resourcetest::FromXml<BigTexture>(R"(<bigtexture path="big.png"/>)");
     ASSERT_NE(big, nullptr);
     ASSERT_EQ(big->GetChunks().size(), 6u);
     // A chunk of 256 x 256 takes 256 KiB.

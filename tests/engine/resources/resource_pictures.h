@@ -1,11 +1,17 @@
 #pragma once
 
-// Pictures for the animation resource tests, written as PNG files.
+// Pictures for the animation resource tests, written as PNG files, and the
+// objects made from an element of a resource file.
 #include "tests/engine/render/texture_test_support.h"
 
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace resourcetest {
@@ -70,6 +76,18 @@ inline void WriteBigPicture(const std::string& path, int width, int height)
         }
     }
     texturetest::WriteRgbaPng(path, width, height, rgba);
+}
+
+// T::CreateFromXml(element, more...) of an element written out in full.
+template <class T, class... More>
+std::unique_ptr<T> FromXml(const std::string& element, More&&... more)
+{
+    tinyxml2::XMLDocument document;
+    if (document.Parse(element.c_str()) != tinyxml2::XML_SUCCESS) {
+        ADD_FAILURE() << "not XML: " << element;
+        return nullptr;
+    }
+    return T::CreateFromXml(*document.RootElement(), std::forward<More>(more)...);
 }
 
 } // namespace resourcetest
