@@ -1,6 +1,8 @@
 #include "engine/resources/resource_manager.h"
 
 #include "engine/core/global_order.h"
+#include "engine/render/font.h"
+#include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/resources/basic_resource_manager_impl.h"
 
@@ -106,8 +108,14 @@ void EngineResourceObjects::Release(BigTexture& big)
     big.Unload();
 }
 
-void EngineResourceObjects::AddFont(const FontDeclaration&)
+void EngineResourceObjects::AddFont(const FontDeclaration& declaration)
 {
+    Font font(declaration.name, declaration.texturePrint, declaration.scale);
+    font.SetTrack(declaration.track);
+    font.SetSpaceSize(declaration.spaceSize);
+    // The table shares the glyph texture; a font it refuses (a name it holds
+    // already) takes its texture off the device as it goes.
+    g_renderDevice.AddFont(font);
 }
 
 } // namespace Core

@@ -4,12 +4,14 @@
 // sequence and the chunks of a big picture.
 #include "engine/resources/resource_manager.h"
 
+#include "engine/render/font.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/image_size_cache.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 
 #include "tests/engine/render/fake_gfx_device.h"
+#include "tests/engine/render/text_test_support.h"
 #include "tests/engine/render/texture_test_support.h"
 #include "tests/engine/resources/resource_pictures.h"
 #include "tests/support/log_lines.h"
@@ -43,6 +45,7 @@ protected:
     void TearDown() override
     {
         manager.reset();
+        g_renderDevice.ClearFonts();
         g_renderDevice.SetTexture(0);
         g_renderDevice.Release();
         g_imageSizeCache.Clear();
@@ -93,6 +96,51 @@ protected:
     FakeGfxRecord record;
     std::unique_ptr<Core::ResourceManagerImpl> manager;
 };
+
+// ---------------------------------------------------------------------------
+// Fonts
+
+struct FontCase {
+    const char* title;
+    const char* fonts; // the "Fonts" section's elements
+    int lineHeight;
+    float track;
+    int spaceAdvance;
+    bool pixelCopy;
+};
+
+void PrintTo(const FontCase& c, std::ostream* out)
+{
+    *out << c.title;
+}
+
+class ResourceFontTest : public ResourceObjectsTest, public ::testing::WithParamInterface<FontCase> {};
+
+// The test font has line height 20.
+TEST_P(ResourceFontTest, FontsGoToTheDevicesTableWithTheirSettings)
+{
+    const FontCase& c = GetParam();
+    texttest::WriteTestFont("test");
+    Load(std::string("<Fonts>") + c.fonts + "</Fonts>");
+    const DeviceFont* font = g_renderDevice.GetFontTable().Find("test");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->lineHeight, c.lineHeight);
+    EXPECT_FLOAT_EQ(font->track, c.track);
+    EXPECT_EQ(font->spaceAdvance, c.spaceAdvance);
+    ASSERT_NE(font->texture, nullptr);
+    EXPECT_TRUE(font->texture->IsUploaded());
+    EXPECT_EQ(font->texture->GetPicture().pixels != nullptr, c.pixelCopy);
+    // Only the font the table keeps has its glyphs on the device.
+    EXPECT_EQ(Live(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ResourceFontTest,
+    ::testing::Values(FontCase { "Defaults", R"(<font name="test"/>)", 20, 2.0f, 5, false },
+        FontCase { "EverySetting", R"(<font name="test" scale="2" track="0.5" spaceSize="7" texturePrint="true"/>)",
+            40, 0.5f, 7, true },
+        FontCase { "TheFirstOfANameStays", R"(<font name="test" track="1"/><font name="test" track="9"/>)", 20, 1.0f,
+            5, false }),
+    [](const ::testing::TestParamInfo<FontCase>& info) { return std::string(info.param.title); });
 
 // ---------------------------------------------------------------------------
 // Strip animations
