@@ -10,7 +10,8 @@ constexpr int kLinear = 1;
 
 } // namespace
 
-FrameSequence::FrameSequence(const FrameSequenceFiles& files) : m_files(files)
+FrameSequence::FrameSequence(const FrameSequenceFiles& files)
+    : m_files(files)
 {
     m_frames.reserve(static_cast<size_t>(files.count > 0 ? files.count : 0));
     for (int k = 0; k < files.count; ++k) {
@@ -22,7 +23,8 @@ FrameSequence::FrameSequence(const FrameSequenceFiles& files) : m_files(files)
 
 FrameSequence::~FrameSequence() = default;
 
-std::unique_ptr<FrameSequence> FrameSequence::CreateFromXml(const tinyxml2::XMLElement& element, const std::string& id)
+std::unique_ptr<FrameSequence> FrameSequence::CreateFromXml(
+    const tinyxml2::XMLElement& element, const std::string& id)
 {
     FrameSequenceFiles files;
     if (!files.ReadXml(element, id)) {

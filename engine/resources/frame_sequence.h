@@ -24,7 +24,8 @@ public:
 
     // An "animation" element of a frame-sequence section; null when "path",
     // "prefix", "format" or "keys" is missing, or (logged) "keys" is below 0.
-    static std::unique_ptr<FrameSequence> CreateFromXml(const tinyxml2::XMLElement& element, const std::string& id);
+    static std::unique_ptr<FrameSequence> CreateFromXml(
+        const tinyxml2::XMLElement& element, const std::string& id);
 
     // Loads and uploads every frame, freeing its pixels. A frame whose file
     // cannot be read stays empty and draws nothing.

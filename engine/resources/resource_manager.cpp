@@ -60,7 +60,8 @@ std::unique_ptr<FrameSequence> EngineResourceObjects::CreateFrameSequence(
 }
 
 std::unique_ptr<StripAnimation> EngineResourceObjects::CreateStripAnimation(
-    const tinyxml2::XMLElement& element, const std::string& id, BasicResourceManager<EngineResourceObjects>& manager)
+    const tinyxml2::XMLElement& element, const std::string& id,
+    BasicResourceManager<EngineResourceObjects>& manager)
 {
     return StripAnimation::CreateFromXml(
         element, id, [&manager](const std::string& hashId) { return manager.GetTexture(hashId); });

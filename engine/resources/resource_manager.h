@@ -31,12 +31,14 @@ public:
 
     std::unique_ptr<Texture> CreateTexture(const tinyxml2::XMLElement& element);
     // Named after its id, so that error lines name it.
-    std::unique_ptr<RectangleTexture> CreateRectangleTexture(const tinyxml2::XMLElement& element, const std::string& id);
+    std::unique_ptr<RectangleTexture> CreateRectangleTexture(
+        const tinyxml2::XMLElement& element, const std::string& id);
     std::unique_ptr<BigTexture> CreateBigTexture(const tinyxml2::XMLElement& element);
-    std::unique_ptr<FrameSequence> CreateFrameSequence(const tinyxml2::XMLElement& element, const std::string& id);
+    std::unique_ptr<FrameSequence> CreateFrameSequence(
+        const tinyxml2::XMLElement& element, const std::string& id);
     // A "#id" texture is looked up through the manager.
-    std::unique_ptr<StripAnimation> CreateStripAnimation(
-        const tinyxml2::XMLElement& element, const std::string& id, BasicResourceManager<EngineResourceObjects>& manager);
+    std::unique_ptr<StripAnimation> CreateStripAnimation(const tinyxml2::XMLElement& element,
+        const std::string& id, BasicResourceManager<EngineResourceObjects>& manager);
 
     // A picture that cannot be read leaves the object with nothing uploaded;
     // its entry still counts as uploaded.

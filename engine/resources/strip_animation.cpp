@@ -54,6 +54,7 @@ void StripAnimation::SetFilter(int filter)
 
 void StripAnimation::Draw(const Point& point) const
 {
-    g_renderDevice.DrawTexturedRect(Rect(point.x, point.y, m_frames.GetFrameWidth(), m_frames.GetFrameHeight()),
-        m_frames.GetU0(), m_frames.GetU1(), m_frames.GetV0(), m_frames.GetV1());
+    g_renderDevice.DrawTexturedRect(
+        Rect(point.x, point.y, m_frames.GetFrameWidth(), m_frames.GetFrameHeight()), m_frames.GetU0(),
+        m_frames.GetU1(), m_frames.GetV0(), m_frames.GetV1());
 }
