@@ -15,8 +15,13 @@ cmake --build "$BUILD" -j "$JOBS"
 # Install the game (as "aqn.dat") and the screensaver launcher into a folder of
 # the build, and record that folder for the launcher in the user's
 # configuration. A failed record only costs the screensaver, not the game.
+# The settings.ini installed beside them points the game at the data folder.
 INSTALL="$(pwd)/$BUILD/install"
 cmake --install "$BUILD" --prefix "$INSTALL" >/dev/null
 "$BUILD/tools/installer/aquenor-installer" "$INSTALL" || echo "The screensaver launcher will not find the game." >&2
 
-exec "$BUILD/engine/app/aquenor" "$@"
+# The game reads its data files from its working folder: the build's data
+# folder, where the build put the sample data and the generated content.
+GAME="$(pwd)/$BUILD/engine/app/aquenor"
+cd "$BUILD/data"
+exec "$GAME" "$@"

@@ -1,0 +1,4 @@
+-- Start-up of the screensaver.
+LoadResource("Screens.xml")
+GUI:LoadLayers("Layers.xml")
+StartScreensaver()

@@ -1,0 +1,445 @@
+#include "tests/data/data_references.h"
+
+#include "engine/app/paths.h"
+#include "engine/render/font.h"
+#include "engine/resources/frame_sequence_files.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace sampledata {
+
+namespace {
+
+const char kProgram[] = "the program";
+
+// Resource files the program reads by itself: "Common.xml" at start-up, the
+// three sound lists whenever the sound system reloads.
+const char* const kProgramResourceFiles[] = { "Common.xml", "Sound.xml", "Music.xml", "SoundBonusEffects.xml" };
+const char* const kProgramScripts[] = { "start.lua", "start_ss.lua" };
+const char kFonSoundFile[] = "FonSound.xml";
+const char kKeyMapFile[] = "KeyMap.xml";
+const char* const kLevelListFiles[] = { "LevelList.xml", "BonusLevelList.xml" };
+const char kLevelMapFile[] = "level.xml";
+const char* const kOtherProgramFiles[] = {
+    "settings.ini",
+    "GameInfoDefault.xml",
+    "GameplayConst.xml",
+    "Textures\\cur_normal.png",
+    "Textures\\cur_active.png",
+    "Textures\\cur_press.png",
+};
+const char kSoundFolder[] = "sound\\";
+
+using Element = tinyxml2::XMLElement;
+
+std::string Attribute(const Element& element, const char* name)
+{
+    const char* value = element.Attribute(name);
+    return value != nullptr ? value : "";
+}
+
+template <class Visit>
+void ForEachChild(const Element* parent, const char* name, Visit visit)
+{
+    if (parent == nullptr) {
+        return;
+    }
+    for (const Element* child = parent->FirstChildElement(name); child != nullptr;
+         child = child->NextSiblingElement(name)) {
+        visit(*child);
+    }
+}
+
+bool IsNameCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The calls of the functions that name files, layers and sounds whose first
+// argument is a string literal: (function, that string). Comments, from
+// "--" to the end of the line, are passed over; the scripts keep "--" out of
+// their strings.
+std::vector<std::pair<std::string, std::string>> ScriptCalls(const std::string& source)
+{
+    static const char* const kFunctions[] = { "LoadResource", "LoadLayers", "LoadText", "getLayer", "PlaySample",
+        "FadeInTrack", "FadeInTrackContinue", "FadeOutTrack", "PlayTrack", "DelayPlayTrack" };
+    std::string code;
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (source.compare(i, 2, "--") == 0) {
+            i = source.find('\n', i);
+            if (i == std::string::npos) {
+                break;
+            }
+        }
+        code += source[i];
+    }
+    std::vector<std::pair<std::string, std::string>> calls;
+    for (size_t i = 0; i < code.size(); ++i) {
+        if (!IsNameCharacter(code[i]) || (i > 0 && IsNameCharacter(code[i - 1]))) {
+            continue;
+        }
+        size_t end = i;
+        while (end < code.size() && IsNameCharacter(code[end])) {
+            ++end;
+        }
+        const std::string word = code.substr(i, end - i);
+        const auto skipBlanks = [&](size_t at) { return code.find_first_not_of(" \t\r\n", at); };
+        const size_t open = skipBlanks(end);
+        const size_t quote = open == std::string::npos || code[open] != '(' ? std::string::npos : skipBlanks(open + 1);
+        if (std::find(std::begin(kFunctions), std::end(kFunctions), word) != std::end(kFunctions)
+            && quote != std::string::npos && code[quote] == '"') {
+            const size_t close = code.find('"', quote + 1);
+            if (close != std::string::npos) {
+                calls.emplace_back(word, code.substr(quote + 1, close - quote - 1));
+            }
+        }
+        i = end - 1;
+    }
+    return calls;
+}
+
+class Collector {
+public:
+    DataReferences Collect();
+
+private:
+    // Loads an XML file that exists; one that does not parse, or whose root
+    // is not `root` (when given), is noted as unreadable and gives null.
+    const Element* Load(tinyxml2::XMLDocument& document, const std::string& file, const char* root);
+
+    void AddFile(const std::string& from, const std::string& file) { m_out.files.push_back({ from, file }); }
+    void Declare(std::set<std::string>& declared, const std::string& file, const std::string& name)
+    {
+        if (!declared.insert(name).second) {
+            m_out.duplicates.push_back(file + ": " + name + " is declared twice");
+        }
+    }
+    // Queues a file for its reader unless it was queued already.
+    void Queue(std::vector<std::string>& list, const std::string& from, const std::string& file);
+
+    void ReadResourceFile(const std::string& file);
+    void ReadSounds(const std::string& file, const Element* sounds);
+    void ReadFonSound();
+    void ReadLayerFile(const std::string& file);
+    void ReadTextFile(const std::string& file);
+    void ReadScript(const std::string& file);
+    void ReadKeyMap();
+    void ReadLevelList(const std::string& file);
+    void ReadLevelMap();
+
+    DataReferences m_out;
+    std::set<std::string> m_queued;
+};
+
+DataReferences Collector::Collect()
+{
+    for (const char* file : kProgramResourceFiles) {
+        Queue(m_out.resourceFiles, kProgram, file);
+    }
+    for (const char* file : kProgramScripts) {
+        Queue(m_out.scripts, kProgram, file);
+    }
+    for (const char* file : kOtherProgramFiles) {
+        m_out.otherFiles.push_back(file);
+        AddFile(kProgram, file);
+    }
+    ReadFonSound();
+    ReadKeyMap();
+    for (const char* file : kLevelListFiles) {
+        ReadLevelList(file);
+    }
+    ReadLevelMap();
+
+    // Scripts name resource, layer and text files; layer files include
+    // scripts. Read until nothing new turns up.
+    size_t resources = 0;
+    size_t layers = 0;
+    size_t texts = 0;
+    size_t scripts = 0;
+    while (resources < m_out.resourceFiles.size() || layers < m_out.layerFiles.size()
+        || texts < m_out.textFiles.size() || scripts < m_out.scripts.size()) {
+        while (resources < m_out.resourceFiles.size()) {
+            ReadResourceFile(m_out.resourceFiles[resources++]);
+        }
+        while (layers < m_out.layerFiles.size()) {
+            ReadLayerFile(m_out.layerFiles[layers++]);
+        }
+        while (texts < m_out.textFiles.size()) {
+            ReadTextFile(m_out.textFiles[texts++]);
+        }
+        while (scripts < m_out.scripts.size()) {
+            ReadScript(m_out.scripts[scripts++]);
+        }
+    }
+    return m_out;
+}
+
+const Element* Collector::Load(tinyxml2::XMLDocument& document, const std::string& file, const char* root)
+{
+    if (!FileExists(file)) {
+        return nullptr; // reported as a missing file
+    }
+    if (document.LoadFile(NativePath(file).c_str()) != tinyxml2::XML_SUCCESS) {
+        m_out.unreadable.push_back(file + ": " + document.ErrorStr());
+        return nullptr;
+    }
+    const Element* element = document.RootElement();
+    if (root != nullptr && std::strcmp(element->Name(), root) != 0) {
+        m_out.unreadable.push_back(file + ": its root element is not " + root);
+        return nullptr;
+    }
+    return element;
+}
+
+void Collector::Queue(std::vector<std::string>& list, const std::string& from, const std::string& file)
+{
+    AddFile(from, file);
+    if (m_queued.insert(file).second) {
+        list.push_back(file);
+    }
+}
+
+void Collector::ReadResourceFile(const std::string& file)
+{
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, file, "Resources");
+    if (root == nullptr) {
+        return;
+    }
+    // The manager reads the first section of each name only.
+    ForEachChild(root->FirstChildElement("Fonts"), "font", [&](const Element& font) {
+        const std::string name = Attribute(font, "name");
+        Declare(m_out.fonts, file, name);
+        AddFile(file, FontMetricsPath(name));
+        AddFile(file, FontPicturePath(name));
+    });
+    const struct {
+        const char* section;
+        const char* element;
+        std::set<std::string>& declared;
+    } kPictureKinds[] = {
+        { "Textures", "texture", m_out.textures },
+        { "Textures2D", "texture2D", m_out.rectangleTextures },
+        { "BigTextures", "bigtexture", m_out.bigTextures },
+    };
+    for (const auto& kind : kPictureKinds) {
+        ForEachChild(root->FirstChildElement(kind.section), kind.element, [&](const Element& entry) {
+            Declare(kind.declared, file, Attribute(entry, "id"));
+            AddFile(file, Attribute(entry, "path"));
+        });
+    }
+    ReadSounds(file, root->FirstChildElement("Sounds"));
+    ForEachChild(root->FirstChildElement("Animations"), "animation", [&](const Element& strip) {
+        Declare(m_out.stripAnimations, file, Attribute(strip, "id"));
+        const std::string texture = Attribute(strip, "texture");
+        if (!texture.empty() && texture[0] == '#') {
+            m_out.textureIds.push_back({ file, texture.substr(1) });
+        } else {
+            AddFile(file, texture);
+        }
+    });
+    ForEachChild(root->FirstChildElement("FrameAnimations"), "animation", [&](const Element& sequence) {
+        const std::string id = Attribute(sequence, "id");
+        Declare(m_out.frameSequences, file, id);
+        FrameSequenceFiles frames;
+        if (!frames.ReadXml(sequence, id)) {
+            m_out.unreadable.push_back(file + ": the frame animation " + id + " lacks its file names");
+            return;
+        }
+        for (int k = 0; k < frames.count; ++k) {
+            AddFile(file, frames.FileName(k));
+        }
+    });
+}
+
+void Collector::ReadSounds(const std::string& file, const Element* sounds)
+{
+    ForEachChild(sounds, "sample", [&](const Element& sample) {
+        Declare(m_out.samples, file, Attribute(sample, "id"));
+        const std::string list = Attribute(sample, "path");
+        size_t begin = 0;
+        for (;;) {
+            const size_t end = list.find(';', begin);
+            AddFile(file, kSoundFolder + list.substr(begin, end == std::string::npos ? end : end - begin));
+            if (end == std::string::npos) {
+                break;
+            }
+            begin = end + 1;
+        }
+    });
+    ForEachChild(sounds, "track", [&](const Element& track) {
+        Declare(m_out.tracks, file, Attribute(track, "id"));
+        AddFile(file, kSoundFolder + Attribute(track, "path"));
+    });
+}
+
+void Collector::ReadFonSound()
+{
+    m_out.otherFiles.push_back(kFonSoundFile);
+    AddFile(kProgram, kFonSoundFile);
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, kFonSoundFile, "Resources");
+    if (root == nullptr) {
+        return;
+    }
+    // Each entry is a sample and a track of the same name.
+    ForEachChild(root->FirstChildElement("Sounds"), "track", [&](const Element& track) {
+        Declare(m_out.samples, kFonSoundFile, Attribute(track, "id"));
+        Declare(m_out.tracks, kFonSoundFile, Attribute(track, "id"));
+        AddFile(kFonSoundFile, kSoundFolder + Attribute(track, "path"));
+    });
+}
+
+void Collector::ReadLayerFile(const std::string& file)
+{
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, file, nullptr);
+    if (root == nullptr) {
+        return;
+    }
+    ForEachChild(root, "include", [&](const Element& include) {
+        Queue(m_out.scripts, file, include.GetText() != nullptr ? include.GetText() : "");
+    });
+    ForEachChild(root, "Layer", [&](const Element& layer) {
+        Declare(m_out.layers, file, Attribute(layer, "name"));
+        for (const char* background : { "Background", "BackgroundWide" }) {
+            ForEachChild(layer.FirstChildElement(background), "texture", [&](const Element& texture) {
+                const std::string id = Attribute(texture, "name");
+                m_out.textureIds.push_back({ file, id.empty() ? id : id.substr(1) });
+            });
+        }
+    });
+}
+
+void Collector::ReadTextFile(const std::string& file)
+{
+    tinyxml2::XMLDocument document;
+    Load(document, file, "TextResources");
+}
+
+void Collector::ReadScript(const std::string& file)
+{
+    std::ifstream in(NativePath(file));
+    if (!in) {
+        return; // reported as a missing file
+    }
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [function, name] : ScriptCalls(source)) {
+        if (function == "LoadResource") {
+            Queue(m_out.resourceFiles, file, name);
+        } else if (function == "LoadLayers") {
+            Queue(m_out.layerFiles, file, name);
+        } else if (function == "LoadText") {
+            Queue(m_out.textFiles, file, name);
+        } else if (function == "getLayer") {
+            m_out.layerNames.push_back({ file, name });
+        } else if (function == "PlaySample") {
+            m_out.sampleNames.push_back({ file, name });
+        } else {
+            m_out.trackNames.push_back({ file, name });
+        }
+    }
+}
+
+void Collector::ReadKeyMap()
+{
+    m_out.otherFiles.push_back(kKeyMapFile);
+    AddFile(kProgram, kKeyMapFile);
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, kKeyMapFile, nullptr);
+    ForEachChild(root, "Key", [&](const Element& key) {
+        m_out.keyScripts.push_back({ kKeyMapFile + (": key " + Attribute(key, "key")), Attribute(key, "script") });
+    });
+}
+
+void Collector::ReadLevelList(const std::string& file)
+{
+    m_out.otherFiles.push_back(file);
+    AddFile(kProgram, file);
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, file, nullptr);
+    if (root == nullptr) {
+        return;
+    }
+    const bool bonusBoxes = file == "BonusLevelList.xml";
+    for (const Element* stage = root->FirstChildElement(); stage != nullptr; stage = stage->NextSiblingElement()) {
+        bool first = true;
+        ForEachChild(stage, "Levels", [&](const Element& level) {
+            const std::string type = Attribute(level, "type");
+            if (type == "ISpy" || type == "Bonus") {
+                AddFile(file, Attribute(level, "file"));
+            }
+            if (type == "Bonus") {
+                AddFile(file, Attribute(level, "actions"));
+            }
+            // Match-3 rounds are played from level.xml; so are the bonus
+            // levels of a box, which its first entry lists.
+            if (type == "Match3" || (bonusBoxes && first)) {
+                ForEachChild(&level, "level", [&](const Element& round) {
+                    m_out.levelIds.push_back({ file, Attribute(round, "id") });
+                });
+            }
+            first = false;
+        });
+    }
+}
+
+void Collector::ReadLevelMap()
+{
+    m_out.otherFiles.push_back(kLevelMapFile);
+    AddFile(kProgram, kLevelMapFile);
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, kLevelMapFile, nullptr);
+    if (root == nullptr) {
+        return;
+    }
+    // Every element from the first "Level" on is a level.
+    for (const Element* level = root->FirstChildElement("Level"); level != nullptr;
+         level = level->NextSiblingElement()) {
+        Declare(m_out.levels, kLevelMapFile, Attribute(*level, "name"));
+    }
+}
+
+void AddUndeclared(
+    const std::vector<Reference>& references, const std::set<std::string>& declared, std::vector<std::string>& broken)
+{
+    for (const Reference& reference : references) {
+        if (declared.count(reference.name) == 0) {
+            broken.push_back(reference.from + ": " + reference.name);
+        }
+    }
+}
+
+} // namespace
+
+DataReferences CollectReferences()
+{
+    return Collector().Collect();
+}
+
+std::vector<std::string> FindBrokenReferences(const DataReferences& references)
+{
+    std::vector<std::string> broken;
+    for (const Reference& file : references.files) {
+        if (!FileExists(file.name)) {
+            broken.push_back(file.from + ": " + file.name);
+        }
+    }
+    AddUndeclared(references.textureIds, references.rectangleTextures, broken);
+    AddUndeclared(references.levelIds, references.levels, broken);
+    AddUndeclared(references.layerNames, references.layers, broken);
+    AddUndeclared(references.sampleNames, references.samples, broken);
+    AddUndeclared(references.trackNames, references.tracks, broken);
+    broken.insert(broken.end(), references.unreadable.begin(), references.unreadable.end());
+    broken.insert(broken.end(), references.duplicates.begin(), references.duplicates.end());
+    return broken;
+}
+
+} // namespace sampledata

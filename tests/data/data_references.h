@@ -1,0 +1,65 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sampledata {
+
+// A name that a data file gives: a file to open, or something declared
+// elsewhere in the data. `from` is the naming file ("the program" for the
+// names the program knows by itself).
+struct Reference {
+    std::string from;
+    std::string name;
+};
+
+// What the data files in the working folder name and declare, read from the
+// files the program opens by their own names on: the resource files and
+// sound lists it reads, the start scripts, the files those scripts load, the
+// scripts those files include, and so on.
+struct DataReferences {
+    // The files reached, by what reads them.
+    std::vector<std::string> resourceFiles; // the resource manager
+    std::vector<std::string> layerFiles;
+    std::vector<std::string> textFiles;
+    std::vector<std::string> scripts;
+    std::vector<std::string> otherFiles; // read by the program by name
+
+    // Names given.
+    std::vector<Reference> files;
+    std::vector<Reference> textureIds; // "#id" of rectangle textures, "#" dropped
+    std::vector<Reference> levelIds; // match-3 rounds, entries of level.xml
+    std::vector<Reference> layerNames; // layers the scripts ask for
+    std::vector<Reference> sampleNames; // samples the scripts play
+    std::vector<Reference> trackNames; // tracks the scripts play
+    std::vector<Reference> keyScripts; // Lua of the key map
+
+    // Names declared.
+    std::set<std::string> textures;
+    std::set<std::string> rectangleTextures;
+    std::set<std::string> bigTextures;
+    std::set<std::string> frameSequences;
+    std::set<std::string> stripAnimations;
+    std::set<std::string> fonts;
+    std::set<std::string> samples;
+    std::set<std::string> tracks;
+    std::set<std::string> levels; // names in level.xml
+    std::set<std::string> layers;
+
+    // "file: why" for files reached that are not what their reader takes:
+    // not XML, or another root element.
+    std::vector<std::string> unreadable;
+    // "file: name" for a second declaration of a name, which the readers
+    // pass over.
+    std::vector<std::string> duplicates;
+};
+
+// Reads the data files of the working folder.
+DataReferences CollectReferences();
+
+// "from: name" for every named file that does not exist and every name
+// that nothing declares, then the unreadable files and the duplicates.
+std::vector<std::string> FindBrokenReferences(const DataReferences& references);
+
+} // namespace sampledata

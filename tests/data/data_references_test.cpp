@@ -1,0 +1,160 @@
+// Every file the data names exists in the built data folder, every name it
+// gives is declared, and every script compiles.
+#include "tests/data/data_references.h"
+#include "tests/data/sample_data_support.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace sampledata {
+namespace {
+
+namespace fs = std::filesystem;
+
+using SampleDataReferencesTest = DataFolderTest;
+
+TEST_F(SampleDataReferencesTest, EveryNamedFileAndNameExists)
+{
+    const DataReferences references = CollectReferences();
+    EXPECT_TRUE(FindBrokenReferences(references).empty()) << Listed(FindBrokenReferences(references));
+}
+
+// Each data file of data/ (the XML, Lua and settings that the build puts
+// beside the generated content) is read by something: the walk over the
+// names reaches it, so it is not dead, and the check above did not pass by
+// reading nothing.
+TEST_F(SampleDataReferencesTest, EveryDataFileIsRead)
+{
+    const DataReferences references = CollectReferences();
+    std::set<std::string> reached;
+    for (const auto* list : { &references.resourceFiles, &references.layerFiles, &references.textFiles,
+             &references.scripts, &references.otherFiles }) {
+        for (const std::string& file : *list) {
+            reached.insert(NativePath(file));
+        }
+    }
+    std::vector<std::string> unread;
+    for (const auto& entry : fs::recursive_directory_iterator(AQN_DATA_SOURCE_DIR)) {
+        const std::string name = fs::relative(entry.path(), AQN_DATA_SOURCE_DIR).string();
+        if (entry.is_regular_file() && reached.count(name) == 0) {
+            unread.push_back(name);
+        }
+    }
+    EXPECT_TRUE(unread.empty()) << Listed(unread);
+}
+
+// A start script of this name would run in place of start.lua.
+TEST_F(SampleDataReferencesTest, NoLocalStartScriptShips)
+{
+    EXPECT_FALSE(FileExists("start_local.lua"));
+}
+
+std::string LuaError(lua_State* lua)
+{
+    const char* text = lua_tostring(lua, -1);
+    std::string error = text != nullptr ? text : "(no message)";
+    lua_pop(lua, 1);
+    return error;
+}
+
+TEST_F(SampleDataReferencesTest, ScriptsAndKeyMapSnippetsCompile)
+{
+    const DataReferences references = CollectReferences();
+    ASSERT_FALSE(references.scripts.empty());
+    lua_State* lua = luaL_newstate();
+    ASSERT_NE(lua, nullptr);
+    std::vector<std::string> failures;
+    for (const std::string& script : references.scripts) {
+        if (luaL_loadfile(lua, NativePath(script).c_str()) != LUA_OK) {
+            failures.push_back(LuaError(lua));
+        } else {
+            lua_pop(lua, 1);
+        }
+    }
+    for (const Reference& snippet : references.keyScripts) {
+        if (luaL_loadbuffer(lua, snippet.name.data(), snippet.name.size(), snippet.name.c_str()) != LUA_OK) {
+            failures.push_back(snippet.from + ": " + LuaError(lua));
+        } else {
+            lua_pop(lua, 1);
+        }
+    }
+    lua_close(lua);
+    EXPECT_TRUE(failures.empty()) << Listed(failures);
+}
+
+// The check itself finds each kind of broken name: small data folders with
+// one fault each.
+struct BrokenCase {
+    const char* what;
+    std::map<std::string, std::string> files;
+    const char* expected;
+};
+
+const BrokenCase kBrokenCases[] = {
+    { "a picture of a resource file",
+        { { "Common.xml", R"(<Resources><Textures2D><texture2D id="a" path="Textures\none.png"/></Textures2D></Resources>)" } },
+        "Common.xml: Textures\\none.png" },
+    { "the glyph picture of a font",
+        { { "Common.xml", R"(<Resources><Fonts><font name="plain"/></Fonts></Resources>)" },
+            { "font/plain.txt", "ascent = 1\n" } },
+        "Common.xml: font\\plain.png" },
+    { "the second variant of a sample",
+        { { "Sound.xml", R"(<Resources><Sounds><sample id="s" path="a.wav;b.wav"/></Sounds></Resources>)" },
+            { "sound/a.wav", "RIFF" } },
+        "Sound.xml: sound\\b.wav" },
+    { "a background no resource file declares",
+        { { "start.lua", "LoadResource(\"Pictures.xml\")\nGUI:LoadLayers(\"Screens.xml\")\n" },
+            { "Pictures.xml", R"(<Resources><Textures2D><texture2D id="Sky" path="x.png"/></Textures2D></Resources>)" },
+            { "x.png", "" },
+            { "Screens.xml", R"(<Layers><Layer name="A"><Background><texture name="#Cloud"/></Background></Layer></Layers>)" } },
+        "Screens.xml: Cloud" },
+    { "a script a layers file includes",
+        { { "start_ss.lua", "GUI:LoadLayers(\"Screens.xml\")\n" },
+            { "Screens.xml", "<Layers><include>menu.lua</include></Layers>" } },
+        "Screens.xml: menu.lua" },
+    { "a layer no layers file builds",
+        { { "start.lua", "GUI:LoadLayers(\"Screens.xml\")\nScreen:pushLayer(GUI:getLayer(\"Menu\"))\n" },
+            { "Screens.xml", R"(<Layers><Layer name="Title"/></Layers>)" } },
+        "start.lua: Menu" },
+    { "a track a script plays",
+        { { "start.lua", "Sound:FadeInTrack(\"Theme\", 2.0, true)\n" },
+            { "Music.xml", R"(<Resources><Sounds><track id="Rain" path="r.ogg"/></Sounds></Resources>)" } },
+        "start.lua: Theme" },
+    { "a round missing from the level map",
+        { { "LevelList.xml", R"(<L><S><Levels type="Match3"><level id="One"/><level id="Two"/></Levels></S></L>)" },
+            { "level.xml", R"(<Levels><Level name="One"/></Levels>)" } },
+        "LevelList.xml: Two" },
+    { "the level file of a hidden-object level",
+        { { "LevelList.xml", R"(<L><S><Levels type="ISpy" file="Levels\Garden.xml"/></S></L>)" } },
+        "LevelList.xml: Levels\\Garden.xml" },
+    { "a sample declared twice",
+        { { "Sound.xml", R"(<Resources><Sounds><sample id="Click" path="a.wav"/><sample id="Click" path="a.wav"/></Sounds></Resources>)" },
+            { "sound/a.wav", "" } },
+        "Sound.xml: Click is declared twice" },
+    { "a text file of another kind",
+        { { "start.lua", "GUI:LoadText(\"Text.xml\")\n" }, { "Text.xml", "<Texts/>" } },
+        "Text.xml: its root element is not TextResources" },
+};
+
+class BrokenReferenceTest : public DataFolderTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenReferenceTest, IsReported)
+{
+    TempFolder folder;
+    for (const auto& [name, text] : GetParam().files) {
+        WriteWholeFile(folder / name, text);
+    }
+    fs::current_path(folder.Path());
+    const std::vector<std::string> broken = FindBrokenReferences(CollectReferences());
+    EXPECT_NE(std::find(broken.begin(), broken.end(), GetParam().expected), broken.end())
+        << GetParam().what << ":" << Listed(broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenReferenceTest, ::testing::ValuesIn(kBrokenCases));
+
+} // namespace
+} // namespace sampledata

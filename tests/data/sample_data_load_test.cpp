@@ -1,0 +1,366 @@
+// The built data folder loads with the program's own loaders without an
+// error line in the log: the settings, the game state with its level lists
+// and constants, the resource files with their pictures and fonts, the sound
+// lists with every sound, and the cursor.
+#include "tests/data/data_references.h"
+#include "tests/data/sample_data_support.h"
+#include "tests/engine/render/fake_gfx_device.h"
+
+#include "engine/app/cursor.h"
+#include "engine/app/settings.h"
+#include "engine/render/font.h"
+#include "engine/render/image_loader.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture.h"
+#include "engine/resources/basic_resource_manager_impl.h"
+#include "engine/sound/sound_system.h"
+#include "platform/audio_openal.h"
+#include "state/game_info.h"
+#include "state/ispy_constants.h"
+
+#include <tinyxml2.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+namespace sampledata {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stands for the resource kinds whose objects the program does not have yet
+// (strip animations, frame sequences, big textures): none is made, so an
+// entry of such a kind in the data shows up as not loaded.
+struct NotYetBuilt {};
+
+// The resource objects as the game makes them: textures and rectangle
+// textures decoded and uploaded to the device, fonts read from their files.
+class DataObjects {
+public:
+    using Texture = ::Texture;
+    using RectangleTexture = ::RectangleTexture;
+    using FrameSequence = NotYetBuilt;
+    using StripAnimation = NotYetBuilt;
+    using BigTexture = NotYetBuilt;
+
+    std::unique_ptr<Texture> CreateTexture(const tinyxml2::XMLElement& element)
+    {
+        return Texture::CreateFromXml(&element);
+    }
+    std::unique_ptr<RectangleTexture> CreateRectangleTexture(const tinyxml2::XMLElement& element, const std::string& id)
+    {
+        std::unique_ptr<RectangleTexture> texture = RectangleTexture::CreateFromXml(&element);
+        if (texture) {
+            texture->SetName(id);
+        }
+        return texture;
+    }
+    std::unique_ptr<NotYetBuilt> CreateBigTexture(const tinyxml2::XMLElement&) { return nullptr; }
+    std::unique_ptr<NotYetBuilt> CreateFrameSequence(const tinyxml2::XMLElement&, const std::string&) { return nullptr; }
+    template <class Manager>
+    std::unique_ptr<NotYetBuilt> CreateStripAnimation(const tinyxml2::XMLElement&, const std::string&, Manager&)
+    {
+        return nullptr;
+    }
+
+    void Upload(Texture& texture, const std::string& path)
+    {
+        if (texture.LoadImage(path)) {
+            texture.Upload(true);
+        }
+    }
+    void Upload(RectangleTexture& texture, const std::string& path)
+    {
+        if (texture.Load(path)) {
+            texture.Upload(true);
+        }
+    }
+    void Upload(NotYetBuilt&, const std::string&) {}
+    void Release(Texture& texture) { texture.Unload(); }
+    void Release(RectangleTexture& texture)
+    {
+        texture.Unload();
+        texture.FreeBiteMask();
+    }
+    void Release(NotYetBuilt&) {}
+
+    void AddFont(const Core::FontDeclaration& declaration)
+    {
+        auto font = std::make_unique<Font>(declaration.name, declaration.texturePrint, declaration.scale);
+        font->SetTrack(declaration.track);
+        font->SetSpaceSize(declaration.spaceSize);
+        fonts.push_back(std::move(font));
+    }
+
+    std::vector<std::unique_ptr<Font>> fonts;
+};
+
+using DataResourceManager = Core::BasicResourceManager<DataObjects>;
+
+// The pictures the program looks up by id: the wide-screen margins and the
+// loading cross.
+const char* const kProgramPictures[] = {
+    "widescreen_left", "widescreen_right",
+    "ws_levels_left", "ws_loading_left", "ws_menu_left", "ws_klv_left", "ws_mult_left",
+    "ws_store_left", "ws_match3_left", "ws_ispy_left", "ws_common_left", "ws_map_left",
+    "ws_levels_right", "ws_loading_right", "ws_menu_right", "ws_klv_right", "ws_mult_right",
+    "ws_store_right", "ws_match3_right", "ws_ispy_right", "ws_common_right", "ws_map_right",
+    "ws_levels", "ws_menu", "ws_common",
+    "CrossBackgroundWide", "CrossBigCycle", "CrossMiddleCycle",
+};
+// The fonts of the program's own texts: the developer overlay, the developer
+// view and the pause veil.
+const char* const kProgramFonts[] = { "arial", "arialSmall", "ActiveFont" };
+// The constants of the section "Common" that the hidden-object statistics
+// read.
+const char* const kCommonConstants[] = {
+    "AccuracyBonusQuant", "AccuracyMaxBonus", "AccuracyOutstandingMinPercent", "AccuracyOutstandingBonus",
+};
+// Game types whose music the game state chooses.
+const char* const kGameTypes[] = { "Match3", "BonusMatch3", "ISpy", "Bonus", "PrepareAltarLevel", "Map" };
+
+using SampleDataLoadTest = DataFolderTest;
+
+TEST_F(SampleDataLoadTest, SettingsKeepTheDataFolderAsWorkingFolder)
+{
+    const fs::path before = fs::current_path();
+    LoadSettings("settings.ini");
+    EXPECT_EQ(fs::current_path(), before);
+
+    std::ifstream file("settings.ini");
+    int lines = 0;
+    for (std::string line; std::getline(file, line); ++lines) {
+        std::string key;
+        std::string value;
+        EXPECT_TRUE(ParseSettingsLine(line, key, value)) << "line " << lines + 1 << ": " << line;
+    }
+    EXPECT_EQ(lines, 6);
+}
+
+// The installed game is started in its install folder; its settings.ini
+// takes it to the data folder.
+TEST_F(SampleDataLoadTest, InstalledSettingsLeadToTheDataFolder)
+{
+    TempFolder elsewhere;
+    fs::current_path(elsewhere.Path());
+    LoadSettings(AQN_INSTALLED_SETTINGS);
+    EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(BuiltDataFolder()));
+}
+
+TEST_F(SampleDataLoadTest, GameStateLoadsWithDeveloperModeOff)
+{
+    GameInfo info;
+    info.LoadGameState();
+    info.LoadLevelLists();
+
+    // Loading always logs the path of the player's game-state file, as an
+    // error line; nothing else may be one.
+    const std::string userFile = WrittenFolder() + "/GameInfo.xml";
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find(userFile), std::string::npos) << errors.front();
+    errors.erase(errors.begin());
+    EXPECT_TRUE(errors.empty()) << Listed(errors);
+
+    EXPECT_FALSE(info.IsDebugMode());
+    EXPECT_TRUE(fs::exists(userFile));
+    EXPECT_EQ(info.stages.size(), static_cast<size_t>(kStageCount));
+    EXPECT_FALSE(info.bonusBoxes.empty());
+    // The music getters are asked by stage.
+    EXPECT_EQ(info.stageMusic.size(), info.stages.size());
+    EXPECT_FALSE(info.levelParams.empty());
+}
+
+TEST_F(SampleDataLoadTest, CommonConstantsAreThere)
+{
+    for (const char* name : kCommonConstants) {
+        ISpyConstants::GetCommonFloat(name);
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+}
+
+// Each level of the level map describes a field the match-3 level can
+// build: at most 11 rows of one length of at most 11, and at most 8 kinds of
+// chips, each a digit 1..9 or a letter A..G.
+TEST_F(SampleDataLoadTest, EveryLevelFieldFits)
+{
+    GameInfo info;
+    info.LoadLevelMap();
+    ASSERT_FALSE(info.levelParams.empty());
+    for (const LevelParams& level : info.levelParams) {
+        SCOPED_TRACE(level.name);
+        ASSERT_FALSE(level.lines.empty());
+        EXPECT_LE(level.lines.size(), 11u);
+        const size_t width = level.lines.front().size();
+        EXPECT_GE(width, 1u);
+        EXPECT_LE(width, 11u);
+        for (const std::string& line : level.lines) {
+            EXPECT_EQ(line.size(), width) << line;
+        }
+        EXPECT_GE(level.chips.size(), 1u);
+        EXPECT_LE(level.chips.size(), 8u);
+        for (char kind : level.chips) {
+            EXPECT_TRUE((kind >= '1' && kind <= '9') || (kind >= 'A' && kind <= 'G')) << level.chips;
+        }
+        EXPECT_GT(std::stof(level.time), 0.0f);
+    }
+}
+
+TEST_F(SampleDataLoadTest, SoundListsLoadEverySoundTheDataAndTheProgramName)
+{
+    Sound::SoundSystemImpl sound(
+        std::make_unique<Platform::OpenAlAudioOutput>(Platform::OpenAlAudioOutput::Mode::Loopback));
+    DataResourceManager lists;
+    lists.SetSoundSystem(&sound);
+    sound.SetListLoader(&lists);
+    sound.Init(nullptr);
+    ASSERT_TRUE(sound.IsInitialised());
+    // What the start scripts do: every sound list, FonSound.xml too.
+    sound.Reload();
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
+    const DataReferences references = CollectReferences();
+    ASSERT_FALSE(references.samples.empty());
+    for (const std::string& name : references.samples) {
+        const Sound::SoundSample* sample = sound.FindSample(name);
+        ASSERT_NE(sample, nullptr) << name;
+        for (const auto& variant : sample->variants) {
+            EXPECT_NE(variant.first, 0u) << "sample " << name;
+        }
+    }
+    for (const std::string& name : references.tracks) {
+        const Sound::SoundTrack* track = sound.FindTrack(name);
+        ASSERT_NE(track, nullptr) << name;
+        EXPECT_NE(track->stream, 0u) << "track " << name;
+    }
+
+    // The program plays the rain from start-up on, and the game state picks
+    // a track by game type and stage.
+    GameInfo info;
+    info.activePlayerName = "Player";
+    info.profiles.emplace("Player", PlayerInfo("Player"));
+    info.ResetPlayerLookup();
+    std::set<std::string> programTracks = { "Rain" };
+    for (int stage = 1; stage <= kStageCount; ++stage) {
+        info.GetPlayerInfo("Player").stage = stage;
+        info.GetPlayerInfo("Player").bonusStage = stage;
+        for (const char* type : kGameTypes) {
+            programTracks.insert(info.GetGameTrackName(type));
+        }
+    }
+    for (const std::string& name : programTracks) {
+        EXPECT_NE(sound.FindTrack(name), nullptr) << name;
+    }
+    sound.Release();
+}
+
+class ResourceLoadTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(m_device), 1));
+        ImageLoader::SetDecodeBuffers(m_buffers.View());
+        // As start-up does: pictures are read the way settings.ini says.
+        LoadSettings("settings.ini");
+        ImageLoader::SetConvertedImages(GetSettings().convertedImages);
+    }
+    void TearDown() override
+    {
+        g_renderDevice.SetTexture(0);
+        g_renderDevice.Release();
+        ImageLoader::SetDecodeBuffers(DecodeBuffers());
+        ImageLoader::SetConvertedImages(false);
+        DataFolderTest::TearDown();
+    }
+
+private:
+    FakeGfxRecord m_device;
+    OwnedDecodeBuffers m_buffers;
+};
+
+template <class T>
+std::vector<std::string> NotInMemory(const Core::ResourceMap<T>& map, const std::set<std::string>& declared)
+{
+    std::vector<std::string> missing;
+    for (const std::string& id : declared) {
+        const auto found = map.find(id);
+        if (found == map.end() || !found->second.object->IsUploaded()) {
+            missing.push_back(id);
+        }
+    }
+    return missing;
+}
+
+template <class T>
+std::vector<std::string> NotMade(const Core::ResourceMap<T>& map, const std::set<std::string>& declared)
+{
+    std::vector<std::string> missing;
+    for (const std::string& id : declared) {
+        if (map.count(id) == 0) {
+            missing.push_back(id);
+        }
+    }
+    return missing;
+}
+
+TEST_F(ResourceLoadTest, EveryResourceFileLoadsAndEveryGroupUploads)
+{
+    const DataReferences references = CollectReferences();
+    DataResourceManager manager;
+    manager.SetSoundSystem(nullptr); // the sound lists have a test of their own
+    for (const std::string& file : references.resourceFiles) {
+        manager.LoadResource(file);
+    }
+    std::set<std::string> groups;
+    for (const auto& entry : manager.GetTextures()) {
+        groups.insert(entry.second.group);
+    }
+    for (const auto& entry : manager.GetRectangleTextures()) {
+        groups.insert(entry.second.group);
+        groups.insert(entry.second.group2);
+    }
+    groups.erase("");
+    for (const std::string& group : groups) {
+        manager.UploadResourceGroup(group);
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
+    EXPECT_TRUE(NotInMemory(manager.GetTextures(), references.textures).empty())
+        << Listed(NotInMemory(manager.GetTextures(), references.textures));
+    EXPECT_TRUE(NotInMemory(manager.GetRectangleTextures(), references.rectangleTextures).empty())
+        << Listed(NotInMemory(manager.GetRectangleTextures(), references.rectangleTextures));
+    EXPECT_TRUE(NotMade(manager.GetBigTextures(), references.bigTextures).empty());
+    EXPECT_TRUE(NotMade(manager.GetFrameSequences(), references.frameSequences).empty());
+    EXPECT_TRUE(NotMade(manager.GetStripAnimations(), references.stripAnimations).empty());
+
+    std::set<std::string> fonts;
+    for (const auto& font : manager.GetObjects().fonts) {
+        EXPECT_FALSE(font->GetMetrics().glyphs.empty()) << font->GetName();
+        EXPECT_GT(font->GetTextureWidth(), 0) << font->GetName();
+        fonts.insert(font->GetName());
+    }
+    EXPECT_EQ(fonts, references.fonts);
+
+    for (const char* id : kProgramPictures) {
+        const RectangleTexture* picture = manager.GetTexture(std::string("#") + id);
+        ASSERT_NE(picture, nullptr) << id;
+        EXPECT_TRUE(picture->IsUploaded()) << id;
+    }
+    for (const char* font : kProgramFonts) {
+        EXPECT_EQ(fonts.count(font), 1u) << font;
+    }
+    manager.DestroyAll();
+}
+
+TEST_F(ResourceLoadTest, CursorPicturesLoad)
+{
+    Cursor cursor;
+    cursor.Load();
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+}
+
+} // namespace
+} // namespace sampledata

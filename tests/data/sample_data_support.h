@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/app/log.h"
+#include "engine/app/paths.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sampledata {
+
+// The build's data folder: the sample data and the generated content.
+inline std::filesystem::path BuiltDataFolder()
+{
+    return AQN_DATA_DIR;
+}
+
+// While a test runs: the working folder is the given one (the built data
+// folder unless a test says otherwise), and what the program writes (the
+// game state, the log "Log/log.htm") goes to a fresh data folder of its own.
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldWorkingFolder = std::filesystem::current_path();
+        ASSERT_TRUE(m_written.Valid());
+        std::filesystem::create_directories(m_written / "Log");
+        PathUtils::SetDataFolder(m_written.Path() + "/");
+        GetLog().Init(LogPath(), true);
+        std::filesystem::current_path(BuiltDataFolder());
+    }
+
+    void TearDown() override
+    {
+        GetLog().Init("", false);
+        PathUtils::SetDataFolder("");
+        std::filesystem::current_path(m_oldWorkingFolder);
+    }
+
+    // The error lines of the log so far, markup and all: the program writes
+    // an error's title in red.
+    std::vector<std::string> ErrorLines() const
+    {
+        const std::string html = ReadWholeFile(LogPath());
+        std::vector<std::string> errors;
+        size_t begin = 0;
+        for (size_t end = html.find("<BR>"); end != std::string::npos; end = html.find("<BR>", begin)) {
+            const std::string line = html.substr(begin, end - begin);
+            if (line.find("Color = Red") != std::string::npos) {
+                errors.push_back(line);
+            }
+            begin = end + 4;
+        }
+        return errors;
+    }
+
+    std::string WrittenFolder() const { return m_written.Path(); }
+
+private:
+    std::string LogPath() const { return m_written / "Log/log.htm"; }
+
+    TempFolder m_written;
+    std::filesystem::path m_oldWorkingFolder;
+};
+
+// Lines joined for a failure message, one per line.
+inline std::string Listed(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += "\n  " + line;
+    }
+    return text;
+}
+
+} // namespace sampledata
