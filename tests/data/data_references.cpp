@@ -309,6 +309,9 @@ void Collector::ReadLayerFile(const std::string& file)
     });
     ForEachChild(root, "Layer", [&](const Element& layer) {
         Declare(m_out.layers, file, Attribute(layer, "name"));
+        ForEachChild(&layer, "Script", [&](const Element& script) {
+            m_out.handlers.push_back({ file, script.GetText() != nullptr ? script.GetText() : "" });
+        });
         for (const char* background : { "Background", "BackgroundWide" }) {
             ForEachChild(layer.FirstChildElement(background), "texture", [&](const Element& texture) {
                 const std::string id = Attribute(texture, "name");

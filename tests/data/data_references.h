@@ -34,6 +34,7 @@ struct DataReferences {
     std::vector<Reference> sampleNames; // samples the scripts play
     std::vector<Reference> trackNames; // tracks the scripts play
     std::vector<Reference> keyScripts; // Lua of the key map
+    std::vector<Reference> handlers; // Lua functions the layers name
 
     // Names declared.
     std::set<std::string> textures;

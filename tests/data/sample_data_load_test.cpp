@@ -1,7 +1,8 @@
 // The built data folder loads with the program's own loaders without an
 // error line in the log: the settings, the game state with its level lists
 // and constants, the resource files with their pictures and fonts, the sound
-// lists with every sound, and the cursor.
+// lists with every sound, the layers files with their scripts, the text
+// files, and the cursor.
 #include "tests/data/data_references.h"
 #include "tests/data/sample_data_support.h"
 #include "tests/engine/render/fake_gfx_device.h"
@@ -14,10 +15,14 @@
 #include "engine/render/texture.h"
 #include "engine/resources/basic_resource_manager_impl.h"
 #include "engine/sound/sound_system.h"
+#include "gui/gui_manager.h"
+#include "gui/layer_services.h"
+#include "gui/script/lua_host.h"
 #include "platform/audio_openal.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 
+#include <lua.hpp>
 #include <tinyxml2.h>
 
 #include <filesystem>
@@ -117,6 +122,11 @@ const char* const kProgramFonts[] = { "arial", "arialSmall", "ActiveFont" };
 // read.
 const char* const kCommonConstants[] = {
     "AccuracyBonusQuant", "AccuracyMaxBonus", "AccuracyOutstandingMinPercent", "AccuracyOutstandingBonus",
+};
+// The Lua functions the program calls by name, which the scripts define.
+const char* const kProgramCalledFunctions[] = {
+    "ResetFadeScreens", "GetFadeScreensNumber", "SetFadeScreensNumber",
+    "getCurrentLayer", "HavePurchaseTreasure", "BonusCrossFade",
 };
 // Game types whose music the game state chooses.
 const char* const kGameTypes[] = { "Match3", "BonusMatch3", "ISpy", "Bonus", "PrepareAltarLevel", "Map" };
@@ -352,6 +362,89 @@ TEST_F(ResourceLoadTest, EveryResourceFileLoadsAndEveryGroupUploads)
     for (const char* font : kProgramFonts) {
         EXPECT_EQ(fonts.count(font), 1u) << font;
     }
+    manager.DestroyAll();
+}
+
+// The layers' pictures come from the resource manager of the test.
+DataResourceManager* g_layerPictures = nullptr;
+
+RectangleTexture* LayerPicture(const std::string& hashId)
+{
+    return g_layerPictures->GetTexture(hashId);
+}
+
+std::string LuaGlobalType(const char* name)
+{
+    lua_State* state = Script::GetState();
+    lua_getglobal(state, name);
+    const std::string type = luaL_typename(state, -1);
+    lua_pop(state, 1);
+    return type;
+}
+
+int FadeScreensNumber()
+{
+    lua_State* state = Script::GetState();
+    lua_getglobal(state, "GetFadeScreensNumber");
+    if (lua_pcall(state, 0, 1, 0) != LUA_OK) {
+        lua_pop(state, 1);
+        return -1;
+    }
+    const int number = static_cast<int>(lua_tointeger(state, -1));
+    lua_pop(state, 1);
+    return number;
+}
+
+// The layers files run their scripts through the Lua host and build their
+// layers over the pictures of the resource files; the text files fill the
+// text table.
+TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
+{
+    const DataReferences references = CollectReferences();
+    DataResourceManager manager;
+    manager.SetSoundSystem(nullptr);
+    for (const std::string& file : references.resourceFiles) {
+        manager.LoadResource(file);
+    }
+    g_layerPictures = &manager;
+    GUI::SetLayerTextureLookup(LayerPicture);
+    Script::CreateState();
+    Script::RegisterBindings();
+    {
+        Core::GUIManager gui;
+        for (const std::string& file : references.textFiles) {
+            gui.LoadText(file);
+        }
+        for (const std::string& file : references.layerFiles) {
+            gui.LoadLayers(file);
+        }
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
+        ASSERT_FALSE(references.layers.empty());
+        for (const std::string& name : references.layers) {
+            const Layer* layer = gui.getLayer(name);
+            ASSERT_NE(layer, nullptr) << name;
+            EXPECT_TRUE(layer->HasHandler()) << name;
+        }
+        // The pause veil shows this text.
+        EXPECT_EQ(gui.GetStrings().count("Paused"), 1u);
+
+        for (const char* name : kProgramCalledFunctions) {
+            EXPECT_EQ(LuaGlobalType(name), "function") << name;
+        }
+        for (const Reference& handler : references.handlers) {
+            EXPECT_EQ(LuaGlobalType(handler.name.c_str()), "function") << handler.from << ": " << handler.name;
+        }
+        // The screen keeps the number of fade layers across saving and
+        // restoring its layers.
+        Script::DoString("SetFadeScreensNumber(4)");
+        EXPECT_EQ(FadeScreensNumber(), 4);
+        Script::DoString("ResetFadeScreens()");
+        EXPECT_EQ(FadeScreensNumber(), 0);
+    }
+    Script::CloseState();
+    GUI::SetLayerTextureLookup(nullptr);
+    g_layerPictures = nullptr;
     manager.DestroyAll();
 }
 
