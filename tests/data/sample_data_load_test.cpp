@@ -41,7 +41,8 @@ namespace fs = std::filesystem;
 struct NotYetBuilt {};
 
 // The resource objects as the game makes them: textures and rectangle
-// textures decoded and uploaded to the device, fonts read from their files.
+// textures decoded and uploaded to the device, fonts read from their files
+// into the device's font table.
 class DataObjects {
 public:
     using Texture = ::Texture;
@@ -91,15 +92,19 @@ public:
     }
     void Release(NotYetBuilt&) {}
 
+    // As the game does: the font goes into the render device's font table,
+    // which shares its glyph texture.
     void AddFont(const Core::FontDeclaration& declaration)
     {
-        auto font = std::make_unique<Font>(declaration.name, declaration.texturePrint, declaration.scale);
-        font->SetTrack(declaration.track);
-        font->SetSpaceSize(declaration.spaceSize);
-        fonts.push_back(std::move(font));
+        Font font(declaration.name, declaration.texturePrint, declaration.scale);
+        font.SetTrack(declaration.track);
+        font.SetSpaceSize(declaration.spaceSize);
+        if (g_renderDevice.AddFont(font)) {
+            fonts.insert(declaration.name);
+        }
     }
 
-    std::vector<std::unique_ptr<Font>> fonts;
+    std::set<std::string> fonts; // added to the device
 };
 
 using DataResourceManager = Core::BasicResourceManager<DataObjects>;
@@ -279,6 +284,7 @@ protected:
     }
     void TearDown() override
     {
+        g_renderDevice.ClearFonts();
         g_renderDevice.SetTexture(0);
         g_renderDevice.Release();
         ImageLoader::SetDecodeBuffers(DecodeBuffers());
@@ -346,13 +352,15 @@ TEST_F(ResourceLoadTest, EveryResourceFileLoadsAndEveryGroupUploads)
     EXPECT_TRUE(NotMade(manager.GetFrameSequences(), references.frameSequences).empty());
     EXPECT_TRUE(NotMade(manager.GetStripAnimations(), references.stripAnimations).empty());
 
-    std::set<std::string> fonts;
-    for (const auto& font : manager.GetObjects().fonts) {
-        EXPECT_FALSE(font->GetMetrics().glyphs.empty()) << font->GetName();
-        EXPECT_GT(font->GetTextureWidth(), 0) << font->GetName();
-        fonts.insert(font->GetName());
-    }
+    // Every font is in the device's table with its glyph picture uploaded:
+    // binding it logs nothing.
+    const std::set<std::string>& fonts = manager.GetObjects().fonts;
     EXPECT_EQ(fonts, references.fonts);
+    for (const std::string& font : fonts) {
+        EXPECT_NE(g_renderDevice.BindFont(font), nullptr) << font;
+        EXPECT_GT(g_renderDevice.GetFontHeight(font), 0) << font;
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
     for (const char* id : kProgramPictures) {
         const RectangleTexture* picture = manager.GetTexture(std::string("#") + id);
