@@ -9,11 +9,10 @@
 
 #include "engine/app/cursor.h"
 #include "engine/app/settings.h"
-#include "engine/render/font.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
-#include "engine/resources/basic_resource_manager_impl.h"
+#include "engine/resources/resource_manager.h"
 #include "engine/sound/sound_system.h"
 #include "gui/gui_manager.h"
 #include "gui/layer_services.h"
@@ -23,7 +22,6 @@
 #include "state/ispy_constants.h"
 
 #include <lua.hpp>
-#include <tinyxml2.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,79 +33,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Stands for the resource kinds whose objects the program does not have yet
-// (strip animations, frame sequences, big textures): none is made, so an
-// entry of such a kind in the data shows up as not loaded.
-struct NotYetBuilt {};
-
-// The resource objects as the game makes them: textures and rectangle
-// textures decoded and uploaded to the device, fonts read from their files
-// into the device's font table.
-class DataObjects {
-public:
-    using Texture = ::Texture;
-    using RectangleTexture = ::RectangleTexture;
-    using FrameSequence = NotYetBuilt;
-    using StripAnimation = NotYetBuilt;
-    using BigTexture = NotYetBuilt;
-
-    std::unique_ptr<Texture> CreateTexture(const tinyxml2::XMLElement& element)
-    {
-        return Texture::CreateFromXml(&element);
-    }
-    std::unique_ptr<RectangleTexture> CreateRectangleTexture(const tinyxml2::XMLElement& element, const std::string& id)
-    {
-        std::unique_ptr<RectangleTexture> texture = RectangleTexture::CreateFromXml(&element);
-        if (texture) {
-            texture->SetName(id);
-        }
-        return texture;
-    }
-    std::unique_ptr<NotYetBuilt> CreateBigTexture(const tinyxml2::XMLElement&) { return nullptr; }
-    std::unique_ptr<NotYetBuilt> CreateFrameSequence(const tinyxml2::XMLElement&, const std::string&) { return nullptr; }
-    template <class Manager>
-    std::unique_ptr<NotYetBuilt> CreateStripAnimation(const tinyxml2::XMLElement&, const std::string&, Manager&)
-    {
-        return nullptr;
-    }
-
-    void Upload(Texture& texture, const std::string& path)
-    {
-        if (texture.LoadImage(path)) {
-            texture.Upload(true);
+// Whether the object of a resource entry is in video memory.
+bool InMemory(const Texture& texture)
+{
+    return texture.IsUploaded();
+}
+bool InMemory(const FrameSequence& sequence)
+{
+    for (int k = 0; k < sequence.GetFrameCount(); ++k) {
+        if (!sequence.GetFrame(k)->IsUploaded()) {
+            return false;
         }
     }
-    void Upload(RectangleTexture& texture, const std::string& path)
-    {
-        if (texture.Load(path)) {
-            texture.Upload(true);
+    return sequence.GetFrameCount() > 0;
+}
+bool InMemory(const BigTexture& big)
+{
+    for (const BigTexture::Chunk& chunk : big.GetChunks()) {
+        if (!chunk.texture->IsUploaded()) {
+            return false;
         }
     }
-    void Upload(NotYetBuilt&, const std::string&) {}
-    void Release(Texture& texture) { texture.Unload(); }
-    void Release(RectangleTexture& texture)
-    {
-        texture.Unload();
-        texture.FreeBiteMask();
-    }
-    void Release(NotYetBuilt&) {}
-
-    // As the game does: the font goes into the render device's font table,
-    // which shares its glyph texture.
-    void AddFont(const Core::FontDeclaration& declaration)
-    {
-        Font font(declaration.name, declaration.texturePrint, declaration.scale);
-        font.SetTrack(declaration.track);
-        font.SetSpaceSize(declaration.spaceSize);
-        if (g_renderDevice.AddFont(font)) {
-            fonts.insert(declaration.name);
-        }
-    }
-
-    std::set<std::string> fonts; // added to the device
-};
-
-using DataResourceManager = Core::BasicResourceManager<DataObjects>;
+    return !big.GetChunks().empty();
+}
+bool InMemory(const StripAnimation& strip)
+{
+    return strip.GetTexture() != nullptr && strip.GetTexture()->IsUploaded();
+}
 
 // The pictures the program looks up by id: the wide-screen margins and the
 // loading cross.
@@ -227,7 +179,7 @@ TEST_F(SampleDataLoadTest, SoundListsLoadEverySoundTheDataAndTheProgramName)
 {
     Sound::SoundSystemImpl sound(
         std::make_unique<Platform::OpenAlAudioOutput>(Platform::OpenAlAudioOutput::Mode::Loopback));
-    DataResourceManager lists;
+    Core::ResourceManagerImpl lists;
     lists.SetSoundSystem(&sound);
     sound.SetListLoader(&lists);
     sound.Init(nullptr);
@@ -297,25 +249,14 @@ private:
     OwnedDecodeBuffers m_buffers;
 };
 
+// The declared ids whose entries are missing or not in video memory.
 template <class T>
 std::vector<std::string> NotInMemory(const Core::ResourceMap<T>& map, const std::set<std::string>& declared)
 {
     std::vector<std::string> missing;
     for (const std::string& id : declared) {
         const auto found = map.find(id);
-        if (found == map.end() || !found->second.object->IsUploaded()) {
-            missing.push_back(id);
-        }
-    }
-    return missing;
-}
-
-template <class T>
-std::vector<std::string> NotMade(const Core::ResourceMap<T>& map, const std::set<std::string>& declared)
-{
-    std::vector<std::string> missing;
-    for (const std::string& id : declared) {
-        if (map.count(id) == 0) {
+        if (found == map.end() || !InMemory(*found->second.object)) {
             missing.push_back(id);
         }
     }
@@ -325,38 +266,43 @@ std::vector<std::string> NotMade(const Core::ResourceMap<T>& map, const std::set
 TEST_F(ResourceLoadTest, EveryResourceFileLoadsAndEveryGroupUploads)
 {
     const DataReferences references = CollectReferences();
-    DataResourceManager manager;
+    Core::ResourceManagerImpl manager;
     manager.SetSoundSystem(nullptr); // the sound lists have a test of their own
     for (const std::string& file : references.resourceFiles) {
         manager.LoadResource(file);
     }
     std::set<std::string> groups;
-    for (const auto& entry : manager.GetTextures()) {
-        groups.insert(entry.second.group);
-    }
-    for (const auto& entry : manager.GetRectangleTextures()) {
-        groups.insert(entry.second.group);
-        groups.insert(entry.second.group2);
-    }
+    const auto addGroups = [&groups](const auto& map) {
+        for (const auto& entry : map) {
+            groups.insert(entry.second.group);
+            groups.insert(entry.second.group2);
+        }
+    };
+    addGroups(manager.GetTextures());
+    addGroups(manager.GetRectangleTextures());
+    addGroups(manager.GetFrameSequences());
+    addGroups(manager.GetBigTextures());
     groups.erase("");
     for (const std::string& group : groups) {
         manager.UploadResourceGroup(group);
     }
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
-    EXPECT_TRUE(NotInMemory(manager.GetTextures(), references.textures).empty())
-        << Listed(NotInMemory(manager.GetTextures(), references.textures));
-    EXPECT_TRUE(NotInMemory(manager.GetRectangleTextures(), references.rectangleTextures).empty())
-        << Listed(NotInMemory(manager.GetRectangleTextures(), references.rectangleTextures));
-    EXPECT_TRUE(NotMade(manager.GetBigTextures(), references.bigTextures).empty());
-    EXPECT_TRUE(NotMade(manager.GetFrameSequences(), references.frameSequences).empty());
-    EXPECT_TRUE(NotMade(manager.GetStripAnimations(), references.stripAnimations).empty());
+    const std::vector<std::string> notInMemory[] = {
+        NotInMemory(manager.GetTextures(), references.textures),
+        NotInMemory(manager.GetRectangleTextures(), references.rectangleTextures),
+        NotInMemory(manager.GetFrameSequences(), references.frameSequences),
+        NotInMemory(manager.GetBigTextures(), references.bigTextures),
+        NotInMemory(manager.GetStripAnimations(), references.stripAnimations),
+    };
+    for (const std::vector<std::string>& ids : notInMemory) {
+        EXPECT_TRUE(ids.empty()) << Listed(ids);
+    }
 
     // Every font is in the device's table with its glyph picture uploaded:
     // binding it logs nothing.
-    const std::set<std::string>& fonts = manager.GetObjects().fonts;
-    EXPECT_EQ(fonts, references.fonts);
-    for (const std::string& font : fonts) {
+    ASSERT_FALSE(references.fonts.empty());
+    for (const std::string& font : references.fonts) {
         EXPECT_NE(g_renderDevice.BindFont(font), nullptr) << font;
         EXPECT_GT(g_renderDevice.GetFontHeight(font), 0) << font;
     }
@@ -368,13 +314,13 @@ TEST_F(ResourceLoadTest, EveryResourceFileLoadsAndEveryGroupUploads)
         EXPECT_TRUE(picture->IsUploaded()) << id;
     }
     for (const char* font : kProgramFonts) {
-        EXPECT_EQ(fonts.count(font), 1u) << font;
+        EXPECT_EQ(references.fonts.count(font), 1u) << font;
     }
     manager.DestroyAll();
 }
 
 // The layers' pictures come from the resource manager of the test.
-DataResourceManager* g_layerPictures = nullptr;
+Core::ResourceManagerImpl* g_layerPictures = nullptr;
 
 RectangleTexture* LayerPicture(const std::string& hashId)
 {
@@ -409,7 +355,7 @@ int FadeScreensNumber()
 TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
 {
     const DataReferences references = CollectReferences();
-    DataResourceManager manager;
+    Core::ResourceManagerImpl manager;
     manager.SetSoundSystem(nullptr);
     for (const std::string& file : references.resourceFiles) {
         manager.LoadResource(file);
