@@ -1,20 +1,7 @@
 #pragma once
 
+#include "engine/app/input_target.h"
 #include "engine/core/value_types.h"
-
-// Where input goes after the input state: the layer on top of the screen.
-class InputTarget {
-public:
-    virtual ~InputTarget() = default;
-    // Typed characters arrive positive, key presses as their virtual-key
-    // numbers negated.
-    virtual void OnKey(int code) = 0;
-    // Points are logical, y counted from the bottom.
-    virtual void OnMouseDown(const Point& p) = 0;
-    virtual void OnMouseUp(const Point& p) = 0;
-    virtual void OnDoubleClick(const Point& p) = 0;
-    virtual void OnMouseMove(const Point& p) = 0;
-};
 
 // The mouse position and buttons as the window last reported them, and the
 // forwarding of input to the top layer.

@@ -79,6 +79,8 @@ public:
 
     // Lifetime and device.
     void Init(WindowHandle window);
+    // The window the last Init was given.
+    WindowHandle GetWindow() const { return m_window; }
     void Release();
     void ReleaseAndInit();
     void Reload();

@@ -13,8 +13,15 @@ void RegisterBindings()
         LogError("LUA: RegisterBindings", "There is no Lua state");
         return;
     }
+    RegisterValueClasses(state);
     RegisterMessageClasses(state);
+    RegisterScreenClasses(state);
+    // "Effect" (a running particle effect) comes with the particle effects.
+    RegisterControllerClasses(state);
     RegisterFreeFunctions(state);
+    RegisterSoundAndQueueClasses(state);
+    RegisterGameInfoClass(state);
+    RegisterGlobalObjects(state);
 }
 
 } // namespace Script

@@ -61,13 +61,54 @@ bool GuardedCall(const std::string& name, Call call)
     return false;
 }
 
-// How the layers and the GUI manager reach this host.
+// Runs a call into Lua whose failure belongs to the caller: the failure is
+// raised as a ScriptError with the Lua message, and the stack is left as it
+// was found.
+template <typename Call>
+void RaisingCall(const std::string& name, Call call)
+{
+    lua_State* state = g_state;
+    if (state == nullptr) {
+        throw GUI::ScriptError("There is no Lua state to call " + name);
+    }
+    const int top = lua_gettop(state);
+    std::string text;
+    try {
+        call(state);
+        return;
+    } catch (const luabind::error&) {
+        text = ErrorText(state);
+    } catch (const luabind::cast_failed&) {
+        text = "The result of " + name + " has the wrong type";
+    }
+    lua_settop(state, top);
+    throw GUI::ScriptError(text);
+}
+
+// How the layers, the GUI manager and the screen reach this host.
 class HostLink : public GUI::ScriptLink {
 public:
     void DoFile(const std::string& path) override { Script::DoFile(path); }
     void CallHandler(const std::string& function, const Message& message) override
     {
         CallLuaHandler(function, message);
+    }
+    void CallFunction(const std::string& function) override { CallLuaFunction(function); }
+    int CallIntFunction(const std::string& function) override
+    {
+        int result = 0;
+        RaisingCall(function,
+            [&](lua_State* state) { result = luabind::call_function<int>(state, function.c_str()); });
+        return result;
+    }
+    void CallFunctionWithInt(const std::string& function, int argument) override
+    {
+        RaisingCall(function,
+            [&](lua_State* state) { luabind::call_function<void>(state, function.c_str(), argument); });
+    }
+    void LogCallError(const std::string& function, const std::string& text) override
+    {
+        ::LogCallError(function, text);
     }
 };
 

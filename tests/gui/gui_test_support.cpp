@@ -78,6 +78,11 @@ void ProbeWidget::AcceptMessage(const Message& message)
     Record(message.getPublisher() + " " + message.getData());
 }
 
+Message ProbeWidget::QueryState(const Message& message)
+{
+    return Message(GetName(), "answer to " + message.getPublisher());
+}
+
 void ProbeWidget::Record(const std::string& what) const { TheJournal().push_back(GetName() + ":" + what); }
 
 void RegisterProbe() { widgetFactory.Register({"Probe", &CreateWidgetOf<ProbeWidget>}); }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     void Draw() override;
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;
+    // Answers with its name and "answer to <publisher>".
+    Message QueryState(const Message& message) override;
 
     const std::string& GetLabel() const { return m_label; }
 
@@ -54,8 +57,10 @@ private:
 // Registers "Probe" with the global widget factory (once for the process).
 void RegisterProbe();
 
-// A script link that records its calls as "file <path>" and
-// "<function>(<publisher>,<data>)".
+// A script link that records its calls as "file <path>",
+// "<function>(<publisher>,<data>)", "call <function>", "int <function>",
+// "<function>(<number>)" and "error <function>: <text>". The integer calls
+// answer intResult, or raise the text that failures holds for the function.
 class RecordingScriptLink : public GUI::ScriptLink {
 public:
     void DoFile(const std::string& path) override { calls.push_back("file " + path); }
@@ -63,7 +68,35 @@ public:
     {
         calls.push_back(function + "(" + message.getPublisher() + "," + message.getData() + ")");
     }
+    void CallFunction(const std::string& function) override { calls.push_back("call " + function); }
+    int CallIntFunction(const std::string& function) override
+    {
+        calls.push_back("int " + function);
+        RaiseIfFailing(function);
+        return intResult;
+    }
+    void CallFunctionWithInt(const std::string& function, int argument) override
+    {
+        calls.push_back(function + "(" + std::to_string(argument) + ")");
+        RaiseIfFailing(function);
+    }
+    void LogCallError(const std::string& function, const std::string& text) override
+    {
+        calls.push_back("error " + function + ": " + text);
+    }
+
     Journal calls;
+    int intResult = 0;
+    std::map<std::string, std::string> failures;
+
+private:
+    void RaiseIfFailing(const std::string& function) const
+    {
+        auto it = failures.find(function);
+        if (it != failures.end()) {
+            throw GUI::ScriptError(it->second);
+        }
+    }
 };
 
 // A "Layer" element parsed from text, kept alive with its document.

@@ -1,0 +1,361 @@
+#include "gui/screen.h"
+
+#include "engine/app/log.h"
+#include "engine/app/text_printer.h"
+#include "engine/app/time_scale.h"
+#include "engine/core/conversions.h"
+#include "engine/core/global_order.h"
+#include "engine/render/render_device.h"
+#include "gui/controller_manager.h"
+#include "gui/debug_values.h"
+#include "gui/input_router.h"
+#include "gui/layer.h"
+#include "gui/layer_services.h"
+#include "gui/message_manager.h"
+#include "gui/text_table.h"
+#include "state/game_info.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Core {
+
+ScreenImpl screen AQN_GLOBAL(Screen);
+
+namespace {
+
+// Constant-initialised: no place among the ordered process-wide objects.
+ScreenLinks* g_links = nullptr;
+
+const Color kGreen(0, 255, 0);
+const Color kYellow(255, 255, 0);
+
+const char kGetFadeScreens[] = "GetFadeScreensNumber";
+
+// Where the cursor counts as resting while no application tells: where the
+// input state starts, the top-left corner.
+Point CursorPos() { return g_links != nullptr ? g_links->GetCursorPos() : Point(0, 600); }
+
+} // namespace
+
+void SetScreenLinks(ScreenLinks* links) { g_links = links; }
+ScreenLinks* GetScreenLinks() { return g_links; }
+
+bool ScreenImpl::IsModalMenuLayer(const std::string& name)
+{
+    static const std::array<const char*, 12> kModal
+        = { "SelectGameMenu", "MenuInGameWZ3", "Options", "HiScores", "ExitConfirm", "Statistics", "LoseLife",
+              "StartGamePanel", "NoMoneyPanel", "Profiles", "SSOptions", "ConfirmPurchase" };
+    return std::any_of(kModal.begin(), kModal.end(), [&](const char* modal) { return name == modal; });
+}
+
+// --- The stack ---------------------------------------------------------------
+
+void ScreenImpl::pushLayer(Layer* layer)
+{
+    if (layer == nullptr) {
+        LogError("Screen pushLayer",
+            "There is no layer to push (a layer name that no layer has?); nothing changes");
+        return;
+    }
+    m_layers.push_back(layer);
+    OnTopLayerChanged();
+}
+
+void ScreenImpl::popLayer()
+{
+    if (m_layers.empty()) {
+        return;
+    }
+    m_layers.pop_back();
+    if (!m_layers.empty()) {
+        OnTopLayerChanged();
+    }
+}
+
+void ScreenImpl::removeLayer(const std::string& name)
+{
+    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+        if ((*it)->GetName() == name) {
+            m_layers.erase(std::next(it).base());
+            OnTopLayerChanged();
+            return;
+        }
+    }
+}
+
+void ScreenImpl::Clear()
+{
+    m_layers.clear();
+    GUI::CallScriptFunction("ResetFadeScreens");
+}
+
+std::string ScreenImpl::getMainLayerName() const
+{
+    const Layer* top = GetMainLayer();
+    return top != nullptr ? top->GetName() : std::string();
+}
+
+void ScreenImpl::SaveLayers()
+{
+    m_savedLayers = m_layers;
+    m_savedFadeCount = GUI::CallScriptIntFunction(kGetFadeScreens);
+}
+
+void ScreenImpl::RestoreLayers()
+{
+    m_layers = m_savedLayers;
+    try {
+        GUI::CallScriptFunctionWithInt("SetFadeScreensNumber", m_savedFadeCount);
+    } catch (...) {
+        // The stack has changed: input and queue must follow it even when
+        // the script's part failed.
+        OnTopLayerChanged();
+        throw;
+    }
+    OnTopLayerChanged();
+}
+
+Layer* ScreenImpl::GetMainLayer() const { return m_layers.empty() ? nullptr : m_layers.back(); }
+
+Layer* ScreenImpl::GetPreviousLayer() const
+{
+    return m_layers.size() < 2 ? nullptr : m_layers[m_layers.size() - 2];
+}
+
+void ScreenImpl::OnTopLayerChanged()
+{
+    inputRouter.Attach(GetMainLayer());
+    inputRouter.OnMouseMove(CursorPos());
+    MessageManager.Clear();
+}
+
+// --- The frame ---------------------------------------------------------------
+
+void ScreenImpl::DispatchMessages()
+{
+    if (Layer* top = GetMainLayer()) {
+        top->DispatchMessages();
+    }
+}
+
+void ScreenImpl::Update(float dt)
+{
+    // A widget's update may run a script that changes the stack; the walk
+    // goes over the layers as they stood when it began.
+    const std::vector<Layer*> layers = m_layers;
+    for (Layer* layer : layers) {
+        layer->Update(dt);
+    }
+    gameInfo.GetPlayerInfo(gameInfo.activePlayerName).totalTime += dt;
+}
+
+void ScreenImpl::Draw()
+{
+    RenderDevice& device = g_renderDevice;
+    const bool wide = device.IsWidescreen();
+    if (wide && g_links != nullptr) {
+        g_links->DrawSideTexturesForMode(ScreenModeCommon);
+    }
+    // The side strips go over every layer below the first modal menu; the
+    // menu and the layers above it cover them.
+    bool modalSeen = false;
+    const std::vector<Layer*> layers = m_layers;
+    for (Layer* layer : layers) {
+        if (wide) {
+            modalSeen = modalSeen || IsModalMenuLayer(layer->GetName());
+            if (g_links != nullptr) {
+                g_links->ClearSolidRectDrawn();
+            }
+        }
+        DrawLayer(*layer);
+        if (wide && g_links != nullptr && !g_links->IsSolidRectDrawn() && !modalSeen) {
+            g_links->DrawSideTextures();
+        }
+    }
+    if (g_links != nullptr && g_links->IsInactive() && !g_links->IsSplashLoopRunning()) {
+        DrawPauseVeil();
+    }
+    if (m_printer != nullptr) {
+        GetTimeScaleControl().Draw(*m_printer);
+    }
+    if (gameInfo.debugScreen != 0 && gameInfo.saveEnabled) {
+        DrawDeveloperView();
+    }
+    if (gameInfo.IsDebugMode()) {
+        DrawWatchList();
+    }
+}
+
+void ScreenImpl::DrawLayer(Layer& layer)
+{
+    RenderDevice& device = g_renderDevice;
+    const glm::vec3& offset = layer.GetOffset();
+    const glm::vec3& centre = layer.GetRotationCenter();
+    device.SetMatrixMode(RenderDevice::World);
+    device.PushMatrix();
+    device.Translate(offset.x, offset.y, offset.z);
+    device.Translate(centre.x, centre.y, centre.z);
+    device.Rotate(0.0f, 0.0f, 1.0f, layer.GetAngle());
+    device.ScaleUniform(layer.GetScale());
+    device.Translate(-centre.x, -centre.y, 0.0f);
+    layer.Draw();
+    device.SetMatrixMode(RenderDevice::World);
+    device.PopMatrix();
+}
+
+void ScreenImpl::DrawPauseVeil()
+{
+    RenderDevice& device = g_renderDevice;
+    device.SetTexture(0);
+    device.PushColor(Color(0, 0, 0, 175));
+    device.DrawRect(0, 0, 800, 600);
+    device.PopColor();
+    if (m_printer != nullptr) {
+        m_printer->BindFont("ActiveFont");
+        Print(400, 300, TextTable::GetText("Paused"), ITextPrinter::AlignCentre);
+    }
+}
+
+void ScreenImpl::Print(int x, int y, const std::string& text, int alignment)
+{
+    if (m_printer != nullptr) {
+        m_printer->PrintString(x, y, text, 1.0f, alignment, false);
+    }
+}
+
+// --- Developer aids ----------------------------------------------------------
+
+int ScreenImpl::FadeScreensForView()
+{
+    try {
+        return GUI::CallScriptIntFunction(kGetFadeScreens);
+    } catch (const GUI::ScriptError& error) {
+        // Nobody above the frame could take the error: it is logged here.
+        GUI::LogScriptCallError(kGetFadeScreens, error.what());
+        return 0;
+    }
+}
+
+void ScreenImpl::DrawDeveloperView()
+{
+    RenderDevice& device = g_renderDevice;
+    // The view sets colours as it goes; what is drawn after the screen (the
+    // cursor) keeps the colour it had.
+    device.PushColor(Color::White());
+    device.SetTexture(0);
+    device.SetColor(Color(0, 0, 0, 64));
+    device.DrawRect(0, 0, 800, 600);
+    if (m_printer != nullptr) {
+        m_printer->BindFont("arialSmall");
+    }
+    if (gameInfo.debugScreen == 1) {
+        DrawLists();
+    } else if (gameInfo.debugScreen == 2) {
+        DrawResourceBrowser();
+    }
+    device.PopColor();
+}
+
+// Four lists side by side, each under its title with its count; every title
+// takes the colour last set.
+void ScreenImpl::DrawLists()
+{
+    RenderDevice& device = g_renderDevice;
+    auto title = [](const std::string& name, size_t count) {
+        return name + ToString(static_cast<int>(count)) + "):";
+    };
+
+    const auto& controllers = kernel.GetActiveControllers();
+    Print(30, 580, title("Controllers (", controllers.size()), ITextPrinter::AlignLeft);
+    int y = 560;
+    for (const IController* controller : controllers) {
+        device.SetColor(kGreen);
+        Print(30, y, controller->name, ITextPrinter::AlignLeft);
+        y -= 15;
+    }
+
+    Print(280, 580, title("Layers(", m_layers.size()), ITextPrinter::AlignLeft);
+    y = 560;
+    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+        device.SetColor(it == m_layers.rbegin() ? kYellow : kGreen);
+        Print(280, y, (*it)->GetName(), ITextPrinter::AlignLeft);
+        y -= 15;
+    }
+    Print(280, y, "fadeScreens: " + ToString(FadeScreensForView()), ITextPrinter::AlignLeft);
+
+    std::vector<std::string> uploadedGroups;
+    if (m_resourceGroups != nullptr) {
+        for (const ResourceGroupView& group : m_resourceGroups()) {
+            if (!group.uploadedIds.empty()) {
+                uploadedGroups.push_back(group.name);
+            }
+        }
+    }
+    Print(400, 580, title("Resource groups(", uploadedGroups.size()), ITextPrinter::AlignLeft);
+    y = 560;
+    for (const std::string& name : uploadedGroups) {
+        device.SetColor(kGreen);
+        Print(400, y, name, ITextPrinter::AlignLeft);
+        y -= 15;
+    }
+
+    const std::vector<std::string> effects
+        = m_runningEffects != nullptr ? m_runningEffects() : std::vector<std::string>();
+    Print(600, 580, title("Particle Effects(", effects.size()), ITextPrinter::AlignLeft);
+    y = 560;
+    for (const std::string& name : effects) {
+        device.SetColor(kGreen);
+        Print(600, y, name, ITextPrinter::AlignLeft);
+        y -= 12;
+    }
+}
+
+// Every resource group, one a row; the row under the cursor shows the ids of
+// its resources in video memory beside the list.
+void ScreenImpl::DrawResourceBrowser()
+{
+    RenderDevice& device = g_renderDevice;
+    const std::vector<ResourceGroupView> groups
+        = m_resourceGroups != nullptr ? m_resourceGroups() : std::vector<ResourceGroupView>();
+    const int count = static_cast<int>(groups.size());
+    for (int row = 0; row < count; ++row) {
+        device.SetColor(groups[row].uploadedIds.empty() ? Color(128, 128, 32) : kYellow);
+        Print(10, 580 - 20 * row, groups[row].name, ITextPrinter::AlignLeft);
+    }
+    const Point cursor = CursorPos();
+    const int fromTop = 600 - cursor.y;
+    if (cursor.x > 119 || fromTop < 0 || fromTop / 20 >= count) {
+        return;
+    }
+    const int row = fromTop / 20;
+    device.SetTexture(0);
+    device.SetColor(Color(0, 0, 255, 80));
+    device.DrawRect(0, 580 - 20 * row, 100, 20);
+    int x = 120;
+    int y = 580;
+    for (const std::string& id : groups[row].uploadedIds) {
+        device.SetColor(kGreen);
+        Print(x, y, id, ITextPrinter::AlignLeft);
+        y -= 12;
+        if (y < 12) {
+            x += 120;
+            y = 580;
+        }
+    }
+}
+
+void ScreenImpl::DrawWatchList()
+{
+    if (debugValues.empty() || m_printer == nullptr) {
+        return;
+    }
+    m_printer->BindFont("arial");
+    int y = 400;
+    for (const auto& [name, value] : debugValues) {
+        Print(755, y, name + ": " + FloatToString(value), ITextPrinter::AlignRight);
+        y -= 15;
+    }
+}
+
+} // namespace Core

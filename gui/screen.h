@@ -1,0 +1,136 @@
+#pragma once
+
+#include "engine/core/value_types.h"
+
+#include <string>
+#include <vector>
+
+class ITextPrinter;
+class Layer;
+
+namespace Core {
+
+// What the screen needs of the application around it: the flags the window
+// keeps, the side pictures of wide screens, and where the cursor is. The
+// application installs itself with SetScreenLinks; without links no side
+// picture or pause veil is drawn and the cursor counts as resting at the
+// top-left corner.
+class ScreenLinks {
+public:
+    virtual ~ScreenLinks() = default;
+    // The mouse in logical points, y counted from the bottom.
+    virtual Point GetCursorPos() const = 0;
+    // While the window is deactivated.
+    virtual bool IsInactive() const = 0;
+    virtual bool IsSplashLoopRunning() const = 0;
+    // Set by a solid-rectangle widget while it draws: the layer under it is
+    // covered, side strips included.
+    virtual bool IsSolidRectDrawn() const = 0;
+    virtual void ClearSolidRectDrawn() = 0;
+    // The side pictures of the current screen mode, and of the given one.
+    virtual void DrawSideTextures() = 0;
+    virtual void DrawSideTexturesForMode(int mode) = 0;
+};
+
+void SetScreenLinks(ScreenLinks* links);
+ScreenLinks* GetScreenLinks();
+
+// One resource group as the developer view lists it: whether any of its
+// resources is in video memory, and the ids of those that are.
+struct ResourceGroupView {
+    std::string name;
+    std::vector<std::string> uploadedIds;
+};
+// Every resource group the resource manager knows, in name order.
+using ResourceGroupsSource = std::vector<ResourceGroupView> (*)();
+// The names of the particle effects that run now.
+using RunningEffectsSource = std::vector<std::string> (*)();
+
+// The stack of layers that makes up what is on screen. The last layer is on
+// top: it alone receives input (through the input router) and the queued
+// messages. Layers belong to the GUI manager; one layer may stand in the
+// stack more than once.
+//
+// Every change of the top layer by push, pop, remove or restore hands the
+// input router the new top layer, sends it a mouse move at the cursor so
+// its hover state is right at once, and empties the message queue.
+class ScreenImpl {
+public:
+    ScreenImpl() = default;
+    ScreenImpl(const ScreenImpl&) = delete;
+    ScreenImpl& operator=(const ScreenImpl&) = delete;
+
+    // A null layer (a script passing the nil of an unknown layer name) is
+    // logged and ignored.
+    void pushLayer(Layer* layer);
+    // When the stack becomes empty, the router and the queue stay as they
+    // were; an empty stack is left alone.
+    void popLayer();
+    // The uppermost layer of that name, wherever it stands; the top-layer
+    // change follows even when it was not the top.
+    void removeLayer(const std::string& name);
+    // Empties the stack and calls the scripts' "ResetFadeScreens"; the
+    // router and the queue stay as they were.
+    void Clear();
+    // Empty when the stack is empty.
+    std::string getMainLayerName() const;
+    // Keeps a copy of the stack with the number of fade screens the scripts'
+    // "GetFadeScreensNumber" gives. A failure of that function is raised to
+    // the caller as GUI::ScriptError, after the stack was copied.
+    void SaveLayers();
+    // The saved copy becomes the stack again (the copy stays) and the saved
+    // number goes to the scripts' "SetFadeScreensNumber". A failure of that
+    // function is raised to the caller, after the top-layer change.
+    void RestoreLayers();
+
+    Layer* GetMainLayer() const;
+    // The layer just below the top, or null.
+    Layer* GetPreviousLayer() const;
+    // Bottom first.
+    const std::vector<Layer*>& GetLayers() const { return m_layers; }
+
+    // The queued messages go to the top layer's handler.
+    void DispatchMessages();
+    // Every layer from the bottom up; the frame time also counts towards the
+    // active player's total play time.
+    void Update(float dt);
+    // Every layer from the bottom up with its transform, the side strips of
+    // wide screens, the pause veil, the time-scale label and, in developer
+    // mode, the developer view and the watch list.
+    void Draw();
+
+    // How the screen prints its texts; null prints nothing.
+    void SetTextPrinter(ITextPrinter* printer) { m_printer = printer; }
+    // Sources of the developer view's lists; null lists nothing.
+    void SetResourceGroupsSource(ResourceGroupsSource source) { m_resourceGroups = source; }
+    void SetRunningEffectsSource(RunningEffectsSource source) { m_runningEffects = source; }
+
+    // Whether a layer of this name is one of the menus that cover the side
+    // strips of wide screens.
+    static bool IsModalMenuLayer(const std::string& name);
+
+private:
+    void OnTopLayerChanged();
+    void DrawLayer(Layer& layer);
+    void DrawPauseVeil();
+    void DrawDeveloperView();
+    void DrawLists();
+    void DrawResourceBrowser();
+    void DrawWatchList();
+    void Print(int x, int y, const std::string& text, int alignment);
+    // The scripts' fade-screen count for the developer view; a failure is
+    // logged and shows as 0.
+    int FadeScreensForView();
+
+    std::vector<Layer*> m_layers;
+    std::vector<Layer*> m_savedLayers;
+    int m_savedFadeCount = 0;
+    ITextPrinter* m_printer = nullptr;
+    ResourceGroupsSource m_resourceGroups = nullptr;
+    RunningEffectsSource m_runningEffects = nullptr;
+};
+
+// The program's screen (Lua "Screen").
+extern ScreenImpl screen;
+
+} // namespace Core

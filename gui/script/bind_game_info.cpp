@@ -1,0 +1,47 @@
+#include "gui/script/registrations.h"
+
+#include "state/game_info.h"
+
+#include <luabind/luabind.hpp>
+
+namespace Script {
+
+// The game state's operations that scripts call. The class is registered in
+// one piece; the operations of later parts of the game state join this list.
+void RegisterGameInfoClass(lua_State* state)
+{
+    using luabind::class_;
+    // clang-format off
+    luabind::module(state)[
+        class_<GameInfo>("GameInfo")
+            .def("LoadLevelMap", &GameInfo::LoadLevelMap)
+            .def("getLevelFileName", &GameInfo::getLevelFileName)
+            .def("getStage", &GameInfo::getStage)
+            .def("getBonusStage", &GameInfo::getBonusStage)
+            .def("getStageStartMusicName", &GameInfo::getStageStartMusicName)
+            .def("getStageMainMusicName", &GameInfo::getStageMainMusicName)
+            .def("getStageMainMusicDelay", &GameInfo::getStageMainMusicDelay)
+            .def("getStageStartFadeSpeed", &GameInfo::getStageStartFadeSpeed)
+            .def("getStageMainFadeSpeed", &GameInfo::getStageMainFadeSpeed)
+            .def("LoadGameState", &GameInfo::LoadGameState)
+            .def("SaveGameState", &GameInfo::SaveGameState)
+            .def("Load", &GameInfo::LoadGameState)
+            .def("Save", &GameInfo::SaveGameState)
+            .def("FadeInGameTrack", &GameInfo::FadeInGameTrack)
+            .def("getRound", &GameInfo::getRound)
+            .def("SetLevelsMode", &GameInfo::SetLevelsMode)
+            .def("SetMenuMode", &GameInfo::SetMenuMode)
+            .def("SetKLVMode", &GameInfo::SetKLVMode)
+            .def("SetMultMode", &GameInfo::SetMultMode)
+            .def("SetStoreMode", &GameInfo::SetStoreMode)
+            .def("SetMatch3Mode", &GameInfo::SetMatch3Mode)
+            .def("SetISpyMode", &GameInfo::SetISpyMode)
+            .def("SetCommonMode", &GameInfo::SetCommonMode)
+            .def("SetLoadingMode", &GameInfo::SetLoadingMode)
+            .def("SetMapMode", &GameInfo::SetMapMode)
+            .def("SetEmptyMode", &GameInfo::SetEmptyMode)
+    ];
+    // clang-format on
+}
+
+} // namespace Script
