@@ -11,7 +11,9 @@
 #include "gui/input_router.h"
 #include "gui/layer.h"
 #include "gui/layer_services.h"
+#include "engine/resources/resource_manager.h"
 #include "gui/message_manager.h"
+#include "gui/resource_groups.h"
 #include "gui/text_table.h"
 #include "state/game_info.h"
 
@@ -37,6 +39,8 @@ const char kGetFadeScreens[] = "GetFadeScreensNumber";
 Point CursorPos() { return g_links != nullptr ? g_links->GetCursorPos() : Point(0, 600); }
 
 } // namespace
+
+std::vector<ResourceGroupView> ViewProgramResourceGroups() { return ViewResourceGroups(g_resourceManager); }
 
 void SetScreenLinks(ScreenLinks* links) { g_links = links; }
 ScreenLinks* GetScreenLinks() { return g_links; }
@@ -176,9 +180,7 @@ void ScreenImpl::Draw()
     if (g_links != nullptr && g_links->IsInactive() && !g_links->IsSplashLoopRunning()) {
         DrawPauseVeil();
     }
-    if (m_printer != nullptr) {
-        GetTimeScaleControl().Draw(*m_printer);
-    }
+    GetTimeScaleControl().Draw(*m_printer);
     if (gameInfo.debugScreen != 0 && gameInfo.saveEnabled) {
         DrawDeveloperView();
     }
@@ -211,17 +213,13 @@ void ScreenImpl::DrawPauseVeil()
     device.PushColor(Color(0, 0, 0, 175));
     device.DrawRect(0, 0, 800, 600);
     device.PopColor();
-    if (m_printer != nullptr) {
-        m_printer->BindFont("ActiveFont");
-        Print(400, 300, TextTable::GetText("Paused"), ITextPrinter::AlignCentre);
-    }
+    m_printer->BindFont("ActiveFont");
+    Print(400, 300, TextTable::GetText("Paused"), ITextPrinter::AlignCentre);
 }
 
 void ScreenImpl::Print(int x, int y, const std::string& text, int alignment)
 {
-    if (m_printer != nullptr) {
-        m_printer->PrintString(x, y, text, 1.0f, alignment, false);
-    }
+    m_printer->PrintString(x, y, text, 1.0f, alignment, false);
 }
 
 // --- Developer aids ----------------------------------------------------------
@@ -246,9 +244,7 @@ void ScreenImpl::DrawDeveloperView()
     device.SetTexture(0);
     device.SetColor(Color(0, 0, 0, 64));
     device.DrawRect(0, 0, 800, 600);
-    if (m_printer != nullptr) {
-        m_printer->BindFont("arialSmall");
-    }
+    m_printer->BindFont("arialSmall");
     if (gameInfo.debugScreen == 1) {
         DrawLists();
     } else if (gameInfo.debugScreen == 2) {
@@ -347,7 +343,7 @@ void ScreenImpl::DrawResourceBrowser()
 
 void ScreenImpl::DrawWatchList()
 {
-    if (debugValues.empty() || m_printer == nullptr) {
+    if (debugValues.empty()) {
         return;
     }
     m_printer->BindFont("arial");

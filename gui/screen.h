@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/value_types.h"
+#include "engine/render/device_text_printer.h"
 
 #include <string>
 #include <vector>
 
-class ITextPrinter;
 class Layer;
 
 namespace Core {
@@ -43,6 +43,8 @@ struct ResourceGroupView {
 };
 // Every resource group the resource manager knows, in name order.
 using ResourceGroupsSource = std::vector<ResourceGroupView> (*)();
+// The groups of the program's resource manager.
+std::vector<ResourceGroupView> ViewProgramResourceGroups();
 // The names of the particle effects that run now.
 using RunningEffectsSource = std::vector<std::string> (*)();
 
@@ -99,9 +101,12 @@ public:
     // mode, the developer view and the watch list.
     void Draw();
 
-    // How the screen prints its texts; null prints nothing.
-    void SetTextPrinter(ITextPrinter* printer) { m_printer = printer; }
-    // Sources of the developer view's lists; null lists nothing.
+    // How the screen prints its texts: through the render device's fonts
+    // unless another printer is given; null goes back to the device.
+    void SetTextPrinter(ITextPrinter* printer) { m_printer = printer != nullptr ? printer : &m_devicePrinter; }
+    // Sources of the developer view's lists: the program's resource manager
+    // unless another source is given, and no running effects until the
+    // particle effects give theirs. Null lists nothing.
     void SetResourceGroupsSource(ResourceGroupsSource source) { m_resourceGroups = source; }
     void SetRunningEffectsSource(RunningEffectsSource source) { m_runningEffects = source; }
 
@@ -125,8 +130,10 @@ private:
     std::vector<Layer*> m_layers;
     std::vector<Layer*> m_savedLayers;
     int m_savedFadeCount = 0;
-    ITextPrinter* m_printer = nullptr;
-    ResourceGroupsSource m_resourceGroups = nullptr;
+    // Holds only a reference to the device, so it may be built before it.
+    DeviceTextPrinter m_devicePrinter;
+    ITextPrinter* m_printer = &m_devicePrinter;
+    ResourceGroupsSource m_resourceGroups = &ViewProgramResourceGroups;
     RunningEffectsSource m_runningEffects = nullptr;
 };
 

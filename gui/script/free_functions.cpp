@@ -1,6 +1,7 @@
 #include "gui/script/free_functions.h"
 
 #include "engine/app/log.h"
+#include "engine/resources/resource_manager.h"
 
 #include <cmath>
 
@@ -8,9 +9,28 @@ namespace Script {
 
 namespace {
 
+void LoadProgramResource(const std::string& path) { Core::g_resourceManager.LoadResource(path); }
+void UploadProgramResource(const std::string& id) { Core::g_resourceManager.UploadResource(id); }
+void UploadProgramGroup(const std::string& group) { Core::g_resourceManager.UploadResourceGroup(group); }
+void ReleaseProgramResource(const std::string& id) { Core::g_resourceManager.ReleaseResource(id); }
+void ReleaseProgramGroup(const std::string& group) { Core::g_resourceManager.ReleaseResourceGroup(group); }
+void WriteProgramResourceInfo() { Core::g_resourceManager.ResourceWriteInfo(); }
+
+constexpr FreeFunctionLinks MakeProgramLinks()
+{
+    FreeFunctionLinks links;
+    links.loadResource = &LoadProgramResource;
+    links.uploadResource = &UploadProgramResource;
+    links.uploadResourceGroup = &UploadProgramGroup;
+    links.releaseResource = &ReleaseProgramResource;
+    links.releaseResourceGroup = &ReleaseProgramGroup;
+    links.resourceWriteInfo = &WriteProgramResourceInfo;
+    return links;
+}
+
 // Plain function pointers with constant initialisation, so the links need no
 // place among the ordered process-wide objects.
-FreeFunctionLinks g_links;
+FreeFunctionLinks g_links = MakeProgramLinks();
 
 // The line a script's call leaves when nothing in this program handles it.
 void LogUnhandled(const std::string& call)
@@ -57,6 +77,8 @@ std::string Quoted(const std::string& text) { return "(\"" + text + "\")"; }
 } // namespace
 
 FreeFunctionLinks& GetFreeFunctionLinks() { return g_links; }
+
+FreeFunctionLinks ProgramFreeFunctionLinks() { return MakeProgramLinks(); }
 
 void CloseApplication() { Forward(g_links.closeApplication, "CloseApplication()"); }
 

@@ -35,8 +35,12 @@ struct FreeFunctionLinks {
     void (*loadArtefacts)() = nullptr;
 };
 
-// The links the free functions use; fill them before scripts run.
+// The links the free functions use; fill them before scripts run. A run of
+// the program starts with ProgramFreeFunctionLinks.
 FreeFunctionLinks& GetFreeFunctionLinks();
+// The resource calls go to the program's resource manager; the other links
+// are empty until their parts of the program fill them.
+FreeFunctionLinks ProgramFreeFunctionLinks();
 
 // "CloseApplication".
 void CloseApplication();

@@ -2,6 +2,7 @@
 
 #include "engine/app/text_printer.h"
 #include "engine/render/render_device.h"
+#include "engine/resources/resource_manager.h"
 #include "gui/controller_manager.h"
 #include "gui/debug_values.h"
 #include "gui/input_router.h"
@@ -12,6 +13,7 @@
 #include "tests/engine/render/fake_gfx_device.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/log_lines.h"
+#include "tests/support/temp_folder.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -780,6 +782,34 @@ TEST_F(ScreenDrawTest, TheResourceBrowserListsEveryGroupAndTheIdsOfTheOneUnderTh
         }
     }
     screen.SetResourceGroupsSource(nullptr);
+}
+
+TEST_F(ScreenDrawTest, TheProgramsResourceManagerAndDeviceFontsServeByDefault)
+{
+    OpenDevice(800, 600, false);
+    TempFolder folder;
+    WriteWholeFile(folder / "res.xml", "<Resources><Textures2D><texture2D id=\"DefaultViewPicture\" "
+                                       "path=\"none.png\" group=\"DefaultViewGroup\" upload=\"false\"/>"
+                                       "</Textures2D></Resources>");
+    Core::g_resourceManager.LoadResource(folder / "res.xml");
+    gameInfo.debugScreen = 2;
+    gameInfo.saveEnabled = true;
+    DrawScreen();
+    // A row a group of the program's manager, this one with nothing uploaded.
+    EXPECT_EQ(printer.lines.size(), Core::ViewProgramResourceGroups().size());
+    const std::string row = "L ff808020 DefaultViewGroup";
+    EXPECT_EQ(std::count_if(printer.lines.begin(), printer.lines.end(),
+                  [&](const std::string& line) {
+                      return line.size() > row.size() && line.find(row) == line.size() - row.size();
+                  }),
+        1);
+
+    // Without a printer of its own the screen binds the device's fonts,
+    // which names the missing one.
+    LogLines log;
+    screen.SetTextPrinter(nullptr);
+    DrawScreen();
+    EXPECT_NE(log.Text().find("arialSmall"), std::string::npos);
 }
 
 TEST_F(ScreenDrawTest, TheWatchListShowsInDeveloperModeInNameOrder)

@@ -1,6 +1,7 @@
 #include "gui/script/free_functions.h"
 
 #include "engine/core/math_utils.h"
+#include "engine/resources/resource_manager.h"
 #include "tests/gui/script/lua_test_support.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        Script::GetFreeFunctionLinks() = Script::FreeFunctionLinks();
+        Script::GetFreeFunctionLinks() = Script::ProgramFreeFunctionLinks();
         luatest::LuaTest::TearDown();
     }
 };
@@ -135,8 +136,37 @@ TEST_F(FreeFunctionTest, LoadEffectsGroupFramesTheLoadWithTwoLogLines)
     EXPECT_LT(logSizeAtLoad, end);
 }
 
+TEST_F(FreeFunctionTest, ResourceCallsReachTheProgramsResourceManager)
+{
+    const std::string file = Write("res.xml", "<Resources><Textures2D>"
+        "<texture2D id=\"LuaPicture\" path=\"missing.png\" group=\"LuaGroup\" upload=\"false\"/>"
+        "</Textures2D></Resources>");
+    Script::DoString("LoadResource('" + file + "')");
+    const auto& entries = Core::g_resourceManager.GetRectangleTextures();
+    ASSERT_EQ(entries.count("LuaPicture"), 1u);
+    const auto& entry = entries.at("LuaPicture");
+    const struct {
+        const char* script;
+        bool held;
+    } steps[] = {
+        {"UploadResourceGroup('LuaGroup')", true},
+        {"ReleaseResourceGroup('LuaGroup')", false},
+        {"UploadResource('LuaPicture')", true},
+        {"ResourceWriteInfo()", true},
+        {"ReleaseResource('LuaPicture')", false},
+    };
+    for (const auto& step : steps) {
+        Script::DoString(step.script);
+        EXPECT_EQ(entry.heldByGroup, step.held) << step.script;
+    }
+    EXPECT_EQ(LuaErrorLines(), 0);
+    EXPECT_NE(log.Text().find("Uploaded resources:"), std::string::npos);
+    EXPECT_EQ(log.Text().find("not available"), std::string::npos);
+}
+
 TEST_F(FreeFunctionTest, ACallNobodyHandlesYetIsLoggedAndDoesNothingElse)
 {
+    Script::GetFreeFunctionLinks() = Script::FreeFunctionLinks();
     Script::DoString("SetCustomCursor(true) LoadArtefacts() InitPlaneRain() LoadParticles('p.xml') "
                      "LoadEffects('e.xml') SetFullscreenMode() LoadResource('Common.xml')");
     const std::string text = log.Text();
