@@ -388,7 +388,7 @@ TEST_F(ScreenFixture, LayersPushedDuringTheUpdatesWaitForTheNextFrame)
     Run("push B");
     // Enough pushes during the walk to move the stack's storage.
     for (int i = 0; i < 20; ++i) {
-        layers["B"]->AddWidget(new PushingWidget(screen, *layers["X"]));
+        layers["A"]->AddWidget(new PushingWidget(screen, *layers["X"]));
     }
     screen.Update(0.1f);
     EXPECT_EQ(guitest::Entries("update"), (Journal{"A1:update", "B1:update"}));
@@ -617,6 +617,7 @@ TEST_F(ScreenDrawTest, AnInactiveWindowShowsThePausedTextOverABlackVeil)
         links.inactive = c.inactive;
         links.splashLoop = c.splashLoop;
         const uint32_t colour = g_renderDevice.GetCurrentColor();
+        g_renderDevice.SetTexture(77); // left bound by an earlier draw
         DrawScreen();
         if (!c.veiled) {
             EXPECT_TRUE(record.draws.empty());
