@@ -257,28 +257,22 @@ void ScreenImpl::DrawDeveloperView()
 // takes the colour last set.
 void ScreenImpl::DrawLists()
 {
-    RenderDevice& device = g_renderDevice;
-    auto title = [](const std::string& name, size_t count) {
-        return name + ToString(static_cast<int>(count)) + "):";
-    };
-
-    const auto& controllers = kernel.GetActiveControllers();
-    Print(30, 580, title("Controllers (", controllers.size()), ITextPrinter::AlignLeft);
-    int y = 560;
-    for (const IController* controller : controllers) {
-        device.SetColor(kGreen);
-        Print(30, y, controller->name, ITextPrinter::AlignLeft);
-        y -= 15;
+    std::vector<std::string> controllers;
+    for (const IController* controller : kernel.GetActiveControllers()) {
+        controllers.push_back(controller->name);
     }
+    PrintList(30, "Controllers (", controllers, 15, kGreen);
 
-    Print(280, 580, title("Layers(", m_layers.size()), ITextPrinter::AlignLeft);
-    y = 560;
-    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
-        device.SetColor(it == m_layers.rbegin() ? kYellow : kGreen);
-        Print(280, y, (*it)->GetName(), ITextPrinter::AlignLeft);
-        y -= 15;
-    }
-    Print(280, y, "fadeScreens: " + ToString(FadeScreensForView()), ITextPrinter::AlignLeft);
+    // From the top layer down, the top one marked.
+    const std::vector<std::string> layers = [this] {
+        std::vector<std::string> names;
+        for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+            names.push_back((*it)->GetName());
+        }
+        return names;
+    }();
+    const int below = PrintList(280, "Layers(", layers, 15, kYellow);
+    Print(280, below, "fadeScreens: " + ToString(FadeScreensForView()), ITextPrinter::AlignLeft);
 
     std::vector<std::string> uploadedGroups;
     if (m_resourceGroups != nullptr) {
@@ -288,23 +282,24 @@ void ScreenImpl::DrawLists()
             }
         }
     }
-    Print(400, 580, title("Resource groups(", uploadedGroups.size()), ITextPrinter::AlignLeft);
-    y = 560;
-    for (const std::string& name : uploadedGroups) {
-        device.SetColor(kGreen);
-        Print(400, y, name, ITextPrinter::AlignLeft);
-        y -= 15;
-    }
+    PrintList(400, "Resource groups(", uploadedGroups, 15, kGreen);
 
     const std::vector<std::string> effects
         = m_runningEffects != nullptr ? m_runningEffects() : std::vector<std::string>();
-    Print(600, 580, title("Particle Effects(", effects.size()), ITextPrinter::AlignLeft);
-    y = 560;
-    for (const std::string& name : effects) {
-        device.SetColor(kGreen);
-        Print(600, y, name, ITextPrinter::AlignLeft);
-        y -= 12;
+    PrintList(600, "Particle Effects(", effects, 12, kGreen);
+}
+
+int ScreenImpl::PrintList(
+    int x, const std::string& title, const std::vector<std::string>& names, int step, const Color& first)
+{
+    Print(x, 580, title + ToString(static_cast<int>(names.size())) + "):", ITextPrinter::AlignLeft);
+    int y = 560;
+    for (size_t i = 0; i < names.size(); ++i) {
+        g_renderDevice.SetColor(i == 0 ? first : kGreen);
+        Print(x, y, names[i], ITextPrinter::AlignLeft);
+        y -= step;
     }
+    return y;
 }
 
 // Every resource group, one a row; the row under the cursor shows the ids of

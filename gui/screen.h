@@ -123,6 +123,11 @@ private:
     void DrawResourceBrowser();
     void DrawWatchList();
     void Print(int x, int y, const std::string& text, int alignment);
+    // A developer list at x under its title and count, the first name in its
+    // own colour and the others green, one a step down from y 560; the y
+    // below the last name.
+    int PrintList(
+        int x, const std::string& title, const std::vector<std::string>& names, int step, const Color& first);
     // The scripts' fade-screen count for the developer view; a failure is
     // logged and shows as 0.
     int FadeScreensForView();

@@ -11,20 +11,8 @@ namespace {
 
 // Layers files whose handlers are Lua functions from the files they
 // include, run by the real Lua host.
-class LuaLayerTest : public luatest::LuaTest {
+class LuaLayerTest : public luatest::LuaGuiTest {
 protected:
-    void SetUp() override
-    {
-        luatest::LuaTest::SetUp();
-        guitest::RegisterProbe();
-        Core::MessageManager.Clear();
-    }
-    void TearDown() override
-    {
-        Core::MessageManager.Clear();
-        luatest::LuaTest::TearDown();
-    }
-
     // A layers file with the layer "Menu" handled by OnMenu, and the script
     // that defines OnMenu.
     void LoadMenu(const std::string& handlerBody)

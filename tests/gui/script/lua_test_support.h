@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gui/message_manager.h"
 #include "gui/script/lua_host.h"
+#include "tests/gui/gui_test_support.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
@@ -64,6 +66,23 @@ protected:
 
     LogLines log;
     TempFolder folder;
+};
+
+// With the probe widget type of the GUI tests and an empty message queue
+// around each test.
+class LuaGuiTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        guitest::RegisterProbe();
+        Core::MessageManager.Clear();
+    }
+    void TearDown() override
+    {
+        Core::MessageManager.Clear();
+        LuaTest::TearDown();
+    }
 };
 
 } // namespace luatest

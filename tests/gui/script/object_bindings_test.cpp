@@ -20,20 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ObjectBindingsTest : public luatest::LuaTest {
+class ObjectBindingsTest : public luatest::LuaGuiTest {
 protected:
-    void SetUp() override
-    {
-        luatest::LuaTest::SetUp();
-        guitest::RegisterProbe();
-        Core::MessageManager.Clear();
-    }
-    void TearDown() override
-    {
-        Core::MessageManager.Clear();
-        luatest::LuaTest::TearDown();
-    }
-
     void Run(const std::string& code) { Script::DoString(code); }
     double Number(const char* name) { return std::stod(Global(name)); }
 };

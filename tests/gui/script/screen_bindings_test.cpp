@@ -27,22 +27,19 @@ std::vector<std::string> StackNames()
 // Scripts driving the program's screen, GUI manager, layers and widgets
 // through the real Lua host. Layer names differ between the tests, since
 // the GUI manager keeps the first layer of a name for the whole run.
-class ScreenBindingsTest : public luatest::LuaTest {
+class ScreenBindingsTest : public luatest::LuaGuiTest {
 protected:
     void SetUp() override
     {
-        luatest::LuaTest::SetUp();
-        guitest::RegisterProbe();
+        luatest::LuaGuiTest::SetUp();
         EmptyTheScreen();
-        Core::MessageManager.Clear();
         TheJournal().clear();
     }
     void TearDown() override
     {
         EmptyTheScreen();
-        Core::MessageManager.Clear();
         TheJournal().clear();
-        luatest::LuaTest::TearDown();
+        luatest::LuaGuiTest::TearDown();
     }
     static void EmptyTheScreen()
     {
