@@ -16,6 +16,7 @@
 #include "engine/sound/sound_system.h"
 #include "gui/gui_manager.h"
 #include "gui/layer_services.h"
+#include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "platform/audio_openal.h"
 #include "state/game_info.h"
@@ -400,6 +401,39 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
     GUI::SetLayerTextureLookup(nullptr);
     g_layerPictures = nullptr;
     manager.DestroyAll();
+}
+
+RectangleTexture* ProgramPicture(const std::string& hashId)
+{
+    return Core::g_resourceManager.GetTexture(hashId);
+}
+
+// The start script, run as start-up runs it after reading "Common.xml",
+// puts the title screen on top of the program's screen through the
+// bindings.
+TEST_F(ResourceLoadTest, TheStartScriptPutsTheTitleScreenOnTop)
+{
+    Core::g_resourceManager.SetSoundSystem(nullptr);
+    Core::g_resourceManager.LoadResource("Common.xml");
+    GUI::SetLayerTextureLookup(ProgramPicture);
+    Script::CreateState();
+    Script::RegisterBindings();
+    gameInfo.screenMode = ScreenModeEmpty;
+
+    Script::DoFile("start.lua");
+
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
+    EXPECT_EQ(CallLuaStringFunction("getCurrentLayer"), "Title");
+    EXPECT_EQ(gameInfo.screenMode, ScreenModeCommon);
+    const RectangleTexture* background = Core::g_resourceManager.GetTexture("#TitleBackground");
+    ASSERT_NE(background, nullptr);
+    EXPECT_TRUE(background->IsUploaded());
+
+    Core::screen.popLayer();
+    Script::CloseState();
+    GUI::SetLayerTextureLookup(nullptr);
+    Core::g_resourceManager.DestroyAll();
 }
 
 TEST_F(ResourceLoadTest, CursorPicturesLoad)
