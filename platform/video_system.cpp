@@ -44,6 +44,11 @@ void StopVideo()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool IsVideoStarted()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
 void SetOpenGLWindowAttributes()
 {
     SDL_GL_ResetAttributes();

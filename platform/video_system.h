@@ -13,6 +13,8 @@ namespace Platform {
 // device created anew) finds the driver ready. On failure the text says why.
 bool StartVideo(std::string& error);
 void StopVideo();
+// Whether anything in the process has started SDL's video system.
+bool IsVideoStarted();
 
 // Asks for what the drawing device needs of the next window made for OpenGL:
 // version 2.1, double buffering, a 16-bit depth buffer and 8-bit colours.

@@ -275,6 +275,8 @@ TEST_F(GameProgramTest, ASecondStartAsksTheFirstToComeToFrontAndEnds)
 
 TEST_F(GameProgramTest, AloneItStartsUpAndWritesItsLog)
 {
+    // A start script that closes the game at once.
+    WriteWholeFile(m_root / "start_local.lua", "CloseApplication()\n");
     EXPECT_EQ(RunGame(), std::optional<int>(0));
     EXPECT_TRUE(FileExists(m_root / "data/Quorvane Entertainment/Aquenor Qir/Log/log.htm"));
     EXPECT_EQ(ReadWholeFile(m_root / "errors.txt").find("DirectX"), std::string::npos);

@@ -1,0 +1,76 @@
+#include "engine/app/application.h"
+#include "engine/app/crash_filter.h"
+#include "engine/app/entry.h"
+#include "engine/app/program_links.h"
+#include "engine/app/program_parts.h"
+#include "platform/instance_guard.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+
+namespace {
+
+// The name every copy of the game agrees on.
+constexpr char kInstanceName[] = "Aqn-B5F3F853-F798-4b97-AA4E-A18E163BCB1F";
+
+class GuardedInstance : public SingleInstance {
+public:
+    GuardedInstance()
+        : m_guard(kInstanceName)
+    {
+    }
+
+    bool AnotherRuns() override { return m_guard.Acquire() == Platform::InstanceGuard::Result::AnotherRuns; }
+    bool FindRunningWindow() override { return m_guard.IsAnotherAnswering(); }
+    void BringRunningWindowToFront() override { m_guard.AskAnotherToComeToFront(); }
+    void AnswerLaterStarts() override
+    {
+        m_guard.StartListening([] { Platform::PostBringToFrontRequest(); });
+    }
+
+private:
+    Platform::InstanceGuard m_guard;
+};
+
+// The application with the program's own window, device, sound system,
+// game state, Lua host and frame parts.
+struct ProgramApplicationParts {
+    ProgramSound sound;
+    ProgramDevice device;
+    ProgramGameState gameState;
+    ProgramScripts scripts;
+    ProgramLayers layers;
+    ProgramFrameParts frame;
+
+    ApplicationLinks Links()
+    {
+        ApplicationLinks links;
+        links.makeWindow = [] { return Platform::CreateSdlWindow(); };
+        links.sound = &sound;
+        links.device = &device;
+        links.gameState = &gameState;
+        links.scripts = &scripts;
+        links.layers = &layers;
+        links.frame = &frame;
+        return links;
+    }
+};
+
+} // namespace
+
+int GameMain(int argc, char** argv)
+{
+    GuardedInstance instance;
+    ProgramGameState gameState;
+    OpenGLRuntime graphics;
+    ProgramApplicationParts parts;
+    EntryServices services;
+    services.instance = &instance;
+    services.gameState = &gameState;
+    services.graphics = &graphics;
+    services.showError = [](const std::string& caption, const std::string& text) {
+        Platform::ShowMessageBox(text, caption, Platform::MessageBoxKind::Error);
+    };
+    services.installCrashHandler = InstallCrashFilter;
+    services.makeApplication = [&parts] { return std::make_unique<Application>(parts.Links()); };
+    return RunEntry(argc, argv, services);
+}

@@ -1,0 +1,65 @@
+#include "engine/app/program_parts.h"
+
+#include "engine/sound/sound_system.h"
+#include "gui/controller_manager.h"
+#include "gui/gui_manager.h"
+#include "gui/layer.h"
+#include "gui/script/lua_host.h"
+#include "gui/timed_action_queue.h"
+#include "gui/widget.h"
+
+bool ProgramFrameParts::HasPendingControllers() const
+{
+    return Core::kernel.IsPendingAdded();
+}
+
+void ProgramFrameParts::FlushControllers()
+{
+    Core::kernel.Flush();
+}
+
+void ProgramFrameParts::AddController(IController& controller)
+{
+    Core::kernel.addController(&controller);
+}
+
+void ProgramFrameParts::UpdateControllers(float dt)
+{
+    Core::kernel.Update(dt);
+}
+
+void ProgramFrameParts::UpdateSound(float dt)
+{
+    Sound::g_soundSystem.Update(dt);
+}
+
+void ProgramFrameParts::PushLayer(Layer&) {}
+
+void ProgramFrameParts::EmptyLayers() {}
+
+void ProgramFrameParts::DispatchMessages() {}
+
+void ProgramFrameParts::UpdateScreen(float) {}
+
+void ProgramFrameParts::DrawScreen() {}
+
+void ProgramFrameParts::UpdateDelayedActions(float dt)
+{
+    delayedActions.Update(dt);
+}
+
+void ProgramScripts::DoString(const std::string& script)
+{
+    Script::DoString(script);
+}
+
+bool ProgramLayers::SendToWidget(const std::string& layerName, const std::string& widgetName, const Message& message)
+{
+    Layer* layer = Core::guiManager.getLayer(layerName);
+    Widget* widget = layer != nullptr ? layer->getWidget(widgetName) : nullptr;
+    if (widget == nullptr) {
+        return false;
+    }
+    widget->AcceptMessage(message);
+    return true;
+}

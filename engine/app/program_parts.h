@@ -1,0 +1,34 @@
+#pragma once
+
+// The program's own objects behind the links of the application and its
+// window: the controller kernel, the sound system, the screen and the
+// delayed actions of the frame loop, the Lua host for the key map's scripts
+// and the GUI manager's layers.
+
+#include "engine/app/application.h"
+#include "engine/app/main_window.h"
+
+class ProgramFrameParts : public FrameParts {
+public:
+    bool HasPendingControllers() const override;
+    void FlushControllers() override;
+    void AddController(IController& controller) override;
+    void UpdateControllers(float dt) override;
+    void UpdateSound(float dt) override;
+    void PushLayer(Layer& layer) override;
+    void EmptyLayers() override;
+    void DispatchMessages() override;
+    void UpdateScreen(float dt) override;
+    void DrawScreen() override;
+    void UpdateDelayedActions(float dt) override;
+};
+
+class ProgramScripts : public WindowScripts {
+public:
+    void DoString(const std::string& script) override;
+};
+
+class ProgramLayers : public WindowLayers {
+public:
+    bool SendToWidget(const std::string& layer, const std::string& widget, const Message& message) override;
+};

@@ -1,0 +1,3 @@
+#include "screens/loading_screen.h"
+
+void InitLoadingScreen() {}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/value_types.h"
+
+#include <string>
+
+class VertexBuffer;
+
+namespace ScreensLayout {
+
+// Where the level list's slider stands.
+extern const Point levelListSlider;
+// The coin store's offers whose type is one of these use the large layout.
+extern const std::string coinStoreBigOffer1;
+extern const std::string coinStoreBigOffer2;
+// The lower-left corner of a treasure option's free badge.
+extern const Point treasureFreeBadge;
+
+} // namespace ScreensLayout
+
+// The quads of the help screen's frame borders.
+extern VertexBuffer g_helpFrameVertexBuffer;
