@@ -27,9 +27,16 @@ GUIManager::~GUIManager()
 {
     // Widgets are deleted with their layers; their destructors must not need
     // the drawing or sound devices, which are gone by the end of the run.
+    DeleteLayers();
+}
+
+void GUIManager::DeleteLayers()
+{
     for (Layer* layer : m_builtLayers) {
         delete layer;
     }
+    m_builtLayers.clear();
+    m_layers.clear();
 }
 
 void GUIManager::LoadLayers(const std::string& path)

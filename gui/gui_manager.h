@@ -32,6 +32,9 @@ public:
     void LoadText(const std::string& path);
     // The layer of that name, or null.
     Layer* getLayer(const std::string& name) const;
+    // Deletes every layer built so far; the program keeps its layers for
+    // the whole run, tests start from none.
+    void DeleteLayers();
 
     // Declares a text variable with an empty value.
     void AddVariable(const std::string& name);
