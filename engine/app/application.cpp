@@ -20,6 +20,7 @@
 #include "engine/sound/sound_system.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
+#include "gui/input_router.h"
 #include "gui/layer.h"
 #include "gui/layer_services.h"
 #include "gui/widget.h"
@@ -157,16 +158,6 @@ void FillFreeFunctionLinks()
             g_application->SetCustomCursorAllowed(allowed);
         }
     };
-    links.loadResource = [](const std::string& path) { Core::g_resourceManager.LoadResource(path); };
-    links.uploadResource = [](const std::string& id) { Core::g_resourceManager.UploadResource(id); };
-    links.uploadResourceGroup = [](const std::string& group) {
-        Core::g_resourceManager.UploadResourceGroup(group);
-    };
-    links.releaseResource = [](const std::string& id) { Core::g_resourceManager.ReleaseResource(id); };
-    links.releaseResourceGroup = [](const std::string& group) {
-        Core::g_resourceManager.ReleaseResourceGroup(group);
-    };
-    links.resourceWriteInfo = [] { Core::g_resourceManager.ResourceWriteInfo(); };
 }
 
 void EmptyFreeFunctionLinks()
@@ -198,12 +189,18 @@ Application::~Application()
         EmptyFreeFunctionLinks();
         GUI::SetStartScriptRunningTest(nullptr);
         GUI::SetWidgetDevice(nullptr);
+        Core::SetScreenLinks(nullptr);
         Widget::SetCursor(nullptr);
         Core::g_resourceManager.SetFrameTimer(nullptr);
     }
     if (m_decodeBuffers) {
         ImageLoader::SetDecodeBuffers(DecodeBuffers());
     }
+}
+
+Point Application::GetCursorPos() const
+{
+    return GetInputState().GetCursorPos();
 }
 
 const std::string& Application::GetKeyScriptOf(int code) const
@@ -389,6 +386,8 @@ void Application::Init(bool fullScreen)
 void Application::PublishLinks()
 {
     FillFreeFunctionLinks();
+    Core::SetScreenLinks(this);
+    GetInputState().SetTarget(&inputRouter);
     GUI::SetStartScriptRunningTest(StartScriptRuns);
     GUI::SetLayerTextureLookup(LookUpTexture);
     GUI::SetWidgetDevice(&g_deviceForWidgets);

@@ -8,6 +8,7 @@
 #include "engine/app/entry.h"
 #include "engine/app/main_window.h"
 #include "engine/core/value_types.h"
+#include "gui/screen.h"
 
 #include <atomic>
 #include <functional>
@@ -72,7 +73,7 @@ struct ApplicationLinks {
     Platform::CpuAffinity* affinity = nullptr;
 };
 
-class Application : public GameApplication, public WindowApplication {
+class Application : public GameApplication, public WindowApplication, public Core::ScreenLinks {
 public:
     static constexpr int kKeyScripts = 91;
 
@@ -115,8 +116,8 @@ public:
     void UpdateCursorVisibility();
     // The side pictures of wide screens for the side mode, or for another
     // mode (the side mode stays).
-    void DrawSideTextures();
-    void DrawSideTexturesForMode(int mode);
+    void DrawSideTextures() override;
+    void DrawSideTexturesForMode(int mode) override;
     // The loading cross over the whole back buffer, when it was requested
     // this frame.
     void DrawLoadingCross();
@@ -137,8 +138,8 @@ public:
     // A solid-rectangle widget marks that it drew, in its colour; the flag
     // is cleared after each frame's updates.
     void SetSolidRectDrawn(const Color& color);
-    bool IsSolidRectDrawn() const { return m_solidRectDrawn; }
-    void ClearSolidRectDrawn() { m_solidRectDrawn = false; }
+    bool IsSolidRectDrawn() const override { return m_solidRectDrawn; }
+    void ClearSolidRectDrawn() override { m_solidRectDrawn = false; }
     const Color& GetSolidColor() const { return m_solidColor; }
     // Lua "SetCustomCursor".
     void SetCustomCursorAllowed(bool allowed) { m_customCursorAllowed = allowed; }
@@ -146,7 +147,9 @@ public:
     // The splash widget ends the splash loop when its pictures are done.
     void EndSplashLoop() { m_splashLoopRunning = false; }
     bool IsRunning() const { return m_running; }
-    bool IsInactive() const { return m_inactive; }
+    bool IsInactive() const override { return m_inactive; }
+    // The mouse in logical points, y counted from the bottom.
+    Point GetCursorPos() const override;
     int GetSideMode() const { return m_sideMode; }
     void SetSideMode(int mode) { m_sideMode = mode; }
     // Frames presented by the frame loop.

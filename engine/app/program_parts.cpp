@@ -4,6 +4,7 @@
 #include "gui/controller_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/layer.h"
+#include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/timed_action_queue.h"
 #include "gui/widget.h"
@@ -33,15 +34,35 @@ void ProgramFrameParts::UpdateSound(float dt)
     Sound::g_soundSystem.Update(dt);
 }
 
-void ProgramFrameParts::PushLayer(Layer&) {}
+void ProgramFrameParts::PushLayer(Layer& layer)
+{
+    Core::screen.pushLayer(&layer);
+}
 
-void ProgramFrameParts::EmptyLayers() {}
+void ProgramFrameParts::EmptyLayers()
+{
+    // Not Clear: that calls the scripts' "ResetFadeScreens", which no script
+    // has defined before the start script runs. The last pop leaves the
+    // input router and the message queue as they are.
+    while (!Core::screen.GetLayers().empty()) {
+        Core::screen.popLayer();
+    }
+}
 
-void ProgramFrameParts::DispatchMessages() {}
+void ProgramFrameParts::DispatchMessages()
+{
+    Core::screen.DispatchMessages();
+}
 
-void ProgramFrameParts::UpdateScreen(float) {}
+void ProgramFrameParts::UpdateScreen(float dt)
+{
+    Core::screen.Update(dt);
+}
 
-void ProgramFrameParts::DrawScreen() {}
+void ProgramFrameParts::DrawScreen()
+{
+    Core::screen.Draw();
+}
 
 void ProgramFrameParts::UpdateDelayedActions(float dt)
 {

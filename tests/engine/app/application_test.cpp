@@ -3,17 +3,21 @@
 #include "engine/app/cursor.h"
 #include "engine/app/hi_res_timer.h"
 #include "engine/app/paths.h"
+#include "engine/app/program_parts.h"
 #include "engine/app/time_scale.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/gui_manager.h"
+#include "gui/input_router.h"
+#include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "state/game_info.h"
 
 #include "tests/engine/app/application_fakes.h"
 #include "tests/engine/render/image_test_support.h"
 #include "tests/engine/render/texture_test_support.h"
+#include "tests/support/environment_guard.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
@@ -418,6 +422,22 @@ TEST_F(ApplicationTest, CloseApplicationDestroysTheWindowOnceAndTheLoopEnds)
 }
 
 // --- The start-up ----------------------------------------------------------------------
+
+TEST_F(ApplicationTest, WithoutADeviceThePlayerIsToldWhyAndTheGameEndsWithoutAFrame)
+{
+    EnvironmentGuard display("DISPLAY", std::nullopt);
+    WriteWholeFile("start_local.lua", "note('start_local')");
+    m_gfx.createSucceeds = false;
+    Application& app = MakeApp();
+    app.Init(false);
+    EXPECT_FALSE(app.IsRunning());
+    EXPECT_TRUE(LogHolds("the fake refuses")) << m_log.Text();
+    EXPECT_TRUE(TakeNotes().empty()) << "the start-up went on";
+    journal.clear();
+    app.Run();
+    EXPECT_TRUE(journal.empty()) << ::testing::PrintToString(journal);
+    app.Shutdown();
+}
 
 TEST_F(ApplicationTest, TheStartScriptIsChosenByModeAndFilesAndRunsOnItsThread)
 {
@@ -1010,6 +1030,32 @@ TEST_F(ApplicationTest, InFullScreenTheSystemPointerMovesBetweenPixelsAndPointsW
     EXPECT_TRUE(app.IsCustomCursorShown());
     // Points to pixels (x 2), no move while nothing changes, pixels to points.
     EXPECT_EQ(journal, (Journal { "warp 600,300", "warp 300,150" }));
+}
+
+// --- The program's own frame parts ---------------------------------------------------
+
+TEST(ProgramFramePartsTest, EmptyingTheStackCallsNoScriptAndLeavesInputWithTheLastLayer)
+{
+    imagetest::WorkingFolder folder;
+    LogLines log;
+    WriteWholeFile("Layers.xml", R"(<Layers><Layer name="A"/><Layer name="B"/></Layers>)");
+    Core::guiManager.LoadLayers("Layers.xml");
+    Layer* a = Core::guiManager.getLayer("A");
+    Layer* b = Core::guiManager.getLayer("B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ProgramFrameParts parts;
+    parts.PushLayer(*a);
+    parts.PushLayer(*b);
+    log.Take();
+
+    parts.EmptyLayers();
+    EXPECT_TRUE(Core::screen.GetLayers().empty());
+    EXPECT_EQ(inputRouter.GetLayer(), a);
+    EXPECT_TRUE(log.Take().empty()) << "no script was asked to reset its fade screens";
+
+    inputRouter.Detach();
+    Core::guiManager.DeleteLayers();
 }
 
 } // namespace

@@ -23,7 +23,9 @@
 #include "gui/debug_values.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
+#include "gui/input_router.h"
 #include "gui/message_manager.h"
+#include "gui/screen.h"
 #include "gui/timed_action_queue.h"
 #include "platform/video_system.h"
 #include "screens/screens_layout.h"
@@ -103,9 +105,11 @@ std::vector<Global> ProgramGlobals()
         { 5, "controller kernel", &Core::kernel },
         { 6, "effect observer", &Core::effectObserver },
         { 7, "log", &GetLog() },
+        { 9, "screen", &Core::screen },
         { 10, "message queue", &Core::MessageManager },
         { 11, "resource manager", &Core::g_resourceManager },
         { 12, "time-scale control", &GetTimeScaleControl() },
+        { 13, "input router", &inputRouter },
         { 14, "game effects' vertex buffer", &g_sharedVertexBuffer },
         { 15, "controller factory", &controllerFactory },
         { 15, "widget factory", &widgetFactory },
