@@ -99,7 +99,13 @@ public:
     void SetLevelsMode() { screenMode = ScreenModeLevels; }
     void SetLoadingMode() { screenMode = ScreenModeLoading; }
     void SetMenuMode() { screenMode = ScreenModeMenu; }
-    void SetKLVMode() { screenMode = ScreenModeKLV; }
+    void SetKLVMode()
+    {
+        screenMode = ScreenModeKLV;
+        if (setSideMode != nullptr) {
+            setSideMode(ScreenModeKLV);
+        }
+    }
     void SetMultMode() { screenMode = ScreenModeMult; }
     void SetStoreMode() { screenMode = ScreenModeStore; }
     void SetMatch3Mode() { screenMode = ScreenModeMatch3; }
@@ -170,6 +176,9 @@ public:
     void FadeInGameTrack();
 
     GameStateLoaders loaders;
+    // The application's side-picture mode: "SetKLVMode" sets it at once, the
+    // other modes reach it with the next frame. Null without an application.
+    void (*setSideMode)(int mode) = nullptr;
 
     int screenMode = ScreenModeEmpty;
     bool loadingProgressOn = true;

@@ -192,6 +192,7 @@ Application::~Application()
         Core::SetScreenLinks(nullptr);
         Widget::SetCursor(nullptr);
         Core::g_resourceManager.SetFrameTimer(nullptr);
+        gameInfo.setSideMode = nullptr;
     }
     if (m_decodeBuffers) {
         ImageLoader::SetDecodeBuffers(DecodeBuffers());
@@ -395,6 +396,11 @@ void Application::PublishLinks()
     Sound::g_soundSystem.SetListLoader(&Core::g_resourceManager);
     Sound::g_soundSystem.SetGameState(&g_soundGameState);
     SetFontMetrics(&g_renderDevice.GetFontTable());
+    gameInfo.setSideMode = [](int mode) {
+        if (g_application != nullptr) {
+            g_application->SetSideMode(mode);
+        }
+    };
 }
 
 void Application::LookUpSidePictures()

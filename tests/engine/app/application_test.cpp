@@ -651,6 +651,29 @@ TEST_F(ApplicationTest, WithoutTheSplashLayerOrItsWidgetTheSplashesAreSkipped)
     }
 }
 
+TEST_F(ApplicationTest, TheKLVScreenModeReachesTheSidePicturesAtOnceTheOthersWithTheNextFrame)
+{
+    struct Case {
+        const char* call;
+        int sideModeAfterStart;
+    } cases[] = {
+        { "gameInfo:SetKLVMode()", Application::SideKLV },
+        { "gameInfo:SetMenuMode()", Application::SideLoading },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        WriteWholeFile("start_local.lua", c.call);
+        Application& app = MakeApp();
+        app.Init(false);
+        EXPECT_EQ(app.GetSideMode(), c.sideModeAfterStart);
+        CloseAtDraw(1);
+        app.Run();
+        EXPECT_EQ(app.GetSideMode(), gameInfo.screenMode);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ApplicationTest, TheKeyMapFillsTheSlotsOfKeyCodesUpTo90)
 {
     WriteWholeFile("KeyMap.xml", R"xml(<KeyMap>
