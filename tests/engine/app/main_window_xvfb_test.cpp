@@ -94,34 +94,7 @@ protected:
 
     // The game's window among the window manager's clients; None when it is
     // not there.
-    Window FindGameWindow()
-    {
-        const Atom clientList = XInternAtom(m_x, "_NET_CLIENT_LIST", False);
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        Window found = None;
-        if (XGetWindowProperty(m_x, DefaultRootWindow(m_x), clientList, 0, 1024, False, XA_WINDOW, &type, &format,
-                &count, &after, &data) == Success &&
-            data != nullptr) {
-            const Window* windows = reinterpret_cast<const Window*>(data);
-            for (unsigned long i = 0; i < count && found == None; ++i) {
-                char* name = nullptr;
-                if (XFetchName(m_x, windows[i], &name) && name != nullptr) {
-                    if (std::strcmp(name, "Aquenor: Sunderhall") == 0) {
-                        found = windows[i];
-                    }
-                    XFree(name);
-                }
-            }
-        }
-        if (data != nullptr) {
-            XFree(data);
-        }
-        return found;
-    }
+    Window FindGameWindow() { return FindClientWindowNamed(m_x, "Aquenor: Sunderhall"); }
 
     // The client area of a window on the screen.
     Geometry ClientGeometry(Window window)
@@ -157,20 +130,7 @@ protected:
         XSync(m_x, False);
     }
 
-    // What the window manager sends when the close box is pressed.
-    void AskToClose(Window window)
-    {
-        XEvent event;
-        std::memset(&event, 0, sizeof(event));
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(m_x, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_x, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(m_x, window, False, NoEventMask, &event);
-        XSync(m_x, False);
-    }
+    void AskToClose(Window window) { AskWindowToClose(m_x, window); }
 
     bool IsShown(Window window)
     {
