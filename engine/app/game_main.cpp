@@ -1,7 +1,6 @@
 #include "engine/app/application.h"
 #include "engine/app/crash_filter.h"
 #include "engine/app/entry.h"
-#include "engine/app/program_links.h"
 #include "engine/app/program_parts.h"
 #include "platform/instance_guard.h"
 #include "platform/message_box.h"
@@ -31,41 +30,16 @@ private:
     Platform::InstanceGuard m_guard;
 };
 
-// The application with the program's own window, device, sound system,
-// game state, Lua host and frame parts.
-struct ProgramApplicationParts {
-    ProgramSound sound;
-    ProgramDevice device;
-    ProgramGameState gameState;
-    ProgramScripts scripts;
-    ProgramLayers layers;
-    ProgramFrameParts frame;
-
-    ApplicationLinks Links()
-    {
-        ApplicationLinks links;
-        links.makeWindow = [] { return Platform::CreateSdlWindow(); };
-        links.sound = &sound;
-        links.device = &device;
-        links.gameState = &gameState;
-        links.scripts = &scripts;
-        links.layers = &layers;
-        links.frame = &frame;
-        return links;
-    }
-};
-
 } // namespace
 
 int GameMain(int argc, char** argv)
 {
     GuardedInstance instance;
-    ProgramGameState gameState;
     OpenGLRuntime graphics;
     ProgramApplicationParts parts;
     EntryServices services;
     services.instance = &instance;
-    services.gameState = &gameState;
+    services.gameState = &parts.gameState;
     services.graphics = &graphics;
     services.showError = [](const std::string& caption, const std::string& text) {
         Platform::ShowMessageBox(text, caption, Platform::MessageBoxKind::Error);

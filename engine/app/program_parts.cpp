@@ -84,3 +84,16 @@ bool ProgramLayers::SendToWidget(const std::string& layerName, const std::string
     widget->AcceptMessage(message);
     return true;
 }
+
+ApplicationLinks ProgramApplicationParts::Links(FrameParts* otherFrame)
+{
+    ApplicationLinks links;
+    links.makeWindow = [] { return Platform::CreateSdlWindow(); };
+    links.sound = &sound;
+    links.device = &device;
+    links.gameState = &gameState;
+    links.scripts = &scripts;
+    links.layers = &layers;
+    links.frame = otherFrame != nullptr ? otherFrame : &frame;
+    return links;
+}

@@ -7,6 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/main_window.h"
+#include "engine/app/program_links.h"
 
 class ProgramFrameParts : public FrameParts {
 public:
@@ -31,4 +32,18 @@ public:
 class ProgramLayers : public WindowLayers {
 public:
     bool SendToWidget(const std::string& layer, const std::string& widget, const Message& message) override;
+};
+
+// The application's links to all of the above, with the program's own
+// window, sound system, render device and game state.
+struct ProgramApplicationParts {
+    ProgramSound sound;
+    ProgramDevice device;
+    ProgramGameState gameState;
+    ProgramScripts scripts;
+    ProgramLayers layers;
+    ProgramFrameParts frame;
+
+    // frame: the frame parts to use in place of the program's own.
+    ApplicationLinks Links(FrameParts* frame = nullptr);
 };

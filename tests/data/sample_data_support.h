@@ -2,6 +2,7 @@
 
 #include "engine/app/log.h"
 #include "engine/app/paths.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -40,22 +41,8 @@ protected:
         std::filesystem::current_path(m_oldWorkingFolder);
     }
 
-    // The error lines of the log so far, markup and all: the program writes
-    // an error's title in red.
-    std::vector<std::string> ErrorLines() const
-    {
-        const std::string html = ReadWholeFile(LogPath());
-        std::vector<std::string> errors;
-        size_t begin = 0;
-        for (size_t end = html.find("<BR>"); end != std::string::npos; end = html.find("<BR>", begin)) {
-            const std::string line = html.substr(begin, end - begin);
-            if (line.find("Color = Red") != std::string::npos) {
-                errors.push_back(line);
-            }
-            begin = end + 4;
-        }
-        return errors;
-    }
+    // The error lines of the log so far, markup and all.
+    std::vector<std::string> ErrorLines() const { return ErrorLinesOf(ReadWholeFile(LogPath())); }
 
     std::string WrittenFolder() const { return m_written.Path(); }
 

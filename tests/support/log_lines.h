@@ -78,3 +78,19 @@ private:
     TempFolder m_folder;
     size_t m_taken = 0;
 };
+
+// The error lines of a log's text, markup and all: the program writes an
+// error's title in red.
+inline std::vector<std::string> ErrorLinesOf(const std::string& html)
+{
+    std::vector<std::string> errors;
+    size_t begin = 0;
+    for (size_t end = html.find("<BR>"); end != std::string::npos; end = html.find("<BR>", begin)) {
+        const std::string line = html.substr(begin, end - begin);
+        if (line.find("Color = Red") != std::string::npos) {
+            errors.push_back(line);
+        }
+        begin = end + 4;
+    }
+    return errors;
+}

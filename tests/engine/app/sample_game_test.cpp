@@ -4,7 +4,6 @@
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/app/paths.h"
-#include "engine/app/program_links.h"
 #include "engine/app/program_parts.h"
 #include "engine/render/render_device.h"
 #include "engine/resources/resource_manager.h"
@@ -29,20 +28,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> ErrorLinesOf(const std::string& html)
-{
-    std::vector<std::string> errors;
-    size_t begin = 0;
-    for (size_t end = html.find("<BR>"); end != std::string::npos; end = html.find("<BR>", begin)) {
-        const std::string line = html.substr(begin, end - begin);
-        if (line.find("Color = Red") != std::string::npos) {
-            errors.push_back(line);
-        }
-        begin = end + 4;
-    }
-    return errors;
-}
 
 struct Rgb {
     int r = -1;
@@ -117,21 +102,9 @@ protected:
 
 TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
 {
-    ProgramSound sound;
-    ProgramDevice device;
-    ProgramGameState gameState;
-    ProgramScripts scripts;
-    ProgramLayers layers;
+    ProgramApplicationParts parts;
     ReadingFrame frame;
-    ApplicationLinks links;
-    links.makeWindow = [] { return Platform::CreateSdlWindow(); };
-    links.sound = &sound;
-    links.device = &device;
-    links.gameState = &gameState;
-    links.scripts = &scripts;
-    links.layers = &layers;
-    links.frame = &frame;
-    Application app(links);
+    Application app(parts.Links(&frame));
     // Loading the game state logs the user file's path; what counts is what
     // the start-up writes.
     const size_t logBefore = m_log.Text().size();
