@@ -312,24 +312,7 @@ void Application::Init(bool fullScreen)
     m_window->GetNativeWindow().SetSystemCursor(Platform::SystemCursor::Arrow);
     UpdateCursorVisibility();
 
-    Layer* splashLayer = nullptr;
-    Widget* splashWidget = nullptr;
-    if (!screensaver) {
-        Core::guiManager.SetLayerLoadingProgress(false);
-        Core::guiManager.LoadLayers("Splashes.xml");
-        Core::guiManager.SetLayerLoadingProgress(true);
-        splashLayer = Core::guiManager.getLayer("Splashes");
-        splashWidget = splashLayer != nullptr ? splashLayer->getWidget("Splashes") : nullptr;
-        if (splashWidget != nullptr) {
-            m_links.frame->PushLayer(*splashLayer);
-        } else {
-            // Nothing would ever end the loop: the game would wait on an
-            // empty screen for good.
-            GetLog().Message(splashLayer == nullptr
-                    ? "No layer \"Splashes\" in Splashes.xml: the splash screens are skipped"
-                    : "No widget \"Splashes\" in the layer \"Splashes\": the splash screens are skipped");
-        }
-    }
+    Widget* splashWidget = screensaver ? nullptr : PrepareSplashes();
 
     m_timer->Restart();
     m_running = true;
@@ -352,17 +335,7 @@ void Application::Init(bool fullScreen)
 
     InitLoadingScreen();
     if (g_renderDevice.IsWidescreen()) {
-        RectangleTexture* left = m_sideLeft[SideLoading];
-        RectangleTexture* right = m_sideRight[SideLoading];
-        if (left != nullptr) {
-            left->Bind();
-            g_renderDevice.DrawRect(0, 0, left->GetTextureWidth(), left->GetTextureHeight());
-        }
-        if (right != nullptr) {
-            right->Bind();
-            g_renderDevice.DrawRect(g_renderDevice.GetWidth() - right->GetTextureWidth(), 0,
-                right->GetTextureWidth(), right->GetTextureHeight());
-        }
+        DrawLoadingSidesOverTheBuffer();
     }
 
     const bool wide = g_renderDevice.IsWidescreen();
@@ -382,6 +355,40 @@ void Application::Init(bool fullScreen)
     Sound::g_soundSystem.SetEnvironmentTrackVolume("Rain", 0);
 
     LookUpCrossPictures();
+}
+
+Widget* Application::PrepareSplashes()
+{
+    Core::guiManager.SetLayerLoadingProgress(false);
+    Core::guiManager.LoadLayers("Splashes.xml");
+    Core::guiManager.SetLayerLoadingProgress(true);
+    Layer* layer = Core::guiManager.getLayer("Splashes");
+    Widget* widget = layer != nullptr ? layer->getWidget("Splashes") : nullptr;
+    if (widget == nullptr) {
+        // Nothing would ever end the loop: the game would wait on an empty
+        // screen for good.
+        GetLog().Message(layer == nullptr
+                ? "No layer \"Splashes\" in Splashes.xml: the splash screens are skipped"
+                : "No widget \"Splashes\" in the layer \"Splashes\": the splash screens are skipped");
+        return nullptr;
+    }
+    m_links.frame->PushLayer(*layer);
+    return widget;
+}
+
+void Application::DrawLoadingSidesOverTheBuffer()
+{
+    RectangleTexture* left = m_sideLeft[SideLoading];
+    RectangleTexture* right = m_sideRight[SideLoading];
+    if (left != nullptr) {
+        left->Bind();
+        g_renderDevice.DrawRect(0, 0, left->GetTextureWidth(), left->GetTextureHeight());
+    }
+    if (right != nullptr) {
+        right->Bind();
+        g_renderDevice.DrawRect(g_renderDevice.GetWidth() - right->GetTextureWidth(), 0, right->GetTextureWidth(),
+            right->GetTextureHeight());
+    }
 }
 
 void Application::PublishLinks()

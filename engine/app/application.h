@@ -21,6 +21,7 @@ class IController;
 class Layer;
 class OwnedDecodeBuffers;
 class RectangleTexture;
+class Widget;
 
 namespace Platform {
 class Clock;
@@ -190,6 +191,12 @@ private:
     // Back to the centred 4:3 area after a draw on the whole back buffer.
     void RestoreCentredArea();
     void PublishLinks();
+    // Reads the splash layer and puts it on the screen: the splash widget,
+    // or null when there is none to end the splash loop.
+    Widget* PrepareSplashes();
+    // The loading side pictures at the edges of the back buffer, before the
+    // loading screen's first frame.
+    void DrawLoadingSidesOverTheBuffer();
     void LookUpSidePictures();
     void LookUpCrossPictures();
     void RunStartScript();
