@@ -30,6 +30,19 @@ public:
     // The side pictures of the current screen mode, and of the given one.
     virtual void DrawSideTextures() = 0;
     virtual void DrawSideTexturesForMode(int mode) = 0;
+
+    // What the widgets and transitions on the screen tell the application;
+    // without an application nothing listens.
+    // A cross-cycle widget that draws asks for the loading cross of this
+    // frame, with its progress and the borders of its frame.
+    virtual void RequestLoadingCross(float, int, int) {}
+    // A solid-rectangle widget drew, in its colour.
+    virtual void SetSolidRectDrawn(const Color&) {}
+    // The splash widget has shown its pictures.
+    virtual void EndSplashLoop() {}
+    // Time spent between the two does not reach the next frame.
+    virtual void PauseFrameTimer() {}
+    virtual void ResumeFrameTimer() {}
 };
 
 void SetScreenLinks(ScreenLinks* links);

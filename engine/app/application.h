@@ -123,8 +123,8 @@ public:
     // this frame.
     void DrawLoadingCross();
     // Time that passes while paused does not reach the next frame.
-    void PauseFrameTimer();
-    void ResumeFrameTimer();
+    void PauseFrameTimer() override;
+    void ResumeFrameTimer() override;
     // Destroys the window, which ends the frame loop. While the start script
     // runs on its thread the window is closed once the script has ended.
     void CloseWindow();
@@ -134,11 +134,11 @@ public:
 
     // The cross-cycle widgets ask for the loading cross every frame they
     // draw; the flag is cleared after each frame's updates.
-    void RequestLoadingCross(float progress, int borderWidth, int borderHeight);
+    void RequestLoadingCross(float progress, int borderWidth, int borderHeight) override;
     bool IsLoadingCrossRequested() const { return m_crossRequested; }
     // A solid-rectangle widget marks that it drew, in its colour; the flag
     // is cleared after each frame's updates.
-    void SetSolidRectDrawn(const Color& color);
+    void SetSolidRectDrawn(const Color& color) override;
     bool IsSolidRectDrawn() const override { return m_solidRectDrawn; }
     void ClearSolidRectDrawn() override { m_solidRectDrawn = false; }
     const Color& GetSolidColor() const { return m_solidColor; }
@@ -146,7 +146,7 @@ public:
     void SetCustomCursorAllowed(bool allowed) { m_customCursorAllowed = allowed; }
     bool IsCustomCursorAllowed() const { return m_customCursorAllowed; }
     // The splash widget ends the splash loop when its pictures are done.
-    void EndSplashLoop() { m_splashLoopRunning = false; }
+    void EndSplashLoop() override { m_splashLoopRunning = false; }
     bool IsRunning() const { return m_running; }
     bool IsInactive() const override { return m_inactive; }
     // The mouse in logical points, y counted from the bottom.

@@ -9,6 +9,7 @@
 #include "engine/render/render_device.h"
 #include "gui/controller.h"
 #include "gui/layer.h"
+#include "gui/screen.h"
 #include "gui/widget.h"
 #include "platform/clock.h"
 #include "platform/cpu_affinity.h"
@@ -211,8 +212,8 @@ public:
     void Update(float) override
     {
         ++updates;
-        if (updates >= kFrames && GetApplication() != nullptr) {
-            GetApplication()->EndSplashLoop();
+        if (updates >= kFrames && Core::GetScreenLinks() != nullptr) {
+            Core::GetScreenLinks()->EndSplashLoop();
         }
     }
     void AcceptMessage(const Message& message) override

@@ -337,6 +337,49 @@ TEST_F(ApplicationTest, TheFrameTimeIsClampedToATenthOfASecondThenScaled)
     }
 }
 
+TEST_F(ApplicationTest, TimeSpentWhileTheFrameTimerIsPausedDoesNotReachTheNextFrame)
+{
+    for (bool paused : { false, true }) {
+        SCOPED_TRACE(paused);
+        WriteWholeFile("start_local.lua", "");
+        Application& app = MakeApp();
+        app.Init(false);
+        clock.SetStep(0.005);
+        int updates = 0;
+        // A transition's end handler in the second frame, which takes ten
+        // readings of the clock.
+        frame.onScreenUpdate = [&] {
+            if (++updates != 2) {
+                return;
+            }
+            if (paused) {
+                Core::GetScreenLinks()->PauseFrameTimer();
+            }
+            for (int i = 0; i < 10; ++i) {
+                clock.Ticks();
+            }
+            if (paused) {
+                Core::GetScreenLinks()->ResumeFrameTimer();
+            }
+        };
+        CloseAtDraw(3);
+        journal.clear();
+        app.Run();
+        std::vector<std::string> kernel;
+        for (const std::string& entry : journal) {
+            if (entry.rfind("kernel ", 0) == 0) {
+                kernel.push_back(entry.substr(7));
+            }
+        }
+        ASSERT_EQ(kernel.size(), 3u);
+        // One reading (0.005 s) from frame to frame; the ten readings and
+        // the pause's own two count only when the timer ran through them.
+        EXPECT_EQ(kernel[2], paused ? "0.010" : "0.055");
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ApplicationTest, EachFrameDispatchesUpdatesDrawsAndFlushesInItsOrder)
 {
     WriteWholeFile("start_local.lua", "");
@@ -900,7 +943,7 @@ TEST_F(ApplicationTest, TheStacksHoldAfterEveryFrameWhatTheyHeldBeforeItInEveryM
                 app.DrawSideTexturesForMode(Application::SideCommon);
                 app.DrawSideTextures();
             }
-            app.RequestLoadingCross(0.95f, 40, 30);
+            Core::GetScreenLinks()->RequestLoadingCross(0.95f, 40, 30);
             if (++draws == 3) {
                 Window().queued.push_back(WindowMessage(WindowMessage::Close));
             }
@@ -938,7 +981,7 @@ TEST_F(ApplicationTest, TheLoadingCrossFramesTheWideScreenWithTheMiddleOfItsPict
     int draws = 0;
     frame.onDraw = [&] {
         if (++draws == 1) {
-            app.RequestLoadingCross(0.5f, 40, 30);
+            Core::GetScreenLinks()->RequestLoadingCross(0.5f, 40, 30);
         } else {
             Window().queued.push_back(WindowMessage(WindowMessage::Close));
         }
@@ -994,7 +1037,7 @@ TEST_F(ApplicationTest, TheSolidRectangleFlagLastsFromItsDrawToTheNextFramesUpda
     frame.onDraw = [&] {
         seen.push_back(app.IsSolidRectDrawn() ? "draw: drawn" : "draw: clear");
         if (++draws == 1) {
-            app.SetSolidRectDrawn(Color(1, 2, 3, 4));
+            Core::GetScreenLinks()->SetSolidRectDrawn(Color(1, 2, 3, 4));
         } else {
             Window().queued.push_back(WindowMessage(WindowMessage::Close));
         }
