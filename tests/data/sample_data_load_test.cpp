@@ -226,6 +226,7 @@ TEST_F(SampleDataLoadTest, SoundListsLoadEverySoundTheDataAndTheProgramName)
 
 class ResourceLoadTest : public DataFolderTest {
 protected:
+    void ExpectTitleScreenAfter(const char* startScript);
     void SetUp() override
     {
         DataFolderTest::SetUp();
@@ -408,10 +409,18 @@ RectangleTexture* ProgramPicture(const std::string& hashId)
     return Core::g_resourceManager.GetTexture(hashId);
 }
 
-// The start script, run as start-up runs it after reading "Common.xml",
-// puts the title screen on top of the program's screen through the
-// bindings.
-TEST_F(ResourceLoadTest, TheStartScriptPutsTheTitleScreenOnTop)
+// Each start script (the game's and the screensaver's), run as start-up
+// runs it after reading "Common.xml", puts the title screen on top of the
+// program's screen through the bindings.
+TEST_F(ResourceLoadTest, EachStartScriptPutsTheTitleScreenOnTop)
+{
+    for (const char* startScript : { "start.lua", "start_ss.lua" }) {
+        SCOPED_TRACE(startScript);
+        ExpectTitleScreenAfter(startScript);
+    }
+}
+
+void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
 {
     Core::g_resourceManager.SetSoundSystem(nullptr);
     Core::g_resourceManager.LoadResource("Common.xml");
@@ -420,7 +429,7 @@ TEST_F(ResourceLoadTest, TheStartScriptPutsTheTitleScreenOnTop)
     Script::RegisterBindings();
     gameInfo.screenMode = ScreenModeEmpty;
 
-    Script::DoFile("start.lua");
+    Script::DoFile(startScript);
 
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
     EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
