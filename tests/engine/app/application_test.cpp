@@ -267,6 +267,18 @@ protected:
         return Journal(start, journal.end());
     }
 
+    // The frame times the kernel was updated with, in order.
+    std::vector<std::string> KernelFrameTimes() const
+    {
+        std::vector<std::string> times;
+        for (const std::string& entry : journal) {
+            if (entry.rfind("kernel ", 0) == 0) {
+                times.push_back(entry.substr(7));
+            }
+        }
+        return times;
+    }
+
     // Whether a line written since the last look holds the text.
     bool LogHolds(const std::string& text) { return m_log.Holds(text); }
 
@@ -322,12 +334,7 @@ TEST_F(ApplicationTest, TheFrameTimeIsClampedToATenthOfASecondThenScaled)
         journal.clear();
         app.Run();
 
-        std::vector<std::string> kernel;
-        for (const std::string& entry : journal) {
-            if (entry.rfind("kernel ", 0) == 0) {
-                kernel.push_back(entry.substr(7));
-            }
-        }
+        const std::vector<std::string> kernel = KernelFrameTimes();
         ASSERT_EQ(kernel.size(), 3u);
         // The first frame also counts the time the start-up took.
         EXPECT_EQ(kernel[1], c.expected);
@@ -365,12 +372,7 @@ TEST_F(ApplicationTest, TimeSpentWhileTheFrameTimerIsPausedDoesNotReachTheNextFr
         CloseAtDraw(3);
         journal.clear();
         app.Run();
-        std::vector<std::string> kernel;
-        for (const std::string& entry : journal) {
-            if (entry.rfind("kernel ", 0) == 0) {
-                kernel.push_back(entry.substr(7));
-            }
-        }
+        const std::vector<std::string> kernel = KernelFrameTimes();
         ASSERT_EQ(kernel.size(), 3u);
         // One reading (0.005 s) from frame to frame; the ten readings and
         // the pause's own two count only when the timer ran through them.
