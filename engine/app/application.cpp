@@ -249,7 +249,7 @@ void Application::Init(bool fullScreen)
     m_startScriptRunning = false;
     m_sideMode = SideLoading;
     m_crossBackground = m_crossMiddleCycle = m_crossBigCycle = nullptr;
-    m_widescreenLeft = m_widescreenRight = m_wsLevels = m_wsMenu = m_wsCommon = nullptr;
+    m_wsCommon = nullptr;
     std::fill(std::begin(m_sideLeft), std::end(m_sideLeft), nullptr);
     std::fill(std::begin(m_sideRight), std::end(m_sideRight), nullptr);
     SeedRandom(static_cast<uint32_t>(clock.Ticks()));
@@ -277,7 +277,6 @@ void Application::Init(bool fullScreen)
     const bool screensaver = gameInfo.isScreensaver;
     m_overlayAllowed = !screensaver;
     m_inactive = false;
-    m_startScriptRunning = false;
     m_fullScreen = fullScreen;
     gameInfo.customCursor = true;
     m_customCursorAllowed = true;
@@ -334,12 +333,9 @@ void Application::Init(bool fullScreen)
     Core::g_resourceManager.UploadResourceGroup("Common");
 
     InitLoadingScreen();
-    if (g_renderDevice.IsWidescreen()) {
-        DrawLoadingSidesOverTheBuffer();
-    }
-
     const bool wide = g_renderDevice.IsWidescreen();
     if (wide) {
+        DrawLoadingSidesOverTheBuffer();
         m_window->DropFocus();
     }
 
@@ -412,16 +408,18 @@ void Application::PublishLinks()
 
 void Application::LookUpSidePictures()
 {
-    m_widescreenLeft = LookUpTexture("#widescreen_left");
-    m_widescreenRight = LookUpTexture("#widescreen_right");
+    // The pictures that nothing draws are still looked up, so that a data set
+    // without one is told in the log.
+    LookUpTexture("#widescreen_left");
+    LookUpTexture("#widescreen_right");
     for (int mode : kSideLookupOrder) {
         m_sideLeft[mode] = LookUpTexture(kSideNames[mode][0]);
     }
     for (int mode : kSideLookupOrder) {
         m_sideRight[mode] = LookUpTexture(kSideNames[mode][1]);
     }
-    m_wsLevels = LookUpTexture("#ws_levels");
-    m_wsMenu = LookUpTexture("#ws_menu");
+    LookUpTexture("#ws_levels");
+    LookUpTexture("#ws_menu");
     m_wsCommon = LookUpTexture("#ws_common");
 }
 

@@ -234,14 +234,9 @@ private:
     std::atomic<bool> m_splashLoopRunning { false };
     std::unique_ptr<HiResTimer> m_timer;
 
-    // "#widescreen_left" and "#widescreen_right", looked up and not drawn.
-    RectangleTexture* m_widescreenLeft = nullptr;
-    RectangleTexture* m_widescreenRight = nullptr;
     // The pair of each side mode; none for the empty mode.
     RectangleTexture* m_sideLeft[SideModeCount] = {};
     RectangleTexture* m_sideRight[SideModeCount] = {};
-    RectangleTexture* m_wsLevels = nullptr;
-    RectangleTexture* m_wsMenu = nullptr;
     RectangleTexture* m_wsCommon = nullptr;
     int m_sideMode = SideLoading;
 

@@ -28,7 +28,7 @@ CursorPictureMaker g_pictureMaker = MakeTexturePicture;
 
 Cursor g_cursor AQN_GLOBAL(Cursor);
 
-struct PictureSpec {
+struct PictureHotSpot {
     const char* file;
     // The point of the picture that lies on the mouse, from its top-left
     // corner.
@@ -36,7 +36,7 @@ struct PictureSpec {
     int hotY;
 };
 
-const PictureSpec kPictures[3] = {
+const PictureHotSpot kPictures[3] = {
     { "Textures\\cur_normal.png", 1, 1 },
     { "Textures\\cur_active.png", 12, 0 },
     { "Textures\\cur_press.png", 13, 1 },
@@ -79,10 +79,10 @@ void Cursor::Draw(const Point& mouse)
     if (picture == nullptr || picture->GetHeight() <= 0) {
         return;
     }
-    const PictureSpec& spec = kPictures[m_current];
+    const PictureHotSpot& hotSpot = kPictures[m_current];
     picture->Bind();
     // y grows upward on the logical screen and downward in the picture.
-    picture->Draw(mouse.x - spec.hotX, mouse.y - picture->GetHeight() + spec.hotY);
+    picture->Draw(mouse.x - hotSpot.hotX, mouse.y - picture->GetHeight() + hotSpot.hotY);
 }
 
 void Cursor::SetNormal()

@@ -138,7 +138,7 @@ struct StackCase {
     Journal scriptCalls;
 };
 
-TEST_F(ScreenFixture, StackStepsChangeTheTopLayerAsSpecified)
+TEST_F(ScreenFixture, EachStackStepLeavesItsExpectedTopLayer)
 {
     const StackCase cases[] = {
         { "push", { "push A" }, "push B", { "A", "B" }, "B", true, {} },

@@ -53,7 +53,7 @@ private:
 };
 
 // The bitmap fonts: the names the program and its widgets use by default.
-std::vector<FontSpec> Fonts()
+std::vector<FontRecipe> Fonts()
 {
     const FontStyle white;
     FontStyle gold;
@@ -113,10 +113,10 @@ const SideColours kWidescreen { Rgb(30, 36, 48), Rgb(120, 132, 150) };
 
 void WriteFonts(Writer& out, const std::string& fontDir)
 {
-    for (const FontSpec& spec : Fonts()) {
-        const BitmapFont font = BuildBitmapFont(spec, fontDir);
-        out.Save("font/" + spec.id + ".txt", font.metrics);
-        out.Save("font/" + spec.id + ".png", EncodePng(font.picture));
+    for (const FontRecipe& recipe : Fonts()) {
+        const BitmapFont font = BuildBitmapFont(recipe, fontDir);
+        out.Save("font/" + recipe.id + ".txt", font.metrics);
+        out.Save("font/" + recipe.id + ".png", EncodePng(font.picture));
     }
 }
 

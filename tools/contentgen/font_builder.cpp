@@ -142,17 +142,17 @@ Glyph RenderGlyph(FT_Face face, int code, const FontStyle& style, float ascender
 
 } // namespace
 
-BitmapFont BuildBitmapFont(const FontSpec& spec, const std::string& fontDir)
+BitmapFont BuildBitmapFont(const FontRecipe& recipe, const std::string& fontDir)
 {
     FreeTypeLibrary ft;
     if (FT_Init_FreeType(&ft.library) != 0) {
         throw std::runtime_error("cannot start FreeType");
     }
-    const std::string path = fontDir + "/" + spec.faceFile;
+    const std::string path = fontDir + "/" + recipe.faceFile;
     if (FT_New_Face(ft.library, path.c_str(), 0, &ft.face) != 0) {
         throw std::runtime_error("cannot read the outline font " + path);
     }
-    if (FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(spec.pixelSize)) != 0) {
+    if (FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(recipe.pixelSize)) != 0) {
         throw std::runtime_error("cannot size the outline font " + path);
     }
     const float ascender = ft.face->size->metrics.ascender / 64.0f;
@@ -160,7 +160,7 @@ BitmapFont BuildBitmapFont(const FontSpec& spec, const std::string& fontDir)
 
     std::vector<Glyph> glyphs;
     for (int code = kFontFirstChar; code <= kFontLastChar; ++code) {
-        glyphs.push_back(RenderGlyph(ft.face, code, spec.style, ascender, descender));
+        glyphs.push_back(RenderGlyph(ft.face, code, recipe.style, ascender, descender));
     }
 
     int ascent = static_cast<int>(std::ceil(ascender));
@@ -195,7 +195,7 @@ BitmapFont BuildBitmapFont(const FontSpec& spec, const std::string& fontDir)
 
     BitmapFont font;
     font.picture = Image(width, pictureHeight);
-    const Rgba matte = spec.style.outline > 0 ? spec.style.outlineColour : spec.style.top;
+    const Rgba matte = recipe.style.outline > 0 ? recipe.style.outlineColour : recipe.style.top;
     for (int y = 0; y < pictureHeight; ++y) {
         for (int x = 0; x < width; ++x) {
             uint8_t* p = font.picture.At(x, y);

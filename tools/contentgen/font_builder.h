@@ -30,7 +30,7 @@ struct FontStyle {
     Rgba outlineColour { 0.0f, 0.0f, 0.0f, 1.0f };
 };
 
-struct FontSpec {
+struct FontRecipe {
     std::string id; // the font's name: font/<id>.txt and font/<id>.png
     std::string faceFile; // outline font file inside the font folder
     int pixelSize = 0;
@@ -43,6 +43,6 @@ struct BitmapFont {
 };
 
 // Throws std::runtime_error when the outline font cannot be read.
-BitmapFont BuildBitmapFont(const FontSpec& spec, const std::string& fontDir);
+BitmapFont BuildBitmapFont(const FontRecipe& recipe, const std::string& fontDir);
 
 } // namespace ContentGen

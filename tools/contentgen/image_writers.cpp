@@ -105,7 +105,7 @@ Bytes EncodeTga(const Image& image)
     out.push_back(0); // no colour map
     out.push_back(10); // run-length true colour
     for (int i = 0; i < 5; ++i) {
-        out.push_back(0); // colour-map specification
+        out.push_back(0); // colour-map fields: no colour map
     }
     PutU16(out, 0); // x origin
     PutU16(out, 0); // y origin
