@@ -6,7 +6,7 @@
 // place: a crash, a kill or a full disk during a write leaves either the
 // old file or the new one, whole.
 
-// A piece of text turned into a safe part of a file name: letters, digits,
+// A text turned into a safe part of a file name: letters, digits,
 // blanks, "_" and "-" stay, every other byte becomes "_", so the text can
 // never name another folder.
 std::string SafeFileNamePart(const std::string& text);

@@ -6,8 +6,8 @@
 
 namespace Script {
 
-// The game state's operations that scripts call. The class is registered in
-// one piece; the operations of later parts of the game state join this list.
+// The game state's operations that scripts call, all registered here at once;
+// operations the game state gains later join this list.
 void RegisterGameInfoClass(lua_State* state)
 {
     using luabind::class_;
