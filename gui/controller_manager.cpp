@@ -10,12 +10,10 @@ ControllerManager kernel AQN_GLOBAL(ControllerKernel);
 void ControllerManager::addController(IController* controller)
 {
     m_pending.push_back(controller);
-    m_pendingAdded = true;
 }
 
 void ControllerManager::Flush()
 {
-    m_pendingAdded = false;
     // A controller's first update may add further controllers; they belong
     // to the next flush, so take the current ones out first.
     std::list<IController*> starting;

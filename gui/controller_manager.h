@@ -22,8 +22,8 @@ public:
 
     // Takes ownership; the controller starts at the next Flush.
     void addController(IController* controller);
-    // Whether controllers may be waiting for a Flush.
-    bool IsPendingAdded() const { return m_pendingAdded; }
+    // Whether controllers are waiting for a Flush.
+    bool IsPendingAdded() const { return !m_pending.empty(); }
     // Gives each controller pending at the call one Update(0), in order, and
     // appends them to the active list. Controllers added meanwhile wait for
     // the next Flush.
@@ -38,7 +38,6 @@ private:
 
     std::list<IController*> m_active;
     std::list<IController*> m_pending;
-    bool m_pendingAdded = false;
 };
 
 // The global kernel (Lua "kernel").
