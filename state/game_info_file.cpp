@@ -38,19 +38,6 @@ std::string ErrorText(const XMLDocument& doc)
     return text != nullptr ? text : "";
 }
 
-void ReadTrueOnly(const XMLElement* e, const char* name, bool& target)
-{
-    std::string text;
-    if (ReadXmlString(e, name, text)) {
-        target = StringToBool(text);
-    }
-}
-
-const char* TrueFalse(bool value)
-{
-    return value ? "true" : "false";
-}
-
 const char* TimeModeText(int mode)
 {
     switch (mode) {
@@ -109,7 +96,7 @@ void ReadScreensaverOptions(const XMLElement* e, ScreensaverOptions& options)
 
 void WriteScreensaverOptions(XMLElement* e, const ScreensaverOptions& options)
 {
-    e->SetAttribute("ssEnable", TrueFalse(options.ssEnable));
+    WriteTrueFalse(e, "ssEnable", options.ssEnable);
     if (const char* text = TimeModeText(options.timeMode)) {
         e->SetAttribute("timeMode", text);
     }
@@ -120,7 +107,7 @@ void WriteScreensaverOptions(XMLElement* e, const ScreensaverOptions& options)
     e->SetAttribute("environmentVolume", options.environmentVolume);
     XMLElement* backgrounds = e->InsertNewChildElement("Backgrounds");
     for (bool enabled : options.backgroundEnabled) {
-        backgrounds->InsertNewChildElement("Background")->SetAttribute("enabled", TrueFalse(enabled));
+        WriteTrueFalse(backgrounds->InsertNewChildElement("Background"), "enabled", enabled);
     }
 }
 
@@ -269,9 +256,9 @@ void GameInfo::ReadStateDocument()
         ReadXmlInt(o, "sound", soundVolume);
         ReadXmlInt(o, "music", musicVolume);
         ReadXmlBool(o, "customCursor", customCursor);
-        ReadTrueOnly(o, "dev", dev);
-        ReadTrueOnly(o, "saveStat", saveStat);
-        ReadTrueOnly(o, "autoChangeDif", autoChangeDif);
+        ReadTrueFalse(o, "dev", dev);
+        ReadTrueFalse(o, "saveStat", saveStat);
+        ReadTrueFalse(o, "autoChangeDif", autoChangeDif);
         ReadXmlInt(o, "numberISplash", numberISplash);
         ReadXmlInt(o, "oldNumOfChests", oldNumOfChests);
         ReadXmlBool(o, "showNewChestBage", showNewChestBage);
@@ -359,10 +346,10 @@ void GameInfo::BuildStateDocument()
     root->InsertNewChildElement("ActivePlayer")->SetAttribute("name", activePlayerName.c_str());
 
     XMLElement* o = root->InsertNewChildElement("Options");
-    o->SetAttribute("fullscreen", TrueFalse(fullscreen));
-    o->SetAttribute("raitingDisabled", TrueFalse(raitingDisabled));
-    o->SetAttribute("newGameIsStarted", TrueFalse(newGameIsStarted));
-    o->SetAttribute("showSubscribe", TrueFalse(showSubscribe));
+    WriteTrueFalse(o, "fullscreen", fullscreen);
+    WriteTrueFalse(o, "raitingDisabled", raitingDisabled);
+    WriteTrueFalse(o, "newGameIsStarted", newGameIsStarted);
+    WriteTrueFalse(o, "showSubscribe", showSubscribe);
     o->SetAttribute("subscribeShowsCounter", subscribeShowsCounter);
     o->SetAttribute("bannerNumber", bannerNumber);
     o->SetAttribute("ratingIsShowed", ratingIsShowed ? 1 : 0);
@@ -371,12 +358,12 @@ void GameInfo::BuildStateDocument()
     o->SetAttribute("sound", soundVolume);
     o->SetAttribute("music", musicVolume);
     o->SetAttribute("customCursor", customCursor ? 1 : 0);
-    o->SetAttribute("dev", TrueFalse(dev));
-    o->SetAttribute("saveStat", TrueFalse(saveStat));
-    o->SetAttribute("autoChangeDif", TrueFalse(autoChangeDif));
+    WriteTrueFalse(o, "dev", dev);
+    WriteTrueFalse(o, "saveStat", saveStat);
+    WriteTrueFalse(o, "autoChangeDif", autoChangeDif);
     o->SetAttribute("numberISplash", numberISplash);
     o->SetAttribute("oldNumOfChests", static_cast<int>(bonusBoxes.size()));
-    o->SetAttribute("showNewChestBage", TrueFalse(showNewChestBage));
+    WriteTrueFalse(o, "showNewChestBage", showNewChestBage);
 
     XMLElement* scores = root->InsertNewChildElement("HiScores");
     for (const HiScoresElem& entry : hiScores) {

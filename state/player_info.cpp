@@ -24,20 +24,6 @@ void ReadFlag(const XMLElement* e, const char* name, bool& target)
     }
 }
 
-// Flags stored as "true"/"false"; only the exact text "true" is true.
-void WriteTrueFalse(XMLElement* e, const char* name, bool value)
-{
-    e->SetAttribute(name, value ? "true" : "false");
-}
-
-void ReadTrueFalse(const XMLElement* e, const char* name, bool& target)
-{
-    std::string text;
-    if (ReadXmlString(e, name, text)) {
-        target = StringToBool(text);
-    }
-}
-
 XMLElement* WriteCounters(XMLElement* parent, const char* name, const int (&counts)[BonusKindCount])
 {
     XMLElement* e = parent->InsertNewChildElement(name);

@@ -1,7 +1,13 @@
 #include "state/state_numbers.h"
 
+#include "engine/core/conversions.h"
+#include "engine/core/xml_read.h"
+
+#include <tinyxml2.h>
+
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -29,4 +35,17 @@ int ClampedTruncate(float value)
 int ClampedFloor(float value)
 {
     return ClampToInt(std::floor(static_cast<double>(value)));
+}
+
+void ReadTrueFalse(const tinyxml2::XMLElement* element, const char* name, bool& target)
+{
+    std::string text;
+    if (ReadXmlString(element, name, text)) {
+        target = StringToBool(text);
+    }
+}
+
+void WriteTrueFalse(tinyxml2::XMLElement* element, const char* name, bool value)
+{
+    element->SetAttribute(name, value ? "true" : "false");
 }
