@@ -52,15 +52,32 @@ void ReadCounters(const XMLElement* e, int (&counts)[BonusKindCount])
     }
 }
 
-void ReadUse(const XMLElement* e, const char* attribute, std::map<std::string, int>& uses, const char* key)
+// The uses of each kind, stored as the attribute "<prefix><kind>".
+const char* const kGlobalUseKinds[] = { "Bomb", "Flash", "Swaper", "Time", "Amulet" };
+const char* const kMatch3UseKinds[] = { "Bomb", "Flash", "Swaper", "Time" };
+
+template <size_t N>
+void ReadUses(
+    const XMLElement* e, const char* prefix, const char* const (&kinds)[N], std::map<std::string, int>& uses)
 {
-    int value = 0;
-    if (ReadXmlInt(e, attribute, value)) {
-        uses[key] = value;
+    for (const char* kind : kinds) {
+        int value = 0;
+        if (ReadXmlInt(e, (std::string(prefix) + kind).c_str(), value)) {
+            uses[kind] = value;
+        }
     }
 }
 
-const char* const kUseKinds[] = { "Bomb", "Flash", "Swaper", "Time" };
+// A kind the map lacks is written as 0.
+template <size_t N>
+void WriteUses(
+    XMLElement* e, const char* prefix, const char* const (&kinds)[N], const std::map<std::string, int>& uses)
+{
+    for (const char* kind : kinds) {
+        const auto use = uses.find(kind);
+        e->SetAttribute((std::string(prefix) + kind).c_str(), use != uses.end() ? use->second : 0);
+    }
+}
 
 // The "idArtefact" of each "Artefact" child of a list, in document order.
 template <class Add> void ReadArtefactIds(const XMLElement* list, Add add)
@@ -74,6 +91,13 @@ template <class Add> void ReadArtefactIds(const XMLElement* list, Add add)
         if (ReadXmlString(a, "idArtefact", id)) {
             add(id);
         }
+    }
+}
+
+template <class Ids> void WriteArtefactIds(XMLElement* list, const Ids& ids)
+{
+    for (const std::string& id : ids) {
+        list->InsertNewChildElement("Artefact")->SetAttribute("idArtefact", id.c_str());
     }
 }
 
@@ -154,11 +178,7 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
 
     const XMLElement* bonuses = e->FirstChildElement("Bonuses");
     ReadCounters(bonuses, bonusCounts);
-    ReadUse(bonuses, "globalUsesBomb", globalUses, "Bomb");
-    ReadUse(bonuses, "globalUsesFlash", globalUses, "Flash");
-    ReadUse(bonuses, "globalUsesSwaper", globalUses, "Swaper");
-    ReadUse(bonuses, "globalUsesTime", globalUses, "Time");
-    ReadUse(bonuses, "globalUsesAmulet", globalUses, "Amulet");
+    ReadUses(bonuses, "globalUses", kGlobalUseKinds, globalUses);
 
     ReadCounters(e->FirstChildElement("BonusesQir"), bonusQirCounts);
     ReadCounters(e->FirstChildElement("BonusesBeforeStage"), bonusBeforeStageCounts);
@@ -208,10 +228,7 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
         ReadXmlString(m3, "sun_energy", match3State.sunEnergyText);
         ReadXmlString(m3, "Time", match3State.timeText);
         ReadXmlString(m3, "Score", match3State.scoreText);
-        ReadUse(m3, "usesBomb", match3State.uses, "Bomb");
-        ReadUse(m3, "usesFlash", match3State.uses, "Flash");
-        ReadUse(m3, "usesSwaper", match3State.uses, "Swaper");
-        ReadUse(m3, "usesTime", match3State.uses, "Time");
+        ReadUses(m3, "uses", kMatch3UseKinds, match3State.uses);
         for (const XMLElement* line = m3->FirstChildElement("Line"); line != nullptr;
              line = line->NextSiblingElement("Line")) {
             const char* text = line->GetText();
@@ -312,12 +329,7 @@ void PlayerInfo::Write(XMLElement* e, const StatLogSettings& logs) const
     e->SetAttribute("difficultyLevel", ClampedTruncate(difficultyLevel * 100.0f));
     e->SetAttribute("totalTime", ClampedTruncate(totalTime));
 
-    XMLElement* bonuses = WriteCounters(e, "Bonuses", bonusCounts);
-    for (const char* kind : { "Bomb", "Flash", "Swaper", "Time", "Amulet" }) {
-        const auto use = globalUses.find(kind);
-        bonuses->SetAttribute(
-            (std::string("globalUses") + kind).c_str(), use != globalUses.end() ? use->second : 0);
-    }
+    WriteUses(WriteCounters(e, "Bonuses", bonusCounts), "globalUses", kGlobalUseKinds, globalUses);
     WriteCounters(e, "BonusesQir", bonusQirCounts);
     WriteCounters(e, "BonusesBeforeStage", bonusBeforeStageCounts);
     WriteCounters(e, "BonusesQirBeforeStage", bonusQirBeforeStageCounts);
@@ -328,15 +340,9 @@ void PlayerInfo::Write(XMLElement* e, const StatLogSettings& logs) const
         hints->InsertNewChildElement("Hint")->SetAttribute("name", hint.c_str());
     }
 
-    XMLElement* used = e->InsertNewChildElement("BonusLevel")->InsertNewChildElement("UsedArtefacts");
-    for (const std::string& id : usedArtefacts) {
-        used->InsertNewChildElement("Artefact")->SetAttribute("idArtefact", id.c_str());
-    }
-
-    XMLElement* found = e->InsertNewChildElement("ArtefactsFound");
-    for (const std::string& id : artefactsFound) {
-        found->InsertNewChildElement("Artefact")->SetAttribute("idArtefact", id.c_str());
-    }
+    XMLElement* bonusLevelElement = e->InsertNewChildElement("BonusLevel");
+    WriteArtefactIds(bonusLevelElement->InsertNewChildElement("UsedArtefacts"), usedArtefacts);
+    WriteArtefactIds(e->InsertNewChildElement("ArtefactsFound"), artefactsFound);
 
     XMLElement* elements = e->InsertNewChildElement("ISpyLevel")->InsertNewChildElement("ElementsFound");
     for (const auto& [id, element] : elementsFound) {
@@ -351,11 +357,7 @@ void PlayerInfo::Write(XMLElement* e, const StatLogSettings& logs) const
         m3->SetAttribute("sun_energy", match3State.sunEnergyText.c_str());
         m3->SetAttribute("Time", match3State.timeText.c_str());
         m3->SetAttribute("Score", match3State.scoreText.c_str());
-        for (const char* kind : kUseKinds) {
-            const auto use = match3State.uses.find(kind);
-            m3->SetAttribute(
-                (std::string("uses") + kind).c_str(), use != match3State.uses.end() ? use->second : 0);
-        }
+        WriteUses(m3, "uses", kMatch3UseKinds, match3State.uses);
         for (const std::string& line : match3State.lines) {
             m3->InsertNewChildElement("Line")->SetText(line.c_str());
         }
