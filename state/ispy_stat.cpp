@@ -117,13 +117,10 @@ void ISpyStat::Read(const tinyxml2::XMLElement* player, const std::string& name,
         ReadDecimal(element, "bonus1Missed", bonus1Missed);
         ReadDecimalOrZero(element, "bonus1Hints", bonus1Hints);
         if (const char* text = element->Attribute("type")) {
-            const std::string typeText = text;
-            if (typeText == "ispy") {
-                type = TypeISpy;
-            } else if (typeText == "bonus") {
-                type = TypeBonus;
-            } else if (typeText == "altar") {
-                type = TypeAltar;
+            for (int known : { TypeISpy, TypeBonus, TypeAltar }) {
+                if (std::string(text) == TypeText(known)) {
+                    type = known;
+                }
             }
         }
         ReadDecimalOrZero(element, "missedBeforeHit", missedBeforeHit);
