@@ -35,20 +35,14 @@ void VariableSet::setColor(const std::string& name, const Color& value) { m_valu
 void VariableSet::setPoint(const std::string& name, const Point& value) { m_values[name] = value; }
 void VariableSet::setWidget(const std::string& name, Widget* value) { m_values[name] = value; }
 
-Message::Message() : m_variables(std::make_shared<VariableSet>()) {}
+Message::Message() : Message(std::string(), std::string(), 0) {}
 
-Message::Message(const std::string& publisher)
-    : m_publisher(publisher), m_variables(std::make_shared<VariableSet>())
-{
-}
+Message::Message(const std::string& publisher) : Message(publisher, std::string(), 0) {}
 
-Message::Message(const std::string& publisher, const std::string& data)
-    : m_publisher(publisher), m_data(data), m_variables(std::make_shared<VariableSet>())
-{
-}
+Message::Message(const std::string& publisher, const std::string& data) : Message(publisher, data, 0) {}
 
 Message::Message(const std::string& publisher, int32_t integer)
-    : m_publisher(publisher), m_integer(integer), m_variables(std::make_shared<VariableSet>())
+    : Message(publisher, std::string(), integer)
 {
 }
 
