@@ -45,8 +45,6 @@ public:
 
     void operator()(const Message& message) override;
 
-    const std::string& GetFunctionName() const { return m_functionName; }
-
 private:
     std::string m_functionName;
 };
