@@ -14,11 +14,6 @@ void LogUnknownControllerType(const std::string& name)
     LogError("Controller factory", "Unknown controller type \"" + name + "\"");
 }
 
-void WidgetFactory::Register(const FactoryEntry<Creator>& entry)
-{
-    m_creators.insert({entry.name, entry.creator});
-}
-
 Widget* WidgetFactory::Create(const tinyxml2::XMLElement* element) const
 {
     if (element == nullptr) {
@@ -26,13 +21,13 @@ Widget* WidgetFactory::Create(const tinyxml2::XMLElement* element) const
     }
     const char* tag = element->Value();
     const std::string name = tag != nullptr ? tag : "";
-    auto it = m_creators.find(name);
-    if (it == m_creators.end()) {
+    const Creator creator = Find(name);
+    if (creator == nullptr) {
         LogError("Widget factory",
             "Unknown widget type \"" + name + "\" for the widget \"" + WidgetNameOf(element) + "\"");
         return nullptr;
     }
-    return it->second(element);
+    return creator(element);
 }
 
 std::string WidgetNameOf(const tinyxml2::XMLElement* element)

@@ -19,23 +19,35 @@ struct FactoryEntry {
     Creator creator;
 };
 
-// Makes widgets from the elements of layer files: the element's tag names
-// the type. The widgets belong to whoever asked for them.
-class WidgetFactory {
+// The creators of a factory by type name. Names are compared byte by byte,
+// so they are case-sensitive.
+template <typename CreatorType>
+class CreatorTable {
 public:
-    using Creator = Widget* (*)(const tinyxml2::XMLElement* element);
+    using Creator = CreatorType;
 
     // A name already registered keeps its first creator.
-    void Register(const FactoryEntry<Creator>& entry);
-    // The new widget, or null (logged) when the tag is not a registered type.
-    Widget* Create(const tinyxml2::XMLElement* element) const;
-
-    bool IsRegistered(const std::string& name) const { return m_creators.count(name) != 0; }
+    void Register(const FactoryEntry<Creator>& entry) { m_creators.insert({entry.name, entry.creator}); }
     std::size_t GetSize() const { return m_creators.size(); }
 
+protected:
+    // Null when no creator has the name.
+    Creator Find(const std::string& name) const
+    {
+        auto it = m_creators.find(name);
+        return it == m_creators.end() ? nullptr : it->second;
+    }
+
 private:
-    // Compared byte by byte, so tags are case-sensitive.
     std::map<std::string, Creator> m_creators;
+};
+
+// Makes widgets from the elements of layer files: the element's tag names
+// the type. The widgets belong to whoever asked for them.
+class WidgetFactory : public CreatorTable<Widget* (*)(const tinyxml2::XMLElement* element)> {
+public:
+    // The new widget, or null (logged) when the tag is not a registered type.
+    Widget* Create(const tinyxml2::XMLElement* element) const;
 };
 
 // The "name" attribute of a widget element; empty when it has none.
@@ -55,28 +67,18 @@ void LogUnknownControllerType(const std::string& name);
 // which the new object reads in its constructor (so the set may go away after
 // the call). The objects belong to whoever asked for them.
 template <typename Base>
-class VarlistObjectFactory {
+class VarlistObjectFactory : public CreatorTable<Base* (*)(VariableSet& variables)> {
 public:
-    using Creator = Base* (*)(VariableSet& variables);
-
-    // A name already registered keeps its first creator.
-    void Register(const FactoryEntry<Creator>& entry) { m_creators.insert({entry.name, entry.creator}); }
     // The new object, or null (logged) when the name is not a registered type.
     Base* Create(std::string name, VariableSet& variables) const
     {
-        auto it = m_creators.find(name);
-        if (it == m_creators.end()) {
+        const auto creator = this->Find(name);
+        if (creator == nullptr) {
             LogUnknownControllerType(name);
             return nullptr;
         }
-        return it->second(variables);
+        return creator(variables);
     }
-
-    bool IsRegistered(const std::string& name) const { return m_creators.count(name) != 0; }
-    std::size_t GetSize() const { return m_creators.size(); }
-
-private:
-    std::map<std::string, Creator> m_creators;
 };
 
 // The creator of a class built from its parameter set.
