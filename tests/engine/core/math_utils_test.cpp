@@ -17,7 +17,7 @@ TEST(MathTest, LerpClampedClampsAndInterpolates)
     EXPECT_EQ(LerpClampedInt(10, 0, 0.0f), 10);
 }
 
-TEST(MathTest, EaseJoinsItsThreePieces)
+TEST(MathTest, EaseJoinsItsThreeSegments)
 {
     EXPECT_FLOAT_EQ(ease(0.5f, 0.1f, 0.1f), 0.5f);
     EXPECT_FLOAT_EQ(ease(1.0f, 0.4f, 0.4f), 1.0f);
