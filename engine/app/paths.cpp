@@ -90,12 +90,10 @@ std::string SetUpDataFolder()
 {
     const std::string home = Platform::UserDataHome();
     if (!home.empty()) {
-        const std::string folder = StripTrailingSlash(home) + "/Quorvane Entertainment/Aquenor Qir/";
-        CreateDirectories(folder);
-        CreateDirectories(folder + "Log");
-        SetDataFolder(folder);
+        SetDataFolder(StripTrailingSlash(home) + "/Quorvane Entertainment/Aquenor Qir/");
     }
     const std::string base = GetBaseFolder();
+    // Makes the data folder itself too, with every missing folder above it.
     CreateDirectories(base + "Log");
     SetDataFolder(base);
     return base;
