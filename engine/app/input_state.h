@@ -24,7 +24,6 @@ public:
     bool IsButtonDown() const { return m_buttonHeld; }
     bool IsRightButton() const { return m_rightButton; }
     void SetRightButton(bool right) { m_rightButton = right; }
-    void SetButtonHeld(bool held) { m_buttonHeld = held; }
 
     // Null (the default) passes input nowhere.
     void SetTarget(InputTarget* target) { m_target = target; }

@@ -265,7 +265,6 @@ void MainWindowProc(MainWindow& window, const WindowMessage& message)
         input.OnMouseDown();
         break;
     case WindowMessage::RightButtonUp:
-        input.SetButtonHeld(false);
         input.SetRightButton(true);
         input.OnMouseUp();
         break;
