@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/text_printer.h"
+#include "platform/window_messages.h"
 
 #include <string>
 #include <vector>
@@ -11,8 +12,8 @@
 // other than 1.0 is shown on screen.
 class TimeScaleControl {
 public:
-    static constexpr int kKeyPause = 19;
-    static constexpr int kKeyScrollLock = 145;
+    static constexpr int kKeyPause = Platform::VirtualKey::Pause;
+    static constexpr int kKeyScrollLock = Platform::VirtualKey::ScrollLock;
 
     TimeScaleControl();
 
