@@ -138,7 +138,6 @@ public:
     // While the keyboard focus is dropped, key and text events make no
     // messages.
     void SetKeyboardDropped(bool dropped) { m_keyboardDropped = dropped; }
-    bool IsKeyboardDropped() const { return m_keyboardDropped; }
 
 private:
     bool m_keyboardDropped = false;
