@@ -97,13 +97,17 @@ int ControlCharacterOf(int virtualKey)
     }
 }
 
-// Keys pressed with Alt (and without Control, which with Alt types the
-// characters of the third level) go to the system, as does F10.
+// Alt without Control belongs to the system; Control with Alt types the
+// characters of the third level.
+bool IsSystemChord(unsigned modifiers)
+{
+    return (modifiers & Modifier::Alt) != 0 && (modifiers & Modifier::Control) == 0;
+}
+
+// Keys pressed with a system chord go to the system, as does F10.
 bool IsSystemKey(const WindowEvent& event, int virtualKey)
 {
-    const bool alt = (event.modifiers & Modifier::Alt) != 0;
-    const bool control = (event.modifiers & Modifier::Control) != 0;
-    return (alt && !control) || virtualKey == VirtualKey::F10;
+    return IsSystemChord(event.modifiers) || virtualKey == VirtualKey::F10;
 }
 
 } // namespace
@@ -216,9 +220,7 @@ void EventTranslator::Translate(const WindowEvent& event, std::vector<WindowMess
     }
     case WindowEvent::Text: {
         // Characters typed with Alt are the system's, not the window's.
-        const bool alt = (event.modifiers & Modifier::Alt) != 0;
-        const bool control = (event.modifiers & Modifier::Control) != 0;
-        if (m_keyboardDropped || (alt && !control)) {
+        if (m_keyboardDropped || IsSystemChord(event.modifiers)) {
             return;
         }
         for (int character : TextToCharacters(event.text)) {
