@@ -46,6 +46,15 @@ void TextureMatrixToGL(const float* in, float* out)
     out[15] = 1.0f;
 }
 
+// A 32-bit ARGB colour as OpenGL's red, green, blue and alpha from 0 to 1.
+void ArgbToFloats(uint32_t argb, GLfloat rgba[4])
+{
+    rgba[0] = ((argb >> 16) & 0xff) / 255.0f;
+    rgba[1] = ((argb >> 8) & 0xff) / 255.0f;
+    rgba[2] = (argb & 0xff) / 255.0f;
+    rgba[3] = ((argb >> 24) & 0xff) / 255.0f;
+}
+
 GLenum ToGL(GfxBlendFactor factor)
 {
     switch (factor) {
@@ -182,8 +191,9 @@ public:
 
     void Clear(uint32_t argb, float depth) override
     {
-        glClearColor(((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f, (argb & 0xff) / 255.0f,
-                     ((argb >> 24) & 0xff) / 255.0f);
+        GLfloat color[4];
+        ArgbToFloats(argb, color);
+        glClearColor(color[0], color[1], color[2], color[3]);
         glClearDepth(depth);
         // A clear writes depth whatever the depth-write state says.
         glDepthMask(GL_TRUE);
@@ -215,8 +225,8 @@ public:
 
     void SetLinearFog(float start, float end, uint32_t argb) override
     {
-        const GLfloat color[4] = {((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f,
-                                  (argb & 0xff) / 255.0f, ((argb >> 24) & 0xff) / 255.0f};
+        GLfloat color[4];
+        ArgbToFloats(argb, color);
         glFogi(GL_FOG_MODE, GL_LINEAR);
         glFogf(GL_FOG_START, start);
         glFogf(GL_FOG_END, end);
