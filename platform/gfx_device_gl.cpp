@@ -166,12 +166,7 @@ public:
     {
         width = 800;
         height = 600;
-        SDL_DisplayMode mode;
-        const int display = m_window != nullptr ? SDL_GetWindowDisplayIndex(m_window) : 0;
-        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-            width = mode.w;
-            height = mode.h;
-        }
+        DesktopDisplaySize(m_window, width, height);
     }
 
     bool MakeCurrent() override

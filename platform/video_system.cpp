@@ -1,5 +1,7 @@
 #include "platform/video_system.h"
 
+#include "platform/sdl_gfx_window.h"
+
 #include <SDL.h>
 
 namespace Platform {
@@ -47,6 +49,18 @@ void StopVideo()
 bool IsVideoStarted()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+bool DesktopDisplaySize(SDL_Window* window, int& width, int& height)
+{
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
+        return false;
+    }
+    width = mode.w;
+    height = mode.h;
+    return true;
 }
 
 void SetOpenGLWindowAttributes()

@@ -122,17 +122,7 @@ public:
     bool GetDesktopSize(int& width, int& height) override
     {
         std::string error;
-        if (!EnsureVideo(error)) {
-            return false;
-        }
-        const int display = m_window != nullptr ? SDL_GetWindowDisplayIndex(m_window) : 0;
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
-            return false;
-        }
-        width = mode.w;
-        height = mode.h;
-        return true;
+        return EnsureVideo(error) && DesktopDisplaySize(m_window, width, height);
     }
 
     bool Open(const std::string& title, int width, int height, bool fullScreen, std::string& error) override
