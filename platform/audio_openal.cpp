@@ -443,8 +443,7 @@ struct OpenAlAudioOutput::State {
     void DetachStream(StreamSlot& s)
     {
         if (s.source != 0) {
-            alSourceStop(s.source);
-            alSourcei(s.source, AL_BUFFER, 0);
+            // Stops the source and takes its queue off before it goes idle.
             ReleaseSource(s.source);
             s.source = 0;
         }
