@@ -164,6 +164,12 @@ float Pitch(int frequency, int ownFrequency)
     return static_cast<float>(ClampFrequency(frequency)) / static_cast<float>(ownFrequency);
 }
 
+// Mono or stereo at a real rate: what the sources can play.
+bool Playable(const SF_INFO& info)
+{
+    return info.channels >= 1 && info.channels <= 2 && info.samplerate > 0;
+}
+
 struct Pcm {
     std::vector<int16_t> data;
     int channels = 0;
@@ -179,7 +185,7 @@ int DecodeFile(const std::string& file, Pcm& pcm)
         return AudioError::FileOpen;
     }
     int result = AudioError::Ok;
-    if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
+    if (!Playable(info)) {
         result = AudioError::Format;
     } else if (info.frames > kMaxSampleFrames) {
         result = AudioError::Memory;
@@ -823,7 +829,7 @@ AudioHandle OpenAlAudioOutput::StreamCreateFile(const std::string& file, bool lo
     if (!sf) {
         return st.NoHandle(AudioError::FileOpen);
     }
-    if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
+    if (!Playable(info)) {
         sf_close(sf);
         return st.NoHandle(AudioError::Format);
     }
