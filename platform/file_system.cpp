@@ -11,12 +11,15 @@
 
 namespace Platform {
 
-std::string UserDataHome()
+namespace {
+
+// The base-directory rule: the variable when it holds an absolute path (a
+// relative one is ignored), else the folder below $HOME.
+std::string BaseDirectory(const char* variable, const char* belowHome)
 {
-    // The base-directory rules ignore a relative XDG_DATA_HOME.
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') {
-        return dataHome;
+    const char* set = std::getenv(variable);
+    if (set && set[0] == '/') {
+        return set;
     }
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') {
@@ -24,9 +27,21 @@ std::string UserDataHome()
         if (folder.back() != '/') {
             folder += '/';
         }
-        return folder + ".local/share";
+        return folder + belowHome;
     }
     return std::string();
+}
+
+} // namespace
+
+std::string UserDataHome()
+{
+    return BaseDirectory("XDG_DATA_HOME", ".local/share");
+}
+
+std::string UserConfigHome()
+{
+    return BaseDirectory("XDG_CONFIG_HOME", ".config");
 }
 
 bool MakeDirectory(const std::string& path)

@@ -10,6 +10,10 @@ namespace Platform {
 // Empty when neither is known.
 std::string UserDataHome();
 
+// The same for each user's settings: $XDG_CONFIG_HOME when it is an absolute
+// path, else $HOME/.config. Empty when neither is known.
+std::string UserConfigHome();
+
 // Creates one folder, readable by everyone and writable by its owner only
 // (rwxr-xr-x before the umask). False when it was not created, which includes
 // a folder that is already there.

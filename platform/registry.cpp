@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include "platform/file_system.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,15 +164,8 @@ RegistryFile::RegistryFile(std::string path)
 
 RegistryFile RegistryFile::User()
 {
-    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base-directory rules say.
-    std::string base;
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (config && config[0] == '/') {
-        base = config;
-    } else if (home && home[0] != '\0') {
-        base = std::string(home) + "/.config";
-    } else {
+    const std::string base = UserConfigHome();
+    if (base.empty()) {
         return RegistryFile(std::string());
     }
     return RegistryFile(base + "/Quorvane Entertainment/Aquenor Qir/registry.ini");
