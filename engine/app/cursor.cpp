@@ -60,7 +60,7 @@ void Cursor::SetPictureMaker(CursorPictureMaker maker)
 void Cursor::Load()
 {
     for (int i = 0; i < 3; ++i) {
-        if (!m_pictures[i] && g_pictureMaker != nullptr) {
+        if (!m_pictures[i]) {
             m_pictures[i] = g_pictureMaker();
         }
         if (!m_pictures[i]) {
