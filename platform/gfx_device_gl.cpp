@@ -540,14 +540,8 @@ GfxWindow* OpenGfxWindow(const char* title, int width, int height, bool fullScre
     if (!StartVideo(error)) {
         return nullptr;
     }
-    SetOpenGLWindowAttributes();
-
-    Uint32 flags = SDL_WINDOW_OPENGL;
-    if (fullScreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    SDL_Window* sdl = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* sdl = CreateOpenGLWindow(
+        title != nullptr ? title : "", width, height, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (sdl == nullptr) {
         error = std::string("no OpenGL window: ") + SDL_GetError();
         StopVideo();

@@ -13,10 +13,8 @@ GraphicsDriverInfo QueryGraphicsDriver()
         return info;
     }
     info.answered = true;
-    SetOpenGLWindowAttributes();
     GfxWindow window;
-    window.sdl = SDL_CreateWindow(
-        "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window.sdl = CreateOpenGLWindow("", 1, 1, SDL_WINDOW_HIDDEN);
     if (window.sdl == nullptr) {
         info.reason = std::string("no OpenGL window: ") + SDL_GetError();
     } else {

@@ -17,4 +17,10 @@ struct GfxWindow {
 // the display cannot tell.
 bool DesktopDisplaySize(SDL_Window* window, int& width, int& height);
 
+// Makes a centred OpenGL window with what the drawing device needs of it:
+// version 2.1, double buffering, a 16-bit depth buffer and 8-bit colours.
+// flags: further SDL window flags (full screen, hidden). Null on failure,
+// with SDL's error.
+SDL_Window* CreateOpenGLWindow(const char* title, int width, int height, Uint32 flags);
+
 } // namespace Platform

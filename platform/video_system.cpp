@@ -63,8 +63,9 @@ bool DesktopDisplaySize(SDL_Window* window, int& width, int& height)
     return true;
 }
 
-void SetOpenGLWindowAttributes()
+SDL_Window* CreateOpenGLWindow(const char* title, int width, int height, Uint32 flags)
 {
+    // The window's pixel format is chosen from these when it is made.
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -73,6 +74,8 @@ void SetOpenGLWindowAttributes()
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | flags);
 }
 
 } // namespace Platform

@@ -16,8 +16,4 @@ void StopVideo();
 // Whether anything in the process has started SDL's video system.
 bool IsVideoStarted();
 
-// Asks for what the drawing device needs of the next window made for OpenGL:
-// version 2.1, double buffering, a 16-bit depth buffer and 8-bit colours.
-void SetOpenGLWindowAttributes();
-
 } // namespace Platform

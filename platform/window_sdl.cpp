@@ -133,14 +133,8 @@ public:
         if (!EnsureVideo(error)) {
             return false;
         }
-        // The window's pixel format is chosen from these when it is made.
-        SetOpenGLWindowAttributes();
-        Uint32 flags = SDL_WINDOW_OPENGL;
-        if (fullScreen) {
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        }
-        m_window = SDL_CreateWindow(
-            title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        m_window = CreateOpenGLWindow(
+            title.c_str(), width, height, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (m_window == nullptr) {
             error = std::string("no window: ") + SDL_GetError();
             return false;
