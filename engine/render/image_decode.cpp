@@ -181,7 +181,7 @@ bool ReadTgaRunLength(BlockReader& in, uint8_t* to, size_t pixels, int bytes)
 // PNG
 
 struct PngErrorState {
-    char message[200];
+    char message[200] = {};
 };
 
 void PngError(png_structp png, png_const_charp message)
@@ -260,9 +260,16 @@ bool ReadPngRows(png_structp png, png_bytepp rows)
     return true;
 }
 
-// Checks the signature and makes the libpng structures, with the messages of
-// each failure; on success the caller destroys both.
-bool OpenPng(std::FILE* file, const std::string& name, PngErrorState* state, png_structp* png, png_infop* info)
+void PngDataError(const std::string& name, const PngErrorState& state)
+{
+    CantLoad(name, std::string("Error while reading texture data: ") + state.message + ".");
+}
+
+// Checks the signature, makes the libpng structures and reads the header,
+// with the messages of each failure; on success the caller destroys both
+// structures.
+bool OpenPng(std::FILE* file, const std::string& name, PngErrorState* state, png_structp* png, png_infop* info,
+    PngHeader* header)
 {
     png_byte signature[8];
     if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
@@ -280,12 +287,12 @@ bool OpenPng(std::FILE* file, const std::string& name, PngErrorState* state, png
         CantLoad(name, "Error while reading texture info.");
         return false;
     }
+    if (!ReadPngHeader(*png, *info, file, header)) {
+        png_destroy_read_struct(png, info, nullptr);
+        PngDataError(name, *state);
+        return false;
+    }
     return true;
-}
-
-void PngDataError(const std::string& name, const PngErrorState& state)
-{
-    CantLoad(name, std::string("Error while reading texture data: ") + state.message + ".");
 }
 
 // ---------------------------------------------------------------------------
@@ -374,6 +381,7 @@ bool DecodeJpegToWork(std::FILE* file, const std::string& name, J_COLOR_SPACE sp
 {
     JpegJob job;
     job.file = file;
+    job.headerOnly = true;
     job.colorSpace = space;
     job.to = buffers.work;
     job.capacity = buffers.size;
@@ -514,20 +522,18 @@ bool DecodeTga(std::FILE* file, const DecodeBuffers& buffers, const std::string&
 bool DecodePng(std::FILE* file, const DecodeBuffers& buffers, const std::string& name, DecodedSize& out)
 {
     PngErrorState state;
-    state.message[0] = '\0';
     png_structp png = nullptr;
     png_infop info = nullptr;
-    if (!OpenPng(file, name, &state, &png, &info)) {
+    PngHeader header;
+    if (!OpenPng(file, name, &state, &png, &info, &header)) {
         return false;
     }
-    PngHeader header;
-    bool ok = ReadPngHeader(png, info, file, &header);
-    if (ok && !PictureFits(header.width, header.height, buffers)) {
+    if (!PictureFits(header.width, header.height, buffers)) {
         png_destroy_read_struct(&png, &info, nullptr);
         TooBig(name, header.width, header.height);
         return false;
     }
-    ok = ok && PreparePngTransforms(png, info, &header);
+    bool ok = PreparePngTransforms(png, info, &header);
     if (ok && header.rowBytes != static_cast<size_t>(header.width) * 4) {
         png_destroy_read_struct(&png, &info, nullptr);
         CantLoad(name, "Unsupported pixel format.");
@@ -607,19 +613,13 @@ bool ProbeTgaSize(std::FILE* file, DecodedSize& out)
 bool ProbePngSize(std::FILE* file, const std::string& name, DecodedSize& out)
 {
     PngErrorState state;
-    state.message[0] = '\0';
     png_structp png = nullptr;
     png_infop info = nullptr;
-    if (!OpenPng(file, name, &state, &png, &info)) {
-        return false;
-    }
     PngHeader header;
-    const bool ok = ReadPngHeader(png, info, file, &header);
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (!ok) {
-        PngDataError(name, state);
+    if (!OpenPng(file, name, &state, &png, &info, &header)) {
         return false;
     }
+    png_destroy_read_struct(&png, &info, nullptr);
     out.width = static_cast<int>(header.width);
     out.height = static_cast<int>(header.height);
     return true;
