@@ -318,9 +318,8 @@ void JpegOutputMessage(j_common_ptr) {}
 struct JpegJob {
     std::FILE* file = nullptr;
     J_COLOR_SPACE colorSpace = JCS_RGB;
-    bool headerOnly = false;
-    uint8_t* to = nullptr;
-    size_t capacity = 0;
+    // Where the pixels go; none reads the header only.
+    const DecodeBuffers* buffers = nullptr;
     // Results.
     long long width = 0;
     long long height = 0;
@@ -344,7 +343,7 @@ bool RunJpeg(JpegJob* job, jpeg_decompress_struct* cinfo, JpegErrorManager* erro
     job->width = cinfo->image_width;
     job->height = cinfo->image_height;
     job->components = cinfo->num_components;
-    if (job->headerOnly) {
+    if (job->buffers == nullptr) {
         jpeg_destroy_decompress(cinfo);
         return true;
     }
@@ -354,9 +353,7 @@ bool RunJpeg(JpegJob* job, jpeg_decompress_struct* cinfo, JpegErrorManager* erro
     job->height = cinfo->output_height;
     job->components = cinfo->output_components;
     // Every picture ends as four bytes a pixel, whatever the file holds.
-    const unsigned long long bytes =
-        static_cast<unsigned long long>(job->width) * static_cast<unsigned long long>(job->height) * 4ull;
-    if (job->width <= 0 || job->height <= 0 || bytes > job->capacity) {
+    if (!PictureFits(job->width, job->height, *job->buffers)) {
         job->tooBig = true;
         jpeg_destroy_decompress(cinfo);
         return false;
@@ -365,7 +362,7 @@ bool RunJpeg(JpegJob* job, jpeg_decompress_struct* cinfo, JpegErrorManager* erro
     const size_t rowBytes = static_cast<size_t>(job->width) * static_cast<size_t>(job->components);
     while (cinfo->output_scanline < cinfo->output_height) {
         // Scanline k (k = 0 at the top) goes to row height - 1 - k.
-        JSAMPROW row = job->to + (static_cast<size_t>(job->height) - 1 - cinfo->output_scanline) * rowBytes;
+        JSAMPROW row = job->buffers->work + (static_cast<size_t>(job->height) - 1 - cinfo->output_scanline) * rowBytes;
         if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
             break;
         }
@@ -381,10 +378,8 @@ bool DecodeJpegToWork(std::FILE* file, const std::string& name, J_COLOR_SPACE sp
 {
     JpegJob job;
     job.file = file;
-    job.headerOnly = true;
     job.colorSpace = space;
-    job.to = buffers.work;
-    job.capacity = buffers.size;
+    job.buffers = &buffers;
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof(cinfo));
     JpegErrorManager errors;
@@ -629,7 +624,6 @@ bool ProbeJpegSize(std::FILE* file, const std::string& name, DecodedSize& out, i
 {
     JpegJob job;
     job.file = file;
-    job.headerOnly = true;
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof(cinfo));
     JpegErrorManager errors;
