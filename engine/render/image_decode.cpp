@@ -20,14 +20,9 @@ namespace {
 
 ImageErrorSink s_errorSink = nullptr;
 
-void CantLoad(const std::string& name, const std::string& why)
-{
-    ReportImageError(kImageErrorTitle, "Can't load texture " + name + ". " + why);
-}
-
 void TooBig(const std::string& name, long long width, long long height)
 {
-    CantLoad(name, "The picture of " + std::to_string(width) + " x " + std::to_string(height) +
+    ReportCantLoad(name, "The picture of " + std::to_string(width) + " x " + std::to_string(height) +
             " pixels does not fit the decode buffer.");
 }
 
@@ -262,29 +257,29 @@ bool ReadPngRows(png_structp png, png_bytepp rows)
 
 void PngDataError(const std::string& name, const PngErrorState& state)
 {
-    CantLoad(name, std::string("Error while reading texture data: ") + state.message + ".");
+    ReportCantLoad(name, std::string("Error while reading texture data: ") + state.message + ".");
 }
 
 // Checks the signature, makes the libpng structures and reads the header,
 // with the messages of each failure; on success the caller destroys both
 // structures.
-bool OpenPng(std::FILE* file, const std::string& name, PngErrorState* state, png_structp* png, png_infop* info,
-    PngHeader* header)
+bool OpenPng(std::FILE* file, const std::string& name, PngErrorState* state, png_structp* png,
+    png_infop* info, PngHeader* header)
 {
     png_byte signature[8];
     if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        CantLoad(name, "Error while opening file.");
+        ReportCantLoad(name, "Error while opening file.");
         return false;
     }
     *png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, PngError, PngWarning);
     if (*png == nullptr) {
-        CantLoad(name, "Error while allocating memory for reading data.");
+        ReportCantLoad(name, "Error while allocating memory for reading data.");
         return false;
     }
     *info = png_create_info_struct(*png);
     if (*info == nullptr) {
         png_destroy_read_struct(png, nullptr, nullptr);
-        CantLoad(name, "Error while reading texture info.");
+        ReportCantLoad(name, "Error while reading texture info.");
         return false;
     }
     if (!ReadPngHeader(*png, *info, file, header)) {
@@ -388,8 +383,8 @@ bool DecodeJpegToWork(std::FILE* file, const std::string& name, J_COLOR_SPACE sp
         if (job.tooBig) {
             TooBig(name, job.width, job.height);
         } else {
-            CantLoad(name, std::string(errors.message[0] != '\0' ? errors.message : "Unexpected end of file") +
-                    ".");
+            const char* why = errors.message[0] != '\0' ? errors.message : "Unexpected end of file";
+            ReportCantLoad(name, std::string(why) + ".");
         }
         return false;
     }
@@ -430,6 +425,11 @@ void ReportImageError(const std::string& title, const std::string& text)
     }
 }
 
+void ReportCantLoad(const std::string& name, const std::string& why)
+{
+    ReportImageError(kImageErrorTitle, "Can't load texture " + name + ". " + why);
+}
+
 bool PictureFits(long long width, long long height, const DecodeBuffers& buffers)
 {
     if (width <= 0 || height <= 0 || !buffers.Valid()) {
@@ -449,12 +449,12 @@ bool DecodeTga(std::FILE* file, const DecodeBuffers& buffers, const std::string&
 {
     TgaHeader h;
     if (!ReadTgaHeader(file, h)) {
-        CantLoad(name, "Unexpected end of file.");
+        ReportCantLoad(name, "Unexpected end of file.");
         return false;
     }
     BlockReader in(file);
     if (!in.Skip(h.idLength)) {
-        CantLoad(name, "Unexpected end of file.");
+        ReportCantLoad(name, "Unexpected end of file.");
         return false;
     }
     bool runLength = false;
@@ -464,7 +464,7 @@ bool DecodeTga(std::FILE* file, const DecodeBuffers& buffers, const std::string&
         // A true-colour file may still carry a colour map; its pixels follow it.
         if (h.colorMapType == 1 &&
             !in.Skip(static_cast<size_t>(h.colorMapLength) * ((h.colorMapEntryBits + 7u) / 8u))) {
-            CantLoad(name, "Unexpected end of file.");
+            ReportCantLoad(name, "Unexpected end of file.");
             return false;
         }
         runLength = h.imageType == 10;
@@ -482,7 +482,7 @@ bool DecodeTga(std::FILE* file, const DecodeBuffers& buffers, const std::string&
             return false;
         }
         if (!in.Skip(static_cast<size_t>(h.colorMapLength) * 3u)) {
-            CantLoad(name, "Unexpected end of file.");
+            ReportCantLoad(name, "Unexpected end of file.");
             return false;
         }
         runLength = h.imageType == 9;
@@ -504,7 +504,7 @@ bool DecodeTga(std::FILE* file, const DecodeBuffers& buffers, const std::string&
     const bool read = runLength ? ReadTgaRunLength(in, buffers.work, pixels, bytes)
                                 : ReadTgaRaw(in, buffers.work, pixels, bytes);
     if (!read) {
-        CantLoad(name, "Unexpected end of file.");
+        ReportCantLoad(name, "Unexpected end of file.");
         return false;
     }
     // Rows are taken bottom row first, as TGA stores them by default.
@@ -531,7 +531,7 @@ bool DecodePng(std::FILE* file, const DecodeBuffers& buffers, const std::string&
     bool ok = PreparePngTransforms(png, info, &header);
     if (ok && header.rowBytes != static_cast<size_t>(header.width) * 4) {
         png_destroy_read_struct(&png, &info, nullptr);
-        CantLoad(name, "Unsupported pixel format.");
+        ReportCantLoad(name, "Unsupported pixel format.");
         return false;
     }
     if (ok) {
@@ -583,7 +583,7 @@ bool DecodeSplitJpeg(std::FILE* colour, const std::string& colourName, std::FILE
         return false;
     }
     if (alphaWidth != width || alphaHeight != height) {
-        CantLoad(alphaName, "Its size differs from the colour picture " + colourName + ".");
+        ReportCantLoad(alphaName, "Its size differs from the colour picture " + colourName + ".");
         return false;
     }
     for (size_t i = 0; i < pixels; ++i) {
@@ -629,7 +629,7 @@ bool ProbeJpegSize(std::FILE* file, const std::string& name, DecodedSize& out, i
     JpegErrorManager errors;
     std::memset(&errors, 0, sizeof(errors));
     if (!RunJpeg(&job, &cinfo, &errors)) {
-        CantLoad(name, std::string(errors.message) + ".");
+        ReportCantLoad(name, std::string(errors.message) + ".");
         return false;
     }
     out.width = static_cast<int>(job.width);

@@ -54,6 +54,8 @@ std::FILE* OpenImageFile(const std::string& path);
 using ImageErrorSink = void (*)(const std::string& title, const std::string& text);
 void SetImageErrorSink(ImageErrorSink sink);
 void ReportImageError(const std::string& title, const std::string& text);
+// "Can't load texture <name>. <why>" under kImageErrorTitle.
+void ReportCantLoad(const std::string& name, const std::string& why);
 
 // The titles of the picture code's error lines.
 extern const char* const kImageErrorTitle; // "ERROR"

@@ -21,11 +21,6 @@ void NoteWrite(const DecodeBuffers& buffers)
     }
 }
 
-void CantLoad(const std::string& name, const std::string& why)
-{
-    ReportImageError(kImageErrorTitle, "Can't load texture " + name + ". " + why);
-}
-
 bool IsJpg(const std::string& ext)
 {
     return ext == "jpg" || ext == "JPG";
@@ -93,7 +88,7 @@ bool ImageLoader::Load()
             return LoadJpeg();
         }
     }
-    CantLoad(m_path, "Unknown picture type.");
+    ReportCantLoad(m_path, "Unknown picture type.");
     return false;
 }
 
@@ -115,13 +110,13 @@ bool ImageLoader::LoadTga()
 bool ImageLoader::LoadWith(Decoder decode, bool reportMissing, bool hasAlpha)
 {
     if (!m_buffers.Valid()) {
-        CantLoad(m_path, "No decode buffers.");
+        ReportCantLoad(m_path, "No decode buffers.");
         return false;
     }
     std::FILE* file = OpenImageFile(m_path);
     if (file == nullptr) {
         if (reportMissing) {
-            CantLoad(m_path, "Error while opening file.");
+            ReportCantLoad(m_path, "Error while opening file.");
         }
         return false;
     }
@@ -135,7 +130,7 @@ bool ImageLoader::LoadWith(Decoder decode, bool reportMissing, bool hasAlpha)
 bool ImageLoader::LoadSplitJpeg()
 {
     if (!m_buffers.Valid()) {
-        CantLoad(m_path, "No decode buffers.");
+        ReportCantLoad(m_path, "No decode buffers.");
         return false;
     }
     std::string colourPath;
@@ -143,13 +138,13 @@ bool ImageLoader::LoadSplitJpeg()
     SplitJpegPaths(m_path, colourPath, alphaPath);
     std::FILE* colour = OpenImageFile(colourPath);
     if (colour == nullptr) {
-        CantLoad(colourPath, "Error while opening file.");
+        ReportCantLoad(colourPath, "Error while opening file.");
         return false;
     }
     std::FILE* alpha = OpenImageFile(alphaPath);
     if (alpha == nullptr) {
         std::fclose(colour);
-        CantLoad(alphaPath, "Error while opening file.");
+        ReportCantLoad(alphaPath, "Error while opening file.");
         return false;
     }
     NoteWrite(m_buffers);
@@ -193,14 +188,14 @@ bool ImageLoader::PadToPowerOfTwo(PictureRecord& record, const DecodeBuffers& bu
     const int paddedHeight = PowerOfTwoSide(height);
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (paddedWidth == 0 || paddedHeight == 0 || bytes <= 0) {
-        CantLoad(name, "A picture of " + size + " pixels cannot be padded to power-of-two sides.");
+        ReportCantLoad(name, "A picture of " + size + " pixels cannot be padded to power-of-two sides.");
         return false;
     }
     const unsigned long long paddedBytes = static_cast<unsigned long long>(paddedWidth) *
         static_cast<unsigned long long>(paddedHeight) * static_cast<unsigned long long>(bytes);
     if (!buffers.Valid() || paddedBytes > buffers.size) {
-        CantLoad(name, "The picture of " + size + " pixels padded to " + std::to_string(paddedWidth) + " x " +
-                std::to_string(paddedHeight) + " does not fit the decode buffer.");
+        ReportCantLoad(name, "The picture of " + size + " pixels padded to " + std::to_string(paddedWidth) +
+                " x " + std::to_string(paddedHeight) + " does not fit the decode buffer.");
         return false;
     }
     NoteWrite(buffers);
