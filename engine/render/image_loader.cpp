@@ -21,26 +21,6 @@ void NoteWrite(const DecodeBuffers& buffers)
     }
 }
 
-bool IsJpg(const std::string& ext)
-{
-    return ext == "jpg" || ext == "JPG";
-}
-
-bool IsPng(const std::string& ext)
-{
-    return ext == "png" || ext == "PNG";
-}
-
-bool IsTga(const std::string& ext)
-{
-    return ext == "tga" || ext == "TGA";
-}
-
-bool IsMsk(const std::string& ext)
-{
-    return ext == "msk" || ext == "MSK";
-}
-
 std::string WithoutExtension(const std::string& path)
 {
     return path.size() >= 4 ? path.substr(0, path.size() - 4) : path;
@@ -51,6 +31,27 @@ std::string WithoutExtension(const std::string& path)
 std::string ImageExtension(const std::string& path)
 {
     return path.size() >= 4 ? path.substr(path.size() - 3) : std::string();
+}
+
+ImageFileType ImageFileTypeOf(const std::string& path)
+{
+    static const struct {
+        const char* lower;
+        const char* upper;
+        ImageFileType type;
+    } kTypes[] = {
+        {"jpg", "JPG", ImageFileType::Jpeg},
+        {"png", "PNG", ImageFileType::Png},
+        {"tga", "TGA", ImageFileType::Tga},
+        {"msk", "MSK", ImageFileType::Mask},
+    };
+    const std::string ext = ImageExtension(path);
+    for (const auto& known : kTypes) {
+        if (ext == known.lower || ext == known.upper) {
+            return known.type;
+        }
+    }
+    return ImageFileType::Unknown;
 }
 
 ImageLoader::ImageLoader(PictureRecord& record, const std::string& path)
@@ -65,28 +66,25 @@ ImageLoader::ImageLoader(PictureRecord& record, const std::string& path, const D
 
 bool ImageLoader::Load()
 {
-    const std::string ext = ImageExtension(m_path);
+    const ImageFileType type = ImageFileTypeOf(m_path);
     if (!s_convertedImages) {
-        if (IsJpg(ext)) {
+        switch (type) {
+        case ImageFileType::Jpeg:
             return LoadJpeg();
-        }
-        if (IsTga(ext)) {
+        case ImageFileType::Tga:
             return LoadTga();
-        }
-        if (IsPng(ext)) {
+        case ImageFileType::Png:
             return LoadPng();
-        }
-        if (IsMsk(ext)) {
+        case ImageFileType::Mask:
             return LoadSplitJpeg();
+        case ImageFileType::Unknown:
+            break;
         }
-    } else {
-        if (IsTga(ext) || IsPng(ext)) {
-            return LoadSplitJpeg();
-        }
-        if (IsJpg(ext)) {
-            m_path = ConvertedJpegPath(m_path);
-            return LoadJpeg();
-        }
+    } else if (type == ImageFileType::Tga || type == ImageFileType::Png) {
+        return LoadSplitJpeg();
+    } else if (type == ImageFileType::Jpeg) {
+        m_path = ConvertedJpegPath(m_path);
+        return LoadJpeg();
     }
     ReportCantLoad(m_path, "Unknown picture type.");
     return false;
@@ -262,11 +260,11 @@ std::string ImageLoader::ConvertedJpegPath(const std::string& path)
 
 void ImageLoader::SplitJpegPaths(const std::string& path, std::string& colour, std::string& alpha)
 {
-    const std::string ext = ImageExtension(path);
+    const ImageFileType type = ImageFileTypeOf(path);
     std::string base = WithoutExtension(path);
-    if (IsPng(ext)) {
+    if (type == ImageFileType::Png) {
         base += "_p";
-    } else if (IsTga(ext)) {
+    } else if (type == ImageFileType::Tga) {
         base += "_t";
     }
     colour = base + "b.jpg";

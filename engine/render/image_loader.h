@@ -91,3 +91,8 @@ private:
 
 // The last three characters of a path (empty when it is shorter than four).
 std::string ImageExtension(const std::string& path);
+
+// A picture file's type by its extension, written all lower or all upper
+// case ("png" or "PNG").
+enum class ImageFileType { Unknown, Jpeg, Png, Tga, Mask };
+ImageFileType ImageFileTypeOf(const std::string& path);

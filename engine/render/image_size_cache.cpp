@@ -106,24 +106,36 @@ bool ImageLoader::SaveGfxFileInfo(bool developerMode)
 
 namespace {
 
-// A JPEG's size for the probe; the record is changed only when it answers.
-bool ProbeJpeg(PictureRecord& record, const std::string& path, bool hasAlpha, int bytesPerPixel)
+// Opens the file and runs one header probe on it.
+template <class Probe>
+bool ProbeFile(const std::string& path, Probe probe)
 {
     std::FILE* file = OpenImageFile(path);
     if (file == nullptr) {
         return false;
     }
-    DecodedSize size;
-    int components = 0;
-    const bool ok = ProbeJpegSize(file, path, size, components);
+    const bool ok = probe(file);
     std::fclose(file);
-    if (!ok) {
-        return false;
-    }
+    return ok;
+}
+
+void SetProbedSize(PictureRecord& record, const DecodedSize& size, bool hasAlpha, int bytesPerPixel)
+{
     record.width = size.width;
     record.height = size.height;
     record.hasAlpha = hasAlpha;
-    record.bytesPerPixel = bytesPerPixel > 0 ? bytesPerPixel : components;
+    record.bytesPerPixel = bytesPerPixel;
+}
+
+// A JPEG's size for the probe; the record is changed only when it answers.
+bool ProbeJpeg(PictureRecord& record, const std::string& path, bool hasAlpha, int bytesPerPixel)
+{
+    DecodedSize size;
+    int components = 0;
+    if (!ProbeFile(path, [&](std::FILE* file) { return ProbeJpegSize(file, path, size, components); })) {
+        return false;
+    }
+    SetProbedSize(record, size, hasAlpha, bytesPerPixel > 0 ? bytesPerPixel : components);
     return true;
 }
 
@@ -140,52 +152,32 @@ bool ImageLoader::GetTextureInfo(PictureRecord& record, const std::string& path)
         record.origHeight = cached->origHeight;
         return true;
     }
-    const std::string ext = ImageExtension(path);
-    const std::string base = path.size() >= 4 ? path.substr(0, path.size() - 4) : path;
+    const ImageFileType type = ImageFileTypeOf(path);
     if (ConvertedImages()) {
-        if (ext == "png" || ext == "PNG") {
-            return ProbeJpeg(record, base + "_pb.jpg", true, 4);
+        if (type == ImageFileType::Png || type == ImageFileType::Tga) {
+            std::string colour;
+            std::string alpha;
+            SplitJpegPaths(path, colour, alpha);
+            return ProbeJpeg(record, colour, true, 4);
         }
-        if (ext == "tga" || ext == "TGA") {
-            return ProbeJpeg(record, base + "_tb.jpg", true, 4);
-        }
+        const std::string base = path.size() >= 4 ? path.substr(0, path.size() - 4) : path;
         return ProbeJpeg(record, base + "_b.jpg", false, 3);
     }
-    if (ext == "jpg" || ext == "JPG") {
+    DecodedSize size;
+    switch (type) {
+    case ImageFileType::Jpeg:
         return ProbeJpeg(record, path, false, 0);
-    }
-    if (ext == "tga" || ext == "TGA") {
-        std::FILE* file = OpenImageFile(path);
-        if (file == nullptr) {
+    case ImageFileType::Tga:
+        if (!ProbeFile(path, [&](std::FILE* file) { return ProbeTgaSize(file, size); })) {
             return false;
         }
-        DecodedSize size;
-        const bool ok = ProbeTgaSize(file, size);
-        std::fclose(file);
-        if (!ok) {
-            return false;
-        }
-        record.hasAlpha = true;
-        record.width = size.width;
-        record.height = size.height;
-        record.bytesPerPixel = 4;
+        SetProbedSize(record, size, true, 4);
         return true;
-    }
-    if (ext == "png" || ext == "PNG") {
-        std::FILE* file = OpenImageFile(path);
-        if (file == nullptr) {
+    case ImageFileType::Png: {
+        if (!ProbeFile(path, [&](std::FILE* file) { return ProbePngSize(file, path, size); })) {
             return false;
         }
-        DecodedSize size;
-        const bool ok = ProbePngSize(file, path, size);
-        std::fclose(file);
-        if (!ok) {
-            return false;
-        }
-        record.width = size.width;
-        record.height = size.height;
-        record.bytesPerPixel = 4;
-        record.hasAlpha = true;
+        SetProbedSize(record, size, true, 4);
         GfxFileInfo info;
         info.width = size.width;
         info.height = size.height;
@@ -196,5 +188,7 @@ bool ImageLoader::GetTextureInfo(PictureRecord& record, const std::string& path)
         g_imageSizeCache.Insert(path, info);
         return true;
     }
-    return false;
+    default:
+        return false;
+    }
 }

@@ -445,6 +445,22 @@ TEST_F(ImageLoaderTest, ExtensionChoosesTheDecoderExactly)
     }
 }
 
+TEST(ImageFileTypeTest, AllLowerOrAllUpperCaseExtensionsOnly)
+{
+    const struct {
+        const char* path;
+        ImageFileType type;
+    } cases[] = {
+        {"a.jpg", ImageFileType::Jpeg}, {"A.JPG", ImageFileType::Jpeg}, {"a\\b.png", ImageFileType::Png},
+        {"b.PNG", ImageFileType::Png}, {"c.tga", ImageFileType::Tga}, {"c.TGA", ImageFileType::Tga},
+        {"m.msk", ImageFileType::Mask}, {"m.MSK", ImageFileType::Mask}, {"p.Png", ImageFileType::Unknown},
+        {"b.bmp", ImageFileType::Unknown}, {"png", ImageFileType::Unknown}, {"", ImageFileType::Unknown},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ImageFileTypeOf(c.path), c.type) << c.path;
+    }
+}
+
 TEST(ConvertedImageNamesTest, DerivedNames)
 {
     struct Case {
