@@ -315,6 +315,9 @@ private:
     void ResetTransformsAndViewport();
     void SetAlphaByteFromTop();
     void DrawStrip(const Platform::GfxVertex (&vertices)[4]);
+    // An upright rectangle in the current colour, texture coordinates u0..u1
+    // from left to right and v0..v1 from bottom to top.
+    void DrawUpright(float x, float y, float right, float top, float u0, float u1, float v0, float v1);
     bool IsTransparent() const { return (m_color >> 24) == 0; }
     bool OwnsBuffer(const VertexBuffer& buffer) const;
     // The texture's device texture, or the transparent stand-in.

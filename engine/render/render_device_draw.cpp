@@ -11,18 +11,6 @@ using Platform::GfxVertex;
 
 namespace {
 
-GfxVertex MakeVertex(float x, float y, float z, uint32_t argb, float u, float v)
-{
-    GfxVertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.z = z;
-    vertex.color = argb;
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
-
 // The texture coordinates at the lower-left, lower-right, upper-left and
 // upper-right corners for each quarter turn.
 void TurnedCorners(int turn, float u0, float u1, float v0, float v1, float (&u)[4], float (&v)[4])
@@ -80,19 +68,25 @@ void RenderDevice::DrawRect(int x, int y, int width, int height)
     DrawTexturedRect(Rect(x, y, width, height), 0.0f, 0.999f, 0.0f, 0.999f);
 }
 
+void RenderDevice::DrawUpright(
+    float x, float y, float right, float top, float u0, float u1, float v0, float v1)
+{
+    const GfxVertex vertices[4] = {
+        GfxVertex{x, y, 0.0f, m_color, u0, v0},
+        GfxVertex{right, y, 0.0f, m_color, u1, v0},
+        GfxVertex{x, top, 0.0f, m_color, u0, v1},
+        GfxVertex{right, top, 0.0f, m_color, u1, v1},
+    };
+    DrawStrip(vertices);
+}
+
 void RenderDevice::DrawTexturedRect(const Rect& rect, float u0, float u1, float v0, float v1)
 {
     const float x = static_cast<float>(rect.x);
     const float y = static_cast<float>(rect.y);
     const float right = x + static_cast<float>(rect.width);
     const float top = y + static_cast<float>(rect.height);
-    const GfxVertex vertices[4] = {
-        MakeVertex(x, y, 0.0f, m_color, u0, v0),
-        MakeVertex(right, y, 0.0f, m_color, u1, v0),
-        MakeVertex(x, top, 0.0f, m_color, u0, v1),
-        MakeVertex(right, top, 0.0f, m_color, u1, v1),
-    };
-    DrawStrip(vertices);
+    DrawUpright(x, y, right, top, u0, u1, v0, v1);
 }
 
 void RenderDevice::DrawTexturedRectUV(const Rect& rect, const UVRect& uv)
@@ -114,10 +108,10 @@ void RenderDevice::DrawTexturedRectRotated(const Rect& rect, float u0, float u1,
     float v[4];
     TurnedCorners(turn, u0, u1, v0, v1, u, v);
     const GfxVertex vertices[4] = {
-        MakeVertex(x, y, 0.0f, m_color, u[0], v[0]),
-        MakeVertex(right, y, 0.0f, m_color, u[1], v[1]),
-        MakeVertex(x, top, 0.0f, m_color, u[2], v[2]),
-        MakeVertex(right, top, 0.0f, m_color, u[3], v[3]),
+        GfxVertex{x, y, 0.0f, m_color, u[0], v[0]},
+        GfxVertex{right, y, 0.0f, m_color, u[1], v[1]},
+        GfxVertex{x, top, 0.0f, m_color, u[2], v[2]},
+        GfxVertex{right, top, 0.0f, m_color, u[3], v[3]},
     };
     DrawStrip(vertices);
 }
@@ -152,7 +146,7 @@ void RenderDevice::DrawQuad(const glm::vec3 (&corners)[4], const Color (&colors)
     const float v[4] = {v0, v0, v1, v1};
     GfxVertex vertices[4];
     for (int k = 0; k < 4; ++k) {
-        vertices[k] = MakeVertex(corners[k].x, corners[k].y, corners[k].z, ColorToArgb(colors[k]), u[k], v[k]);
+        vertices[k] = GfxVertex{corners[k].x, corners[k].y, corners[k].z, ColorToArgb(colors[k]), u[k], v[k]};
     }
     DrawStrip(vertices);
 }
@@ -163,7 +157,7 @@ void RenderDevice::DrawQuad3D(const glm::vec3 (&corners)[4], float u0, float u1,
     const float v[4] = {v0, v0, v1, v1};
     GfxVertex vertices[4];
     for (int k = 0; k < 4; ++k) {
-        vertices[k] = MakeVertex(corners[k].x, corners[k].y, corners[k].z, m_color, u[k], v[k]);
+        vertices[k] = GfxVertex{corners[k].x, corners[k].y, corners[k].z, m_color, u[k], v[k]};
     }
     DrawStrip(vertices);
 }
@@ -174,13 +168,7 @@ void RenderDevice::DrawRectInset(float x, float y, float width, float height, fl
         return;
     }
     const float far = 1.0f - inset;
-    const GfxVertex vertices[4] = {
-        MakeVertex(x, y, 0.0f, m_color, inset, inset),
-        MakeVertex(x + width, y, 0.0f, m_color, far, inset),
-        MakeVertex(x, y + height, 0.0f, m_color, inset, far),
-        MakeVertex(x + width, y + height, 0.0f, m_color, far, far),
-    };
-    DrawStrip(vertices);
+    DrawUpright(x, y, x + width, y + height, inset, far, inset, far);
 }
 
 void RenderDevice::DrawRectScaledUV(float x, float y, float width, float height, float uRange, float vRange)
@@ -188,13 +176,7 @@ void RenderDevice::DrawRectScaledUV(float x, float y, float width, float height,
     if (IsTransparent()) {
         return;
     }
-    const GfxVertex vertices[4] = {
-        MakeVertex(x, y, 0.0f, m_color, 0.0f, 0.0f),
-        MakeVertex(x + width, y, 0.0f, m_color, uRange, 0.0f),
-        MakeVertex(x, y + height, 0.0f, m_color, 0.0f, vRange),
-        MakeVertex(x + width, y + height, 0.0f, m_color, uRange, vRange),
-    };
-    DrawStrip(vertices);
+    DrawUpright(x, y, x + width, y + height, 0.0f, uRange, 0.0f, vRange);
 }
 
 void RenderDevice::DrawStripWithDepth(const VertexBuffer& buffer)

@@ -10,16 +10,6 @@ VertexBuffer g_particleVertexBuffer AQN_GLOBAL(ParticleVertexBuffer);
 
 namespace {
 
-void SetVertex(Vertex& v, float x, float y, uint32_t argb, float u, float tv)
-{
-    v.x = x;
-    v.y = y;
-    v.z = 0.0f;
-    v.color = argb;
-    v.u = u;
-    v.v = tv;
-}
-
 // Corner offsets from the centre in the order lower-left, lower-right,
 // upper-left, upper-right, turned by the angle.
 void FillTurnedQuad(Vertex* quad, float centerX, float centerY, float halfWidth, float halfHeight, float angle,
@@ -33,8 +23,8 @@ void FillTurnedQuad(Vertex* quad, float centerX, float centerY, float halfWidth,
     const float vs[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
     Vertex corners[4];
     for (int k = 0; k < 4; ++k) {
-        SetVertex(corners[k], centerX + c * dx[k] - s * dy[k], centerY + s * dx[k] + c * dy[k], argb, us[k],
-                  vs[k]);
+        corners[k] =
+            Vertex{centerX + c * dx[k] - s * dy[k], centerY + s * dx[k] + c * dy[k], 0.0f, argb, us[k], vs[k]};
     }
     // Two triangles: LL, LR, UL and UL, LR, UR.
     quad[0] = corners[0];
@@ -68,12 +58,12 @@ void VertexBuffer::SetQuad(int index, float x, float y, float width, float heigh
     if (quad == nullptr) {
         return;
     }
-    SetVertex(quad[0], x, y, argb, 0.0f, 0.0f);
-    SetVertex(quad[1], x + width, y, argb, 1.0f, 0.0f);
-    SetVertex(quad[2], x, y + height, argb, 0.0f, 1.0f);
+    quad[0] = Vertex{x, y, 0.0f, argb, 0.0f, 0.0f};
+    quad[1] = Vertex{x + width, y, 0.0f, argb, 1.0f, 0.0f};
+    quad[2] = Vertex{x, y + height, 0.0f, argb, 0.0f, 1.0f};
     quad[3] = quad[2];
     quad[4] = quad[1];
-    SetVertex(quad[5], x + width, y + height, argb, 1.0f, 1.0f);
+    quad[5] = Vertex{x + width, y + height, 0.0f, argb, 1.0f, 1.0f};
 }
 
 void VertexBuffer::SetRotatedQuad(int index, float centerX, float centerY, float width, float height, float angle,
