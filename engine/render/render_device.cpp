@@ -21,6 +21,17 @@ constexpr uint32_t kFogColor = 0xff012f8du;
 // any constructor runs.
 uint32_t s_lastGeneration = 0;
 
+// -1, 0 or 1 as a back buffer is narrower than 4:3, 4:3 (within 0.005) or
+// wider.
+int CompareAspectTo4x3(int width, int height)
+{
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    if (std::fabs(kAspect4x3 - aspect) < 0.005f) {
+        return 0;
+    }
+    return aspect < kAspect4x3 ? -1 : 1;
+}
+
 } // namespace
 
 RenderDevice::RenderDevice()
@@ -176,7 +187,7 @@ void RenderDevice::ResetTransformsAndViewport()
         m_transforms[i] = glm::mat4(1.0f);
         ApplyTransform(i);
     }
-    SetViewportInternal(Platform::GfxViewport{0, 0, GetWidth(), GetHeight(), 0.0f, 1.0f});
+    SetFullViewport();
 }
 
 // --- The back buffer ---------------------------------------------------------
@@ -199,23 +210,12 @@ int RenderDevice::GetHeight() const
 
 bool RenderDevice::IsWidescreen() const
 {
-    if (!m_fullScreen) {
-        return false;
-    }
-    const float aspect = static_cast<float>(GetWidth()) / static_cast<float>(GetHeight());
-    if (std::fabs(kAspect4x3 - aspect) < 0.005f) {
-        return false;
-    }
-    return aspect > kAspect4x3;
+    return m_fullScreen && CompareAspectTo4x3(GetWidth(), GetHeight()) > 0;
 }
 
 bool RenderDevice::IsNarrowerThan4x3() const
 {
-    const float aspect = static_cast<float>(GetWidth()) / static_cast<float>(GetHeight());
-    if (std::fabs(kAspect4x3 - aspect) < 0.005f) {
-        return false;
-    }
-    return aspect < kAspect4x3;
+    return CompareAspectTo4x3(GetWidth(), GetHeight()) < 0;
 }
 
 bool RenderDevice::IsFullScreen() const

@@ -8,6 +8,8 @@
 // M is applied as current * M.
 #include "engine/render/render_device.h"
 
+#include "engine/core/math_utils.h"
+
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -19,12 +21,6 @@ namespace {
 glm::mat4 OrthoLH(float width, float height, float zNear, float zFar)
 {
     return glm::orthoLH_ZO(-width * 0.5f, width * 0.5f, -height * 0.5f, height * 0.5f, zNear, zFar);
-}
-
-int ClampByte(float value)
-{
-    const int byte = static_cast<int>(value);
-    return byte < 0 ? 0 : (byte > 255 ? 255 : byte);
 }
 
 } // namespace
@@ -230,7 +226,7 @@ void RenderDevice::PopOrtho()
 void RenderDevice::SetAlphaByteFromTop()
 {
     // A factor outside 0..1 would otherwise spill into the colour bytes.
-    const uint32_t alpha = static_cast<uint32_t>(ClampByte(m_alphaStack.back() * 255.0f));
+    const uint32_t alpha = static_cast<uint32_t>(Clamp(0, 255, static_cast<int>(m_alphaStack.back() * 255.0f)));
     m_color = (alpha << 24) | (m_color & 0x00ffffffu);
 }
 
