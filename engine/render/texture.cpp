@@ -192,23 +192,10 @@ void RectangleTexture::LoadInfo(const std::string& path)
 
 bool RectangleTexture::Load(const std::string& path)
 {
-    if (!LoadImage(path)) {
+    if (!LoadImage(path) || !PadDecodedPicture(path)) {
         return false;
     }
-    PictureRecord& picture = GetPicture();
-    m_pictureWidth = picture.width;
-    m_pictureHeight = picture.height;
-    if (!ImageLoader::PadToPowerOfTwo(picture, path)) {
-        // The buffer holds the unpadded picture, not the one the upload needs.
-        m_textureWidth = ImageLoader::PowerOfTwoSide(m_pictureWidth);
-        m_textureHeight = ImageLoader::PowerOfTwoSide(m_pictureHeight);
-        ForgetDecodedPicture();
-        return false;
-    }
-    NoteDecodedPicture();
-    m_textureWidth = picture.width;
-    m_textureHeight = picture.height;
-    picture.hasAlpha = true;
+    GetPicture().hasAlpha = true;
     if (m_biteMaskWanted) {
         BuildBiteMask();
     }
@@ -227,11 +214,18 @@ bool RectangleTexture::SetInfo(const PictureRecord& source)
     picture.width = source.width;
     picture.height = source.height;
     picture.bytesPerPixel = source.bytesPerPixel;
-    m_pictureWidth = source.width;
-    m_pictureHeight = source.height;
-    if (!ImageLoader::PadToPowerOfTwo(picture, DisplayName())) {
-        m_textureWidth = ImageLoader::PowerOfTwoSide(source.width);
-        m_textureHeight = ImageLoader::PowerOfTwoSide(source.height);
+    return PadDecodedPicture(DisplayName());
+}
+
+bool RectangleTexture::PadDecodedPicture(const std::string& name)
+{
+    PictureRecord& picture = GetPicture();
+    m_pictureWidth = picture.width;
+    m_pictureHeight = picture.height;
+    if (!ImageLoader::PadToPowerOfTwo(picture, name)) {
+        // The buffer holds the unpadded picture, not the one the upload needs.
+        m_textureWidth = ImageLoader::PowerOfTwoSide(m_pictureWidth);
+        m_textureHeight = ImageLoader::PowerOfTwoSide(m_pictureHeight);
         ForgetDecodedPicture();
         return false;
     }
@@ -275,9 +269,7 @@ void RectangleTexture::DrawLeftPart(const Point& point, float fraction) const
 
 bool RectangleTexture::BuildBiteMask()
 {
-    m_biteMask.reset();
-    m_biteMaskStride = 0;
-    m_biteMaskRows = 0;
+    FreeBiteMask();
     const DecodeBuffers& buffers = ImageLoader::GetDecodeBuffers();
     const PictureRecord& picture = GetPicture();
     // The mask reads the padded picture: the texture's size must be the

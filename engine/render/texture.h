@@ -175,6 +175,11 @@ public:
     bool HitTest(const Point& p) const;
 
 private:
+    // Takes the picture sizes from the record of a picture just decoded into
+    // the shared buffer and pads it there; the texture sizes follow. False
+    // (reported under `name`) when it cannot be padded.
+    bool PadDecodedPicture(const std::string& name);
+
     int m_textureWidth = 0;
     int m_textureHeight = 0;
     int m_pictureWidth = 0;
