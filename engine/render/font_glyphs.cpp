@@ -49,6 +49,17 @@ int AlignmentOffset(int alignment, int penWidth)
     return 0;
 }
 
+// The text origin moved by the alignment and then down by half the
+// baseline height times `centring` (0 for no vertical centring).
+TextOrigin TextOriginAt(
+    int x, int y, float scale, int alignment, float centring, int penWidth, int baselineHeight)
+{
+    TextOrigin origin;
+    origin.x = static_cast<float>(x) + scale * static_cast<float>(AlignmentOffset(alignment, penWidth));
+    origin.y = static_cast<float>(y) - centring * static_cast<float>(baselineHeight / 2);
+    return origin;
+}
+
 } // namespace
 
 DeviceFont BuildDeviceFont(
@@ -140,7 +151,7 @@ void FillGlyphBuffer(const DeviceFont& font, const std::string& text, uint32_t c
     for (char ch : text) {
         const unsigned code = CodeOf(ch);
         if (IsSpace(code)) {
-            pen += static_cast<float>(font.spaceAdvance) + font.track;
+            pen += Advance(font, code);
             continue;
         }
         if (!font.defined[code]) {
@@ -240,23 +251,11 @@ void WrapText(const DeviceFont& font, int maxWidth, const std::string& text, std
 TextOrigin PrintStringOrigin(
     int x, int y, float scale, int alignment, bool centreVertically, int penWidth, int baselineHeight)
 {
-    TextOrigin origin;
-    origin.x = static_cast<float>(x) + scale * static_cast<float>(AlignmentOffset(alignment, penWidth));
-    origin.y = static_cast<float>(y);
-    if (centreVertically) {
-        origin.y -= scale * static_cast<float>(baselineHeight / 2);
-    }
-    return origin;
+    return TextOriginAt(x, y, scale, alignment, centreVertically ? scale : 0.0f, penWidth, baselineHeight);
 }
 
 TextOrigin PrintStringBufferOrigin(
     int x, int y, float scale, int alignment, bool centreVertically, int penWidth, int baselineHeight)
 {
-    TextOrigin origin;
-    origin.x = static_cast<float>(x) + static_cast<float>(AlignmentOffset(alignment, penWidth)) * scale;
-    origin.y = static_cast<float>(y);
-    if (centreVertically) {
-        origin.y -= static_cast<float>(baselineHeight / 2);
-    }
-    return origin;
+    return TextOriginAt(x, y, scale, alignment, centreVertically ? 1.0f : 0.0f, penWidth, baselineHeight);
 }

@@ -104,9 +104,12 @@ std::string FontMetricsPath(const std::string& name)
 
 std::string FontPicturePath(const std::string& name)
 {
-    const std::string base = "font\\" + name;
+    const std::string tga = "font\\" + name + ".tga";
+    // Converted, the TGA is read from a JPEG pair: its colour file decides.
+    std::string tgaFile = tga;
     if (ImageLoader::ConvertedImages()) {
-        return FileExists(base + "_tb.jpg") ? base + ".tga" : base + ".png";
+        std::string alpha;
+        ImageLoader::SplitJpegPaths(tga, tgaFile, alpha);
     }
-    return FileExists(base + ".tga") ? base + ".tga" : base + ".png";
+    return FileExists(tgaFile) ? tga : "font\\" + name + ".png";
 }
