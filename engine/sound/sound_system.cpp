@@ -382,10 +382,15 @@ void SoundSystemImpl::FadeOutTrack(const std::string& name, float time)
     if (!track || (!track->playing && track->loop)) {
         return;
     }
-    track->elapsed = 0.0f;
-    track->startVolume = track->volume;
-    track->duration = time;
-    track->state = kTrackFadingOut;
+    FadeOut(*track, time);
+}
+
+void SoundSystemImpl::FadeOut(SoundTrack& track, float time)
+{
+    track.elapsed = 0.0f;
+    track.startVolume = track.volume;
+    track.duration = time;
+    track.state = kTrackFadingOut;
 }
 
 void SoundSystemImpl::FadeOutAllTracks(float time)
@@ -395,10 +400,7 @@ void SoundSystemImpl::FadeOutAllTracks(float time)
             continue;
         }
         if (track.playing) {
-            track.elapsed = 0.0f;
-            track.startVolume = track.volume;
-            track.duration = time;
-            track.state = kTrackFadingOut;
+            FadeOut(track, time);
         } else if (track.state == kTrackWaiting) {
             track.state = kTrackStopped;
             track.playing = false;

@@ -135,6 +135,8 @@ public:
 private:
     void PlayVariant(const SoundSample& sample, int volume);
     void FadeIn(SoundTrack& track, float time, bool loop, bool restart, int pan);
+    // From the track's present volume down to silence in `time` seconds.
+    static void FadeOut(SoundTrack& track, float time);
     // The volumes that sound: during the screensaver options preview, the
     // preview's music and environment volumes.
     bool InPreview() const;
