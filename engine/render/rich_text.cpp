@@ -183,7 +183,7 @@ void MeasureLine(RichTextLine& line)
     const ITextVariables* variables = GetTextVariables();
 
     std::vector<RichTextWord> words;
-    std::vector<std::string> pieces;
+    std::vector<std::string> valueWords;
     std::string value;
     for (RichTextWord& word : line.words) {
         if (!word.hasColour) {
@@ -199,12 +199,12 @@ void MeasureLine(RichTextLine& line)
         if (variables == nullptr || !variables->FindTextVariable(word.text, value)) {
             continue;
         }
-        pieces.clear();
-        SplitString(value, " ", pieces);
-        for (const std::string& piece : pieces) {
+        valueWords.clear();
+        SplitString(value, " ", valueWords);
+        for (const std::string& valueWord : valueWords) {
             RichTextWord expanded = word;
             expanded.isVariable = false;
-            expanded.text = piece;
+            expanded.text = valueWord;
             words.push_back(expanded);
         }
     }
@@ -320,14 +320,14 @@ void ResetRichTextSpanStyle()
     g_spanStyle = RichTextSpanStyle();
 }
 
-void SplitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& pieces)
+void SplitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& tokens)
 {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = text.find_first_of(delimiters, start);
         const size_t stop = end == std::string::npos ? text.size() : end;
         if (stop > start) {
-            pieces.push_back(text.substr(start, stop - start));
+            tokens.push_back(text.substr(start, stop - start));
         }
         if (end == std::string::npos) {
             break;
@@ -384,10 +384,10 @@ void RichText::LoadFromXml(
         ReadXmlString(child, "text", text);
         ReadXmlFloat(child, "scale", scale);
         ReadXmlFloat(child, "height", height);
-        std::vector<std::string> pieces;
-        SplitString(text, "\n", pieces);
-        for (const std::string& piece : pieces) {
-            m_sourceLines.emplace_back(piece, font, height * overallHeight, scale, colour, false);
+        std::vector<std::string> lines;
+        SplitString(text, "\n", lines);
+        for (const std::string& line : lines) {
+            m_sourceLines.emplace_back(line, font, height * overallHeight, scale, colour, false);
         }
         Layout(true);
         return;

@@ -64,8 +64,9 @@ RichTextSpanStyle& GetRichTextSpanStyle();
 // Back to the start-up style: no font, colour (255, 200, 30, 255).
 void ResetRichTextSpanStyle();
 
-// Splits at any of the delimiter characters; empty pieces are dropped.
-void SplitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& pieces);
+// Appends the tokens between any of the delimiter characters; empty tokens
+// are dropped.
+void SplitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& tokens);
 
 // A block of formatted lines. The source lines keep the words as parsed; the
 // laid-out lines are the source lines with the variables' current values in

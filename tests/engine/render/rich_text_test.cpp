@@ -294,12 +294,12 @@ TEST_F(RichTextTest, AddLineAppendsSourceLinesThatLayoutJoins)
     EXPECT_TRUE(text.GetSourceLines()[1].wrap);
 }
 
-TEST(SplitStringTest, DropsEmptyPieces)
+TEST(SplitStringTest, DropsEmptyTokens)
 {
     struct Case {
         const char* text;
         const char* delimiters;
-        std::vector<std::string> pieces;
+        std::vector<std::string> tokens;
     };
     const Case cases[] = {
         {"a b", " ", {"a", "b"}},
@@ -310,11 +310,11 @@ TEST(SplitStringTest, DropsEmptyPieces)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::vector<std::string> pieces = {"kept"};
-        SplitString(c.text, c.delimiters, pieces);
+        std::vector<std::string> tokens = {"kept"};
+        SplitString(c.text, c.delimiters, tokens);
         std::vector<std::string> expected = {"kept"};
-        expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
-        EXPECT_EQ(pieces, expected);
+        expected.insert(expected.end(), c.tokens.begin(), c.tokens.end());
+        EXPECT_EQ(tokens, expected);
     }
 }
 
