@@ -4,72 +4,37 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/environment_guard.h"
-#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+// After GoogleTest: the X11 headers define None and other short names as
+// macros.
+#include "tests/support/xvfb_desktop.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+using TestSupport::ScopedChild;
 using TestSupport::StartProcess;
-using TestSupport::WaitWithLimit;
-
-std::string FindXvfb()
-{
-    for (const char* candidate : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"}) {
-        if (access(candidate, X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::string();
-}
 
 class PreviewOnXvfbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string xvfb = FindXvfb();
-        if (xvfb.empty()) {
-            GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+        const std::string missing = XvfbDesktop::Missing(false);
+        if (!missing.empty()) {
+            GTEST_SKIP() << missing;
         }
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        // Xvfb picks a free display number itself and writes it to the pipe.
-        m_server = StartProcess(xvfb,
-            {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-nolisten", "tcp", "-screen", "0", "640x480x24"},
-            true, {pipeFds[0]});
-        close(pipeFds[1]);
-        ASSERT_GT(m_server, 0);
-        std::string number = TestSupport::ReadLineFrom(pipeFds[0], 20s).value_or("");
-        close(pipeFds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not report its display";
-        m_displayName = ":" + number;
-        m_display = XOpenDisplay(m_displayName.c_str());
-        ASSERT_NE(m_display, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (m_display) {
-            XCloseDisplay(m_display);
-        }
-        StopServer();
-    }
-
-    void StopServer()
-    {
-        if (m_server > 0) {
-            kill(m_server, SIGTERM);
-            WaitWithLimit(m_server, 10s);
-            m_server = -1;
-        }
+        m_desktop = std::make_unique<XvfbDesktop>(640, 480, false);
+        ASSERT_TRUE(m_desktop->Started()) << "Xvfb did not report its display";
+        m_display = m_desktop->GetDisplay();
     }
 
     Window MakeHost(unsigned width, unsigned height)
@@ -84,7 +49,7 @@ protected:
 
     pid_t StartPreview(const std::string& handle)
     {
-        EnvironmentGuard display("DISPLAY", m_displayName);
+        EnvironmentGuard display("DISPLAY", m_desktop->Name());
         return StartProcess(AQN_LAUNCHER_PATH, {"aquenor-screensaver", "/p", handle});
     }
 
@@ -134,16 +99,15 @@ protected:
     static constexpr int kWidth = 152 * 2;
     static constexpr int kHeight = 112 * 3;
 
-    pid_t m_server = -1;
-    std::string m_displayName;
+    std::unique_ptr<XvfbDesktop> m_desktop;
     Display* m_display = nullptr;
 };
 
 TEST_F(PreviewOnXvfbTest, PaintsThePictureStretchedOverTheHostUntilTheHostCloses)
 {
     const Window host = MakeHost(kWidth, kHeight);
-    const pid_t launcher = StartPreview(std::to_string(host));
-    ASSERT_GT(launcher, 0);
+    ScopedChild launcher(StartPreview(std::to_string(host)));
+    ASSERT_GT(launcher.Pid(), 0);
 
     EXPECT_EQ(WaitForStretchedPicture(host), 0) << "pixels that differ from the stretched picture";
 
@@ -164,29 +128,28 @@ TEST_F(PreviewOnXvfbTest, PaintsThePictureStretchedOverTheHostUntilTheHostCloses
 
     XDestroyWindow(m_display, host);
     XSync(m_display, False);
-    EXPECT_EQ(WaitWithLimit(launcher, 20s), 0) << "the launcher must end, with code 0, when its host closes";
+    EXPECT_EQ(launcher.Wait(20s), 0) << "the launcher must end, with code 0, when its host closes";
 }
 
 TEST_F(PreviewOnXvfbTest, AHandleThatNamesNoWindowEndsAtOnce)
 {
     for (const char* handle : {"0", "999999999"}) {
-        const pid_t launcher = StartPreview(handle);
-        ASSERT_GT(launcher, 0);
-        EXPECT_EQ(WaitWithLimit(launcher, 20s), 0) << handle;
+        ScopedChild launcher(StartPreview(handle));
+        ASSERT_GT(launcher.Pid(), 0);
+        EXPECT_EQ(launcher.Wait(20s), 0) << handle;
     }
 }
 
 TEST_F(PreviewOnXvfbTest, EndsWithCodeZeroWhenTheDisplayGoesAway)
 {
     const Window host = MakeHost(kWidth, kHeight);
-    const pid_t launcher = StartPreview(std::to_string(host));
-    ASSERT_GT(launcher, 0);
+    ScopedChild launcher(StartPreview(std::to_string(host)));
+    ASSERT_GT(launcher.Pid(), 0);
     ASSERT_EQ(WaitForStretchedPicture(host), 0);
 
-    XCloseDisplay(m_display);
     m_display = nullptr;
-    StopServer();
-    EXPECT_EQ(WaitWithLimit(launcher, 20s), 0);
+    m_desktop.reset();
+    EXPECT_EQ(launcher.Wait(20s), 0);
 }
 
 } // namespace
