@@ -2,6 +2,7 @@
 #include "tools/slicewright/float.h"
 #include "tools/slicewright/fpoint.h"
 
+#include "tests/tools/slicewright/stop_report.h"
 #include "tests/tools/slicewright/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,6 @@
 namespace {
 
 using Slicewright::FPoint;
-using Slicewright::RunAborted;
-
-// Runs `action`, which must stop the run; returns the report it wrote.
-std::string StopReport(const std::function<void()>& action)
-{
-    StreamCapture err(std::cerr);
-    try {
-        action();
-    } catch (const RunAborted& aborted) {
-        EXPECT_EQ(aborted.exitCode, 1);
-        return err.Text();
-    }
-    ADD_FAILURE() << "the run was not stopped";
-    return std::string();
-}
 
 TEST(CheckReportTest, NamesTitleConditionFileAndLine)
 {

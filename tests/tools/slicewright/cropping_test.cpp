@@ -1,28 +1,15 @@
 #include "tools/slicewright/check.h"
 #include "tools/slicewright/cropping.h"
 
-#include "tests/tools/slicewright/stream_capture.h"
+#include "tests/tools/slicewright/stop_report.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <iostream>
 #include <vector>
 
 namespace {
 
 using namespace Slicewright;
-
-std::string StopReport(const std::function<void()>& action)
-{
-    StreamCapture err(std::cerr);
-    try {
-        action();
-    } catch (const RunAborted&) {
-        return err.Text();
-    }
-    return "(not stopped)";
-}
 
 // A picture laid out as after loading: rows at the padded stride, bottom row
 // first; every pixel is transparent except those set.
