@@ -9,19 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <jpeglib.h>
 
 namespace ContentGenTest {
-
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 namespace {
 
@@ -215,33 +207,6 @@ FontMetrics ParseFontMetrics(const std::string& text)
     }
     m.complete = headerOk && matched == m.numChars;
     return m;
-}
-
-namespace {
-
-std::vector<std::string> s_imageErrors;
-
-void CaptureImageError(const std::string& title, const std::string& text)
-{
-    s_imageErrors.push_back(title + ": " + text);
-}
-
-} // namespace
-
-ImageErrorCapture::ImageErrorCapture()
-{
-    s_imageErrors.clear();
-    SetImageErrorSink(CaptureImageError);
-}
-
-ImageErrorCapture::~ImageErrorCapture()
-{
-    SetImageErrorSink(nullptr);
-}
-
-const std::vector<std::string>& ImageErrorCapture::Lines() const
-{
-    return s_imageErrors;
 }
 
 std::vector<std::string> ListFiles(const std::string& root)

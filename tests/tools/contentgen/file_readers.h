@@ -13,8 +13,6 @@ namespace ContentGenTest {
 
 using ContentGen::Image;
 
-std::vector<uint8_t> ReadBytes(const std::string& path);
-
 // Each returns false (and leaves `out` alone) when the file is not a picture
 // of its format. `out` is RGBA, top row first.
 bool DecodePng(const std::string& path, Image& out);
@@ -36,18 +34,6 @@ struct FontMetrics {
 // Reads a metrics file line by line with the six header patterns and then
 // numChars glyph lines, as the game's font loader does.
 FontMetrics ParseFontMetrics(const std::string& text);
-
-// Collects the error lines of the game's picture code while it lives, so
-// that nothing goes to the program's log.
-class ImageErrorCapture {
-public:
-    ImageErrorCapture();
-    ~ImageErrorCapture();
-    ImageErrorCapture(const ImageErrorCapture&) = delete;
-    ImageErrorCapture& operator=(const ImageErrorCapture&) = delete;
-    // "title: text" for each line so far.
-    const std::vector<std::string>& Lines() const;
-};
 
 // Every regular file below `root`, relative, "/"-separated, sorted.
 std::vector<std::string> ListFiles(const std::string& root);

@@ -3,6 +3,7 @@
 
 #include "tools/contentgen/content.h"
 
+#include "tests/engine/render/image_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/contentgen/file_readers.h"
 
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -35,9 +35,9 @@ TEST(ContentGenerationTest, TwoRunsWriteTheSameBytes)
 
     for (const std::string& file : written) {
         SCOPED_TRACE(file);
-        const std::vector<uint8_t> a = ReadBytes(first.Path() + "/" + file);
+        const std::vector<uint8_t> a = imagetest::ReadBytes(first.Path() + "/" + file);
         EXPECT_FALSE(a.empty());
-        EXPECT_TRUE(a == ReadBytes(second.Path() + "/" + file)) << "differs between two runs";
+        EXPECT_TRUE(a == imagetest::ReadBytes(second.Path() + "/" + file)) << "differs between two runs";
     }
 }
 
@@ -55,7 +55,7 @@ TEST(ContentGenerationTest, FailuresNameWhatWentWrong)
 {
     TempFolder out;
     const std::string blocker = out.Path() + "/not_a_folder";
-    std::ofstream(blocker) << "a file where the output folder should be";
+    WriteWholeFile(blocker, "a file where the output folder should be");
     struct Case {
         const char* name;
         std::string outputDir;

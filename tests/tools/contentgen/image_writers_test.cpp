@@ -1,5 +1,6 @@
 #include "tools/contentgen/image_writers.h"
 
+#include "tests/engine/render/image_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/contentgen/file_readers.h"
 
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -59,8 +59,7 @@ Image Gradient()
 std::string WriteTemp(const TempFolder& folder, const Bytes& bytes, const std::string& extension)
 {
     const std::string path = folder / ("picture" + extension);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    imagetest::WriteBytes(path, bytes);
     return path;
 }
 

@@ -1,6 +1,7 @@
 // The generated pictures in the build tree's data folder, checked against how
 // the game places and loads them.
 
+#include "tests/engine/render/image_test_support.h"
 #include "tests/tools/contentgen/file_readers.h"
 
 #include "engine/render/image_loader.h"
@@ -76,7 +77,7 @@ TEST(CursorPictureTest, HotSpotsLieOnThePointersTip)
 
 TEST(PictureFilesTest, TheGamesLoaderTakesEveryPicture)
 {
-    const ImageErrorCapture errors;
+    const imagetest::ErrorCapture errors;
     const OwnedDecodeBuffers buffers;
     std::set<std::string> kinds;
     for (const std::string& file : ListFiles(kData)) {
@@ -102,7 +103,7 @@ TEST(PictureFilesTest, TheGamesLoaderTakesEveryPicture)
             EXPECT_EQ(components, 3) << "the game widens only colour JPEG pictures";
         }
     }
-    EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
+    EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front().first << ": " << errors.Lines().front().second;
     // Every decoder of the game gets a picture to read.
     EXPECT_EQ(kinds, (std::set<std::string> { "jpg", "png", "tga" }));
 }

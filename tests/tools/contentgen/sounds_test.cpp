@@ -3,6 +3,7 @@
 
 #include "tools/contentgen/sounds.h"
 
+#include "tests/engine/render/image_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/contentgen/file_readers.h"
 
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -121,7 +121,7 @@ TEST(SoundFilesTest, EffectsAreShortCleanWaves)
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        const Wave w = ParseWave(ReadBytes(kSound + file));
+        const Wave w = ParseWave(imagetest::ReadBytes(kSound + file));
         ASSERT_TRUE(w.ok);
         EXPECT_EQ(w.format, 1); // PCM
         EXPECT_EQ(w.bits, 16);
@@ -171,8 +171,7 @@ TEST(SoundFilesTest, OggWriterKeepsTheSerialAndEveryFrame)
     const ContentGen::Bytes bytes = ContentGen::EncodeOggVorbis(loop, 0x1234ABCDu, 0.3f);
     const TempFolder folder;
     const std::string path = folder / "loop.ogg";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    imagetest::WriteBytes(path, bytes);
     const Decoded d = DecodeOgg(path);
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.serial, 0x1234ABCDL);
