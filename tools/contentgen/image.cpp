@@ -42,12 +42,6 @@ Rgba Grey(Rgba c)
     return Rgba { y, y, y, c.a };
 }
 
-float SmoothStep(float edge0, float edge1, float x)
-{
-    const float t = Clamp01((x - edge0) / (edge1 - edge0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 Image::Image(int w, int h)
     : width(w)
     , height(h)

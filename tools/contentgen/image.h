@@ -28,7 +28,6 @@ Rgba Shade(Rgba c, float k);
 Rgba Grey(Rgba c);
 
 float Clamp01(float v);
-float SmoothStep(float edge0, float edge1, float x);
 
 // A picture as files store it: rows top row first, 4 bytes a pixel in the
 // order red, green, blue, alpha (straight alpha).
