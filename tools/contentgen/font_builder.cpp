@@ -129,12 +129,7 @@ Glyph RenderGlyph(FT_Face face, int code, const FontStyle& style, float ascender
     if (x1 < 0) {
         return glyph;
     }
-    glyph.ink = Image(x1 - x0 + 1, y1 - y0 + 1);
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            std::copy_n(padded.At(x, y), 4, glyph.ink.At(x - x0, y - y0));
-        }
-    }
+    glyph.ink = padded.Cropped(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
     glyph.a = left + x0;
     glyph.top = top - y0;
     return glyph;
