@@ -27,14 +27,21 @@ Pcm Silence(float seconds)
     return pcm;
 }
 
-// Scales to the given peak and fades the first and last milliseconds, so an
-// effect never starts or ends with a click.
-void Finish(Pcm& pcm, float peak)
+// The largest magnitude of any sample.
+float PeakOf(const Pcm& pcm)
 {
     float maxAbs = 0.0f;
     for (float s : pcm.samples) {
         maxAbs = std::max(maxAbs, std::fabs(s));
     }
+    return maxAbs;
+}
+
+// Scales to the given peak and fades the first and last milliseconds, so an
+// effect never starts or ends with a click.
+void Finish(Pcm& pcm, float peak)
+{
+    const float maxAbs = PeakOf(pcm);
     const float gain = maxAbs > 0.0f ? peak / maxAbs : 0.0f;
     const size_t n = pcm.samples.size();
     const size_t fade = std::min<size_t>(n / 2, static_cast<size_t>(kRate / 500)); // 2 ms
@@ -53,10 +60,7 @@ void Finish(Pcm& pcm, float peak)
 // Scales a loop to the given peak without fades: its ends meet each other.
 void Normalise(Pcm& pcm, float peak)
 {
-    float maxAbs = 0.0f;
-    for (float s : pcm.samples) {
-        maxAbs = std::max(maxAbs, std::fabs(s));
-    }
+    const float maxAbs = PeakOf(pcm);
     if (maxAbs > 0.0f) {
         for (float& s : pcm.samples) {
             s *= peak / maxAbs;
