@@ -115,6 +115,12 @@ private:
     const Element* Load(tinyxml2::XMLDocument& document, const std::string& file, const char* root);
 
     void AddFile(const std::string& from, const std::string& file) { m_out.files.push_back({ from, file }); }
+    // A file the program opens by its own name.
+    void AddProgramFile(const std::string& file)
+    {
+        m_out.otherFiles.push_back(file);
+        AddFile(kProgram, file);
+    }
     void Declare(std::set<std::string>& declared, const std::string& file, const std::string& name)
     {
         if (!declared.insert(name).second) {
@@ -147,8 +153,7 @@ DataReferences Collector::Collect()
         Queue(m_out.scripts, kProgram, file);
     }
     for (const char* file : kOtherProgramFiles) {
-        m_out.otherFiles.push_back(file);
-        AddFile(kProgram, file);
+        AddProgramFile(file);
     }
     ReadFonSound();
     ReadKeyMap();
@@ -282,8 +287,7 @@ void Collector::ReadSounds(const std::string& file, const Element* sounds)
 
 void Collector::ReadFonSound()
 {
-    m_out.otherFiles.push_back(kFonSoundFile);
-    AddFile(kProgram, kFonSoundFile);
+    AddProgramFile(kFonSoundFile);
     tinyxml2::XMLDocument document;
     const Element* root = Load(document, kFonSoundFile, "Resources");
     if (root == nullptr) {
@@ -353,8 +357,7 @@ void Collector::ReadScript(const std::string& file)
 
 void Collector::ReadKeyMap()
 {
-    m_out.otherFiles.push_back(kKeyMapFile);
-    AddFile(kProgram, kKeyMapFile);
+    AddProgramFile(kKeyMapFile);
     tinyxml2::XMLDocument document;
     const Element* root = Load(document, kKeyMapFile, nullptr);
     ForEachChild(root, "Key", [&](const Element& key) {
@@ -364,8 +367,7 @@ void Collector::ReadKeyMap()
 
 void Collector::ReadLevelList(const std::string& file)
 {
-    m_out.otherFiles.push_back(file);
-    AddFile(kProgram, file);
+    AddProgramFile(file);
     tinyxml2::XMLDocument document;
     const Element* root = Load(document, file, nullptr);
     if (root == nullptr) {
@@ -396,8 +398,7 @@ void Collector::ReadLevelList(const std::string& file)
 
 void Collector::ReadLevelMap()
 {
-    m_out.otherFiles.push_back(kLevelMapFile);
-    AddFile(kProgram, kLevelMapFile);
+    AddProgramFile(kLevelMapFile);
     tinyxml2::XMLDocument document;
     const Element* root = Load(document, kLevelMapFile, nullptr);
     if (root == nullptr) {
