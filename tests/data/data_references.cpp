@@ -3,13 +3,13 @@
 #include "engine/app/paths.h"
 #include "engine/render/font.h"
 #include "engine/resources/frame_sequence_files.h"
+#include "tests/support/temp_folder.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
@@ -333,12 +333,8 @@ void Collector::ReadTextFile(const std::string& file)
 
 void Collector::ReadScript(const std::string& file)
 {
-    std::ifstream in(NativePath(file));
-    if (!in) {
-        return; // reported as a missing file
-    }
-    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const auto& [function, name] : ScriptCalls(source)) {
+    // A missing file reads as empty; it is reported as missing.
+    for (const auto& [function, name] : ScriptCalls(ReadWholeFile(NativePath(file)))) {
         if (function == "LoadResource") {
             Queue(m_out.resourceFiles, file, name);
         } else if (function == "LoadLayers") {
