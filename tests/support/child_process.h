@@ -35,7 +35,7 @@ struct ProcessOptions {
 
 // The child's pid, or -1. A program named without a "/" is looked up in PATH.
 inline pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
-    const ProcessOptions& options)
+    const ProcessOptions& options = ProcessOptions())
 {
     std::vector<char*> argv;
     for (const std::string& arg : args) {
@@ -63,15 +63,6 @@ inline pid_t StartProcess(const std::string& program, const std::vector<std::str
     const int started = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return started == 0 ? pid : -1;
-}
-
-inline pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
-    bool quietErrors = false, const std::vector<int>& closeInChild = {})
-{
-    ProcessOptions options;
-    options.quietErrors = quietErrors;
-    options.closeInChild = closeInChild;
-    return StartProcess(program, args, options);
 }
 
 // The exit code (128 + signal when a signal ended it), or nothing when the
