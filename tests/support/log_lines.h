@@ -8,6 +8,19 @@
 #include <string>
 #include <vector>
 
+// The lines of a log's text, markup and all, each without its closing "<BR>";
+// text after the last "<BR>" is not a whole line yet.
+inline std::vector<std::string> RawLogLines(const std::string& html)
+{
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    for (size_t end = html.find("<BR>"); end != std::string::npos; end = html.find("<BR>", begin)) {
+        lines.push_back(html.substr(begin, end - begin));
+        begin = end + 4;
+    }
+    return lines;
+}
+
 // Points the program's log at a file of the test's own while it lives and
 // reads it back, whole or as plain lines: "title : text" for errors, the
 // text alone for messages.
@@ -25,16 +38,9 @@ public:
     // Every line written since the last Take, and forgets them.
     std::vector<std::string> Take()
     {
-        const std::string html = ReadWholeFile(m_folder / "log.htm");
-        std::vector<std::string> lines;
-        size_t begin = 0;
-        for (;;) {
-            const size_t end = html.find("<BR>", begin);
-            if (end == std::string::npos) {
-                break;
-            }
-            lines.push_back(StripTags(html.substr(begin, end - begin)));
-            begin = end + 4;
+        std::vector<std::string> lines = RawLogLines(Text());
+        for (std::string& line : lines) {
+            line = StripTags(line);
         }
         std::vector<std::string> fresh(lines.begin() + static_cast<long>(std::min(m_taken, lines.size())), lines.end());
         m_taken = lines.size();
@@ -84,13 +90,10 @@ private:
 inline std::vector<std::string> ErrorLinesOf(const std::string& html)
 {
     std::vector<std::string> errors;
-    size_t begin = 0;
-    for (size_t end = html.find("<BR>"); end != std::string::npos; end = html.find("<BR>", begin)) {
-        const std::string line = html.substr(begin, end - begin);
+    for (const std::string& line : RawLogLines(html)) {
         if (line.find("Color = Red") != std::string::npos) {
             errors.push_back(line);
         }
-        begin = end + 4;
     }
     return errors;
 }
