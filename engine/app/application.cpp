@@ -877,20 +877,20 @@ void Application::DrawLoadingCross()
         const float textureHeight = static_cast<float>(std::max(background->GetTextureHeight(), 1));
         const auto u = [&](int p) { return (static_cast<float>(p) + (pictureWidth - w) / 2.0f) / textureWidth; };
         const auto v = [&](int p) { return static_cast<float>(p) / 601.0f * pictureHeight / textureHeight; };
-        const auto piece = [&](float x, float y, float width, float height) {
+        const auto borderPart = [&](float x, float y, float width, float height) {
             const Rect r(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
             g_renderDevice.DrawTexturedRect(r, u(r.x), u(r.x + r.width), v(r.y), v(r.y + r.height));
         };
         const float bw = static_cast<float>(m_crossBorderWidth);
         const float bh = static_cast<float>(m_crossBorderHeight);
-        piece(0.0f, 601.0f - bh, bw, bh);
-        piece(bw, 601.0f - bh, w - 2.0f * bw, bh);
-        piece(w - bw, 601.0f - bh, bw, bh);
-        piece(0.0f, bh, bw, 601.0f - 2.0f * bh);
-        piece(w - bw, bh, bw, 601.0f - 2.0f * bh);
-        piece(0.0f, 0.0f, bw, bh);
-        piece(bw, 0.0f, w - 2.0f * bw, bh);
-        piece(w - bw, 0.0f, bw, bh);
+        borderPart(0.0f, 601.0f - bh, bw, bh);
+        borderPart(bw, 601.0f - bh, w - 2.0f * bw, bh);
+        borderPart(w - bw, 601.0f - bh, bw, bh);
+        borderPart(0.0f, bh, bw, 601.0f - 2.0f * bh);
+        borderPart(w - bw, bh, bw, 601.0f - 2.0f * bh);
+        borderPart(0.0f, 0.0f, bw, bh);
+        borderPart(bw, 0.0f, w - 2.0f * bw, bh);
+        borderPart(w - bw, 0.0f, bw, bh);
     }
 
     g_renderDevice.SetMatrixMode(RenderDevice::World);
