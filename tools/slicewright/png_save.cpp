@@ -1,6 +1,6 @@
 #include "tools/slicewright/png_save.h"
 
-#include "tools/slicewright/staged_files.h"
+#include "tools/slicewright/file_steps.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,38 +1,40 @@
 #include "tools/slicewright/staged_files.h"
 
+#include "tools/slicewright/interruption.h"
+
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Slicewright {
 
-namespace {
-
-// The file a link points to, so that the link keeps pointing at the new
-// version; the path as given when it does not resolve.
-std::string ResolvedPath(const std::string& target)
+StagedFiles::StagedFiles(const std::string& tag) : m_prefix(std::string(kOwnFilePrefix) + tag + "-")
 {
-    std::string path = target;
-    if (char* resolved = realpath(target.c_str(), nullptr)) {
-        path = resolved;
-        std::free(resolved);
-    }
-    return path;
 }
 
-std::string FolderOf(const std::string& path)
+StagedFiles::~StagedFiles()
 {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    RemoveAll();
 }
 
-// Creates an empty file with a fresh name in `folder`; empty on failure.
-std::string CreateTemporary(const std::string& folder)
+void StagedFiles::RemoveAll()
 {
-    std::string pattern = folder + "/.slicewright-XXXXXX";
+    for (const Entry& entry : m_entries) {
+        if (!entry.placed) {
+            unlink(entry.file.temporary.c_str());
+        }
+        // Once the journal is written, only it may let its backups go.
+        if (entry.backupMade && !m_journalLeft) {
+            unlink(entry.file.backup.c_str());
+        }
+    }
+    m_entries.clear();
+}
+
+std::string StagedFiles::NewName(const std::string& folder) const
+{
+    std::string pattern = folder + "/" + m_prefix + "XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0) {
         return std::string();
@@ -44,94 +46,161 @@ std::string CreateTemporary(const std::string& folder)
     return pattern;
 }
 
-} // namespace
-
-StagedFiles::~StagedFiles()
-{
-    RemoveAll();
-}
-
-void StagedFiles::RemoveAll()
-{
-    for (const Entry& entry : m_entries) {
-        unlink(entry.temporary.c_str());
-        unlink(entry.backup.c_str());
-    }
-    m_entries.clear();
-}
-
 std::string StagedFiles::Add(const std::string& target)
 {
     Entry entry;
     entry.name = target;
-    entry.target = ResolvedPath(target);
+    entry.file.target = ResolvedPath(target);
+    FileIdentity identity;
+    const bool exists = IdentityOf(entry.file.target, identity);
     for (const Entry& staged : m_entries) {
-        if (staged.target == entry.target) {
-            return staged.temporary;
+        FileIdentity stagedIdentity;
+        if (staged.file.target == entry.file.target ||
+            (exists && IdentityOf(staged.file.target, stagedIdentity) && stagedIdentity == identity)) {
+            return staged.file.temporary;
         }
     }
-    const std::string folder = FolderOf(entry.target);
-    entry.temporary = CreateTemporary(folder);
-    if (entry.temporary.empty()) {
+    entry.file.temporary = NewName(FolderOf(entry.file.target));
+    if (entry.file.temporary.empty()) {
         return std::string();
     }
-    entry.backup = CreateTemporary(folder);
-    if (entry.backup.empty()) {
-        unlink(entry.temporary.c_str());
-        return std::string();
-    }
+    // Beside its new version: both names are the tool's own.
+    entry.file.backup = entry.file.temporary + "-old";
     m_entries.push_back(entry);
-    return entry.temporary;
+    return entry.file.temporary;
 }
 
-bool StagedFiles::Commit(std::string& failed)
+bool StagedFiles::Prepare(Entry& entry)
 {
-    size_t done = 0;
-    bool ok = true;
-    for (; done < m_entries.size(); ++done) {
-        const Entry& entry = m_entries[done];
-        struct stat old;
-        if (stat(entry.target.c_str(), &old) == 0 && chmod(entry.temporary.c_str(), old.st_mode & 07777) != 0) {
-            ok = false;
-        }
-        if (ok && rename(entry.target.c_str(), entry.backup.c_str()) != 0) {
-            ok = false;
-        }
-        if (ok && rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
-            rename(entry.backup.c_str(), entry.target.c_str());
-            ok = false;
-        }
-        if (!ok) {
-            failed = m_entries[done].name;
-            break;
-        }
-    }
-    if (!ok) {
-        while (done > 0) {
-            --done;
-            rename(m_entries[done].backup.c_str(), m_entries[done].target.c_str());
-        }
-    }
-    RemoveAll();
-    return ok;
-}
-
-bool FinishFile(std::FILE* file)
-{
-    bool ok = std::fflush(file) == 0 && !std::ferror(file);
-    ok = ok && fsync(fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
-}
-
-bool WriteWholeFile(const std::string& name, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr) {
+    JournalEntry& file = entry.file;
+    struct stat old;
+    if (stat(file.target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return FinishFile(file) && written;
+    // Renaming a new file over one name would part it from its other names.
+    if (old.st_nlink > 1) {
+        file.kind = 'I';
+        return true;
+    }
+    // The owner first: a change of owner clears the set-id bits of the mode.
+    if (chown(file.temporary.c_str(), old.st_uid, old.st_gid) != 0) {
+        if (errno != EPERM) {
+            return false;
+        }
+        // Owned by someone else, or by a group this user is not in: the file
+        // itself takes the new content and so keeps them.
+        file.kind = 'I';
+        return true;
+    }
+    file.kind = 'L';
+    return chmod(file.temporary.c_str(), old.st_mode & 07777) == 0 && IdentityOf(file.temporary, file.replacement);
+}
+
+bool StagedFiles::MakeBackup(Entry& entry)
+{
+    JournalEntry& file = entry.file;
+    if (file.kind == 'L') {
+        if (link(file.target.c_str(), file.backup.c_str()) == 0) {
+            entry.backupMade = true;
+            return true;
+        }
+        // A file system without hard links: a copy keeps the old content.
+        file.kind = 'C';
+    }
+    if (!CopyToNew(file.target, file.backup)) {
+        return false;
+    }
+    entry.backupMade = true;
+    if (file.kind == 'C') {
+        // It goes back by a rename, so it must look like the old file.
+        struct stat old;
+        return stat(file.target.c_str(), &old) == 0 && chown(file.backup.c_str(), old.st_uid, old.st_gid) == 0 &&
+            chmod(file.backup.c_str(), old.st_mode & 07777) == 0;
+    }
+    return true;
+}
+
+bool StagedFiles::Place(Entry& entry)
+{
+    const JournalEntry& file = entry.file;
+    if (file.kind == 'I') {
+        if (!CopyOver(file.temporary, file.target)) {
+            return false;
+        }
+        unlink(file.temporary.c_str());
+    } else if (rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+        return false;
+    }
+    entry.placed = true;
+    return true;
+}
+
+std::vector<JournalEntry> StagedFiles::JournalEntries() const
+{
+    std::vector<JournalEntry> entries;
+    for (const Entry& entry : m_entries) {
+        entries.push_back(entry.file);
+    }
+    return entries;
+}
+
+bool StagedFiles::Commit(const std::string& journal, std::string& failed, const std::function<void(int)>& afterStep)
+{
+    const auto step = [&afterStep](size_t n) {
+        if (afterStep) {
+            afterStep(static_cast<int>(n));
+        }
+    };
+    const auto fail = [this, &failed](const Entry& entry) {
+        failed = entry.name;
+        RemoveAll();
+        return false;
+    };
+    if (m_entries.empty()) {
+        return true;
+    }
+    for (Entry& entry : m_entries) {
+        if (!Prepare(entry)) {
+            return fail(entry);
+        }
+    }
+    for (Entry& entry : m_entries) {
+        if (!MakeBackup(entry)) {
+            return fail(entry);
+        }
+        StopIfInterrupted();
+    }
+    const std::vector<JournalEntry> entries = JournalEntries();
+    // The backups' names are on the disk before the journal that lists them.
+    SyncFoldersOf(entries);
+    const std::string scratch = NewName(FolderOf(journal));
+    if (scratch.empty() || !WriteJournal(journal, scratch, entries)) {
+        return fail(m_entries.back());
+    }
+    m_journalLeft = true;
+    step(0);
+    StopIfInterrupted(journal);
+
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (!Place(m_entries[i])) {
+            std::string ignored;
+            m_journalLeft = !PutBackOldFiles(journal, entries, ignored);
+            return fail(m_entries[i]);
+        }
+        step(i + 1);
+        // Once the last file is in place, finishing is quicker than leaving
+        // the journal to the next run.
+        if (i + 1 < m_entries.size()) {
+            StopIfInterrupted(journal);
+        }
+    }
+    SyncFoldersOf(entries);
+    RemoveJournal(journal);
+    m_journalLeft = false;
+    step(m_entries.size() + 1);
+    RemoveBackupsAndTemporaries(entries);
+    m_entries.clear();
+    return true;
 }
 
 } // namespace Slicewright

@@ -1,18 +1,25 @@
 #pragma once
 
-#include <cstdio>
+#include "tools/slicewright/file_steps.h"
+#include "tools/slicewright/journal.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Slicewright {
 
 // New versions of files, written beside the files they replace and put in
-// place together only when every one of them was written. Until then, and
-// whenever putting them in place fails, the old files stay as they were, and
-// no temporary file outlives this object.
+// place together only when every one of them was written. Until then the old
+// files stay as they were. The final step keeps every old file under its own
+// name until its new version takes its place, and lists in a journal what it
+// is about to do, so that a run that is killed part-way is put right by the
+// next one (FinishJournal). No temporary file outlives this object unless the
+// journal needs it.
 class StagedFiles {
 public:
-    StagedFiles() = default;
+    // Every file made here is named ".slicewright-<tag>-" and a unique rest.
+    explicit StagedFiles(const std::string& tag);
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
     ~StagedFiles();
@@ -23,31 +30,45 @@ public:
     // again, under any of its names, gets the temporary file it already has.
     std::string Add(const std::string& target);
 
-    // Gives every temporary file the permission bits of its target and puts
-    // it in place of the target, in the order added. When one fails, the
-    // targets already replaced get their old files back, `failed` is the
-    // name that target was added under, and the result is false.
-    bool Commit(std::string& failed);
+    // Puts every new version in place, in the order added. Each keeps the
+    // mode, owner and group of the file it replaces. A file that has other
+    // names, or whose owner or group this user cannot give a new file, is
+    // written in place, so that it keeps them. Before the first file is
+    // replaced, the old ones are kept as backups and the journal `journal` is
+    // written; it is removed once the last file (the level file) is in place.
+    // `afterStep` is called with 0 once the journal is written, n once the
+    // n-th file is in place and the count of files + 1 once the journal is
+    // removed.
+    // When a step fails, every file replaced so far gets its old content
+    // back, `failed` is the name the failed file was added under and the
+    // result is false; JournalLeft() tells whether even that failed, leaving
+    // the journal to the next run. A signal that asks the run to stop ends it
+    // with RunInterrupted between two steps.
+    bool Commit(const std::string& journal, std::string& failed,
+        const std::function<void(int)>& afterStep = std::function<void(int)>());
+
+    bool JournalLeft() const { return m_journalLeft; }
 
 private:
     struct Entry {
-        std::string name;   // as added
-        std::string target; // the file it names
-        std::string temporary;
-        std::string backup; // where the old file waits while the new one moves in
+        std::string name; // as added
+        JournalEntry file;
+        bool backupMade = false;
+        bool placed = false;
     };
 
+    bool Prepare(Entry& entry);
+    bool MakeBackup(Entry& entry);
+    bool Place(Entry& entry);
+    std::string NewName(const std::string& folder) const;
+    std::vector<JournalEntry> JournalEntries() const;
     void RemoveAll();
 
+    std::string m_prefix;
     std::vector<Entry> m_entries;
+    // Set once the journal is written: from then on the backups belong to it.
+    bool m_journalWritten = false;
+    bool m_journalLeft = false;
 };
-
-// Flushes a file written with stdio to the disk and closes it; false when
-// any write, the flush or the close failed. The file is closed either way.
-bool FinishFile(std::FILE* file);
-
-// Writes `bytes` as the whole content of the file `name`; false when any
-// step fails.
-bool WriteWholeFile(const std::string& name, const std::string& bytes);
 
 } // namespace Slicewright

@@ -44,7 +44,8 @@ void WritePicture(const std::string& path, const Pixels& picture)
 
 bool ReadPicture(const std::string& path, Pixels& picture)
 {
-    const OwnedDecodeBuffers buffers(16u << 20);
+    // Made once: buffers this large take long to clear under the sanitizers.
+    static const OwnedDecodeBuffers buffers(16u << 20);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return false;

@@ -2,42 +2,21 @@
 // leaves behind.
 #include "tests/support/temp_folder.h"
 #include "tests/engine/render/image_test_support.h"
+#include "tests/tools/slicewright/level_folder.h"
 #include "tests/tools/slicewright/picture_fixture.h"
-#include "tests/tools/slicewright/program_runner.h"
-#include "tests/tools/slicewright/stream_capture.h"
-#include "tools/slicewright/cropping_run.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
 #include <filesystem>
-#include <iostream>
+#include <fstream>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
 
 const Rect kBoxOpaque(10, 5, 20, 10);
-
-using Files = std::map<std::string, std::string>;
-
-// The names of the files that differ, came or went between two snapshots.
-std::vector<std::string> Changes(const Files& before, const Files& after)
-{
-    std::vector<std::string> changed;
-    for (const auto& file : before) {
-        const auto now = after.find(file.first);
-        if (now == after.end() || now->second != file.second) {
-            changed.push_back(file.first);
-        }
-    }
-    for (const auto& file : after) {
-        if (before.count(file.first) == 0) {
-            changed.push_back(file.first);
-        }
-    }
-    return changed;
-}
 
 // The level's folder and its pictures; the program runs in the folder.
 class SlicewrightProgramTest : public ::testing::Test {
@@ -67,38 +46,9 @@ protected:
     }
 
     // The same run inside the test process, which starts much faster.
-    ProgramResult RunHere(const std::vector<std::string>& args)
-    {
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_folder.Path());
-        std::vector<const char*> argv = {"slicewright"};
-        for (const std::string& arg : args) {
-            argv.push_back(arg.c_str());
-        }
-        ProgramResult result;
-        {
-            StreamCapture out(std::cout);
-            StreamCapture err(std::cerr);
-            result.exitCode = Slicewright::RunSlicewright(static_cast<int>(argv.size()), argv.data());
-            result.out = out.Text();
-            result.err = err.Text();
-        }
-        std::filesystem::current_path(previous);
-        return result;
-    }
+    ProgramResult RunHere(const std::vector<std::string>& args) { return RunInFolder(m_folder.Path(), args); }
 
-    // Every file below the folder with its content.
-    Files Snapshot() const
-    {
-        Files files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.Path())) {
-            if (entry.is_regular_file()) {
-                files[std::filesystem::relative(entry.path(), m_folder.Path()).string()] =
-                    ReadWholeFile(entry.path().string());
-            }
-        }
-        return files;
-    }
+    Files Snapshot() const { return ::Snapshot(m_folder.Path()); }
 
     // The attributes of the picture elements, by objectId.
     std::map<std::string, std::map<std::string, std::string>> Pictures(const std::string& level) const
@@ -366,18 +316,160 @@ TEST_F(SlicewrightProgramTest, FailedWritesChangeNothing)
     }
 }
 
-TEST_F(SlicewrightProgramTest, UnwritableFolderChangesNothing)
+// As a user who may change the files the level names but not their folders,
+// or the folders but not the files: the checks stop the run before anything
+// is written, and name the file.
+TEST_F(SlicewrightProgramTest, FilesTheUserMayNotChangeStopTheRun)
 {
+    struct Case {
+        const char* what;
+        const char* path; // below the folder
+        mode_t mode;
+        const char* err;
+    } cases[] = {
+        {"read-only picture", "pics/box.png", 0444, "Error: File not writable: pics\\box.png\n\n"},
+        {"picture folder", "pics", 0555, "Error: Folder of file not writable: pics\\box.png\n\n"},
+        {"read-only level", "levels/level.xml", 0444, "Error: File not writable: levels/level.xml\n\n"},
+        {"level folder", "levels", 0555, "Error: Folder of file not writable: levels/level.xml\n\n"},
+    };
     WriteWholeFile(m_folder / "levels/level.xml", kLevel);
-    const auto before = Snapshot();
-    ASSERT_EQ(chmod((m_folder / "pics").c_str(), 0555), 0);
     ProgramOptions options;
     options.unprivileged = true;
-    const ProgramResult result = Run({"levels/level.xml"}, options);
-    chmod((m_folder / "pics").c_str(), 0755);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Error: cannot write to `pics\\box.png`.\n");
-    EXPECT_EQ(Changes(before, Snapshot()), std::vector<std::string>());
+    for (const Case& c : cases) {
+        for (const char* folder : {"pics", "levels"}) {
+            ASSERT_EQ(chmod((m_folder / folder).c_str(), 0777), 0);
+        }
+        for (const char* file : {"pics/box.png", "levels/level.xml"}) {
+            ASSERT_EQ(chmod((m_folder / file).c_str(), 0666), 0);
+        }
+        ASSERT_EQ(chmod((m_folder / c.path).c_str(), c.mode), 0);
+        const auto before = Snapshot();
+        const ProgramResult result = Run({"levels/level.xml"}, options);
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_EQ(result.err.rfind(c.err, 0), 0u) << c.what << ": " << result.err;
+        EXPECT_EQ(result.out, "") << c.what;
+        EXPECT_EQ(Changes(before, Snapshot()), std::vector<std::string>()) << c.what;
+    }
+}
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat info = {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// A replaced file keeps its mode, owner and group: as root, who may give the
+// new file any owner, and as a user who may write to files of another owner
+// but not give them away, whose new content then goes into the file itself.
+TEST_F(SlicewrightProgramTest, ReplacedFilesKeepModeOwnerAndGroup)
+{
+    struct Case {
+        const char* what;
+        bool unprivileged;
+        uid_t owner;
+        gid_t group;
+        mode_t pictureMode;
+        mode_t levelMode;
+    } cases[] = {
+        {"root for another owner", false, 1234, 2345, 0640, 0604},
+        {"a user on files of root", true, 0, 0, 0666, 0646},
+    };
+    for (const Case& c : cases) {
+        WriteWholeFile(m_folder / "levels/level.xml", kLevel);
+        WritePicture(m_folder / "pics/box.png", m_box);
+        for (const char* folder : {"pics", "levels"}) {
+            ASSERT_EQ(chmod((m_folder / folder).c_str(), 0777), 0);
+        }
+        const struct {
+            const char* path;
+            mode_t mode;
+        } files[] = {{"pics/box.png", c.pictureMode}, {"levels/level.xml", c.levelMode}};
+        for (const auto& file : files) {
+            ASSERT_EQ(chown((m_folder / file.path).c_str(), c.owner, c.group), 0);
+            ASSERT_EQ(chmod((m_folder / file.path).c_str(), file.mode), 0);
+        }
+        ProgramOptions options;
+        options.unprivileged = c.unprivileged;
+        const ProgramResult result = Run({"levels/level.xml"}, options);
+        ASSERT_EQ(result.exitCode, 0) << c.what << ": " << result.err;
+
+        Pixels box;
+        ASSERT_TRUE(ReadPicture(m_folder / "pics/box.png", box)) << c.what;
+        EXPECT_EQ(box.width, 20) << c.what;
+        EXPECT_EQ(Pictures("levels/level.xml").at("box1").at("x"), "170.0000") << c.what;
+        for (const auto& file : files) {
+            const struct stat info = StatOf(m_folder / file.path);
+            EXPECT_EQ(info.st_uid, c.owner) << c.what << ": " << file.path;
+            EXPECT_EQ(info.st_gid, c.group) << c.what << ": " << file.path;
+            EXPECT_EQ(info.st_mode & 07777, file.mode) << c.what << ": " << file.path;
+        }
+    }
+}
+
+TEST_F(SlicewrightProgramTest, HardLinkedPictureIsCroppedUnderEveryName)
+{
+    std::filesystem::create_directory(m_folder / "other");
+    std::filesystem::create_hard_link(m_folder / "pics/box.png", m_folder / "other/box-twin.png");
+    WriteWholeFile(m_folder / "levels/level.xml", kLevel);
+    const ProgramResult result = Run({"levels/level.xml"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    for (const char* name : {"pics/box.png", "other/box-twin.png"}) {
+        Pixels box;
+        ASSERT_TRUE(ReadPicture(m_folder / name, box)) << name;
+        EXPECT_EQ(box.bgra, Cut(m_box, kBoxOpaque).bgra) << name;
+    }
+    EXPECT_EQ(StatOf(m_folder / "pics/box.png").st_ino, StatOf(m_folder / "other/box-twin.png").st_ino);
+    EXPECT_EQ(StatOf(m_folder / "pics/box.png").st_nlink, 2u);
+    EXPECT_EQ(Pictures("levels/level.xml").at("box1").at("x"), "170.0000");
+}
+
+// Every missing attribute is reported with the line of its own check, and
+// that line of the source asks for that attribute.
+TEST_F(SlicewrightProgramTest, EachAttributeCheckNamesItsOwnLine)
+{
+    const std::string picture = R"(<picture objectId="b" textureId="box" x="1" y="2" angle="0" xZoom="1" yZoom="1"/>)";
+    struct Case {
+        const char* element; // the element the attribute is taken from
+        const char* attribute;
+    } cases[] = {
+        {"pictureXml", "x"}, {"pictureXml", "y"}, {"pictureXml", "angle"}, {"pictureXml", "xZoom"},
+        {"pictureXml", "yZoom"}, {"pictureXml", "textureId"}, {"textureXml", "id"}, {"textureXml", "path"},
+    };
+    std::set<int> lines;
+    for (const Case& c : cases) {
+        const std::string name = std::string(" ") + c.attribute + "=\"";
+        std::string level;
+        if (std::string(c.element) == "pictureXml") {
+            std::string broken = picture;
+            const size_t at = broken.find(name);
+            ASSERT_NE(at, std::string::npos) << c.attribute;
+            broken.erase(at, broken.find('"', at + name.size()) + 1 - at);
+            level = LevelAfterBox("", broken);
+        } else {
+            level = LevelAfterBox(std::string("<texture2D ") +
+                    (std::string(c.attribute) == "id" ? "path=\"pics/art.png\"" : "id=\"a\"") + "/>", "");
+        }
+        WriteWholeFile(m_folder / "levels/level.xml", level);
+        const ProgramResult result = RunHere({"levels/level.xml"});
+        const std::string condition = std::string(c.element) + "->Attribute(\"" + c.attribute + "\")";
+        ASSERT_EQ(result.err.rfind("Assertion failed: " + condition + "\n\n", 0), 0u) << result.err;
+
+        // "<source file>, line <n>" ends the report.
+        const size_t comma = result.err.rfind(", line ");
+        ASSERT_NE(comma, std::string::npos) << result.err;
+        const int line = std::stoi(result.err.substr(comma + 7));
+        const std::string file = std::filesystem::path(result.err.substr(0, comma)).filename();
+        std::ifstream source(std::string(SLICEWRIGHT_SOURCE_DIR) + "/" + file);
+        std::string text;
+        for (int i = 0; i < line && std::getline(source, text); ++i) {
+        }
+        EXPECT_NE(text.find(std::string("\"") + c.attribute + "\""), std::string::npos)
+            << c.attribute << " is reported at " << file << ":" << line << ": " << text;
+        lines.insert(line);
+    }
+    EXPECT_EQ(lines.size(), std::size(cases));
 }
 
 } // namespace
