@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -47,6 +48,23 @@ std::optional<int> RunProcessAndWait(const std::string& program, const std::vect
         return 128 + WTERMSIG(status);
     }
     return std::nullopt;
+}
+
+std::string OwnProgramPath()
+{
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0) {
+            return std::string();
+        }
+        if (static_cast<size_t>(length) < path.size()) {
+            path.resize(static_cast<size_t>(length));
+            return path;
+        }
+        // Cut off: try again with more room.
+        path.resize(path.size() * 2);
+    }
 }
 
 } // namespace Platform

@@ -17,4 +17,8 @@ namespace Platform {
 std::optional<int> RunProcessAndWait(const std::string& program, const std::vector<std::string>& args,
     const std::string& folder);
 
+// The full path of the running program with every link resolved (as the
+// system knows it, not as it was called); empty when it cannot be read.
+std::string OwnProgramPath();
+
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "screensaver/launcher.h"
 
+#include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/preview_window.h"
 #include "platform/process.h"
@@ -41,6 +42,17 @@ bool SwitchWithHandle(const std::string& commandLine, const char* letters, uint3
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// The folder of a program's path; empty for an empty path, one that starts
+// with a double quote, or one without a "/".
+std::string FolderOfProgram(const std::string& path)
+{
+    if (path.empty() || path[0] == '"') {
+        return std::string();
+    }
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 } // namespace
@@ -128,11 +140,31 @@ std::string GetInstallPath(const Platform::RegistryValue& installPath, const std
     case Platform::RegistryStatus::Missing:
         break;
     }
-    if (args.empty() || args[0].empty() || args[0][0] == '"') {
+    return args.empty() ? std::string() : FolderOfProgram(args[0]);
+}
+
+std::string GameFolder(const Platform::RegistryValue& installPath, const std::vector<std::string>& args,
+    const std::string& ownProgram, const std::string& workingFolder)
+{
+    std::string folder = GetInstallPath(installPath, args);
+    if (folder.empty()) {
         return std::string();
     }
-    const size_t slash = args[0].rfind('/');
-    return slash == std::string::npos ? std::string() : args[0].substr(0, slash);
+    if (installPath.status == Platform::RegistryStatus::Missing) {
+        const std::string own = FolderOfProgram(ownProgram);
+        if (!own.empty()) {
+            folder = own;
+        }
+    }
+    if (folder[0] == '/') {
+        return folder;
+    }
+    // The game starts in its folder: a path relative to the launcher's
+    // working folder would be looked up from there.
+    if (workingFolder.empty()) {
+        return std::string();
+    }
+    return workingFolder.back() == '/' ? workingFolder + folder : workingFolder + "/" + folder;
 }
 
 void RunGame(const std::vector<std::string>& args, LauncherPlatform& platform)
@@ -140,7 +172,8 @@ void RunGame(const std::vector<std::string>& args, LauncherPlatform& platform)
     if (args.empty()) {
         return;
     }
-    const std::string folder = GetInstallPath(platform.ReadInstallPath(), args);
+    const std::string folder =
+        GameFolder(platform.ReadInstallPath(), args, platform.OwnProgramPath(), platform.WorkingFolder());
     if (folder.empty()) {
         return;
     }
@@ -180,6 +213,16 @@ void SystemLauncherPlatform::ShowMessage(const std::string& text, const std::str
 Platform::RegistryValue SystemLauncherPlatform::ReadInstallPath()
 {
     return Platform::RegistryFile::User().ReadString(Platform::kGameRegistryKey, Platform::kInstallPathValue);
+}
+
+std::string SystemLauncherPlatform::WorkingFolder()
+{
+    return Platform::CurrentFolder();
+}
+
+std::string SystemLauncherPlatform::OwnProgramPath()
+{
+    return Platform::OwnProgramPath();
 }
 
 void SystemLauncherPlatform::RunAndWait(const std::string& program, const std::vector<std::string>& args,

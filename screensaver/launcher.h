@@ -40,12 +40,25 @@ std::string JoinCommandLine(const std::vector<std::string>& args);
 // is empty, starts with a double quote or has no "/".
 std::string GetInstallPath(const Platform::RegistryValue& installPath, const std::vector<std::string>& args);
 
+// The folder the game is started from, as an absolute path: the install
+// folder of GetInstallPath, except that the launcher's own folder is taken
+// from `ownProgram` (its real path) when that is known, since args[0] may be
+// relative or name a link; a relative folder is taken from `workingFolder`,
+// the launcher's own working folder. Empty when there is no install folder,
+// or when it is relative and the working folder is unknown.
+std::string GameFolder(const Platform::RegistryValue& installPath, const std::vector<std::string>& args,
+    const std::string& ownProgram, const std::string& workingFolder);
+
 // What the launcher needs of the system; tests replace it.
 class LauncherPlatform {
 public:
     virtual ~LauncherPlatform() = default;
     virtual void ShowMessage(const std::string& text, const std::string& title) = 0;
     virtual Platform::RegistryValue ReadInstallPath() = 0;
+    // The launcher's working folder, and the real path of its program; empty
+    // when unknown.
+    virtual std::string WorkingFolder() = 0;
+    virtual std::string OwnProgramPath() = 0;
     virtual void RunAndWait(const std::string& program, const std::vector<std::string>& args,
         const std::string& folder) = 0;
     virtual void ShowPreview(uint32_t host, const PreviewPicture& picture) = 0;
@@ -55,6 +68,8 @@ class SystemLauncherPlatform : public LauncherPlatform {
 public:
     void ShowMessage(const std::string& text, const std::string& title) override;
     Platform::RegistryValue ReadInstallPath() override;
+    std::string WorkingFolder() override;
+    std::string OwnProgramPath() override;
     void RunAndWait(const std::string& program, const std::vector<std::string>& args,
         const std::string& folder) override;
     void ShowPreview(uint32_t host, const PreviewPicture& picture) override;

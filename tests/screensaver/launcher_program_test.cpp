@@ -26,15 +26,24 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.Valid());
+        // As the system names it, with no link on the way, like the paths
+        // the launcher and the game see.
+        base = std::filesystem::canonical(folder.Path()).string();
         // The install folder's name holds a blank and quotes: it must reach
         // the game as one argument and one folder.
-        installFolder = folder / "install \"aqn\" dir";
-        ownFolder = folder / "own";
+        installFolder = base + "/install \"aqn\" dir";
+        ownFolder = base + "/own";
         PlaceStandIn(installFolder);
         PlaceStandIn(ownFolder);
-        // Run through a link in its own folder: its own path names that folder.
-        launcher = ownFolder + "/aquenor-screensaver";
-        std::filesystem::create_symlink(AQN_LAUNCHER_PATH, launcher);
+        launcher = PlaceLauncher(ownFolder);
+    }
+
+    // A copy of the launcher program in `where`: its own folder.
+    static std::string PlaceLauncher(const std::string& where)
+    {
+        const std::string copy = where + "/aquenor-screensaver";
+        std::filesystem::copy_file(AQN_LAUNCHER_PATH, copy);
+        return copy;
     }
 
     static void PlaceStandIn(const std::string& where)
@@ -48,12 +57,16 @@ protected:
         ASSERT_TRUE(Platform::RegistryFile::User().WriteString(Platform::kGameRegistryKey, "InstallPath", text));
     }
 
-    std::optional<int> RunLauncher(const std::vector<std::string>& switches)
+    // Started in the test's folder as `program` (relative to that folder, or
+    // absolute), which is also its own name.
+    std::optional<int> RunLauncher(const std::vector<std::string>& switches, const std::string& program)
     {
-        std::vector<std::string> args = {launcher};
+        std::vector<std::string> args = {program};
         args.insert(args.end(), switches.begin(), switches.end());
-        return Platform::RunProcessAndWait(launcher, args, folder.Path());
+        return Platform::RunProcessAndWait(program, args, base);
     }
+
+    std::optional<int> RunLauncher(const std::vector<std::string>& switches) { return RunLauncher(switches, launcher); }
 
     // What the stand-in in `where` recorded: folder, own name, argument count, arguments.
     static std::string Expected(const std::string& where)
@@ -64,6 +77,7 @@ protected:
 
     TempFolder folder;
     EnvironmentGuard config {"XDG_CONFIG_HOME", folder / "config"};
+    std::string base;
     std::string installFolder;
     std::string ownFolder;
     std::string launcher;
@@ -99,6 +113,46 @@ TEST_F(LauncherProgramTest, WithoutTheValueTheGameStartsFromTheLaunchersFolder)
         EXPECT_EQ(ReadWholeFile(ownFolder + "/started"), Expected(ownFolder)) << c.what;
         EXPECT_EQ(ReadWholeFile(ownFolder + "/ended"), "done\n") << c.what;
         EXPECT_FALSE(std::filesystem::exists(installFolder + "/started")) << c.what;
+    }
+}
+
+// A relative "InstallPath", and a launcher started by a relative name or
+// through a link, start the game from the folder those names mean where the
+// launcher was started, not from somewhere below the game's folder.
+TEST_F(LauncherProgramTest, RelativePathsAreTakenFromWhereTheLauncherRuns)
+{
+    const std::string relativeInstall = base + "/rel inst";
+    const std::string placed = base + "/ss/inst";
+    PlaceStandIn(relativeInstall);
+    PlaceStandIn(placed);
+    PlaceLauncher(placed);
+    // Beside the link lies a game that must not start.
+    PlaceStandIn(base + "/links");
+    std::filesystem::create_symlink("../ss/inst/aquenor-screensaver", base + "/links/aquenor-screensaver");
+    struct Case {
+        const char* what;
+        const char* installPath; // null: no value
+        std::string program;
+        std::string gameFolder;
+    } cases[] = {
+        {"relative install path", "rel inst/", launcher, relativeInstall},
+        {"relative own name", nullptr, "ss/inst/aquenor-screensaver", placed},
+        {"own name through a link", nullptr, "links/aquenor-screensaver", placed},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& where : {relativeInstall, placed, base + "/links", ownFolder}) {
+            std::filesystem::remove(where + "/started");
+            std::filesystem::remove(where + "/ended");
+        }
+        std::filesystem::remove(Platform::RegistryFile::User().Path());
+        if (c.installPath != nullptr) {
+            SetInstallPath(c.installPath);
+        }
+        ASSERT_EQ(RunLauncher({"/s"}, c.program), 0) << c.what;
+        EXPECT_EQ(ReadWholeFile(c.gameFolder + "/started"), Expected(c.gameFolder)) << c.what;
+        EXPECT_EQ(ReadWholeFile(c.gameFolder + "/ended"), "done\n") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(base + "/links/started")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(ownFolder + "/started")) << c.what;
     }
 }
 

@@ -148,6 +148,40 @@ TEST(InstallPathTest, RegistryValueElseTheLaunchersOwnFolder)
     }
 }
 
+TEST(InstallPathTest, TheGameFolderIsAbsolute)
+{
+    const RegistryStatus found = RegistryStatus::Found;
+    const RegistryStatus missing = RegistryStatus::Missing;
+    struct Case {
+        const char* what;
+        RegistryStatus status;
+        const char* text;
+        std::vector<std::string> args;
+        const char* ownProgram;
+        const char* workingFolder;
+        const char* folder;
+    } cases[] = {
+        {"absolute value", found, "/opt/aqn/", {"/x/launcher"}, "/x/launcher", "/home/p", "/opt/aqn"},
+        {"relative value", found, "games/aqn q/", {"/x/launcher"}, "/x/launcher", "/home/p", "/home/p/games/aqn q"},
+        {"relative value from the root", found, "aqn", {"/x/launcher"}, "", "/", "/aqn"},
+        {"relative value, working folder unknown", found, "aqn", {"/x/launcher"}, "", "", ""},
+        {"empty value", found, "", {"/x/launcher"}, "/x/launcher", "/home/p", ""},
+        // The launcher's own folder is where its program really lies.
+        {"relative own path", missing, "", {"ss/inst/launcher"}, "/home/p/ss/inst/launcher", "/home/p",
+            "/home/p/ss/inst"},
+        {"linked own path", missing, "", {"/usr/bin/launcher"}, "/opt/aqn/launcher", "/home/p", "/opt/aqn"},
+        {"own program unknown", missing, "", {"ss/inst/launcher"}, "", "/home/p", "/home/p/ss/inst"},
+        {"own path without a folder: no fallback", missing, "", {"launcher"}, "/opt/aqn/launcher", "/home/p", ""},
+        {"quoted own path: no fallback", missing, "", {"\"ss/launcher\""}, "/opt/aqn/launcher", "/home/p", ""},
+        {"unreadable registry", RegistryStatus::Unreadable, "", {"/x/launcher"}, "/x/launcher", "/home/p", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Screensaver::GameFolder(RegistryValue {c.status, c.text}, c.args, c.ownProgram, c.workingFolder),
+            c.folder)
+            << c.what;
+    }
+}
+
 // Records what the launcher asks of the system, one line per request.
 class FakePlatform : public Screensaver::LauncherPlatform {
 public:
@@ -161,6 +195,8 @@ public:
         calls.push_back("message [" + title + "] " + text);
     }
     RegistryValue ReadInstallPath() override { return m_installPath; }
+    std::string WorkingFolder() override { return "/work"; }
+    std::string OwnProgramPath() override { return std::string(); }
     void RunAndWait(const std::string& program, const std::vector<std::string>& args,
         const std::string& folder) override
     {
@@ -199,6 +235,8 @@ TEST(LauncherMainTest, EachSwitchRunsItsMode)
         {{"/home/p/aqn/launcher", "-S"}, notInstalled,
             {"run /home/p/aqn/aqn.dat in /home/p/aqn with [/home/p/aqn/aqn.dat] [-screensaver]"}},
         {{"launcher", "/s"}, notInstalled, {}},
+        {{"/usr/bin/launcher", "/s"}, {RegistryStatus::Found, "aqn"},
+            {"run /work/aqn/aqn.dat in /work/aqn with [/work/aqn/aqn.dat] [-screensaver]"}},
         {{"/usr/bin/launcher", "/s"}, {RegistryStatus::Found, ""}, {}},
         {{"/usr/bin/launcher", "/p", "1234"}, installed, {"preview 1234 152x112"}},
         {{"/usr/bin/launcher", "/l:0"}, installed, {"preview 0 152x112"}},
