@@ -1,6 +1,5 @@
 #include "platform/cpu_affinity.h"
 
-#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -28,17 +27,11 @@ public:
         return mask;
     }
 
-    void PinCurrentThread(uint32_t mask) override
-    {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        for (int cpu = 0; cpu < kMaskBits; ++cpu) {
-            if (mask & (1u << cpu)) {
-                CPU_SET(cpu, &set);
-            }
-        }
-        pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
-    }
+    // Nothing: the monotonic clock is one clock for the whole system, so
+    // readings agree on every processor, and a pinned thread would hand its
+    // one processor down to every thread it starts (the window's, the
+    // drawing driver's, the sound's), which would then share that processor.
+    void PinCurrentThread(uint32_t) override { }
 };
 
 } // namespace

@@ -16,6 +16,8 @@ public:
     virtual void PinCurrentThread(uint32_t mask) = 0;
 };
 
+// The system's: it reads the process's processors and pins nothing, since
+// the system's monotonic clock needs no pinning and threads inherit a pin.
 CpuAffinity& SystemCpuAffinity();
 
 } // namespace Platform

@@ -1,7 +1,9 @@
 #pragma once
 
-// The frame of the drawing benchmarks: an 800x600 window on SDL's offscreen
-// driver (unless SDL_VIDEODRIVER says otherwise) with the render device on it.
+// The frame of the drawing benchmarks: the frame timer, then an 800x600
+// window on SDL's offscreen driver (unless SDL_VIDEODRIVER says otherwise)
+// with the render device on it.
+#include "engine/app/hi_res_timer.h"
 #include "engine/render/render_device.h"
 #include "platform/gfx_device.h"
 
@@ -22,6 +24,10 @@ inline int RunOnOffscreenDevice(int argc, char** argv, const char* program,
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    // The game builds its frame timer before its window, on the thread that
+    // draws; so does the benchmark, so that its threads start as the game's.
+    HiResTimer frameTimer;
+    frameTimer.Restart();
     std::string error;
     Platform::GfxWindow* window = Platform::OpenGfxWindow("bench", 800, 600, false, error);
     if (window == nullptr) {

@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
-// The stopwatch that gives the frame time. It keeps its thread on one
+// The stopwatch that gives the frame time. It asks to keep its thread on one
 // processor (chosen at random among those the process may use), so that no
-// two readings come from different processors' counters. Pause and Resume
+// two readings come from different processors' counters; the system's
+// affinity grants nothing, since its monotonic clock is one for all
+// processors. Pause and Resume
 // leave the paused span out of the next reading, so that loading never
 // enters a frame.
 class HiResTimer {
 public:
-    // On the monotonic clock; pins the calling thread.
+    // On the monotonic clock and the system's affinity.
     HiResTimer();
     HiResTimer(Platform::Clock& clock, Platform::CpuAffinity& affinity);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -138,6 +139,33 @@ TEST(ChooseProcessorMaskTest, TakesTheNthSetBitFromBitZero)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ChooseProcessorMask(c.mask, c.index), c.chosen) << std::hex << c.mask << " " << c.index;
+    }
+}
+
+// The processors a thread may run on, as the system keeps them.
+cpu_set_t ThreadProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    return set;
+}
+
+TEST(SystemTimerTest, ThreadsStartedAfterTheTimerKeepEveryProcessor)
+{
+    const cpu_set_t before = ThreadProcessors();
+    // Several seeds, so that a pin to any one processor would show.
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SeedRandom(seed);
+        HiResTimer timer;
+        timer.Restart();
+        EXPECT_GT(timer.GetElapsed(), 0.0f);
+        cpu_set_t later;
+        std::thread worker([&later] { later = ThreadProcessors(); });
+        worker.join();
+        const cpu_set_t own = ThreadProcessors();
+        EXPECT_TRUE(CPU_EQUAL(&later, &before)) << CPU_COUNT(&later) << " of " << CPU_COUNT(&before);
+        EXPECT_TRUE(CPU_EQUAL(&own, &before)) << CPU_COUNT(&own) << " of " << CPU_COUNT(&before);
     }
 }
 
