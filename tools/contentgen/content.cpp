@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -193,6 +194,53 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WritePictures(out);
     WriteSounds(out);
     return out.Written();
+}
+
+void WriteStamp(const std::string& stampFile, const std::vector<std::string>& written)
+{
+    std::ofstream file(stampFile, std::ios::trunc);
+    for (const std::string& path : written) {
+        file << path << '\n';
+    }
+    file.close();
+    if (!file) {
+        throw std::runtime_error("cannot write " + stampFile + ": " + std::strerror(errno));
+    }
+}
+
+std::string StaleReason(const std::string& outputDir, const std::string& stampFile,
+    const std::vector<std::string>& inputs)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::file_time_type newestInput = fs::file_time_type::min();
+    for (const std::string& input : inputs) {
+        const fs::file_time_type time = fs::last_write_time(input, error);
+        if (error) {
+            return "cannot read the time of " + input;
+        }
+        newestInput = std::max(newestInput, time);
+    }
+    std::ifstream stamp(stampFile);
+    if (!stamp) {
+        return "no record of an earlier run";
+    }
+    int listed = 0;
+    for (std::string line; std::getline(stamp, line);) {
+        if (line.empty()) {
+            continue;
+        }
+        ++listed;
+        const fs::path path = fs::path(outputDir) / line;
+        const fs::file_time_type time = fs::last_write_time(path, error);
+        if (error) {
+            return path.string() + " is missing";
+        }
+        if (time < newestInput) {
+            return path.string() + " is older than the generator or its fonts";
+        }
+    }
+    return listed == 0 ? "the record of the earlier run lists nothing" : std::string();
 }
 
 } // namespace ContentGen

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -49,6 +50,41 @@ TEST(ContentGenerationTest, ReadmeListsEveryGeneratedFile)
     for (const std::string& file : ContentGen::GenerateContent(out.Path(), AQN_FONT_DIR)) {
         EXPECT_NE(readme.find("`" + file + "`"), std::string::npos) << file << " is not in the README";
     }
+}
+
+TEST(ContentGenerationTest, TheStampAsksForANewRunWhenAnyFileIsMissingOrOld)
+{
+    namespace fs = std::filesystem;
+    TempFolder out;
+    const std::string stamp = out / "content.stamp";
+    const std::string input = out / "generator";
+    WriteWholeFile(input, "the generator");
+    const std::string data = out / "data";
+    const std::vector<std::string> written = ContentGen::GenerateContent(data, AQN_FONT_DIR);
+    ASSERT_GT(written.size(), 2u);
+
+    EXPECT_NE(ContentGen::StaleReason(data, stamp, { input }), "") << "no stamp yet";
+    ContentGen::WriteStamp(stamp, written);
+    // The generator is older than everything it wrote.
+    fs::last_write_time(input, fs::last_write_time(data + "/" + written.front()) - std::chrono::hours(1));
+    EXPECT_EQ(ContentGen::StaleReason(data, stamp, { input }), "");
+
+    // Any file of the list counts, not only the first one written.
+    const std::string last = data + "/" + written.back();
+    const auto lastTime = fs::last_write_time(last);
+    fs::last_write_time(last, fs::last_write_time(input) - std::chrono::hours(1));
+    EXPECT_NE(ContentGen::StaleReason(data, stamp, { input }).find(written.back()), std::string::npos);
+    fs::last_write_time(last, lastTime);
+
+    const std::string middle = written[written.size() / 2];
+    fs::remove(data + "/" + middle);
+    const std::string reason = ContentGen::StaleReason(data, stamp, { input });
+    EXPECT_NE(reason.find(middle), std::string::npos) << reason;
+    EXPECT_NE(reason.find("missing"), std::string::npos) << reason;
+
+    ContentGen::GenerateContent(data, AQN_FONT_DIR);
+    EXPECT_EQ(ContentGen::StaleReason(data, stamp, { input }), "");
+    EXPECT_NE(ContentGen::StaleReason(data, stamp, { out / "no-such-input" }), "");
 }
 
 TEST(ContentGenerationTest, FailuresNameWhatWentWrong)
