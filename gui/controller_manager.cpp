@@ -1,7 +1,10 @@
 #include "gui/controller_manager.h"
 
+#include "engine/app/log.h"
 #include "engine/core/global_order.h"
 #include "gui/debug_values.h"
+
+#include <algorithm>
 
 namespace Core {
 
@@ -9,6 +12,21 @@ ControllerManager kernel AQN_GLOBAL(ControllerKernel);
 
 void ControllerManager::addController(IController* controller)
 {
+    // A script may hand over nil (a type the factory did not know gives
+    // one) or a controller it handed over before: the first would be called
+    // at the next flush, the second deleted twice.
+    if (controller == nullptr) {
+        LogError("Controller kernel", "addController: no controller (nil); nothing is added");
+        return;
+    }
+    const auto held = [controller](const std::list<IController*>& list) {
+        return std::find(list.begin(), list.end(), controller) != list.end();
+    };
+    if (held(m_pending) || held(m_active)) {
+        LogError("Controller kernel",
+            "addController: the controller \"" + controller->name + "\" is already running; it is not added again");
+        return;
+    }
     m_pending.push_back(controller);
 }
 

@@ -20,7 +20,9 @@ public:
     ControllerManager(const ControllerManager&) = delete;
     ControllerManager& operator=(const ControllerManager&) = delete;
 
-    // Takes ownership; the controller starts at the next Flush.
+    // Takes ownership; the controller starts at the next Flush. Null, and a
+    // controller the kernel already holds (pending or running), are logged
+    // and left out.
     void addController(IController* controller);
     // Whether controllers are waiting for a Flush.
     bool IsPendingAdded() const { return !m_pending.empty(); }

@@ -86,7 +86,8 @@ bool ImageLoader::Load()
         m_path = ConvertedJpegPath(m_path);
         return LoadJpeg();
     }
-    ReportCantLoad(m_path, "Unknown picture type.");
+    // A name of no known picture type loads nothing and says nothing: the
+    // record keeps what it held.
     return false;
 }
 

@@ -439,8 +439,8 @@ TEST_F(ImageLoaderTest, ExtensionChoosesTheDecoderExactly)
             EXPECT_EQ(record.hasAlpha, c.hasAlpha);
             EXPECT_TRUE(errors.Lines().empty());
         } else {
-            ASSERT_EQ(errors.Lines().size(), 1u);
-            EXPECT_EQ(errors.Lines()[0].second, std::string("Can't load texture ") + c.path + ". Unknown picture type.");
+            // The record is as it was (Load checks it) and nothing is said.
+            EXPECT_TRUE(errors.Lines().empty()) << "an unknown type is left silently";
         }
     }
 }

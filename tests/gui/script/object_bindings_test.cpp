@@ -218,6 +218,50 @@ TEST_F(ObjectBindingsTest, TheFactoryMakesControllersThatRunOnlyOnceTheKernelHas
     EXPECT_TRUE(Core::kernel.GetActiveControllers().empty());
 }
 
+TEST_F(ObjectBindingsTest, TheKernelLeavesOutNilAndAControllerItAlreadyHolds)
+{
+    controllerFactory.Register({"ScriptCounting", &CreateFromVariables<IController, CountingController>});
+    CountingController::s_made = 0;
+    CountingController::s_runs = 0;
+    const auto countLines = [this](int& lua, int& kernelLines) {
+        lua = kernelLines = 0;
+        for (const std::string& line : log.Take()) {
+            lua += line.rfind("LUA: ", 0) == 0 ? 1 : 0;
+            kernelLines += line.rfind("Controller kernel : addController", 0) == 0 ? 1 : 0;
+        }
+    };
+    int lua = 0;
+    int refused = 0;
+    Run(R"(
+        local v = VariableSet()
+        v:setInt('limit', 2)
+        kernel:addController(nil)
+        kernel:addController(controlFactory:Create('NoSuchController', v))
+        counter = controlFactory:Create('ScriptCounting', v)
+        kernel:addController(counter)
+        kernel:addController(counter)
+        added = true
+    )");
+    countLines(lua, refused);
+    EXPECT_EQ(lua, 0);
+    EXPECT_EQ(refused, 3) << "two nils and one second add";
+    EXPECT_EQ(Global("added"), "true");
+    ASSERT_TRUE(Core::kernel.IsPendingAdded());
+    Core::kernel.Flush();
+    ASSERT_EQ(Core::kernel.GetActiveControllers().size(), 1u);
+    EXPECT_EQ(CountingController::s_runs, 1) << "one start, not two";
+
+    // Running, it is refused all the same.
+    Run("kernel:addController(counter)");
+    countLines(lua, refused);
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(Core::kernel.IsPendingAdded());
+    Core::kernel.Update(0.1f);
+    EXPECT_TRUE(Core::kernel.GetActiveControllers().empty()) << "finished once and deleted once";
+    EXPECT_EQ(CountingController::s_made, 1);
+    Run("counter = nil collectgarbage()");
+}
+
 // --- Sound ---------------------------------------------------------------------
 
 TEST_F(ObjectBindingsTest, SoundCallsReachTheProgramsSoundSystem)
@@ -356,6 +400,26 @@ TEST_F(GameInfoBindingsTest, LevelMapAndPlaceQueriesAnswerAsTheGameStateDoes)
     WriteWholeFile((root / "work" / "level.xml").string(),
         "<LevelMap><Level name='first'/><Level name='second'/></LevelMap>");
     gameInfo.stageMusic.assign(1, StageMusicInfo{"Opening", "Theme", 2.5f, 0.5f, 0.25f});
+    // A place where stage, bonus stage and round all differ, so that an
+    // accessor bound to the wrong query shows.
+    const PlayerInfo savedPlayer = gameInfo.defaultPlayer;
+    gameInfo.activePlayerName.clear();
+    gameInfo.profiles.clear();
+    gameInfo.ResetPlayerLookup();
+    PlayerInfo& player = gameInfo.GetPlayerInfo("");
+    player.currentGameType = "Match3";
+    player.stage = 2;
+    player.bonusStage = 5;
+    player.level = 1;
+    player.number = 3;
+    // Stage 2 of a match-3 level plays "Match3_1", faded in over 6 s.
+    Sound::SoundSystemImpl& sound = Sound::g_soundSystem;
+    if (sound.FindTrack("Match3_1") == nullptr) {
+        sound.AddTrack("Match3_1", "Common", "none.ogg", false, true, false, 1.0f);
+    }
+    Sound::SoundTrack& track = *sound.FindTrack("Match3_1");
+    track.state = Sound::kTrackStopped;
+    track.loop = false;
     Run(R"(
         gameInfo:LoadLevelMap()
         stage = gameInfo:getStage()
@@ -374,9 +438,9 @@ TEST_F(GameInfoBindingsTest, LevelMapAndPlaceQueriesAnswerAsTheGameStateDoes)
     EXPECT_EQ(LuaErrorLines(), 0);
     ASSERT_EQ(gameInfo.levelParams.size(), 2u);
     EXPECT_EQ(gameInfo.levelParams[1].name, "second");
-    EXPECT_EQ(Global("stage"), std::to_string(gameInfo.getStage()));
-    EXPECT_EQ(Global("bonusStage"), std::to_string(gameInfo.getBonusStage()));
-    EXPECT_EQ(Global("round"), std::to_string(gameInfo.getRound()));
+    EXPECT_EQ(Global("stage"), "2");
+    EXPECT_EQ(Global("bonusStage"), "5");
+    EXPECT_EQ(Global("round"), "3");
     EXPECT_EQ(Global("levelFile"), gameInfo.getLevelFileName());
     EXPECT_EQ(Global("startMusic"), "Opening");
     EXPECT_EQ(Global("mainMusic"), "Theme");
@@ -384,6 +448,11 @@ TEST_F(GameInfoBindingsTest, LevelMapAndPlaceQueriesAnswerAsTheGameStateDoes)
     EXPECT_FLOAT_EQ(Number("startFade"), 0.5f);
     EXPECT_FLOAT_EQ(Number("mainFade"), 0.25f);
     EXPECT_EQ(Global("outside"), "");
+    EXPECT_EQ(track.state, Sound::kTrackFadingIn);
+    EXPECT_TRUE(track.loop);
+    EXPECT_FLOAT_EQ(track.duration, 6.0f);
+    track.state = Sound::kTrackStopped;
+    gameInfo.defaultPlayer = savedPlayer;
     gameInfo.levelParams.clear();
     gameInfo.stageMusic.clear();
 }
