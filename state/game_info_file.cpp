@@ -90,8 +90,11 @@ void ReadScreensaverOptions(const XMLElement* e, ScreensaverOptions& options)
             ReadXmlBool(b, "enabled", options.backgroundEnabled[stage]);
         }
     }
-    ReadXmlInt(e, "musicVolume", options.musicVolume);
-    ReadXmlInt(e, "environmentVolume", options.environmentVolume);
+    ReadStateInt(e, "musicVolume", options.musicVolume);
+    ReadStateInt(e, "environmentVolume", options.environmentVolume);
+    // A volume out of range would be played and saved back as it is.
+    options.musicVolume = ClampedVolume(options.musicVolume);
+    options.environmentVolume = ClampedVolume(options.environmentVolume);
 }
 
 void WriteScreensaverOptions(XMLElement* e, const ScreensaverOptions& options)
@@ -248,19 +251,22 @@ void GameInfo::ReadStateDocument()
         ReadXmlBool(o, "raitingDisabled", raitingDisabled);
         ReadXmlBool(o, "newGameIsStarted", newGameIsStarted);
         ReadXmlBool(o, "showSubscribe", showSubscribe);
-        ReadXmlInt(o, "subscribeShowsCounter", subscribeShowsCounter);
-        ReadXmlInt(o, "bannerNumber", bannerNumber);
+        ReadStateInt(o, "subscribeShowsCounter", subscribeShowsCounter);
+        ReadStateInt(o, "bannerNumber", bannerNumber);
         ReadXmlBool(o, "ratingIsShowed", ratingIsShowed);
         ReadXmlFloat(o, "raitingTimer", raitingTimer);
-        ReadXmlInt(o, "environment", environmentVolume);
-        ReadXmlInt(o, "sound", soundVolume);
-        ReadXmlInt(o, "music", musicVolume);
+        ReadStateInt(o, "environment", environmentVolume);
+        ReadStateInt(o, "sound", soundVolume);
+        ReadStateInt(o, "music", musicVolume);
+        environmentVolume = ClampedVolume(environmentVolume);
+        soundVolume = ClampedVolume(soundVolume);
+        musicVolume = ClampedVolume(musicVolume);
         ReadXmlBool(o, "customCursor", customCursor);
         ReadTrueFalse(o, "dev", dev);
         ReadTrueFalse(o, "saveStat", saveStat);
         ReadTrueFalse(o, "autoChangeDif", autoChangeDif);
-        ReadXmlInt(o, "numberISplash", numberISplash);
-        ReadXmlInt(o, "oldNumOfChests", oldNumOfChests);
+        ReadStateInt(o, "numberISplash", numberISplash);
+        ReadStateInt(o, "oldNumOfChests", oldNumOfChests);
         ReadXmlBool(o, "showNewChestBage", showNewChestBage);
     }
 
@@ -272,11 +278,11 @@ void GameInfo::ReadStateDocument()
             entry.stage = 1;
             entry.round = 1;
             ReadXmlString(h, "name", entry.name);
-            ReadXmlInt(h, "score", entry.score);
-            ReadXmlInt(h, "uid", entry.uid);
-            ReadXmlInt(h, "cycle", entry.cycle);
-            ReadXmlInt(h, "stage", entry.stage);
-            ReadXmlInt(h, "round", entry.round);
+            ReadStateInt(h, "score", entry.score);
+            ReadStateInt(h, "uid", entry.uid);
+            ReadStateInt(h, "cycle", entry.cycle);
+            ReadStateInt(h, "stage", entry.stage);
+            ReadStateInt(h, "round", entry.round);
             hiScores.push_back(entry);
         }
     }
@@ -286,7 +292,7 @@ void GameInfo::ReadStateDocument()
     }
 
     loadCallsNumber = 950;
-    ReadXmlInt(root->FirstChildElement("LoadScreenData"), "callsNumber", loadCallsNumber);
+    ReadStateInt(root->FirstChildElement("LoadScreenData"), "callsNumber", loadCallsNumber);
 
     if (const XMLElement* pricing = root->FirstChildElement("Pricing")) {
         storePriceTable.storePricesLoaded = true;
@@ -294,7 +300,7 @@ void GameInfo::ReadStateDocument()
         const XMLElement* price = store != nullptr ? store->FirstChildElement("Price") : nullptr;
         for (int i = 0; i < StorePriceTable::kCount && price != nullptr;
              ++i, price = price->NextSiblingElement()) {
-            ReadXmlInt(price, "regular", storePriceTable.prices[i]);
+            ReadStateInt(price, "regular", storePriceTable.prices[i]);
         }
     }
 

@@ -19,7 +19,7 @@ void WriteFlag(XMLElement* e, const char* name, bool value)
 void ReadFlag(const XMLElement* e, const char* name, bool& target)
 {
     int value = 0;
-    if (ReadXmlInt(e, name, value)) {
+    if (ReadStateInt(e, name, value)) {
         target = value != 0;
     }
 }
@@ -45,10 +45,10 @@ void ReadCounters(const XMLElement* e, int (&counts)[BonusKindCount])
     const XMLElement* child = e->FirstChildElement();
     for (int i = 0; i < BonusKindCount && child != nullptr; ++i, child = child->NextSiblingElement()) {
         int number = -1;
-        if (!ReadXmlInt(child, "number", number) || number < 0 || number >= BonusKindCount) {
+        if (!ReadStateInt(child, "number", number) || number < 0 || number >= BonusKindCount) {
             continue;
         }
-        ReadXmlInt(child, "count", counts[number]);
+        ReadStateInt(child, "count", counts[number]);
     }
 }
 
@@ -62,7 +62,7 @@ void ReadUses(
 {
     for (const char* kind : kinds) {
         int value = 0;
-        if (ReadXmlInt(e, (std::string(prefix) + kind).c_str(), value)) {
+        if (ReadStateInt(e, (std::string(prefix) + kind).c_str(), value)) {
             uses[kind] = value;
         }
     }
@@ -124,19 +124,19 @@ PlayerInfo::PlayerInfo(const std::string& playerName)
 void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
 {
     ReadXmlString(e, "name", name);
-    ReadXmlInt(e, "lives", lives);
-    ReadXmlInt(e, "score", score);
-    ReadXmlInt(e, "pieces", pieces);
-    ReadXmlInt(e, "tiles", tiles);
-    ReadXmlInt(e, "lastScore", lastScore);
-    ReadXmlInt(e, "numMatches", numMatches);
-    ReadXmlInt(e, "bonusInLevel", bonusInLevel);
+    ReadStateInt(e, "lives", lives);
+    ReadStateInt(e, "score", score);
+    ReadStateInt(e, "pieces", pieces);
+    ReadStateInt(e, "tiles", tiles);
+    ReadStateInt(e, "lastScore", lastScore);
+    ReadStateInt(e, "numMatches", numMatches);
+    ReadStateInt(e, "bonusInLevel", bonusInLevel);
     ReadXmlFloat(e, "levelTime", levelTime);
-    ReadXmlInt(e, "number", number);
-    ReadXmlInt(e, "level", level);
-    ReadXmlInt(e, "stage", stage);
-    ReadXmlInt(e, "maxLevel", maxLevel);
-    ReadXmlInt(e, "maxStage", maxStage);
+    ReadStateInt(e, "number", number);
+    ReadStateInt(e, "level", level);
+    ReadStateInt(e, "stage", stage);
+    ReadStateInt(e, "maxLevel", maxLevel);
+    ReadStateInt(e, "maxStage", maxStage);
     ReadFlag(e, "hintsEnabled", hintsEnabled);
     ReadXmlFloat(e, "sunEnergy", sunEnergy);
     ReadXmlFloat(e, "timeToLevel", timeToLevel);
@@ -144,36 +144,36 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
     ReadFlag(e, "viewHistory", viewHistory);
     ReadFlag(e, "showHelp", showHelp);
     ReadFlag(e, "ignoreShowHints", ignoreShowHints);
-    ReadXmlInt(e, "cycle", cycle);
-    ReadXmlInt(e, "uid", uid);
+    ReadStateInt(e, "cycle", cycle);
+    ReadStateInt(e, "uid", uid);
     ReadXmlFloat(e, "difficultyLevel", difficultyLevel);
-    ReadXmlInt(e, "completeLevelFactor", completeLevelFactor);
-    ReadXmlInt(e, "wiseTipNumber", wiseTipNumber);
+    ReadStateInt(e, "completeLevelFactor", completeLevelFactor);
+    ReadStateInt(e, "wiseTipNumber", wiseTipNumber);
     ReadFlag(e, "needShowSSTip", needShowSSTip);
-    ReadXmlInt(e, "maxTakedBonus", maxTakedBonus);
+    ReadStateInt(e, "maxTakedBonus", maxTakedBonus);
     ReadFlag(e, "needShowFinalTextOnMap", needShowFinalTextOnMap);
-    ReadXmlInt(e, "numSuperMatch", numSuperMatch);
+    ReadStateInt(e, "numSuperMatch", numSuperMatch);
 
-    ReadXmlInt(e, "artefactWithoutBonuses", artefactWithoutBonuses);
-    ReadXmlInt(e, "openingBonusBox", openingBonusBox);
-    ReadXmlInt(e, "numOfCompleteLevels", numOfCompleteLevels);
+    ReadStateInt(e, "artefactWithoutBonuses", artefactWithoutBonuses);
+    ReadStateInt(e, "openingBonusBox", openingBonusBox);
+    ReadStateInt(e, "numOfCompleteLevels", numOfCompleteLevels);
     ReadFlag(e, "showOpeningBox", showOpeningBox);
     ReadFlag(e, "showNewArtefact", showNewArtefact);
     ReadFlag(e, "showHelpInQir", showHelpInQir);
     ReadFlag(e, "showTopPanel", showTopPanel);
-    ReadXmlInt(e, "spendMoneyTotal", spendMoneyTotal);
-    ReadXmlInt(e, "bagCoinsOnLevel", bagCoinsOnLevel);
+    ReadStateInt(e, "spendMoneyTotal", spendMoneyTotal);
+    ReadStateInt(e, "bagCoinsOnLevel", bagCoinsOnLevel);
     ReadFlag(e, "mainGameIsStarted", mainGameIsStarted);
     ReadFlag(e, "qirGameIsStarted", qirGameIsStarted);
-    ReadXmlInt(e, "money", money);
-    ReadXmlInt(e, "lastMoney", lastMoney);
+    ReadStateInt(e, "money", money);
+    ReadStateInt(e, "lastMoney", lastMoney);
     ReadXmlString(e, "csvLogName", csvLogName);
-    ReadXmlInt(e, "localTiles", localTiles);
+    ReadStateInt(e, "localTiles", localTiles);
 
     sunEnergy /= 1000.0f;
     isLoaded = true;
-    ReadXmlInt(e, "bonusLevel", bonusLevel);
-    ReadXmlInt(e, "bonusStage", bonusStage);
+    ReadStateInt(e, "bonusLevel", bonusLevel);
+    ReadStateInt(e, "bonusStage", bonusStage);
     difficultyLevel /= 100.0f;
 
     const XMLElement* bonuses = e->FirstChildElement("Bonuses");
@@ -216,7 +216,7 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
                 std::string id;
                 int element = 0;
                 if (ReadXmlString(el, "idArtefact", id)) {
-                    ReadXmlInt(el, "nElement", element);
+                    ReadStateInt(el, "nElement", element);
                     elementsFound.insert({ id, element });
                 }
             }
@@ -244,11 +244,11 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
                 continue;
             }
             BonusLevelStat levelStat;
-            ReadXmlInt(l, "money", levelStat.money);
+            ReadStateInt(l, "money", levelStat.money);
             ReadXmlFloat(l, "time", levelStat.time);
             ReadXmlString(l, "collectedBonuses", levelStat.collectedBonuses);
-            ReadXmlInt(l, "numOfComplete", levelStat.numOfComplete);
-            ReadXmlInt(l, "numOfLose", levelStat.numOfLose);
+            ReadStateInt(l, "numOfComplete", levelStat.numOfComplete);
+            ReadStateInt(l, "numOfLose", levelStat.numOfLose);
             bonusLevelStats[id] = levelStat;
         }
     }
@@ -267,12 +267,12 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
     ReadTrueFalse(e, "isTrainedBonus", isTrainedBonus);
     ReadTrueFalse(e, "isTrainedBonusCrystal", isTrainedBonusCrystal);
     ReadXmlString(e, "currentGameType", currentGameType);
-    ReadXmlInt(e, "numShowSS", numShowSS);
+    ReadStateInt(e, "numShowSS", numShowSS);
     ReadTrueFalse(e, "needShowAltarTip", needShowAltarTip);
     ReadTrueFalse(e, "needShowMapAltarTip", needShowMapAltarTip);
     ReadTrueFalse(e, "needShowKLVTip", needShowKLVTip);
     ReadTrueFalse(e, "firstInitMainMenuIsPassed", firstInitMainMenuIsPassed);
-    ReadXmlInt(e, "sunCollected", sunCollected);
+    ReadStateInt(e, "sunCollected", sunCollected);
 
     stat->Read(e, name, logs);
 }

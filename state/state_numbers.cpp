@@ -1,11 +1,15 @@
 #include "state/state_numbers.h"
 
+#include "engine/app/log.h"
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -35,6 +39,34 @@ int ClampedTruncate(float value)
 int ClampedFloor(float value)
 {
     return ClampToInt(std::floor(static_cast<double>(value)));
+}
+
+bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target)
+{
+    std::string text;
+    if (!ReadXmlString(element, name, text)) {
+        return false;
+    }
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(start, &end, 10);
+    if (end == start) {
+        target = 0;
+        return true;
+    }
+    if (errno == ERANGE || value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
+        LogError("Game info", std::string(name) + " = \"" + text + "\" is out of range; it keeps "
+            + std::to_string(target));
+        return false;
+    }
+    target = static_cast<int>(value);
+    return true;
+}
+
+int ClampedVolume(int volume)
+{
+    return std::clamp(volume, 0, 100);
 }
 
 void ReadTrueFalse(const tinyxml2::XMLElement* element, const char* name, bool& target)

@@ -10,6 +10,15 @@ class XMLElement;
 int ClampedTruncate(float value);
 int ClampedFloor(float value);
 
+// An integer of the game-state file, read as "%d" reads it (a text that
+// does not start with a number gives 0), except that a number that does not
+// fit an int is logged and leaves the target as it was instead of wrapping.
+// False when the attribute is missing or the number did not fit.
+bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target);
+
+// A volume of the options: 0 to 100, whatever the file says.
+int ClampedVolume(int volume);
+
 // Flags stored as "true"/"false". Reading, only the exact text "true" is
 // true, and a missing attribute leaves the flag as it was.
 void ReadTrueFalse(const tinyxml2::XMLElement* element, const char* name, bool& target);

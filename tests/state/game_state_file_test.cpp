@@ -287,6 +287,44 @@ TEST_F(GameStateFileTest, OptionsAreWrittenAndReadInTheirFormats)
     EXPECT_EQ(again->numberISplash, 0);
 }
 
+TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedOrKeptNeverWrapped)
+{
+    WriteDefault();
+    WriteUser(R"(<AqnState version="1">
+        <Profiles><Player name="Ann" lives="99999999999" score="-7" uid="x12"/></Profiles>
+        <Options environment="55" sound="-1000" music="100000"/>
+        <HiScores><HiScoresElem name="Ann" score="100000000000000000000000" stage="2" round="-2147483649"/></HiScores>
+        <ScreensaverOptions musicVolume="250" environmentVolume="-5"/>
+    </AqnState>)");
+    auto info = Loaded();
+    // Volumes come into 0..100 as they are read.
+    EXPECT_EQ(info->environmentVolume, 55);
+    EXPECT_EQ(info->soundVolume, 0);
+    EXPECT_EQ(info->musicVolume, 100);
+    EXPECT_EQ(info->ssOptions.musicVolume, 100);
+    EXPECT_EQ(info->ssOptions.environmentVolume, 0);
+    // A number too big for its field keeps the default and is logged; one
+    // that fits is taken, and a text that is no number reads as 0.
+    const PlayerInfo& ann = info->GetPlayerInfo("Ann");
+    EXPECT_EQ(ann.lives, 3) << "the default";
+    EXPECT_EQ(ann.score, -7);
+    EXPECT_EQ(ann.uid, 0);
+    ASSERT_EQ(info->hiScores.size(), 1u);
+    EXPECT_EQ(info->hiScores[0].score, 0);
+    EXPECT_EQ(info->hiScores[0].stage, 2);
+    EXPECT_EQ(info->hiScores[0].round, 1);
+    const std::string log = LogText();
+    for (const char* name : { "lives", "score", "round" }) {
+        EXPECT_NE(log.find(std::string(name) + " = "), std::string::npos) << name << " was not logged\n" << log;
+    }
+
+    // What is saved back is what was kept.
+    auto again = SavedAndReloaded(*info);
+    EXPECT_EQ(again->soundVolume, 0);
+    EXPECT_EQ(again->musicVolume, 100);
+    EXPECT_EQ(again->hiScores[0].score, 0);
+}
+
 TEST_F(GameStateFileTest, LoadingScreenCountAndScreensaverSwitch)
 {
     WriteDefault();
