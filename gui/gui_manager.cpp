@@ -4,6 +4,8 @@
 #include "engine/app/paths.h"
 #include "engine/core/global_order.h"
 #include "engine/resources/loading_progress.h"
+#include "gui/message_manager.h"
+#include "gui/screen.h"
 #include "gui/text_table.h"
 
 #include <tinyxml2.h>
@@ -25,8 +27,6 @@ GUIManager::GUIManager() : m_textVariables(&m_variables) {}
 
 GUIManager::~GUIManager()
 {
-    // Widgets are deleted with their layers; their destructors must not need
-    // the drawing or sound devices, which are gone by the end of the run.
     DeleteLayers();
 }
 
@@ -135,6 +135,13 @@ void GUIManager::PublishTextTable()
     TextTable::SetStrings(&m_strings);
     TextTable::SetFormattedTexts(&m_formattedTexts);
     SetTextVariables(&m_textVariables);
+}
+
+void ReleaseAllLayers()
+{
+    screen.ForgetLayers();
+    MessageManager.Clear();
+    guiManager.DeleteLayers();
 }
 
 } // namespace Core

@@ -18,7 +18,9 @@ namespace Core {
 class GUIManager {
 public:
     GUIManager();
-    // Deletes every layer it built.
+    // Deletes every layer it still holds. The program's shut-down has
+    // released them all by then (ReleaseAllLayers), since their widgets may
+    // use objects destroyed before this one.
     ~GUIManager();
 
     GUIManager(const GUIManager&) = delete;
@@ -65,5 +67,12 @@ private:
 
 // The program's GUI manager (Lua "GUI").
 extern GUIManager guiManager;
+
+// The end of the run's release of every layer and widget: the screen and
+// the input router forget them, the queued messages (which may point to
+// widgets) go, and the GUI manager deletes them. It runs while the sound
+// system, the render device, the particles and the rain, which widgets use
+// and which are destroyed before the GUI manager, still exist.
+void ReleaseAllLayers();
 
 } // namespace Core

@@ -94,6 +94,13 @@ void ScreenImpl::Clear()
     GUI::CallScriptFunction("ResetFadeScreens");
 }
 
+void ScreenImpl::ForgetLayers()
+{
+    m_layers.clear();
+    m_savedLayers.clear();
+    inputRouter.Detach();
+}
+
 std::string ScreenImpl::getMainLayerName() const
 {
     const Layer* top = GetMainLayer();

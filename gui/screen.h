@@ -87,6 +87,10 @@ public:
     // Empties the stack and calls the scripts' "ResetFadeScreens"; the
     // router and the queue stay as they were.
     void Clear();
+    // Forgets every layer, the saved ones too, and leaves the input router
+    // with none; no script is called. For the end of the run, before the
+    // layers are deleted.
+    void ForgetLayers();
     // Empty when the stack is empty.
     std::string getMainLayerName() const;
     // Keeps a copy of the stack with the number of fade screens the scripts'

@@ -1,5 +1,7 @@
 #include "platform/audio_openal.h"
 
+#include "platform/crash_handler.h"
+
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -592,7 +594,10 @@ bool OpenAlAudioOutput::Init(int frequency)
     st.devicePause
         = st.mode == Mode::Device && alcIsExtensionPresent(st.device, "ALC_SOFT_pause_device") == ALC_TRUE;
     st.paused = false;
-    st.feeder = std::thread([&st] { st.FeederLoop(); });
+    st.feeder = std::thread([&st] {
+        ThreadCrashStack crashStack;
+        st.FeederLoop();
+    });
     return st.Succeed();
 }
 

@@ -29,4 +29,11 @@ struct LocalTime {
 
 LocalTime CurrentLocalTime();
 
+// The local time zone's offset from UTC now, in seconds east.
+long LocalUtcOffset();
+// The wall-clock time at a known offset from UTC, with no lock and no
+// allocation, so that a signal handler may ask (the offset is taken
+// beforehand with LocalUtcOffset).
+LocalTime LocalTimeAtOffset(long utcOffset);
+
 } // namespace Platform

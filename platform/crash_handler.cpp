@@ -9,6 +9,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -59,7 +60,13 @@ bool HasFaultAddress(int signal)
     return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
 }
 
-[[noreturn]] void EndWithSignal(int signal)
+// Under the address sanitizer a call that does not return is preceded by
+// bookkeeping that reads /proc/self/maps through the C library's streams,
+// whose lock the failure may have left held: the handler's own functions go
+// without it.
+#define AQN_HANDLER_CODE __attribute__((no_sanitize("address")))
+
+[[noreturn]] AQN_HANDLER_CODE void EndWithSignal(int signal)
 {
     // Inside the handler the signal is blocked: unblock it so that it ends
     // the process with its default action right here.
@@ -72,11 +79,27 @@ bool HasFaultAddress(int signal)
     _exit(128 + signal);
 }
 
-void OnSignal(int signal, siginfo_t* info, void* rawContext)
+// Ends the process kWatchdogSeconds from now, whatever the report is doing
+// then: SIGALRM's own action ends it.
+void ArmWatchdog()
+{
+    struct sigaction action { };
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    alarm(kWatchdogSeconds);
+}
+
+AQN_HANDLER_CODE void OnSignal(int signal, siginfo_t* info, void* rawContext)
 {
     if (g_crashing.exchange(true)) {
         EndWithSignal(signal);
     }
+    ArmWatchdog();
     const auto* context = static_cast<const ucontext_t*>(rawContext);
     CrashInfo crash;
     crash.signal = signal;
@@ -98,9 +121,10 @@ void OnSignal(int signal, siginfo_t* info, void* rawContext)
     EndWithSignal(signal);
 }
 
-[[noreturn]] void OnTerminate()
+[[noreturn]] AQN_HANDLER_CODE void OnTerminate()
 {
     if (!g_crashing.exchange(true)) {
+        ArmWatchdog();
         CrashInfo crash;
         crash.address = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
         crash.code = ExceptionCode::CppException;
@@ -124,28 +148,16 @@ public:
 
     void Hex(uint64_t value)
     {
-        char digits[16];
-        for (int i = 15; i >= 0; --i) {
-            digits[i] = "0123456789ABCDEF"[value & 0xF];
-            value >>= 4;
-        }
-        Write(digits, sizeof(digits));
+        FixedText text;
+        text.AddUnsigned(value, 16, 16);
+        Write(text.Text(), text.Size());
     }
 
     void Decimal(int64_t value)
     {
-        char digits[24];
-        int at = sizeof(digits);
-        const bool negative = value < 0;
-        uint64_t rest = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        do {
-            digits[--at] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        if (negative) {
-            digits[--at] = '-';
-        }
-        Write(digits + at, sizeof(digits) - at);
+        FixedText text;
+        text.AddSigned(value);
+        Write(text.Text(), text.Size());
     }
 
     void Register(const char* name, uint64_t value)
@@ -299,6 +311,112 @@ bool IsStackOverflow(uintptr_t faultAddress, uintptr_t stackPointer)
     return distance <= kStackOverflowReach;
 }
 
+void FixedText::Add(const char* text)
+{
+    while (*text != '\0' && m_size + 1 < sizeof(m_text)) {
+        m_text[m_size++] = *text++;
+    }
+    m_text[m_size] = '\0';
+}
+
+void FixedText::AddUnsigned(uint64_t value, unsigned base, int minimumDigits)
+{
+    if (base < 2 || base > 16) {
+        return;
+    }
+    char digits[66];
+    int at = sizeof(digits) - 1;
+    digits[at] = '\0';
+    int count = 0;
+    do {
+        digits[--at] = "0123456789ABCDEF"[value % base];
+        value /= base;
+        ++count;
+    } while ((value != 0 || count < minimumDigits) && at > 0);
+    Add(digits + at);
+}
+
+void FixedText::AddSigned(int64_t value)
+{
+    if (value < 0) {
+        Add("-");
+        AddUnsigned(0 - static_cast<uint64_t>(value));
+    } else {
+        AddUnsigned(static_cast<uint64_t>(value));
+    }
+}
+
+void FixedText::Replace(char from, char to)
+{
+    for (size_t i = 0; i < m_size; ++i) {
+        if (m_text[i] == from) {
+            m_text[i] = to;
+        }
+    }
+}
+
+ThreadCrashStack::ThreadCrashStack()
+{
+    void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        return;
+    }
+    stack_t stack {};
+    stack.ss_sp = memory;
+    stack.ss_size = kAltStackSize;
+    if (sigaltstack(&stack, nullptr) != 0) {
+        munmap(memory, kAltStackSize);
+        return;
+    }
+    m_stack = memory;
+}
+
+ThreadCrashStack::~ThreadCrashStack()
+{
+    if (m_stack == nullptr) {
+        return;
+    }
+    stack_t none {};
+    none.ss_flags = SS_DISABLE;
+    sigaltstack(&none, nullptr);
+    munmap(m_stack, kAltStackSize);
+}
+
+CrashFile::~CrashFile()
+{
+    Close();
+}
+
+bool CrashFile::Open(const std::string& path)
+{
+    Close();
+    m_fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    return m_fd >= 0;
+}
+
+void CrashFile::Close()
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+void CrashFile::Write(const char* data, size_t size) const
+{
+    while (m_fd >= 0 && size > 0) {
+        const ssize_t written = write(m_fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+}
+
 void InstallCrashHandler(CrashCallback callback)
 {
     g_callback.store(callback);
@@ -323,9 +441,9 @@ void InstallCrashHandler(CrashCallback callback)
     std::set_terminate(OnTerminate);
 }
 
-DumpResult WriteCrashDump(const std::string& path, const CrashInfo& info, int* error)
+DumpResult WriteCrashDump(const char* path, const CrashInfo& info, int* error)
 {
-    const int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+    const int fd = open(path, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (error) {
             *error = errno;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 
 // The last resort for a failing process: a handler for the fatal signals
@@ -9,6 +10,12 @@
 // describes the failure in the exception codes the game's crash report
 // names, calls the game's report and then ends the process with the original
 // signal (std::terminate ends it with SIGABRT).
+//
+// The failure may strike while the allocator or the C library's streams hold
+// a lock, in this thread or another: the report therefore allocates nothing
+// and uses no stream, only write(2) on files opened beforehand. Should it
+// hang all the same, a watchdog ends the process kWatchdogSeconds after the
+// failure.
 namespace Platform {
 
 // The exception codes a failure is reported with.
@@ -51,6 +58,9 @@ uint32_t ExceptionCodeFor(int signal, int signalCode, bool stackOverflow);
 // into its guard page: nothing else faults right next to it.
 bool IsStackOverflow(uintptr_t faultAddress, uintptr_t stackPointer);
 
+// How long the report may take before the process is ended without it.
+constexpr unsigned kWatchdogSeconds = 3;
+
 using CrashCallback = void (*)(const CrashInfo&);
 
 // Installs the handlers for the calling thread's stack and the whole process.
@@ -58,11 +68,64 @@ using CrashCallback = void (*)(const CrashInfo&);
 // process at once.
 void InstallCrashHandler(CrashCallback callback);
 
+// Gives the calling thread an alternate signal stack of its own while it
+// lives, so that a stack overflow on that thread still reaches the report.
+// Every thread the program starts holds one for its whole run.
+class ThreadCrashStack {
+public:
+    ThreadCrashStack();
+    ~ThreadCrashStack();
+    ThreadCrashStack(const ThreadCrashStack&) = delete;
+    ThreadCrashStack& operator=(const ThreadCrashStack&) = delete;
+
+private:
+    void* m_stack = nullptr;
+};
+
+// Text made in place, with no allocation, for the report: a signal handler
+// may use it. What does not fit is cut off.
+class FixedText {
+public:
+    void Add(const char* text);
+    // In the base (2 to 16, upper-case digits), with leading zeros up to
+    // the number of digits.
+    void AddUnsigned(uint64_t value, unsigned base = 10, int minimumDigits = 1);
+    void AddSigned(int64_t value);
+    void Replace(char from, char to);
+    // Always ends with a zero.
+    const char* Text() const { return m_text; }
+    size_t Size() const { return m_size; }
+
+private:
+    char m_text[4096] = {};
+    size_t m_size = 0;
+};
+
+// A file kept open for appending, written with write(2) alone, which a
+// signal handler may still do.
+class CrashFile {
+public:
+    CrashFile() = default;
+    ~CrashFile();
+    CrashFile(const CrashFile&) = delete;
+    CrashFile& operator=(const CrashFile&) = delete;
+
+    // Opens (creating it) the file for appending; what was open is closed.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    // Writes all of it, or as much as the file takes.
+    void Write(const char* data, size_t size) const;
+
+private:
+    int m_fd = -1;
+};
+
 enum class DumpResult { Created, OpenFailed, WriteFailed };
 
 // Writes the crash dump: a text file with the signal, the registers and the
 // call stack. error receives errno when the result is not Created. Safe to
 // call from the signal handler.
-DumpResult WriteCrashDump(const std::string& path, const CrashInfo& info, int* error);
+DumpResult WriteCrashDump(const char* path, const CrashInfo& info, int* error);
 
 } // namespace Platform

@@ -49,6 +49,35 @@ bool MakeDirectory(const std::string& path)
     return mkdir(path.c_str(), 0755) == 0;
 }
 
+int FolderWriteError(const std::string& folder, std::string& blocking)
+{
+    std::string target = folder;
+    while (target.size() > 1 && target.back() == '/') {
+        target.pop_back();
+    }
+    std::string at = target;
+    blocking = target;
+    while (!at.empty()) {
+        struct stat info {};
+        if (stat(at.c_str(), &info) == 0) {
+            blocking = at;
+            if (!S_ISDIR(info.st_mode)) {
+                return ENOTDIR;
+            }
+            if (access(at.c_str(), W_OK | X_OK) != 0) {
+                return errno;
+            }
+            return at == target ? 0 : ENOENT;
+        }
+        const size_t slash = at.find_last_of('/');
+        if (slash == std::string::npos) {
+            break;
+        }
+        at = slash == 0 ? std::string("/") : at.substr(0, slash);
+    }
+    return ENOENT;
+}
+
 bool ChangeCurrentFolder(const std::string& path)
 {
     return chdir(path.c_str()) == 0;

@@ -19,6 +19,12 @@ std::string UserConfigHome();
 // a folder that is already there.
 bool MakeDirectory(const std::string& path);
 
+// Why files cannot be made in the folder: the errno of the nearest folder
+// on its path that exists and cannot be written, or ENOENT when every one
+// that exists can be (the folder could not be made for another reason);
+// blocking names that folder. 0 when the folder is there and writable.
+int FolderWriteError(const std::string& folder, std::string& blocking);
+
 bool ChangeCurrentFolder(const std::string& path);
 
 // The current working folder without a trailing "/" (except for the root);

@@ -138,6 +138,8 @@ public:
     virtual void DrawVertexBuffer(GfxBuffer buffer, GfxPrimitive primitive, int firstVertex,
                                   int vertexCount) = 0;
     virtual void ReleaseVertexBuffer(GfxBuffer buffer) = 0;
+    // The vertex buffers the device holds now.
+    virtual int LiveVertexBufferCount() const = 0;
 
     // Reads a rectangle of the back buffer (x, y from its lower-left corner)
     // as B, G, R, A bytes, bottom row first.

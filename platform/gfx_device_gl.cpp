@@ -3,6 +3,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx_device.h"
 
+#include "platform/clock.h"
+#include "platform/frame_pacer.h"
 #include "platform/sdl_gfx_window.h"
 #include "platform/video_system.h"
 
@@ -196,7 +198,11 @@ public:
         glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
     }
 
-    void Present() override { SDL_GL_SwapWindow(m_window); }
+    void Present() override
+    {
+        SDL_GL_SwapWindow(m_window);
+        m_pacer.OnPresent();
+    }
 
     void SetCulling(bool enabled) override { Enable(GL_CULL_FACE, enabled); }
     void SetLighting(bool enabled) override { Enable(GL_LIGHTING, enabled); }
@@ -439,6 +445,15 @@ public:
         glDeleteBuffers(1, &name);
     }
 
+    int LiveVertexBufferCount() const override
+    {
+        int live = 0;
+        for (const auto& entry : m_bufferSizes) {
+            live += glIsBuffer(entry.first) == GL_TRUE ? 1 : 0;
+        }
+        return live;
+    }
+
     bool ReadBackBuffer(int x, int y, int width, int height, std::vector<uint8_t>& pixels) override
     {
         if (m_context == nullptr || width <= 0 || height <= 0) {
@@ -469,8 +484,11 @@ private:
 
     void ApplyPresentation(const GfxPresentParameters& params)
     {
-        // Not every driver lets the swap interval change; drawing goes on either way.
+        // Not every driver lets the swap interval change, and not every one
+        // that lets it waits for the retrace: frames shown on a display are
+        // paced to its refresh rate as well. Off-screen nobody sees them.
         SDL_GL_SetSwapInterval(params.immediate ? 0 : 1);
+        m_pacer.SetRate(params.immediate || !IsDisplayShown() ? 0 : DisplayRefreshRate(m_window));
     }
 
     // Sampling states belong to the stage; OpenGL keeps them per texture, so
@@ -531,6 +549,7 @@ private:
     GfxAddress m_address = GfxAddress::Wrap;
     std::unordered_map<GLuint, TextureParams> m_textures;
     std::unordered_map<GLuint, int> m_bufferSizes;
+    FramePacer m_pacer { MonotonicClock(), &SleepTicksOfMonotonicClock };
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/instance_guard.h"
 
+#include "platform/crash_handler.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -158,7 +160,10 @@ bool InstanceGuard::StartListening(std::function<void()> onRequest)
     }
     m_listenFd = fd;
     m_onRequest = std::move(onRequest);
-    m_listener = std::thread([this] { Listen(); });
+    m_listener = std::thread([this] {
+        ThreadCrashStack crashStack;
+        Listen();
+    });
     return true;
 }
 

@@ -17,6 +17,14 @@ struct GfxWindow {
 // the display cannot tell.
 bool DesktopDisplaySize(SDL_Window* window, int& width, int& height);
 
+// The refresh rate of the display the window is on; 60 when the display
+// does not tell.
+int DisplayRefreshRate(SDL_Window* window);
+
+// Whether what the windows show reaches a display: false on SDL's offscreen
+// and dummy drivers.
+bool IsDisplayShown();
+
 // Makes a centred OpenGL window with what the drawing device needs of it:
 // version 2.1, double buffering, a 16-bit depth buffer and 8-bit colours.
 // flags: further SDL window flags (full screen, hidden). Null on failure,

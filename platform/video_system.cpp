@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace Platform {
 
 namespace {
@@ -51,6 +54,33 @@ bool IsVideoStarted()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
+std::string MissingDisplay()
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != '\0') {
+        return std::string();
+    }
+    std::string error;
+    if (!StartVideo(error)) {
+        return std::string();
+    }
+    const bool unseen = SDL_GetCurrentVideoDriver() != nullptr && !IsDisplayShown();
+    StopVideo();
+    if (!unseen) {
+        return std::string();
+    }
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string need = ": the game needs an X11 or Wayland desktop to show its window";
+    if (x11 != nullptr && *x11 != '\0') {
+        return std::string("The X11 display \"") + x11 + "\" cannot be opened" + need;
+    }
+    if (wayland != nullptr && *wayland != '\0') {
+        return std::string("The Wayland display \"") + wayland + "\" cannot be opened" + need;
+    }
+    return "No display: neither DISPLAY nor WAYLAND_DISPLAY is set" + need;
+}
+
 bool DesktopDisplaySize(SDL_Window* window, int& width, int& height)
 {
     const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
@@ -61,6 +91,23 @@ bool DesktopDisplaySize(SDL_Window* window, int& width, int& height)
     width = mode.w;
     height = mode.h;
     return true;
+}
+
+int DisplayRefreshRate(SDL_Window* window)
+{
+    constexpr int kUnknownRate = 60;
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0) {
+        return kUnknownRate;
+    }
+    return mode.refresh_rate;
+}
+
+bool IsDisplayShown()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 SDL_Window* CreateOpenGLWindow(const char* title, int width, int height, Uint32 flags)

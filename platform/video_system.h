@@ -16,4 +16,11 @@ void StopVideo();
 // Whether anything in the process has started SDL's video system.
 bool IsVideoStarted();
 
+// Without a display SDL falls back to its offscreen or dummy driver, where a
+// window is made but nobody sees it. The text says which display is missing
+// when SDL took one of them without SDL_VIDEODRIVER asking for it; empty
+// when there is a display, when the driver was asked for, or when the video
+// system does not start at all (the graphics check then says why).
+std::string MissingDisplay();
+
 } // namespace Platform

@@ -314,7 +314,9 @@ void GameInfo::SaveGameState()
     }
     const std::string path = UserFilePath();
     if (m_userFileBlocked) {
-        LogError(kSaveFailed, path + " could not be read nor set aside; it is left as it is");
+        const std::string why = path + " could not be read nor set aside; it is left as it is";
+        LogError(kSaveFailed, why);
+        SayOnStandardError(std::string(kSaveFailed) + ": " + why);
         return;
     }
     BuildStateDocument();
@@ -327,7 +329,9 @@ void GameInfo::SaveGameState()
         LogError("Can't keep a backup of game info", backupError);
     }
     if (!saved) {
+        // The log may be what cannot be written either.
         LogError(kSaveFailed, error);
+        SayOnStandardError(std::string(kSaveFailed) + ": " + error);
     }
 }
 

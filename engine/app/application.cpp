@@ -29,6 +29,7 @@
 #include "gui/script/lua_host.h"
 #include "platform/clock.h"
 #include "platform/cpu_affinity.h"
+#include "platform/crash_handler.h"
 #include "platform/message_box.h"
 #include "screens/loading_screen.h"
 #include "state/game_info.h"
@@ -566,19 +567,27 @@ void Application::RunScriptThreaded(const std::string& fileName)
     // The drawing device belongs to one thread at a time: the script's while
     // it runs, this one's again after it.
     g_renderDevice.DetachFromThread();
+    Script::ClearStopRequest();
     std::thread worker([this, fileName] {
+        Platform::ThreadCrashStack crashStack;
         g_renderDevice.AttachToThread();
-        Script::DoFile(fileName);
+        Script::DoFileStoppable(fileName);
         g_renderDevice.DetachFromThread();
         m_workerRunning = false;
     });
 
     // Everything the window hears now waits until the script has ended, so
     // the wait only peeks: blocking for a message could outlast the script.
+    // Closing the window or ending the program (SIGTERM comes as a quit)
+    // stops the script, so that one that never ends cannot keep the game
+    // from closing; the shut-down then follows as usual.
     bool quit = false;
     while (m_workerRunning) {
         WindowMessage message;
         if (!quit && m_window->TakeMessage(false, message)) {
+            if (message.type == WindowMessage::Quit || message.type == WindowMessage::Close) {
+                Script::RequestStop();
+            }
             if (message.type == WindowMessage::Quit) {
                 m_running = false;
                 quit = true;
@@ -997,4 +1006,5 @@ void Application::Shutdown()
     if (m_window) {
         m_window->GetNativeWindow().ShowSystemCursor(true);
     }
+    Core::ReleaseAllLayers();
 }

@@ -3,9 +3,9 @@
 #include "engine/app/log.h"
 #include "engine/app/paths.h"
 
-#include <cinttypes>
-#include <cstdio>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 
 void InstallCrashFilter()
 {
@@ -28,34 +28,78 @@ const char* CrashKind(uint32_t code)
     }
 }
 
+namespace {
+
+// "Log/crash.dmp" below the base folder. The report may run while the
+// allocator holds its lock: the path is made in place, in plain data that
+// needs no place among the ordered process-wide objects.
+Platform::FixedText g_dumpPath;
+
+const char* DumpPath()
+{
+    g_dumpPath = Platform::FixedText();
+    const std::string& dataFolder = PathUtils::GetDataFolder();
+    if (!dataFolder.empty()) {
+        g_dumpPath.Add(dataFolder.c_str());
+    } else {
+        char folder[4096];
+        if (getcwd(folder, sizeof(folder)) != nullptr) {
+            g_dumpPath.Add(folder);
+            if (folder[0] == '\0' || folder[std::strlen(folder) - 1] != '/') {
+                g_dumpPath.Add("/");
+            }
+        }
+    }
+    g_dumpPath.Add("Log/crash.dmp");
+    g_dumpPath.Replace('\\', '/');
+    return g_dumpPath.Text();
+}
+
+} // namespace
+
 void CrashFilter(const Platform::CrashInfo& info)
 {
     Log& log = GetLog();
-    log.Error("FATAL ERROR", CrashKind(info.code));
-    log.Plain("Exception information");
+    log.CrashError("FATAL ERROR", CrashKind(info.code));
+    log.CrashPlain("Exception information");
+    Platform::FixedText line;
     // The address is written with all the digits of a pointer.
-    char address[32];
-    std::snprintf(address, sizeof(address), "%0*" PRIXPTR, static_cast<int>(2 * sizeof(void*)), info.address);
-    log.Plain(std::string("Exception adress : ") + address);
-    log.Plain("Exception flags : " + std::to_string(info.flags));
-    log.Plain("Exception code : " + std::to_string(info.code));
+    line.Add("Exception adress : ");
+    line.AddUnsigned(info.address, 16, static_cast<int>(2 * sizeof(void*)));
+    log.CrashPlain(line.Text());
+    line = Platform::FixedText();
+    line.Add("Exception flags : ");
+    line.AddUnsigned(info.flags);
+    log.CrashPlain(line.Text());
+    line = Platform::FixedText();
+    line.Add("Exception code : ");
+    line.AddUnsigned(info.code);
+    log.CrashPlain(line.Text());
     WriteMinidump(info);
 }
 
 bool WriteMinidump(const Platform::CrashInfo& info)
 {
-    const std::string path = NativePath(PathUtils::GetBaseFolder() + "Log/crash.dmp");
+    const char* path = DumpPath();
     int error = 0;
-    switch (Platform::WriteCrashDump(path, info, &error)) {
+    const Platform::DumpResult result = Platform::WriteCrashDump(path, info, &error);
+    Platform::FixedText line;
+    switch (result) {
     case Platform::DumpResult::Created:
-        GetLog().Plain("Minidump has been created: " + path);
+        line.Add("Minidump has been created: ");
+        line.Add(path);
+        GetLog().CrashPlain(line.Text());
         return true;
     case Platform::DumpResult::OpenFailed:
-        GetLog().Plain("Minidump hasn't created: " + path + ". Error: " + std::to_string(error));
-        return false;
+        line.Add("Minidump hasn't created: ");
+        break;
     case Platform::DumpResult::WriteFailed:
+        line.Add("Minidump hasn't been created: ");
         break;
     }
-    GetLog().Plain("Minidump hasn't been created: " + path + ". Error: " + std::to_string(error));
+    line.Add(path);
+    line.Add(". Error: ");
+    line.AddUnsigned(static_cast<uint64_t>(error));
+    GetLog().CrashPlain(line.Text());
     return false;
 }

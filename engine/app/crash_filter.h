@@ -12,7 +12,9 @@
 void InstallCrashFilter();
 
 // The report: the "FATAL ERROR" line with the kind, the address, flags and
-// code lines, then the dump. Ending the process is left to the caller.
+// code lines, then the dump. Ending the process is left to the caller. It
+// allocates nothing and uses no stream, so that a failure inside the
+// allocator or the C library cannot hang it.
 void CrashFilter(const Platform::CrashInfo& info);
 
 // "Access violation!", "In page error!", "Divide by zero!", "Stack overflow!"

@@ -3,6 +3,7 @@
 #include "engine/app/log.h"
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
+#include "platform/file_system.h"
 
 #include <cstring>
 
@@ -10,6 +11,21 @@ bool IsScreensaverSwitch(int argc, const char* const* argv)
 {
     return argc >= 2 && argv[1] != nullptr &&
         (std::strcmp(argv[1], "-screensaver") == 0 || std::strcmp(argv[1], "/screensaver") == 0);
+}
+
+std::string UnwritableLogText(const std::string& logPath, int openError)
+{
+    const std::string path = NativePath(logPath);
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    std::string blocking;
+    int error = Platform::FolderWriteError(folder, blocking);
+    if (error == 0) {
+        blocking = path;
+        error = openError;
+    }
+    return "The log " + path + " cannot be written (" + blocking + ": " + std::strerror(error)
+        + "); the game runs without its log";
 }
 
 int RunEntry(int argc, const char* const* argv, EntryServices& services)
@@ -27,6 +43,10 @@ int RunEntry(int argc, const char* const* argv, EntryServices& services)
 
     const std::string base = PathUtils::SetUpDataFolder();
     GetLog().Init(base + "Log/log.htm", settings.clearLog);
+    if (GetLog().GetOpenError() != 0) {
+        // Said once, here: the log is where everything else would be said.
+        SayOnStandardError(UnwritableLogText(GetLog().GetPath(), GetLog().GetOpenError()));
+    }
 
     const bool windowFound = services.instance->FindRunningWindow();
 
@@ -45,6 +65,15 @@ int RunEntry(int argc, const char* const* argv, EntryServices& services)
     if (windowFound) {
         services.instance->BringRunningWindowToFront();
         return 0;
+    }
+
+    if (services.missingDisplay) {
+        const std::string missing = services.missingDisplay();
+        if (!missing.empty()) {
+            LogError("Display", missing);
+            SayOnStandardError(missing);
+            return 1;
+        }
     }
 
     if (!CheckDirectXVersion(*services.graphics, services.showError)) {

@@ -53,13 +53,20 @@ struct EntryServices {
     ErrorBox showError;
     std::function<void()> installCrashHandler;
     std::function<std::unique_ptr<GameApplication>()> makeApplication;
+    // Which display is missing, when the game would run where nobody sees
+    // it; empty when there is one. None: there always is.
+    std::function<std::string()> missingDisplay;
     std::string settingsFile = "settings.ini";
 };
 
 // True when the first argument is exactly "-screensaver" or "/screensaver".
 bool IsScreensaverSwitch(int argc, const char* const* argv);
 
-// The start-up; always 0.
+// What standard error says when the log cannot be written: the path, the
+// folder that stands in the way (or the file) and the system's reason.
+std::string UnwritableLogText(const std::string& logPath, int openError);
+
+// The start-up; 0, or 1 when there is no display to show the game on.
 int RunEntry(int argc, const char* const* argv, EntryServices& services);
 
 // The start-up with the program's own services.

@@ -4,6 +4,7 @@
 #include "engine/app/program_parts.h"
 #include "platform/instance_guard.h"
 #include "platform/message_box.h"
+#include "platform/video_system.h"
 #include "platform/window.h"
 
 namespace {
@@ -46,5 +47,6 @@ int GameMain(int argc, char** argv)
     };
     services.installCrashHandler = InstallCrashFilter;
     services.makeApplication = [&parts] { return std::make_unique<Application>(parts.Links()); };
+    services.missingDisplay = Platform::MissingDisplay;
     return RunEntry(argc, argv, services);
 }

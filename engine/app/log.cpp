@@ -3,6 +3,7 @@
 #include "engine/app/paths.h"
 #include "engine/core/global_order.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -28,6 +29,7 @@ Log::Log()
 void Log::Init(const std::string& path, bool clear)
 {
     m_path = path;
+    m_crashFile.Close();
     const bool existed = FileExists(path);
     bool cleared = false;
     if (clear) {
@@ -40,6 +42,13 @@ void Log::Init(const std::string& path, bool clear)
         for (const char* fragment : kHead) {
             WriteRaw(fragment);
         }
+    }
+    m_openError = 0;
+    if (!m_path.empty()) {
+        if (!m_crashFile.Open(NativePath(m_path))) {
+            m_openError = errno != 0 ? errno : EIO;
+        }
+        m_utcOffset = Platform::LocalUtcOffset();
     }
 }
 
@@ -80,6 +89,46 @@ void Log::Plain(const std::string& text)
     Append(kTextFont + text + kLineEnd);
 }
 
+void Log::CrashError(const char* title, const char* text)
+{
+    const char* const fragments[] = { "<B><Font Size = 1 Color = Red Face = Verdana>", title, " : ", "</B></Font>",
+        kTextFont, text, kLineEnd };
+    CrashLine(fragments, 7, true);
+}
+
+void Log::CrashPlain(const char* text)
+{
+    const char* const fragments[] = { kTextFont, text, kLineEnd };
+    CrashLine(fragments, 3, false);
+}
+
+void Log::CrashLine(const char* const* fragments, int count, bool timestamp)
+{
+    if (!m_crashFile.IsOpen()) {
+        return;
+    }
+    Platform::FixedText line;
+    if (timestamp) {
+        const Platform::LocalTime now = Platform::LocalTimeAtOffset(m_utcOffset);
+        // The fields and the text between them, as Timestamp writes them.
+        const struct {
+            const char* before;
+            int value;
+            int digits;
+        } parts[] = { { "<B><Font Size = 1 Color = DarkGreen Face = Verdana><", now.day, 2 }, { ".", now.month, 2 },
+            { ".", now.year, 1 }, { " - ", now.hour, 2 }, { ":", now.minute, 2 }, { ":", now.second, 2 } };
+        for (const auto& part : parts) {
+            line.Add(part.before);
+            line.AddUnsigned(static_cast<uint64_t>(part.value), 10, part.digits);
+        }
+        line.Add("> </Font></B>");
+    }
+    for (int i = 0; i < count; ++i) {
+        line.Add(fragments[i]);
+    }
+    m_crashFile.Write(line.Text(), line.Size());
+}
+
 std::string Log::Timestamp() const
 {
     const Platform::LocalTime now = m_now();
@@ -104,6 +153,15 @@ void Log::Append(const std::string& fragments)
     std::fclose(file);
 }
 
+bool OncePerObject::First(const std::string& key)
+{
+    constexpr size_t kMostKeys = 4096;
+    if (m_said.size() >= kMostKeys) {
+        return false;
+    }
+    return m_said.insert(key).second;
+}
+
 Log& GetLog()
 {
     return g_log;
@@ -117,4 +175,10 @@ void LogError(const std::string& title, const std::string& text)
 void LogError(const std::string& text)
 {
     g_log.Error(text);
+}
+
+void SayOnStandardError(const std::string& text)
+{
+    std::fprintf(stderr, "Aquenor Qir: %s\n", text.c_str());
+    std::fflush(stderr);
 }

@@ -142,7 +142,9 @@ int MeasureTextWidth(const DeviceFont& font, const std::string& text, const ITex
 
 void FillGlyphBuffer(const DeviceFont& font, const std::string& text, uint32_t colour, GlyphBuffer& buffer)
 {
-    if (text.size() > GlyphBuffer::kMaxGlyphs - 1) {
+    const bool tooLong = text.size() > GlyphBuffer::kMaxGlyphs - 1;
+    const bool sayTooLong = tooLong && buffer.saidTooLong.First(text);
+    if (sayTooLong) {
         LogError(kFillErrorTitle, "Недопустимое количество символов: " + std::to_string(text.size()));
     }
     float pen = 0.0f;
@@ -158,6 +160,9 @@ void FillGlyphBuffer(const DeviceFont& font, const std::string& text, uint32_t c
             continue;
         }
         if (count == GlyphBuffer::kMaxGlyphs) {
+            if (!sayTooLong) {
+                break;
+            }
             LogError(kFillErrorTitle,
                 "Строка не помещается в буфер: напечатаны первые " + std::to_string(GlyphBuffer::kMaxGlyphs)
                     + " знаков");

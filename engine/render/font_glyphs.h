@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/app/log.h"
+
 #include "platform/gfx_device.h"
 
 #include <array>
@@ -65,12 +67,15 @@ struct GlyphBuffer {
     std::array<Platform::GfxVertex, kMaxGlyphs * kVerticesPerGlyph> vertices{};
     int glyphCount = 0;
     int penWidth = 0;
+    // The texts whose length was logged: each is printed every frame.
+    OncePerObject saidTooLong;
 };
 
 // Builds the glyph quads of a text in `colour`. Spaces advance the pen,
 // undefined bytes are skipped without advancing. A text longer than 99
-// characters is logged; once the buffer holds its 100 glyphs filling stops
-// there (logged too), so the pen width is that of the glyphs in the buffer.
+// characters is logged, once for each text; once the buffer holds its 100
+// glyphs filling stops there (logged with it), so the pen width is that of
+// the glyphs in the buffer.
 void FillGlyphBuffer(const DeviceFont& font, const std::string& text, uint32_t colour, GlyphBuffer& buffer);
 
 // Where a printed glyph lies, in text coordinates.

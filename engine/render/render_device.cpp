@@ -21,6 +21,10 @@ constexpr uint32_t kFogColor = 0xff012f8du;
 // any constructor runs.
 uint32_t s_lastGeneration = 0;
 
+// Set when the program's device is destroyed at the end of the process;
+// plain data, so it outlives every object.
+bool s_globalDeviceGone = false;
+
 // -1, 0 or 1 as a back buffer is narrower than 4:3, 4:3 (within 0.005) or
 // wider.
 int CompareAspectTo4x3(int width, int height)
@@ -44,6 +48,20 @@ RenderDevice::RenderDevice()
     m_viewport = Platform::GfxViewport{0, 0, 800, 600, 0.0f, 1.0f};
 }
 
+RenderDevice::~RenderDevice()
+{
+    if (this == &g_renderDevice) {
+        s_globalDeviceGone = true;
+    }
+}
+
+void RenderDevice::ReleaseGlobalVertexBuffer(Platform::GfxBuffer handle, uint32_t generation)
+{
+    if (!s_globalDeviceGone) {
+        g_renderDevice.ReleaseVertexBufferOf(handle, generation);
+    }
+}
+
 bool RenderDevice::Create(std::unique_ptr<Platform::GfxDevice> device, int windowed)
 {
     Release();
@@ -64,6 +82,8 @@ bool RenderDevice::Create(std::unique_ptr<Platform::GfxDevice> device, int windo
     }
     m_generation = ++s_lastGeneration;
     m_created = true;
+    m_drawErrorsSaid.Forget();
+    m_glyphs.saidTooLong.Forget();
     SetDefaultRenderStates();
     const uint8_t transparent[4] = {0, 0, 0, 0};
     m_emptyTexture = m_gfx->CreateTexture(1, 1, true, transparent);
@@ -73,6 +93,13 @@ bool RenderDevice::Create(std::unique_ptr<Platform::GfxDevice> device, int windo
     CreateParticleVertexBuffer();
     g_sharedVertexBuffer.Create(3000);
     return true;
+}
+
+void RenderDevice::LogDrawError(const std::string& title, const std::string& text)
+{
+    if (m_drawErrorsSaid.First(title + "\n" + text)) {
+        LogError(title, text);
+    }
 }
 
 void RenderDevice::FailCreation(const std::string& reason)

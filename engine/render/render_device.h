@@ -51,6 +51,7 @@ public:
     enum MatrixMode { World = 1, Projection = 2, Texture = 3 };
 
     RenderDevice();
+    ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
@@ -300,6 +301,12 @@ public:
     // --- Vertex buffers -----------------------------------------------------
 
     void CreateVertexBuffer(VertexBuffer& buffer);
+    // Releases a device buffer of this device; one of another generation
+    // died with its device.
+    void ReleaseVertexBufferOf(Platform::GfxBuffer handle, uint32_t generation);
+    // The same on the program's device, while it exists: vertex buffers that
+    // outlive it at the end of the process have nothing left to release.
+    static void ReleaseGlobalVertexBuffer(Platform::GfxBuffer handle, uint32_t generation);
     void UploadVertices(VertexBuffer& buffer);
     void DrawVertexBuffer(const VertexBuffer& buffer);
     // The first quads of the buffer (six vertices each).
@@ -320,6 +327,9 @@ private:
     void DrawUpright(float x, float y, float right, float top, float u0, float u1, float v0, float v1);
     bool IsTransparent() const { return (m_color >> 24) == 0; }
     bool OwnsBuffer(const VertexBuffer& buffer) const;
+    // An error met while drawing, which would come every frame: logged once
+    // for each text (the text names the object), until the next Create.
+    void LogDrawError(const std::string& title, const std::string& text);
     // The texture's device texture, or the transparent stand-in.
     Platform::GfxTexture TextureToBind(const ::Texture& texture) const;
     // Binds the font for normal or alpha drawing; logs what is wrong with it.
@@ -361,6 +371,7 @@ private:
     FontTable m_fonts;
     const DeviceFont* m_boundFont = nullptr; // in m_fonts, or none
     GlyphBuffer m_glyphs;
+    OncePerObject m_drawErrorsSaid;
 };
 
 extern RenderDevice g_renderDevice;

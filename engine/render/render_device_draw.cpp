@@ -228,22 +228,28 @@ void RenderDevice::DrawBlickStrip(float width, float height, float textureWidth,
 
 bool RenderDevice::OwnsBuffer(const VertexBuffer& buffer) const
 {
-    return m_gfx && buffer.m_buffer != 0 && buffer.m_generation == m_generation;
+    return m_gfx && buffer.m_device && buffer.m_device->handle != 0 && buffer.m_device->generation == m_generation;
 }
 
 void RenderDevice::CreateVertexBuffer(VertexBuffer& buffer)
 {
-    if (OwnsBuffer(buffer)) {
-        m_gfx->ReleaseVertexBuffer(buffer.m_buffer);
-    }
-    buffer.m_buffer = 0;
-    buffer.m_capacity = 0;
+    // A slot of its own: copies that shared the old one keep it, and the old
+    // buffer goes with the last of them.
+    buffer.m_device = std::make_shared<VertexBuffer::DeviceSlot>();
     if (!m_gfx) {
         return;
     }
-    buffer.m_buffer = m_gfx->CreateVertexBuffer(buffer.m_vertexCount);
-    buffer.m_generation = m_generation;
-    buffer.m_capacity = buffer.m_buffer != 0 ? buffer.m_vertexCount : 0;
+    VertexBuffer::DeviceSlot& slot = *buffer.m_device;
+    slot.handle = m_gfx->CreateVertexBuffer(buffer.m_vertexCount);
+    slot.generation = m_generation;
+    slot.capacity = slot.handle != 0 ? buffer.m_vertexCount : 0;
+}
+
+void RenderDevice::ReleaseVertexBufferOf(Platform::GfxBuffer handle, uint32_t generation)
+{
+    if (handle != 0 && m_gfx && generation == m_generation) {
+        m_gfx->ReleaseVertexBuffer(handle);
+    }
 }
 
 void RenderDevice::UploadVertices(VertexBuffer& buffer)
@@ -251,9 +257,9 @@ void RenderDevice::UploadVertices(VertexBuffer& buffer)
     if (!OwnsBuffer(buffer)) {
         return;
     }
-    const int count = std::min({buffer.m_vertexCount, buffer.m_capacity, static_cast<int>(buffer.m_vertices.size())});
+    const int count = std::min({buffer.m_vertexCount, buffer.m_device->capacity, static_cast<int>(buffer.m_vertices.size())});
     if (count > 0) {
-        m_gfx->UploadVertexBuffer(buffer.m_buffer, buffer.m_vertices.data(), count);
+        m_gfx->UploadVertexBuffer(buffer.m_device->handle, buffer.m_vertices.data(), count);
     }
 }
 
@@ -262,9 +268,9 @@ void RenderDevice::DrawVertexBuffer(const VertexBuffer& buffer)
     if (!OwnsBuffer(buffer)) {
         return;
     }
-    const int triangles = std::min(buffer.m_vertexCount, buffer.m_capacity) / 3;
+    const int triangles = std::min(buffer.m_vertexCount, buffer.m_device->capacity) / 3;
     if (triangles > 0) {
-        m_gfx->DrawVertexBuffer(buffer.m_buffer, Platform::GfxPrimitive::TriangleList, 0, triangles * 3);
+        m_gfx->DrawVertexBuffer(buffer.m_device->handle, Platform::GfxPrimitive::TriangleList, 0, triangles * 3);
     }
 }
 
@@ -274,9 +280,9 @@ void RenderDevice::DrawVertexBufferPart(const VertexBuffer& buffer, int quads)
         return;
     }
     // n quads are 2n triangles; never past the vertices the buffer holds.
-    const int available = std::min(buffer.m_vertexCount, buffer.m_capacity);
+    const int available = std::min(buffer.m_vertexCount, buffer.m_device->capacity);
     const int count = static_cast<int>(std::min<long long>(static_cast<long long>(quads) * 6, available / 3 * 3));
     if (count > 0) {
-        m_gfx->DrawVertexBuffer(buffer.m_buffer, Platform::GfxPrimitive::TriangleList, 0, count);
+        m_gfx->DrawVertexBuffer(buffer.m_device->handle, Platform::GfxPrimitive::TriangleList, 0, count);
     }
 }

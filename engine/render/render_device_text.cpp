@@ -33,12 +33,12 @@ const ::Texture* RenderDevice::BindFontTexture(const std::string& name, bool alp
     if (m_boundFont == nullptr) {
         // Nothing is added for the name, so a later AddFont of it still
         // takes.
-        LogError(title, "Не загружен шрифт " + name + "!");
+        LogDrawError(title, "Не загружен шрифт " + name + "!");
         return nullptr;
     }
     const ::Texture* texture = m_boundFont->texture.get();
     if (texture == nullptr || !IsUploaded(*texture)) {
-        LogError(title, "Не вызван Upload для шрифта " + name + "!");
+        LogDrawError(title, "Не вызван Upload для шрифта " + name + "!");
     }
     if (texture == nullptr) {
         SetTexture(m_emptyTexture);

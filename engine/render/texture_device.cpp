@@ -128,7 +128,7 @@ void RenderDevice::Bind(const ::Texture& texture)
 void RenderDevice::BindAlpha(const ::Texture& texture)
 {
     if (!IsUploaded(texture)) {
-        LogError("Ошибка BindAlpha", "Не вызван Upload для текстуры #" + texture.GetName());
+        LogDrawError("Ошибка BindAlpha", "Не вызван Upload для текстуры #" + texture.GetName());
     }
     SetTexture(TextureToBind(texture));
     if (!m_gfx) {

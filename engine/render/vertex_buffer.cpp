@@ -37,6 +37,11 @@ void FillTurnedQuad(Vertex* quad, float centerX, float centerY, float halfWidth,
 
 } // namespace
 
+VertexBuffer::DeviceSlot::~DeviceSlot()
+{
+    RenderDevice::ReleaseGlobalVertexBuffer(handle, generation);
+}
+
 void VertexBuffer::Create(int n)
 {
     m_vertexCount = n < 0 ? 0 : n;

@@ -4,6 +4,7 @@
 #include "platform/gfx_device.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Position, ARGB colour, one pair of texture coordinates: 24 bytes.
@@ -14,6 +15,10 @@ using Vertex = Platform::GfxVertex;
 // call (RenderDevice::DrawVertexBuffer). A quad is six vertices, two
 // triangles: lower-left, lower-right, upper-left, upper-left, lower-right,
 // upper-right; quad i occupies vertices 6i to 6i + 5.
+//
+// The device buffer belongs to the vertex buffer: copies share it, and it is
+// released with the last of them, or by a new Create of the last. A buffer
+// of a device that has since been released died with that device.
 class VertexBuffer {
 public:
     // n vertices in memory and on the render device.
@@ -39,7 +44,7 @@ public:
     void SetPrimitiveCount(int count) { m_primitiveCount = count; }
     std::vector<Vertex>& GetVertices() { return m_vertices; }
     const std::vector<Vertex>& GetVertices() const { return m_vertices; }
-    Platform::GfxBuffer GetDeviceBuffer() const { return m_buffer; }
+    Platform::GfxBuffer GetDeviceBuffer() const { return m_device ? m_device->handle : 0; }
 
 private:
     friend class RenderDevice;
@@ -47,9 +52,20 @@ private:
     // The six vertices of quad index, or null when it lies outside the buffer.
     Vertex* QuadAt(int index);
 
-    Platform::GfxBuffer m_buffer = 0;
-    uint32_t m_generation = 0;
-    int m_capacity = 0; // vertices of the device buffer
+    // The device buffer, shared by copies; a handle belongs to the device of
+    // its generation only.
+    struct DeviceSlot {
+        DeviceSlot() = default;
+        ~DeviceSlot();
+        DeviceSlot(const DeviceSlot&) = delete;
+        DeviceSlot& operator=(const DeviceSlot&) = delete;
+
+        Platform::GfxBuffer handle = 0;
+        uint32_t generation = 0;
+        int capacity = 0; // vertices of the device buffer
+    };
+
+    std::shared_ptr<DeviceSlot> m_device;
     int m_vertexCount = 0;
     int m_primitiveCount = 0;
     std::vector<Vertex> m_vertices;

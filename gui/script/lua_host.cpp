@@ -7,6 +7,7 @@
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
 
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -14,6 +15,12 @@ namespace {
 // Constant-initialised, so it needs no place among the ordered
 // process-wide objects.
 lua_State* g_state = nullptr;
+
+std::atomic<bool> g_stopRequested { false };
+
+// Instructions between two looks at the stop request: often enough to stop
+// an endless loop at once, seldom enough to cost nothing.
+constexpr int kStopCheckInstructions = 1000;
 
 const std::string kTitle = "LUA: ";
 const std::string kCompileError = "Compile error";
@@ -114,6 +121,13 @@ public:
 
 HostLink g_hostLink;
 
+void StopWhenAsked(lua_State* state, lua_Debug*)
+{
+    if (g_stopRequested) {
+        luaL_error(state, "The script was stopped: the game is closing");
+    }
+}
+
 void OpenLibrary(lua_State* state, const char* name, lua_CFunction open)
 {
     luaL_requiref(state, name, open, 1);
@@ -173,6 +187,28 @@ void DoFile(const std::string& path)
         LogError(kTitle + *title, "File " + path + "\n" + ErrorText(state));
         lua_pop(state, 1);
     }
+}
+
+void DoFileStoppable(const std::string& path)
+{
+    lua_State* state = g_state;
+    if (state != nullptr) {
+        lua_sethook(state, &StopWhenAsked, LUA_MASKCOUNT, kStopCheckInstructions);
+    }
+    DoFile(path);
+    if (state != nullptr) {
+        lua_sethook(state, nullptr, 0, 0);
+    }
+}
+
+void RequestStop()
+{
+    g_stopRequested = true;
+}
+
+void ClearStopRequest()
+{
+    g_stopRequested = false;
 }
 
 void DoString(const std::string& code)

@@ -28,6 +28,15 @@ lua_State* GetState();
 
 // Loads and runs a Lua file.
 void DoFile(const std::string& path);
+// The same, for a file that runs on a thread of its own while another
+// thread may ask it to stop (RequestStop): the script is then ended with an
+// error at its next few hundred instructions, which DoFile logs as any other.
+void DoFileStoppable(const std::string& path);
+// Asks the file that DoFileStoppable runs to stop; from any thread. The
+// request holds until ClearStopRequest, so a request made just before the
+// file starts is not lost.
+void RequestStop();
+void ClearStopRequest();
 // Runs Lua source text; the text is also the chunk's name in messages.
 void DoString(const std::string& code);
 

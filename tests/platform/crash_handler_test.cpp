@@ -70,7 +70,7 @@ TEST(CrashDumpTest, WritesSignalRegistersAndCallStack)
     info.faultAddress = 0;
     info.code = Code::AccessViolation;
     int error = -1;
-    ASSERT_EQ(Platform::WriteCrashDump(folder / "crash.dmp", info, &error), Platform::DumpResult::Created);
+    ASSERT_EQ(Platform::WriteCrashDump((folder / "crash.dmp").c_str(), info, &error), Platform::DumpResult::Created);
 
     const std::string dump = ReadWholeFile(folder / "crash.dmp");
     EXPECT_EQ(dump.rfind("Aquenor crash dump 1\n", 0), 0u) << dump;
@@ -97,7 +97,7 @@ TEST(CrashDumpTest, ReportsWhyTheFileCouldNotBeOpened)
     };
     for (const auto& c : cases) {
         int error = 0;
-        EXPECT_EQ(Platform::WriteCrashDump(c.path, info, &error), Platform::DumpResult::OpenFailed) << c.path;
+        EXPECT_EQ(Platform::WriteCrashDump(c.path.c_str(), info, &error), Platform::DumpResult::OpenFailed) << c.path;
         EXPECT_EQ(error, c.error) << c.path;
     }
 }

@@ -578,6 +578,31 @@ TEST_F(ApplicationTest, AQuitDuringTheThreadedStartScriptStillWaitsForTheScript)
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw"), 0);
 }
 
+TEST_F(ApplicationTest, ClosingOrEndingTheGameStopsAStartScriptThatNeverEnds)
+{
+    // A quit is also what ending the program (SIGTERM) comes as.
+    for (WindowMessage::Type type : { WindowMessage::Close, WindowMessage::Quit }) {
+        SCOPED_TRACE(type == WindowMessage::Close ? "close" : "quit");
+        WriteWholeFile("start.lua", "note('start')\nletMessagesIn()\nwhile true do end\nnote('never')");
+        std::remove("GameInfo.xml");
+        Application& app = MakeApp();
+        Window().AddGated(WindowMessage(type));
+        app.Init(false);
+        const std::vector<ScriptNote> notes = TakeNotes();
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].name, "start");
+        EXPECT_TRUE(LogHolds("LUA: Execution error : File start.lua")) << "the stop is logged as a script error";
+        EXPECT_FALSE(app.IsRunning());
+        journal.clear();
+        app.Run();
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw"), 0);
+        app.Shutdown();
+        EXPECT_TRUE(FileExists("GameInfo.xml")) << "the shut-down saved the game state";
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ApplicationTest, WindowRequestsOfTheThreadedStartScriptAreMadeOnTheMainThreadAfterIt)
 {
     struct Case {
@@ -799,7 +824,7 @@ TEST_F(ApplicationTest, ShutdownTellsOnlyTheCurrentStageLayersFieldToSave)
     }
 }
 
-TEST_F(ApplicationTest, ShutdownLetsTheResourcesGoAndSavesTheGameStateAndInDeveloperModeTheSizeCache)
+TEST_F(ApplicationTest, ShutdownLetsTheResourcesAndLayersGoAndSavesTheGameStateAndInDeveloperModeTheSizeCache)
 {
     for (bool developer : { false, true }) {
         SCOPED_TRACE(developer);
@@ -808,13 +833,22 @@ TEST_F(ApplicationTest, ShutdownLetsTheResourcesGoAndSavesTheGameStateAndInDevel
         WriteWholeFile("Common.xml",
             R"(<Resources><Textures2D><texture2D id="Probe" path="probe.png"/></Textures2D></Resources>)");
         WriteWholeFile("start_local.lua", "");
+        WriteWholeFile("Layers.xml",
+            R"(<Layers><Layer name="Shown"><Controls><MessageProbe name="W"/></Controls></Layer></Layers>)");
+        Core::guiManager.LoadLayers("Layers.xml");
         std::remove("GameInfo.xml");
         std::remove("GfxFileInfo.xml");
         Application& app = MakeApp();
         app.Init(false);
         ASSERT_NE(Core::g_resourceManager.GetTexture("#Probe"), nullptr);
+        Core::screen.pushLayer(Core::guiManager.getLayer("Shown"));
 
         app.Shutdown();
+        // The layers and their widgets went while the objects they use
+        // still lived; nothing points to them any more.
+        EXPECT_EQ(Core::guiManager.getLayer("Shown"), nullptr);
+        EXPECT_TRUE(Core::screen.GetLayers().empty());
+        EXPECT_EQ(inputRouter.GetLayer(), nullptr);
         EXPECT_TRUE(LogHolds("Application shutdown!"));
         EXPECT_TRUE(FileExists("GameInfo.xml"));
         EXPECT_EQ(FileExists("GfxFileInfo.xml"), developer);

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -105,6 +107,8 @@ TEST_F(CrashReportTest, LogsWhenTheDumpCannotBeWritten)
 struct ProbeRun {
     int status = 0;
     std::string output;
+    bool hung = false; // killed by the test
+    double seconds = 0.0;
 };
 
 // Runs the probe with the sanitizers told to leave the fatal signals to the
@@ -139,12 +143,25 @@ ProbeRun RunProbe(const std::string& dataFolder, const std::string& kind)
     posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     ProbeRun run;
+    const auto start = std::chrono::steady_clock::now();
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
         ADD_FAILURE() << "cannot start " << program;
         run.status = -1;
     } else {
-        waitpid(pid, &run.status, 0);
+        // A report that hangs must not hang the test: the probe is killed
+        // well after its watchdog should have ended it.
+        const auto limit = start + std::chrono::seconds(Platform::kWatchdogSeconds + 15);
+        while (waitpid(pid, &run.status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > limit) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &run.status, 0);
+                run.hung = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&actions);
     run.output = ReadWholeFile(outputPath);
     return run;
@@ -176,6 +193,13 @@ TEST(CrashProbeTest, AFatalFailureIsLoggedDumpedAndEndsTheProcess)
             false },
         { "terminate", SIGABRT, "Unhandled exception!", 3765269347u, 1, "signal: 0 none", "AquenorProbeThrow",
             false },
+        // Another thread holds the lock of the C library's streams, which
+        // opening a file with a stream would wait for.
+        { "streams-locked", SIGSEGV, "Access violation!", 3221225477u, 0, "signal: 11 SIGSEGV",
+            "AquenorProbeNullWrite", true },
+        // The stack of a thread the program started ran out.
+        { "thread-stack", SIGSEGV, "Stack overflow!", 3221225725u, 0, "signal: 11 SIGSEGV", "AquenorProbeRecurse",
+            false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -184,7 +208,9 @@ TEST(CrashProbeTest, AFatalFailureIsLoggedDumpedAndEndsTheProcess)
         const std::string dataFolder = folder.Path() + "/";
         const ProbeRun run = RunProbe(dataFolder, c.kind);
 
+        ASSERT_FALSE(run.hung) << "the report hung";
         ASSERT_TRUE(WIFSIGNALED(run.status)) << "status " << run.status;
+        // Not SIGALRM: the report finished before its watchdog.
         EXPECT_EQ(WTERMSIG(run.status), c.signal);
 
         const std::string log = ReadWholeFile(folder / "Log/log.htm");
@@ -222,6 +248,26 @@ TEST(CrashProbeTest, AFatalFailureIsLoggedDumpedAndEndsTheProcess)
         ASSERT_NE(stack, std::string::npos) << dump;
         EXPECT_NE(dump.find(c.function, stack), std::string::npos) << dump;
     }
+}
+
+TEST(CrashProbeTest, AReportThatCannotFinishIsEndedByTheWatchdog)
+{
+    TempFolder folder;
+    ASSERT_EQ(mkdir((folder / "Log").c_str(), 0755), 0);
+    const ProbeRun run = RunProbe(folder.Path() + "/", "dump-blocks");
+    ASSERT_FALSE(run.hung) << "the watchdog did not end the process";
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << "status " << run.status;
+    EXPECT_EQ(WTERMSIG(run.status), SIGALRM);
+    EXPECT_GE(run.seconds, Platform::kWatchdogSeconds - 0.5);
+    // Every line written before the dump is in the log; the dump's own line
+    // never came.
+    const std::string log = ReadWholeFile(folder / "Log/log.htm");
+    const std::string before = std::string(kErrorTitle) + kText + "Access violation!" + kEnd
+        + PlainLine("Exception information") + kText + "Exception adress : ";
+    const size_t at = log.find(before);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string after = kEnd + PlainLine("Exception flags : 0") + PlainLine("Exception code : 3221225477");
+    EXPECT_EQ(log.substr(at + before.size() + 16), after);
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 // A program that fails on purpose, in the way its second argument names,
 // after installing the crash report with its first argument as the data
-// folder. The crash report tests run it and read what it left behind.
+// folder. The crash report tests run it and read what it left behind. Some
+// ways fail where a report that allocated or opened streams would hang: with
+// another thread holding the streams' lock, on a thread's overflowed stack,
+// or with a dump file that blocks.
 #include "engine/app/crash_filter.h"
 #include "engine/app/log.h"
 #include "engine/app/paths.h"
 
+#include <atomic>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +18,8 @@
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 extern "C" {
@@ -92,6 +99,51 @@ extern "C" __attribute__((noinline)) void AquenorProbeThrow()
 
 namespace {
 
+std::atomic<bool> g_streamsLocked { false };
+
+// A stream whose writes never end: flushing every stream with it holds the
+// C library's list of streams, which opening a file needs, for good.
+ssize_t WriteForever(void*, const char*, size_t size)
+{
+    g_streamsLocked = true;
+    for (;;) {
+        pause();
+    }
+    return static_cast<ssize_t>(size);
+}
+
+void HoldTheStreamsLock()
+{
+    std::thread([] {
+        Platform::ThreadCrashStack stack;
+        cookie_io_functions_t io {};
+        io.write = &WriteForever;
+        FILE* stream = fopencookie(nullptr, "w", io);
+        std::fputs("pending", stream);
+        std::fflush(nullptr);
+    }).detach();
+    while (!g_streamsLocked) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// A stack overflow on a thread the program starts, which has its own
+// signal stack as every such thread does.
+[[noreturn]] void OverflowOnAThread()
+{
+    std::thread([] {
+        Platform::ThreadCrashStack stack;
+        AquenorProbeRecurse(0);
+    }).detach();
+    for (;;) {
+        pause();
+    }
+}
+
+} // namespace
+
+namespace {
+
 void PrintStart(void (*function)())
 {
     std::printf("%" PRIxPTR "\n", reinterpret_cast<uintptr_t>(function));
@@ -133,6 +185,19 @@ int main(int argc, char** argv)
         AquenorProbeAbort();
     } else if (kind == "terminate") {
         AquenorProbeThrow();
+    } else if (kind == "streams-locked") {
+        PrintStart(&AquenorProbeNullWrite);
+        HoldTheStreamsLock();
+        AquenorProbeNullWrite();
+    } else if (kind == "thread-stack") {
+        OverflowOnAThread();
+    } else if (kind == "dump-blocks") {
+        // A pipe where the dump goes: opening it waits for a reader that
+        // never comes.
+        if (mkfifo((std::string(argv[1]) + "Log/crash.dmp").c_str(), 0600) != 0) {
+            return 4;
+        }
+        AquenorProbeNullWrite();
     }
     return 3;
 }

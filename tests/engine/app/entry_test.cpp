@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -294,6 +296,54 @@ TEST_F(GameProgramTest, WithoutOpenGLItSaysSoAndEnds)
         << ReadWholeFile(m_root / "errors.txt");
     const std::string log = ReadWholeFile(m_root / "data/Quorvane Entertainment/Aquenor Qir/Log/log.htm");
     EXPECT_NE(log.find("CheckDirectXVersion"), std::string::npos) << "the reason is logged";
+}
+
+TEST_F(GameProgramTest, WithoutADisplayItSaysWhichAndEndsWithOne)
+{
+    // No driver asked for: SDL would fall back to a window nobody sees.
+    EnvironmentGuard driver("SDL_VIDEODRIVER", std::nullopt);
+    EnvironmentGuard wayland("WAYLAND_DISPLAY", std::nullopt);
+    struct Case {
+        std::optional<std::string> display;
+        const char* named; // in the message
+    } cases[] = {
+        { std::nullopt, "neither DISPLAY nor WAYLAND_DISPLAY is set" },
+        { std::string(":97"), "\":97\" cannot be opened" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        EnvironmentGuard display("DISPLAY", c.display);
+        WriteWholeFile(m_root / "start_local.lua", "CloseApplication()\n");
+        EXPECT_EQ(RunGame(), std::optional<int>(1));
+        const std::string errors = ReadWholeFile(m_root / "errors.txt");
+        EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "one line: " << errors;
+        const std::string log = ReadWholeFile(m_root / "data/Quorvane Entertainment/Aquenor Qir/Log/log.htm");
+        EXPECT_NE(log.find(c.named), std::string::npos) << log;
+        EXPECT_EQ(log.find("Application start!"), std::string::npos) << "no window was made";
+    }
+}
+
+TEST_F(GameProgramTest, AnUnwritableDataFolderIsSaidOnceAndTheGameStillRuns)
+{
+    // A file where the data home should be: no folder can be made below it,
+    // whoever runs the test.
+    WriteWholeFile(m_root / "blocked", "not a folder");
+    m_dataHome.Set((m_root / "blocked").c_str());
+    WriteWholeFile(m_root / "start_local.lua", "CloseApplication()\n");
+    EXPECT_EQ(RunGame(), std::optional<int>(0));
+    const std::string errors = ReadWholeFile(m_root / "errors.txt");
+    const auto count = [&errors](const std::string& text) {
+        size_t found = 0;
+        for (size_t at = errors.find(text); at != std::string::npos; at = errors.find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count("cannot be written"), 1u) << errors;
+    EXPECT_EQ(count((m_root / "blocked") + ": " + std::strerror(ENOTDIR)), 1u) << errors;
+    // The save at the end fails as well, and says so there too.
+    EXPECT_EQ(count("Can't save game info"), 1u) << errors;
 }
 
 } // namespace

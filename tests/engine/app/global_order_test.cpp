@@ -32,6 +32,8 @@
 #include "state/artefact_catalogue.h"
 #include "state/game_info.h"
 
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -170,6 +172,44 @@ TEST(GlobalOrderTest, BuildingThemTouchesNoDeviceAndLeavesThemEmptyButUsable)
     EXPECT_EQ(g_beforeMain.screenMode, ScreenModeEmpty);
     EXPECT_EQ(g_beforeMain.dataFolder, "");
     EXPECT_TRUE(g_beforeMain.queueEmpty);
+}
+
+TEST(GlobalOrderTest, LayersAreReleasedBeforeTheObjectsTheirWidgetsUse)
+{
+    // The GUI manager is destroyed after these: whatever layers it still
+    // held then would be deleted with widgets that use dead objects.
+    const int gui = RegistrationOf(&Core::guiManager);
+    const struct {
+        const char* name;
+        const void* object;
+    } used[] = {
+        { "particle manager", &particleManager },
+        { "rain", &rain },
+        { "render device", &g_renderDevice },
+        { "sound system", &Sound::g_soundSystem },
+    };
+    for (const auto& object : used) {
+        EXPECT_GT(RegistrationOf(object.object), gui) << object.name << " outlives the GUI manager";
+    }
+
+    // So the shut-down releases them first, and nothing keeps pointing to
+    // them.
+    TempFolder folder;
+    const std::string file = folder / "layers.xml";
+    WriteWholeFile(file, "<Layers><Layer name=\"Released\"/><Layer name=\"Under\"/></Layers>");
+    Core::guiManager.LoadLayers(file);
+    Layer* under = Core::guiManager.getLayer("Under");
+    Layer* released = Core::guiManager.getLayer("Released");
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(released, nullptr);
+    Core::screen.pushLayer(under);
+    Core::screen.pushLayer(released);
+    ASSERT_EQ(inputRouter.GetLayer(), released);
+    Core::ReleaseAllLayers();
+    EXPECT_EQ(Core::guiManager.getLayer("Released"), nullptr);
+    EXPECT_EQ(Core::guiManager.getLayer("Under"), nullptr);
+    EXPECT_TRUE(Core::screen.GetLayers().empty());
+    EXPECT_EQ(inputRouter.GetLayer(), nullptr);
 }
 
 } // namespace

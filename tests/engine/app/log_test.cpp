@@ -6,6 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 Platform::LocalTime MakeTime(int year, int month, int day, int hour, int minute, int second)
@@ -106,6 +109,56 @@ TEST_F(LogTest, EveryLineIsInTheFileAsSoonAsItIsWritten)
     m_log.Message("two");
     EXPECT_GT(Contents().size(), afterOne);
     EXPECT_EQ(Contents().rfind("two</Font><BR>"), Contents().size() - std::string("two</Font><BR>").size());
+}
+
+// The crash report's lines, written with no allocation on the file opened
+// at the start, are the same lines; only their clock is their own.
+TEST_F(LogTest, CrashLinesAreTheLinesOfTheOrdinaryWritersOnTheFileOpenedAtTheStart)
+{
+    m_log.Init(Path(), true);
+    const size_t head = Contents().size();
+    m_log.CrashError("FATAL ERROR", "Access violation!");
+    m_log.CrashPlain("Exception information");
+    std::string crash = Contents().substr(head);
+    // The stamp from its clock: the fields as Timestamp writes them.
+    const std::string stampStart = "<B><Font Size = 1 Color = DarkGreen Face = Verdana><";
+    ASSERT_EQ(crash.rfind(stampStart, 0), 0u) << crash;
+    const size_t stampEnd = crash.find("> </Font></B>");
+    ASSERT_NE(stampEnd, std::string::npos) << crash;
+    const std::string fields = crash.substr(stampStart.size(), stampEnd - stampStart.size());
+    EXPECT_EQ(fields.size(), 21u) << fields;
+    EXPECT_EQ(fields.substr(2, 1) + fields.substr(5, 1) + fields.substr(10, 3) + fields.substr(15, 1)
+            + fields.substr(18, 1),
+        ".. - ::") << fields;
+    crash.replace(stampStart.size(), fields.size(), "05.03.2013 - 09:07:03");
+
+    m_log.Init(Path(), true);
+    m_log.Error("FATAL ERROR", "Access violation!");
+    m_log.Plain("Exception information");
+    EXPECT_EQ(crash, Contents().substr(head));
+
+    // The file was opened at the start: moving it away does not stop the
+    // report from reaching it.
+    const std::string moved = m_folder / "moved.htm";
+    ASSERT_EQ(std::rename(Path().c_str(), moved.c_str()), 0);
+    m_log.CrashPlain("still here");
+    EXPECT_NE(ReadWholeFile(moved).find("still here"), std::string::npos);
+}
+
+TEST(LocalTimeTest, TheWallClockAtTheZonesOffsetIsTheLocalTime)
+{
+    // Two tries, in case a second turns between the readings.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Platform::LocalTime library = Platform::CurrentLocalTime();
+        const Platform::LocalTime own = Platform::LocalTimeAtOffset(Platform::LocalUtcOffset());
+        const auto fields = [](const Platform::LocalTime& t) {
+            return std::vector<int> { t.year, t.month, t.day, t.hour, t.minute, t.second };
+        };
+        if (fields(library) == fields(own) || attempt == 1) {
+            EXPECT_EQ(fields(own), fields(library));
+            break;
+        }
+    }
 }
 
 TEST_F(LogTest, StartOfARunKeepsOrClearsTheOldLines)

@@ -5,6 +5,7 @@
 // device, so a test can look at it after the device was released.
 #include "platform/gfx_device.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -226,6 +227,15 @@ public:
         m_record.draws.push_back(draw);
     }
     void ReleaseVertexBuffer(Platform::GfxBuffer buffer) override { m_record.releasedBuffers.push_back(buffer); }
+    int LiveVertexBufferCount() const override
+    {
+        int live = 0;
+        for (const auto& entry : m_record.bufferSizes) {
+            const auto& released = m_record.releasedBuffers;
+            live += std::find(released.begin(), released.end(), entry.first) == released.end() ? 1 : 0;
+        }
+        return live;
+    }
 
     bool ReadBackBuffer(int, int, int, int, std::vector<uint8_t>&) override { return false; }
 

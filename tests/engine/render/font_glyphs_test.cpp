@@ -151,6 +151,13 @@ TEST_F(GlyphBufferTest, LongTextsAreLoggedAndNeverOverrunTheBuffer)
         EXPECT_EQ(text.find("символов: " + std::to_string(c.text.size())) != std::string::npos, c.tooLong) << text;
         EXPECT_EQ(text.find("не помещается") != std::string::npos, c.cut) << text;
     }
+    // Printed every frame, a text is logged once; the glyphs still come.
+    LogCapture again;
+    for (const Case& c : cases) {
+        FillGlyphBuffer(font, c.text, 0xFFFFFFFFu, buffer);
+        EXPECT_EQ(buffer.glyphCount, c.glyphs);
+    }
+    EXPECT_EQ(again.Text().find("Ошибка"), std::string::npos) << again.Text();
 }
 
 TEST(GlyphRectsTest, PlacesEveryPrintedGlyphWithAFixedGap)

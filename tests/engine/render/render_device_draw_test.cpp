@@ -382,10 +382,12 @@ TEST_F(VertexBufferTest, RecreatingReleasesTheOldDeviceBuffer)
 
 TEST_F(VertexBufferTest, ABufferOfAnEarlierDeviceIsNeverUsedOnANewOne)
 {
+    // The second device's record outlives the buffer, which releases its
+    // device buffer there when it goes.
+    FakeGfxRecord second;
     VertexBuffer buffer;
     buffer.CreateQuads(2);
     g_renderDevice.Release();
-    FakeGfxRecord second;
     ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(second), 1));
     const size_t sharedBuffers = second.bufferSizes.size();
     g_renderDevice.UploadVertices(buffer);
@@ -397,6 +399,29 @@ TEST_F(VertexBufferTest, ABufferOfAnEarlierDeviceIsNeverUsedOnANewOne)
     buffer.CreateQuads(2);
     EXPECT_TRUE(second.releasedBuffers.empty());
     EXPECT_EQ(second.bufferSizes.size(), sharedBuffers + 1);
+}
+
+TEST_F(VertexBufferTest, CopiesShareTheDeviceBufferAndTheLastReleasesIt)
+{
+    const int live = g_renderDevice.GetGfx()->LiveVertexBufferCount();
+    auto original = std::make_unique<VertexBuffer>();
+    original->CreateQuads(2);
+    const Platform::GfxBuffer shared = original->GetDeviceBuffer();
+    VertexBuffer copy = *original;
+    {
+        const VertexBuffer another = copy;
+        EXPECT_EQ(another.GetDeviceBuffer(), shared);
+    }
+    original.reset();
+    EXPECT_TRUE(record.releasedBuffers.empty()) << "a copy still holds it";
+    EXPECT_EQ(copy.GetDeviceBuffer(), shared);
+    g_renderDevice.DrawVertexBuffer(copy);
+    ASSERT_EQ(record.draws.size(), 1u);
+    EXPECT_EQ(record.draws[0].buffer, shared);
+    // A new Create of the last copy lets the shared one go.
+    copy.CreateQuads(1);
+    EXPECT_EQ(record.releasedBuffers, std::vector<Platform::GfxBuffer>{ shared });
+    EXPECT_EQ(g_renderDevice.GetGfx()->LiveVertexBufferCount(), live + 1);
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -349,6 +351,53 @@ TEST_F(GLPixelTest, VertexBuffersDrawTheirQuads)
     ExpectPixel(15, 5, kBackground);
 }
 
+TEST_F(GLPixelTest, VertexBuffersReleaseTheirDeviceBufferWithTheLastCopy)
+{
+    Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+    const int before = gfx->LiveVertexBufferCount();
+    for (int i = 0; i < 100; ++i) {
+        VertexBuffer buffer;
+        buffer.CreateQuads(4);
+        const VertexBuffer copy = buffer;
+        buffer.CreateQuads(8); // a buffer of its own; the copy keeps the first
+        ASSERT_EQ(gfx->LiveVertexBufferCount(), before + 2);
+    }
+    EXPECT_EQ(gfx->LiveVertexBufferCount(), before);
+
+    // A copy draws from the shared buffer after the original is gone.
+    auto original = std::make_unique<VertexBuffer>();
+    original->CreateQuads(1);
+    original->SetQuad(0, 0, 0, 10, 10, 0xffff0000u);
+    g_renderDevice.UploadVertices(*original);
+    VertexBuffer copy = *original;
+    original.reset();
+    EXPECT_EQ(gfx->LiveVertexBufferCount(), before + 1);
+    g_renderDevice.DrawVertexBuffer(copy);
+    ExpectPixel(5, 5, Pixel{255, 0, 0});
+}
+
+TEST_F(GLPixelTest, ABufferOfAReleasedDeviceLeavesTheNextDevicesBuffersAlone)
+{
+    auto old = std::make_unique<VertexBuffer>();
+    old->CreateQuads(1);
+    g_renderDevice.PopOrtho();
+    g_renderDevice.Release();
+    ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(m_window), 1));
+    g_renderDevice.BeginFrame();
+    g_renderDevice.PushOrtho();
+    Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+    const int live = gfx->LiveVertexBufferCount();
+    VertexBuffer fresh;
+    fresh.CreateQuads(1);
+    fresh.SetQuad(0, 0, 0, 10, 10, 0xff0000ffu);
+    g_renderDevice.UploadVertices(fresh);
+    // The old buffer's name may be the new one's: it must not be released.
+    old.reset();
+    EXPECT_EQ(gfx->LiveVertexBufferCount(), live + 1);
+    g_renderDevice.DrawVertexBuffer(fresh);
+    ExpectPixel(5, 5, Pixel{0, 0, 255});
+}
+
 TEST_F(GLPixelTest, AnotherThreadCanDrawAndHandTheDeviceBack)
 {
     g_renderDevice.DetachFromThread();
@@ -375,21 +424,44 @@ protected:
 
 TEST_F(GLFullScreenPixelTest, LogicalScreenIsScaledOntoTheDesktop)
 {
-    if (g_renderDevice.GetWidth() != 1024 || g_renderDevice.GetHeight() != 768) {
-        GTEST_SKIP() << "the desktop is not 1024 x 768";
-    }
+    // The desktop is whatever the driver offers: the expected pixels follow
+    // from its size. The logical screen is the centred 4:3 area whose height
+    // is the desktop's.
+    const int width = g_renderDevice.GetWidth();
+    const int height = g_renderDevice.GetHeight();
+    ASSERT_GE(height, 60);
+    ASSERT_GE(width, height * 4 / 3 - 1) << "a full-screen desktop narrower than 4:3";
+    const float areaWidth = static_cast<float>(height) / 600.0f * 800.0f;
+    const int left = static_cast<int>((static_cast<float>(width) - areaWidth) * 0.5f);
+    const int right = left + static_cast<int>(areaWidth); // one past the area
+    const float sx = static_cast<float>(static_cast<int>(areaWidth)) / 800.0f;
+    const float sy = static_cast<float>(height) / 600.0f;
+    // A pixel is drawn when its centre lies inside the quad: the first pixel
+    // past an edge at e is ceil(e - 0.5).
+    const auto firstPast = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+
     g_renderDevice.SetLogicalViewport();
     g_renderDevice.SetColor(Color(255, 0, 0));
-    // 10 points are 12.8 pixels.
     g_renderDevice.DrawRect(0, 0, 10, 10);
     g_renderDevice.DrawRect(790, 590, 10, 10);
     g_renderDevice.PopOrtho();
-    ExpectPixel(12, 12, Pixel{255, 0, 0});
-    ExpectPixel(13, 0, kBackground);
-    ExpectPixel(0, 13, kBackground);
-    ExpectPixel(1023, 767, Pixel{255, 0, 0});
-    ExpectPixel(1011, 767, Pixel{255, 0, 0});
-    ExpectPixel(1010, 767, kBackground);
+
+    const Pixel red { 255, 0, 0 };
+    const int lowRight = left + firstPast(10.0f * sx);
+    const int lowTop = firstPast(10.0f * sy);
+    ExpectPixel(left, 0, red);
+    ExpectPixel(lowRight - 1, lowTop - 1, red);
+    ExpectPixel(lowRight, 0, kBackground);
+    ExpectPixel(left, lowTop, kBackground);
+    const int highLeft = left + firstPast(790.0f * sx);
+    ExpectPixel(right - 1, height - 1, red);
+    ExpectPixel(highLeft, height - 1, red);
+    ExpectPixel(highLeft - 1, height - 1, kBackground);
+    ExpectPixel(right - 1, firstPast(590.0f * sy) - 1, kBackground);
+    if (left > 0) {
+        ExpectPixel(left - 1, 0, kBackground);
+        ExpectPixel(right, height - 1, kBackground);
+    }
 }
 
 TEST(GfxWindow, NoOpenGLGivesAReasonInsteadOfACrash)

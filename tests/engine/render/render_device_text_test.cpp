@@ -159,6 +159,16 @@ TEST_F(DeviceTextTest, BindingProblemsAreLoggedAndDrawNothing)
             EXPECT_EQ(g_renderDevice.GetBoundFont().lineHeight, 0);
         }
     }
+    // Drawn every frame, each problem is said once for each font.
+    for (int frame = 0; frame < 3; ++frame) {
+        for (const Case& c : cases) {
+            c.alpha ? g_renderDevice.BindFontAlpha(c.name) : g_renderDevice.BindFont(c.name);
+        }
+    }
+    EXPECT_TRUE(log.Take().empty());
+    g_renderDevice.BindFont("other");
+    EXPECT_THAT(log.Take(), ::testing::Contains(std::string("Ошибка BindFont : Не загружен шрифт other!")));
+
     // The failed binding added nothing under the name.
     texttest::WriteTestFont("nope");
     EXPECT_NE(AddTestFont("nope"), 0u);
