@@ -1,9 +1,12 @@
 # Helpers that keep the per-folder CMake files short.
 
-# aqn_library(<name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
-# A static library of one subsystem folder.
+# aqn_library(<name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
+#             [PRECOMPILED <host>] [PRECOMPILED_HEADERS <headers...>])
+# A static library of one subsystem folder. Its units take the precompiled
+# header of <host> (cmake/AquenorPrecompiled.cmake), by default the engine's;
+# a library whose flags differ from every host makes its own of <headers...>.
 function(aqn_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PRECOMPILED" "SOURCES;DEPS;PRIVATE_DEPS;PRECOMPILED_HEADERS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     if(ARG_DEPS)
@@ -11,6 +14,15 @@ function(aqn_library name)
     endif()
     if(ARG_PRIVATE_DEPS)
         target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+    endif()
+    if(ARG_PRECOMPILED_HEADERS)
+        if(AQN_PRECOMPILED_HEADERS)
+            target_precompile_headers(${name} PRIVATE ${ARG_PRECOMPILED_HEADERS})
+        endif()
+    elseif(ARG_PRECOMPILED)
+        aqn_use_precompiled(${name} ${ARG_PRECOMPILED})
+    else()
+        aqn_use_precompiled(${name} aqn_precompiled_engine)
     endif()
 endfunction()
 
@@ -23,6 +35,7 @@ function(aqn_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} aqn_test_main GTest::gtest GTest::gmock)
+    aqn_use_precompiled(${name} aqn_precompiled_test)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 
+. scripts/ccache-env.sh
+
 BUILD=build/play
 JOBS=$(nproc 2>/dev/null || echo 2)
 

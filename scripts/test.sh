@@ -6,13 +6,17 @@ cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 
+. scripts/ccache-env.sh
+
 BUILD=build/test
 JOBS=$(nproc 2>/dev/null || echo 2)
 
+# -g1 keeps the line tables that the sanitizers' stack traces print and
+# drops the rest of the debug information, which cost compile and link time.
 cmake -S . -B "$BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
     -DAQN_SANITIZE=ON -DAQN_TESTS=ON
 cmake --build "$BUILD" -j "$JOBS"
 
