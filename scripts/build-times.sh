@@ -3,9 +3,8 @@
 # the last build in a build folder, from Ninja's log, with the build's total.
 # Usage: scripts/build-times.sh [build folder] [count]   (default build/test, 10)
 set -eu
-cd "$(dirname "$0")/.."
 
-BUILD=${1:-build/test}
+BUILD=${1:-"$(dirname "$0")/../build/test"}
 COUNT=${2:-10}
 LOG="$BUILD/.ninja_log"
 if [ ! -f "$LOG" ]; then
