@@ -1,7 +1,7 @@
 #include "gui/controller_manager.h"
 
-#include "engine/app/log.h"
 #include "engine/core/global_order.h"
+#include "engine/system/log.h"
 #include "gui/debug_values.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "gui/factories.h"
 
-#include "engine/app/log.h"
 #include "engine/core/global_order.h"
+#include "engine/system/log.h"
 
 #include <tinyxml2.h>
 

@@ -1,9 +1,9 @@
 #include "gui/gui_manager.h"
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
 #include "engine/core/global_order.h"
 #include "engine/resources/loading_progress.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 #include "gui/message_manager.h"
 #include "gui/screen.h"
 #include "gui/text_table.h"

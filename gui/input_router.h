@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/input_target.h"
+#include "engine/system/input_target.h"
 
 class Layer;
 

@@ -1,10 +1,10 @@
 #include "gui/layer.h"
 
-#include "engine/app/log.h"
 #include "engine/core/conversions.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/resources/loading_progress.h"
+#include "engine/system/log.h"
 #include "gui/factories.h"
 #include "gui/message_manager.h"
 #include "state/game_info.h"

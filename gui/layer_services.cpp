@@ -1,6 +1,6 @@
 #include "gui/layer_services.h"
 
-#include "engine/app/log.h"
+#include "engine/system/log.h"
 
 namespace GUI {
 

@@ -24,6 +24,6 @@ cmake --install "$BUILD" --prefix "$INSTALL" >/dev/null
 
 # The game reads its data files from its working folder: the build's data
 # folder, where the build put the sample data and the generated content.
-GAME="$(pwd)/$BUILD/engine/app/aquenor"
+GAME="$(pwd)/$BUILD/game/aquenor"
 cd "$BUILD/data"
 exec "$GAME" "$@"

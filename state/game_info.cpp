@@ -1,7 +1,7 @@
 #include "state/game_info.h"
 
-#include "engine/app/paths.h"
 #include "engine/core/global_order.h"
+#include "engine/system/paths.h"
 
 StorePriceTable storePriceTable;
 std::map<std::string, std::string> advertisingLinks AQN_GLOBAL(AdvertisingLinks);

@@ -2,10 +2,10 @@
 // saving it without ever losing the players' progress.
 #include "state/game_info.h"
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 #include "state/durable_file.h"
 #include "state/state_numbers.h"
 

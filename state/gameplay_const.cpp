@@ -1,9 +1,9 @@
 // The gameplay constants of "GameplayConst.xml" and the difficulty constants.
 #include "state/game_info.h"
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
 #include "engine/core/xml_read.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 
 #include <tinyxml2.h>
 

@@ -1,8 +1,8 @@
 #include "state/ispy_constants.h"
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
 #include "engine/core/conversions.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 
 #include <tinyxml2.h>
 

@@ -1,8 +1,8 @@
 // The campaign and the bonus boxes, and which level the active player is at.
 #include "state/game_info.h"
 
-#include "engine/app/paths.h"
 #include "engine/core/xml_read.h"
+#include "engine/system/paths.h"
 
 #include <tinyxml2.h>
 

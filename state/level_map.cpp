@@ -2,11 +2,11 @@
 // music track of each kind of level.
 #include "state/level_map.h"
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
 #include "engine/sound/sound_system.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 #include "state/game_info.h"
 
 #include <tinyxml2.h>

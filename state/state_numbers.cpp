@@ -1,8 +1,8 @@
 #include "state/state_numbers.h"
 
-#include "engine/app/log.h"
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
+#include "engine/system/log.h"
 
 #include <tinyxml2.h>
 

@@ -3,8 +3,8 @@
 // The frame of the drawing benchmarks: the frame timer, then an 800x600
 // window on SDL's offscreen driver (unless SDL_VIDEODRIVER says otherwise)
 // with the render device on it.
-#include "engine/app/hi_res_timer.h"
 #include "engine/render/render_device.h"
+#include "engine/system/hi_res_timer.h"
 #include "platform/gfx_device.h"
 
 #include <benchmark/benchmark.h>

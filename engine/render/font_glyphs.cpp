@@ -1,8 +1,8 @@
 #include "engine/render/font_glyphs.h"
 
-#include "engine/app/log.h"
 #include "engine/render/font_metrics.h"
 #include "engine/render/text_variables.h"
+#include "engine/system/log.h"
 
 namespace {
 

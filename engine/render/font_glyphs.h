@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/log.h"
+#include "engine/system/log.h"
 
 #include "platform/gfx_device.h"
 

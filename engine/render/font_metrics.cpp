@@ -1,8 +1,8 @@
 #include "engine/render/font_metrics.h"
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
 #include "engine/render/image_loader.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 
 #include <cstdio>
 #include <fstream>

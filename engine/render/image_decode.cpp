@@ -1,7 +1,7 @@
 #include "engine/render/image_decode.h"
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 
 #include <csetjmp>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "engine/render/image_size_cache.h"
 
-#include "engine/app/paths.h"
 #include "engine/core/conversions.h"
 #include "engine/core/global_order.h"
 #include "engine/render/image_decode.h"
 #include "engine/render/image_loader.h"
+#include "engine/system/paths.h"
 
 #include <tinyxml2.h>
 

@@ -2,9 +2,9 @@
 // the back buffer and the viewports that map the logical screen onto it.
 #include "engine/render/render_device.h"
 
-#include "engine/app/log.h"
 #include "engine/core/global_order.h"
 #include "engine/render/vertex_buffer.h"
+#include "engine/system/log.h"
 
 #include <cmath>
 #include <utility>

@@ -2,12 +2,12 @@
 // plain and formatted text.
 #include "engine/render/render_device.h"
 
-#include "engine/app/log.h"
 #include "engine/render/device_text_printer.h"
 #include "engine/render/font.h"
 #include "engine/render/rich_text_print.h"
 #include "engine/render/text_variables.h"
 #include "engine/render/texture.h"
+#include "engine/system/log.h"
 
 bool RenderDevice::AddFont(const Font& font)
 {

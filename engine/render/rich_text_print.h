@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/text_printer.h"
 #include "engine/core/value_types.h"
+#include "engine/system/text_printer.h"
 
 #include <string>
 #include <vector>

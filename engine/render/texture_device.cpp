@@ -2,11 +2,11 @@
 // with the sampling states, and the shine grid drawn over a texture.
 #include "engine/render/render_device.h"
 
-#include "engine/app/log.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/image_decode.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/texture.h"
+#include "engine/system/log.h"
 
 #include <glm/vec3.hpp>
 

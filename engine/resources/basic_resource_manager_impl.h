@@ -6,13 +6,13 @@
 
 #include "engine/resources/basic_resource_manager.h"
 
-#include "engine/app/hi_res_timer.h"
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
 #include "engine/resources/loading_progress.h"
 #include "engine/sound/sound_system.h"
+#include "engine/system/hi_res_timer.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 
 #include <tinyxml2.h>
 

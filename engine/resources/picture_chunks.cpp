@@ -1,7 +1,7 @@
 #include "engine/resources/picture_chunks.h"
 
-#include "engine/app/log.h"
 #include "engine/render/image_loader.h"
+#include "engine/system/log.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/resources/resource_log.h"
 
-#include "engine/app/log.h"
+#include "engine/system/log.h"
 
 namespace Core {
 

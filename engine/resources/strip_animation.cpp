@@ -1,9 +1,9 @@
 #include "engine/resources/strip_animation.h"
 
-#include "engine/app/log.h"
 #include "engine/core/xml_read.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
+#include "engine/system/log.h"
 
 #include <tinyxml2.h>
 

@@ -1,7 +1,7 @@
 #include "engine/resources/strip_frames.h"
 
-#include "engine/app/log.h"
 #include "engine/core/xml_read.h"
+#include "engine/system/log.h"
 
 #include <tinyxml2.h>
 

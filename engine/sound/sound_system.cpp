@@ -6,12 +6,12 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
 #include "engine/core/global_order.h"
 #include "engine/core/math_utils.h"
 #include "engine/core/value_types.h"
 #include "engine/core/xml_read.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 #include "platform/audio_openal.h"
 
 namespace Sound {

@@ -1,4 +1,4 @@
-#include "engine/app/log.h"
+#include "engine/system/log.h"
 #include "gui/script/lua_host.h"
 #include "gui/script/registrations.h"
 

@@ -1,7 +1,7 @@
 #include "gui/script/free_functions.h"
 
-#include "engine/app/log.h"
 #include "engine/resources/resource_manager.h"
+#include "engine/system/log.h"
 
 #include <cmath>
 

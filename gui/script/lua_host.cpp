@@ -1,7 +1,7 @@
 #include "gui/script/lua_host.h"
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 #include "gui/layer_services.h"
 
 #include <lua.hpp>

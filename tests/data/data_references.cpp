@@ -1,8 +1,8 @@
 #include "tests/data/data_references.h"
 
-#include "engine/app/paths.h"
 #include "engine/render/font.h"
 #include "engine/resources/frame_sequence_files.h"
+#include "engine/system/paths.h"
 #include "tests/support/temp_folder.h"
 
 #include <tinyxml2.h>

@@ -1,8 +1,8 @@
 #include "gui/screen.h"
 
-#include "engine/app/text_printer.h"
 #include "engine/render/render_device.h"
 #include "engine/resources/resource_manager.h"
+#include "engine/system/text_printer.h"
 #include "gui/controller_manager.h"
 #include "gui/debug_values.h"
 #include "gui/input_router.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/log.h"
-#include "engine/app/paths.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/log.h"
+#include "engine/system/log.h"
 
 #include "tests/support/temp_folder.h"
 

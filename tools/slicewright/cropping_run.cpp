@@ -1,8 +1,8 @@
 #include "tools/slicewright/cropping_run.h"
 
-#include "engine/app/paths.h"
 #include "engine/core/conversions.h"
 #include "engine/render/image_decode.h"
+#include "engine/system/paths.h"
 #include "tools/slicewright/check.h"
 #include "tools/slicewright/cropping.h"
 #include "tools/slicewright/interruption.h"

@@ -1,6 +1,6 @@
-#include "engine/app/log.h"
 #include "engine/render/image_decode.h"
 #include "engine/render/image_loader.h"
+#include "engine/system/log.h"
 
 #include "tests/engine/render/image_test_support.h"
 

@@ -1,7 +1,7 @@
 #include "engine/render/render_device.h"
 
-#include "engine/app/log.h"
 #include "engine/render/vertex_buffer.h"
+#include "engine/system/log.h"
 #include "tests/engine/render/fake_gfx_device.h"
 #include "tests/support/temp_folder.h"
 

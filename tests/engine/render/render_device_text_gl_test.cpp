@@ -3,10 +3,10 @@
 // data folder, printed and read back from the back buffer.
 #include "engine/render/render_device.h"
 
-#include "engine/app/time_scale.h"
 #include "engine/render/device_text_printer.h"
 #include "engine/render/font.h"
 #include "engine/render/image_loader.h"
+#include "engine/system/time_scale.h"
 #include "tests/engine/render/gl_pixel_support.h"
 #include "tests/engine/render/text_test_support.h"
 

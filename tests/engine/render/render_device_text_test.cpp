@@ -3,12 +3,12 @@
 // sends, plain, from the filled buffer and as formatted lines.
 #include "engine/render/render_device.h"
 
-#include "engine/app/time_scale.h"
 #include "engine/render/device_text_printer.h"
 #include "engine/render/font.h"
 #include "engine/render/rich_text.h"
 #include "engine/render/text_variables.h"
 #include "engine/render/texture.h"
+#include "engine/system/time_scale.h"
 #include "tests/engine/render/fake_gfx_device.h"
 #include "tests/engine/render/text_test_support.h"
 

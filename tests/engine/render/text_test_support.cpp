@@ -1,8 +1,8 @@
 #include "tests/engine/render/text_test_support.h"
 
-#include "engine/app/log.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/rich_text.h"
+#include "engine/system/log.h"
 
 #include "tests/engine/render/image_test_support.h"
 

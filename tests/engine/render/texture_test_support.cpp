@@ -1,7 +1,7 @@
 #include "tests/engine/render/texture_test_support.h"
 
-#include "engine/app/log.h"
 #include "engine/render/image_loader.h"
+#include "engine/system/log.h"
 
 #include "tests/support/temp_folder.h"
 

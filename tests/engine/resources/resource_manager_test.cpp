@@ -1,12 +1,12 @@
 #include "engine/resources/basic_resource_manager_impl.h"
 
-#include "engine/app/hi_res_timer.h"
 #include "engine/resources/loading_progress.h"
 #include "engine/sound/sound_system.h"
+#include "engine/system/hi_res_timer.h"
 
 #include "tests/engine/resources/fake_resource_objects.h"
-#include "tests/support/log_lines.h"
 #include "tests/engine/sound/recording_audio_output.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/log.h"
 #include "engine/core/math_utils.h"
+#include "engine/system/log.h"
 #include "tests/engine/sound/recording_audio_output.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"

@@ -1,6 +1,6 @@
-#include "engine/app/paths.h"
 #include "engine/core/spline.h"
 #include "engine/sound/sound_system.h"
+#include "engine/system/paths.h"
 #include "gui/controller_manager.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"

@@ -1,7 +1,0 @@
-// The game program.
-#include "engine/app/entry.h"
-
-int main(int argc, char** argv)
-{
-    return GameMain(argc, argv);
-}

@@ -1,0 +1,97 @@
+#include "engine/system/settings.h"
+
+#include "engine/core/conversions.h"
+#include "engine/system/paths.h"
+#include "platform/file_system.h"
+
+#include <fstream>
+
+namespace {
+
+// A plain aggregate with constant initialisation: ready before any
+// constructor runs.
+Settings g_settings;
+
+constexpr int kLinesRead = 6;
+
+bool IsKeyCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+} // namespace
+
+bool ParseSettingsLine(const std::string& line, std::string& key, std::string& value)
+{
+    size_t keyStart = 0;
+    while (keyStart < line.size() && !IsKeyCharacter(line[keyStart])) {
+        ++keyStart;
+    }
+    if (keyStart == line.size()) {
+        return false;
+    }
+    size_t keyEnd = keyStart;
+    while (keyEnd < line.size() && IsKeyCharacter(line[keyEnd])) {
+        ++keyEnd;
+    }
+    if (keyEnd == line.size()) {
+        return false;
+    }
+    const size_t equals = line.find('=', keyEnd);
+    if (equals == std::string::npos) {
+        return false;
+    }
+    const size_t valueStart = line.find_first_not_of(" =", equals + 1);
+    if (valueStart == std::string::npos) {
+        return false;
+    }
+    key = line.substr(keyStart, keyEnd - keyStart);
+    value = line.substr(valueStart);
+    return !value.empty();
+}
+
+const Settings& LoadSettings(const std::string& fileName)
+{
+    Settings settings;
+    std::ifstream file(NativePath(fileName));
+    for (int number = 1; number <= kLinesRead && file; ++number) {
+        std::string line;
+        if (!std::getline(file, line)) {
+            break;
+        }
+        // A file written on Windows ends its lines with CR LF.
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::string key;
+        std::string value;
+        if (!ParseSettingsLine(line, key, value)) {
+            continue;
+        }
+        switch (number) {
+        case 1:
+            if (key == "path") {
+                Platform::ChangeCurrentFolder(NativePath(value));
+            }
+            break;
+        case 3:
+            settings.splashCount = StringToInt(value);
+            break;
+        case 4:
+            settings.convertedImages = StringToBoolFlag(value);
+            break;
+        case 6:
+            settings.clearLog = StringToBoolFlag(value);
+            break;
+        default: // lines 2 and 5 carry nothing the program uses
+            break;
+        }
+    }
+    g_settings = settings;
+    return g_settings;
+}
+
+const Settings& GetSettings()
+{
+    return g_settings;
+}

@@ -1,0 +1,120 @@
+// The game program as the play command starts it, on a real X desktop with
+// a window manager: in the build's data folder, its window shows the title
+// screen of the sample data, and the window manager's close request ends
+// the game, which saves its state and exits with 0.
+// GoogleTest comes before the X headers, whose macros (None among them)
+// clash with its names.
+#include <gtest/gtest.h>
+
+#include "engine/system/paths.h"
+#include "tests/support/child_process.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/xvfb_desktop.h"
+
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+// Points spread over the 800x600 client area of the window.
+std::vector<Rgb> GridOf(Display* display, Window window)
+{
+    std::vector<Rgb> grid;
+    XImage* image = XGetImage(display, window, 0, 0, 800, 600, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return grid;
+    }
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            const unsigned long pixel = XGetPixel(image, 10 + column * 195, 10 + row * 145);
+            grid.push_back(Rgb { static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+                static_cast<int>(pixel & 0xff) });
+        }
+    }
+    XDestroyImage(image);
+    return grid;
+}
+
+// The title's sky covers the window: every point has a colour other than
+// what an empty frame or an empty window shows, and the sky changes from the
+// top to the bottom.
+bool ShowsAPictureOverTheWholeWindow(const std::vector<Rgb>& grid)
+{
+    if (grid.size() != 25) {
+        return false;
+    }
+    for (const Rgb& pixel : grid) {
+        if (pixel == Rgb { 60, 60, 60 } || pixel == Rgb { 0, 0, 0 }) {
+            return false;
+        }
+    }
+    return !(grid.front() == grid.back());
+}
+
+TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
+{
+    const std::string missing = XvfbDesktop::Missing(true);
+    if (!missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
+    XvfbDesktop desktop(1024, 768, true);
+    ASSERT_TRUE(desktop.Started()) << "the X desktop did not start";
+    Display* x = desktop.GetDisplay();
+    const XErrorHandler oldHandler = XSetErrorHandler(IgnoreXErrors);
+
+    TempFolder root;
+    EnvironmentGuard display("DISPLAY", desktop.Name());
+    EnvironmentGuard driver("SDL_VIDEODRIVER", std::string("x11"));
+    EnvironmentGuard runtime("XDG_RUNTIME_DIR", root.Path());
+    EnvironmentGuard dataHome("XDG_DATA_HOME", root / "data");
+    TestSupport::ProcessOptions options;
+    options.folder = AQN_DATA_DIR;
+    options.errorFile = root / "errors.txt";
+    TestSupport::ScopedChild game(TestSupport::StartProcess(AQN_GAME_PROGRAM, { "aquenor" }, options));
+
+    Window window = None;
+    std::vector<Rgb> grid;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        window = FindClientWindowNamed(x, "Aquenor: Sunderhall");
+        if (window != None) {
+            grid = GridOf(x, window);
+            if (ShowsAPictureOverTheWholeWindow(grid)) {
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(window, None) << "no game window; " << ReadWholeFile(root / "errors.txt");
+    EXPECT_TRUE(ShowsAPictureOverTheWholeWindow(grid)) << "the title screen did not show";
+
+    AskWindowToClose(x, window);
+    EXPECT_EQ(game.Wait(std::chrono::seconds(60)), std::optional<int>(0)) << ReadWholeFile(root / "errors.txt");
+
+    const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
+    EXPECT_NE(ReadWholeFile(folder + "Log/log.htm").find("Application shutdown!"), std::string::npos);
+    // The start seeded the state from the default; the shut-down saved over
+    // it and kept the seeded copy.
+    EXPECT_TRUE(FileExists(folder + "GameInfo.xml"));
+    EXPECT_TRUE(FileExists(folder + "GameInfo.xml.bak"));
+    XSetErrorHandler(oldHandler);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The main window on a real X desktop with a window manager: it opens
+// centred, Alt+Enter typed on the keyboard takes it to full screen and back,
+// the window manager's close request ends it, and a later start of the game
+// brings it back from the task bar.
+// GoogleTest comes before the X headers, whose macros (None among them)
+// clash with its names.
+#include <gtest/gtest.h>
+
+#include "game/main_window.h"
+#include "platform/instance_guard.h"
+#include "tests/game/window_fakes.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/xvfb_desktop.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// Windows may vanish between two questions about them (the game's window as
+// it closes, the window manager's own); such errors only mean "not there".
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+struct Geometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Geometry& o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Geometry& g)
+{
+    return os << g.width << "x" << g.height << " at " << g.x << "," << g.y;
+}
+
+class MainWindowOnXTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = XvfbDesktop::Missing(true);
+        if (!missing.empty()) {
+            GTEST_SKIP() << missing;
+        }
+        m_desktop = std::make_unique<XvfbDesktop>(1024, 768, true);
+        ASSERT_TRUE(m_desktop->Started()) << "the X desktop did not start";
+        m_x = m_desktop->GetDisplay();
+        m_oldErrorHandler = XSetErrorHandler(IgnoreXErrors);
+        m_displayVariable.Set(m_desktop->Name().c_str());
+        m_driverVariable.Set("x11");
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        m_desktop.reset();
+        if (m_oldErrorHandler != nullptr) {
+            XSetErrorHandler(m_oldErrorHandler);
+        }
+    }
+
+    // Dispatches the window's messages until the condition holds or the time
+    // runs out.
+    bool PumpUntil(const std::function<bool()>& condition, int seconds = 10)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            Platform::WindowMessage message;
+            while (m_window->TakeMessage(false, message)) {
+                m_window->Dispatch(message);
+            }
+            if (condition()) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // The game's window among the window manager's clients; None when it is
+    // not there.
+    Window FindGameWindow() { return FindClientWindowNamed(m_x, "Aquenor: Sunderhall"); }
+
+    // The client area of a window on the screen.
+    Geometry ClientGeometry(Window window)
+    {
+        XWindowAttributes attributes;
+        Geometry g;
+        if (!XGetWindowAttributes(m_x, window, &attributes)) {
+            return g;
+        }
+        Window child = None;
+        XTranslateCoordinates(m_x, window, DefaultRootWindow(m_x), 0, 0, &g.x, &g.y, &child);
+        g.width = attributes.width;
+        g.height = attributes.height;
+        return g;
+    }
+
+    bool GeometryBecomes(Window window, const Geometry& expected)
+    {
+        return PumpUntil([&] {
+            XSync(m_x, False);
+            return ClientGeometry(window) == expected;
+        });
+    }
+
+    void TypeAltEnter()
+    {
+        const KeyCode alt = XKeysymToKeycode(m_x, XK_Alt_L);
+        const KeyCode enter = XKeysymToKeycode(m_x, XK_Return);
+        XTestFakeKeyEvent(m_x, alt, True, 0);
+        XTestFakeKeyEvent(m_x, enter, True, 0);
+        XTestFakeKeyEvent(m_x, enter, False, 0);
+        XTestFakeKeyEvent(m_x, alt, False, 0);
+        XSync(m_x, False);
+    }
+
+    void AskToClose(Window window) { AskWindowToClose(m_x, window); }
+
+    bool IsShown(Window window)
+    {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(m_x, window, &attributes) && attributes.map_state == IsViewable;
+    }
+
+    bool Journaled(const std::string& entry) const
+    {
+        return std::find(world.journal.begin(), world.journal.end(), entry) != world.journal.end();
+    }
+
+    std::unique_ptr<XvfbDesktop> m_desktop;
+    Display* m_x = nullptr;
+    XErrorHandler m_oldErrorHandler = nullptr;
+    EnvironmentGuard m_displayVariable { "DISPLAY" };
+    EnvironmentGuard m_driverVariable { "SDL_VIDEODRIVER" };
+    FakeWindowWorld world;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_F(MainWindowOnXTest, ALaterStartBringsTheMinimisedWindowBack)
+{
+    m_window = std::make_unique<MainWindow>(Platform::CreateSdlWindow(), world.Links(), 1);
+    ASSERT_TRUE(m_window->IsCreated());
+    Window game = None;
+    ASSERT_TRUE(PumpUntil([&] { return (game = FindGameWindow()) != None && IsShown(game); }));
+
+    TempFolder folder;
+    Platform::InstanceGuard first("Aqn-Window-Test", folder.Path());
+    ASSERT_EQ(first.Acquire(), Platform::InstanceGuard::Result::First);
+    ASSERT_TRUE(first.StartListening([] { Platform::PostBringToFrontRequest(); }));
+
+    XIconifyWindow(m_x, game, DefaultScreen(m_x));
+    XSync(m_x, False);
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(game); })) << "the window manager did not minimise the window";
+    EXPECT_TRUE(PumpUntil([&] { return world.application.inactive; }));
+
+    Platform::InstanceGuard later("Aqn-Window-Test", folder.Path());
+    ASSERT_EQ(later.Acquire(), Platform::InstanceGuard::Result::AnotherRuns);
+    ASSERT_TRUE(later.AskAnotherToComeToFront());
+    EXPECT_TRUE(PumpUntil([&] { return IsShown(game); })) << "the window did not come back";
+    EXPECT_TRUE(PumpUntil([&] { return !world.application.inactive; })) << "the window did not become active";
+}
+
+TEST_F(MainWindowOnXTest, OpensTogglesFullScreenAndCloses)
+{
+    m_window = std::make_unique<MainWindow>(Platform::CreateSdlWindow(), world.Links(), 1);
+    ASSERT_TRUE(m_window->IsCreated());
+
+    Window game = None;
+    ASSERT_TRUE(PumpUntil([&] { return (game = FindGameWindow()) != None; })) << "no window on the desktop";
+    EXPECT_TRUE(GeometryBecomes(game, { 112, 84, 800, 600 })) << ClientGeometry(game);
+    ASSERT_TRUE(PumpUntil([&] { return Journaled("active"); })) << "the window never got the keyboard";
+    EXPECT_GT(GetMainWindowValues().captionHeight, 0) << "openbox draws a title bar";
+
+    TypeAltEnter();
+    ASSERT_TRUE(PumpUntil([&] { return world.application.fullScreen; })) << "Alt+Enter did not arrive";
+    EXPECT_TRUE(GeometryBecomes(game, { 0, 0, 1024, 768 })) << ClientGeometry(game);
+    EXPECT_EQ(world.gameState.fullScreenOption, 1);
+    EXPECT_TRUE(Journaled("device reset 0"));
+
+    TypeAltEnter();
+    ASSERT_TRUE(PumpUntil([&] { return !world.application.fullScreen; })) << "the second Alt+Enter did not arrive";
+    EXPECT_TRUE(GeometryBecomes(game, { 112, 84, 800, 600 })) << ClientGeometry(game);
+    EXPECT_EQ(world.gameState.fullScreenOption, 0);
+    EXPECT_TRUE(Journaled("device reset 1"));
+    EXPECT_FALSE(Journaled("key -13")) << "Alt+Enter is not an Enter for the game";
+
+    AskToClose(game);
+    ASSERT_TRUE(PumpUntil([&] { return !world.application.running; })) << "the close request did not arrive";
+    EXPECT_EQ(std::count(world.journal.begin(), world.journal.end(), "sound release"), 1);
+    EXPECT_EQ(std::count(world.journal.begin(), world.journal.end(), "device release"), 1);
+
+    m_window->Destroy();
+    EXPECT_TRUE(PumpUntil([&] {
+        XSync(m_x, False);
+        return FindGameWindow() == None;
+    })) << "the window is still on the desktop";
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+# cmake -DFOLDER=<folder> -DABOVE=<folder;folder...> -P check_includes.cmake
+# Fails, naming file, line and include, when a source or header file under
+# FOLDER includes a file from one of the folders ABOVE (written from the
+# repository root, as every include is).
+if(NOT IS_DIRECTORY "${FOLDER}" OR NOT ABOVE)
+    message(FATAL_ERROR "Give FOLDER (an existing folder) and ABOVE.")
+endif()
+list(JOIN ABOVE "|" above)
+file(GLOB_RECURSE files "${FOLDER}/*.h" "${FOLDER}/*.hpp" "${FOLDER}/*.cpp" "${FOLDER}/*.inl")
+get_filename_component(parent "${FOLDER}" DIRECTORY)
+set(faults "")
+foreach(file IN LISTS files)
+    file(STRINGS "${file}" lines)
+    file(RELATIVE_PATH name "${parent}" "${file}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]((${above})/[^\">]*)")
+            string(APPEND faults "${name}:${number} includes ${CMAKE_MATCH_1}\n")
+        endif()
+    endforeach()
+endforeach()
+if(faults)
+    message(FATAL_ERROR "Includes from a layer above:\n${faults}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files include nothing from above")
