@@ -21,11 +21,11 @@ set(AQN_STANDARD_HEADERS
     <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
     <map> <memory> <string> <utility> <vector>)
 
-# aqn_precompiled_host(<name> HEADERS <headers...> [DEPS <targets...>])
+# aqn_precompiled_host(<name> HEADERS <headers...> [DEPS <targets...>] [OPTIONS <options...>])
 # A target that only makes a precompiled header of <headers...>, compiled with
-# the flags that <targets...> bring, for the targets that use it.
+# the flags that <targets...> and <options...> bring, for the targets that use it.
 function(aqn_precompiled_host name)
-    cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "HEADERS;DEPS;OPTIONS" ${ARGN})
     if(NOT AQN_PRECOMPILED_HEADERS)
         return()
     endif()
@@ -33,6 +33,7 @@ function(aqn_precompiled_host name)
     file(CONFIGURE OUTPUT "${source}" CONTENT "// Only the precompiled header of this target is used.\n")
     add_library(${name} OBJECT "${source}")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
     target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
@@ -59,5 +60,6 @@ if(AQN_TESTS)
     # these headers, so one header serves all tests.
     aqn_precompiled_host(aqn_precompiled_test
         HEADERS ${AQN_STANDARD_HEADERS} <filesystem> <gtest/gtest.h> <gmock/gmock.h>
-        DEPS GTest::gtest GTest::gmock)
+        DEPS GTest::gtest GTest::gmock
+        OPTIONS ${AQN_TEST_COMPILE_OPTIONS})
 endif()

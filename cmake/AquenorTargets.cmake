@@ -26,6 +26,19 @@ function(aqn_library name)
     endif()
 endfunction()
 
+# The tests' own code is built without optimisation in the debug (sanitizer)
+# build: optimising the code that GoogleTest's macros expand to was most of a
+# test file's compile time, and the code under test keeps the build's flags.
+set(AQN_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+
+# aqn_test_code(<target>)
+# A target of the tests' own code: their compile options and their
+# precompiled header.
+function(aqn_test_code target)
+    target_compile_options(${target} PRIVATE ${AQN_TEST_COMPILE_OPTIONS})
+    aqn_use_precompiled(${target} aqn_precompiled_test)
+endfunction()
+
 # aqn_test(<name> SOURCES <files...> DEPS <targets...>)
 # One GoogleTest executable; its tests are discovered by CTest when it runs.
 # The shared test main sets the headless defaults (offscreen video, silent
@@ -35,7 +48,7 @@ function(aqn_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} aqn_test_main GTest::gtest GTest::gmock)
-    aqn_use_precompiled(${name} aqn_precompiled_test)
+    aqn_test_code(${name})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
