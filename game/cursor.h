@@ -41,7 +41,7 @@ public:
     // mouse: logical, y counted from the bottom. A picture that could not be
     // loaded draws nothing.
     void Draw(const Point& mouse);
-    void SetNormal();
+    void SetNormal() override;
     void SetActive() override;
     void SetPressed() override;
     bool IsActiveOrPressed() const { return m_current != Normal; }

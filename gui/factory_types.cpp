@@ -1,5 +1,10 @@
 #include "gui/factories.h"
 
+#include "gui/controls/smooth_button.h"
+#include "gui/controls/static_text.h"
+#include "gui/controls/static_texture.h"
+#include "gui/controls/text_button.h"
+
 #include <vector>
 
 // The one table of the game's controller and widget types. It lives in a
@@ -26,7 +31,13 @@
 void RegisterFactoryTypes()
 {
     const std::vector<FactoryEntry<ControllerFactory::Creator>> controllers = {};
-    const std::vector<FactoryEntry<WidgetFactory::Creator>> widgets = {};
+    const std::vector<FactoryEntry<WidgetFactory::Creator>> widgets = {
+        {"Text", &CreateWidgetOf<GUI::StaticText>},
+        {"Button", &CreateWidgetOf<GUI::SmoothButton>},
+        {"TextButton", &CreateWidgetOf<GUI::TextButton>},
+        {"StaticTexture", &CreateWidgetOf<GUI::StaticTexture>},
+        {"StaticTextureWithBlick", &CreateWidgetOf<GUI::StaticTextureWithBlick>},
+    };
 
     for (const auto& entry : controllers) {
         controllerFactory.Register(entry);

@@ -18,6 +18,7 @@ namespace GUI {
 class WidgetCursor {
 public:
     virtual ~WidgetCursor() = default;
+    virtual void SetNormal() = 0;
     virtual void SetActive() = 0;
     virtual void SetPressed() = 0;
 };

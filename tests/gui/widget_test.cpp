@@ -55,6 +55,7 @@ private:
 
 class FakeCursor : public GUI::WidgetCursor {
 public:
+    void SetNormal() override { calls.push_back("normal"); }
     void SetActive() override { calls.push_back("active"); }
     void SetPressed() override { calls.push_back("pressed"); }
     Log calls;

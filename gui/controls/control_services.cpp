@@ -1,0 +1,41 @@
+#include "gui/controls/control_services.h"
+
+#include "engine/core/xml_read.h"
+#include "engine/sound/sound_system.h"
+
+#include <tinyxml2.h>
+
+namespace GUI {
+
+namespace {
+// A plain pointer with constant initialisation, so it needs no place among
+// the ordered process-wide objects.
+Sound::SoundSystemImpl* g_controlSound = &Sound::g_soundSystem;
+} // namespace
+
+void SetControlSoundSystem(Sound::SoundSystemImpl* sound) { g_controlSound = sound; }
+
+Sound::SoundSystemImpl* GetControlSoundSystem() { return g_controlSound; }
+
+void PlayControlSample(const std::string& name)
+{
+    if (g_controlSound != nullptr) {
+        g_controlSound->PlaySample(name);
+    }
+}
+
+Point ReadFilePosition(const tinyxml2::XMLElement* position)
+{
+    Point p(0, 0);
+    ReadXmlInt(position, "x", p.x);
+    ReadXmlInt(position, "y", p.y);
+    return p;
+}
+
+std::string ElementText(const tinyxml2::XMLElement* element)
+{
+    const char* text = element != nullptr ? element->GetText() : nullptr;
+    return text != nullptr ? text : "";
+}
+
+} // namespace GUI

@@ -1,0 +1,90 @@
+// The controls as the layer files make them: their tags, and layers whose
+// controls name things that do not exist or lack what they need.
+#include "gui/controls/smooth_button.h"
+#include "gui/controls/static_text.h"
+#include "gui/controls/static_texture.h"
+#include "gui/controls/text_button.h"
+#include "gui/factories.h"
+#include "tests/gui/controls/controls_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+using controlstest::ControlsFixture;
+
+class ControlsLayerTest : public ControlsFixture {};
+
+TEST_F(ControlsLayerTest, EachTagMakesItsControlAndTagsAreCaseSensitive)
+{
+    struct Case {
+        const char* tag;
+        const std::type_info* type; // null: not a control
+    } cases[] = {
+        { "Button", &typeid(GUI::SmoothButton) },
+        { "Text", &typeid(GUI::StaticText) },
+        { "TextButton", &typeid(GUI::TextButton) },
+        { "StaticTexture", &typeid(GUI::StaticTexture) },
+        { "StaticTextureWithBlick", &typeid(GUI::StaticTextureWithBlick) },
+        { "SmoothButton", nullptr },
+        { "button", nullptr },
+        { "StaticText", nullptr },
+    };
+    for (const Case& c : cases) {
+        const std::string element = std::string("<") + c.tag + " name=\"W\"/>";
+        BuildLayer(element);
+        const Widget* widget = TheLayer().getWidget("W");
+        if (c.type == nullptr) {
+            EXPECT_EQ(widget, nullptr) << c.tag;
+        } else {
+            ASSERT_NE(widget, nullptr) << c.tag;
+            EXPECT_EQ(typeid(*widget), *c.type) << c.tag;
+            EXPECT_EQ(widget->GetLayerName(), "L");
+        }
+    }
+}
+
+// Unknown pictures and texts, missing children and attributes, numbers that
+// are not numbers: every control is still made, and the layer draws,
+// updates and takes input without failing.
+TEST_F(ControlsLayerTest, BadDataNeverStopsALayerFromLoading)
+{
+    BuildLayer(R"(
+        <Button name="B1"><state normal="#Nope" active="" pressed="Nope"/><text>#Nope</text>
+            <font normal=""/><orient angle="ninety"/><rectangle width="wide"/><textPosition/></Button>
+        <Button name="B2"/>
+        <Text name="T1"><text>@Nope</text><font scale="big"/><align/></Text>
+        <Text name="T2" freeze="maybe"/>
+        <StaticTexture name="S1"><texture id="#Nope"/><position x="a" y="b"/></StaticTexture>
+        <StaticTexture name="S2"><texture/></StaticTexture>
+        <StaticTextureWithBlick name="S3"><params interval="soon" timeScale=""/></StaticTextureWithBlick>
+        <TextButton name="X1"><text id="Nope"/><position x="1" y="2"/><blinkedTextBackground id="#Nope"/></TextButton>
+        <TextButton name="X2"/>
+    )");
+    for (const char* name : { "B1", "B2", "T1", "T2", "S1", "S2", "S3", "X1", "X2" }) {
+        EXPECT_NE(TheLayer().getWidget(name), nullptr) << name;
+    }
+    for (const char* message : { "SetText", "SetString", "Clear", "Reset", "ShowNewText", "ResetText", "Active" }) {
+        for (Widget* widget : TheLayer().GetWidgets()) {
+            widget->AcceptMessage(Message(message, "Nope"));
+        }
+    }
+    for (const Point& p : { Point(0, 0), Point(1, 598), Point(400, 300) }) {
+        TheLayer().MouseMove(p);
+        TheLayer().MouseDown(p);
+        TheLayer().MouseUp(p);
+        TheLayer().Update(0.5f);
+        TheLayer().Draw();
+    }
+    const auto* blick = dynamic_cast<const GUI::StaticTextureWithBlick*>(TheLayer().getWidget("S3"));
+    EXPECT_FLOAT_EQ(blick->GetInterval(), 0.0f);
+    const auto* button = dynamic_cast<const GUI::SmoothButton*>(TheLayer().getWidget("B1"));
+    EXPECT_EQ(button->GetNormalTexture(), nullptr);
+    EXPECT_EQ(button->GetNormalFont(), "");
+    EXPECT_EQ(button->GetOrientation(), 0);
+}
+
+} // namespace
