@@ -30,8 +30,26 @@ end
 function BonusCrossFade()
 end
 
--- The title screen has nothing to press yet.
+-- The title screen. "Play" is not connected yet; the hint under the buttons
+-- blinks a piece of advice when pressed, and goes back when pressed again.
+local hintBlinking = false
+
 function TitleHandler(message)
+    if message:getData() ~= "press" then
+        return
+    end
+    local name = message:getPublisher()
+    if name == "Quit" then
+        CloseApplication()
+    elseif name == "Hint" then
+        local hint = GUI:getLayer("Title"):getWidget("Hint")
+        if hintBlinking then
+            hint:AcceptMessage(Message("ShowNewText", "TitleHint"))
+        else
+            hint:AcceptMessage(Message("ShowNewBlinkingText", "TitleHintBlink"))
+        end
+        hintBlinking = not hintBlinking
+    end
 end
 
 local function ShowTitle()
@@ -40,20 +58,15 @@ local function ShowTitle()
     Screen:pushLayer(GUI:getLayer("Title"))
 end
 
--- Reads every sound list (FonSound.xml too) and the texts.
-local function LoadSoundsAndTexts()
-    Sound:Reload()
-    GUI:LoadText("Text.xml")
-end
-
 function StartGame()
-    LoadSoundsAndTexts()
+    -- Every sound list, FonSound.xml too.
+    Sound:Reload()
     ShowTitle()
     Sound:FadeInTrack("MainMenu", 2.0, true)
 end
 
 -- The screensaver shows the title screen quietly.
 function StartScreensaver()
-    LoadSoundsAndTexts()
+    Sound:Reload()
     ShowTitle()
 end

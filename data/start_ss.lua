@@ -1,4 +1,6 @@
 -- Start-up of the screensaver.
 LoadResource("Screens.xml")
+-- The layers' controls look their texts up while they are built.
+GUI:LoadText("Text.xml")
 GUI:LoadLayers("Layers.xml")
 StartScreensaver()

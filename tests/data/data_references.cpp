@@ -134,6 +134,9 @@ private:
     void ReadSounds(const std::string& file, const Element* sounds);
     void ReadFonSound();
     void ReadLayerFile(const std::string& file);
+    // The widgets of a "Controls" element and of those nested in them.
+    void ReadControls(const std::string& file, const Element& controls);
+    void ReadControl(const std::string& file, const Element& control);
     void ReadTextFile(const std::string& file);
     void ReadScript(const std::string& file);
     void ReadKeyMap();
@@ -322,13 +325,83 @@ void Collector::ReadLayerFile(const std::string& file)
                 m_out.textureIds.push_back({ file, id.empty() ? id : id.substr(1) });
             });
         }
+        ForEachChild(&layer, "Controls", [&](const Element& controls) { ReadControls(file, controls); });
     });
+}
+
+void Collector::ReadControls(const std::string& file, const Element& controls)
+{
+    for (const Element* control = controls.FirstChildElement(); control != nullptr;
+         control = control->NextSiblingElement()) {
+        ReadControl(file, *control);
+        if (const Element* inner = control->FirstChildElement("Controls")) {
+            ReadControls(file, *inner);
+        }
+    }
+}
+
+void Collector::ReadControl(const std::string& file, const Element& control)
+{
+    const std::string tag = control.Value();
+    // A "#id" picture; an attribute left out names none.
+    const auto addPicture = [&](const Element* element, const char* attribute) {
+        const char* id = element != nullptr ? element->Attribute(attribute) : nullptr;
+        if (id != nullptr) {
+            m_out.textureIds.push_back({ file, *id == '\0' ? id : id + 1 });
+        }
+    };
+    const auto addFont = [&](const Element* element, const char* attribute) {
+        const char* font = element != nullptr ? element->Attribute(attribute) : nullptr;
+        if (font != nullptr) {
+            m_out.fontNames.push_back({ file, font });
+        }
+    };
+    // A widget text: "#id" a text, "@id" (where the widget reads it) a
+    // formatted text, anything else the text itself.
+    const auto addText = [&](const Element& text, bool formattedToo) {
+        const std::string content = text.GetText() != nullptr ? text.GetText() : "";
+        if (!content.empty() && content[0] == '#') {
+            m_out.textIds.push_back({ file, content.substr(1) });
+        } else if (formattedToo && !content.empty() && content[0] == '@') {
+            m_out.formattedTextIds.push_back({ file, content.substr(1) });
+        }
+    };
+    if (tag == "Button") {
+        ForEachChild(&control, "state", [&](const Element& state) {
+            for (const char* look : { "normal", "active", "pressed", "deactive" }) {
+                addPicture(&state, look);
+            }
+        });
+        ForEachChild(&control, "font", [&](const Element& font) {
+            for (const char* look : { "normal", "active", "pressed", "deactive" }) {
+                addFont(&font, look);
+            }
+        });
+        ForEachChild(&control, "text", [&](const Element& text) { addText(text, false); });
+    } else if (tag == "Text") {
+        ForEachChild(&control, "font", [&](const Element& font) { addFont(&font, "name"); });
+        ForEachChild(&control, "text", [&](const Element& text) { addText(text, true); });
+    } else if (tag == "StaticTexture" || tag == "StaticTextureWithBlick") {
+        addPicture(control.FirstChildElement("texture"), "id");
+    } else if (tag == "TextButton") {
+        addPicture(control.FirstChildElement("blinkedTextBackground"), "id");
+        const Element* text = control.FirstChildElement("text");
+        if (text != nullptr) {
+            m_out.formattedTextIds.push_back({ file, Attribute(*text, "id") });
+        }
+    }
 }
 
 void Collector::ReadTextFile(const std::string& file)
 {
     tinyxml2::XMLDocument document;
-    Load(document, file, "TextResources");
+    const Element* root = Load(document, file, "TextResources");
+    ForEachChild(root, "string", [&](const Element& text) { Declare(m_out.strings, file, Attribute(text, "id")); });
+    // A formatted text is also a plain text of its first line.
+    ForEachChild(root, "text", [&](const Element& text) {
+        Declare(m_out.formattedTexts, file, Attribute(text, "id"));
+        m_out.strings.insert(Attribute(text, "id"));
+    });
 }
 
 void Collector::ReadScript(const std::string& file)
@@ -437,6 +510,9 @@ std::vector<std::string> FindBrokenReferences(const DataReferences& references)
     AddUndeclared(references.layerNames, references.layers, broken);
     AddUndeclared(references.sampleNames, references.samples, broken);
     AddUndeclared(references.trackNames, references.tracks, broken);
+    AddUndeclared(references.fontNames, references.fonts, broken);
+    AddUndeclared(references.textIds, references.strings, broken);
+    AddUndeclared(references.formattedTextIds, references.formattedTexts, broken);
     broken.insert(broken.end(), references.unreadable.begin(), references.unreadable.end());
     broken.insert(broken.end(), references.duplicates.begin(), references.duplicates.end());
     return broken;

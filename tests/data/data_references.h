@@ -35,6 +35,9 @@ struct DataReferences {
     std::vector<Reference> trackNames; // tracks the scripts play
     std::vector<Reference> keyScripts; // Lua of the key map
     std::vector<Reference> handlers; // Lua functions the layers name
+    std::vector<Reference> fontNames; // fonts the layers' controls name
+    std::vector<Reference> textIds; // "#id" texts of the layers' controls, "#" dropped
+    std::vector<Reference> formattedTextIds; // formatted texts of the layers' controls
 
     // Names declared.
     std::set<std::string> textures;
@@ -47,6 +50,8 @@ struct DataReferences {
     std::set<std::string> tracks;
     std::set<std::string> levels; // names in level.xml
     std::set<std::string> layers;
+    std::set<std::string> strings; // ids of the text files' plain texts
+    std::set<std::string> formattedTexts; // ids of their formatted texts
 
     // "file: why" for files reached that are not what their reader takes:
     // not XML, or another root element.

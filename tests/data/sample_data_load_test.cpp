@@ -14,9 +14,13 @@
 #include "engine/sound/sound_system.h"
 #include "engine/system/settings.h"
 #include "game/cursor.h"
+#include "gui/controls/text_button.h"
+#include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "gui/layer_services.h"
+#include "gui/message_manager.h"
 #include "gui/screen.h"
+#include "gui/script/free_functions.h"
 #include "gui/script/lua_host.h"
 #include "platform/audio_openal.h"
 #include "state/game_info.h"
@@ -352,10 +356,11 @@ int FadeScreensNumber()
 }
 
 // The layers files run their scripts through the Lua host and build their
-// layers over the pictures of the resource files; the text files fill the
-// text table.
+// layers, with every control of the game, over the pictures of the resource
+// files; the text files fill the text table.
 TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
 {
+    RegisterFactoryTypes();
     const DataReferences references = CollectReferences();
     Core::ResourceManagerImpl manager;
     manager.SetSoundSystem(nullptr);
@@ -422,6 +427,7 @@ TEST_F(ResourceLoadTest, EachStartScriptPutsTheTitleScreenOnTop)
 
 void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
 {
+    RegisterFactoryTypes();
     Core::g_resourceManager.SetSoundSystem(nullptr);
     Core::g_resourceManager.LoadResource("Common.xml");
     GUI::SetLayerTextureLookup(ProgramPicture);
@@ -439,7 +445,34 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     ASSERT_NE(background, nullptr);
     EXPECT_TRUE(background->IsUploaded());
 
+    // The title's handler: the hint blinks when pressed and stops when
+    // pressed again; "Quit" closes the application.
+    Layer* title = Core::guiManager.getLayer("Title");
+    ASSERT_NE(title, nullptr);
+    const auto* hint = dynamic_cast<const GUI::TextButton*>(title->getWidget("Hint"));
+    ASSERT_NE(hint, nullptr);
+    static int closes = 0;
+    closes = 0;
+    Script::FreeFunctionLinks& links = Script::GetFreeFunctionLinks();
+    const auto closeApplication = links.closeApplication;
+    links.closeApplication = [] { ++closes; };
+    struct Press {
+        const char* button;
+        bool hintBlinks;
+        int closes;
+    } presses[] = { { "Hint", true, 0 }, { "Play", true, 0 }, { "Hint", false, 0 }, { "Quit", false, 1 } };
+    EXPECT_FALSE(hint->IsBlinking());
+    for (const Press& press : presses) {
+        Core::MessageManager.putMessage(Message(press.button, "press"));
+        title->DispatchMessages();
+        EXPECT_EQ(hint->IsBlinking(), press.hintBlinks) << press.button;
+        EXPECT_EQ(closes, press.closes) << press.button;
+    }
+    links.closeApplication = closeApplication;
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
     Core::screen.popLayer();
+    Core::guiManager.DeleteLayers();
     Script::CloseState();
     GUI::SetLayerTextureLookup(nullptr);
     Core::g_resourceManager.DestroyAll();

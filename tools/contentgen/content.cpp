@@ -158,6 +158,9 @@ void WritePictures(Writer& out)
     out.Save("Textures/Panels/panel.png", EncodePng(DrawPanel(400, 300)));
     out.Save("Textures/Panels/panel_small.png", EncodePng(DrawPanel(240, 120)));
 
+    out.Save("Textures/Title/medallion.png", EncodePng(DrawMedallion()));
+    out.Save("Textures/Title/text_glow.png", EncodePng(DrawTextGlow()));
+
     out.Save("Textures/Gradients/sky.png", EncodePng(DrawSkyGradient()));
     out.Save("Textures/Gradients/bar_gold.png", EncodePng(DrawGoldBar()));
 

@@ -384,6 +384,36 @@ Image DrawPanel(int width, int height)
     return canvas.TakeImage(kGoldDark);
 }
 
+Image DrawMedallion()
+{
+    Canvas canvas(128, 128);
+    const Box all = Whole(canvas);
+    const float c = 64.0f;
+    canvas.Draw(Soft(Circle(c + 2.0f, c + 4.0f, 60.0f), 4.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(Grow(Circle(c, c, 58.0f), 1.5f), kGoldDark, all);
+    canvas.Draw(Circle(c, c, 58.0f), GoldLit(c, c, 50.0f), all);
+    canvas.Draw(
+        Circle(c, c, 44.0f), [&](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x + y) / 256.0f); },
+        all);
+    std::vector<Point2> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = i * 2.0f * kPi / 10.0f - kPi / 2.0f;
+        const float r = (i % 2 == 0) ? 36.0f : 15.0f;
+        star.push_back({ c + r * Cos(a), c + r * Sin(a) });
+    }
+    canvas.Draw(Grow(Polygon(star), 1.0f), kGoldDark, all);
+    canvas.Draw(Polygon(star), GoldLit(c, c, 20.0f), all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawTextGlow()
+{
+    Canvas canvas(256, 32);
+    const Shape bar = RoundedRect(14.0f, 10.0f, 242.0f, 22.0f, 6.0f);
+    canvas.Draw(Soft(bar, 9.0f), WithAlpha(Rgb(255, 214, 110), 0.8f), Whole(canvas));
+    return canvas.TakeImage(Rgb(255, 214, 110));
+}
+
 // --- Gradients ----------------------------------------------------------------
 
 Image DrawSkyGradient()

@@ -38,6 +38,12 @@ enum class ButtonState { Normal, Active, Pressed, Deactive };
 Image DrawButton(ButtonState state); // 200 × 60
 
 Image DrawPanel(int width, int height);
+// 128 × 128 golden medallion with a star, transparent round it: the picture
+// the title screen's shine sweeps over.
+Image DrawMedallion();
+// 256 × 32 soft golden glow, brightest along its middle: the background of
+// a blinking text.
+Image DrawTextGlow();
 Image DrawSkyGradient(); // 800 × 600, opaque
 Image DrawGoldBar(); // 256 × 16
 
