@@ -4,6 +4,7 @@
 // frame for N = 10, 100 and 400, and the counter "allocations_per_print".
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+#include "bench/render/bench_files.h"
 #include "bench/render/offscreen_bench.h"
 #include "engine/render/font.h"
 #include "engine/render/image_loader.h"
@@ -17,8 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -55,37 +54,6 @@ void operator delete(void* p, std::size_t) noexcept
 #pragma GCC diagnostic pop
 
 namespace {
-
-// Printable ASCII in 8 x 16 cells of a 1024 x 16 picture, each cell a filled
-// block with a clear column on its right.
-void WriteBenchFont(const std::string& name)
-{
-    std::filesystem::create_directories("font");
-    std::ofstream metrics("font/" + name + ".txt", std::ios::binary);
-    metrics << "ascent = 12\ndescent = 4\nheight = 16\nxOffset = 0\nyOffset = 0\nnumChars = 95\n";
-    for (int code = 32; code <= 126; ++code) {
-        metrics << "char = " << code << "; A = 1; B = 7; C = 1; x = " << (code - 32) * 8 << "; y = 12;\n";
-    }
-
-    const int width = 1024;
-    const int height = 16;
-    std::vector<uint8_t> tga(18, 0);
-    tga[2] = 2; // uncompressed true colour
-    tga[12] = width & 0xff;
-    tga[13] = width >> 8;
-    tga[14] = height;
-    tga[16] = 32;
-    tga[17] = 8; // alpha bits, bottom row first
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool ink = x % 8 != 7 && x < 95 * 8;
-            const uint8_t bgra[4] = { 255, 255, 255, static_cast<uint8_t>(ink ? 255 : 0) };
-            tga.insert(tga.end(), bgra, bgra + 4);
-        }
-    }
-    std::ofstream picture("font/" + name + ".tga", std::ios::binary);
-    picture.write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
-}
 
 const char* const kLines[] = {
     "The quick brown fox jumps over ",
@@ -134,31 +102,21 @@ BENCHMARK(BM_PrintStrings)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillis
 // while the benchmarks run.
 int main(int argc, char** argv)
 {
-    char folder[] = "/tmp/bench_print_text.XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::perror("bench_print_text");
-        return 1;
-    }
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    WriteBenchFont("bench");
-
-    const int result = RunOnOffscreenDevice(
-        argc, argv, "bench_print_text",
-        [] {
-            OwnedDecodeBuffers buffers(1 << 20);
-            ImageLoader::SetDecodeBuffers(buffers.View());
-            Font font("bench", false, 1.0f);
-            const bool added = font.GetTextureWidth() > 0 && g_renderDevice.AddFont(font);
-            ImageLoader::SetDecodeBuffers(DecodeBuffers());
-            if (!added) {
-                std::fprintf(stderr, "bench_print_text: the bench font did not load\n");
-            }
-            return added;
-        },
-        [] { g_renderDevice.ClearFonts(); });
-
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
-    return result;
+    return RunInScratchFolder("bench_print_text", [&] {
+        WriteBenchFont("bench");
+        return RunOnOffscreenDevice(
+            argc, argv, "bench_print_text",
+            [] {
+                OwnedDecodeBuffers buffers(1 << 20);
+                ImageLoader::SetDecodeBuffers(buffers.View());
+                Font font("bench", false, 1.0f);
+                const bool added = font.GetTextureWidth() > 0 && g_renderDevice.AddFont(font);
+                ImageLoader::SetDecodeBuffers(DecodeBuffers());
+                if (!added) {
+                    std::fprintf(stderr, "bench_print_text: the bench font did not load\n");
+                }
+                return added;
+            },
+            [] { g_renderDevice.ClearFonts(); });
+    });
 }
