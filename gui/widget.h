@@ -72,6 +72,8 @@ public:
 
     // The software cursor shared by all widgets; null shows nothing.
     static void SetCursor(GUI::WidgetCursor* cursor);
+    // Also the cursor of the buttons that widgets hold in code.
+    static GUI::WidgetCursor* SharedCursor() { return s_cursor; }
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetParentName() const { return m_parentName; }

@@ -31,7 +31,7 @@ SampleRecorder::SampleRecorder()
     , m_sound(std::unique_ptr<Platform::AudioOutput>(m_output))
 {
     m_sound.Init(nullptr);
-    for (const char* name : { "ButtonClick", "MouseOverButton" }) {
+    for (const char* name : { "ButtonClick", "MouseOverButton", "CheckboxClick" }) {
         m_sound.AddSample(name, std::string(name) + ".wav", 1, 1.0f, -1.0f, 0.0f, -101);
         const Platform::AudioHandle handle = m_sound.FindSample(name)->variants.at(0).first;
         m_names["SamplePlay(" + std::to_string(handle) + ","] = name;

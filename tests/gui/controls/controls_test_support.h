@@ -41,8 +41,9 @@ public:
     Lines calls;
 };
 
-// The samples "ButtonClick" and "MouseOverButton" on a sound system over a
-// recording output, which is the controls' sound system while it lives.
+// The samples "ButtonClick", "MouseOverButton" and "CheckboxClick" on a sound
+// system over a recording output, which is the controls' sound system while
+// it lives.
 class SampleRecorder {
 public:
     SampleRecorder();
