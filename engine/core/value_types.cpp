@@ -5,6 +5,7 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -32,6 +33,13 @@ void Point::ReadXml(const tinyxml2::XMLElement* element)
     QueryInt(element, "y", py);
     x = px;
     y = py;
+}
+
+FPoint FPoint::Rotate(float angle) const
+{
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return FPoint(c * x - s * y, s * x + c * y);
 }
 
 Point RoundPoint(const FPoint& p)

@@ -36,6 +36,9 @@ struct FPoint {
 
     bool operator==(const FPoint& o) const { return x == o.x && y == o.y; }
     bool operator!=(const FPoint& o) const { return !(*this == o); }
+
+    // Turned about the origin by the angle in radians, counterclockwise.
+    FPoint Rotate(float angle) const;
 };
 
 Point RoundPoint(const FPoint& p);

@@ -49,6 +49,27 @@ TEST(PointTest, RoundPointRoundsHalfAwayFromZero)
     EXPECT_EQ(RoundPoint(FPoint(0.49f, -0.49f)), Point(0, 0));
 }
 
+TEST(PointTest, FPointRotatesCounterclockwiseByRadians)
+{
+    const float halfPi = 1.5707964f;
+    const struct {
+        FPoint p;
+        float angle;
+        FPoint expected;
+    } cases[] = {
+        { FPoint(3.0f, 4.0f), 0.0f, FPoint(3.0f, 4.0f) },
+        { FPoint(1.0f, 0.0f), halfPi, FPoint(0.0f, 1.0f) },
+        // A quarter turn clockwise gives (y, -x).
+        { FPoint(3.0f, 4.0f), -halfPi, FPoint(4.0f, -3.0f) },
+        { FPoint(2.0f, -1.0f), 2.0f * halfPi, FPoint(-2.0f, 1.0f) },
+    };
+    for (const auto& c : cases) {
+        const FPoint r = c.p.Rotate(c.angle);
+        EXPECT_NEAR(r.x, c.expected.x, 1e-5f) << c.angle;
+        EXPECT_NEAR(r.y, c.expected.y, 1e-5f) << c.angle;
+    }
+}
+
 TEST(ColorTest, ConstructorsAndNamedColors)
 {
     EXPECT_EQ(Color(), Color(255, 255, 255, 255));
