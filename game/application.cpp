@@ -32,6 +32,7 @@
 #include "platform/crash_handler.h"
 #include "platform/message_box.h"
 #include "screens/loading_screen.h"
+#include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 
 #include <tinyxml2.h>
@@ -159,6 +160,7 @@ void FillFreeFunctionLinks()
             g_application->SetCustomCursorAllowed(allowed);
         }
     };
+    links.loadArtefacts = [] { artefactCatalogue.Load(); };
 }
 
 void EmptyFreeFunctionLinks()
@@ -169,6 +171,7 @@ void EmptyFreeFunctionLinks()
     links.resumeFrameTimer = nullptr;
     links.setWindowed = nullptr;
     links.setCustomCursor = nullptr;
+    links.loadArtefacts = nullptr;
 }
 
 } // namespace

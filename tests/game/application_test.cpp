@@ -12,6 +12,7 @@
 #include "gui/input_router.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
+#include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 
 #include "tests/engine/render/image_test_support.h"
@@ -464,6 +465,22 @@ TEST_F(ApplicationTest, CloseApplicationDestroysTheWindowOnceAndTheLoopEnds)
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "window close"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "device release"), 1);
     EXPECT_TRUE(GetMainWindowValues().windowDestroyed);
+}
+
+TEST_F(ApplicationTest, LoadArtefactsFromTheStartScriptFillsTheCatalogue)
+{
+    WriteWholeFile("Artefact.xml", R"(<Artefacts>
+        <Artefact path="art/Vase/" idArtefact="Vase" hasSmallElements="false" isPrepareLevel="true"/>
+        <Artefact path="art/Jug/" hasSmallElements="false" isPrepareLevel="true"/>
+    </Artefacts>)");
+    WriteWholeFile("start_local.lua", "LoadArtefacts()");
+    Application& app = MakeApp();
+    app.Init(false);
+    EXPECT_EQ(artefactCatalogue.GetCount(), 2);
+    EXPECT_EQ(artefactCatalogue.FindIndex("Jug"), 1);
+    EXPECT_FALSE(LogHolds("LoadArtefacts")) << "the call is handled";
+    artefactCatalogue.Clear();
+    ArtefactPicture::ResetSharedState();
 }
 
 // --- The start-up ----------------------------------------------------------------------

@@ -29,7 +29,7 @@
 #include "gui/timed_action_queue.h"
 #include "platform/video_system.h"
 #include "screens/screens_layout.h"
-#include "state/artefact_catalogue.h"
+#include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 
 #include "tests/support/temp_folder.h"
