@@ -4,4 +4,5 @@ LoadResource("Screens.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 GUI:LoadLayers("Layers.xml")
+LoadArtefacts()
 StartGame()

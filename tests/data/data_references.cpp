@@ -27,6 +27,9 @@ const char kFonSoundFile[] = "FonSound.xml";
 const char kKeyMapFile[] = "KeyMap.xml";
 const char* const kLevelListFiles[] = { "LevelList.xml", "BonusLevelList.xml" };
 const char kLevelMapFile[] = "level.xml";
+const char kArtefactFile[] = "Artefact.xml";
+// The glow of the artefacts' pieces, looked up by the program.
+const char kArtefactGlowTexture[] = "Light";
 const char* const kOtherProgramFiles[] = {
     "settings.ini",
     "GameInfoDefault.xml",
@@ -142,6 +145,7 @@ private:
     void ReadKeyMap();
     void ReadLevelList(const std::string& file);
     void ReadLevelMap();
+    void ReadArtefacts();
 
     DataReferences m_out;
     std::set<std::string> m_queued;
@@ -164,6 +168,7 @@ DataReferences Collector::Collect()
         ReadLevelList(file);
     }
     ReadLevelMap();
+    ReadArtefacts();
 
     // Scripts name resource, layer and text files; layer files include
     // scripts. Read until nothing new turns up.
@@ -460,6 +465,9 @@ void Collector::ReadLevelList(const std::string& file)
                     m_out.levelIds.push_back({ file, Attribute(round, "id") });
                 });
             }
+            ForEachChild(&level, "artefact", [&](const Element& artefact) {
+                m_out.artefactIds.push_back({ file, Attribute(artefact, "id") });
+            });
             first = false;
         });
     }
@@ -478,6 +486,47 @@ void Collector::ReadLevelMap()
          level = level->NextSiblingElement()) {
         Declare(m_out.levels, kLevelMapFile, Attribute(*level, "name"));
     }
+}
+
+// The file names an artefact entry composes from its folder: the whole
+// picture and its silhouette unless it belongs to the altar's preparation,
+// the small pictures, the list pictures with a substr list, and per piece
+// "<n>.png" and with small elements "<n>_small.png".
+void Collector::ReadArtefacts()
+{
+    AddProgramFile(kArtefactFile);
+    m_out.textureIds.push_back({ kProgram, kArtefactGlowTexture });
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, kArtefactFile, nullptr);
+    const std::string from = kArtefactFile;
+    ForEachChild(root, "Artefact", [&](const Element& entry) {
+        const std::string path = Attribute(entry, "path");
+        std::string id = Attribute(entry, "idArtefact");
+        if (id.empty()) {
+            id = PathUtils::GetFileName(path);
+        }
+        Declare(m_out.artefacts, from, id);
+        const bool prepare = Attribute(entry, "isPrepareLevel") == "true";
+        const bool smallElements = Attribute(entry, "hasSmallElements") == "true";
+        if (!prepare) {
+            for (const char* name : { "full.png", "substr.png", "smallSubstr.png" }) {
+                AddFile(from, path + name);
+            }
+        }
+        AddFile(from, path + "small.png");
+        if (Attribute(entry, "isSubstrList") == "true") {
+            AddFile(from, path + "substr_list.png");
+            AddFile(from, path + "substr_list_active.png");
+        }
+        int number = 1;
+        ForEachChild(&entry, "element", [&](const Element&) {
+            AddFile(from, path + std::to_string(number) + ".png");
+            if (smallElements) {
+                AddFile(from, path + std::to_string(number) + "_small.png");
+            }
+            ++number;
+        });
+    });
 }
 
 void AddUndeclared(
@@ -507,6 +556,7 @@ std::vector<std::string> FindBrokenReferences(const DataReferences& references)
     }
     AddUndeclared(references.textureIds, references.rectangleTextures, broken);
     AddUndeclared(references.levelIds, references.levels, broken);
+    AddUndeclared(references.artefactIds, references.artefacts, broken);
     AddUndeclared(references.layerNames, references.layers, broken);
     AddUndeclared(references.sampleNames, references.samples, broken);
     AddUndeclared(references.trackNames, references.tracks, broken);

@@ -30,6 +30,7 @@ struct DataReferences {
     std::vector<Reference> files;
     std::vector<Reference> textureIds; // "#id" of rectangle textures, "#" dropped
     std::vector<Reference> levelIds; // match-3 rounds, entries of level.xml
+    std::vector<Reference> artefactIds; // artefacts the levels award
     std::vector<Reference> layerNames; // layers the scripts ask for
     std::vector<Reference> sampleNames; // samples the scripts play
     std::vector<Reference> trackNames; // tracks the scripts play
@@ -49,6 +50,7 @@ struct DataReferences {
     std::set<std::string> samples;
     std::set<std::string> tracks;
     std::set<std::string> levels; // names in level.xml
+    std::set<std::string> artefacts; // ids in the artefact catalogue's file
     std::set<std::string> layers;
     std::set<std::string> strings; // ids of the text files' plain texts
     std::set<std::string> formattedTexts; // ids of their formatted texts

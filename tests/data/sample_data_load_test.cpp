@@ -23,6 +23,7 @@
 #include "gui/script/free_functions.h"
 #include "gui/script/lua_host.h"
 #include "platform/audio_openal.h"
+#include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 
@@ -475,6 +476,76 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     Core::guiManager.DeleteLayers();
     Script::CloseState();
     GUI::SetLayerTextureLookup(nullptr);
+    Core::g_resourceManager.DestroyAll();
+}
+
+// The artefact catalogue holds every artefact the level lists award, reads
+// without an error line, and every picture of every artefact loads: a
+// missing picture would only show as an empty texture.
+TEST_F(ResourceLoadTest, EveryArtefactOfTheLevelListsLoadsWithItsPictures)
+{
+    Core::g_resourceManager.SetSoundSystem(nullptr);
+    Core::g_resourceManager.LoadResource("Common.xml");
+    Core::g_resourceManager.UploadResourceGroup("Common");
+    ArtefactPicture::ResetSharedState();
+    ArtefactCatalogue catalogue;
+    catalogue.Load();
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
+    GameInfo info;
+    info.LoadLevelLists();
+    std::set<std::string> awarded;
+    for (const auto* list : { &info.stages, &info.bonusBoxes }) {
+        for (const LevelStage& stage : *list) {
+            for (const LevelInfo& level : stage.levels) {
+                awarded.insert(level.artefactIds.begin(), level.artefactIds.end());
+            }
+        }
+    }
+    ASSERT_FALSE(awarded.empty());
+    for (const std::string& id : awarded) {
+        EXPECT_GE(catalogue.FindIndex(id), 0) << id;
+    }
+
+    bool prepareLevel = false;
+    bool withoutId = false;
+    for (int i = 0; i < catalogue.GetCount(); ++i) {
+        ArtefactPicture& picture = catalogue.GetArtefactAt(i);
+        SCOPED_TRACE(picture.GetId());
+        prepareLevel = prepareLevel || picture.IsPrepareLevel();
+        withoutId = withoutId || picture.GetId() == PathUtils::GetFileName(picture.GetPath());
+        picture.LoadTextures();
+        picture.LoadElementTextures();
+        picture.LoadSmallTextures();
+        picture.LoadListTextures();
+        std::vector<const RectangleTexture*> textures = { picture.GetSmallTexture() };
+        if (!picture.IsPrepareLevel()) {
+            textures.insert(textures.end(),
+                { picture.GetFullTexture(), picture.GetSubstrTexture(), picture.GetSmallSubstrTexture() });
+        }
+        if (picture.IsSubstrList()) {
+            textures.insert(textures.end(), { picture.GetListTexture(), picture.GetListActiveTexture() });
+        }
+        ASSERT_GT(picture.GetElementCount(), 0);
+        for (int k = 0; k < picture.GetElementCount(); ++k) {
+            textures.push_back(&picture.GetElement(k).bigTexture);
+            if (picture.HasSmallElements()) {
+                textures.push_back(&picture.GetElement(k).smallTexture);
+            }
+        }
+        for (const RectangleTexture* texture : textures) {
+            ASSERT_NE(texture, nullptr);
+            EXPECT_TRUE(texture->IsUploaded());
+        }
+        picture.ReleaseListTextures();
+        picture.ReleaseSmallTextures();
+        picture.ReleaseElementTextures();
+        picture.ReleaseTextures();
+    }
+    EXPECT_TRUE(prepareLevel) << "the altar's preparation has an artefact";
+    EXPECT_TRUE(withoutId) << "an entry is named after its folder";
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    ArtefactPicture::ResetSharedState();
     Core::g_resourceManager.DestroyAll();
 }
 

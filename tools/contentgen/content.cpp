@@ -1,5 +1,6 @@
 #include "tools/contentgen/content.h"
 
+#include "tools/contentgen/artefacts.h"
 #include "tools/contentgen/font_builder.h"
 #include "tools/contentgen/image_writers.h"
 #include "tools/contentgen/pictures.h"
@@ -170,6 +171,41 @@ void WritePictures(Writer& out)
     }
 }
 
+// Each artefact folder: the whole picture and its silhouette where the
+// artefact has them, the small pictures, the list pictures and the pieces.
+void WriteArtefacts(Writer& out)
+{
+    const std::string root = "Textures/Artefacts/";
+    out.Save(root + "light.png", EncodePng(DrawArtefactLight()));
+    for (const ArtefactLook& look : ArtefactLooks()) {
+        const std::string folder = root + look.folder + "/";
+        const Image whole = DrawArtefact(look);
+        const int smallWidth = SmallSide(look.width);
+        const int smallHeight = SmallSide(look.height);
+        if (look.fullAndSubstr) {
+            const Image substr = DrawArtefactSubstr(whole);
+            out.Save(folder + "full.png", EncodePng(whole));
+            out.Save(folder + "substr.png", EncodePng(substr));
+            out.Save(folder + "smallSubstr.png", EncodePng(Scaled(substr, smallWidth, smallHeight)));
+        }
+        out.Save(folder + "small.png", EncodePng(Scaled(whole, smallWidth, smallHeight)));
+        if (look.listPictures) {
+            out.Save(folder + "substr_list.png", EncodePng(DrawArtefactListPicture(whole, false)));
+            out.Save(folder + "substr_list_active.png", EncodePng(DrawArtefactListPicture(whole, true)));
+        }
+        int number = 1;
+        for (const PieceCut& cut : look.pieces) {
+            const std::string name = folder + std::to_string(number);
+            const Image piece = whole.Cropped(cut.x, cut.y, cut.width, cut.height);
+            out.Save(name + ".png", EncodePng(piece));
+            if (look.smallElements) {
+                out.Save(name + "_small.png", EncodePng(Scaled(piece, SmallSide(cut.width), SmallSide(cut.height))));
+            }
+            ++number;
+        }
+    }
+}
+
 // Fixed serial numbers keep the Ogg files the same on every build.
 constexpr uint32_t kRainSerial = 0x41514E01u;
 constexpr uint32_t kThemeSerial = 0x41514E02u;
@@ -195,6 +231,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     Writer out(outputDir);
     WriteFonts(out, fontDir);
     WritePictures(out);
+    WriteArtefacts(out);
     WriteSounds(out);
     return out.Written();
 }

@@ -1,0 +1,268 @@
+#include "tools/contentgen/artefacts.h"
+
+#include "tools/contentgen/repeatable_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace ContentGen {
+
+namespace {
+
+Box WholeOf(const Canvas& canvas)
+{
+    return Box { 0.0f, 0.0f, static_cast<float>(canvas.Width()), static_cast<float>(canvas.Height()) };
+}
+
+// Light from the top left over a shape's bounding box: 0 dark .. 1 lit.
+float Lit(float x, float y, float cx, float cy, float radius)
+{
+    return Clamp01(0.5f - ((x - cx) + (y - cy)) / (2.8f * radius));
+}
+
+// A red-clay amphora with a painted band and two handles.
+Image DrawAmphora(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = WholeOf(canvas);
+    const float cx = width * 0.5f;
+    const Shape body = Union(Union(Circle(cx, height * 0.56f, width * 0.32f), Capsule(cx, height * 0.12f, cx,
+                                                                                      height * 0.4f, width * 0.1f)),
+        RoundedRect(cx - width * 0.14f, height * 0.8f, cx + width * 0.14f, height * 0.95f, 4.0f));
+    const Shape handles = Union(Subtract(Circle(cx - width * 0.2f, height * 0.3f, width * 0.12f),
+                                    Circle(cx - width * 0.2f, height * 0.3f, width * 0.07f)),
+        Subtract(Circle(cx + width * 0.2f, height * 0.3f, width * 0.12f),
+            Circle(cx + width * 0.2f, height * 0.3f, width * 0.07f)));
+    const Rgba clay = Rgb(196, 98, 50);
+    const Rgba rim = Rgb(70, 30, 14);
+    canvas.Draw(Grow(Union(body, handles), 2.0f), rim, all);
+    canvas.Draw(handles, Shade(clay, 0.8f), all);
+    canvas.Draw(
+        body,
+        [&](float x, float y) {
+            Rgba c = Mix(Shade(clay, 0.55f), Mix(clay, Rgb(255, 200, 150), 0.35f), Lit(x, y, cx, height * 0.5f,
+                                                                                         width * 0.4f));
+            // The painted band round the belly, with a black meander line.
+            const float band = std::fabs(y - height * 0.58f);
+            if (band < height * 0.06f) {
+                c = Mix(c, Rgb(30, 20, 16), 0.75f);
+                if (std::fabs(band - height * 0.03f) < 1.2f || Sin(x * 0.35f) * 3.0f > (y - height * 0.58f)) {
+                    c = Mix(c, Rgb(230, 160, 90), 0.6f);
+                }
+            }
+            return c;
+        },
+        all);
+    return canvas.TakeImage(rim);
+}
+
+// How a block of stone looks: its rounded outline and its cloudy colours.
+struct StoneLook {
+    float inset;
+    float corner;
+    Rgba outline;
+    Rgba dark;
+    Rgba light;
+    float grain;
+    uint32_t seed;
+};
+
+// A block of cloudy stone lit from the top left; `mark` may change the
+// colour at a point (carvings).
+Canvas DrawStone(int width, int height, const StoneLook& look, const std::function<Rgba(float, float, Rgba)>& mark)
+{
+    Canvas canvas(width, height);
+    const Box all = WholeOf(canvas);
+    const Shape block = RoundedRect(look.inset, look.inset, width - look.inset, height - look.inset, look.corner);
+    canvas.Draw(Grow(block, 2.0f), look.outline, all);
+    canvas.Draw(
+        block,
+        [&](float x, float y) {
+            const float noise = FractalNoise(x / look.grain, y / look.grain, 3, look.seed);
+            const Rgba c = Shade(Mix(look.dark, look.light, 0.3f + 0.6f * noise),
+                0.8f + 0.4f * Lit(x, y, width * 0.5f, height * 0.5f, height * 0.5f));
+            return mark(x, y, c);
+        },
+        all);
+    return canvas;
+}
+
+// A grey stone tablet with rows of carved signs.
+Image DrawTablet(int width, int height)
+{
+    const StoneLook look { 4.0f, 14.0f, Rgb(40, 40, 44), Rgb(96, 96, 104), Rgb(186, 184, 176), 24.0f, 77u };
+    Canvas canvas = DrawStone(width, height, look, [&](float x, float y, Rgba c) {
+        // Rows of carved signs: short dark strokes.
+        const float row = std::fmod(y - 18.0f, 22.0f);
+        const float column = std::fmod(x - 16.0f, 14.0f);
+        if (y > 18.0f && y < height - 18.0f && x > 16.0f && x < width - 16.0f && row < 9.0f && column < 7.0f
+            && ValueNoise(std::floor((x - 16.0f) / 14.0f), std::floor((y - 18.0f) / 22.0f), 5u) > 0.35f) {
+            return Shade(c, 0.45f);
+        }
+        return c;
+    });
+    return canvas.TakeImage(look.outline);
+}
+
+// A square altar stone with a glowing rune.
+Image DrawAltarStone(int width, int height)
+{
+    const StoneLook look { 3.0f, 8.0f, Rgb(36, 30, 44), Rgb(80, 70, 100), Rgb(150, 140, 170), 20.0f, 91u };
+    Canvas canvas = DrawStone(width, height, look, [](float, float, Rgba c) { return c; });
+    const Box all = WholeOf(canvas);
+    const float c = width * 0.5f;
+    const Shape rune = Union(Union(Capsule(c, height * 0.2f, c, height * 0.8f, 3.0f),
+                                 Capsule(c - width * 0.25f, height * 0.4f, c + width * 0.25f, height * 0.4f, 3.0f)),
+        Subtract(Circle(c, height * 0.6f, width * 0.2f), Circle(c, height * 0.6f, width * 0.2f - 5.0f)));
+    canvas.Draw(Grow(rune, 2.0f), WithAlpha(Rgb(120, 220, 255), 0.4f), all);
+    canvas.Draw(rune, Rgb(200, 245, 255), all);
+    return canvas.TakeImage(look.outline);
+}
+
+// A golden crown set with three stones.
+Image DrawCrown(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = WholeOf(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const std::vector<Point2> outline { { 0.06f * w, 0.92f * h }, { 0.06f * w, 0.3f * h }, { 0.28f * w, 0.55f * h },
+        { 0.5f * w, 0.08f * h }, { 0.72f * w, 0.55f * h }, { 0.94f * w, 0.3f * h }, { 0.94f * w, 0.92f * h } };
+    const Shape crown = Polygon(outline);
+    const Rgba goldDark = Rgb(110, 74, 20);
+    canvas.Draw(Grow(crown, 2.0f), goldDark, all);
+    canvas.Draw(
+        crown,
+        [&](float x, float y) {
+            return Mix(goldDark, Rgb(255, 226, 120), 0.35f + 0.65f * Lit(x, y, w * 0.5f, h * 0.5f, w * 0.4f));
+        },
+        all);
+    const Rgba stones[] = { Rgb(200, 30, 40), Rgb(40, 90, 220), Rgb(30, 170, 80) };
+    for (int i = 0; i < 3; ++i) {
+        const float sx = w * (0.25f + 0.25f * i);
+        canvas.Draw(Circle(sx, h * 0.75f, w * 0.06f), Shade(stones[i], 0.5f), all);
+        canvas.Draw(Circle(sx, h * 0.75f, w * 0.045f), stones[i], all);
+    }
+    return canvas.TakeImage(goldDark);
+}
+
+} // namespace
+
+const std::vector<ArtefactLook>& ArtefactLooks()
+{
+    static const std::vector<ArtefactLook> looks = {
+        { "Amphora", 160, 160, { { 0, 0, 80, 80 }, { 80, 0, 80, 80 }, { 0, 80, 80, 80 }, { 80, 80, 80, 80 } }, true,
+            true, true },
+        { "Tablet", 128, 160, { { 0, 0, 128, 64 }, { 0, 64, 128, 48 }, { 0, 112, 128, 48 } }, true, false, false },
+        { "Altar", 96, 96, { { 0, 0, 48, 96 }, { 48, 0, 48, 96 } }, false, false, false },
+        { "B2_2", 128, 96, { { 0, 0, 64, 96 }, { 64, 0, 64, 96 } }, true, false, false },
+    };
+    return looks;
+}
+
+Image DrawArtefact(const ArtefactLook& look)
+{
+    if (look.folder == "Amphora") {
+        return DrawAmphora(look.width, look.height);
+    }
+    if (look.folder == "Tablet") {
+        return DrawTablet(look.width, look.height);
+    }
+    if (look.folder == "Altar") {
+        return DrawAltarStone(look.width, look.height);
+    }
+    return DrawCrown(look.width, look.height);
+}
+
+Image DrawArtefactSubstr(const Image& whole)
+{
+    Image out(whole.width, whole.height);
+    for (int y = 0; y < whole.height; ++y) {
+        for (int x = 0; x < whole.width; ++x) {
+            const uint8_t* from = whole.At(x, y);
+            uint8_t* to = out.At(x, y);
+            to[0] = 28;
+            to[1] = 24;
+            to[2] = 34;
+            to[3] = static_cast<uint8_t>(from[3] / 2);
+        }
+    }
+    return out;
+}
+
+Image DrawArtefactListPicture(const Image& whole, bool active)
+{
+    Canvas canvas(64, 64);
+    const Box all = WholeOf(canvas);
+    const Rgba frame = active ? Rgb(255, 214, 110) : Rgb(120, 100, 70);
+    canvas.Draw(RoundedRect(1.0f, 1.0f, 63.0f, 63.0f, 8.0f), frame, all);
+    canvas.Draw(RoundedRect(4.0f, 4.0f, 60.0f, 60.0f, 6.0f), active ? Rgb(70, 50, 30) : Rgb(36, 30, 26), all);
+    const float scale = 48.0f / static_cast<float>(whole.width > whole.height ? whole.width : whole.height);
+    const int w = static_cast<int>(whole.width * scale + 0.5f);
+    const int h = static_cast<int>(whole.height * scale + 0.5f);
+    const Image thumbnail = Scaled(whole, w, h);
+    const int left = (64 - w) / 2;
+    const int top = (64 - h) / 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = thumbnail.At(x, y);
+            const Rgba c { p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f };
+            canvas.Blend(left + x, top + y, active ? c : Shade(Grey(c), 0.6f), 1.0f);
+        }
+    }
+    return canvas.TakeImage(frame);
+}
+
+Image Scaled(const Image& image, int width, int height)
+{
+    Image out(width, height);
+    const float sx = static_cast<float>(image.width) / width;
+    const float sy = static_cast<float>(image.height) / height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int x0 = static_cast<int>(x * sx);
+            const int y0 = static_cast<int>(y * sy);
+            const int x1 = std::max(x0 + 1, static_cast<int>((x + 1) * sx));
+            const int y1 = std::max(y0 + 1, static_cast<int>((y + 1) * sy));
+            // Colours weighted by their alpha, so clear pixels add no colour.
+            float sum[4] = {};
+            int count = 0;
+            for (int v = y0; v < y1 && v < image.height; ++v) {
+                for (int u = x0; u < x1 && u < image.width; ++u) {
+                    const uint8_t* p = image.At(u, v);
+                    const float a = p[3];
+                    sum[0] += p[0] * a;
+                    sum[1] += p[1] * a;
+                    sum[2] += p[2] * a;
+                    sum[3] += a;
+                    ++count;
+                }
+            }
+            uint8_t* q = out.At(x, y);
+            for (int k = 0; k < 3; ++k) {
+                q[k] = sum[3] > 0.0f ? static_cast<uint8_t>(sum[k] / sum[3] + 0.5f) : 0;
+            }
+            q[3] = count > 0 ? static_cast<uint8_t>(sum[3] / count + 0.5f) : 0;
+        }
+    }
+    return out;
+}
+
+int SmallSide(int side)
+{
+    return static_cast<int>(side * kArtefactSmallScale + 0.5f);
+}
+
+Image DrawArtefactLight()
+{
+    Canvas canvas(64, 64);
+    canvas.Fill([](float x, float y) {
+        const float r = Hypot(x - 32.0f, y - 32.0f) / 32.0f;
+        const float fall = Clamp01(1.0f - r);
+        return WithAlpha(Rgb(255, 255, 255), fall * fall);
+    });
+    return canvas.TakeImage(Rgb(255, 255, 255));
+}
+
+} // namespace ContentGen

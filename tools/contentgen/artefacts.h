@@ -1,0 +1,49 @@
+#pragma once
+
+// The pictures of the sample artefacts: each artefact is drawn whole, then
+// cut into pieces along a grid, so the pieces put together give the whole.
+
+#include "tools/contentgen/image.h"
+
+#include <string>
+#include <vector>
+
+namespace ContentGen {
+
+// A piece's rectangle inside the whole picture, from its top-left pixel.
+struct PieceCut {
+    int x, y, width, height;
+};
+
+struct ArtefactLook {
+    std::string folder; // under Textures/Artefacts/
+    int width;
+    int height;
+    std::vector<PieceCut> pieces;
+    bool fullAndSubstr;  // "full.png", "substr.png" and "smallSubstr.png"
+    bool smallElements;  // "<n>_small.png"
+    bool listPictures;   // "substr_list.png" and "substr_list_active.png"
+};
+
+// The small pictures are the big ones at this scale.
+constexpr float kArtefactSmallScale = 0.625f;
+
+// Every sample artefact folder, in the order they are written.
+const std::vector<ArtefactLook>& ArtefactLooks();
+
+// The whole artefact of a folder.
+Image DrawArtefact(const ArtefactLook& look);
+// Its dark silhouette, the backdrop under the assembled pieces.
+Image DrawArtefactSubstr(const Image& whole);
+// A 64 x 64 framed thumbnail of the silhouette for the level list, plain or
+// lit for the current level.
+Image DrawArtefactListPicture(const Image& whole, bool active);
+// The picture scaled by an area average to the size.
+Image Scaled(const Image& image, int width, int height);
+int SmallSide(int side);
+
+// 64 x 64: a soft white spot whose alpha falls off to its edge, the glow of
+// the pieces.
+Image DrawArtefactLight();
+
+} // namespace ContentGen
