@@ -138,7 +138,6 @@ void BM_ControlsLayer(benchmark::State& state)
         Churn();
     }
     state.counters["longest_queue"] = static_cast<double>(LongestQueue());
-    std::vector<uint8_t> pixel;
     int frame = 0;
     for (auto _ : state) {
         // Every ninth frame the buttons switch over; a switch shows at the
@@ -150,16 +149,10 @@ void BM_ControlsLayer(benchmark::State& state)
             }
             g_layer->MouseMove(Point(799, 599));
         }
-        g_renderDevice.BeginFrame();
-        g_renderDevice.SetAlphaBlend(true);
-        g_renderDevice.SetBlendMode(0);
-        g_renderDevice.PushOrtho();
-        g_layer->Update(kFrameTime);
-        g_layer->Draw();
-        g_renderDevice.PopOrtho();
-        // Reading a pixel waits until the frame is drawn.
-        g_renderDevice.GetGfx()->ReadBackBuffer(0, 0, 1, 1, pixel);
-        g_renderDevice.EndFrame();
+        DrawBenchFrame([] {
+            g_layer->Update(kFrameTime);
+            g_layer->Draw();
+        });
         ++frame;
     }
     state.SetLabel(state.range(0) == 1 ? "after_churn" : "fresh");

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Runs the registered benchmarks on the device. `prepare` runs once the
 // device exists and may refuse (false); `finish` runs before the device goes.
@@ -48,4 +49,19 @@ inline int RunOnOffscreenDevice(int argc, char** argv, const char* program,
     }
     Platform::CloseGfxWindow(window);
     return result;
+}
+
+// One frame of 2D drawing on the logical screen with normal blending, ended
+// only once the device has drawn it (reading a pixel waits for that).
+inline void DrawBenchFrame(const std::function<void()>& draw)
+{
+    static std::vector<uint8_t> pixel;
+    g_renderDevice.BeginFrame();
+    g_renderDevice.SetAlphaBlend(true);
+    g_renderDevice.SetBlendMode(0);
+    g_renderDevice.PushOrtho();
+    draw();
+    g_renderDevice.PopOrtho();
+    g_renderDevice.GetGfx()->ReadBackBuffer(0, 0, 1, 1, pixel);
+    g_renderDevice.EndFrame();
 }

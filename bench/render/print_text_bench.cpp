@@ -66,20 +66,13 @@ void BM_PrintStrings(benchmark::State& state)
 {
     const int strings = static_cast<int>(state.range(0));
     const std::string lines[] = { kLines[0], kLines[1], kLines[2], kLines[3] };
-    std::vector<uint8_t> pixel;
     for (auto _ : state) {
-        g_renderDevice.BeginFrame();
-        g_renderDevice.SetAlphaBlend(true);
-        g_renderDevice.SetBlendMode(0);
-        g_renderDevice.PushOrtho();
-        g_renderDevice.BindFont("bench");
-        for (int i = 0; i < strings; ++i) {
-            g_renderDevice.PrintString(10 + (i * 37) % 500, (i * 13) % 580, lines[i % 4], 1.0f, i % 3, false);
-        }
-        g_renderDevice.PopOrtho();
-        // Reading a pixel waits until the frame is drawn.
-        g_renderDevice.GetGfx()->ReadBackBuffer(0, 0, 1, 1, pixel);
-        g_renderDevice.EndFrame();
+        DrawBenchFrame([&] {
+            g_renderDevice.BindFont("bench");
+            for (int i = 0; i < strings; ++i) {
+                g_renderDevice.PrintString(10 + (i * 37) % 500, (i * 13) % 580, lines[i % 4], 1.0f, i % 3, false);
+            }
+        });
     }
 
     g_renderDevice.PushOrtho();
