@@ -197,6 +197,7 @@ Application::~Application()
         Widget::SetCursor(nullptr);
         Core::g_resourceManager.SetFrameTimer(nullptr);
         gameInfo.setSideMode = nullptr;
+        gameInfo.setTextVariable = nullptr;
     }
     if (m_decodeBuffers) {
         ImageLoader::SetDecodeBuffers(DecodeBuffers());
@@ -407,6 +408,9 @@ void Application::PublishLinks()
         if (g_application != nullptr) {
             g_application->SetSideMode(mode);
         }
+    };
+    gameInfo.setTextVariable = [](const std::string& name, const std::string& value) {
+        Core::guiManager.SetVariable(name, value);
     };
 }
 

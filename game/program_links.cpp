@@ -89,10 +89,15 @@ void ProgramGameState::LoadBonusLevelList()
     gameInfo.LoadBonusLevelList();
 }
 
-// The statistics rows join the game state later; until then the start-up
-// goes on without them.
-void ProgramGameState::StartLevelRows() {}
-void ProgramGameState::StartActionRows() {}
+void ProgramGameState::StartLevelRows()
+{
+    gameInfo.StartLevelRows();
+}
+
+void ProgramGameState::StartActionRows()
+{
+    gameInfo.StartActionRows();
+}
 
 bool ProgramGameState::GetFullScreenOption() const
 {

@@ -175,10 +175,223 @@ public:
     // screens outside levels start no music here.
     void FadeInGameTrack();
 
+    // Profiles. Nothing here saves the game-state file: the scripts save when
+    // they want a change kept.
+    // False, with nothing added, for a name that a profile is filed under or
+    // carries since a rename. Otherwise files a new profile and makes it the
+    // active one with a fresh uid and the game type "NewGame".
+    bool AddNewPlayer(const std::string& name);
+    // Throws for a name that no profile is filed under, which scripts see as
+    // a Lua error.
+    void DeletePlayer(const std::string& name);
+    // Also sets the text variable "ActivePlayer" and starts new statistics
+    // rows for every player.
+    void setActivePlayer(const std::string& name);
+    // Renames the active record. It stays filed under its old name for the
+    // rest of the run; the next save writes it, and the active selection,
+    // under the new one. A name another profile has is refused.
+    void setName(const std::string& newName);
+    // Gives the active record a uid that no profile and no hi-score entry
+    // has.
+    void setUID();
+    std::string getName() const { return activePlayerName; }
+    // The name stored in the i-th profile (0-based, in key order); "" past
+    // the end.
+    std::string getPlayerName(int i) const;
+    bool isPlayerExist(const std::string& name) const { return profiles.count(name) != 0; }
+    int getNumberOfPlayers() const { return static_cast<int>(profiles.size()); }
+    bool NoPlayers() const { return profiles.empty(); }
+    // Switches on the screensaver background of the active player's stage.
+    void NewSSOptions();
+
+    // Enters the active player's result into the hi-score table.
+    void WriteResultToHiScores();
+    // Entry i, 1-based; an empty entry outside the table.
+    HiScoresElem getHiScoresLine(int i) const;
+
+    std::string GetCurrentGameType() { return Active().currentGameType; }
+    void SetCurrentGameType(const std::string& type) { Active().currentGameType = type; }
+
+    // Options and flags of the game state itself.
+    bool getFullscreen() const { return fullscreen; }
+    void setFullscreen(bool on) { fullscreen = on; }
+    int getMusicVolume() const { return musicVolume; }
+    int getSoundVolume() const { return soundVolume; }
+    int getEnvironmentVolume() const { return environmentVolume; }
+    void setMusicVolume(int volume) { musicVolume = volume; }
+    void setSoundVolume(int volume) { soundVolume = volume; }
+    void setEnvironmentVolume(int volume) { environmentVolume = volume; }
+    bool getCustomCursor() const { return customCursor; }
+    void setCustomCursor(bool on) { customCursor = on; }
+    int getNumberISplash() const { return numberISplash; }
+    void setNumberISplash(int number) { numberISplash = number; }
+    bool isShowingNewChest() const { return !showNewChestBage; }
+    void setShowedNewChest() { showNewChestBage = false; }
+    void setGame(bool on) { gameFlag = on; }
+    void setTaF(bool on) { tafFlag = on; }
+    // Scripts call these two "isScreensaver" and "previewSSFromMain", the
+    // names of the flags they read.
+    bool IsScreensaverMode() const { return isScreensaver; }
+    void setScreensaver() { isScreensaver = true; }
+    bool getPreviewSSMode() const { return previewSSMode; }
+    void setPreviewSSMode(bool on) { previewSSMode = on; }
+    bool IsPreviewSSFromMain() const { return previewSSFromMain; }
+    void setPreviewSSModeFromMain(bool on) { previewSSFromMain = on; }
+    bool NeedDecLivesOnExit() const { return needDecLivesOnExit; }
+    bool IsGameOver() const { return isGameOver; }
+    int GetDebugScreen() const { return debugScreen; }
+
+    // The screensaver options in force.
+    bool isScreensaverEnabled() const { return ssOptions.ssEnable; }
+    // Among the stages reached: up to the current one in the first cycle,
+    // all of them later.
+    bool isAnyBackgroundSelected();
+    // Among the stages up to getMaxStage.
+    int GetEnabledSSBackgroundCount();
+    int GetSSMusicVolume() const { return ssOptions.musicVolume; }
+    int GetSSEnvironmentVolume() const { return ssOptions.environmentVolume; }
+    bool IsSSFastTime() const { return ssOptions.timeMode == ScreensaverOptions::FastTime; }
+    int GetSSCurrentStage() const { return ssCurrentStage; }
+
+    // The difficulty step of a value: the factor of the first threshold
+    // (a, b, c, d) that the value is below, the last factor when none.
+    float GetAdjustedValue(float value, int a, int b, int c, int d) const;
+    int GetBonusBoxCount() const { return static_cast<int>(bonusBoxes.size()); }
+    // The rounds of bonus box i (1-based); 0 outside the boxes.
+    int GetBonusBoxLevelCount(int i) const;
+
+    // The active player's record, field by field.
+    int getLives() { return Active().lives; }
+    void setLives(int lives) { Active().lives = lives; }
+    int getScore() { return Active().score; }
+    void setScore(int score) { Active().score = score; }
+    int GetActivePlayerCoins() { return Active().money; }
+    void setMoney(int money) { Active().money = money; }
+    int getLastScore() { return Active().lastScore; }
+    void setLastScore(int score) { Active().lastScore = score; }
+    int getPieces() { return Active().pieces; }
+    void setPieces(int pieces) { Active().pieces = pieces; }
+    int getTiles() { return Active().tiles; }
+    void setLocalTiles(int tiles) { Active().localTiles = tiles; }
+    int getNumMatches() { return Active().numMatches; }
+    int getLevelStartScore() { return Active().levelStartScore; }
+    void setLevelStartScore(int score) { Active().levelStartScore = score; }
+    int getCycle() { return Active().cycle; }
+    void setCycle(int cycle) { Active().cycle = cycle; }
+    int getLevel() { return Active().level; }
+    void setLevel(int level) { Active().level = level; }
+    void setStage(int stage) { Active().stage = stage; }
+    int getNumber() { return Active().number; }
+    void setNumber(int number) { Active().number = number; }
+    int getMaxLevel() { return Active().maxLevel; }
+    int getBonusLevel() { return Active().bonusLevel; }
+    void SetBonusLevel(int stage, int level)
+    {
+        PlayerInfo& player = Active();
+        player.bonusStage = stage;
+        player.bonusLevel = level;
+    }
+    int getOpeningBonusBox() { return Active().openingBonusBox; }
+    void SetShowOpeningBox() { Active().showOpeningBox = true; }
+    int getSpendMoneyTotal() { return Active().spendMoneyTotal; }
+    int getBagCoinsOnLevel() { return Active().bagCoinsOnLevel; }
+    void setBagCoinsOnLevel(int coins) { Active().bagCoinsOnLevel = coins; }
+    void setSunCollected(int sun) { Active().sunCollected = sun; }
+    float getLevelTime() { return Active().levelTime; }
+    void setLevelTime(float time) { Active().levelTime = time; }
+    float getTimeToLevel() { return Active().timeToLevel; }
+    void setTimeToLevel(float time) { Active().timeToLevel = time; }
+    float getTotalTime() { return Active().totalTime; }
+    float getDifficultyLevel() { return Active().difficultyLevel; }
+    float getSunEnergy() { return Active().sunEnergy; }
+    void setSunEnergy(float energy) { Active().sunEnergy = energy; }
+    bool getHintsEnabled() { return Active().hintsEnabled; }
+    void setHintsEnabled(bool on) { Active().hintsEnabled = on; }
+    bool getShowHelp() { return Active().showHelp; }
+    void setShowHelp(bool on) { Active().showHelp = on; }
+    bool getViewHistory() { return Active().viewHistory; }
+    void setViewHistory(bool on) { Active().viewHistory = on; }
+    int getMenuParam1() { return Active().menuParam1; }
+    void setMenuParam1(int value) { Active().menuParam1 = value; }
+    int getNumShowSS() { return Active().numShowSS; }
+    void setNumShowSS(int count) { Active().numShowSS = count; }
+    void setNeedShowSSTip(bool on) { Active().needShowSSTip = on; }
+    bool isNeedShowFinalTextOnMap() { return Active().needShowFinalTextOnMap; }
+    void setNeedShowFinalTextOnMap(bool on) { Active().needShowFinalTextOnMap = on; }
+    bool GetNeedShowAltarTip() { return Active().needShowAltarTip; }
+    void SetNeedShowAltarTip(bool on) { Active().needShowAltarTip = on; }
+    bool getNeedShowMapAltarTip() { return Active().needShowMapAltarTip; }
+    void SetNeedShowMapAltarTip(bool on) { Active().needShowMapAltarTip = on; }
+    bool GetNeedShowKLVTip() { return Active().needShowKLVTip; }
+    void SetNeedShowKLVTip(bool on) { Active().needShowKLVTip = on; }
+    bool GetFirstInitMainMenuIsPassed() { return Active().firstInitMainMenuIsPassed; }
+    void SetFirstInitMainMenuIsPassed() { Active().firstInitMainMenuIsPassed = true; }
+    // The record was read from the game-state file, not made in this run.
+    bool IsReturningPlayer() { return Active().isLoaded; }
+    bool IsArtefactSwapped() { return Active().isArtefactSwapped; }
+    void ArtefactSwapped() { Active().isArtefactSwapped = true; }
+
+    // The bonus counters by kind (BonusKind); a kind outside them reads 0
+    // and changes nothing.
+    int getBonusCount(int kind);
+    void setBonusCount(int kind, int count);
+    int getBonusBeforeStageCount(int kind);
+    void setBonusBeforeStageCount(int kind, int count);
+    int getBonusQirCount(int kind);
+    void setBonusQirCount(int kind, int count);
+    int getBonusQirBeforeStageCount(int kind);
+    void setBonusQirBeforeStageCount(int kind, int count);
+
+    // Counters of the active record.
+    void AddBonusCount(int kind);
+    void AddBonusQirCount(int kind);
+    void AddSuperMatch() { ++Active().numSuperMatch; }
+    void AddPieces(int n) { Active().pieces += n; }
+    void AddTiles(int n) { Active().tiles += n; }
+    void AddLocalTiles(int n) { Active().localTiles += n; }
+    void AddNumMatches(int n) { Active().numMatches += n; }
+
+    // Copies of the match-3 field the active player saved.
+    std::string GetSavedArtefactBegin() { return Active().match3State.artefactBegin; }
+    std::string GetSavedSunEnergy() { return Active().match3State.sunEnergyText; }
+    std::string GetSavedTime() { return Active().match3State.timeText; }
+    std::string GetSavedScore() { return Active().match3State.scoreText; }
+    std::vector<std::string> GetSavedLines() { return Active().match3State.lines; }
+
+    // Computed from the active record and the level lists.
+    int getMaxStage(); // the stored stage in the first cycle, 7 later
+    // "TYPE_MATCH3", "TYPE_ISPY" or "TYPE_BONUS" by the type of the current
+    // level of the campaign; "" for any other.
+    std::string getTypeLevel();
+    // The current level's number within the 28 of a stage's map, 1..28.
+    int GetLevelOrdinal();
+    // How many artefacts the match-3 and hidden-object levels of the current
+    // stage (or bonus box) award.
+    int GetCurrentLevelArtefactCount();
+    // The levels of bonus box i the active player has completed.
+    int GetBoxCompletedLevels(int i);
+    bool IsBoxOpeningPending();
+    void OpenNextBonusBox();
+
+    // Statistics rows. StartLevelRows and StartActionRows give every profile
+    // a new row; the others act on the active player's current row and do
+    // nothing (or read "") before it has one.
+    void StartLevelRows();
+    void StartActionRows();
+    void StartLevelRow();
+    void SetLevelStatValue(const std::string& column, const std::string& text);
+    void IncLevelStat(const std::string& column);
+    std::string GetLevelStatValue(const std::string& column);
+    void SetActionStatValue(const std::string& column, const std::string& text);
+    void AddActionStat(const std::string& column);
+
     GameStateLoaders loaders;
     // The application's side-picture mode: "SetKLVMode" sets it at once, the
     // other modes reach it with the next frame. Null without an application.
     void (*setSideMode)(int mode) = nullptr;
+    // The GUI's text variables, which formatted texts show (the active
+    // player's name). Null without an application.
+    void (*setTextVariable)(const std::string& name, const std::string& value) = nullptr;
 
     int screenMode = ScreenModeEmpty;
     bool loadingProgressOn = true;
@@ -253,6 +466,10 @@ public:
     bool previewSSFromMain = false;
 
 private:
+    PlayerInfo& Active() { return GetPlayerInfo(activePlayerName); }
+    // The name the active profile carries now, which a rename may have
+    // changed; the active name itself when no profile is filed under it.
+    std::string ActiveRecordName() const;
     void ReadStateDocument();
     void BuildStateDocument();
 

@@ -353,7 +353,9 @@ void GameInfo::BuildStateDocument()
         entry.second.Write(list->InsertNewChildElement("Player"), logs);
     }
 
-    root->InsertNewChildElement("ActivePlayer")->SetAttribute("name", activePlayerName.c_str());
+    // A profile renamed in this run is written under its new name, so the
+    // selection must follow it.
+    root->InsertNewChildElement("ActivePlayer")->SetAttribute("name", ActiveRecordName().c_str());
 
     XMLElement* o = root->InsertNewChildElement("Options");
     WriteTrueFalse(o, "fullscreen", fullscreen);

@@ -1,7 +1,9 @@
 // The campaign and the bonus boxes, and which level the active player is at.
 #include "state/game_info.h"
 
+#include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
+#include "engine/system/log.h"
 #include "engine/system/paths.h"
 
 #include <tinyxml2.h>
@@ -107,6 +109,34 @@ const LevelInfo* BoxOf(const std::vector<LevelStage>& boxes, int box)
 {
     return LevelOf(boxes, box, 1);
 }
+
+// The stage the player is in: the bonus box in a bonus match-3 level, else
+// the stage of the campaign.
+const LevelStage* CurrentStageOf(
+    const std::vector<LevelStage>& stages, const std::vector<LevelStage>& boxes, const PlayerInfo& p)
+{
+    return p.currentGameType == kBonusMatch3 ? Nth(boxes, p.bonusStage) : Nth(stages, p.stage);
+}
+
+// Only the match-3 and hidden-object levels of a stage award artefacts.
+bool AwardsArtefacts(const LevelInfo& level)
+{
+    return level.type == LevelTypeMatch3 || level.type == LevelTypeISpy;
+}
+
+// A box number from a script is checked before it indexes the boxes.
+bool IsBox(const std::vector<LevelStage>& boxes, int box, const char* operation)
+{
+    if (Nth(boxes, box) == nullptr) {
+        LogError(operation,
+            "no bonus box " + ToString(box) + " (" + ToString(static_cast<int>(boxes.size())) + " boxes)");
+        return false;
+    }
+    return true;
+}
+
+// The levels of a map are numbered 1..28 round and round.
+const int kMapLevels = 28;
 
 } // namespace
 
@@ -224,15 +254,13 @@ std::string GameInfo::GetCurrentArtefactId()
 
 std::vector<std::string> GameInfo::GetStageArtefacts()
 {
-    const PlayerInfo& p = GetPlayerInfo(activePlayerName);
-    const LevelStage* stage
-        = p.currentGameType == kBonusMatch3 ? Nth(bonusBoxes, p.bonusStage) : Nth(stages, p.stage);
+    const LevelStage* stage = CurrentStageOf(stages, bonusBoxes, GetPlayerInfo(activePlayerName));
     std::vector<std::string> ids;
     if (stage == nullptr) {
         return ids;
     }
     for (const LevelInfo& level : stage->levels) {
-        if (level.type == LevelTypeMatch3 || level.type == LevelTypeISpy) {
+        if (AwardsArtefacts(level)) {
             ids.insert(ids.end(), level.artefactIds.begin(), level.artefactIds.end());
         }
     }
@@ -243,4 +271,103 @@ std::string GameInfo::GetBonusArtefactId(int box, int n) const
 {
     const LevelInfo* first = BoxOf(bonusBoxes, box);
     return first != nullptr ? TextOf(Nth(first->artefactIds, n)) : std::string();
+}
+
+int GameInfo::GetBonusBoxLevelCount(int i) const
+{
+    if (!IsBox(bonusBoxes, i, "GetBonusBoxLevelCount")) {
+        return 0;
+    }
+    const LevelInfo* first = BoxOf(bonusBoxes, i);
+    return first != nullptr ? static_cast<int>(first->levelIds.size()) : 0;
+}
+
+std::string GameInfo::getTypeLevel()
+{
+    const PlayerInfo& p = Active();
+    if (p.stage < 1 || p.level < 1) {
+        return std::string();
+    }
+    const LevelInfo* level = LevelOf(stages, p.stage, p.level);
+    if (level == nullptr) {
+        LogError("getTypeLevel", "no level " + ToString(p.level) + " in stage " + ToString(p.stage));
+        return std::string();
+    }
+    switch (level->type) {
+    case LevelTypeMatch3:
+        return "TYPE_MATCH3";
+    case LevelTypeISpy:
+        return "TYPE_ISPY";
+    case LevelTypeBonus:
+        return "TYPE_BONUS";
+    default:
+        return std::string();
+    }
+}
+
+int GameInfo::GetLevelOrdinal()
+{
+    // A round below 1 (a script may set the number to 0) must still give a
+    // level of the map.
+    const int remainder = (StatisticsLevelNumber(getRound(), getStage()) - 1) % kMapLevels;
+    const int ordinal = remainder < 0 ? remainder + kMapLevels : remainder;
+    return ordinal == 0 ? kMapLevels : ordinal;
+}
+
+int GameInfo::GetCurrentLevelArtefactCount()
+{
+    PlayerInfo& p = Active();
+    if (p.currentGameType != kBonusMatch3 && p.stage < 1) {
+        p.stage = 1;
+    }
+    const LevelStage* stage = CurrentStageOf(stages, bonusBoxes, p);
+    if (stage == nullptr) {
+        LogError("GetCurrentLevelArtefactCount",
+            p.currentGameType == kBonusMatch3 ? "no bonus box " + ToString(p.bonusStage)
+                                              : "no stage " + ToString(p.stage));
+        return 0;
+    }
+    int count = 0;
+    for (const LevelInfo& level : stage->levels) {
+        if (AwardsArtefacts(level)) {
+            count += static_cast<int>(level.artefactIds.size());
+        }
+    }
+    return count;
+}
+
+int GameInfo::GetBoxCompletedLevels(int i)
+{
+    if (!IsBox(bonusBoxes, i, "GetBoxCompletedLevels")) {
+        return 0;
+    }
+    const PlayerInfo& p = Active();
+    if (i < p.openingBonusBox) {
+        return GetBonusBoxLevelCount(i);
+    }
+    if (i > p.openingBonusBox) {
+        return 0;
+    }
+    // The box being opened has what is left once the boxes before it are
+    // counted full.
+    int completed = p.numOfCompleteLevels;
+    for (int box = 1; box < i; ++box) {
+        completed -= GetBonusBoxLevelCount(box);
+    }
+    return completed;
+}
+
+bool GameInfo::IsBoxOpeningPending()
+{
+    const PlayerInfo& p = Active();
+    return p.showOpeningBox || p.openingBonusBox > GetBonusBoxCount();
+}
+
+void GameInfo::OpenNextBonusBox()
+{
+    PlayerInfo& p = Active();
+    if (p.openingBonusBox <= GetBonusBoxCount()) {
+        ++p.openingBonusBox;
+    }
+    p.showOpeningBox = false;
 }

@@ -2,6 +2,7 @@
 
 #include "state/ispy_stat.h"
 #include "state/level_records.h"
+#include "state/statistics_row.h"
 
 #include <map>
 #include <memory>
@@ -13,6 +14,8 @@
 namespace tinyxml2 {
 class XMLElement;
 }
+
+class GameInfo;
 
 // The one order of the bonus kinds wherever a kind indexes something: the
 // counters of a profile, the panel slots, the chips and the statistics.
@@ -62,6 +65,11 @@ public:
     // in the game's own campaign.
     int GetRound() const;
     int GetRound(const std::vector<LevelStage>& stages) const;
+
+    // A new level row filled from the game state's active player, except in
+    // the altar, which is no match-3 level; and a new action row.
+    void StartLevelRow(GameInfo& info);
+    void StartActionRow();
 
     bool isLoaded = false;
     int uid = 0;
@@ -138,6 +146,10 @@ public:
     bool qirGameIsStarted = false;
     SavedMatch3State match3State;
     std::map<std::string, BonusLevelStat> bonusLevelStats;
+    // Statistics of this run only, never saved; the last row of each is the
+    // current one.
+    std::vector<StatisticsRow> actionRows;
+    std::vector<StatisticsRow> levelRows;
     // Shared by the copies of a record.
     std::shared_ptr<ISpyStat> stat;
 };

@@ -1,19 +1,18 @@
 #include "gui/script/registrations.h"
 
-#include "state/game_info.h"
-
-#include <luabind/luabind.hpp>
+#include "gui/script/game_info_class.h"
 
 namespace Script {
 
-// The game state's operations that scripts call, all registered here at once;
+// The game state's operations that scripts call, all in the one class: the
+// rows of the players and their records come from a file of their own,
 // operations the game state gains later join this list.
 void RegisterGameInfoClass(lua_State* state)
 {
     using luabind::class_;
     // clang-format off
     luabind::module(state)[
-        class_<GameInfo>("GameInfo")
+        DefinePlayerRows(class_<GameInfo>("GameInfo"))
             .def("LoadLevelMap", &GameInfo::LoadLevelMap)
             .def("getLevelFileName", &GameInfo::getLevelFileName)
             .def("getStage", &GameInfo::getStage)

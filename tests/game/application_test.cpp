@@ -761,6 +761,23 @@ TEST_F(ApplicationTest, TheKLVScreenModeReachesTheSidePicturesAtOnceTheOthersWit
     }
 }
 
+TEST_F(ApplicationTest, ASelectedPlayersNameReachesTheTextVariablesWhileTheApplicationLives)
+{
+    const std::string activeBefore = gameInfo.activePlayerName;
+    WriteWholeFile("start_local.lua", "gameInfo:setActivePlayer('Zed')");
+    Application& app = MakeApp();
+    app.Init(false);
+    EXPECT_EQ(Core::guiManager.GetVariables().at("ActivePlayer"), "Zed");
+
+    // Gone with the application.
+    TearDown();
+    gameInfo.setActivePlayer("Yann");
+    EXPECT_EQ(Core::guiManager.GetVariables().at("ActivePlayer"), "Zed");
+    gameInfo.activePlayerName = activeBefore;
+    Core::guiManager.SetVariable("ActivePlayer", activeBefore);
+    SetUp();
+}
+
 TEST_F(ApplicationTest, TheKeyMapFillsTheSlotsOfKeyCodesUpTo90)
 {
     WriteWholeFile("KeyMap.xml", R"xml(<KeyMap>

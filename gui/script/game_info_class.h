@@ -1,0 +1,20 @@
+#pragma once
+
+// The Lua class "GameInfo": luabind registers a class once, so every file
+// that adds rows to it gets the one class object to add them to. Include
+// this only from binding files; it pulls in all of luabind.
+
+#include "state/game_info.h"
+
+#include <luabind/luabind.hpp>
+
+namespace Script {
+
+using GameInfoClass = luabind::class_<GameInfo>;
+
+// Profiles, hi-scores, the game type, the accessors of the options, the
+// screensaver options and the active player's record; gives the class back
+// for more rows.
+GameInfoClass& DefinePlayerRows(GameInfoClass&& gameInfoClass);
+
+} // namespace Script
