@@ -58,7 +58,18 @@ local function ShowTitle()
     Screen:pushLayer(GUI:getLayer("Title"))
 end
 
+-- The game keeps its progress under a player; a first start has none yet.
+-- Saving is allowed only once the start-up has ended, so a save asked for
+-- here may wait for the one at the end of the run.
+local function MakeFirstPlayer()
+    if gameInfo:NoPlayers() then
+        gameInfo:AddNewPlayer("Player")
+        gameInfo:SaveGameState()
+    end
+end
+
 function StartGame()
+    MakeFirstPlayer()
     -- Every sound list, FonSound.xml too.
     Sound:Reload()
     ShowTitle()

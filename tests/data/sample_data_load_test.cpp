@@ -436,9 +436,21 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     Script::RegisterBindings();
     gameInfo.screenMode = ScreenModeEmpty;
 
+    const std::string activeBefore = gameInfo.activePlayerName;
+    gameInfo.profiles.clear();
+    gameInfo.ResetPlayerLookup();
+
     Script::DoFile(startScript);
 
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    // The game makes its first player; the screensaver plays for nobody.
+    const bool game = std::string(startScript) == "start.lua";
+    EXPECT_EQ(gameInfo.getNumberOfPlayers(), game ? 1 : 0);
+    EXPECT_EQ(gameInfo.isPlayerExist("Player"), game);
+    EXPECT_EQ(gameInfo.activePlayerName, game ? "Player" : activeBefore);
+    gameInfo.profiles.clear();
+    gameInfo.ResetPlayerLookup();
+    gameInfo.activePlayerName = activeBefore;
     EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
     EXPECT_EQ(CallLuaStringFunction("getCurrentLayer"), "Title");
     EXPECT_EQ(gameInfo.screenMode, ScreenModeCommon);

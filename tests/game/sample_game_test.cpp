@@ -2,6 +2,7 @@
 // window, device, sound, screen and Lua host (SDL's offscreen driver), and
 // the game program itself, started the way the play command starts it.
 #include "engine/render/render_device.h"
+#include "engine/render/rich_text.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
@@ -11,6 +12,7 @@
 #include "gui/input_router.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
+#include "gui/text_table.h"
 #include "state/game_info.h"
 
 #include "tests/support/child_process.h"
@@ -115,6 +117,10 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
     EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
     EXPECT_EQ(gameInfo.screenMode, ScreenModeCommon);
     EXPECT_TRUE(gameInfo.saveEnabled);
+    // The title greets the player the first start made.
+    const RichText* greeting = TextTable::GetFormattedText("TitleGreeting");
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_EQ(greeting->GetLineText(0), "Welcome, Player");
     // The developer keys of the sample key map.
     EXPECT_EQ(app.GetKeyScript('D'), "gameInfo:ToggleDebugScreen()");
     EXPECT_EQ(app.GetKeyScript('F'), "SetFullscreenMode()");
@@ -133,6 +139,10 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
 
     app.Shutdown();
     EXPECT_TRUE(FileExists(m_written / "GameInfo.xml"));
+    // The first start made a player, and the end of the run kept it.
+    const std::string saved = ReadWholeFile(m_written / "GameInfo.xml");
+    EXPECT_NE(saved.find("<Player name=\"Player\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<ActivePlayer name=\"Player\"/>"), std::string::npos) << saved;
     EXPECT_NE(m_log.Text().find("Application shutdown!", logBefore), std::string::npos);
     const std::vector<std::string> errors = ErrorLinesOf(m_log.Text().substr(logBefore));
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
