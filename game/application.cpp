@@ -768,6 +768,10 @@ void Application::DrawDeveloperOverlay()
     g_renderDevice.BindFont("arial");
     g_renderDevice.PrintString(790, 570, ToString(m_shownRate), 1.0f, kRightAligned, false);
     g_renderDevice.PrintString(790, 540, CallLuaStringFunction("getCurrentLayer"), 1.0f, kRightAligned, false);
+    // What the last frame cost the driver: pictures of one texture and state
+    // drawn one after another share a call.
+    g_renderDevice.PrintString(
+        790, 510, ToString(g_renderDevice.GetDrawCallsOfLastFrame()) + " draws", 1.0f, kRightAligned, false);
 }
 
 void Application::PushCentredOrtho()

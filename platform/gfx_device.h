@@ -130,6 +130,9 @@ public:
     virtual void SetTextureColorOp(GfxColorOp op) = 0;
 
     // Drawing from memory.
+    // Consecutive draws from memory with nothing changed between them may be
+    // gathered and sent to the driver as one; what lands on the screen and in
+    // what order stays the same.
     virtual void DrawPrimitiveUP(GfxPrimitive primitive, const GfxVertex* vertices, int vertexCount) = 0;
 
     // Vertex buffers kept on the device.
@@ -144,6 +147,9 @@ public:
     // Reads a rectangle of the back buffer (x, y from its lower-left corner)
     // as B, G, R, A bytes, bottom row first.
     virtual bool ReadBackBuffer(int x, int y, int width, int height, std::vector<uint8_t>& pixels) = 0;
+
+    // How many draw calls reached the driver in the last presented frame.
+    virtual int DrawCallsOfLastFrame() const { return 0; }
 };
 
 // A window that an OpenGL device can draw into (the SDL window). The game
@@ -156,7 +162,9 @@ struct GfxWindow;
 GfxWindow* OpenGfxWindow(const char* title, int width, int height, bool fullScreen, std::string& error);
 void CloseGfxWindow(GfxWindow* window);
 
-// The OpenGL device of a window; the window must outlive it.
-std::unique_ptr<GfxDevice> CreateGLDevice(GfxWindow* window);
+// The OpenGL device of a window; the window must outlive it. Without
+// batching every draw from memory goes to the driver on its own, as the
+// yardstick the gathered draws are compared with.
+std::unique_ptr<GfxDevice> CreateGLDevice(GfxWindow* window, bool batchDraws = true);
 
 } // namespace Platform

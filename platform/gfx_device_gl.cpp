@@ -92,9 +92,23 @@ bool HasExtension(const char* name)
     return false;
 }
 
+// Draws from memory that come one after another with nothing changed between
+// them are gathered into one array and sent with one call when anything
+// changes (a state, a texture, a matrix, the viewport), before the back
+// buffer is read or shown, and before the device changes threads. The
+// triangles keep their order and their vertex order, so the pixels are those
+// of one call each. A setter that is given the value the device already has
+// changes nothing and ends no batch: the engine binds a picture's texture and
+// sampling before each picture.
 class GLDevice : public GfxDevice {
 public:
-    explicit GLDevice(GfxWindow* window) : m_window(window != nullptr ? window->sdl : nullptr) {}
+    GLDevice(GfxWindow* window, bool batchDraws)
+        : m_window(window != nullptr ? window->sdl : nullptr), m_batchDraws(batchDraws)
+    {
+        if (m_batchDraws) {
+            m_batch.reserve(kBatchLimit);
+        }
+    }
 
     ~GLDevice() override
     {
@@ -179,6 +193,7 @@ public:
     void ReleaseCurrent() override
     {
         if (m_context != nullptr) {
+            Flush();
             SDL_GL_MakeCurrent(m_window, nullptr);
             // SDL keeps the current context in per-thread records, which a
             // thread of our own would otherwise leave behind when it ends.
@@ -188,6 +203,7 @@ public:
 
     void Clear(uint32_t argb, float depth) override
     {
+        Flush();
         GLfloat color[4];
         ArgbToFloats(argb, color);
         glClearColor(color[0], color[1], color[2], color[3]);
@@ -200,32 +216,45 @@ public:
 
     void Present() override
     {
+        Flush();
+        m_lastFrameDrawCalls = m_drawCalls;
+        m_drawCalls = 0;
         SDL_GL_SwapWindow(m_window);
         m_pacer.OnPresent();
     }
 
-    void SetCulling(bool enabled) override { Enable(GL_CULL_FACE, enabled); }
-    void SetLighting(bool enabled) override { Enable(GL_LIGHTING, enabled); }
-    void SetDepthTest(bool enabled) override { Enable(GL_DEPTH_TEST, enabled); }
+    void SetCulling(bool enabled) override { Enable(kCulling, GL_CULL_FACE, enabled); }
+    void SetLighting(bool enabled) override { Enable(kLighting, GL_LIGHTING, enabled); }
+    void SetDepthTest(bool enabled) override { Enable(kDepthTest, GL_DEPTH_TEST, enabled); }
 
     void SetDepthWrite(bool enabled) override
     {
+        if (m_depthWriteKnown && m_depthWrite == enabled) {
+            return;
+        }
+        Flush();
+        m_depthWriteKnown = true;
         m_depthWrite = enabled;
         glDepthMask(enabled ? GL_TRUE : GL_FALSE);
     }
 
     void SetAlphaTest(bool enabled, int reference) override
     {
-        // The reference as a byte value; some drivers compare in bytes, so
-        // a reference between two byte values would not be honoured.
-        glAlphaFunc(GL_GEQUAL, static_cast<float>(reference) / 255.0f);
-        Enable(GL_ALPHA_TEST, enabled);
+        if (m_alphaReference != reference) {
+            Flush();
+            m_alphaReference = reference;
+            // The reference as a byte value; some drivers compare in bytes, so
+            // a reference between two byte values would not be honoured.
+            glAlphaFunc(GL_GEQUAL, static_cast<float>(reference) / 255.0f);
+        }
+        Enable(kAlphaTest, GL_ALPHA_TEST, enabled);
     }
 
-    void SetFogEnable(bool enabled) override { Enable(GL_FOG, enabled); }
+    void SetFogEnable(bool enabled) override { Enable(kFog, GL_FOG, enabled); }
 
     void SetLinearFog(float start, float end, uint32_t argb) override
     {
+        Flush();
         GLfloat color[4];
         ArgbToFloats(argb, color);
         glFogi(GL_FOG_MODE, GL_LINEAR);
@@ -234,15 +263,28 @@ public:
         glFogfv(GL_FOG_COLOR, color);
     }
 
-    void SetAlphaBlend(bool enabled) override { Enable(GL_BLEND, enabled); }
+    void SetAlphaBlend(bool enabled) override { Enable(kBlend, GL_BLEND, enabled); }
 
     void SetBlendFactors(GfxBlendFactor source, GfxBlendFactor destination) override
     {
+        if (m_blendKnown && m_blendSource == source && m_blendDestination == destination) {
+            return;
+        }
+        Flush();
+        m_blendKnown = true;
+        m_blendSource = source;
+        m_blendDestination = destination;
         glBlendFunc(ToGL(source), ToGL(destination));
     }
 
     void SetViewport(const GfxViewport& viewport) override
     {
+        if (m_viewportKnown && m_viewport == viewport) {
+            return;
+        }
+        Flush();
+        m_viewportKnown = true;
+        m_viewport = viewport;
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(m_window, &width, &height);
@@ -252,6 +294,13 @@ public:
 
     void SetTransform(GfxTransform which, const float* matrix16) override
     {
+        TransformCache& cache = m_transformCache[static_cast<int>(which)];
+        if (cache.known && std::memcmp(cache.matrix, matrix16, sizeof(cache.matrix)) == 0) {
+            return;
+        }
+        Flush();
+        cache.known = true;
+        std::memcpy(cache.matrix, matrix16, sizeof(cache.matrix));
         float converted[16];
         switch (which) {
         case GfxTransform::World:
@@ -295,6 +344,8 @@ public:
         if (found == m_textures.end() || width <= 0 || height <= 0) {
             return false;
         }
+        // Draws still gathered may read the texture's old pixels.
+        Flush();
         while (glGetError() != GL_NO_ERROR) {
         }
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -311,6 +362,7 @@ public:
         if (m_textures.erase(texture) == 0) {
             return;
         }
+        Flush();
         GLuint name = texture;
         glDeleteTextures(1, &name);
         if (m_boundTexture == texture) {
@@ -324,6 +376,12 @@ public:
         if (found == m_textures.end()) {
             texture = 0;
         }
+        // The bound texture always carries the stage's sampling states (the
+        // setters below copy them onto it), so binding it again changes nothing.
+        if (texture == m_boundTexture) {
+            return;
+        }
+        Flush();
         m_boundTexture = texture;
         if (texture == 0) {
             glDisable(GL_TEXTURE_2D);
@@ -337,18 +395,32 @@ public:
 
     void SetTextureFilter(GfxFilter filter) override
     {
+        if (m_filter == filter) {
+            return;
+        }
+        Flush();
         m_filter = filter;
         ApplyToBound();
     }
 
     void SetTextureAddress(GfxAddress address) override
     {
+        if (m_address == address) {
+            return;
+        }
+        Flush();
         m_address = address;
         ApplyToBound();
     }
 
     void SetTextureColorOp(GfxColorOp op) override
     {
+        if (m_colorOpKnown && m_colorOp == op) {
+            return;
+        }
+        Flush();
+        m_colorOpKnown = true;
+        m_colorOp = op;
         switch (op) {
         case GfxColorOp::Modulate:
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -380,9 +452,31 @@ public:
         if (vertices == nullptr || vertexCount < 3) {
             return;
         }
-        BindArrayBuffer(0);
-        SetPointers(reinterpret_cast<uintptr_t>(vertices));
-        glDrawArrays(ToGL(primitive), 0, vertexCount);
+        if (!m_batchDraws) {
+            BindArrayBuffer(0);
+            SetPointers(reinterpret_cast<uintptr_t>(vertices));
+            glDrawArrays(ToGL(primitive), 0, vertexCount);
+            ++m_drawCalls;
+            return;
+        }
+        const size_t triangles = primitive == GfxPrimitive::TriangleStrip ? static_cast<size_t>(vertexCount) - 2
+                                                                          : static_cast<size_t>(vertexCount) / 3;
+        if (m_batch.size() + triangles * 3 > kBatchLimit) {
+            Flush();
+        }
+        if (primitive == GfxPrimitive::TriangleList) {
+            m_batch.insert(m_batch.end(), vertices, vertices + triangles * 3);
+            return;
+        }
+        // Triangle k of a strip is (k, k + 1, k + 2), with the first two
+        // exchanged for odd k so that every triangle keeps the winding, as
+        // the driver itself builds them.
+        for (size_t k = 0; k < triangles; ++k) {
+            const bool odd = (k & 1) != 0;
+            m_batch.push_back(vertices[odd ? k + 1 : k]);
+            m_batch.push_back(vertices[odd ? k : k + 1]);
+            m_batch.push_back(vertices[k + 2]);
+        }
     }
 
     GfxBuffer CreateVertexBuffer(int vertexCount) override
@@ -428,9 +522,11 @@ public:
         if (count < 3) {
             return;
         }
+        Flush();
         BindArrayBuffer(buffer);
         SetPointers(0);
         glDrawArrays(ToGL(primitive), firstVertex, count);
+        ++m_drawCalls;
     }
 
     void ReleaseVertexBuffer(GfxBuffer buffer) override
@@ -459,6 +555,7 @@ public:
         if (m_context == nullptr || width <= 0 || height <= 0) {
             return false;
         }
+        Flush();
         pixels.assign(static_cast<size_t>(width) * height * 4, 0);
         while (glGetError() != GL_NO_ERROR) {
         }
@@ -466,15 +563,48 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
+    int DrawCallsOfLastFrame() const override { return m_lastFrameDrawCalls; }
+
 private:
+    // The capabilities switched on and off through Enable.
+    enum Capability { kCulling, kLighting, kDepthTest, kAlphaTest, kFog, kBlend, kCapabilityCount };
+    // A state nobody set yet is unknown, so that the first setting is sent.
+    enum class Known { Unknown, Off, On };
+    struct TransformCache {
+        bool known = false;
+        float matrix[16] = {};
+    };
+    // About 2 MiB of vertices: long enough for any frame of pictures, short
+    // enough to keep the driver's copy of one call small.
+    static constexpr size_t kBatchLimit = 6 * 16384;
+
+    // Sends the gathered draws as one call.
+    void Flush()
+    {
+        if (m_batch.empty()) {
+            return;
+        }
+        BindArrayBuffer(0);
+        SetPointers(reinterpret_cast<uintptr_t>(m_batch.data()));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_batch.size()));
+        ++m_drawCalls;
+        m_batch.clear();
+    }
+
     struct TextureParams {
         bool applied = false;
         GfxFilter filter = GfxFilter::Point;
         GfxAddress address = GfxAddress::Wrap;
     };
 
-    static void Enable(GLenum capability, bool enabled)
+    void Enable(Capability which, GLenum capability, bool enabled)
     {
+        const Known wanted = enabled ? Known::On : Known::Off;
+        if (m_capabilities[which] == wanted) {
+            return;
+        }
+        Flush();
+        m_capabilities[which] = wanted;
         if (enabled) {
             glEnable(capability);
         } else {
@@ -542,6 +672,21 @@ private:
 
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
+    const bool m_batchDraws;
+    std::vector<GfxVertex> m_batch;
+    int m_drawCalls = 0;
+    int m_lastFrameDrawCalls = 0;
+    Known m_capabilities[kCapabilityCount] = {};
+    TransformCache m_transformCache[3];
+    bool m_blendKnown = false;
+    GfxBlendFactor m_blendSource = GfxBlendFactor::One;
+    GfxBlendFactor m_blendDestination = GfxBlendFactor::One;
+    bool m_viewportKnown = false;
+    GfxViewport m_viewport;
+    bool m_colorOpKnown = false;
+    GfxColorOp m_colorOp = GfxColorOp::Modulate;
+    int m_alphaReference = -1;
+    bool m_depthWriteKnown = false;
     bool m_depthWrite = true;
     GLuint m_boundTexture = 0;
     GLuint m_boundBuffer = 0;
@@ -581,9 +726,9 @@ void CloseGfxWindow(GfxWindow* window)
     StopVideo();
 }
 
-std::unique_ptr<GfxDevice> CreateGLDevice(GfxWindow* window)
+std::unique_ptr<GfxDevice> CreateGLDevice(GfxWindow* window, bool batchDraws)
 {
-    return std::make_unique<GLDevice>(window);
+    return std::make_unique<GLDevice>(window, batchDraws);
 }
 
 } // namespace Platform

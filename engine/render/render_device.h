@@ -87,6 +87,8 @@ public:
 
     // The device layer, for the texture code; null without a device.
     Platform::GfxDevice* GetGfx() { return m_gfx.get(); }
+    // How many draw calls the last shown frame cost (0 without a device).
+    int GetDrawCallsOfLastFrame() const { return m_gfx ? m_gfx->DrawCallsOfLastFrame() : 0; }
 
     // --- The back buffer ----------------------------------------------------
 
