@@ -16,6 +16,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Platform {
 
 namespace {
@@ -92,6 +96,20 @@ bool HasExtension(const char* name)
     return false;
 }
 
+// A software OpenGL driver builds each frame's geometry in heap blocks of
+// a few megabytes and frees them when the frame is drawn. The C library
+// gives freed memory at the top of the heap back to the system once more
+// than 128 KiB of it is free, so every frame faulted the same pages in
+// again, zero-filled: printing a few hundred strings cost ten times the
+// CPU of a hundred. Freed memory up to this much stays for the next frame.
+void KeepFreedHeapForTheNextFrame()
+{
+#ifdef __GLIBC__
+    constexpr int kKeptBytes = 64 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+#endif
+}
+
 // Draws from memory that come one after another with nothing changed between
 // them are gathered into one array and sent with one call when anything
 // changes (a state, a texture, a matrix, the viewport), before the back
@@ -153,6 +171,7 @@ public:
             return false;
         }
 
+        KeepFreedHeapForTheNextFrame();
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -1,7 +1,10 @@
 // Frames of N printed strings of 32 characters each in one bitmap font at
 // 800x600, and how many heap allocations one print makes (the goal is none:
 // the glyph quads go into the device's fixed buffer). Prints milliseconds per
-// frame for N = 10, 100 and 400, and the counter "allocations_per_print".
+// frame for N = 10, 100, 400 and 1000, and the counters
+// "allocations_per_print" and "cpu_us_per_string": the drawing thread's CPU
+// time of a frame beyond that of an empty frame, per string, which stays the
+// same for any N when printing is linear.
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/bench_files.h"
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -62,18 +66,40 @@ const char* const kLines[] = {
     "PACK MY BOX WITH FIVE DOZEN JUG",
 };
 
+double ThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One frame of the given number of strings, waited for.
+void PrintFrame(int strings, const std::string (&lines)[4])
+{
+    DrawBenchFrame([&] {
+        g_renderDevice.BindFont("bench");
+        for (int i = 0; i < strings; ++i) {
+            g_renderDevice.PrintString(10 + (i * 37) % 500, (i * 13) % 580, lines[i % 4], 1.0f, i % 3, false);
+        }
+    });
+}
+
 void BM_PrintStrings(benchmark::State& state)
 {
     const int strings = static_cast<int>(state.range(0));
     const std::string lines[] = { kLines[0], kLines[1], kLines[2], kLines[3] };
-    for (auto _ : state) {
-        DrawBenchFrame([&] {
-            g_renderDevice.BindFont("bench");
-            for (int i = 0; i < strings; ++i) {
-                g_renderDevice.PrintString(10 + (i * 37) % 500, (i * 13) % 580, lines[i % 4], 1.0f, i % 3, false);
-            }
-        });
+    constexpr int kEmptyFrames = 50;
+    const double emptyStart = ThreadCpuSeconds();
+    for (int i = 0; i < kEmptyFrames; ++i) {
+        PrintFrame(0, lines);
     }
+    const double emptyFrame = (ThreadCpuSeconds() - emptyStart) / kEmptyFrames;
+
+    const double start = ThreadCpuSeconds();
+    for (auto _ : state) {
+        PrintFrame(strings, lines);
+    }
+    const double frame = (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
 
     g_renderDevice.PushOrtho();
     const long before = s_allocations.load();
@@ -85,9 +111,10 @@ void BM_PrintStrings(benchmark::State& state)
     g_renderDevice.PopOrtho();
     state.counters["strings"] = strings;
     state.counters["allocations_per_print"] = static_cast<double>(allocations) / kCounted;
+    state.counters["cpu_us_per_string"] = (frame - emptyFrame) * 1e6 / strings;
 }
 
-BENCHMARK(BM_PrintStrings)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrintStrings)->Arg(10)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
