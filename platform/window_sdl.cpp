@@ -6,15 +6,52 @@
 #include "platform/video_system.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <atomic>
 #include <deque>
+#include <string>
 
 namespace Platform {
 
 namespace {
 
 constexpr Uint32 kFrameWaitMs = 500;
+
+// Whether a window manager runs on the window's X display: one that follows
+// the conventions owns the selection WM_S<screen> or names its window on the
+// root. Elsewhere than on X it is taken to run.
+bool WindowManagerRuns(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* display = info.info.x11.display;
+    const int screen = DefaultScreen(display);
+    const std::string selection = "WM_S" + std::to_string(screen);
+    const Atom selectionAtom = XInternAtom(display, selection.c_str(), False);
+    if (selectionAtom != None && XGetSelectionOwner(display, selectionAtom) != None) {
+        return true;
+    }
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, RootWindow(display, screen), check, 0, 1, False, XA_WINDOW,
+        &type, &format, &count, &after, &data);
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return status == Success && type == XA_WINDOW && count == 1;
+}
 
 // The event type of a request to come to the front; 0 until a window has
 // registered it. Read by the thread that posts the request.
@@ -140,6 +177,7 @@ public:
             return false;
         }
         m_id = SDL_GetWindowID(m_window);
+        m_frameWaited = false;
         m_gfx.sdl = m_window;
         m_translator = EventTranslator();
         m_pending.clear();
@@ -171,6 +209,9 @@ public:
     void SetFullScreen(bool fullScreen) override
     {
         if (m_window != nullptr) {
+            if (!fullScreen && IsFullScreen()) {
+                m_frameWaited = false;
+            }
             SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
     }
@@ -291,10 +332,15 @@ public:
 private:
     // A window manager frames a new window, or one back from full screen, a
     // moment after it is shown; waits for that moment, a little while at
-    // most.
+    // most, once. Without a window manager no frame comes, and nothing is
+    // waited for.
     void WaitForFrame()
     {
-        if (m_window == nullptr || IsFullScreen()) {
+        if (m_window == nullptr || IsFullScreen() || m_frameWaited) {
+            return;
+        }
+        m_frameWaited = true;
+        if (!WindowManagerRuns(m_window)) {
             return;
         }
         const Uint32 start = SDL_GetTicks();
@@ -353,6 +399,8 @@ private:
     SDL_Window* m_window = nullptr;
     GfxWindow m_gfx;
     Uint32 m_id = 0;
+    // The frame of the window as it is now shown was waited for.
+    bool m_frameWaited = false;
     bool m_videoStarted = false;
     EventTranslator m_translator;
     std::deque<WindowMessage> m_pending;
