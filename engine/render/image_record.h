@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 // What a texture knows of its picture. The loaders fill only the sizes, the
 // bytes per pixel and the alpha flag: the pixels themselves stay in the shared
@@ -52,11 +54,17 @@ constexpr size_t kDecodeBufferSize = 8388608;
 
 // Two buffers of one size, owned. The application keeps one of these for the
 // whole run and hands out its view; a program with other needs makes its own.
+// They start zeroed without being written: the system hands out zeroed pages
+// as pictures first reach them, so a run of small pictures does not keep
+// 16 MiB resident.
 class OwnedDecodeBuffers {
 public:
     explicit OwnedDecodeBuffers(size_t size = kDecodeBufferSize)
-        : m_shared(new uint8_t[size]()), m_work(new uint8_t[size]()), m_size(size)
+        : m_shared(Allocate(size)), m_work(Allocate(size)), m_size(size)
     {
+        if (size > 0 && (!m_shared || !m_work)) {
+            throw std::bad_alloc();
+        }
     }
 
     DecodeBuffers View() const
@@ -69,7 +77,14 @@ public:
     }
 
 private:
-    std::unique_ptr<uint8_t[]> m_shared;
-    std::unique_ptr<uint8_t[]> m_work;
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    using Buffer = std::unique_ptr<uint8_t[], Free>;
+
+    static Buffer Allocate(size_t size) { return Buffer(static_cast<uint8_t*>(std::calloc(size, 1))); }
+
+    Buffer m_shared;
+    Buffer m_work;
     size_t m_size;
 };
