@@ -3,7 +3,10 @@
 // ImageMagick's "convert -trim +repage" (one process for all of them). Checks
 // that both cut the same pixels and prints the times and their ratio.
 //
-//   bench_slicewright [picture count] [repeats]
+//   bench_slicewright [picture count] [repeats] [side]
+//
+// Without a side the pictures are 160 to 1020 pixels a side; with one they
+// are all side x side.
 #include "engine/render/image_decode.h"
 #include "tests/support/child_process.h"
 #include "tools/slicewright/png_save.h"
@@ -126,6 +129,7 @@ int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int side = argc > 3 ? std::max(16, std::atoi(argv[3])) : 0;
 
     char pattern[] = "/tmp/bench-slicewright-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
@@ -155,8 +159,8 @@ int main(int argc, char** argv)
     std::string objects;
     long long bytes = 0;
     for (int i = 0; i < count; ++i) {
-        const int width = 160 + random.Next(860);
-        const int height = 160 + random.Next(860);
+        const int width = side > 0 ? side : 160 + random.Next(860);
+        const int height = side > 0 ? side : 160 + random.Next(860);
         const std::vector<uint8_t> pixels = MakePicture(width, height, random);
         const std::string name = "p" + std::to_string(i) + ".png";
         if (!Slicewright::SavePng((originals / name).string(), pixels.data(), width, height)) {

@@ -38,6 +38,12 @@ bool WriteRows(std::FILE* file, const uint8_t* pixels, int width, int height)
         return false;
     }
     png_init_io(png, file);
+    // Compressing was most of the tool's time. One filter for every row
+    // (each byte less its left neighbour) instead of trying all five per
+    // row gives files a little smaller than that on the game's pictures,
+    // in about two thirds of the time.
+    png_set_compression_level(png, 6);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
         PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
