@@ -30,6 +30,12 @@ void ControllerManager::addController(IController* controller)
     m_pending.push_back(controller);
 }
 
+void ControllerManager::RemoveController(IController* controller)
+{
+    m_pending.remove(controller);
+    m_active.remove(controller);
+}
+
 void ControllerManager::Flush()
 {
     // A controller's first update may add further controllers; they belong

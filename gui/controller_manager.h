@@ -24,6 +24,10 @@ public:
     // controller the kernel already holds (pending or running), are logged
     // and left out.
     void addController(IController* controller);
+    // Takes a controller out of both lists without deleting it, for an
+    // owner that keeps its controller inside itself and goes away first.
+    // Not for use while the kernel updates.
+    void RemoveController(IController* controller);
     // Whether controllers are waiting for a Flush.
     bool IsPendingAdded() const { return !m_pending.empty(); }
     // Gives each controller pending at the call one Update(0), in order, and

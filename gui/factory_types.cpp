@@ -1,5 +1,10 @@
 #include "gui/factories.h"
 
+#include "gui/controls/cross_cycle.h"
+#include "gui/controls/cross_fades.h"
+#include "gui/controls/fader.h"
+#include "gui/controls/push_pop_layer.h"
+#include "gui/controls/screen_widgets.h"
 #include "gui/controls/smooth_button.h"
 #include "gui/controls/static_text.h"
 #include "gui/controls/static_texture.h"
@@ -30,8 +35,20 @@
 // (ExtrasWidget).
 void RegisterFactoryTypes()
 {
-    const std::vector<FactoryEntry<ControllerFactory::Creator>> controllers = {};
+    const std::vector<FactoryEntry<ControllerFactory::Creator>> controllers = {
+        {"Fader", &CreateFromVariables<IController, Fader>},
+        {"CrossFade", &CreateFromVariables<IController, CrossFade>},
+        {"OldCrossFade", &CreateFromVariables<IController, OldCrossFade>},
+        {"MyCrossFade", &CreateFromVariables<IController, MyCrossFade>},
+        {"PushLayer", &CreateFromVariables<IController, PushLayer>},
+        {"PopLayer", &CreateFromVariables<IController, PopLayer>},
+    };
     const std::vector<FactoryEntry<WidgetFactory::Creator>> widgets = {
+        {"SolidRect", &CreateWidgetOf<SolidRect>},
+        {"GameFrame", &CreateWidgetOf<GameFrame>},
+        {"Water", &CreateWidgetOf<Water>},
+        {"CrossCycle", &CreateWidgetOf<CrossCycle>},
+        {"StartCrossCycle", &CreateWidgetOf<StartCrossCycle>},
         {"Text", &CreateWidgetOf<GUI::StaticText>},
         {"Button", &CreateWidgetOf<GUI::SmoothButton>},
         {"TextButton", &CreateWidgetOf<GUI::TextButton>},

@@ -34,6 +34,8 @@ ScriptLink& TheLink()
 
 void ScriptLink::CallFunction(const std::string& function) { LogCallError(function, NoHostText(function)); }
 
+void ScriptLink::CallFunctionRaising(const std::string& function) { throw ScriptError(NoHostText(function)); }
+
 int ScriptLink::CallIntFunction(const std::string& function) { throw ScriptError(NoHostText(function)); }
 
 void ScriptLink::CallFunctionWithInt(const std::string& function, int)
@@ -50,6 +52,8 @@ void SetScriptLink(ScriptLink* link) { g_scriptLink = link; }
 ScriptLink* GetScriptLink() { return g_scriptLink; }
 
 void CallScriptFunction(const std::string& function) { TheLink().CallFunction(function); }
+
+void CallScriptFunctionRaising(const std::string& function) { TheLink().CallFunctionRaising(function); }
 
 int CallScriptIntFunction(const std::string& function) { return TheLink().CallIntFunction(function); }
 

@@ -35,6 +35,9 @@ public:
     virtual void CallHandler(const std::string& function, const Message& message) = 0;
     // Calls the Lua global function with no arguments, dropping its results.
     virtual void CallFunction(const std::string& function);
+    // The same, for a caller that must know whether it worked: a failure
+    // is raised as ScriptError with the Lua message, and nothing is logged.
+    virtual void CallFunctionRaising(const std::string& function);
     // Calls the Lua global function with no arguments for an integer result.
     virtual int CallIntFunction(const std::string& function);
     // Calls the Lua global function with one integer.
@@ -52,6 +55,7 @@ ScriptLink* GetScriptLink();
 // behave as the default bodies: a logged call does nothing but log, a call
 // that raises raises.
 void CallScriptFunction(const std::string& function);
+void CallScriptFunctionRaising(const std::string& function);
 int CallScriptIntFunction(const std::string& function);
 void CallScriptFunctionWithInt(const std::string& function, int argument);
 void LogScriptCallError(const std::string& function, const std::string& text);

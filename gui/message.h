@@ -33,6 +33,8 @@ public:
     Color getColor(const std::string& name) const;
     Point getPoint(const std::string& name) const;
     Widget* getWidget(const std::string& name) const;
+    // Whether the set holds a value of that name, of any kind.
+    bool Has(const std::string& name) const { return m_values.count(name) != 0; }
 
     void setBool(const std::string& name, bool value);
     void setInt(const std::string& name, int32_t value);

@@ -34,11 +34,11 @@ const Color kYellow(255, 255, 0);
 
 const char kGetFadeScreens[] = "GetFadeScreensNumber";
 
+} // namespace
+
 // Where the cursor counts as resting while no application tells: where the
 // input state starts, the top-left corner.
 Point CursorPos() { return g_links != nullptr ? g_links->GetCursorPos() : Point(0, 600); }
-
-} // namespace
 
 std::vector<ResourceGroupView> ViewProgramResourceGroups() { return ViewResourceGroups(g_resourceManager); }
 

@@ -47,6 +47,9 @@ public:
 
 void SetScreenLinks(ScreenLinks* links);
 ScreenLinks* GetScreenLinks();
+// The mouse in logical points as the links tell; without links, the
+// top-left corner.
+Point CursorPos();
 
 // One resource group as the developer view lists it: whether any of its
 // resources is in video memory, and the ids of those that are.

@@ -8,6 +8,7 @@
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/bench_files.h"
+#include "bench/render/counting_new.h"
 #include "bench/render/offscreen_bench.h"
 #include "engine/render/font.h"
 #include "engine/render/image_loader.h"
@@ -17,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,37 +25,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long> s_allocations { 0 };
-
-} // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    ++s_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -102,12 +71,12 @@ void BM_PrintStrings(benchmark::State& state)
     const double frame = (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
 
     g_renderDevice.PushOrtho();
-    const long before = s_allocations.load();
+    const long before = benchalloc::Count();
     constexpr int kCounted = 1000;
     for (int i = 0; i < kCounted; ++i) {
         g_renderDevice.PrintString(10, 10, lines[i % 4], 1.5f, 2, true);
     }
-    const long allocations = s_allocations.load() - before;
+    const long allocations = benchalloc::Count() - before;
     g_renderDevice.PopOrtho();
     state.counters["strings"] = strings;
     state.counters["allocations_per_print"] = static_cast<double>(allocations) / kCounted;

@@ -101,6 +101,10 @@ public:
         CallLuaHandler(function, message);
     }
     void CallFunction(const std::string& function) override { CallLuaFunction(function); }
+    void CallFunctionRaising(const std::string& function) override
+    {
+        RaisingCall(function, [&](lua_State* state) { luabind::call_function<void>(state, function.c_str()); });
+    }
     int CallIntFunction(const std::string& function) override
     {
         int result = 0;

@@ -185,4 +185,30 @@ TEST_F(ControllerKernelTest, UpdateEmptiesTheDebugWatchListFirst)
     debugValues.clear();
 }
 
+// An owner that keeps its controller inside itself takes it out before it
+// goes: from the pending list or the active one, without deleting it, and
+// the other controllers run on.
+TEST_F(ControllerKernelTest, ARemovedControllerIsNeitherRunNorDeleted)
+{
+    Log own;
+    Probe pending("p", own);
+    Probe active("a", own);
+    Add("b");
+    kernel.addController(&active);
+    kernel.Flush();
+    kernel.addController(&pending);
+    log.clear();
+    own.clear();
+
+    kernel.RemoveController(&pending);
+    kernel.RemoveController(&active);
+    EXPECT_FALSE(kernel.IsPendingAdded());
+    kernel.Update(0.5f);
+    EXPECT_TRUE(own.empty());
+    EXPECT_EQ(log, (Log { "b:F", "b:U0.5", "b:F", "b:U0.5" }));
+    EXPECT_EQ(kernel.GetActiveControllers().size(), 1u);
+    kernel.RemoveController(&active); // no longer held: nothing happens
+    EXPECT_EQ(kernel.GetActiveControllers().size(), 1u);
+}
+
 } // namespace

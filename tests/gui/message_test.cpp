@@ -107,10 +107,13 @@ TEST(VariableSetTest, EachKindReadsBackWhatWasSet)
 TEST(VariableSetTest, SettingANameAgainReplacesValueAndKind)
 {
     VariableSet set;
+    EXPECT_FALSE(set.Has("x"));
     set.setInt("x", 1);
     set.setFloat("x", 2.5f);
     EXPECT_EQ(set.getFloat("x"), 2.5f);
     EXPECT_THROW(set.getInt("x"), BadGet);
+    EXPECT_TRUE(set.Has("x")) << "whatever its kind";
+    EXPECT_FALSE(set.Has("X"));
 }
 
 TEST(VariableSetTest, MissingNameOrOtherKindThrowsTheBadGetText)

@@ -1,5 +1,7 @@
 // The controls as the layer files make them: their tags, and layers whose
 // controls name things that do not exist or lack what they need.
+#include "gui/controls/cross_cycle.h"
+#include "gui/controls/screen_widgets.h"
 #include "gui/controls/smooth_button.h"
 #include "gui/controls/static_text.h"
 #include "gui/controls/static_texture.h"
@@ -29,6 +31,12 @@ TEST_F(ControlsLayerTest, EachTagMakesItsControlAndTagsAreCaseSensitive)
         { "TextButton", &typeid(GUI::TextButton) },
         { "StaticTexture", &typeid(GUI::StaticTexture) },
         { "StaticTextureWithBlick", &typeid(GUI::StaticTextureWithBlick) },
+        { "SolidRect", &typeid(SolidRect) },
+        { "GameFrame", &typeid(GameFrame) },
+        { "Water", &typeid(Water) },
+        { "CrossCycle", &typeid(CrossCycle) },
+        { "StartCrossCycle", &typeid(StartCrossCycle) },
+        { "solidRect", nullptr },
         { "SmoothButton", nullptr },
         { "button", nullptr },
         { "StaticText", nullptr },
@@ -63,11 +71,17 @@ TEST_F(ControlsLayerTest, BadDataNeverStopsALayerFromLoading)
         <StaticTextureWithBlick name="S3"><params interval="soon" timeScale=""/></StaticTextureWithBlick>
         <TextButton name="X1"><text id="Nope"/><position x="1" y="2"/><blinkedTextBackground id="#Nope"/></TextButton>
         <TextButton name="X2"/>
+        <SolidRect name="R1"><color r="red" a=""/><rectangle width="wide" height="-5"/></SolidRect>
+        <Water name="W1"><rectangle x="q"/><color/></Water>
+        <GameFrame name="G1"><scale>big</scale></GameFrame>
+        <CrossCycle name="C1"><time>1</time></CrossCycle>
+        <StartCrossCycle name="C2"/>
     )");
-    for (const char* name : { "B1", "B2", "T1", "T2", "S1", "S2", "S3", "X1", "X2" }) {
+    for (const char* name : { "B1", "B2", "T1", "T2", "S1", "S2", "S3", "X1", "X2", "R1", "W1", "G1", "C1", "C2" }) {
         EXPECT_NE(TheLayer().getWidget(name), nullptr) << name;
     }
-    for (const char* message : { "SetText", "SetString", "Clear", "Reset", "ShowNewText", "ResetText", "Active" }) {
+    for (const char* message :
+        { "SetText", "SetString", "Clear", "Reset", "ShowNewText", "ResetText", "Active", "SetTime", "setScale" }) {
         for (Widget* widget : TheLayer().GetWidgets()) {
             widget->AcceptMessage(Message(message, "Nope"));
         }

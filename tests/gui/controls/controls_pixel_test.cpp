@@ -1,4 +1,5 @@
-// A button's cross-fade on a real OpenGL context (SDL's offscreen driver).
+// A button's cross-fade and a full-screen solid rectangle on a real OpenGL
+// context (SDL's offscreen driver).
 #include "gui/controls/smooth_button.h"
 
 #include "gui/factories.h"
@@ -6,6 +7,8 @@
 #include "tests/gui/controls/controls_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -41,6 +44,34 @@ TEST_F(ControlsPixelTest, AButtonCrossFadeNeverShowsWhatIsBehindIt)
     g_renderDevice.BeginFrame();
     layer->Draw();
     pixeltest::ExpectPixel(132, 116, { 0, 0, 255 }, 1);
+}
+
+// Full screen on the offscreen driver's desktop, whatever its shape.
+class FullScreenPixelTest : public pixeltest::OffscreenFrameTest {
+protected:
+    void SetUp() override { Open(800, 600, true); }
+};
+
+// An opaque black rectangle of the logical screen's size blackens every
+// pixel of the back buffer, the margins of a wide desktop included.
+TEST_F(FullScreenPixelTest, AnOpaqueSolidRectCoversTheWholeBackBuffer)
+{
+    RegisterFactoryTypes();
+    auto layer = guitest::MakeLayer(R"(<Layer name="L"><Controls>
+            <SolidRect name="S"><rectangle x="0" y="0" width="800" height="600"/>
+                <color r="0" g="0" b="0" a="255"/></SolidRect>
+        </Controls></Layer>)");
+    const int width = g_renderDevice.GetWidth();
+    const int height = g_renderDevice.GetHeight();
+    ASSERT_GE(width, 4);
+    ASSERT_GE(height, 4);
+    pixeltest::ExpectPixel(0, 0, pixeltest::kBackground);
+    layer->Draw();
+    const pixeltest::Pixel black { 0, 0, 0 };
+    for (const auto& [x, y] : { std::pair<int, int>(0, 0), { width - 1, 0 }, { 0, height - 1 },
+             { width - 1, height - 1 }, { width / 2, height / 2 } }) {
+        pixeltest::ExpectPixel(x, y, black);
+    }
 }
 
 } // namespace

@@ -31,7 +31,8 @@ SampleRecorder::SampleRecorder()
     , m_sound(std::unique_ptr<Platform::AudioOutput>(m_output))
 {
     m_sound.Init(nullptr);
-    for (const char* name : { "ButtonClick", "MouseOverButton", "CheckboxClick" }) {
+    for (const char* name :
+        { "ButtonClick", "MouseOverButton", "CheckboxClick", "WindowFade", "PushCrossSlide", "PopCrossSlide" }) {
         m_sound.AddSample(name, std::string(name) + ".wav", 1, 1.0f, -1.0f, 0.0f, -101);
         const Platform::AudioHandle handle = m_sound.FindSample(name)->variants.at(0).first;
         m_names["SamplePlay(" + std::to_string(handle) + ","] = name;
@@ -144,6 +145,18 @@ void ControlsDrawFixture::TearDown()
     g_renderDevice.SetTexture(0);
     g_renderDevice.SetColor(Color());
     g_renderDevice.Release();
+    g_renderDevice.SetFullScreen(false);
+}
+
+void ControlsDrawFixture::UseBackBuffer(int width, int height, bool fullScreen)
+{
+    g_renderDevice.Release();
+    record.desktopWidth = width;
+    record.desktopHeight = height;
+    g_renderDevice.SetFullScreen(fullScreen);
+    ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(record), fullScreen ? 0 : 1));
+    g_renderDevice.SetMatrixMode(RenderDevice::World);
+    g_renderDevice.LoadIdentity();
 }
 
 Platform::GfxTexture ControlsDrawFixture::AddTestFont()

@@ -8,6 +8,7 @@
 #include "engine/render/rich_text.h"
 #include "engine/sound/sound_system.h"
 #include "gui/layer.h"
+#include "gui/screen.h"
 #include "gui/widget_services.h"
 
 #include "tests/engine/render/fake_gfx_device.h"
@@ -41,9 +42,10 @@ public:
     Lines calls;
 };
 
-// The samples "ButtonClick", "MouseOverButton" and "CheckboxClick" on a sound
-// system over a recording output, which is the controls' sound system while
-// it lives.
+// The samples "ButtonClick", "MouseOverButton" and "CheckboxClick" of the
+// buttons and "WindowFade", "PushCrossSlide" and "PopCrossSlide" of the
+// transitions, on a sound system over a recording output, which is the
+// controls' sound system while it lives.
 class SampleRecorder {
 public:
     SampleRecorder();
@@ -101,6 +103,39 @@ private:
     std::map<std::string, RichText> m_formatted;
 };
 
+// The application's side of the screen while it lives: it notes what the
+// widgets tell it (loading-cross requests, solid rectangles drawn) and
+// answers the rest as a window at rest would.
+class RecordingScreenLinks : public Core::ScreenLinks {
+public:
+    struct CrossRequest {
+        float progress;
+        int borderWidth;
+        int borderHeight;
+    };
+
+    RecordingScreenLinks() { Core::SetScreenLinks(this); }
+    ~RecordingScreenLinks() override { Core::SetScreenLinks(nullptr); }
+    RecordingScreenLinks(const RecordingScreenLinks&) = delete;
+    RecordingScreenLinks& operator=(const RecordingScreenLinks&) = delete;
+
+    Point GetCursorPos() const override { return Point(0, 600); }
+    bool IsInactive() const override { return false; }
+    bool IsSplashLoopRunning() const override { return false; }
+    bool IsSolidRectDrawn() const override { return !solidColors.empty(); }
+    void ClearSolidRectDrawn() override { solidColors.clear(); }
+    void DrawSideTextures() override {}
+    void DrawSideTexturesForMode(int) override {}
+    void RequestLoadingCross(float progress, int borderWidth, int borderHeight) override
+    {
+        crossRequests.push_back({ progress, borderWidth, borderHeight });
+    }
+    void SetSolidRectDrawn(const Color& color) override { solidColors.push_back(color); }
+
+    std::vector<CrossRequest> crossRequests;
+    std::vector<Color> solidColors;
+};
+
 // Layers of the game's widget types, the recording cursor, sound, pictures
 // (in a working folder of the test's own) and texts.
 class ControlsFixture : public guitest::LayerFixture {
@@ -146,6 +181,9 @@ protected:
     Platform::GfxTexture AddTestFont();
     // The device texture of a picture or a font's glyphs.
     static Platform::GfxTexture Handle(const Texture& texture);
+    // The device made again over a back buffer of that size (the desktop's
+    // in full screen); the record keeps what was drawn before.
+    void UseBackBuffer(int width, int height, bool fullScreen);
     // The alpha byte of a draw's first vertex.
     static int AlphaOf(const FakeGfxRecord::Draw& draw) { return static_cast<int>(draw.vertices.at(0).color >> 24); }
 

@@ -1,5 +1,6 @@
 #include "gui/script/lua_host.h"
 
+#include "gui/layer_services.h"
 #include "gui/message.h"
 #include "tests/gui/script/lua_test_support.h"
 
@@ -205,6 +206,37 @@ TEST_F(LuaTest, ScriptsBuildMessagesWithEveryConstructor)
     )");
     EXPECT_EQ(Global("made"), "Adata7more91.5true");
     EXPECT_EQ(LuaErrorLines(), 0);
+}
+
+// For a caller that must know whether a function ran: a failure comes back
+// as ScriptError with Lua's message, nothing is logged, and the stack is
+// left as it was; without a host the call fails the same way.
+TEST_F(LuaTest, ARaisingCallReportsItsFailureToTheCallerInsteadOfTheLog)
+{
+    Script::DoString(R"(
+        ran = 0
+        function Runs() ran = ran + 1 end
+        function Fails() error("went wrong", 0) end
+    )");
+    log.Take();
+    GUI::CallScriptFunctionRaising("Runs");
+    EXPECT_EQ(Global("ran"), "1");
+    for (const char* function : { "Fails", "NoSuchFunction" }) {
+        try {
+            GUI::CallScriptFunctionRaising(function);
+            ADD_FAILURE() << function << " did not raise";
+        } catch (const GUI::ScriptError& error) {
+            EXPECT_NE(std::string(error.what()), "") << function;
+            if (std::string(function) == "Fails") {
+                EXPECT_STREQ(error.what(), "went wrong");
+            }
+        }
+        EXPECT_EQ(lua_gettop(Script::GetState()), 0) << function;
+    }
+    EXPECT_TRUE(log.Take().empty());
+
+    Script::CloseState();
+    EXPECT_THROW(GUI::CallScriptFunctionRaising("Runs"), GUI::ScriptError);
 }
 
 } // namespace
