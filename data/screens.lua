@@ -30,7 +30,54 @@ end
 function BonusCrossFade()
 end
 
--- The title screen. "Play" is not connected yet; the hint under the buttons
+-- Hands a transition or a fade to the kernel. `settings` fills its
+-- parameters.
+local function Start(kind, settings)
+    local parameters = VariableSet()
+    settings(parameters)
+    kernel:addController(controlFactory:Create(kind, parameters))
+end
+
+-- The fade layers take no part in the game's messages.
+function FadeLayerHandler(message)
+end
+
+-- The lagoon: "Play" puts it over the title behind a fade to black; its
+-- caption is hidden before the screen shows and fades in once the fade has
+-- cleared, under "LagoonIntro", which the fader takes away at the end so
+-- that the lagoon gets the mouse again.
+function LagoonCross()
+    GUI:getLayer("Lagoon"):getWidget("Caption"):setColor(Color(255, 255, 255, 0))
+end
+
+function LagoonOpened()
+    Start("Fader", function(v)
+        v:setWidget("Widget", GUI:getLayer("Lagoon"):getWidget("Caption"))
+        v:setColor("To", Color(255, 255, 255, 255))
+        v:setBool("PopLayer", true)
+        v:setString("Layer", "LagoonIntro")
+    end)
+end
+
+local function ShowLagoon()
+    UploadResourceGroup("Lagoon")
+    Start("PushLayer", function(v)
+        v:setString("Layer1", "Lagoon")
+        v:setString("Layer2", "LagoonIntro")
+        v:setString("CrossHandler", "LagoonCross")
+        v:setString("EndHandler", "LagoonOpened")
+    end)
+end
+
+function LagoonHandler(message)
+    if message:is("Back", "press") then
+        Start("PopLayer", function(v)
+            v:setString("Num", "1")
+        end)
+    end
+end
+
+-- The title screen. "Play" opens the lagoon; the hint under the buttons
 -- blinks a piece of advice when pressed, and goes back when pressed again.
 local hintBlinking = false
 
@@ -39,7 +86,9 @@ function TitleHandler(message)
         return
     end
     local name = message:getPublisher()
-    if name == "Quit" then
+    if name == "Play" then
+        ShowLagoon()
+    elseif name == "Quit" then
         CloseApplication()
     elseif name == "Hint" then
         local hint = GUI:getLayer("Title"):getWidget("Hint")
@@ -52,10 +101,9 @@ function TitleHandler(message)
     end
 end
 
-local function ShowTitle()
+local function PrepareTitle()
     UploadResourceGroup("Title")
     gameInfo:SetCommonMode()
-    Screen:pushLayer(GUI:getLayer("Title"))
 end
 
 -- The game keeps its progress under a player; a first start has none yet.
@@ -68,16 +116,22 @@ local function MakeFirstPlayer()
     end
 end
 
+-- The game opens on the title through the opening wipe.
 function StartGame()
     MakeFirstPlayer()
     -- Every sound list, FonSound.xml too.
     Sound:Reload()
-    ShowTitle()
+    PrepareTitle()
+    Start("CrossFade", function(v)
+        v:setString("FadeName", "StartCrossCycle")
+        v:setString("Layer1", "Title")
+    end)
     Sound:FadeInTrack("MainMenu", 2.0, true)
 end
 
--- The screensaver shows the title screen quietly.
+-- The screensaver shows the title screen quietly, at once.
 function StartScreensaver()
     Sound:Reload()
-    ShowTitle()
+    PrepareTitle()
+    Screen:pushLayer(GUI:getLayer("Title"))
 end

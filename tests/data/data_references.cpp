@@ -11,6 +11,8 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <utility>
 
 namespace sampledata {
@@ -39,6 +41,12 @@ const char* const kOtherProgramFiles[] = {
     "Textures\\cur_press.png",
 };
 const char kSoundFolder[] = "sound\\";
+// Samples the transitions play by their own names.
+const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCrossSlide" };
+// Parameters of the transitions that name a layer, and those that name a Lua
+// function.
+const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName" };
+const char* const kHandlerParameters[] = { "EndHandler", "CrossHandler" };
 
 using Element = tinyxml2::XMLElement;
 
@@ -65,14 +73,10 @@ bool IsNameCharacter(char c)
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
-// The calls of the functions that name files, layers and sounds whose first
-// argument is a string literal: (function, that string). Comments, from
-// "--" to the end of the line, are passed over; the scripts keep "--" out of
-// their strings.
-std::vector<std::pair<std::string, std::string>> ScriptCalls(const std::string& source)
+// Lua source without its comments, from "--" to the end of the line; the
+// scripts keep "--" out of their strings.
+std::string StripComments(const std::string& source)
 {
-    static const char* const kFunctions[] = { "LoadResource", "LoadLayers", "LoadText", "getLayer", "PlaySample",
-        "FadeInTrack", "FadeInTrackContinue", "FadeOutTrack", "PlayTrack", "DelayPlayTrack" };
     std::string code;
     for (size_t i = 0; i < source.size(); ++i) {
         if (source.compare(i, 2, "--") == 0) {
@@ -83,6 +87,16 @@ std::vector<std::pair<std::string, std::string>> ScriptCalls(const std::string& 
         }
         code += source[i];
     }
+    return code;
+}
+
+// The calls of the functions that name files, layers and sounds whose first
+// argument is a string literal: (function, that string).
+std::vector<std::pair<std::string, std::string>> ScriptCalls(const std::string& source)
+{
+    static const char* const kFunctions[] = { "LoadResource", "LoadLayers", "LoadText", "getLayer", "PlaySample",
+        "FadeInTrack", "FadeInTrackContinue", "FadeOutTrack", "PlayTrack", "DelayPlayTrack" };
+    const std::string code = StripComments(source);
     std::vector<std::pair<std::string, std::string>> calls;
     for (size_t i = 0; i < code.size(); ++i) {
         if (!IsNameCharacter(code[i]) || (i > 0 && IsNameCharacter(code[i - 1]))) {
@@ -106,6 +120,19 @@ std::vector<std::pair<std::string, std::string>> ScriptCalls(const std::string& 
         i = end - 1;
     }
     return calls;
+}
+
+// The parameters of transitions and fades that scripts set as string
+// literals, `setString("key", "value")`: (key, value).
+std::vector<std::pair<std::string, std::string>> StringParameters(const std::string& source)
+{
+    static const std::regex kSetString(R"re(setString\s*\(\s*"([^"]*)"\s*,\s*"([^"]*)"\s*\))re");
+    const std::string code = StripComments(source);
+    std::vector<std::pair<std::string, std::string>> parameters;
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), kSetString); it != std::sregex_iterator(); ++it) {
+        parameters.emplace_back((*it)[1].str(), (*it)[2].str());
+    }
+    return parameters;
 }
 
 class Collector {
@@ -161,6 +188,9 @@ DataReferences Collector::Collect()
     }
     for (const char* file : kOtherProgramFiles) {
         AddProgramFile(file);
+    }
+    for (const char* sample : kProgramSamples) {
+        m_out.sampleNames.push_back({ kProgram, sample });
     }
     ReadFonSound();
     ReadKeyMap();
@@ -394,6 +424,22 @@ void Collector::ReadControl(const std::string& file, const Element& control)
         if (text != nullptr) {
             m_out.formattedTextIds.push_back({ file, Attribute(*text, "id") });
         }
+    } else {
+        // The widgets that look their pictures up by their own names.
+        static const std::map<std::string, std::vector<const char*>> kOwnPictures = {
+            { "GameFrame", { "RamkaLeft", "RamkaRight", "RamkaDown", "RamkaUp" } },
+            { "CrossCycle", { "CrossBackground", "CrossBackgroundWide", "CrossBigCycle", "CrossMiddleCycle" } },
+            { "StartCrossCycle", { "StartCrossBackground", "StartCrossBigCycle", "StartCrossMiddleCycle" } },
+        };
+        const auto own = kOwnPictures.find(tag);
+        if (own != kOwnPictures.end()) {
+            for (const char* id : own->second) {
+                m_out.textureIds.push_back({ file + ": " + tag, id });
+            }
+        }
+        if (tag == "Water") {
+            AddFile(file + ": Water", "textures\\Map\\water.jpg");
+        }
     }
 }
 
@@ -412,7 +458,16 @@ void Collector::ReadTextFile(const std::string& file)
 void Collector::ReadScript(const std::string& file)
 {
     // A missing file reads as empty; it is reported as missing.
-    for (const auto& [function, name] : ScriptCalls(ReadWholeFile(NativePath(file)))) {
+    const std::string source = ReadWholeFile(NativePath(file));
+    for (const auto& [key, value] : StringParameters(source)) {
+        if (std::find(std::begin(kLayerParameters), std::end(kLayerParameters), key) != std::end(kLayerParameters)) {
+            m_out.layerNames.push_back({ file + ": " + key, value });
+        } else if (std::find(std::begin(kHandlerParameters), std::end(kHandlerParameters), key)
+            != std::end(kHandlerParameters)) {
+            m_out.handlers.push_back({ file + ": " + key, value });
+        }
+    }
+    for (const auto& [function, name] : ScriptCalls(source)) {
         if (function == "LoadResource") {
             Queue(m_out.resourceFiles, file, name);
         } else if (function == "LoadLayers") {

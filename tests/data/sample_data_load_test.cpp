@@ -15,8 +15,11 @@
 #include "engine/system/settings.h"
 #include "game/cursor.h"
 #include "gui/controls/text_button.h"
+#include "gui/controller_manager.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
+#include "gui/input_router.h"
+#include "gui/layer.h"
 #include "gui/layer_services.h"
 #include "gui/message_manager.h"
 #include "gui/screen.h"
@@ -417,13 +420,40 @@ RectangleTexture* ProgramPicture(const std::string& hashId)
 
 // Each start script (the game's and the screensaver's), run as start-up
 // runs it after reading "Common.xml", puts the title screen on top of the
-// program's screen through the bindings.
+// program's screen through the bindings: the game's through the opening
+// wipe, once the frame loop has run it, the screensaver's at once.
 TEST_F(ResourceLoadTest, EachStartScriptPutsTheTitleScreenOnTop)
 {
     for (const char* startScript : { "start.lua", "start_ss.lua" }) {
         SCOPED_TRACE(startScript);
         ExpectTitleScreenAfter(startScript);
     }
+}
+
+// The frames of the program's kernel, 30 a second, as the frame loop runs
+// them after the start script.
+void RunFrames(int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        Core::kernel.Flush();
+        Core::kernel.Update(1.0f / 30.0f);
+        Core::kernel.Flush();
+    }
+}
+
+std::string StackNames()
+{
+    std::string names;
+    for (const Layer* layer : Core::screen.GetLayers()) {
+        names += (names.empty() ? "" : "|") + layer->GetName();
+    }
+    return names;
+}
+
+void PressButton(const char* button)
+{
+    Core::MessageManager.putMessage(Message(button, "press"));
+    Core::screen.DispatchMessages();
 }
 
 void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
@@ -441,22 +471,26 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     gameInfo.ResetPlayerLookup();
 
     Script::DoFile(startScript);
+    const bool game = std::string(startScript) == "start.lua";
+    EXPECT_EQ(StackNames(), game ? "StartCrossCycle" : "Title");
+    RunFrames(60);
 
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
     // The game makes its first player; the screensaver plays for nobody.
-    const bool game = std::string(startScript) == "start.lua";
     EXPECT_EQ(gameInfo.getNumberOfPlayers(), game ? 1 : 0);
     EXPECT_EQ(gameInfo.isPlayerExist("Player"), game);
     EXPECT_EQ(gameInfo.activePlayerName, game ? "Player" : activeBefore);
     gameInfo.profiles.clear();
     gameInfo.ResetPlayerLookup();
     gameInfo.activePlayerName = activeBefore;
-    EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
+    EXPECT_EQ(StackNames(), "Title");
     EXPECT_EQ(CallLuaStringFunction("getCurrentLayer"), "Title");
     EXPECT_EQ(gameInfo.screenMode, ScreenModeCommon);
-    const RectangleTexture* background = Core::g_resourceManager.GetTexture("#TitleBackground");
-    ASSERT_NE(background, nullptr);
-    EXPECT_TRUE(background->IsUploaded());
+    for (const char* id : { "#TitleBackground", "#StartCrossBackground" }) {
+        const RectangleTexture* picture = Core::g_resourceManager.GetTexture(id);
+        ASSERT_NE(picture, nullptr) << id;
+        EXPECT_TRUE(picture->IsUploaded()) << id;
+    }
 
     // The title's handler: the hint blinks when pressed and stops when
     // pressed again; "Quit" closes the application.
@@ -473,18 +507,36 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         const char* button;
         bool hintBlinks;
         int closes;
-    } presses[] = { { "Hint", true, 0 }, { "Play", true, 0 }, { "Hint", false, 0 }, { "Quit", false, 1 } };
+    } presses[] = { { "Hint", true, 0 }, { "Hint", false, 0 }, { "Quit", false, 1 } };
     EXPECT_FALSE(hint->IsBlinking());
     for (const Press& press : presses) {
-        Core::MessageManager.putMessage(Message(press.button, "press"));
-        title->DispatchMessages();
+        PressButton(press.button);
         EXPECT_EQ(hint->IsBlinking(), press.hintBlinks) << press.button;
         EXPECT_EQ(closes, press.closes) << press.button;
     }
     links.closeApplication = closeApplication;
+
+    // "Play" puts the lagoon up behind a fade to black; its caption fades
+    // in under an intro layer that takes the mouse meanwhile; "Back" takes
+    // the lagoon away again.
+    Layer* lagoon = Core::guiManager.getLayer("Lagoon");
+    ASSERT_NE(lagoon, nullptr);
+    PressButton("Play");
+    EXPECT_EQ(StackNames(), "Title|Cross");
+    RunFrames(8);
+    EXPECT_EQ(StackNames(), "Title|Lagoon|LagoonIntro|Cross");
+    EXPECT_EQ(lagoon->getWidget("Caption")->GetColor().a, 0);
+    RunFrames(20);
+    EXPECT_EQ(StackNames(), "Title|Lagoon");
+    EXPECT_EQ(lagoon->getWidget("Caption")->GetColor(), Color(255, 255, 255, 255));
+    EXPECT_EQ(inputRouter.GetLayer(), lagoon);
+    PressButton("Back");
+    RunFrames(20);
+    EXPECT_EQ(StackNames(), "Title");
+    EXPECT_EQ(inputRouter.GetLayer(), title);
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
-    Core::screen.popLayer();
+    Core::screen.ForgetLayers();
     Core::guiManager.DeleteLayers();
     Script::CloseState();
     GUI::SetLayerTextureLookup(nullptr);

@@ -39,14 +39,25 @@ struct Rgb {
 };
 
 // The program's frame parts, with the back buffer read right after the
-// screen was drawn.
+// screen was drawn, on the third frame that shows the title alone (the
+// opening wipe has gone). A start that never gets there closes the window
+// after kMaxDraws frames, with no pixels read.
 class ReadingFrame : public ProgramFrameParts {
 public:
+    static constexpr int kMaxDraws = 2000;
+
     void DrawScreen() override
     {
         ProgramFrameParts::DrawScreen();
         ++draws;
-        if (draws == 3) {
+        const auto& layers = Core::screen.GetLayers();
+        if (layers.size() == 1 && Core::screen.getMainLayerName() == "Title") {
+            ++titleDraws;
+        }
+        if (draws == kMaxDraws) {
+            GetApplication()->CloseWindow();
+        }
+        if (titleDraws == 3) {
             for (int row = 0; row < 5; ++row) {
                 for (int column = 0; column < 5; ++column) {
                     pixels.push_back(ReadPixel(10 + column * 195, 10 + row * 145));
@@ -68,6 +79,7 @@ public:
     }
 
     int draws = 0;
+    int titleDraws = 0;
     std::vector<Rgb> pixels;
 };
 
@@ -113,8 +125,9 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
     app.Init(false);
     ASSERT_TRUE(app.IsRunning()) << g_renderDevice.GetLastError();
 
-    // start.lua ran on its own thread and gave the device back.
-    EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
+    // start.lua ran on its own thread and gave the device back; the title
+    // opens behind the wipe that the frame loop runs.
+    EXPECT_EQ(Core::screen.getMainLayerName(), "StartCrossCycle");
     EXPECT_EQ(gameInfo.screenMode, ScreenModeCommon);
     EXPECT_TRUE(gameInfo.saveEnabled);
     // The title greets the player the first start made.

@@ -149,6 +149,17 @@ void WritePictures(Writer& out)
     out.Save(cross + "cross_background_wide.jpg", EncodeJpeg(wide, 88));
     out.Save(cross + "cross_big_cycle.tga", EncodeTga(DrawCrossBigCycle()));
     out.Save(cross + "cross_middle_cycle.png", EncodePng(DrawCrossMiddleCycle()));
+    out.Save(cross + "start_cross_background.jpg", EncodeJpeg(DrawStartCrossBackground(), 88));
+    out.Save(cross + "start_cross_big_cycle.png", EncodePng(DrawStartCrossBigCycle()));
+    out.Save(cross + "start_cross_middle_cycle.png", EncodePng(DrawStartCrossMiddleCycle()));
+
+    const std::string frame = "Textures/Frame/";
+    out.Save(frame + "frame_left.png", EncodePng(DrawFrameSide(40, 512)));
+    out.Save(frame + "frame_right.png", EncodePng(DrawFrameSide(40, 512).MirroredHorizontally()));
+    out.Save(frame + "frame_down.png", EncodePng(DrawFrameSide(512, 40)));
+    out.Save(frame + "frame_up.png", EncodePng(DrawFrameSide(512, 40)));
+    // Lower case: the program names this picture itself, so.
+    out.Save("textures/Map/water.jpg", EncodeJpeg(DrawWater(), 90));
 
     const std::string buttons = "Textures/Buttons/";
     out.Save(buttons + "button_normal.png", EncodePng(DrawButton(ButtonState::Normal)));

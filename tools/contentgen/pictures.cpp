@@ -287,6 +287,139 @@ Image DrawCrossMiddleCycle()
     return canvas.TakeImage(kGoldDark);
 }
 
+// --- Opening wipe -------------------------------------------------------------
+
+namespace {
+
+const Rgba kTurquoise = Rgb(40, 170, 170);
+
+// A ring lit like the gold ones but in turquoise enamel.
+Paint TurquoiseLit(float cx, float cy)
+{
+    return [=](float x, float y) {
+        const float dx = x - cx;
+        const float dy = y - cy;
+        const float r = Hypot(dx, dy) + 1e-3f;
+        return Mix(Rgb(10, 70, 80), Rgb(170, 250, 240), 0.5f + 0.5f * (-dx - dy) / (r * std::sqrt(2.0f)));
+    };
+}
+
+// A star of `points` points between two radii, turned by `turn` radians.
+Shape Star(float cx, float cy, int points, float outer, float inner, float turn)
+{
+    std::vector<Point2> corners;
+    for (int i = 0; i < 2 * points; ++i) {
+        const float a = turn + i * kPi / points;
+        const float r = (i % 2 == 0) ? outer : inner;
+        corners.push_back({ cx + r * Cos(a), cy + r * Sin(a) });
+    }
+    return Polygon(corners);
+}
+
+} // namespace
+
+Image DrawStartCrossBackground()
+{
+    const float cx = 400.0f;
+    const float cy = 367.0f;
+    const Rgba dark = Rgb(70, 44, 22);
+    const Rgba light = Rgb(214, 170, 110);
+    Canvas canvas(800, 600);
+    canvas.Fill([&](float x, float y) {
+        const float rx = x - cx;
+        const float ry = y - cy;
+        const float r = Hypot(rx, ry);
+        const float s = Stone(x, y, 71u);
+        Rgba c = Mix(dark, light, 0.15f + 0.6f * s);
+        c = Shade(c, 0.8f + 0.2f * Cos(16.0f * Atan2(ry, rx)));
+        c = Shade(c, 1.1f - 0.35f * Clamp01(r / 520.0f));
+        const float groove = std::fabs(std::fmod(r, 48.0f) - 24.0f);
+        if (groove < 1.2f) {
+            c = Mix(c, kTurquoise, 0.45f * (1.0f - groove / 1.2f));
+        }
+        return c;
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawStartCrossBigCycle()
+{
+    Canvas canvas(256, 256);
+    const float c = 128.0f;
+    const Box all = Whole(canvas);
+    const Shape ring = Subtract(Union(Circle(c, c, 112.0f), Star(c, c, 8, 124.0f, 104.0f, 0.0f)), Circle(c, c, 88.0f));
+    canvas.Draw(Grow(ring, 1.5f), kGoldDark, all);
+    canvas.Draw(ring, GoldLit(c, c, 100.0f), all);
+    for (int i = 0; i < 8; ++i) {
+        const float a = (i + 0.5f) * 2.0f * kPi / 8.0f;
+        const float x = c + 100.0f * Cos(a);
+        const float y = c + 100.0f * Sin(a);
+        canvas.Draw(Circle(x, y, 6.0f), TurquoiseLit(x, y), all);
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawStartCrossMiddleCycle()
+{
+    Canvas canvas(128, 128);
+    const float c = 64.0f;
+    const Box all = Whole(canvas);
+    const Shape shape = Union(Subtract(Circle(c, c, 58.0f), Circle(c, c, 49.0f)), Star(c, c, 8, 46.0f, 18.0f, -kPi / 2.0f));
+    canvas.Draw(Grow(shape, 1.5f), kGoldDark, all);
+    canvas.Draw(shape, GoldLit(c, c, 30.0f), all);
+    canvas.Draw(Circle(c, c, 10.0f), TurquoiseLit(c, c), all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+// --- Frame and water ----------------------------------------------------------
+
+Image DrawFrameSide(int width, int height)
+{
+    const bool upright = height > width;
+    const float across = static_cast<float>(upright ? width : height);
+    Canvas canvas(width, height);
+    canvas.Fill([&](float x, float y) {
+        const float d = (upright ? x : y) / across; // 0..1 across the bar
+        const float along = upright ? y : x;
+        Rgba c = Mix(Rgb(255, 236, 160), Rgb(150, 100, 30), std::fabs(d - 0.35f) / 0.65f);
+        c = Shade(c, 0.9f + 0.1f * Sin(along * 0.25f));
+        if (d < 0.08f || d > 0.92f) {
+            c = kGoldDark;
+        }
+        return c;
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawWater()
+{
+    constexpr int kSize = 256;
+    // Waves of whole numbers of periods across the picture, so that it
+    // tiles: (periods across, periods down, phase, weight).
+    const float waves[][4] = {
+        { 3.0f, 2.0f, 0.0f, 0.22f }, { -2.0f, 5.0f, 1.3f, 0.16f }, { 7.0f, -3.0f, 0.7f, 0.10f },
+        { 11.0f, 9.0f, 2.1f, 0.06f }, { -13.0f, 4.0f, 4.0f, 0.05f },
+    };
+    const Rgba deep = Rgb(10, 40, 90);
+    const Rgba shallow = Rgb(60, 150, 200);
+    Canvas canvas(kSize, kSize);
+    canvas.Fill([&](float x, float y) {
+        const float u = 2.0f * kPi * x / kSize;
+        const float v = 2.0f * kPi * y / kSize;
+        float w = 0.5f;
+        float ridge = 0.0f;
+        for (const auto& wave : waves) {
+            const float s = Sin(wave[0] * u + wave[1] * v + wave[2]);
+            w += wave[3] * s;
+            ridge += wave[3] * (1.0f - std::fabs(s));
+        }
+        Rgba c = Mix(deep, shallow, Clamp01(w));
+        // Bright lines where the crests of several waves meet.
+        return Mix(c, Rgb(210, 240, 255), Clamp01((ridge - 0.45f) * 4.0f));
+    });
+    return canvas.TakeImage();
+}
+
 // --- Buttons and panels -------------------------------------------------------
 
 Image DrawButton(ButtonState state)

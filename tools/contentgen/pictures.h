@@ -34,6 +34,20 @@ Image DrawCrossBackground(int width, int height);
 Image DrawCrossBigCycle();
 Image DrawCrossMiddleCycle();
 
+// The opening wipe of the game: an 800 × 600 opaque background of warm
+// stone with rays from where the rings turn (400, 367 from the top), and its
+// two rings, 256 × 256 and 128 × 128.
+Image DrawStartCrossBackground();
+Image DrawStartCrossBigCycle();
+Image DrawStartCrossMiddleCycle();
+
+// One side of a playing field's frame: a bevelled golden bar, upright when
+// taller than wide.
+Image DrawFrameSide(int width, int height);
+// 256 × 256 opaque water whose right edge meets its left and its bottom its
+// top, so it tiles without seams.
+Image DrawWater();
+
 enum class ButtonState { Normal, Active, Pressed, Deactive };
 Image DrawButton(ButtonState state); // 200 × 60
 
