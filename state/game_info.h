@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -385,6 +386,93 @@ public:
     void SetActionStatValue(const std::string& column, const std::string& text);
     void AddActionStat(const std::string& column);
 
+    // Progress through the campaign. Saving afterwards is the caller's
+    // business.
+    // Lives, score, position, bonus counters, difficulty and tips of a new
+    // game; money, found artefacts and bonus-level records stay, and the
+    // stage stays 0 until the scripts choose the first one.
+    void StartNewGame();
+    // The furthest point falls back to the current stage.
+    void KillProgress();
+    // A campaign level or round was won: forgets what the level found, logs
+    // a hidden-object level, and moves on by round, level, stage and cycle.
+    void CompleteLevel();
+    // After a match-3 level: 100 or more (a lost level) lowers the
+    // difficulty by 1, other percentages move it by the step of the stage's
+    // thresholds.
+    void ChangeDifficultyLevel(float percent);
+
+    // The records of the bonus levels, filed by box and level. Reading a
+    // record that is not there files an empty one.
+    void SetBonusLevelResult(float time, int money, const std::string& collectedBonuses);
+    void AddBonusLevelLose(int bonusStage, int bonusLevel);
+    bool IsBonusLevelComplete(int bonusStage, int bonusLevel);
+    float GetBonusLevelTime(int bonusStage, int bonusLevel);
+    int GetBonusLevelLoses(int bonusStage, int bonusLevel);
+    // Of the current bonus level, when it was completed.
+    std::string GetBonusLevelCollectedBonuses();
+
+    bool GetNewMainGame() { return Active().mainGameIsStarted; }
+    void SetNewMainGame(bool started) { Active().mainGameIsStarted = started; }
+    bool GetNewQirGame() { return Active().qirGameIsStarted; }
+    void SetNewQirGame(bool started) { Active().qirGameIsStarted = started; }
+
+    // The active player's hidden-object statistics, and the start of a
+    // hidden-object level or bonus quest.
+    ISpyStat& GetPlayerStat() { return *Active().stat; }
+    void InitISpy() { GetPlayerStat().StartISpy(); }
+    void InitBonus() { GetPlayerStat().StartBonus(); }
+
+    // What the level being played found. While the hidden-object tutorial
+    // is not done its elements are kept apart and do not count as found.
+    void AddFoundArtefact(const std::string& id);
+    std::vector<std::string>& GetFoundArtefacts();
+    void AddFoundElement(const std::string& artefactId, int element);
+    bool IsElementFound(const std::string& artefactId, int element);
+    bool HasFoundElements() { return !Active().elementsFound.empty(); }
+    void FinishISpyTraining();
+    // Forgets what was found and used, and the three tutorials.
+    void ClearSavedData();
+
+    void AddUsedArtefact(const std::string& id) { Active().usedArtefacts.insert(id); }
+    void RemoveUsedArtefact(const std::string& id) { Active().usedArtefacts.erase(id); }
+    std::set<std::string>& GetUsedArtefacts() { return Active().usedArtefacts; }
+    bool HasUsedArtefacts() { return !Active().usedArtefacts.empty(); }
+
+    bool IsISpyTrainingDone() { return Active().isTrainedISpy; }
+    bool IsBonusTrainingDone() { return Active().isTrainedBonus; }
+    bool IsBonusCrystalTrainingDone() { return Active().isTrainedBonusCrystal; }
+    void SetIsTrainedISpy(bool done) { Active().isTrainedISpy = done; }
+    void SetIsTrainedBonus(bool done) { Active().isTrainedBonus = done; }
+    void SetIsTrainedBonusCrystal(bool done) { Active().isTrainedBonusCrystal = done; }
+    bool IsFirstLevelOfGame();
+
+    // The one-time tips by name.
+    void ShowHint(const std::string& name) { Active().shownHints.insert(name); }
+    bool IsHintShow(const std::string& name) { return Active().shownHints.count(name) != 0; }
+    void KillShowHints();
+    bool& HintsEnabled() { return Active().hintsEnabled; }
+    void HelpShow() { Active().showHelpInQir = false; }
+    bool IsHelpShow() { return Active().showHelpInQir; }
+    void ShowTopPanel() { Active().showTopPanel = true; }
+    bool IsShowTopPanel() { return Active().showTopPanel; }
+    void SetShowNewArtefact(bool show) { Active().showNewArtefact = show; }
+    bool IsShowNewArtefact() { return Active().showNewArtefact; }
+
+    // The match-3 field a level saves to resume it.
+    void SetMatch3State(const std::string& artefactBegin, const std::string& sunEnergy, const std::string& time,
+        const std::string& score);
+    void AddMatch3Line(const std::string& line) { Active().match3State.lines.push_back(line); }
+    void ClearMatch3Lines() { Active().match3State.lines.clear(); }
+    std::string GetLevelRecords() { return Active().levelRecords; }
+    void SetLevelRecords(const std::string& records) { Active().levelRecords = records; }
+
+    // The developer view's pages: 1, 2, then off.
+    void ToggleDebugScreen() { debugScreen = (debugScreen + 1) % 3; }
+    bool IsDebugScreenOn() const { return debugScreen != 0; }
+    // "" for a name the link table lacks.
+    std::string GetAdvertisementLink(const std::string& name) const;
+
     GameStateLoaders loaders;
     // The application's side-picture mode: "SetKLVMode" sets it at once, the
     // other modes reach it with the next frame. Null without an application.
@@ -476,6 +564,8 @@ private:
     // The lookup remembered for lookupName: the record, or null for a miss.
     bool m_lookupValid = false;
     PlayerInfo* m_lookupRecord = nullptr;
+    BonusLevelStat& BonusLevelRecord(int bonusStage, int bonusLevel);
+
     // Root name of the default file, so that a save after a failed load
     // still writes a file the next start accepts.
     std::string m_rootName = "GameInfo";

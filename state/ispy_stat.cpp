@@ -2,10 +2,14 @@
 
 #include "engine/core/conversions.h"
 #include "state/durable_file.h"
+#include "state/game_info.h"
+#include "state/ispy_constants.h"
 #include "state/state_numbers.h"
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -68,13 +72,53 @@ void ReadTime(const tinyxml2::XMLElement* element, const char* name, float& targ
 
 } // namespace
 
-std::string StatClicksLogPath(const std::string& baseFolder, const std::string& playerName)
+namespace {
+
+std::string StatLogPath(const std::string& baseFolder, const char* prefix, const std::string& playerName)
 {
     std::string path = baseFolder;
     if (!path.empty() && path.back() != '/') {
         path += '/';
     }
-    return path + "Log/StatClicks_" + SafeFileNamePart(playerName) + ".ods";
+    return path + "Log/" + prefix + SafeFileNamePart(playerName) + ".ods";
+}
+
+// The first line of a file, "" when it cannot be read.
+std::string FirstLine(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// A field of a level log line: the value and its ";", or the ";" alone.
+void AddField(std::string& line, const std::string& value)
+{
+    line += value;
+    line += ';';
+}
+
+} // namespace
+
+std::string StatClicksLogPath(const std::string& baseFolder, const std::string& playerName)
+{
+    return StatLogPath(baseFolder, "StatClicks_", playerName);
+}
+
+std::string StatLevelLogPath(const std::string& baseFolder, const std::string& playerName)
+{
+    return StatLogPath(baseFolder, "StatISpy_", playerName);
+}
+
+AccuracyConstants AccuracyConstants::FromCommon()
+{
+    AccuracyConstants constants;
+    constants.quant = ISpyConstants::GetCommonInt("AccuracyBonusQuant");
+    constants.maxBonus = ISpyConstants::GetCommonInt("AccuracyMaxBonus");
+    constants.outstandingMinPercent = ISpyConstants::GetCommonFloat("AccuracyOutstandingMinPercent");
+    constants.outstandingBonus = ISpyConstants::GetCommonInt("AccuracyOutstandingBonus");
+    return constants;
 }
 
 ISpyStat::ISpyStat()
@@ -196,4 +240,147 @@ void ISpyStat::WriteClicksLog(const std::string& name, const StatLogSettings& lo
     }
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
+}
+
+void ISpyStat::StartISpy()
+{
+    Reset();
+    notStarted = false;
+    type = TypeISpy;
+}
+
+void ISpyStat::StartBonus()
+{
+    Reset();
+    notStarted = false;
+    type = TypeBonus;
+}
+
+void ISpyStat::StartAltar()
+{
+    Reset();
+    notStarted = false;
+    type = TypeAltar;
+}
+
+void ISpyStat::AddHit(const std::string& objectId)
+{
+    ++hits;
+    Click click;
+    click.time = levelTime;
+    click.missed = missedBeforeHit;
+    click.hints = hintsBeforeHit;
+    clicks.emplace(objectId, click);
+    missedBeforeHit = 0;
+    hintsBeforeHit = 0;
+    ++hitsInSuccession;
+}
+
+void ISpyStat::AddMiss()
+{
+    ++missedBeforeHit;
+    ++missed;
+    hitsInSuccession = 0;
+}
+
+void ISpyStat::AddHint()
+{
+    ++hintsBeforeHit;
+    ++hints;
+    hitsInSuccession = 0;
+}
+
+void ISpyStat::AddTime(float seconds)
+{
+    levelTime += seconds;
+}
+
+void ISpyStat::AddBonusHit()
+{
+    ++bonus1Hits;
+    ++bonus1HitsInSuccession;
+}
+
+void ISpyStat::AddBonusMiss()
+{
+    ++bonus1Missed;
+    bonus1HitsInSuccession = 0;
+}
+
+void ISpyStat::AddBonusHint()
+{
+    ++bonus1Hints;
+    bonus1HitsInSuccession = 0;
+}
+
+void ISpyStat::AddBonusTime(float seconds)
+{
+    bonus1Time += seconds;
+}
+
+float ISpyStat::GetAccuracy() const
+{
+    // Before the first click there is no accuracy to speak of; 0/0 would
+    // give NaN and poison the bonus computed from it.
+    const int clicked = hits + missed;
+    if (clicked == 0) {
+        return 0.0f;
+    }
+    return static_cast<float>(hits) / static_cast<float>(clicked);
+}
+
+bool ISpyStat::IsAccuracyOutstanding(const AccuracyConstants& constants) const
+{
+    return GetAccuracy() >= constants.outstandingMinPercent / 100.0f;
+}
+
+int ISpyStat::GetAccuracyBonus(const AccuracyConstants& constants) const
+{
+    const float accuracy = GetAccuracy();
+    // A quantum below one point (a missing constant) rounds to whole points
+    // rather than divide by zero.
+    const int quant = std::max(constants.quant, 1);
+    const float steps = std::ceil(static_cast<float>(constants.maxBonus) * accuracy / static_cast<float>(quant));
+    int bonus = ClampedTruncate(static_cast<float>(quant) * steps);
+    if (accuracy >= constants.outstandingMinPercent / 100.0f) {
+        bonus += constants.outstandingBonus;
+    }
+    return bonus;
+}
+
+void ISpyStat::WriteLevelLog(GameInfo& info) const
+{
+    const StatLogSettings logs = info.GetStatLogSettings();
+    if (!logs.enabled) {
+        return;
+    }
+    const PlayerInfo& player = info.GetPlayerInfo(info.activePlayerName);
+    const bool altar = type == TypeAltar;
+    const bool bonus = type == TypeBonus;
+    const bool ispy = type == TypeISpy;
+
+    std::string line;
+    AddField(line, IntToString(ClampedFloor(player.totalTime / 60.0f)));
+    AddField(line, IntToString(StatisticsLevelNumber(player.GetRound(info.stages), info.getStage())));
+    AddField(line, altar ? std::string("Altar") : info.GetLevelFile());
+    AddField(line, IntToString(ClampedRound(levelTime)));
+    AddField(line, altar ? std::string() : IntToString(hits));
+    AddField(line, altar ? std::string() : IntToString(missed));
+    AddField(line, altar ? std::string() : IntToString(hints));
+    AddField(line, bonus ? IntToString(ClampedRound(bonus1Time)) : std::string());
+    AddField(line, ispy ? std::string() : IntToString(bonus1Hits));
+    AddField(line, ispy ? std::string() : IntToString(bonus1Missed));
+    AddField(line, bonus ? IntToString(bonus1Hints) : std::string());
+    line += '\n';
+
+    // A log another header heads (an older layout, a damaged file) is
+    // started anew, so every line under the header matches it.
+    const std::string path = StatLevelLogPath(logs.baseFolder, player.name);
+    const bool append = FirstLine(path) == logHeader;
+    if (FILE* file = std::fopen(path.c_str(), append ? "a" : "w")) {
+        const std::string text = append ? line : logHeader + "\n" + line;
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    WriteClicksLog(player.name, logs);
 }

@@ -83,20 +83,10 @@ std::vector<LevelStage> ReadLevelList(const char* fileName, bool readAchive)
     return list;
 }
 
-// Entry n (1-based) of a list, or null outside it.
-template <typename T>
-const T* Nth(const std::vector<T>& list, int n)
-{
-    if (n < 1 || static_cast<size_t>(n) > list.size()) {
-        return nullptr;
-    }
-    return &list[static_cast<size_t>(n - 1)];
-}
-
 const LevelInfo* LevelOf(const std::vector<LevelStage>& list, int stage, int level)
 {
-    const LevelStage* s = Nth(list, stage);
-    return s != nullptr ? Nth(s->levels, level) : nullptr;
+    const LevelStage* s = NthEntry(list, stage);
+    return s != nullptr ? NthEntry(s->levels, level) : nullptr;
 }
 
 std::string TextOf(const std::string* text)
@@ -115,7 +105,7 @@ const LevelInfo* BoxOf(const std::vector<LevelStage>& boxes, int box)
 const LevelStage* CurrentStageOf(
     const std::vector<LevelStage>& stages, const std::vector<LevelStage>& boxes, const PlayerInfo& p)
 {
-    return p.currentGameType == kBonusMatch3 ? Nth(boxes, p.bonusStage) : Nth(stages, p.stage);
+    return p.currentGameType == kBonusMatch3 ? NthEntry(boxes, p.bonusStage) : NthEntry(stages, p.stage);
 }
 
 // Only the match-3 and hidden-object levels of a stage award artefacts.
@@ -127,7 +117,7 @@ bool AwardsArtefacts(const LevelInfo& level)
 // A box number from a script is checked before it indexes the boxes.
 bool IsBox(const std::vector<LevelStage>& boxes, int box, const char* operation)
 {
-    if (Nth(boxes, box) == nullptr) {
+    if (NthEntry(boxes, box) == nullptr) {
         LogError(operation,
             "no bonus box " + ToString(box) + " (" + ToString(static_cast<int>(boxes.size())) + " boxes)");
         return false;
@@ -164,9 +154,9 @@ int PlayerInfo::GetRound() const
 int PlayerInfo::GetRound(const std::vector<LevelStage>& stageList) const
 {
     int round = number;
-    if (const LevelStage* s = Nth(stageList, stage)) {
+    if (const LevelStage* s = NthEntry(stageList, stage)) {
         for (int k = 1; k < level; ++k) {
-            const LevelInfo* before = Nth(s->levels, k);
+            const LevelInfo* before = NthEntry(s->levels, k);
             if (before == nullptr) {
                 break;
             }
@@ -197,13 +187,13 @@ std::string GameInfo::getLevelFileName()
     const PlayerInfo& p = GetPlayerInfo(activePlayerName);
     if (p.currentGameType == kBonusMatch3) {
         const LevelInfo* box = BoxOf(bonusBoxes, p.bonusStage);
-        return box != nullptr ? TextOf(Nth(box->levelIds, p.bonusLevel)) : std::string();
+        return box != nullptr ? TextOf(NthEntry(box->levelIds, p.bonusLevel)) : std::string();
     }
     if (p.stage == 0) {
         return "Altar";
     }
     const LevelInfo* level = LevelOf(stages, p.stage, p.level);
-    return level != nullptr ? TextOf(Nth(level->levelIds, p.number)) : std::string();
+    return level != nullptr ? TextOf(NthEntry(level->levelIds, p.number)) : std::string();
 }
 
 std::string GameInfo::GetLevelFile()
@@ -224,7 +214,7 @@ std::string GameInfo::GetLevelArtefactId()
 {
     const PlayerInfo& p = GetPlayerInfo(activePlayerName);
     const LevelInfo* level = LevelOf(stages, p.stage, p.level);
-    return level != nullptr ? TextOf(Nth(level->artefactIds, 1)) : std::string();
+    return level != nullptr ? TextOf(NthEntry(level->artefactIds, 1)) : std::string();
 }
 
 std::vector<std::string> GameInfo::GetLevelArtefacts()
@@ -238,7 +228,7 @@ std::vector<std::string> GameInfo::GetLevelArtefacts()
         return level->artefactIds;
     }
     // A match-3 level awards one artefact per round.
-    const std::string* id = Nth(level->artefactIds, p.number);
+    const std::string* id = NthEntry(level->artefactIds, p.number);
     return id != nullptr ? std::vector<std::string> { *id } : std::vector<std::string>();
 }
 
@@ -249,7 +239,7 @@ std::string GameInfo::GetCurrentArtefactId()
         return GetBonusArtefactId(p.bonusStage, p.bonusLevel);
     }
     const LevelInfo* level = LevelOf(stages, p.stage, p.level);
-    return level != nullptr ? TextOf(Nth(level->artefactIds, p.number)) : std::string();
+    return level != nullptr ? TextOf(NthEntry(level->artefactIds, p.number)) : std::string();
 }
 
 std::vector<std::string> GameInfo::GetStageArtefacts()
@@ -270,7 +260,7 @@ std::vector<std::string> GameInfo::GetStageArtefacts()
 std::string GameInfo::GetBonusArtefactId(int box, int n) const
 {
     const LevelInfo* first = BoxOf(bonusBoxes, box);
-    return first != nullptr ? TextOf(Nth(first->artefactIds, n)) : std::string();
+    return first != nullptr ? TextOf(NthEntry(first->artefactIds, n)) : std::string();
 }
 
 int GameInfo::GetBonusBoxLevelCount(int i) const

@@ -30,6 +30,17 @@ struct LevelStage {
     std::string achive;
 };
 
+// Entry n (1-based) of a list, or null outside it: positions come from
+// profiles and scripts and are checked before they index a list.
+template <typename T>
+const T* NthEntry(const std::vector<T>& list, int n)
+{
+    if (n < 1 || static_cast<size_t>(n) > list.size()) {
+        return nullptr;
+    }
+    return &list[static_cast<size_t>(n - 1)];
+}
+
 // One stage of the music list.
 struct StageMusicInfo {
     std::string startMusicName;

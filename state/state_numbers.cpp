@@ -41,6 +41,11 @@ int ClampedFloor(float value)
     return ClampToInt(std::floor(static_cast<double>(value)));
 }
 
+int ClampedRound(float value)
+{
+    return ClampToInt(std::round(static_cast<double>(value)));
+}
+
 bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target)
 {
     std::string text;

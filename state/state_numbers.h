@@ -9,6 +9,7 @@ class XMLElement;
 // not turn into undefined behaviour, so it is clamped (NaN gives 0).
 int ClampedTruncate(float value);
 int ClampedFloor(float value);
+int ClampedRound(float value); // half away from zero
 
 // An integer of the game-state file, read as "%d" reads it (a text that
 // does not start with a number gives 0), except that a number that does not

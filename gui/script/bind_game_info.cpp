@@ -12,7 +12,7 @@ void RegisterGameInfoClass(lua_State* state)
     using luabind::class_;
     // clang-format off
     luabind::module(state)[
-        DefinePlayerRows(class_<GameInfo>("GameInfo"))
+        DefineProgressRows(DefinePlayerRows(class_<GameInfo>("GameInfo")))
             .def("LoadLevelMap", &GameInfo::LoadLevelMap)
             .def("getLevelFileName", &GameInfo::getLevelFileName)
             .def("getStage", &GameInfo::getStage)

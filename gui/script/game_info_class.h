@@ -16,5 +16,8 @@ using GameInfoClass = luabind::class_<GameInfo>;
 // screensaver options and the active player's record; gives the class back
 // for more rows.
 GameInfoClass& DefinePlayerRows(GameInfoClass&& gameInfoClass);
+// Progress through the campaign, the hidden-object statistics, the tips,
+// the help and panel flags and the developer view.
+GameInfoClass& DefineProgressRows(GameInfoClass& gameInfoClass);
 
 } // namespace Script

@@ -613,6 +613,26 @@ TEST_F(ResourceLoadTest, EveryArtefactOfTheLevelListsLoadsWithItsPictures)
     Core::g_resourceManager.DestroyAll();
 }
 
+// Each developer key's snippet runs through the program's bindings without
+// an error line: it names only what scripts can reach.
+TEST_F(SampleDataLoadTest, KeyMapSnippetsRunThroughTheBindings)
+{
+    const DataReferences references = CollectReferences();
+    ASSERT_FALSE(references.keyScripts.empty());
+    const int debugScreen = gameInfo.debugScreen;
+    const bool saveEnabled = gameInfo.saveEnabled;
+    gameInfo.saveEnabled = false;
+    Script::CreateState();
+    Script::RegisterBindings();
+    for (const Reference& snippet : references.keyScripts) {
+        Script::DoString(snippet.name);
+        EXPECT_TRUE(ErrorLines().empty()) << snippet.from << ": " << snippet.name << Listed(ErrorLines());
+    }
+    Script::CloseState();
+    gameInfo.debugScreen = debugScreen;
+    gameInfo.saveEnabled = saveEnabled;
+}
+
 TEST_F(ResourceLoadTest, CursorPicturesLoad)
 {
     Cursor cursor;
