@@ -480,6 +480,14 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     EXPECT_EQ(gameInfo.getNumberOfPlayers(), game ? 1 : 0);
     EXPECT_EQ(gameInfo.isPlayerExist("Player"), game);
     EXPECT_EQ(gameInfo.activePlayerName, game ? "Player" : activeBefore);
+    if (game) {
+        // A new game at the first stage.
+        const PlayerInfo& player = gameInfo.GetPlayerInfo("Player");
+        EXPECT_EQ(player.stage, 1);
+        EXPECT_EQ(player.level, 1);
+        EXPECT_EQ(player.number, 1);
+        EXPECT_EQ(player.cycle, 1);
+    }
     gameInfo.profiles.clear();
     gameInfo.ResetPlayerLookup();
     gameInfo.activePlayerName = activeBefore;
