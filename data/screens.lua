@@ -119,11 +119,19 @@ local function MakeFirstPlayer()
     end
 end
 
+-- Where the active player stands in the campaign, under the buttons.
+local function ShowProgress()
+    local text = "Stage " .. gameInfo:getStage() .. ", round " .. gameInfo:getRound()
+        .. ", cycle " .. gameInfo:getCycle()
+    GUI:getLayer("Title"):getWidget("Progress"):AcceptMessage(Message("SetString", text))
+end
+
 -- The game opens on the title through the opening wipe.
 function StartGame()
     MakeFirstPlayer()
     -- Every sound list, FonSound.xml too.
     Sound:Reload()
+    ShowProgress()
     PrepareTitle()
     Start("CrossFade", function(v)
         v:setString("FadeName", "StartCrossCycle")

@@ -504,6 +504,11 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     // pressed again; "Quit" closes the application.
     Layer* title = Core::guiManager.getLayer("Title");
     ASSERT_NE(title, nullptr);
+    // The title shows where the player stands; the screensaver's has no
+    // player to show.
+    const Widget* progress = title->getWidget("Progress");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->GetText(), game ? "Stage 1, round 1, cycle 1" : "");
     const auto* hint = dynamic_cast<const GUI::TextButton*>(title->getWidget("Hint"));
     ASSERT_NE(hint, nullptr);
     static int closes = 0;

@@ -10,6 +10,7 @@
 #include "game/program_parts.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
+#include "gui/layer.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/text_table.h"
@@ -134,6 +135,11 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
     const RichText* greeting = TextTable::GetFormattedText("TitleGreeting");
     ASSERT_NE(greeting, nullptr);
     EXPECT_EQ(greeting->GetLineText(0), "Welcome, Player");
+    // ... and shows where the new game stands.
+    const Layer* title = Core::guiManager.getLayer("Title");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->getWidget("Progress"), nullptr);
+    EXPECT_EQ(title->getWidget("Progress")->GetText(), "Stage 1, round 1, cycle 1");
     // The developer keys of the sample key map.
     EXPECT_EQ(app.GetKeyScript('D'), "gameInfo:ToggleDebugScreen()");
     EXPECT_EQ(app.GetKeyScript('F'), "SetFullscreenMode()");
