@@ -411,6 +411,32 @@ TEST_F(ChipTest, ColourChipsCopyTheirTwoAnimationsAndSpecialChipsHaveNone)
     EXPECT_EQ(colour.cover, CoverNone);
 }
 
+TEST_F(ChipTest, GlintRestartsTheRestingAnimationAfterItsDelay)
+{
+    auto chip = AtRest(3, 0, 0);
+    ASSERT_FALSE(chip->animBase->GetFrames().IsPlaying());
+    chip->StartGlint(0.3f);
+    Run(*chip, 0.29f);
+    EXPECT_FALSE(chip->animBase->GetFrames().IsPlaying());
+    Run(*chip, 0.02f);
+    EXPECT_TRUE(chip->animBase->GetFrames().IsPlaying());
+
+    auto now = AtRest(3, 0, 0);
+    now->StartGlint(0.0f);
+    EXPECT_TRUE(now->animBase->GetFrames().IsPlaying());
+
+    // Only a colour chip at rest glints.
+    auto falling = AtRest(3, 0, 0);
+    falling->StartFall(0.0f, 0.0f);
+    falling->StartGlint(0.0f);
+    falling->StartGlint(0.3f);
+    EXPECT_FALSE(falling->animBase->GetFrames().IsPlaying());
+    EXPECT_FLOAT_EQ(falling->timer, 0.0f);
+    auto debris = AtRest(ChipDebris, 0, 0);
+    debris->StartGlint(0.3f);
+    EXPECT_FLOAT_EQ(debris->timer, 0.0f);
+}
+
 TEST_F(ChipTest, MissingAnimationIsLoggedByTheLookupAndDrawsNothing)
 {
     LogLines log;
