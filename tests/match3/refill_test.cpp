@@ -434,8 +434,8 @@ TEST_F(Match3RefillTest, RefillLooksForTheHintAgain)
     random.ints = { 2 };
     board.FallAndRefill();
     EXPECT_FLOAT_EQ(board.idleTime, 0.0f);
-    // The refill made the column 2, 1, 2 from the top down to row 1, so the
-    // bottom row's swap of its two right chips makes a run.
+    // The refill made column 2 read 2, 2, 1 from the top, so the bottom
+    // row's swap of its two right chips makes a run.
     EXPECT_EQ(Rows(3, 3), std::vector<std::string>({ "1 0 2", "0 1 2", "1 2 1" }));
     EXPECT_EQ(board.hintMove[0], Point(1, 0));
     EXPECT_EQ(board.hintMove[1], Point(2, 0));
