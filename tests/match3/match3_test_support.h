@@ -161,6 +161,33 @@ inline void PlaceToken(Match3Board& board, const std::string& token, int column,
     }
 }
 
+// A board with a seeded generator behind the scripted values, no chip
+// animations and the level kinds 0 to 4.
+inline void PrepareBoard(Match3Board& board, ScriptedRandom& random)
+{
+    SeedRandom(7);
+    board.shared.random = &random;
+    board.shared.findAnimation = nullptr;
+    board.shared.SetLevelKinds({ 0, 1, 2, 3, 4 });
+}
+
+// Lays the board text out on an empty board; the field is ready to play.
+inline void BuildBoard(Match3Board& board, const std::vector<std::string>& rows)
+{
+    const int height = static_cast<int>(rows.size());
+    for (int i = 0; i < height; ++i) {
+        std::istringstream tokens(rows[static_cast<size_t>(i)]);
+        std::string token;
+        int column = 0;
+        while (tokens >> token) {
+            PlaceToken(board, token, column, height - 1 - i);
+            ++column;
+        }
+    }
+    board.RecordColumnTops();
+    board.busy = false;
+}
+
 // The token of a cell as a board text writes it (a chip of any state).
 inline std::string TokenOf(const Match3Board& board, int column, int row)
 {
@@ -199,30 +226,10 @@ inline std::string TokenOf(const Match3Board& board, int column, int row)
 
 class BoardTest : public ::testing::Test {
 protected:
-    BoardTest() : board(actions, gameState, effects)
-    {
-        SeedRandom(7);
-        board.shared.random = &random;
-        board.shared.findAnimation = nullptr;
-        board.shared.SetLevelKinds({ 0, 1, 2, 3, 4 });
-    }
+    BoardTest() : board(actions, gameState, effects) { PrepareBoard(board, random); }
 
     // Lays the board text out; the field is ready to play.
-    void Build(const std::vector<std::string>& rows)
-    {
-        const int height = static_cast<int>(rows.size());
-        for (int i = 0; i < height; ++i) {
-            std::istringstream tokens(rows[static_cast<size_t>(i)]);
-            std::string token;
-            int column = 0;
-            while (tokens >> token) {
-                PlaceToken(board, token, column, height - 1 - i);
-                ++column;
-            }
-        }
-        board.RecordColumnTops();
-        board.busy = false;
-    }
+    void Build(const std::vector<std::string>& rows) { BuildBoard(board, rows); }
 
     // The board as text, rows top first, for the lowest `height` rows and
     // `width` columns.
