@@ -1,8 +1,67 @@
 #include "effects/particle_manager.h"
 
 #include "engine/core/global_order.h"
+#include "engine/render/image_loader.h"
+#include "engine/render/texture.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
 
 ParticleManager particleManager AQN_GLOBAL(ParticleManager);
 
+namespace {
+
+const char kSystemsErrorTitle[] = "Ошибка ParticleSystem";
+
+// The loader reports a missing JPEG picture itself (and every picture it
+// reads as converted JPEGs), but not a missing PNG or TGA one.
+bool IsPictureTheLoaderPassesOverWhenMissing(const std::string& path)
+{
+    const ImageFileType type = ImageFileTypeOf(path);
+    return !ImageLoader::ConvertedImages() && (type == ImageFileType::Png || type == ImageFileType::Tga);
+}
+
+} // namespace
+
 ParticleManager::ParticleManager() = default;
 ParticleManager::~ParticleManager() = default;
+
+ParticleEffect& ParticleManager::FindEffect(const std::string& name)
+{
+    auto found = m_effects.find(name);
+    if (found == m_effects.end()) {
+        LogError(kSystemsErrorTitle, "Эффект " + name + " не найден");
+        found = m_effects.emplace(name, ParticleEffect()).first;
+        found->second.name = name;
+    }
+    return found->second;
+}
+
+ParticleEmitter& ParticleManager::FindSystem(const std::string& name)
+{
+    auto found = m_systems.find(name);
+    if (found == m_systems.end()) {
+        LogError(kSystemsErrorTitle, "Система частиц " + name + " не найдена");
+        found = m_systems.emplace(name, ParticleEmitter()).first;
+    }
+    return found->second;
+}
+
+// --- Pictures ------------------------------------------------------------------------
+
+ParticleTextureCache::ParticleTextureCache() = default;
+ParticleTextureCache::~ParticleTextureCache() = default;
+
+const RectangleTexture* ParticleTextureCache::Get(const std::string& path)
+{
+    std::unique_ptr<RectangleTexture>& slot = m_textures[path];
+    if (!slot) {
+        slot = std::make_unique<RectangleTexture>();
+        slot->SetFilter(1);
+        if (slot->Load(path)) {
+            slot->Upload(true);
+        } else if (IsPictureTheLoaderPassesOverWhenMissing(path) && !FileExists(path)) {
+            LogError(kSystemsErrorTitle, "No particle picture " + path + "; its particles are not drawn");
+        }
+    }
+    return slot.get();
+}

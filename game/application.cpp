@@ -1,6 +1,7 @@
 #include "game/application.h"
 
 #include "effects/effect_observer.h"
+#include "effects/particle_manager.h"
 #include "engine/core/conversions.h"
 #include "engine/core/math_utils.h"
 #include "engine/core/xml_read.h"
@@ -161,6 +162,8 @@ void FillFreeFunctionLinks()
         }
     };
     links.loadArtefacts = [] { artefactCatalogue.Load(); };
+    links.loadEffects = [](const std::string& path) { particleManager.LoadEffects(path); };
+    links.loadParticles = [](const std::string& path) { particleManager.LoadParticles(path); };
 }
 
 void EmptyFreeFunctionLinks()
@@ -172,6 +175,8 @@ void EmptyFreeFunctionLinks()
     links.setWindowed = nullptr;
     links.setCustomCursor = nullptr;
     links.loadArtefacts = nullptr;
+    links.loadEffects = nullptr;
+    links.loadParticles = nullptr;
 }
 
 } // namespace

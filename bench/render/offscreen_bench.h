@@ -12,13 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Runs the registered benchmarks on the device. `prepare` runs once the
-// device exists and may refuse (false); `finish` runs before the device goes.
+// device exists and may refuse (false); `finish` runs before the device goes;
+// `wrap`, when given, stands between the render device and the OpenGL one.
 inline int RunOnOffscreenDevice(int argc, char** argv, const char* program,
-    const std::function<bool()>& prepare = {}, const std::function<void()>& finish = {})
+    const std::function<bool()>& prepare = {}, const std::function<void()>& finish = {},
+    const std::function<std::unique_ptr<Platform::GfxDevice>(std::unique_ptr<Platform::GfxDevice>)>& wrap = {})
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
@@ -36,7 +40,11 @@ inline int RunOnOffscreenDevice(int argc, char** argv, const char* program,
         return 1;
     }
     int result = 1;
-    if (g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) {
+    std::unique_ptr<Platform::GfxDevice> device = Platform::CreateGLDevice(window);
+    if (wrap) {
+        device = wrap(std::move(device));
+    }
+    if (g_renderDevice.Create(std::move(device), 1)) {
         if (!prepare || prepare()) {
             benchmark::RunSpecifiedBenchmarks();
             result = 0;

@@ -39,21 +39,37 @@ uint32_t AccumulateDigits(const std::string& text, size_t from)
 
 } // namespace
 
+bool ReadLeadingNumber(const std::string& text, int& value)
+{
+    int read = 0;
+    if (std::sscanf(text.c_str(), "%d", &read) != 1) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool ReadLeadingNumber(const std::string& text, float& value)
+{
+    float read = 0.0f;
+    if (std::sscanf(text.c_str(), "%f", &read) != 1) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
 int StringToInt(const std::string& text)
 {
     int value = 0;
-    if (std::sscanf(text.c_str(), "%d", &value) != 1) {
-        return 0;
-    }
+    ReadLeadingNumber(text, value);
     return value;
 }
 
 float StringToFloat(const std::string& text)
 {
     float value = 0.0f;
-    if (std::sscanf(text.c_str(), "%f", &value) != 1) {
-        return 0.0f;
-    }
+    ReadLeadingNumber(text, value);
     return value;
 }
 

@@ -75,6 +75,13 @@ int RandomInt(int n)
         (static_cast<double>(n) - 0.001));
 }
 
+unsigned RandomIndex(unsigned n)
+{
+    const double index = static_cast<double>(RandomRaw()) / kRandomMax * (static_cast<double>(n) - 0.001);
+    // For n = 0 the product lies in (-0.001, 0], which truncates to 0.
+    return static_cast<unsigned>(static_cast<long long>(index));
+}
+
 float SinF(float x)
 {
     return std::sin(x);
@@ -125,4 +132,38 @@ int Sign(float x)
         return 1;
     }
     return 0;
+}
+
+float ClampFloat(float lo, float hi, float x)
+{
+    if (lo > x) {
+        return lo;
+    }
+    if (x > hi) {
+        return hi;
+    }
+    return x;
+}
+
+FPoint RotateVector(const FPoint& vector, float a)
+{
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    return FPoint(vector.x * c - vector.y * s, vector.x * s + vector.y * c);
+}
+
+float AngleBetween(const Vector3& u, const Vector3& v)
+{
+    constexpr float kTwoPi = 6.2831855f;
+    const float lengths = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z) * std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(lengths > 0.0f)) {
+        return 0.0f;
+    }
+    // Rounding can push the cosine a hair past 1, where acos has no value.
+    const float cosine = ClampFloat(-1.0f, 1.0f, (u.x * v.x + u.y * v.y + u.z * v.z) / lengths);
+    float angle = std::acos(cosine);
+    if ((u.x * v.y - u.y * v.x) / lengths < 0.0f) {
+        angle = kTwoPi - angle;
+    }
+    return ClampFloat(0.0f, kTwoPi, angle);
 }

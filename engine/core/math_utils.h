@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/value_types.h"
+
 #include <cstdint>
 
 // The random functions draw from one process-wide generator of 15-bit values
@@ -15,6 +17,8 @@ float ease(float t, float in, float out);
 float RandomFloat(float max);          // 0 up to just below max
 float RandomRange(float min, float max);
 int RandomInt(int n);                  // 0 .. n - 1 for n >= 1; 0 for n = 0
+// The unsigned form: an index below n for n >= 1, 0 for n = 0.
+unsigned RandomIndex(unsigned n);
 
 float SinF(float x);
 float Fabs(float x);
@@ -24,3 +28,17 @@ int CeilToInt(float x);
 int FloorToInt(float x);
 int Clamp(int lo, int hi, int v);
 int Sign(float x);
+// lo when lo > x, else hi when x > hi, else x.
+float ClampFloat(float lo, float hi, float x);
+
+struct Vector3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+// The vector turned counterclockwise by a radians.
+FPoint RotateVector(const FPoint& vector, float a);
+// The counterclockwise turn in the xy plane that takes u onto v's direction,
+// in 0..2pi; 0 when either vector has no length.
+float AngleBetween(const Vector3& u, const Vector3& v);

@@ -140,8 +140,12 @@ void TimedSpline::addKey(float value, float time, float value2)
 
 void TimedSpline::CalculateGradient(bool cycled)
 {
-    std::stable_sort(m_keys.begin(), m_keys.end(),
-        [](const Key& a, const Key& b) { return a.time < b.time; });
+    const auto earlier = [](const Key& a, const Key& b) { return a.time < b.time; };
+    // A stable sort takes a buffer from the heap; keys already in order, as
+    // they are whenever gradients are computed again, need none.
+    if (!std::is_sorted(m_keys.begin(), m_keys.end(), earlier)) {
+        std::stable_sort(m_keys.begin(), m_keys.end(), earlier);
+    }
     if (m_keys.empty()) {
         return;
     }

@@ -52,3 +52,15 @@ bool ReadXmlString(const tinyxml2::XMLElement* element, const char* name, std::s
     target = text;
     return true;
 }
+
+bool ReadXmlNumber(const tinyxml2::XMLElement* element, const char* name, int& target)
+{
+    const char* text = AttributeText(element, name);
+    return text != nullptr && ReadLeadingNumber(text, target);
+}
+
+bool ReadXmlNumber(const tinyxml2::XMLElement* element, const char* name, float& target)
+{
+    const char* text = AttributeText(element, name);
+    return text != nullptr && ReadLeadingNumber(text, target);
+}

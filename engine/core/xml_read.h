@@ -13,3 +13,9 @@ bool ReadXmlInt(const tinyxml2::XMLElement* element, const char* name, int& targ
 bool ReadXmlFloat(const tinyxml2::XMLElement* element, const char* name, float& target);
 bool ReadXmlBool(const tinyxml2::XMLElement* element, const char* name, bool& target);
 bool ReadXmlString(const tinyxml2::XMLElement* element, const char* name, std::string& target);
+
+// For numbers where a default matters more than a zero: an attribute whose
+// text does not start with a number leaves the target as it was, as a
+// missing one does. True when a number was read.
+bool ReadXmlNumber(const tinyxml2::XMLElement* element, const char* name, int& target);
+bool ReadXmlNumber(const tinyxml2::XMLElement* element, const char* name, float& target);

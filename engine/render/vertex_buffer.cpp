@@ -82,14 +82,15 @@ void VertexBuffer::SetRotatedQuad(int index, float centerX, float centerY, float
                    UVRect{0.0f, 1.0f, 0.0f, 1.0f});
 }
 
-void VertexBuffer::SetQuadUV(int index, float, float, float, float, float angle, const Color& color, float u0,
-                             float u1, float v0, float v1)
+void VertexBuffer::SetQuadUV(int index, float centerX, float centerY, float width, float height, float angle,
+                             const Color& color, float u0, float u1, float v0, float v1)
 {
     Vertex* quad = QuadAt(index);
     if (quad == nullptr) {
         return;
     }
-    FillTurnedQuad(quad, 100.0f, 100.0f, 100.0f, 100.0f, angle, ColorToArgb(color), UVRect{u0, u1, v0, v1});
+    FillTurnedQuad(quad, centerX, centerY, width * 0.5f, height * 0.5f, angle, ColorToArgb(color),
+                   UVRect{u0, u1, v0, v1});
 }
 
 void CreateParticleVertexBuffer()

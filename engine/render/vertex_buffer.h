@@ -30,10 +30,9 @@ public:
     // A width x height quad centred on the point and turned by the angle (radians).
     void SetRotatedQuad(int index, float centerX, float centerY, float width, float height, float angle,
                         const Color& color);
-    // The 200 x 200 square centred on (100, 100), turned by the angle, with the
-    // given texture coordinates; callers place and size it with the world
-    // transform, so the first four arguments are not used.
-    void SetQuadUV(int index, float unusedX, float unusedY, float unusedWidth, float unusedHeight, float angle,
+    // The same with a texture rectangle: u0 on the left edge, u1 on the right,
+    // v0 on the lower edge, v1 on the upper one.
+    void SetQuadUV(int index, float centerX, float centerY, float width, float height, float angle,
                    const Color& color, float u0, float u1, float v0, float v1);
 
     int GetVertexCount() const { return m_vertexCount; }

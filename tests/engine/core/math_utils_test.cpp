@@ -113,4 +113,64 @@ TEST(RandomTest, RandomFloatStaysBelowMax)
     }
 }
 
+TEST(RandomTest, RandomIndexStaysBelowItsBound)
+{
+    SeedRandom(3);
+    for (unsigned n : {1u, 2u, 5u, 300u, 70000u}) {
+        std::set<unsigned> seen;
+        for (int i = 0; i < 20000; ++i) {
+            const unsigned v = RandomIndex(n);
+            ASSERT_LT(v, n) << n;
+            seen.insert(v);
+        }
+        if (n <= 5) {
+            EXPECT_EQ(seen.size(), n) << n;
+        }
+    }
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(RandomIndex(0), 0u);
+    }
+}
+
+TEST(MathTest, ClampFloatTakesTheBoundsInItsOrder)
+{
+    EXPECT_EQ(ClampFloat(0.0f, 1.0f, -0.5f), 0.0f);
+    EXPECT_EQ(ClampFloat(0.0f, 1.0f, 1.5f), 1.0f);
+    EXPECT_EQ(ClampFloat(0.0f, 1.0f, 0.25f), 0.25f);
+    // lo is tested first.
+    EXPECT_EQ(ClampFloat(2.0f, 1.0f, 1.5f), 2.0f);
+}
+
+TEST(MathTest, RotateVectorTurnsCounterclockwise)
+{
+    const FPoint quarter = RotateVector(FPoint(2.0f, 0.0f), 1.5707964f);
+    EXPECT_NEAR(quarter.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(quarter.y, 2.0f, 1e-6f);
+    const FPoint back = RotateVector(FPoint(1.0f, 1.0f), -0.7853982f);
+    EXPECT_NEAR(back.x, 1.4142135f, 1e-6f);
+    EXPECT_NEAR(back.y, 0.0f, 1e-6f);
+}
+
+TEST(MathTest, AngleBetweenCoversTheWholeTurn)
+{
+    const float pi = 3.14159265f;
+    struct Case {
+        Vector3 u;
+        float angle;
+    } cases[] = {
+        {{1, 0, 0}, 0.0f},
+        {{1, -1, 0}, pi / 4},
+        {{0, -3, 0}, pi / 2},
+        {{-1, 0, 0}, pi},
+        {{0, 2, 0}, 1.5f * pi},
+        {{1, 1, 0}, 1.75f * pi},
+        {{0, 0, 0}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(AngleBetween(c.u, Vector3{1, 0, 0}), c.angle, 1e-5f) << c.u.x << ", " << c.u.y;
+    }
+    // Scaled vectors whose cosine rounds past 1 still give a number.
+    EXPECT_NEAR(AngleBetween(Vector3{3e-3f, 0, 0}, Vector3{7e5f, 0, 0}), 0.0f, 1e-6f);
+}
+
 } // namespace

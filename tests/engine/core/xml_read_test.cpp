@@ -42,6 +42,25 @@ TEST_F(XmlReadTest, UnreadableTextStillCountsAsPresent)
     EXPECT_FLOAT_EQ(f, 0.0f);
 }
 
+TEST_F(XmlReadTest, NumbersKeepTheTargetForTextThatIsNoNumber)
+{
+    struct Case {
+        const char* name;
+        bool read;
+        int i;
+        float f;
+    } cases[] = {{"i", true, 12, 12.0f}, {"f", true, 2, 2.5f}, {"bad", false, 77, 77.0f},
+                 {"empty", false, 77, 77.0f}, {"missing", false, 77, 77.0f}};
+    for (const Case& c : cases) {
+        int i = 77;
+        float f = 77.0f;
+        EXPECT_EQ(ReadXmlNumber(e, c.name, i), c.read) << c.name;
+        EXPECT_EQ(ReadXmlNumber(e, c.name, f), c.read) << c.name;
+        EXPECT_EQ(i, c.i) << c.name;
+        EXPECT_FLOAT_EQ(f, c.f) << c.name;
+    }
+}
+
 TEST_F(XmlReadTest, BoolTakesTrueAndOne)
 {
     struct Case {

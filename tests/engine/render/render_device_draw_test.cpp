@@ -293,20 +293,26 @@ TEST_F(VertexBufferTest, RotatedQuadTurnsAboutItsCentre)
     EXPECT_EQ(v[0].color, 0x04010203u);
 }
 
-TEST_F(VertexBufferTest, QuadWithCoordinatesIsAFixedSquarePlacedByTheTransform)
+TEST_F(VertexBufferTest, QuadWithCoordinatesIsPlacedSizedAndTurnedLikeTheRotatedQuad)
 {
     VertexBuffer buffer;
     buffer.CreateQuads(2);
-    buffer.SetQuadUV(0, 500, 400, 7, 9, 0.0f, Color(), 0.25f, 0.5f, 0.125f, 0.375f);
-    buffer.SetQuadUV(1, -3, 8, 70, 90, 0.0f, Color(), 0.25f, 0.5f, 0.125f, 0.375f);
+    buffer.SetQuadUV(0, 500, 400, 20, 10, 0.0f, Color(1, 2, 3, 4), 0.25f, 0.5f, 0.125f, 0.375f);
+    // A quarter turn about (100, 50): the lower-left corner (-10, -5) goes to (5, -10).
+    buffer.SetQuadUV(1, 100, 50, 20, 10, 3.14159265f / 2.0f, Color(), 0.25f, 0.5f, 0.125f, 0.375f);
     const std::vector<GfxVertex>& v = buffer.GetVertices();
     const std::vector<GfxVertex> first(v.begin(), v.begin() + 6);
-    const std::vector<GfxVertex> second(v.begin() + 6, v.end());
-    const std::vector<Corner> expected = {{0, 0, 0.25f, 0.125f},   {200, 0, 0.5f, 0.125f},
-                                          {0, 200, 0.25f, 0.375f}, {0, 200, 0.25f, 0.375f},
-                                          {200, 0, 0.5f, 0.125f},  {200, 200, 0.5f, 0.375f}};
-    ExpectCorners(first, expected);
-    ExpectCorners(second, expected);
+    ExpectCorners(first, {{490, 395, 0.25f, 0.125f}, {510, 395, 0.5f, 0.125f}, {490, 405, 0.25f, 0.375f},
+                          {490, 405, 0.25f, 0.375f}, {510, 395, 0.5f, 0.125f}, {510, 405, 0.5f, 0.375f}});
+    EXPECT_EQ(v[0].color, 0x04010203u);
+    EXPECT_NEAR(v[6].x, 105.0f, 1e-4f);
+    EXPECT_NEAR(v[6].y, 40.0f, 1e-4f);
+    EXPECT_NEAR(v[11].x, 95.0f, 1e-4f);
+    EXPECT_NEAR(v[11].y, 60.0f, 1e-4f);
+    EXPECT_EQ(v[6].u, 0.25f);
+    EXPECT_EQ(v[6].v, 0.125f);
+    EXPECT_EQ(v[11].u, 0.5f);
+    EXPECT_EQ(v[11].v, 0.375f);
 }
 
 TEST_F(VertexBufferTest, QuadsOutsideTheBufferAreIgnored)
