@@ -3,6 +3,11 @@
 LoadResource("Screens.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
+-- Particle effects: the systems first, then the effects that name them, and
+-- the effects written out in full.
+LoadParticles("Particles.xml")
+LoadEffectsGroup("Particles.xml", "Common")
+LoadEffects("Effects.xml")
 GUI:LoadLayers("Layers.xml")
 LoadArtefacts()
 StartGame()

@@ -95,7 +95,8 @@ std::string StripComments(const std::string& source)
 std::vector<std::pair<std::string, std::string>> ScriptCalls(const std::string& source)
 {
     static const char* const kFunctions[] = { "LoadResource", "LoadLayers", "LoadText", "getLayer", "PlaySample",
-        "FadeInTrack", "FadeInTrackContinue", "FadeOutTrack", "PlayTrack", "DelayPlayTrack" };
+        "FadeInTrack", "FadeInTrackContinue", "FadeOutTrack", "PlayTrack", "DelayPlayTrack", "LoadParticles",
+        "LoadEffects", "LoadEffectsGroup" };
     const std::string code = StripComments(source);
     std::vector<std::pair<std::string, std::string>> calls;
     for (size_t i = 0; i < code.size(); ++i) {
@@ -157,8 +158,10 @@ private:
             m_out.duplicates.push_back(file + ": " + name + " is declared twice");
         }
     }
-    // Queues a file for its reader unless it was queued already.
+    // Queues a file for its reader unless it was queued for it already.
     void Queue(std::vector<std::string>& list, const std::string& from, const std::string& file);
+    // The picture a particle system names, where the program looks for it.
+    void AddParticlePicture(const std::string& file, const Element& system);
 
     void ReadResourceFile(const std::string& file);
     void ReadSounds(const std::string& file, const Element* sounds);
@@ -173,9 +176,12 @@ private:
     void ReadLevelList(const std::string& file);
     void ReadLevelMap();
     void ReadArtefacts();
+    void ReadParticleFile(const std::string& file);
+    void ReadEffectFile(const std::string& file);
 
     DataReferences m_out;
-    std::set<std::string> m_queued;
+    // A file may be queued for more than one reader.
+    std::set<std::pair<const std::vector<std::string>*, std::string>> m_queued;
 };
 
 DataReferences Collector::Collect()
@@ -221,6 +227,12 @@ DataReferences Collector::Collect()
             ReadScript(m_out.scripts[scripts++]);
         }
     }
+    for (const std::string& file : m_out.particleFiles) {
+        ReadParticleFile(file);
+    }
+    for (const std::string& file : m_out.effectFiles) {
+        ReadEffectFile(file);
+    }
     return m_out;
 }
 
@@ -244,9 +256,17 @@ const Element* Collector::Load(tinyxml2::XMLDocument& document, const std::strin
 void Collector::Queue(std::vector<std::string>& list, const std::string& from, const std::string& file)
 {
     AddFile(from, file);
-    if (m_queued.insert(file).second) {
+    if (m_queued.insert({ &list, file }).second) {
         list.push_back(file);
     }
+}
+
+void Collector::AddParticlePicture(const std::string& file, const Element& system)
+{
+    // A picture whose path does not begin with "textures" is looked for in
+    // the particle folder.
+    const std::string texture = Attribute(system, "texture");
+    AddFile(file, texture.compare(0, 8, "textures") == 0 ? texture : "textures\\Particles\\" + texture);
 }
 
 void Collector::ReadResourceFile(const std::string& file)
@@ -474,6 +494,10 @@ void Collector::ReadScript(const std::string& file)
             Queue(m_out.layerFiles, file, name);
         } else if (function == "LoadText") {
             Queue(m_out.textFiles, file, name);
+        } else if (function == "LoadParticles") {
+            Queue(m_out.particleFiles, file, name);
+        } else if (function == "LoadEffects" || function == "LoadEffectsGroup") {
+            Queue(m_out.effectFiles, file, name);
         } else if (function == "getLayer") {
             m_out.layerNames.push_back({ file, name });
         } else if (function == "PlaySample") {
@@ -584,6 +608,37 @@ void Collector::ReadArtefacts()
     });
 }
 
+void Collector::ReadParticleFile(const std::string& file)
+{
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, file, nullptr);
+    ForEachChild(root, "ParticleSystem", [&](const Element& system) {
+        Declare(m_out.particleSystems, file, Attribute(system, "name"));
+        AddParticlePicture(file, system);
+    });
+}
+
+void Collector::ReadEffectFile(const std::string& file)
+{
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, file, nullptr);
+    if (root == nullptr) {
+        return;
+    }
+    // Systems of the root's own make the effects name their systems.
+    const bool byReference = root->FirstChildElement("ParticleSystem") != nullptr;
+    ForEachChild(root, "Effect", [&](const Element& effect) {
+        Declare(m_out.effects, file, Attribute(effect, "name"));
+        ForEachChild(&effect, "ParticleSystem", [&](const Element& system) {
+            if (byReference) {
+                m_out.particleSystemNames.push_back({ file, Attribute(system, "name") });
+            } else {
+                AddParticlePicture(file, system);
+            }
+        });
+    });
+}
+
 void AddUndeclared(
     const std::vector<Reference>& references, const std::set<std::string>& declared, std::vector<std::string>& broken)
 {
@@ -618,6 +673,7 @@ std::vector<std::string> FindBrokenReferences(const DataReferences& references)
     AddUndeclared(references.fontNames, references.fonts, broken);
     AddUndeclared(references.textIds, references.strings, broken);
     AddUndeclared(references.formattedTextIds, references.formattedTexts, broken);
+    AddUndeclared(references.particleSystemNames, references.particleSystems, broken);
     broken.insert(broken.end(), references.unreadable.begin(), references.unreadable.end());
     broken.insert(broken.end(), references.duplicates.begin(), references.duplicates.end());
     return broken;

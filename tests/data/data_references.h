@@ -25,6 +25,8 @@ struct DataReferences {
     std::vector<std::string> textFiles;
     std::vector<std::string> scripts;
     std::vector<std::string> otherFiles; // read by the program by name
+    std::vector<std::string> particleFiles; // particle systems
+    std::vector<std::string> effectFiles; // particle effects
 
     // Names given.
     std::vector<Reference> files;
@@ -39,6 +41,7 @@ struct DataReferences {
     std::vector<Reference> fontNames; // fonts the layers' controls name
     std::vector<Reference> textIds; // "#id" texts of the layers' controls, "#" dropped
     std::vector<Reference> formattedTextIds; // formatted texts of the layers' controls
+    std::vector<Reference> particleSystemNames; // systems the effects name
 
     // Names declared.
     std::set<std::string> textures;
@@ -54,6 +57,8 @@ struct DataReferences {
     std::set<std::string> layers;
     std::set<std::string> strings; // ids of the text files' plain texts
     std::set<std::string> formattedTexts; // ids of their formatted texts
+    std::set<std::string> particleSystems;
+    std::set<std::string> effects;
 
     // "file: why" for files reached that are not what their reader takes:
     // not XML, or another root element.

@@ -32,7 +32,7 @@ TEST_F(SampleDataReferencesTest, EveryDataFileIsRead)
     const DataReferences references = CollectReferences();
     std::set<std::string> reached;
     for (const auto* list : { &references.resourceFiles, &references.layerFiles, &references.textFiles,
-             &references.scripts, &references.otherFiles }) {
+             &references.scripts, &references.otherFiles, &references.particleFiles, &references.effectFiles }) {
         for (const std::string& file : *list) {
             reached.insert(NativePath(file));
         }
@@ -177,6 +177,23 @@ const BrokenCase kBrokenCases[] = {
     { "a text file of another kind",
         { { "start.lua", "GUI:LoadText(\"Text.xml\")\n" }, { "Text.xml", "<Texts/>" } },
         "Text.xml: its root element is not TextResources" },
+    { "the picture of a particle system, in the particle folder",
+        { { "start.lua", "LoadParticles(\"Fx.xml\")\n" },
+            { "Fx.xml", R"(<P><ParticleSystem name="S" texture="spark.png"/></P>)" } },
+        "Fx.xml: textures\\Particles\\spark.png" },
+    { "the picture of an effect's own system",
+        { { "start.lua", "LoadEffectsGroup(\"Fx.xml\", \"Common\")\n" },
+            { "Fx.xml", R"(<E><Effect name="A"><ParticleSystem texture="textures\glow.png"/></Effect></E>)" } },
+        "Fx.xml: textures\\glow.png" },
+    { "a system an effect names",
+        { { "start.lua", "LoadParticles(\"Fx.xml\")\nLoadEffects(\"Fx.xml\")\n" },
+            { "Fx.xml", R"(<E><ParticleSystem name="S" texture="a.png"/><Effect name="A"><ParticleSystem name="T"/></Effect></E>)" },
+            { "textures/Particles/a.png", "" } },
+        "Fx.xml: T" },
+    { "an effect declared twice",
+        { { "start.lua", "LoadEffects(\"Fx.xml\")\n" },
+            { "Fx.xml", R"(<E><Effect name="A"/><Effect name="A"/></E>)" } },
+        "Fx.xml: A is declared twice" },
 };
 
 class BrokenReferenceTest : public DataFolderTest, public ::testing::WithParamInterface<BrokenCase> {};

@@ -7,6 +7,7 @@
 #include "tests/data/sample_data_support.h"
 #include "tests/engine/render/fake_gfx_device.h"
 
+#include "effects/particle_manager.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
@@ -470,11 +471,18 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     gameInfo.profiles.clear();
     gameInfo.ResetPlayerLookup();
 
+    // As start-up does: the scripts' effects files reach the particle manager.
+    Script::FreeFunctionLinks& links = Script::GetFreeFunctionLinks();
+    links.loadEffects = [](const std::string& path) { particleManager.LoadEffects(path); };
+    links.loadParticles = [](const std::string& path) { particleManager.LoadParticles(path); };
+
     Script::DoFile(startScript);
     const bool game = std::string(startScript) == "start.lua";
     EXPECT_EQ(StackNames(), game ? "StartCrossCycle" : "Title");
     RunFrames(60);
 
+    links.loadEffects = nullptr;
+    links.loadParticles = nullptr;
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
     // The game makes its first player; the screensaver plays for nobody.
     EXPECT_EQ(gameInfo.getNumberOfPlayers(), game ? 1 : 0);
@@ -513,7 +521,6 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     ASSERT_NE(hint, nullptr);
     static int closes = 0;
     closes = 0;
-    Script::FreeFunctionLinks& links = Script::GetFreeFunctionLinks();
     const auto closeApplication = links.closeApplication;
     links.closeApplication = [] { ++closes; };
     struct Press {
@@ -644,6 +651,38 @@ TEST_F(SampleDataLoadTest, KeyMapSnippetsRunThroughTheBindings)
     Script::CloseState();
     gameInfo.debugScreen = debugScreen;
     gameInfo.saveEnabled = saveEnabled;
+}
+
+// The effects files the start script names load, systems first, with every
+// picture and every system they name; each effect has particles to show.
+TEST_F(ResourceLoadTest, ParticleEffectsLoadWithTheirPicturesAndSystems)
+{
+    const DataReferences references = CollectReferences();
+    ASSERT_FALSE(references.particleFiles.empty());
+    ASSERT_FALSE(references.effectFiles.empty());
+    ParticleManager manager;
+    for (const std::string& file : references.particleFiles) {
+        manager.LoadParticles(file);
+    }
+    for (const std::string& file : references.effectFiles) {
+        manager.LoadEffects(file);
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    EXPECT_EQ(manager.GetEffectCount(), references.effects.size());
+    for (const std::string& name : references.effects) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(manager.HasEffect(name));
+        const ParticleEffect& effect = manager.FindEffect(name);
+        ASSERT_FALSE(effect.emitters.empty());
+        for (const ParticleEmitter& emitter : effect.emitters) {
+            EXPECT_GT(emitter.GetParticleCount(), 0);
+            ASSERT_NE(emitter.texture, nullptr);
+            EXPECT_TRUE(emitter.texture->IsUploaded());
+            if (emitter.isAnimation) {
+                EXPECT_GT(emitter.GetLastFrame(), 0);
+            }
+        }
+    }
 }
 
 TEST_F(ResourceLoadTest, CursorPicturesLoad)

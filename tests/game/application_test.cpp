@@ -1,5 +1,6 @@
 #include "game/application.h"
 
+#include "effects/particle_manager.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
@@ -481,6 +482,21 @@ TEST_F(ApplicationTest, LoadArtefactsFromTheStartScriptFillsTheCatalogue)
     EXPECT_FALSE(LogHolds("LoadArtefacts")) << "the call is handled";
     artefactCatalogue.Clear();
     ArtefactPicture::ResetSharedState();
+}
+
+TEST_F(ApplicationTest, ScriptsLoadParticleSystemsAndEffectsIntoTheParticleManager)
+{
+    WriteWholeFile("app_systems.xml", "<S><ParticleSystem name='AppLinkSystem' numOfParticles='2'/></S>");
+    WriteWholeFile("app_effects.xml",
+                   "<E><ParticleSystem/><Effect name='AppLinkEffect'><ParticleSystem name='AppLinkSystem'/></Effect></E>");
+    WriteWholeFile("start_local.lua", "LoadParticles('app_systems.xml')\nLoadEffects('app_effects.xml')");
+    Application& app = MakeApp();
+    app.Init(false);
+    ASSERT_TRUE(particleManager.HasSystem("AppLinkSystem"));
+    ASSERT_TRUE(particleManager.HasEffect("AppLinkEffect"));
+    ASSERT_EQ(particleManager.FindEffect("AppLinkEffect").emitters.size(), 1u);
+    EXPECT_EQ(particleManager.FindEffect("AppLinkEffect").emitters[0].GetParticleCount(), 2);
+    app.Shutdown();
 }
 
 // --- The start-up ----------------------------------------------------------------------

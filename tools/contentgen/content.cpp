@@ -180,6 +180,11 @@ void WritePictures(Writer& out)
     for (int kind = 0; kind < kChipKinds; ++kind) {
         out.Save(std::string("Textures/Chips/chip_") + chipNames[kind] + ".png", EncodePng(DrawChip(kind)));
     }
+
+    // Particle pictures live in the lower-case folder the effects files
+    // assume for a bare picture name.
+    out.Save("textures/Particles/spark.png", EncodePng(DrawParticleSpark()));
+    out.Save("textures/Particles/frames.png", EncodePng(DrawParticleFrames()));
 }
 
 // Each artefact folder: the whole picture and its silhouette where the

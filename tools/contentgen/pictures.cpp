@@ -641,4 +641,57 @@ Image DrawChip(int kind)
     return canvas.TakeImage(Shade(look.colour, 0.3f));
 }
 
+// --- Particles ----------------------------------------------------------------
+
+Image DrawParticleSpark()
+{
+    Canvas canvas(32, 32);
+    const float c = 16.0f;
+    // A bright core fading to nothing at the edge, with a faint four-point
+    // glint; white, so the particle's colour tints it.
+    canvas.Fill([c](float x, float y) {
+        const float dx = (x - c) / 15.0f;
+        const float dy = (y - c) / 15.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float glow = Clamp01(1.0f - r);
+        const float glint = Clamp01(1.0f - std::fabs(dx * dy) * 40.0f) * Clamp01(1.0f - r) * 0.5f;
+        return WithAlpha(Rgb(255, 255, 255), Clamp01(glow * glow + glint));
+    });
+    return canvas.TakeImage(Rgb(255, 255, 255));
+}
+
+namespace {
+
+// The seven segments of a digit in a box of 10 x 16 at (x, y): top, upper
+// right, lower right, bottom, lower left, upper left, middle.
+void DrawDigit(Canvas& canvas, int digit, float x, float y, Rgba colour)
+{
+    static const char* const kSegments[] = { "", "bc", "abged", "abgcd", "fgbc" };
+    const Point2 ends[7][2] = {
+        { { 0, 0 }, { 10, 0 } }, { { 10, 0 }, { 10, 8 } }, { { 10, 8 }, { 10, 16 } }, { { 0, 16 }, { 10, 16 } },
+        { { 0, 8 }, { 0, 16 } }, { { 0, 0 }, { 0, 8 } }, { { 0, 8 }, { 10, 8 } },
+    };
+    for (const char* s = kSegments[digit]; *s != '\0'; ++s) {
+        const Point2* end = ends[*s - 'a'];
+        canvas.Draw(Capsule(x + end[0].x, y + end[0].y, x + end[1].x, y + end[1].y, 1.6f), colour,
+            Box { x - 3.0f, y - 3.0f, x + 13.0f, y + 19.0f });
+    }
+}
+
+} // namespace
+
+Image DrawParticleFrames()
+{
+    Canvas canvas(64, 64);
+    const Rgba discs[4] = { Rgb(230, 70, 60), Rgb(240, 190, 50), Rgb(70, 190, 90), Rgb(70, 120, 230) };
+    for (int frame = 0; frame < 4; ++frame) {
+        const float left = static_cast<float>(frame % 2 * 32);
+        const float top = static_cast<float>(frame / 2 * 32);
+        canvas.Draw(Circle(left + 16.0f, top + 16.0f, 14.0f), discs[frame],
+            Box { left, top, left + 32.0f, top + 32.0f });
+        DrawDigit(canvas, frame + 1, left + 11.0f, top + 8.0f, Rgb(255, 255, 255));
+    }
+    return canvas.TakeImage();
+}
+
 } // namespace ContentGen

@@ -66,4 +66,9 @@ constexpr int kChipKinds = 7;
 // square, blue diamond, purple pentagon, white octagon.
 Image DrawChip(int kind);
 
+// The particle pictures: a soft white 32 × 32 spark, and a 64 × 64 grid of
+// four 32 × 32 frames numbered 1 to 4 from the top left, row by row.
+Image DrawParticleSpark();
+Image DrawParticleFrames();
+
 } // namespace ContentGen

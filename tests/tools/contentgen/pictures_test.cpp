@@ -215,4 +215,45 @@ TEST(CrossPictureTest, RingsAreCentredAndSeeThrough)
     }
 }
 
+TEST(ParticlePictureTest, TheSparkFadesOutFromItsMiddle)
+{
+    const Image spark = Read(kData + "/textures/Particles/spark.png");
+    ASSERT_EQ(spark.width, 32);
+    ASSERT_EQ(spark.height, 32);
+    EXPECT_GE(Alpha(spark, 16, 16), 240);
+    EXPECT_LT(Alpha(spark, 16, 24), Alpha(spark, 16, 18));
+    EXPECT_EQ(Alpha(spark, 0, 0), 0);
+    EXPECT_EQ(Alpha(spark, 31, 31), 0);
+}
+
+TEST(ParticlePictureTest, FramesAreFourCellsCountedFromTheTopLeft)
+{
+    const Image frames = Read(kData + "/textures/Particles/frames.png");
+    ASSERT_EQ(frames.width, 64);
+    ASSERT_EQ(frames.height, 64);
+    // Each frame's disc by its colour: red, yellow, green, blue.
+    struct Case {
+        int left, top;
+        bool red, green, blue;
+    } cases[] = {
+        { 0, 0, true, false, false },
+        { 32, 0, true, true, false },
+        { 0, 32, false, true, false },
+        { 32, 32, false, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
+        const uint8_t* disc = frames.At(c.left + 6, c.top + 16);
+        EXPECT_EQ(disc[3], 255);
+        EXPECT_EQ(disc[0] > 150, c.red);
+        EXPECT_EQ(disc[1] > 150, c.green);
+        EXPECT_EQ(disc[2] > 150, c.blue);
+        // The digit is white, and the cell's corners clear.
+        const uint8_t* stroke = frames.At(c.left + 21, c.top + 12);
+        EXPECT_GT(std::min({ stroke[0], stroke[1], stroke[2] }), 200);
+        EXPECT_EQ(Alpha(frames, c.left, c.top), 0);
+        EXPECT_EQ(Alpha(frames, c.left + 31, c.top + 31), 0);
+    }
+}
+
 } // namespace
