@@ -79,7 +79,24 @@ end
 
 -- The title screen. "Play" opens the lagoon; the hint under the buttons
 -- blinks a piece of advice when pressed, and goes back when pressed again.
+-- The medallion glows all the time and bursts into sparks when the title
+-- shows and whenever the hint is pressed.
 local hintBlinking = false
+local medallionGlow = nil
+
+-- Effects are placed relative to their widget: 64, 64 is the medallion's
+-- centre. An effect is placed first and then reset, so that it starts there.
+local function StartOnMedallion(name)
+    local effect = GUI:getLayer("Title"):getWidget("Medallion"):AddEffect(name)
+    effect.posX = 64
+    effect.posY = 64
+    effect:Reset()
+    return effect
+end
+
+local function BurstOnMedallion()
+    StartOnMedallion("Sparkle")
+end
 
 function TitleHandler(message)
     if message:getData() ~= "press" then
@@ -98,12 +115,17 @@ function TitleHandler(message)
             hint:AcceptMessage(Message("ShowNewBlinkingText", "TitleHintBlink"))
         end
         hintBlinking = not hintBlinking
+        BurstOnMedallion()
     end
 end
 
 local function PrepareTitle()
     UploadResourceGroup("Title")
     gameInfo:SetCommonMode()
+    if medallionGlow == nil then
+        medallionGlow = StartOnMedallion("MedallionGlow")
+    end
+    BurstOnMedallion()
 end
 
 -- The game keeps its progress under a player; a first start has none yet.

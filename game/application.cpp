@@ -24,6 +24,7 @@
 #include "gui/input_router.h"
 #include "gui/layer.h"
 #include "gui/layer_services.h"
+#include "gui/screen.h"
 #include "gui/script/free_functions.h"
 #include "gui/script/lua_host.h"
 #include "gui/widget.h"
@@ -198,6 +199,8 @@ Application::~Application()
         EmptyFreeFunctionLinks();
         GUI::SetStartScriptRunningTest(nullptr);
         GUI::SetWidgetDevice(nullptr);
+        GUI::SetWidgetEffectGroupMaker(nullptr);
+        Core::screen.SetRunningEffectsSource(nullptr);
         Core::SetScreenLinks(nullptr);
         Widget::SetCursor(nullptr);
         Core::g_resourceManager.SetFrameTimer(nullptr);
@@ -405,6 +408,8 @@ void Application::PublishLinks()
     GUI::SetStartScriptRunningTest(StartScriptRuns);
     GUI::SetLayerTextureLookup(LookUpTexture);
     GUI::SetWidgetDevice(&g_deviceForWidgets);
+    GUI::SetWidgetEffectGroupMaker(MakeParticleEffectGroup);
+    Core::screen.SetRunningEffectsSource(RunningParticleEffectNames);
     Core::g_resourceManager.SetFrameTimer(m_timer.get());
     Sound::g_soundSystem.SetListLoader(&Core::g_resourceManager);
     Sound::g_soundSystem.SetGameState(&g_soundGameState);

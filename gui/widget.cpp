@@ -22,7 +22,12 @@ Widget::Widget(const std::string& name, const Rect& rect)
 {
 }
 
-Widget::~Widget() = default;
+Widget::~Widget()
+{
+    if (m_effects != nullptr) {
+        m_effects->Destroy();
+    }
+}
 
 bool Widget::MouseDown(const Point& p)
 {
@@ -179,10 +184,10 @@ void Widget::SetText(const std::string& text)
     }
 }
 
-ParticleEffect* Widget::AddEffect(const std::string& name)
+ParticleEffectHandle Widget::AddEffect(const std::string& name)
 {
     if (m_effects == nullptr) {
-        return nullptr;
+        return ParticleEffectHandle();
     }
     return m_effects->StartEffect(name);
 }

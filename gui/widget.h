@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-class ParticleEffect;
-
 // The base of everything on screen. Positions are points of the 800x600
 // logical screen with y counted from the bottom. A widget belongs to its
 // layer; its children and parent are links only, never owned.
@@ -62,9 +60,10 @@ public:
     // A text beginning with '#' is the text table's text of the rest.
     void SetText(const std::string& text);
     const std::string& GetText() const { return m_text; }
-    // Starts a copy of the named particle effect on this widget; null when
-    // the widget has no effect group or no effect has that name.
-    ParticleEffect* AddEffect(const std::string& name);
+    // Starts a copy of the named particle effect on this widget, placed
+    // relative to the widget; a handle to nothing when the widget has no
+    // effect group.
+    ParticleEffectHandle AddEffect(const std::string& name);
     bool HitTest(const Point& p) const;
     // Draws the widget whether visible or not; when visible, then its
     // children and its effects.

@@ -5,11 +5,12 @@
 // effect group every widget owns and the picture read as a hit mask. The
 // program installs the real objects at start-up; tests install fakes.
 
+#include "gui/particle_effect_handle.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class ParticleEffect;
 struct PictureRecord;
 
 namespace GUI {
@@ -34,17 +35,20 @@ public:
     virtual void ForgetBoundTexture() = 0;
 };
 
-// The group of running particle effects a widget owns. Destroying the group
-// does not delete its effects (they belong to whoever runs them).
+// The group of running particle effects a widget owns. The effects belong to
+// whoever runs them; the widget's destructor calls Destroy, which kills them
+// and lets their runner forget the group before it goes.
 class WidgetEffectGroup {
 public:
     virtual ~WidgetEffectGroup() = default;
     virtual bool IsEmpty() const = 0;
     // Draws every effect at the current transform.
     virtual void DrawAll() = 0;
-    // Starts a copy of the named effect in this group; null when there is
-    // no effect of that name.
-    virtual ParticleEffect* StartEffect(const std::string& name) = 0;
+    // Starts a copy of the named effect in this group. A name that no file
+    // defines still gives an effect, which ends by itself.
+    virtual ParticleEffectHandle StartEffect(const std::string& name) = 0;
+    // Ends every effect of the group at once and empties it.
+    virtual void Destroy() = 0;
 };
 
 using WidgetEffectGroupMaker = std::unique_ptr<WidgetEffectGroup> (*)();

@@ -9,13 +9,24 @@
 //    1 us), with the uploads and draw calls per emitter (goal: one each);
 //  - both count the heap allocations while they run (goal: none);
 //  - BM_StartEffect: copying one effect and resetting it, the cost of
-//    starting it.
+//    starting it;
+//  - BM_Observer: 100 effects of one emitter of 20 particles run by the
+//    effect observer as the kernel runs it, two updates a frame; with the
+//    effects paused, what remains is the observer's own walk and removal
+//    ("per_entry", goal: at most 0.1 us per entry and update);
+//  - BM_GameEffectLists: 200 trivial game effects in the match-3 field's two
+//    lists, walked once per update ("per_game_effect", goal: at most
+//    0.05 us);
+//  - both count the heap allocations of updates that create and remove
+//    nothing (goal: none).
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/allocation_count.h"
 #include "bench/render/bench_files.h"
 #include "bench/render/counting_gfx_device.h"
 #include "bench/render/offscreen_bench.h"
+#include "effects/effect_observer.h"
+#include "effects/game_effect.h"
 #include "effects/particle_manager.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/image_loader.h"
@@ -86,6 +97,11 @@ std::string BenchEffectsFile()
             "<Param name='v'><spline><key initial='150'/><key initial='20' variation='10'/></spline></Param>"
             "<Param name='spin' d='30'/><Param name='size'><spline><key initial='2'/><key initial='12'/>"
             "<key initial='4'/></spline></Param>" + fadeSpline)
+        + "<Effect name='Observed'><ParticleSystem texture='spark.tga' numOfParticles='20' lifeInitial='1' "
+          "lifeVariation='0.3' emitterRange='360' isVelocity='true'>"
+          "<Param name='v' initial='40'/><Param name='size' initial='4'/>"
+          "<Param name='red' initial='255'/><Param name='green' initial='255'/><Param name='blue' initial='255'/>"
+          "<Param name='alpha' initial='200' d='-150'/></ParticleSystem></Effect>"
         + "</Effects>";
 }
 
@@ -104,6 +120,21 @@ std::vector<ParticleEffect> StartEffects(const std::string& name, int count)
         }
     }
     return effects;
+}
+
+// Runs the timed frames, then counts the heap allocations of a few more;
+// the allocations per frame.
+template <typename Frame>
+double RunFramesCountingAllocations(benchmark::State& state, const Frame& frame)
+{
+    for (auto _ : state) {
+        frame();
+    }
+    const long before = benchalloc::Count();
+    for (int i = 0; i < kCountedFrames; ++i) {
+        frame();
+    }
+    return static_cast<double>(benchalloc::Count() - before) / kCountedFrames;
 }
 
 long LiveParticles(const std::vector<ParticleEffect>& effects)
@@ -133,20 +164,13 @@ void BM_Update(benchmark::State& state)
             }
         }
     };
-    for (auto _ : state) {
-        frame();
-    }
-    const long before = benchalloc::Count();
-    for (int i = 0; i < kCountedFrames; ++i) {
-        frame();
-    }
-    const long allocations = benchalloc::Count() - before;
+    const double allocations = RunFramesCountingAllocations(state, frame);
     state.SetLabel(name);
     state.counters["live_particles"] = static_cast<double>(live);
     state.counters["per_particle_update"] =
         benchmark::Counter(static_cast<double>(live) * 2.0, benchmark::Counter::kIsIterationInvariantRate
                                                                 | benchmark::Counter::kInvert);
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kCountedFrames;
+    state.counters["allocations_per_frame"] = allocations;
 }
 
 void BM_Draw(benchmark::State& state)
@@ -200,11 +224,72 @@ void BM_StartEffect(benchmark::State& state)
     state.SetLabel(kEffectNames[state.range(0)]);
 }
 
+// Argument: 1 with the effects paused, so that only the observer's own
+// work is timed.
+void BM_Observer(benchmark::State& state)
+{
+    constexpr int kEntries = 100;
+    const bool paused = state.range(0) != 0;
+    Core::EffectObserver observer(particleManager);
+    ParticleEffectGroup group(observer);
+    for (int i = 0; i < kEntries; ++i) {
+        if (ParticleEffect* effect = group.StartEffect("Observed").Get()) {
+            effect->posX = static_cast<float>(100 + (i * 37) % 600);
+            effect->posY = static_cast<float>(100 + (i * 53) % 400);
+            effect->Reset();
+        }
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        observer.Update(kFrameTime);
+        observer.Update(kFrameTime);
+    }
+    if (paused) {
+        group.PauseAll();
+    }
+    // The kernel's two passes.
+    const auto frame = [&observer] {
+        observer.Update(kFrameTime);
+        observer.Update(kFrameTime);
+    };
+    const double allocations = RunFramesCountingAllocations(state, frame);
+    if (observer.GetEntries().size() != static_cast<size_t>(kEntries)) {
+        state.SkipWithError("an observed effect ended");
+    }
+    state.SetLabel(paused ? "observer's own work" : "with the effects' update");
+    state.counters["per_entry"] = benchmark::Counter(
+        2.0 * kEntries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocations_per_frame"] = allocations;
+}
+
+// Does almost nothing, so that the walk is what is timed.
+class TrivialGameEffect : public GameEffect {
+public:
+    TrivialGameEffect() : GameEffect("Trivial", 1.0f) {}
+    void Update(float dt) override { progress += rate * dt * 1e-6f; }
+    bool IsFinished() override { return progress >= 1.0f; }
+    void Draw() override {}
+};
+
+void BM_GameEffectLists(benchmark::State& state)
+{
+    constexpr int kEffects = 200;
+    for (int i = 0; i < kEffects; ++i) {
+        (i % 2 == 0 ? LowerEffectList : GameEffectList).push_back(std::make_unique<TrivialGameEffect>());
+    }
+    const double allocations = RunFramesCountingAllocations(state, [] { UpdateFieldEffects(kFrameTime); });
+    ClearFieldEffects();
+    state.counters["per_game_effect"] = benchmark::Counter(
+        kEffects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocations_per_update"] = allocations;
+}
+
 BENCHMARK(BM_Update)
     ->ArgsProduct({ { 10, 30, 100 }, { 0, 1, 2, 3 } })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartEffect)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Observer)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameEffectLists)->Unit(benchmark::kMicrosecond);
 
 // A soft round spark and a 2 x 2 grid of frames, both 64 x 64.
 void WriteBenchPictures()

@@ -46,6 +46,7 @@ void RegisterScreenClasses(lua_State* state)
             .def("SetCenterPosition", &Widget::SetCenterPosition)
             .def("GetCenterPosition", &Widget::GetCenterPosition)
             .def("getChild", &Widget::getChild)
+            .def("AddEffect", &Widget::AddEffect)
     ];
     // clang-format on
 }

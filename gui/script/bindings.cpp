@@ -16,7 +16,7 @@ void RegisterBindings()
     RegisterValueClasses(state);
     RegisterMessageClasses(state);
     RegisterScreenClasses(state);
-    // "Effect" (a running particle effect) comes with the particle effects.
+    RegisterEffectClass(state);
     RegisterControllerClasses(state);
     RegisterFreeFunctions(state);
     RegisterSoundAndQueueClasses(state);

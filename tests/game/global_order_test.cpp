@@ -7,6 +7,7 @@
 // registrations is the order of construction, and the reverse order is the
 // one the destructors run in.
 #include "effects/effect_observer.h"
+#include "effects/game_effect.h"
 #include "effects/particle_manager.h"
 #include "effects/rain.h"
 #include "engine/render/image_size_cache.h"
@@ -129,6 +130,7 @@ std::vector<Global> ProgramGlobals()
         { 30, "sound system", &Sound::g_soundSystem },
         { 31, "coin store's first font name", &ScreensLayout::coinStoreBigOffer1 },
         { 31, "coin store's second font name", &ScreensLayout::coinStoreBigOffer2 },
+        { 32, "coin store's bonus movers", &StoreBonusMoverList },
         { 33, "default text style", &GetRichTextSpanStyle() },
         { 34, "delayed actions", &delayedActions },
         { 36, "data folder", &PathUtils::GetDataFolder() },

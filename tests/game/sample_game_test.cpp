@@ -14,6 +14,7 @@
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/text_table.h"
+#include "gui/widget_services.h"
 #include "state/game_info.h"
 
 #include "tests/support/child_process.h"
@@ -41,7 +42,8 @@ struct Rgb {
 
 // The program's frame parts, with the back buffer read right after the
 // screen was drawn, on the third frame that shows the title alone (the
-// opening wipe has gone). A start that never gets there closes the window
+// opening wipe has gone); that frame is then drawn again without the
+// widgets' particle effects. A start that never gets there closes the window
 // after kMaxDraws frames, with no pixels read.
 class ReadingFrame : public ProgramFrameParts {
 public:
@@ -64,8 +66,31 @@ public:
                     pixels.push_back(ReadPixel(10 + column * 195, 10 + row * 145));
                 }
             }
+            medallionLit = ReadBlock(kMedallionX, kMedallionY);
+            // Without the device a widget draws no effects.
+            GUI::WidgetDevice* device = GUI::GetWidgetDevice();
+            GUI::SetWidgetDevice(nullptr);
+            ProgramFrameParts::DrawScreen();
+            GUI::SetWidgetDevice(device);
+            medallionUnlit = ReadBlock(kMedallionX, kMedallionY);
             GetApplication()->CloseWindow();
         }
+    }
+
+    // The title medallion's centre, from the lower left of the window.
+    static constexpr int kMedallionX = 400;
+    static constexpr int kMedallionY = 414;
+
+    // 9 x 9 pixels around a point.
+    static std::vector<Rgb> ReadBlock(int x, int y)
+    {
+        std::vector<Rgb> block;
+        for (int dy = -4; dy <= 4; ++dy) {
+            for (int dx = -4; dx <= 4; ++dx) {
+                block.push_back(ReadPixel(x + dx, y + dy));
+            }
+        }
+        return block;
     }
 
     static Rgb ReadPixel(int x, int y)
@@ -82,6 +107,8 @@ public:
     int draws = 0;
     int titleDraws = 0;
     std::vector<Rgb> pixels;
+    std::vector<Rgb> medallionLit;
+    std::vector<Rgb> medallionUnlit;
 };
 
 class SampleGameTest : public ::testing::Test {
@@ -155,6 +182,19 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
         EXPECT_FALSE(pixel == cleared);
     }
     EXPECT_FALSE(frame.pixels.front() == frame.pixels.back());
+
+    // The script lit the medallion with additive particles: every point of
+    // its centre is at least as light as without them, and most are lighter.
+    ASSERT_EQ(frame.medallionLit.size(), frame.medallionUnlit.size());
+    int lighter = 0;
+    for (size_t i = 0; i < frame.medallionLit.size(); ++i) {
+        const Rgb& lit = frame.medallionLit[i];
+        const Rgb& unlit = frame.medallionUnlit[i];
+        ASSERT_NE(unlit.r, -1);
+        EXPECT_TRUE(lit.r >= unlit.r && lit.g >= unlit.g && lit.b >= unlit.b) << i;
+        lighter += (lit.r + lit.g + lit.b) - (unlit.r + unlit.g + unlit.b) >= 60 ? 1 : 0;
+    }
+    EXPECT_GT(lighter, static_cast<int>(frame.medallionLit.size()) / 2);
 
     app.Shutdown();
     EXPECT_TRUE(FileExists(m_written / "GameInfo.xml"));

@@ -80,19 +80,21 @@ private:
 // Effect groups made while a test runs share this log; a group is empty
 // until an effect is started in it.
 Log* g_effectLog = nullptr;
-ParticleEffect* const kStartedEffect = reinterpret_cast<ParticleEffect*>(0x40);
 
 class FakeEffectGroup : public GUI::WidgetEffectGroup {
 public:
     bool IsEmpty() const override { return m_count == 0; }
     void DrawAll() override { g_effectLog->push_back("effects"); }
-    ParticleEffect* StartEffect(const std::string& name) override
+    ParticleEffectHandle StartEffect(const std::string& name) override
     {
-        if (name != "Sparks") {
-            return nullptr;
-        }
+        g_effectLog->push_back("start " + name);
         ++m_count;
-        return kStartedEffect;
+        return ParticleEffectHandle();
+    }
+    void Destroy() override
+    {
+        g_effectLog->push_back("destroy " + std::to_string(m_count));
+        m_count = 0;
     }
 
 private:
@@ -427,10 +429,10 @@ TEST_F(WidgetTest, DrawTreeOrderAndVisibility)
     EXPECT_EQ(log, (Log{"w:draw", "child:draw", "grandchild:draw"})) << "no effects: no device calls";
 
     log.clear();
-    EXPECT_EQ(w.AddEffect("Sparks"), kStartedEffect);
+    w.AddEffect("Sparks");
     w.DrawTree();
-    EXPECT_EQ(log, (Log{"w:draw", "child:draw", "grandchild:draw", "push", "translate 30 40 0", "effects", "pop",
-                        "unbind"}));
+    EXPECT_EQ(log, (Log{"start Sparks", "w:draw", "child:draw", "grandchild:draw", "push", "translate 30 40 0",
+                        "effects", "pop", "unbind"}));
 
     log.clear();
     w.setVisible(false);
@@ -444,14 +446,23 @@ TEST_F(WidgetTest, DrawTreeOrderAndVisibility)
     EXPECT_EQ(log, (Log{"w:draw", "child:draw", "push", "translate 30 40 0", "effects", "pop", "unbind"}));
 }
 
-TEST_F(WidgetTest, AddEffectWithoutGroupOrName)
+TEST_F(WidgetTest, AWidgetDestroysItsEffectGroupAndOneWithoutAGroupStartsNothing)
 {
-    ProbeWidget w("w", Rect());
-    EXPECT_EQ(w.AddEffect("Unknown"), nullptr);
+    {
+        ProbeWidget w("w", Rect());
+        w.AddEffect("Sparks");
+        w.AddEffect("Smoke");
+    }
+    EXPECT_EQ(log, (Log{"start Sparks", "start Smoke", "destroy 2"}));
+
+    log.clear();
     GUI::SetWidgetEffectGroupMaker(nullptr);
-    ProbeWidget bare("bare", Rect());
-    EXPECT_EQ(bare.AddEffect("Sparks"), nullptr);
-    bare.DrawTree();
+    {
+        ProbeWidget bare("bare", Rect(), &log);
+        EXPECT_FALSE(bare.AddEffect("Sparks").IsRunning());
+        bare.DrawTree();
+    }
+    EXPECT_EQ(log, (Log{"bare:draw"}));
 }
 
 TEST_F(WidgetTest, DefaultMessageOperations)
