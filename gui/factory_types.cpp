@@ -1,10 +1,14 @@
 #include "gui/factories.h"
 
+#include "gui/controls/check_button.h"
 #include "gui/controls/cross_cycle.h"
 #include "gui/controls/cross_fades.h"
+#include "gui/controls/edit_box.h"
 #include "gui/controls/fader.h"
+#include "gui/controls/panel.h"
 #include "gui/controls/push_pop_layer.h"
 #include "gui/controls/screen_widgets.h"
+#include "gui/controls/slider.h"
 #include "gui/controls/smooth_button.h"
 #include "gui/controls/static_text.h"
 #include "gui/controls/static_texture.h"
@@ -49,7 +53,11 @@ void RegisterFactoryTypes()
         {"Water", &CreateWidgetOf<Water>},
         {"CrossCycle", &CreateWidgetOf<CrossCycle>},
         {"StartCrossCycle", &CreateWidgetOf<StartCrossCycle>},
+        {"EditBox", &CreateWidgetOf<GUI::EditBox>},
+        {"Panel", &CreateWidgetOf<GUI::Panel>},
+        {"Slider", &CreateWidgetOf<GUI::Slider>},
         {"Text", &CreateWidgetOf<GUI::StaticText>},
+        {"CheckBox", &CreateWidgetOf<GUI::CheckButton>},
         {"Button", &CreateWidgetOf<GUI::SmoothButton>},
         {"TextButton", &CreateWidgetOf<GUI::TextButton>},
         {"StaticTexture", &CreateWidgetOf<GUI::StaticTexture>},

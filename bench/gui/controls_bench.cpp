@@ -1,7 +1,9 @@
 // Frames of a layer full of controls at 800x600: 100 push buttons with
 // captions that keep cross-fading (all of them are switched off and on again
 // every ninth frame, and each change is a fade), 100 static texts (half of them
-// formatted) and 20 pictures with a shine sweeping over them. Prints
+// formatted), 20 pictures with a shine sweeping over them, a panel with
+// markers under everything, 20 check boxes, 20 sliders and 4 edit boxes
+// that are typed into every frame (cleared when full). Prints
 // milliseconds per frame for the layer as built ("fresh") and for the same
 // layer after the pointer has moved in and out of every button for 10,000
 // frames ("after_churn"); the two must cost the same, as the buttons' queues
@@ -40,6 +42,10 @@ namespace {
 constexpr int kButtons = 100;
 constexpr int kTexts = 100;
 constexpr int kShines = 20;
+constexpr int kCheckBoxes = 20;
+constexpr int kSliders = 20;
+constexpr int kEditBoxes = 4;
+constexpr int kEditLimit = 16;
 constexpr int kChurnFrames = 10000;
 constexpr float kFrameTime = 1.0f / 60.0f;
 // A fade lasts 1/7 s: a button is switched over every ninth frame.
@@ -75,6 +81,12 @@ Point ButtonCentre(int i) { return Point((i % 10) * 80 + 32, (i / 10) * 60 + 16)
 std::string LayerText()
 {
     std::string xml = "<Layer name=\"Bench\"><Controls>";
+    xml += "<Panel name=\"Back\"><position x=\"0\" y=\"600\"/><texture name=\"#Shine\"/>"
+           "<texUnderButton name=\"#Off\"/>";
+    for (int i = 0; i < 10; ++i) {
+        xml += "<posUnderButton x=\"" + std::to_string(i * 70) + "\" y=\"" + std::to_string(i * 50) + "\"/>";
+    }
+    xml += "</Panel>";
     for (int i = 0; i < kShines; ++i) {
         xml += "<StaticTextureWithBlick name=\"S" + std::to_string(i) + "\"><position x=\""
             + std::to_string((i % 5) * 160) + "\" y=\"" + std::to_string(150 + (i / 5) * 150)
@@ -94,6 +106,21 @@ std::string LayerText()
               "<state normal=\"#Normal\" active=\"#Active\" pressed=\"#Pressed\" deactive=\"#Off\"/>"
               "<text>Go "
             + std::to_string(i) + "</text></Button>";
+    }
+    for (int i = 0; i < kCheckBoxes; ++i) {
+        xml += "<CheckBox name=\"C" + std::to_string(i) + "\"><position x=\"" + std::to_string((i % 4) * 200)
+            + "\" y=\"" + std::to_string(100 + (i / 4) * 100)
+            + "\"/><state on=\"#Active\" off=\"#Normal\"/><font name=\"bench\"/><text>Option "
+            + std::to_string(i) + "</text></CheckBox>";
+    }
+    for (int i = 0; i < kSliders; ++i) {
+        xml += "<Slider name=\"L" + std::to_string(i) + "\" move=\"4\"><position x=\"" + std::to_string((i % 4) * 200)
+            + "\" y=\"" + std::to_string(150 + (i / 4) * 100)
+            + "\"/><state inactive=\"#Off\" active=\"#Active\" manipulator=\"#Pressed\"/></Slider>";
+    }
+    for (int i = 0; i < kEditBoxes; ++i) {
+        xml += "<EditBox name=\"E" + std::to_string(i) + "\" limit=\"" + std::to_string(kEditLimit)
+            + "\"><position x=\"" + std::to_string(i * 200) + "\" y=\"580\"/><font name=\"bench\"/></EditBox>";
     }
     return xml + "</Controls></Layer>";
 }
@@ -148,6 +175,14 @@ void BM_ControlsLayer(benchmark::State& state)
                 button->AcceptMessage(active);
             }
             g_layer->MouseMove(Point(799, 599));
+        }
+        // A letter a frame for the edit boxes; every box starts over when full.
+        if (frame % (kEditLimit + 1) == kEditLimit) {
+            for (int i = 0; i < kEditBoxes; ++i) {
+                g_layer->getWidget("E" + std::to_string(i))->AcceptMessage(Message("Clear"));
+            }
+        } else {
+            g_layer->KeyPress(-('A' + frame % 26));
         }
         DrawBenchFrame([] {
             g_layer->Update(kFrameTime);

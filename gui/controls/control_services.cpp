@@ -2,6 +2,8 @@
 
 #include "engine/core/xml_read.h"
 #include "engine/sound/sound_system.h"
+#include "gui/layer_services.h"
+#include "platform/keyboard.h"
 
 #include <tinyxml2.h>
 
@@ -11,6 +13,7 @@ namespace {
 // A plain pointer with constant initialisation, so it needs no place among
 // the ordered process-wide objects.
 Sound::SoundSystemImpl* g_controlSound = &Sound::g_soundSystem;
+ShiftKeyTest g_shiftKeyTest = &Platform::IsShiftKeyDown;
 } // namespace
 
 void SetControlSoundSystem(Sound::SoundSystemImpl* sound) { g_controlSound = sound; }
@@ -24,6 +27,10 @@ void PlayControlSample(const std::string& name)
     }
 }
 
+void SetShiftKeyTest(ShiftKeyTest test) { g_shiftKeyTest = test != nullptr ? test : &Platform::IsShiftKeyDown; }
+
+bool IsShiftKeyDown() { return g_shiftKeyTest(); }
+
 Point ReadFilePosition(const tinyxml2::XMLElement* position)
 {
     Point p(0, 0);
@@ -36,6 +43,24 @@ std::string ElementText(const tinyxml2::XMLElement* element)
 {
     const char* text = element != nullptr ? element->GetText() : nullptr;
     return text != nullptr ? text : "";
+}
+
+void ReadChildPoint(const tinyxml2::XMLElement* element, Point& point)
+{
+    if (const tinyxml2::XMLElement* at = element != nullptr ? element->FirstChildElement() : nullptr) {
+        ReadXmlInt(at, "x", point.x);
+        ReadXmlInt(at, "y", point.y);
+    }
+}
+
+bool ReadLayerTexture(const tinyxml2::XMLElement* element, const char* name, RectangleTexture*& texture)
+{
+    std::string id;
+    if (!ReadXmlString(element, name, id)) {
+        return false;
+    }
+    texture = LookUpLayerTexture(id);
+    return true;
 }
 
 } // namespace GUI

@@ -3,7 +3,6 @@
 #include "engine/core/xml_read.h"
 #include "engine/render/texture.h"
 #include "gui/controls/control_services.h"
-#include "gui/layer_services.h"
 #include "gui/message_manager.h"
 
 #include <tinyxml2.h>
@@ -16,15 +15,6 @@ namespace {
 
 const char kPressSample[] = "ButtonClick";
 const char kHoverSample[] = "MouseOverButton";
-
-// The texture of a "state" attribute; a missing attribute keeps the old one.
-void ReadTexture(const tinyxml2::XMLElement* state, const char* name, RectangleTexture*& texture)
-{
-    std::string id;
-    if (ReadXmlString(state, name, id)) {
-        texture = LookUpLayerTexture(id);
-    }
-}
 
 void Post(const std::string& name, const char* data) { Core::MessageManager.putMessage(Message(name, data)); }
 
@@ -69,11 +59,7 @@ void SmoothButton::ReadChild(const tinyxml2::XMLElement* child)
     } else if (tag == "text") {
         SetText(ElementText(child));
     } else if (tag == "textPosition") {
-        // The offset is read from the child; without one the offset stays.
-        if (const tinyxml2::XMLElement* at = child->FirstChildElement()) {
-            ReadXmlInt(at, "x", m_captionOffset.x);
-            ReadXmlInt(at, "y", m_captionOffset.y);
-        }
+        ReadChildPoint(child, m_captionOffset);
     } else if (tag == "state") {
         ReadStates(child);
     } else if (tag == "rectangle") {
@@ -98,10 +84,10 @@ void SmoothButton::ReadChild(const tinyxml2::XMLElement* child)
 
 void SmoothButton::ReadStates(const tinyxml2::XMLElement* state)
 {
-    ReadTexture(state, "normal", m_normalTexture);
-    ReadTexture(state, "active", m_activeTexture);
-    ReadTexture(state, "pressed", m_pressedTexture);
-    ReadTexture(state, "deactive", m_deactiveTexture);
+    ReadLayerTexture(state, "normal", m_normalTexture);
+    ReadLayerTexture(state, "active", m_activeTexture);
+    ReadLayerTexture(state, "pressed", m_pressedTexture);
+    ReadLayerTexture(state, "deactive", m_deactiveTexture);
     // The pressed picture wins over the active one, the active one over the
     // normal one.
     for (const RectangleTexture* sized : {m_normalTexture, m_activeTexture, m_pressedTexture}) {

@@ -444,6 +444,38 @@ void Collector::ReadControl(const std::string& file, const Element& control)
         if (text != nullptr) {
             m_out.formattedTextIds.push_back({ file, Attribute(*text, "id") });
         }
+    } else if (tag == "CheckBox") {
+        ForEachChild(&control, "state", [&](const Element& state) {
+            addPicture(&state, "on");
+            addPicture(&state, "off");
+        });
+        ForEachChild(&control, "font", [&](const Element& font) { addFont(&font, "name"); });
+        ForEachChild(&control, "text", [&](const Element& text) { addText(text, false); });
+    } else if (tag == "Slider") {
+        ForEachChild(&control, "state", [&](const Element& state) {
+            for (const char* look : { "inactive", "active", "manipulator" }) {
+                addPicture(&state, look);
+            }
+        });
+    } else if (tag == "EditBox") {
+        ForEachChild(&control, "font", [&](const Element& font) { addFont(&font, "name"); });
+    } else if (tag == "Panel") {
+        // A panel's picture is a "#id" or a picture file of its own; its
+        // mask is always a file.
+        ForEachChild(&control, "texture", [&](const Element& texture) {
+            const std::string name = Attribute(texture, "name");
+            if (!name.empty() && name[0] == '#') {
+                m_out.textureIds.push_back({ file, name.substr(1) });
+            } else {
+                AddFile(file, name);
+            }
+        });
+        ForEachChild(&control, "texUnderButton", [&](const Element& marker) { addPicture(&marker, "name"); });
+        ForEachChild(&control, "input_mask", [&](const Element& mask) {
+            if (const Element* texture = mask.FirstChildElement("texture")) {
+                AddFile(file, Attribute(*texture, "name"));
+            }
+        });
     } else {
         // The widgets that look their pictures up by their own names.
         static const std::map<std::string, std::vector<const char*>> kOwnPictures = {

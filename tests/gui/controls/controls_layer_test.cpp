@@ -1,7 +1,11 @@
 // The controls as the layer files make them: their tags, and layers whose
 // controls name things that do not exist or lack what they need.
+#include "gui/controls/check_button.h"
 #include "gui/controls/cross_cycle.h"
+#include "gui/controls/edit_box.h"
+#include "gui/controls/panel.h"
 #include "gui/controls/screen_widgets.h"
+#include "gui/controls/slider.h"
 #include "gui/controls/smooth_button.h"
 #include "gui/controls/static_text.h"
 #include "gui/controls/static_texture.h"
@@ -37,6 +41,11 @@ TEST_F(ControlsLayerTest, EachTagMakesItsControlAndTagsAreCaseSensitive)
         { "CrossCycle", &typeid(CrossCycle) },
         { "StartCrossCycle", &typeid(StartCrossCycle) },
         { "solidRect", nullptr },
+        { "CheckBox", &typeid(GUI::CheckButton) },
+        { "Slider", &typeid(GUI::Slider) },
+        { "EditBox", &typeid(GUI::EditBox) },
+        { "Panel", &typeid(GUI::Panel) },
+        { "CheckButton", nullptr },
         { "SmoothButton", nullptr },
         { "button", nullptr },
         { "StaticText", nullptr },
@@ -76,17 +85,28 @@ TEST_F(ControlsLayerTest, BadDataNeverStopsALayerFromLoading)
         <GameFrame name="G1"><scale>big</scale></GameFrame>
         <CrossCycle name="C1"><time>1</time></CrossCycle>
         <StartCrossCycle name="C2"/>
+        <CheckBox name="K1" startupState="yes"><state on="#Nope"/><font scale="x"/><textPosition/></CheckBox>
+        <CheckBox name="K2"/>
+        <Slider name="L1" move="wide"><state inactive="#Nope" manipulator=""/><manipulatorOffset/></Slider>
+        <Slider name="L2"/>
+        <EditBox name="E1" limit="-1"><font/></EditBox>
+        <EditBox name="E2"/>
+        <Panel name="P1" freeze="no"><texture name="#Nope"/><texture/><texUnderButton name="#Nope"/>
+            <input_mask><texture name=""/></input_mask><posUnderButton x="one"/></Panel>
+        <Panel name="P2"><texture name=""/></Panel>
     )");
-    for (const char* name : { "B1", "B2", "T1", "T2", "S1", "S2", "S3", "X1", "X2", "R1", "W1", "G1", "C1", "C2" }) {
+    for (const char* name : { "B1", "B2", "T1", "T2", "S1", "S2", "S3", "X1", "X2", "R1", "W1", "G1", "C1", "C2",
+             "K1", "K2", "L1", "L2", "E1", "E2", "P1", "P2" }) {
         EXPECT_NE(TheLayer().getWidget(name), nullptr) << name;
     }
-    for (const char* message :
-        { "SetText", "SetString", "Clear", "Reset", "ShowNewText", "ResetText", "Active", "SetTime", "setScale" }) {
+    for (const char* message : { "SetText", "SetString", "Clear", "Reset", "ShowNewText", "ResetText", "Active",
+             "SetTime", "setScale", "SetState", "Switch", "SetPos", "KeyPress" }) {
         for (Widget* widget : TheLayer().GetWidgets()) {
             widget->AcceptMessage(Message(message, "Nope"));
         }
     }
     for (const Point& p : { Point(0, 0), Point(1, 598), Point(400, 300) }) {
+        TheLayer().KeyPress(-65);
         TheLayer().MouseMove(p);
         TheLayer().MouseDown(p);
         TheLayer().MouseUp(p);

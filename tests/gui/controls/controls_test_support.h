@@ -42,9 +42,10 @@ public:
     Lines calls;
 };
 
-// The samples "ButtonClick", "MouseOverButton" and "CheckboxClick" of the
-// buttons and "WindowFade", "PushCrossSlide" and "PopCrossSlide" of the
-// transitions, on a sound system over a recording output, which is the
+// The samples "ButtonClick", "MouseOverButton", "CheckboxClick" and
+// "SliderClick" of the controls and "WindowFade", "PushCrossSlide" and
+// "PopCrossSlide" of the transitions, on a sound system over a recording
+// output, which is the
 // controls' sound system while it lives.
 class SampleRecorder {
 public:
