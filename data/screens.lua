@@ -107,6 +107,10 @@ function TitleHandler(message)
         ShowLagoon()
     elseif name == "Quit" then
         CloseApplication()
+    elseif name == "Options" then
+        ShowOptions()
+    elseif name == "NewPlayer" then
+        ShowNewPlayer()
     elseif name == "Hint" then
         local hint = GUI:getLayer("Title"):getWidget("Hint")
         if hintBlinking then
@@ -117,6 +121,69 @@ function TitleHandler(message)
         hintBlinking = not hintBlinking
         BurstOnMedallion()
     end
+end
+
+-- The options show the game state's volumes and window mode when they open;
+-- every change takes effect at once, and the game state is saved when the
+-- screen closes.
+function ShowOptions()
+    UploadResourceGroup("Options")
+    local layer = GUI:getLayer("Options")
+    layer:getWidget("Music"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
+    layer:getWidget("Sound"):AcceptMessage(Message("SetPos", tostring(gameInfo:getSoundVolume())))
+    local fullscreen = "0"
+    if gameInfo:getFullscreen() then
+        fullscreen = "1"
+    end
+    layer:getWidget("Fullscreen"):AcceptMessage(Message("SetState", fullscreen))
+    Screen:pushLayer(layer)
+end
+
+function OptionsHandler(message)
+    local name = message:getPublisher()
+    if name == "Music" then
+        gameInfo:setMusicVolume(message:getIntegerParam())
+        Sound:SetMusicVolume(message:getIntegerParam())
+    elseif name == "Sound" then
+        gameInfo:setSoundVolume(message:getIntegerParam())
+        Sound:SetSoundVolume(message:getIntegerParam())
+    elseif name == "Fullscreen" and message:getData() == "Change" then
+        local box = GUI:getLayer("Options"):getWidget("Fullscreen")
+        local on = box:QueryState(Message("GetState")):getData() == "1"
+        gameInfo:setFullscreen(on)
+        if on then
+            SetFullscreenMode()
+        else
+            SetWindowedMode()
+        end
+    elseif name == "Close" and message:getData() == "press" then
+        gameInfo:SaveGameState()
+        Screen:popLayer()
+    end
+end
+
+-- A new player: the typed name becomes a profile, or selects the profile
+-- that has it already, and the game state is saved. An empty name only
+-- closes the screen.
+function ShowNewPlayer()
+    -- The name's groove is the sliders' track.
+    UploadResourceGroup("Options")
+    local layer = GUI:getLayer("NewPlayer")
+    layer:getWidget("Name"):AcceptMessage(Message("Clear"))
+    Screen:pushLayer(layer)
+end
+
+function NewPlayerHandler(message)
+    if not message:is("Ok", "press") then
+        return
+    end
+    local name = GUI:getLayer("NewPlayer"):getWidget("Name"):QueryState(Message("Text")):getData()
+    if name ~= "" then
+        gameInfo:AddNewPlayer(name)
+        gameInfo:setActivePlayer(name)
+        gameInfo:SaveGameState()
+    end
+    Screen:popLayer()
 end
 
 local function PrepareTitle()

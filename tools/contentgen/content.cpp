@@ -176,6 +176,12 @@ void WritePictures(Writer& out)
     out.Save("Textures/Gradients/sky.png", EncodePng(DrawSkyGradient()));
     out.Save("Textures/Gradients/bar_gold.png", EncodePng(DrawGoldBar()));
 
+    const std::string options = "Textures/Options/";
+    out.Save(options + "checkbox_off.png", EncodePng(DrawCheckBoxOff()));
+    out.Save(options + "checkbox_on.png", EncodePng(DrawCheckBoxOn()));
+    out.Save(options + "slider_track.png", EncodePng(DrawSliderTrack()));
+    out.Save(options + "slider_handle.png", EncodePng(DrawSliderHandle()));
+
     const char* chipNames[kChipKinds] = { "red", "orange", "yellow", "green", "blue", "purple", "white" };
     for (int kind = 0; kind < kChipKinds; ++kind) {
         out.Save(std::string("Textures/Chips/chip_") + chipNames[kind] + ".png", EncodePng(DrawChip(kind)));

@@ -578,6 +578,59 @@ Image DrawGoldBar()
     return canvas.TakeImage(kGoldDark);
 }
 
+Image DrawCheckBoxOff()
+{
+    Canvas canvas(32, 32);
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(RoundedRect(4.0f, 5.0f, 30.0f, 31.0f, 5.0f), 2.0f), WithAlpha(kInk, 0.45f), all);
+    const Shape box = RoundedRect(3.0f, 3.0f, 28.0f, 28.0f, 5.0f);
+    canvas.Draw(Grow(box, 1.0f), kGoldDark, all);
+    canvas.Draw(box, [](float, float y) { return Mix(Rgb(255, 236, 160), kGoldDark, y / 32.0f); }, all);
+    canvas.Draw(
+        RoundedRect(7.0f, 7.0f, 24.0f, 24.0f, 3.0f),
+        [](float, float y) { return Mix(Rgb(214, 190, 142), Rgb(246, 232, 198), y / 32.0f); }, all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawCheckBoxOn()
+{
+    Canvas canvas(32, 32);
+    const Box all = Whole(canvas);
+    const Shape tick = Union(Capsule(9.0f, 16.0f, 14.0f, 22.0f, 2.6f), Capsule(14.0f, 22.0f, 25.0f, 7.0f, 2.6f));
+    canvas.Draw(Soft(Grow(tick, 1.5f), 1.0f), WithAlpha(kInk, 0.5f), all);
+    canvas.Draw(tick, [](float, float y) { return Mix(Rgb(60, 170, 70), Rgb(20, 100, 40), y / 32.0f); }, all);
+    return canvas.TakeImage(Rgb(20, 100, 40));
+}
+
+Image DrawSliderTrack()
+{
+    Canvas canvas(256, 16);
+    const Shape groove = Capsule(8.0f, 8.0f, 248.0f, 8.0f, 6.0f);
+    canvas.Draw(Grow(groove, 1.0f), kGoldDark, Whole(canvas));
+    canvas.Draw(
+        groove,
+        [](float, float y) {
+            const float t = std::fabs(y - 9.5f) / 6.5f;
+            return Mix(Rgb(70, 48, 28), Rgb(28, 18, 10), 1.0f - t);
+        },
+        Whole(canvas));
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawSliderHandle()
+{
+    Canvas canvas(24, 32);
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(RoundedRect(4.0f, 4.0f, 22.0f, 31.0f, 6.0f), 2.0f), WithAlpha(kInk, 0.45f), all);
+    const Shape knob = RoundedRect(3.0f, 2.0f, 20.0f, 28.0f, 6.0f);
+    canvas.Draw(Grow(knob, 1.0f), kGoldDark, all);
+    canvas.Draw(knob, [](float x, float y) { return Mix(Rgb(255, 236, 160), kGoldDark, (x + y) / 48.0f); }, all);
+    for (float y : { 11.0f, 15.0f, 19.0f }) {
+        canvas.Draw(Capsule(8.0f, y, 15.0f, y, 0.8f), WithAlpha(kGoldDark, 0.8f), all);
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
 // --- Chips --------------------------------------------------------------------
 
 namespace {

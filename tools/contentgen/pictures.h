@@ -60,6 +60,13 @@ Image DrawMedallion();
 Image DrawTextGlow();
 Image DrawSkyGradient(); // 800 × 600, opaque
 Image DrawGoldBar(); // 256 × 16
+// The option controls: a check box's empty box and the mark drawn over it
+// (32 × 32, transparent round the mark); a slider's groove, the same size as
+// the gold bar that fills it, and its handle (24 × 32).
+Image DrawCheckBoxOff();
+Image DrawCheckBoxOn();
+Image DrawSliderTrack(); // 256 × 16
+Image DrawSliderHandle(); // 24 × 32
 
 constexpr int kChipKinds = 7;
 // 64 × 64 gem-like chips: red round, orange hexagon, yellow triangle, green
