@@ -21,7 +21,7 @@
 //    nothing (goal: none).
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
-#include "bench/render/allocation_count.h"
+#include "bench/render/counting_new.h"
 #include "bench/render/bench_files.h"
 #include "bench/render/counting_gfx_device.h"
 #include "bench/render/offscreen_bench.h"
