@@ -1,5 +1,6 @@
 #include "gui/factories.h"
 
+#include "effects/slide_transitions.h"
 #include "gui/controls/check_button.h"
 #include "gui/controls/cross_cycle.h"
 #include "gui/controls/cross_fades.h"
@@ -46,6 +47,11 @@ void RegisterFactoryTypes()
         {"MyCrossFade", &CreateFromVariables<IController, MyCrossFade>},
         {"PushLayer", &CreateFromVariables<IController, PushLayer>},
         {"PopLayer", &CreateFromVariables<IController, PopLayer>},
+        {"FadePushSlider", &CreateFromVariables<IController, FadePushSlider>},
+        {"FadePopSlider", &CreateFromVariables<IController, FadePopSlider>},
+        {"MenuPopSlider", &CreateFromVariables<IController, MenuPopSlider>},
+        {"MenuPushSlider", &CreateFromVariables<IController, MenuPushSlider>},
+        {"CrossSlider", &CreateFromVariables<IController, CrossSlider>},
     };
     const std::vector<FactoryEntry<WidgetFactory::Creator>> widgets = {
         {"SolidRect", &CreateWidgetOf<SolidRect>},
