@@ -14,6 +14,7 @@
 #include "gui/controls/static_text.h"
 #include "gui/controls/static_texture.h"
 #include "gui/controls/text_button.h"
+#include "gui/controls/text_list.h"
 
 #include <vector>
 
@@ -62,6 +63,7 @@ void RegisterFactoryTypes()
         {"EditBox", &CreateWidgetOf<GUI::EditBox>},
         {"Panel", &CreateWidgetOf<GUI::Panel>},
         {"Slider", &CreateWidgetOf<GUI::Slider>},
+        {"ListBox", &CreateWidgetOf<GUI::TextList>},
         {"Text", &CreateWidgetOf<GUI::StaticText>},
         {"CheckBox", &CreateWidgetOf<GUI::CheckButton>},
         {"Button", &CreateWidgetOf<GUI::SmoothButton>},

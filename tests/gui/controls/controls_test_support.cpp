@@ -32,7 +32,7 @@ SampleRecorder::SampleRecorder()
 {
     m_sound.Init(nullptr);
     for (const char* name : { "ButtonClick", "MouseOverButton", "CheckboxClick", "SliderClick", "WindowFade",
-             "PushCrossSlide", "PopCrossSlide", "FlyWindow" }) {
+             "PushCrossSlide", "PopCrossSlide", "FlyWindow", "ShowTooltip" }) {
         m_sound.AddSample(name, std::string(name) + ".wav", 1, 1.0f, -1.0f, 0.0f, -101);
         const Platform::AudioHandle handle = m_sound.FindSample(name)->variants.at(0).first;
         m_names["SamplePlay(" + std::to_string(handle) + ","] = name;

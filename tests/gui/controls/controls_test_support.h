@@ -43,9 +43,9 @@ public:
 };
 
 // The samples "ButtonClick", "MouseOverButton", "CheckboxClick" and
-// "SliderClick" of the controls, "WindowFade", "PushCrossSlide" and
-// "PopCrossSlide" of the transitions and "FlyWindow" of the slide
-// transitions, on a sound system over a recording output, which is the
+// "SliderClick" of the controls, "ShowTooltip" of the tooltips, "WindowFade",
+// "PushCrossSlide" and "PopCrossSlide" of the transitions and "FlyWindow" of
+// the slide transitions, on a sound system over a recording output, which is the
 // controls' sound system while it lives.
 class SampleRecorder {
 public:
