@@ -111,6 +111,8 @@ function TitleHandler(message)
         ShowOptions()
     elseif name == "NewPlayer" then
         ShowNewPlayer()
+    elseif name == "Players" then
+        ShowPlayers()
     elseif name == "Hint" then
         local hint = GUI:getLayer("Title"):getWidget("Hint")
         if hintBlinking then
@@ -215,9 +217,67 @@ local function ShowProgress()
     GUI:getLayer("Title"):getWidget("Progress"):AcceptMessage(Message("SetString", text))
 end
 
+-- The players' screen. Its list is filled once from the profiles and kept
+-- in step with them; it opens on the active player.
+local function PlayerList()
+    return GUI:getLayer("Players"):getWidget("Names")
+end
+
+local function FillPlayers()
+    local list = PlayerList()
+    for i = 0, gameInfo:getNumberOfPlayers() - 1 do
+        list:AcceptMessage(Message("Add", gameInfo:getPlayerName(i)))
+    end
+end
+
+function ShowPlayers()
+    PlayerList():AcceptMessage(Message("Set", gameInfo:getName()))
+    Screen:pushLayer(GUI:getLayer("Players"))
+end
+
+local function SelectedPlayer()
+    return PlayerList():QueryState(Message("CurrentItem")):getData()
+end
+
+-- The last player stays: the game keeps its progress under one.
+local function DeleteSelectedPlayer()
+    local player = SelectedPlayer()
+    if player == "" or gameInfo:getNumberOfPlayers() < 2 then
+        return
+    end
+    gameInfo:DeletePlayer(player)
+    PlayerList():AcceptMessage(Message("Delete", player))
+    if player == gameInfo:getName() then
+        gameInfo:setActivePlayer(SelectedPlayer())
+        ShowProgress()
+    end
+    gameInfo:SaveGameState()
+end
+
+function PlayersHandler(message)
+    local name = message:getPublisher()
+    local data = message:getData()
+    if name == "Names" and data == "DoubleClick" then
+        gameInfo:setActivePlayer(SelectedPlayer())
+        ShowProgress()
+        gameInfo:SaveGameState()
+    elseif data ~= "press" then
+        return
+    elseif name == "Up" then
+        PlayerList():AcceptMessage(Message("ScrollUp"))
+    elseif name == "Down" then
+        PlayerList():AcceptMessage(Message("ScrollDown"))
+    elseif name == "Delete" then
+        DeleteSelectedPlayer()
+    elseif name == "Back" then
+        Screen:popLayer()
+    end
+end
+
 -- The game opens on the title through the opening wipe.
 function StartGame()
     MakeFirstPlayer()
+    FillPlayers()
     -- Every sound list, FonSound.xml too.
     Sound:Reload()
     ShowProgress()

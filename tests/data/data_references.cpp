@@ -438,6 +438,12 @@ void Collector::ReadControl(const std::string& file, const Element& control)
         ForEachChild(&control, "text", [&](const Element& text) { addText(text, true); });
     } else if (tag == "StaticTexture" || tag == "StaticTextureWithBlick") {
         addPicture(control.FirstChildElement("texture"), "id");
+    } else if (tag == "ListBox") {
+        ForEachChild(&control, "font", [&](const Element& font) {
+            for (const char* look : { "normal", "active" }) {
+                addFont(&font, look);
+            }
+        });
     } else if (tag == "TextButton") {
         addPicture(control.FirstChildElement("blinkedTextBackground"), "id");
         const Element* text = control.FirstChildElement("text");

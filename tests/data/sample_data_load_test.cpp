@@ -15,8 +15,9 @@
 #include "engine/sound/sound_system.h"
 #include "engine/system/settings.h"
 #include "game/cursor.h"
-#include "gui/controls/text_button.h"
 #include "gui/controller_manager.h"
+#include "gui/controls/text_button.h"
+#include "gui/controls/text_list.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
@@ -71,8 +72,9 @@ bool InMemory(const StripAnimation& strip)
     return strip.GetTexture() != nullptr && strip.GetTexture()->IsUploaded();
 }
 
-// The pictures the program looks up by id: the wide-screen margins and the
-// loading cross.
+// The pictures the program looks up by id: the wide-screen margins, the
+// loading cross, and the boxes, arrows and country pictures of the hints and
+// tooltips that controls embed.
 const char* const kProgramPictures[] = {
     "widescreen_left", "widescreen_right",
     "ws_levels_left", "ws_loading_left", "ws_menu_left", "ws_klv_left", "ws_mult_left",
@@ -81,14 +83,19 @@ const char* const kProgramPictures[] = {
     "ws_store_right", "ws_match3_right", "ws_ispy_right", "ws_common_right", "ws_map_right",
     "ws_levels", "ws_menu", "ws_common",
     "CrossBackgroundWide", "CrossBigCycle", "CrossMiddleCycle",
+    "HintWindow", "HintWindowShade", "ArtefactTooltip", "ARROW", "ARROW_SMALL", "CountryIcons",
 };
 // The fonts of the program's own texts: the developer overlay, the developer
-// view and the pause veil.
-const char* const kProgramFonts[] = { "arial", "arialSmall", "ActiveFont" };
+// view and the pause veil, the tooltips and the players' hint.
+const char* const kProgramFonts[] = { "arial", "arialSmall", "ActiveFont", "Tutorial", "Hint", "Help" };
+// The texts the players' hint and the tutorial hints show.
+const char* const kHintStrings[] = { "Country1", "Country2", "Country3", "Country4", "Country5", "Country6",
+    "Country7", "RoundSmall", "Cycle", "AltarOfThalorn" };
 // The constants of the section "Common" that the hidden-object statistics
-// read.
+// and the tooltips read.
 const char* const kCommonConstants[] = {
     "AccuracyBonusQuant", "AccuracyMaxBonus", "AccuracyOutstandingMinPercent", "AccuracyOutstandingBonus",
+    "TooltipShowDelayDefault",
 };
 // The Lua functions the program calls by name, which the scripts define.
 const char* const kProgramCalledFunctions[] = {
@@ -394,6 +401,10 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
         }
         // The pause veil shows this text.
         EXPECT_EQ(gui.GetStrings().count("Paused"), 1u);
+        for (const char* id : kHintStrings) {
+            EXPECT_EQ(gui.GetStrings().count(id), 1u) << id;
+        }
+        EXPECT_EQ(references.formattedTexts.count("TapToContinue"), 1u);
 
         for (const char* name : kProgramCalledFunctions) {
             EXPECT_EQ(LuaGlobalType(name), "function") << name;
@@ -409,6 +420,10 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
         EXPECT_EQ(FadeScreensNumber(), 0);
     }
     Script::CloseState();
+    // The lists' shared hint holds pictures of this test's manager.
+    GUI::TextList::ResetShared();
+    Core::kernel.Flush();
+    Core::kernel.Update(0.0f);
     GUI::SetLayerTextureLookup(nullptr);
     g_layerPictures = nullptr;
     manager.DestroyAll();
@@ -556,9 +571,27 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     EXPECT_EQ(inputRouter.GetLayer(), title);
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
+    // The players' screen opens from the title on the active player's name
+    // and goes back to it.
+    if (game) {
+        auto* names = dynamic_cast<GUI::TextList*>(Core::guiManager.getLayer("Players")->getWidget("Names"));
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->GetItems(), std::vector<std::string>{ "Player" });
+        for (const char* button : { "Players", "Back" }) {
+            Core::MessageManager.putMessage(Message(button, "press"));
+            Core::screen.GetMainLayer()->DispatchMessages();
+            EXPECT_EQ(Core::screen.getMainLayerName(), std::string(button) == "Back" ? "Title" : "Players");
+        }
+        EXPECT_EQ(names->QueryState(Message("CurrentItem")).getData(), "Player");
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    }
+
     Core::screen.ForgetLayers();
     Core::guiManager.DeleteLayers();
     Script::CloseState();
+    GUI::TextList::ResetShared();
+    Core::kernel.Flush();
+    Core::kernel.Update(0.0f);
     GUI::SetLayerTextureLookup(nullptr);
     Core::g_resourceManager.DestroyAll();
 }

@@ -88,6 +88,8 @@ std::vector<FontRecipe> Fonts()
         { "ButtonNormalBW", "DejaVuSans-Bold.ttf", 16, button(Rgb(204, 204, 204), Rgb(160, 160, 160)) },
         { "TextInPanel17", "DejaVuSans.ttf", 17, panel },
         { "Tutorial", "DejaVuSans.ttf", 16, outlinedWhite },
+        { "Hint", "DejaVuSans.ttf", 14, panel },
+        { "Help", "DejaVuSans-Bold.ttf", 15, panel },
     };
 }
 
@@ -172,6 +174,14 @@ void WritePictures(Writer& out)
 
     out.Save("Textures/Title/medallion.png", EncodePng(DrawMedallion()));
     out.Save("Textures/Title/text_glow.png", EncodePng(DrawTextGlow()));
+
+    const std::string hints = "Textures/Hints/";
+    out.Save(hints + "hint_window.png", EncodePng(DrawHintWindow()));
+    out.Save(hints + "hint_window_shade.png", EncodePng(DrawHintWindowShade()));
+    out.Save(hints + "artefact_tooltip.png", EncodePng(DrawArtefactTooltip()));
+    out.Save(hints + "arrow.png", EncodePng(DrawArrow()));
+    out.Save(hints + "arrow_small.png", EncodePng(DrawSmallArrow()));
+    out.Save(hints + "country_icons.png", EncodePng(DrawCountryIcons()));
 
     out.Save("Textures/Gradients/sky.png", EncodePng(DrawSkyGradient()));
     out.Save("Textures/Gradients/bar_gold.png", EncodePng(DrawGoldBar()));

@@ -733,6 +733,20 @@ void DrawDigit(Canvas& canvas, int digit, float x, float y, Rgba colour)
 
 } // namespace
 
+// --- Hints and tooltips ------------------------------------------------------
+
+namespace {
+
+// The box of hints and tooltips: a parchment with a golden rim whose corners
+// lie within the unstretched edges of the box (26 left, 25 right, 18 top,
+// 25 bottom).
+Shape HintBox(float w, float h)
+{
+    return RoundedRect(3.0f, 3.0f, w - 4.0f, h - 4.0f, 12.0f);
+}
+
+} // namespace
+
 Image DrawParticleFrames()
 {
     Canvas canvas(64, 64);
@@ -745,6 +759,97 @@ Image DrawParticleFrames()
         DrawDigit(canvas, frame + 1, left + 11.0f, top + 8.0f, Rgb(255, 255, 255));
     }
     return canvas.TakeImage();
+}
+
+Image DrawHintWindow()
+{
+    Canvas canvas(96, 80);
+    const Box all = Whole(canvas);
+    const Shape box = HintBox(96.0f, 80.0f);
+    canvas.Draw(Grow(box, 1.5f), kGoldDark, all);
+    canvas.Draw(box, GoldLit(48.0f, 40.0f, 60.0f), all);
+    canvas.Draw(RoundedRect(9.0f, 9.0f, 86.0f, 70.0f, 7.0f),
+        [](float x, float y) { return Shade(Rgb(244, 230, 196), 0.94f + 0.08f * FractalNoise(x / 16.0f, y / 16.0f, 2, 71u)); },
+        all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawHintWindowShade()
+{
+    Canvas canvas(96, 80);
+    canvas.Draw(Soft(HintBox(96.0f, 80.0f), 4.0f), WithAlpha(kInk, 0.6f), Whole(canvas));
+    return canvas.TakeImage(kInk);
+}
+
+Image DrawArtefactTooltip()
+{
+    // A wide left column (50) where an artefact's picture sits beside the text.
+    Canvas canvas(128, 96);
+    const Box all = Whole(canvas);
+    const Shape box = RoundedRect(3.0f, 3.0f, 124.0f, 92.0f, 12.0f);
+    canvas.Draw(Grow(box, 1.5f), kGoldDark, all);
+    canvas.Draw(box, GoldLit(64.0f, 48.0f, 70.0f), all);
+    canvas.Draw(RoundedRect(9.0f, 9.0f, 44.0f, 86.0f, 6.0f), Rgb(70, 52, 34), all);
+    canvas.Draw(RoundedRect(50.0f, 9.0f, 118.0f, 86.0f, 6.0f), Rgb(244, 230, 196), all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawArrow()
+{
+    // Pointing down at its tip, the bottom middle of each half: the arrow on
+    // the left, its shadow on the right.
+    Canvas canvas(128, 64);
+    for (int half = 0; half < 2; ++half) {
+        const float x = half * 64.0f + 32.0f;
+        const std::vector<Point2> arrow { { x, 60.0f }, { x - 26.0f, 30.0f }, { x - 11.0f, 30.0f }, { x - 11.0f, 8.0f },
+            { x + 11.0f, 8.0f }, { x + 11.0f, 30.0f }, { x + 26.0f, 30.0f } };
+        const Box box = BoundsOf(arrow, 4.0f);
+        if (half == 0) {
+            canvas.Draw(Grow(Polygon(arrow), 1.5f), kGoldDark, box);
+            canvas.Draw(Polygon(arrow), GoldLit(x, 30.0f, 24.0f), box);
+        } else {
+            canvas.Draw(Soft(Polygon(arrow), 3.0f), WithAlpha(kInk, 0.5f), box);
+        }
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawSmallArrow()
+{
+    // In the top-left 40 x 40 of the picture, pointing down.
+    Canvas canvas(64, 64);
+    const std::vector<Point2> arrow { { 20.0f, 38.0f }, { 4.0f, 20.0f }, { 13.0f, 20.0f }, { 13.0f, 3.0f },
+        { 27.0f, 3.0f }, { 27.0f, 20.0f }, { 36.0f, 20.0f } };
+    const Box box = BoundsOf(arrow, 3.0f);
+    canvas.Draw(Grow(Polygon(arrow), 1.2f), kGoldDark, box);
+    canvas.Draw(Polygon(arrow), GoldLit(20.0f, 20.0f, 16.0f), box);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawCountryIcons()
+{
+    // Icon o in column o / 4 and row o % 4 from the top; o 7 is the altar.
+    const Rgba colours[8] = { Rgb(200, 70, 50), Rgb(60, 140, 200), Rgb(220, 180, 60), Rgb(80, 160, 90),
+        Rgb(150, 90, 190), Rgb(210, 120, 60), Rgb(70, 170, 170), Rgb(240, 240, 230) };
+    Canvas canvas(256, 512);
+    for (int o = 0; o < 8; ++o) {
+        const float cx = (o / 4) * 128.0f + 64.0f;
+        const float cy = (o % 4) * 128.0f + 64.0f;
+        const Box cell { cx - 64.0f, cy - 64.0f, cx + 64.0f, cy + 64.0f };
+        canvas.Draw(Grow(Circle(cx, cy, 54.0f), 2.0f), kGoldDark, cell);
+        canvas.Draw(Circle(cx, cy, 54.0f), GoldLit(cx, cy, 40.0f), cell);
+        canvas.Draw(Circle(cx, cy, 42.0f), Shade(colours[o], 0.9f), cell);
+        // One point of a star for each country; the altar has a flame.
+        std::vector<Point2> emblem;
+        const int points = o == 7 ? 3 : o + 3;
+        for (int i = 0; i < 2 * points; ++i) {
+            const float a = i * kPi / points - kPi / 2.0f;
+            const float r = (i % 2 == 0) ? 30.0f : 13.0f;
+            emblem.push_back({ cx + r * Cos(a), cy + r * Sin(a) });
+        }
+        canvas.Draw(Polygon(emblem), GoldLit(cx, cy, 18.0f), cell);
+    }
+    return canvas.TakeImage(kGoldDark);
 }
 
 } // namespace ContentGen

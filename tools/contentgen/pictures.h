@@ -78,4 +78,18 @@ Image DrawChip(int kind);
 Image DrawParticleSpark();
 Image DrawParticleFrames();
 
+// The box of hints and tooltips, 96 x 80, and its soft shade of the same
+// size; the artefact tooltip's box, 128 x 96, with a dark left column.
+Image DrawHintWindow();
+Image DrawHintWindowShade();
+Image DrawArtefactTooltip();
+// 128 x 64: a golden arrow pointing down in the left half, its shadow in the
+// right half.
+Image DrawArrow();
+// 64 x 64: a small golden arrow pointing down in the top-left 40 x 40.
+Image DrawSmallArrow();
+// 256 x 512: eight 128 x 128 country icons, two columns of four; the eighth
+// (bottom right) is the altar's.
+Image DrawCountryIcons();
+
 } // namespace ContentGen

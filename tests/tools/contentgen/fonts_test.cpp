@@ -17,7 +17,7 @@ using namespace ContentGenTest;
 
 // The fonts the program and its widgets name by default.
 const char* const kFonts[] = { "arial", "arialSmall", "ActiveFont", "ButtonNormal", "ButtonActive",
-    "ButtonPress", "ButtonNormalBW", "TextInPanel17", "Tutorial" };
+    "ButtonPress", "ButtonNormalBW", "TextInPanel17", "Tutorial", "Hint", "Help" };
 
 constexpr float kDefaultTrack = 2.0f;
 

@@ -256,4 +256,37 @@ TEST(ParticlePictureTest, FramesAreFourCellsCountedFromTheTopLeft)
     }
 }
 
+TEST(HintPictureTest, CountryIconsFillTheirOwnCellsOfTheSheet)
+{
+    // Eight icons of 128 x 128 in two columns of four: each is opaque in its
+    // middle and leaves its cell's corners clear, so no icon reaches into
+    // the next.
+    const Image sheet = Read(kData + "/Textures/Hints/country_icons.png");
+    ASSERT_EQ(sheet.width, 256);
+    ASSERT_EQ(sheet.height, 512);
+    for (int icon = 0; icon < 8; ++icon) {
+        SCOPED_TRACE(icon);
+        const int x = (icon / 4) * 128;
+        const int y = (icon % 4) * 128;
+        EXPECT_EQ(Alpha(sheet, x + 64, y + 64), 255);
+        EXPECT_EQ(Alpha(sheet, x, y), 0);
+        EXPECT_EQ(Alpha(sheet, x + 127, y + 127), 0);
+    }
+}
+
+TEST(HintPictureTest, TheHintBoxKeepsItsRimInsideTheUnstretchedEdges)
+{
+    // The box is stretched between columns 26 and 96 - 25 and rows 18 and
+    // 80 - 25: the stretched part must be the opaque box, not its rounded
+    // corners, or the stretched edges would show gaps.
+    const Image box = Read(kData + "/Textures/Hints/hint_window.png");
+    ASSERT_EQ(box.width, 96);
+    ASSERT_EQ(box.height, 80);
+    for (int y = 18; y < 80 - 25; y += 8) {
+        EXPECT_EQ(Alpha(box, 26, y), 255) << y;
+        EXPECT_EQ(Alpha(box, 96 - 26, y), 255) << y;
+    }
+    EXPECT_EQ(Alpha(box, 0, 0), 0);
+}
+
 } // namespace
