@@ -238,9 +238,5 @@ void Finish()
 // the working folder while the benchmarks run.
 int main(int argc, char** argv)
 {
-    return RunInScratchFolder("bench_gui_controls", [&] {
-        OwnedDecodeBuffers buffers(1 << 20);
-        return RunOnOffscreenDevice(
-            argc, argv, "bench_gui_controls", [&buffers] { return Prepare(buffers); }, [] { Finish(); });
-    });
+    return RunWidgetBench(argc, argv, "bench_gui_controls", Prepare, Finish);
 }

@@ -172,9 +172,5 @@ void Finish()
 // the working folder while the benchmarks run.
 int main(int argc, char** argv)
 {
-    return RunInScratchFolder("bench_hand_buttons", [&] {
-        OwnedDecodeBuffers buffers(1 << 20);
-        return RunOnOffscreenDevice(
-            argc, argv, "bench_hand_buttons", [&buffers] { return Prepare(buffers); }, [] { Finish(); });
-    });
+    return RunWidgetBench(argc, argv, "bench_hand_buttons", Prepare, Finish);
 }

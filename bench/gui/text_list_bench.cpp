@@ -156,9 +156,5 @@ void Finish()
 // the working folder while the benchmarks run.
 int main(int argc, char** argv)
 {
-    return RunInScratchFolder("bench_gui_text_list", [&] {
-        OwnedDecodeBuffers buffers(1 << 20);
-        return RunOnOffscreenDevice(
-            argc, argv, "bench_gui_text_list", [&buffers] { return Prepare(buffers); }, [] { Finish(); });
-    });
+    return RunWidgetBench(argc, argv, "bench_gui_text_list", Prepare, Finish);
 }

@@ -3,6 +3,8 @@
 // The frame of the drawing benchmarks: the frame timer, then an 800x600
 // window on SDL's offscreen driver (unless SDL_VIDEODRIVER says otherwise)
 // with the render device on it.
+#include "bench/render/bench_files.h"
+#include "engine/render/image_record.h"
 #include "engine/render/render_device.h"
 #include "engine/system/hi_res_timer.h"
 #include "platform/gfx_device.h"
@@ -57,6 +59,18 @@ inline int RunOnOffscreenDevice(int argc, char** argv, const char* program,
     }
     Platform::CloseGfxWindow(window);
     return result;
+}
+
+// A widget benchmark: `prepare` writes and loads its pictures and fonts in a
+// scratch folder of its own (the working folder while it runs), decoding
+// through buffers that last the whole run.
+inline int RunWidgetBench(int argc, char** argv, const char* program,
+    const std::function<bool(OwnedDecodeBuffers&)>& prepare, const std::function<void()>& finish)
+{
+    return RunInScratchFolder(program, [&] {
+        OwnedDecodeBuffers buffers(1 << 20);
+        return RunOnOffscreenDevice(argc, argv, program, [&] { return prepare(buffers); }, finish);
+    });
 }
 
 // One frame of 2D drawing on the logical screen with normal blending, ended
