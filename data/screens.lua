@@ -77,8 +77,46 @@ function LagoonHandler(message)
     end
 end
 
--- The title screen. "Play" opens the lagoon; the hint under the buttons
--- blinks a piece of advice when pressed, and goes back when pressed again.
+-- Slides the screen on top away while the layer comes in from the other
+-- side: type 1 moves both up, type 2 both down.
+local function SlideTo(layer, type)
+    Start("CrossSlider", function(v)
+        v:setString("Layer", layer)
+        v:setInt("Type", type)
+    end)
+end
+
+-- The screen about the game: the title slid up and away, and "Back" slides
+-- it down again. "Credits" flies a dialog in from the left over the
+-- darkening screen; its "Close" flies it out to the left.
+function AboutHandler(message)
+    if message:getData() ~= "press" then
+        return
+    end
+    local name = message:getPublisher()
+    if name == "Back" then
+        SlideTo("Title", 2)
+    elseif name == "Credits" then
+        Start("FadePushSlider", function(v)
+            v:setString("Layer", "Credits")
+            v:setString("fadeLayer", "Cross4")
+            v:setInt("Type", 1)
+        end)
+    end
+end
+
+function CreditsHandler(message)
+    if message:is("Close", "press") then
+        Start("FadePopSlider", function(v)
+            v:setString("fadeLayer", "Cross4")
+            v:setInt("Type", 1)
+        end)
+    end
+end
+
+-- The title screen. "Play" opens the lagoon, "About" slides to the screen
+-- about the game; the hint under the buttons blinks a piece of advice when
+-- pressed, and goes back when pressed again.
 -- The medallion glows all the time and bursts into sparks when the title
 -- shows and whenever the hint is pressed.
 local hintBlinking = false
@@ -113,6 +151,8 @@ function TitleHandler(message)
         ShowNewPlayer()
     elseif name == "Players" then
         ShowPlayers()
+    elseif name == "About" then
+        SlideTo("About", 1)
     elseif name == "Hint" then
         local hint = GUI:getLayer("Title"):getWidget("Hint")
         if hintBlinking then

@@ -4,6 +4,7 @@
 #include "engine/core/math_utils.h"
 #include "engine/system/log.h"
 #include "gui/controls/control_services.h"
+#include "gui/controls/layer_transition.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
 #include "gui/layer.h"
@@ -73,13 +74,15 @@ void SlideTransition::SetLayerTo(Layer* layer, const SplinePath<float>& xPath, c
     layer->SetAngle(anglePath.getGlobalFrame(t));
 }
 
-Layer* SlideTransition::FindLayer(const std::string& layerName, const char* role) const
+Layer* SlideTransition::FindLayer(const std::string& layerName, const char* key) const
 {
-    Layer* layer = layerName.empty() ? nullptr : Core::guiManager.getLayer(layerName);
-    if (layer == nullptr) {
-        LogError(name, std::string(role) + " \"" + layerName + "\" does not exist");
+    // The shared lookup passes over an empty name in silence; here a layer
+    // the transition needs is missing then, so that is logged too.
+    if (layerName.empty()) {
+        LogError(name, std::string("No \"") + key + "\" is given");
+        return nullptr;
     }
-    return layer;
+    return FindNamedLayer(name.c_str(), layerName);
 }
 
 Widget* SlideTransition::FindWidget(Layer* layer, const std::string& widgetName) const
@@ -106,13 +109,6 @@ int SlideTransition::ReadType(const VariableSet& variables, int defaultType, int
     return type;
 }
 
-void SlideTransition::ReadKey(const VariableSet& variables, const char* key, std::string& target)
-{
-    if (variables.Has(key)) {
-        target = variables.getString(key);
-    }
-}
-
 void SlideTransition::CallEndHandler() const
 {
     if (m_endHandler.empty()) {
@@ -129,8 +125,8 @@ CrossSlider::CrossSlider(VariableSet& variables)
     : SlideTransition("CrossSlider")
 {
     std::string layerName;
-    ReadKey(variables, "EndHandler", m_endHandler);
-    ReadKey(variables, "Layer", layerName);
+    ReadParameter(variables, "EndHandler", m_endHandler);
+    ReadParameter(variables, "Layer", layerName);
     const int type = ReadType(variables, 1, 1, 2);
 
     GUI::PlayControlSample(kSample);
@@ -190,9 +186,9 @@ FadeSlider::FadeSlider(const char* className, const VariableSet& variables, int 
     , m_veilFrom(veilFrom)
     , m_veilTo(veilTo)
 {
-    ReadKey(variables, "EndHandler", m_endHandler);
+    ReadParameter(variables, "EndHandler", m_endHandler);
     m_type = ReadType(variables, 0, 0, 2);
-    ReadKey(variables, "fadeLayer", m_fadeLayerName);
+    ReadParameter(variables, "fadeLayer", m_fadeLayerName);
 }
 
 void FadeSlider::BuildPaths(bool leaving)
@@ -251,7 +247,7 @@ FadePopSlider::FadePopSlider(VariableSet& variables)
     }
     // Without the fade layer the dialog still leaves; only the veil is
     // missing.
-    m_fadeLayer = FindLayer(m_fadeLayerName, "The fade layer");
+    m_fadeLayer = FindLayer(m_fadeLayerName, "fadeLayer");
     m_blackScreen = FindWidget(m_fadeLayer, kBlackScreen);
     SetVeil(m_veilFrom);
     inputRouter.Detach();
@@ -280,11 +276,11 @@ FadePushSlider::FadePushSlider(VariableSet& variables)
     : FadeSlider("FadePushSlider", variables, 0, kVeilAlpha)
 {
     std::string layerName;
-    ReadKey(variables, "Layer", layerName);
+    ReadParameter(variables, "Layer", layerName);
 
     GUI::PlayControlSample(kSample);
     m_layer = FindLayer(layerName, "Layer");
-    m_fadeLayer = FindLayer(m_fadeLayerName, "The fade layer");
+    m_fadeLayer = FindLayer(m_fadeLayerName, "fadeLayer");
     // Pushing only one of the two would leave a later FadePopSlider taking
     // away a screen that is not the fade layer.
     if (m_layer == nullptr || m_fadeLayer == nullptr) {
@@ -345,9 +341,9 @@ MenuPopSlider::MenuPopSlider(VariableSet& variables)
     : MenuSlider("MenuPopSlider", { 0.0f, 150.0f, 400.0f })
 {
     std::string layerName;
-    ReadKey(variables, "Layer1", layerName);
+    ReadParameter(variables, "Layer1", layerName);
     std::string needPop;
-    ReadKey(variables, "NeedPopLayer", needPop);
+    ReadParameter(variables, "NeedPopLayer", needPop);
     m_needPop = needPop == "true";
 
     GUI::PlayControlSample(kSample);
@@ -358,7 +354,7 @@ MenuPopSlider::MenuPopSlider(VariableSet& variables)
     }
     FindWidget(m_layer, m_layer->GetName());
     inputRouter.Detach();
-    if (Widget* background = FindWidget(FindLayer(kMenuBackground, "The layer"), kMenuBackground)) {
+    if (Widget* background = FindWidget(FindNamedLayer(name.c_str(), kMenuBackground), kMenuBackground)) {
         background->AcceptMessage(Message("NaDno"));
     }
 }
@@ -381,8 +377,8 @@ MenuPushSlider::MenuPushSlider(VariableSet& variables)
     : MenuSlider("MenuPushSlider", { 400.0f, 150.0f, 0.0f })
 {
     std::string layerName;
-    ReadKey(variables, "Layer", layerName);
-    ReadKey(variables, "EndHandler", m_endHandler);
+    ReadParameter(variables, "Layer", layerName);
+    ReadParameter(variables, "EndHandler", m_endHandler);
 
     GUI::PlayControlSample(kSample);
     m_layer = FindLayer(layerName, "Layer");

@@ -38,17 +38,15 @@ protected:
     // angle(t); nothing for a null layer.
     static void SetLayerTo(Layer* layer, const SplinePath<float>& xPath, const SplinePath<float>& yPath,
         const SplinePath<float>& anglePath, float t);
-    // The layer of that name; a missing one is logged under the class name.
-    Layer* FindLayer(const std::string& layerName, const char* role) const;
+    // The layer of that name; a missing one, or none named by the key, is
+    // logged under the class name.
+    Layer* FindLayer(const std::string& layerName, const char* key) const;
     // The widget of that name in the layer; a missing one is logged. Null
     // for a null layer, which was logged when it was looked up.
     Widget* FindWidget(Layer* layer, const std::string& widgetName) const;
     // The "Type" key, or the default; a type outside the known ones is
     // logged and gives the default.
     int ReadType(const VariableSet& variables, int defaultType, int lowest, int highest) const;
-    // A present key read with the getter of the target's kind; an absent
-    // one leaves the target as it is.
-    static void ReadKey(const VariableSet& variables, const char* key, std::string& target);
     // Calls the script function named by the end handler, if any, with the
     // frame timer paused around the call; the script host logs a failure.
     void CallEndHandler() const;

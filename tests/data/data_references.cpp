@@ -42,10 +42,11 @@ const char* const kOtherProgramFiles[] = {
 };
 const char kSoundFolder[] = "sound\\";
 // Samples the transitions play by their own names.
-const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCrossSlide" };
+const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCrossSlide", "FlyWindow" };
 // Parameters of the transitions that name a layer, and those that name a Lua
 // function.
-const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName" };
+const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName",
+    "fadeLayer" };
 const char* const kHandlerParameters[] = { "EndHandler", "CrossHandler" };
 
 using Element = tinyxml2::XMLElement;

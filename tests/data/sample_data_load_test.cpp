@@ -571,6 +571,42 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     EXPECT_EQ(inputRouter.GetLayer(), title);
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
+    // "About" slides the title away as the screen about the game comes in,
+    // which takes the mouse once it is in place; "Credits" flies a dialog in
+    // over the veil of "Cross4", and "Close" flies it out and clears the
+    // veil; "Back" slides the title back into its place.
+    Layer* about = Core::guiManager.getLayer("About");
+    Layer* credits = Core::guiManager.getLayer("Credits");
+    Layer* veilLayer = Core::guiManager.getLayer("Cross4");
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(veilLayer, nullptr);
+    const Widget* veil = veilLayer->getWidget("BlackScreen");
+    ASSERT_NE(veil, nullptr);
+    const struct Step {
+        const char* button;
+        const char* during;
+        const char* after;
+        Layer* input; // on top at the end
+        int veilAlpha;
+    } steps[] = {
+        { "About", "Title|About", "About", about, 0 },
+        { "Credits", "About|Cross4|Credits", "About|Cross4|Credits", credits, 128 },
+        { "Close", "About|Cross4|Credits", "About", about, 0 },
+        { "Back", "About|Title", "Title", title, 0 },
+    };
+    for (const Step& step : steps) {
+        PressButton(step.button);
+        EXPECT_EQ(StackNames(), step.during) << step.button;
+        RunFrames(36);
+        EXPECT_EQ(StackNames(), step.after) << step.button;
+        EXPECT_EQ(inputRouter.GetLayer(), step.input) << step.button;
+        EXPECT_EQ(step.input->GetOffset(), glm::vec3(0.0f)) << step.button;
+        EXPECT_EQ(step.input->GetAngle(), 0.0f) << step.button;
+        EXPECT_EQ(veil->GetColor(), Color(0, 0, 0, static_cast<unsigned char>(step.veilAlpha))) << step.button;
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
     // The players' screen opens from the title on the active player's name
     // and goes back to it.
     if (game) {

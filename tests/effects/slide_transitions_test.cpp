@@ -288,30 +288,30 @@ TEST_F(SlideTransitionTest, AMissingLayerOrWidgetIsLoggedAndNothingMissingIsTouc
     const Names handler = { "call Done" };
     const std::vector<MissingCase> cases = {
         { "cross, unknown layer", "CrossSlider", { { "Layer", "Nowhere" }, { "EndHandler", "Done" } },
-            { "Title" }, { "Title" }, "\"Nowhere\" does not exist", false, handler },
+            { "Title" }, { "Title" }, "no layer \"Nowhere\"", false, handler },
         { "cross, no layer key", "CrossSlider", { { "EndHandler", "Done" } }, { "Title" }, { "Title" },
-            "Layer \"\"", false, handler },
+            "No \"Layer\" is given", false, handler },
         { "push, unknown layer", "FadePushSlider", { { "Layer", "Nowhere" }, { "EndHandler", "Done" } },
-            { "Title" }, { "Title" }, "\"Nowhere\" does not exist", false, handler },
+            { "Title" }, { "Title" }, "no layer \"Nowhere\"", false, handler },
         { "push, unknown fade layer", "FadePushSlider",
             { { "Layer", "Dialog" }, { "fadeLayer", "NoFade" }, { "EndHandler", "Done" } }, { "Title" },
-            { "Title" }, "\"NoFade\" does not exist", false, handler },
+            { "Title" }, "no layer \"NoFade\"", false, handler },
         { "push, fade layer without a veil", "FadePushSlider",
             { { "Layer", "Dialog" }, { "fadeLayer", "Bare" } }, { "Title" }, { "Title", "Bare", "Dialog" },
             "has no widget \"BlackScreen\"", true, {} },
         { "pop, empty screen", "FadePopSlider", { { "EndHandler", "Done" } }, {}, {},
             "No layer is on the screen", false, handler },
         { "pop, unknown fade layer", "FadePopSlider", { { "fadeLayer", "NoFade" } }, { "Title", "Dialog" },
-            { "Title" }, "\"NoFade\" does not exist", true, {} },
+            { "Title" }, "no layer \"NoFade\"", true, {} },
         { "pop, fade layer without a veil", "FadePopSlider", { { "fadeLayer", "Bare" } },
             { "Title", "Bare", "Dialog" }, { "Title" }, "has no widget \"BlackScreen\"", true, {} },
         { "menu pop, unknown layer", "MenuPopSlider", { { "Layer1", "Nowhere" }, { "NeedPopLayer", "true" } },
-            { "Title", "MyMainMenu" }, { "Title", "MyMainMenu" }, "\"Nowhere\" does not exist", false, {} },
+            { "Title", "MyMainMenu" }, { "Title", "MyMainMenu" }, "no layer \"Nowhere\"", false, {} },
         { "menu pop, layer without its widget", "MenuPopSlider",
             { { "Layer1", "Bare" }, { "NeedPopLayer", "true" } }, { "Title", "Bare" }, { "Title" },
             "has no widget \"Bare\"", true, {} },
         { "menu push, unknown layer", "MenuPushSlider", { { "Layer", "Nowhere" }, { "EndHandler", "Done" } },
-            { "Title" }, { "Title" }, "\"Nowhere\" does not exist", false, handler },
+            { "Title" }, { "Title" }, "no layer \"Nowhere\"", false, handler },
         { "menu push, layer without its widget", "MenuPushSlider",
             { { "Layer", "Bare" }, { "EndHandler", "Done" } }, { "Title" }, { "Title", "Bare" },
             "has no widget \"Bare\"", true, handler },
@@ -344,7 +344,7 @@ TEST_F(SlideTransitionTest, WithoutTheMenuBackgroundOnlyItsMessageIsSkipped)
     SetStack({ "Title", "MyMainMenu" });
     VariableSet keys = MakeKeys({ { "Layer1", "MyMainMenu" }, { "NeedPopLayer", "true" } });
     Start("MenuPopSlider", keys);
-    EXPECT_TRUE(log.Holds("\"MainMenuFon\" does not exist"));
+    EXPECT_TRUE(log.Holds("no layer \"MainMenuFon\""));
     EXPECT_EQ(InputLayer(), "none");
     EXPECT_NEAR(RunToEnd(), 2.75f, 0.011f);
     EXPECT_EQ(Stack(), Names { "Title" });
