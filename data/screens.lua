@@ -77,6 +77,25 @@ function LagoonHandler(message)
     end
 end
 
+-- A slide puts every widget of the layer it brings in back to its initial
+-- position. Buttons and texts take the place the layer file gives them as
+-- that position only when told, so these layers' widgets are told at the
+-- start.
+local slidingWidgets = {
+    Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "Hint", "Options",
+        "NewPlayer", "Players", "About" },
+    About = { "Heading", "Story", "Credits", "Back" },
+    Credits = { "Board", "Names", "Close" },
+}
+
+local function KeepSlidingPositions()
+    for layer, widgets in pairs(slidingWidgets) do
+        for _, name in ipairs(widgets) do
+            GUI:getLayer(layer):getWidget(name):setInitPosition()
+        end
+    end
+end
+
 -- Slides the screen on top away while the layer comes in from the other
 -- side: type 1 moves both up, type 2 both down.
 local function SlideTo(layer, type)
@@ -316,6 +335,7 @@ end
 
 -- The game opens on the title through the opening wipe.
 function StartGame()
+    KeepSlidingPositions()
     MakeFirstPlayer()
     FillPlayers()
     -- Every sound list, FonSound.xml too.
@@ -331,6 +351,7 @@ end
 
 -- The screensaver shows the title screen quietly, at once.
 function StartScreensaver()
+    KeepSlidingPositions()
     Sound:Reload()
     PrepareTitle()
     Screen:pushLayer(GUI:getLayer("Title"))

@@ -38,6 +38,8 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace sampledata {
 namespace {
@@ -583,6 +585,14 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     ASSERT_NE(veilLayer, nullptr);
     const Widget* veil = veilLayer->getWidget("BlackScreen");
     ASSERT_NE(veil, nullptr);
+    // A slide puts the widgets of the layer it brings in back to their
+    // initial positions: every widget must stay where the layer file puts it.
+    std::vector<std::pair<const Widget*, Rect>> places;
+    for (const Layer* layer : { title, about, credits }) {
+        for (const Widget* widget : layer->GetWidgets()) {
+            places.emplace_back(widget, widget->GetRect());
+        }
+    }
     const struct Step {
         const char* button;
         const char* during;
@@ -604,6 +614,10 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         EXPECT_EQ(step.input->GetOffset(), glm::vec3(0.0f)) << step.button;
         EXPECT_EQ(step.input->GetAngle(), 0.0f) << step.button;
         EXPECT_EQ(veil->GetColor(), Color(0, 0, 0, static_cast<unsigned char>(step.veilAlpha))) << step.button;
+        for (const auto& [widget, rect] : places) {
+            EXPECT_TRUE(widget->GetRect() == rect) << step.button << ": " << widget->GetLayerName() << " "
+                                                   << widget->GetName() << " moved";
+        }
     }
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
