@@ -8,3 +8,5 @@ VertexBuffer g_rainVertexBuffer AQN_GLOBAL(RainVertexBuffer);
 
 Rain::Rain() = default;
 Rain::~Rain() = default;
+
+void Rain::ResetLightning() {}

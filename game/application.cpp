@@ -19,6 +19,7 @@
 #include "engine/system/time_scale.h"
 #include "game/cursor.h"
 #include "game/input_state.h"
+#include "game/screensaver_links.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
@@ -33,6 +34,7 @@
 #include "platform/cpu_affinity.h"
 #include "platform/crash_handler.h"
 #include "platform/message_box.h"
+#include "platform/screensaver_settings.h"
 #include "screens/loading_screen.h"
 #include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
@@ -129,6 +131,9 @@ public:
 
 SoundGameStateLink g_soundGameState;
 
+ProgramScreensaverLinks g_screensaverLinks;
+Platform::UserScreensaverSettings g_screensaverSettings;
+
 bool StartScriptRuns()
 {
     return g_application != nullptr && g_application->IsStartScriptRunning();
@@ -206,6 +211,8 @@ Application::~Application()
         Core::g_resourceManager.SetFrameTimer(nullptr);
         gameInfo.setSideMode = nullptr;
         gameInfo.setTextVariable = nullptr;
+        gameInfo.screensaverLinks = nullptr;
+        gameInfo.screensaverSettings = nullptr;
     }
     if (m_decodeBuffers) {
         ImageLoader::SetDecodeBuffers(DecodeBuffers());
@@ -422,6 +429,8 @@ void Application::PublishLinks()
     gameInfo.setTextVariable = [](const std::string& name, const std::string& value) {
         Core::guiManager.SetVariable(name, value);
     };
+    gameInfo.screensaverLinks = &g_screensaverLinks;
+    gameInfo.screensaverSettings = &g_screensaverSettings;
 }
 
 void Application::LookUpSidePictures()

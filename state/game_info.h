@@ -3,6 +3,7 @@
 #include "engine/core/value_types.h"
 #include "state/level_records.h"
 #include "state/player_info.h"
+#include "state/screensaver_links.h"
 
 #include <tinyxml2.h>
 
@@ -69,6 +70,10 @@ extern StorePriceTable storePriceTable;
 extern std::map<std::string, std::string> advertisingLinks;
 
 class GameInfo;
+
+namespace Platform {
+class ScreensaverSettings;
+}
 
 // The loaders of the constant data files that run at the start of every
 // game-state load, before the game-state file is read: the level map, the
@@ -253,6 +258,42 @@ public:
     int GetSSEnvironmentVolume() const { return ssOptions.environmentVolume; }
     bool IsSSFastTime() const { return ssOptions.timeMode == ScreensaverOptions::FastTime; }
     int GetSSCurrentStage() const { return ssCurrentStage; }
+
+    // The options screen's layer "SSOptions" and the edit copy that lets it
+    // be cancelled. A missing layer or widget is logged and skipped: the
+    // other widgets are still exchanged and the options of a skipped one
+    // stay as they were.
+    void ReadSSOptionsFromLayer();
+    void SetSSOptionsToLayer();
+    void CopySSOptionsToBuff() { ssOptionsEdit = ssOptions; }
+    void CopySSOptionsFromBuff() { ssOptions = ssOptionsEdit; }
+    // Draws a new cloud drift and swaps the stage layers: the one of
+    // ssPrevStage (when there is one) is released and silenced, the one of
+    // ssNextStage sounded and uploaded; the rain's bolts keep to the sky of
+    // the stage uploaded.
+    void UploadScreensaverBG();
+
+    // Installing the screensaver launcher as the desktop's screensaver.
+    // Enable and Disable also note the choice in the action statistics.
+    void EnableScreensaver();
+    void DisableScreensaver();
+    // Installs when the option is on and a background is selected, else
+    // removes.
+    void UpdateInstallSSInfo();
+    void InstallScreensaver(bool install);
+
+    // The stage backgrounds the screensaver shows in turn. The next one is
+    // drawn among the enabled stages reached, never the one just shown while
+    // another is enabled; it is posted as "RunNextBackground" with its stage
+    // layer, and a copy is returned. No stage found gives an empty message
+    // and changes nothing.
+    StateMessage RunNextScreensaverBG();
+    // The same, with no background shown before.
+    StateMessage RunFirstScreensaverBG();
+    // Releases the resource group of the background shown last.
+    void ReleaseLastSS();
+    // Schedules the rain's next lightning anew.
+    void ResetRain();
 
     // The difficulty step of a value: the factor of the first threshold
     // (a, b, c, d) that the value is below, the last factor when none.
@@ -480,6 +521,12 @@ public:
     // The GUI's text variables, which formatted texts show (the active
     // player's name). Null without an application.
     void (*setTextVariable)(const std::string& name, const std::string& value) = nullptr;
+    // The layers, message queue, resource groups and rain of the screensaver
+    // operations, and the desktop settings its installation writes. Null
+    // without an application: the operations that need them log that and
+    // leave them out.
+    ScreensaverLinks* screensaverLinks = nullptr;
+    Platform::ScreensaverSettings* screensaverSettings = nullptr;
 
     int screenMode = ScreenModeEmpty;
     bool loadingProgressOn = true;

@@ -5,14 +5,14 @@
 namespace Script {
 
 // The game state's operations that scripts call, all in the one class: the
-// rows of the players and their records come from a file of their own,
-// operations the game state gains later join this list.
+// rows of the players and their records, of the progress and of the
+// screensaver come from files of their own.
 void RegisterGameInfoClass(lua_State* state)
 {
     using luabind::class_;
     // clang-format off
     luabind::module(state)[
-        DefineProgressRows(DefinePlayerRows(class_<GameInfo>("GameInfo")))
+        DefineScreensaverRows(DefineProgressRows(DefinePlayerRows(class_<GameInfo>("GameInfo"))))
             .def("LoadLevelMap", &GameInfo::LoadLevelMap)
             .def("getLevelFileName", &GameInfo::getLevelFileName)
             .def("getStage", &GameInfo::getStage)

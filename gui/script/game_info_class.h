@@ -19,5 +19,8 @@ GameInfoClass& DefinePlayerRows(GameInfoClass&& gameInfoClass);
 // Progress through the campaign, the hidden-object statistics, the tips,
 // the help and panel flags and the developer view.
 GameInfoClass& DefineProgressRows(GameInfoClass& gameInfoClass);
+// The screensaver: the options layer, the stage backgrounds, the rain's
+// lightning and the installation.
+GameInfoClass& DefineScreensaverRows(GameInfoClass& gameInfoClass);
 
 } // namespace Script
