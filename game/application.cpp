@@ -2,6 +2,7 @@
 
 #include "effects/effect_observer.h"
 #include "effects/particle_manager.h"
+#include "effects/screensaver_links.h"
 #include "engine/core/conversions.h"
 #include "engine/core/math_utils.h"
 #include "engine/core/xml_read.h"
@@ -19,7 +20,6 @@
 #include "engine/system/time_scale.h"
 #include "game/cursor.h"
 #include "game/input_state.h"
-#include "game/screensaver_links.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"

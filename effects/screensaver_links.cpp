@@ -1,4 +1,4 @@
-#include "game/screensaver_links.h"
+#include "effects/screensaver_links.h"
 
 #include "effects/rain.h"
 #include "engine/resources/resource_manager.h"
