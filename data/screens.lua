@@ -217,8 +217,35 @@ function OptionsHandler(message)
         else
             SetWindowedMode()
         end
+    elseif name == "Screensaver" and message:getData() == "press" then
+        ShowSSOptions()
     elseif name == "Close" and message:getData() == "press" then
         gameInfo:SaveGameState()
+        Screen:popLayer()
+    end
+end
+
+-- The screensaver's options show the game state's when they open. OK takes
+-- them from the screen, installs or removes the screensaver by them and
+-- saves; Cancel puts back what they were.
+function ShowSSOptions()
+    gameInfo:CopySSOptionsToBuff()
+    gameInfo:SetSSOptionsToLayer()
+    Screen:pushLayer(GUI:getLayer("SSOptions"))
+end
+
+function SSOptionsHandler(message)
+    if message:getData() ~= "press" then
+        return
+    end
+    local name = message:getPublisher()
+    if name == "Ok" then
+        gameInfo:ReadSSOptionsFromLayer()
+        gameInfo:UpdateInstallSSInfo()
+        gameInfo:SaveGameState()
+        Screen:popLayer()
+    elseif name == "Cancel" then
+        gameInfo:CopySSOptionsFromBuff()
         Screen:popLayer()
     end
 end
@@ -349,10 +376,28 @@ function StartGame()
     Sound:FadeInTrack("MainMenu", 2.0, true)
 end
 
--- The screensaver shows the title screen quietly, at once.
+-- The screensaver shows the stage backgrounds the player has reached and
+-- chosen, and the title screen quietly when there is none.
 function StartScreensaver()
     KeepSlidingPositions()
     Sound:Reload()
-    PrepareTitle()
-    Screen:pushLayer(GUI:getLayer("Title"))
+    local first = gameInfo:RunFirstScreensaverBG()
+    if first:getPublisher() == "" then
+        PrepareTitle()
+        Screen:pushLayer(GUI:getLayer("Title"))
+        return
+    end
+    gameInfo:UploadScreensaverBG()
+    -- Pushing the layer empties the queue of the message the choice posted.
+    Screen:pushLayer(GUI:getLayer(first:getData()))
+end
+
+-- The next background takes the place of the one shown, whose pictures
+-- are released.
+function StageLayerHandler(message)
+    if message:getPublisher() == "RunNextBackground" then
+        gameInfo:UploadScreensaverBG()
+        Screen:popLayer()
+        Screen:pushLayer(GUI:getLayer(message:getData()))
+    end
 end

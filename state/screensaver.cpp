@@ -31,9 +31,11 @@ void LogMissingLinks(const std::string& operation)
     GetLog().Message(operation + ": no layers, resources or rain in this build; that part of the call does nothing");
 }
 
+// Not an error line: a layer may leave out a widget whose part of the game
+// is not there yet, as the sample options leave out the background chooser.
 void LogMissingWidget(const std::string& layer, const std::string& widget)
 {
-    LogError("Screensaver", "No widget \"" + widget + "\" in the layer \"" + layer + "\": it is skipped");
+    GetLog().Message("Screensaver: no widget \"" + widget + "\" in the layer \"" + layer + "\"; it is skipped");
 }
 
 bool OptionsLayerThere(ScreensaverLinks& links)

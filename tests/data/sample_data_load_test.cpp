@@ -8,6 +8,7 @@
 #include "tests/engine/render/fake_gfx_device.h"
 
 #include "effects/particle_manager.h"
+#include "effects/screensaver_links.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
@@ -28,6 +29,7 @@
 #include "gui/script/free_functions.h"
 #include "gui/script/lua_host.h"
 #include "platform/audio_openal.h"
+#include "platform/screensaver_settings.h"
 #include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
@@ -245,6 +247,7 @@ TEST_F(SampleDataLoadTest, SoundListsLoadEverySoundTheDataAndTheProgramName)
 class ResourceLoadTest : public DataFolderTest {
 protected:
     void ExpectTitleScreenAfter(const char* startScript);
+    void ExpectScreensaverOptionsScreen();
     void SetUp() override
     {
         DataFolderTest::SetUp();
@@ -474,6 +477,133 @@ void PressButton(const char* button)
     Core::screen.DispatchMessages();
 }
 
+// Desktop settings that have nothing recorded and take no change, so the
+// options screen's OK changes nothing on the machine running the tests.
+class RefusingScreensaverSettings : public Platform::ScreensaverSettings {
+public:
+    bool ReadInstallPath(std::string&) override { return false; }
+    std::string CurrentDirectory() override { return "/nowhere/data"; }
+    bool LauncherExists(const std::string&, int& errorNumber) override
+    {
+        errorNumber = 2;
+        return false;
+    }
+    bool SetScreensaverCommand(const std::string& command) override
+    {
+        commands.push_back(command);
+        return false;
+    }
+    bool SetScreensaverActive(bool) override { return false; }
+    bool HasScreensaverTimeout() override { return false; }
+    bool SetScreensaverTimeout(int) override { return false; }
+
+    std::vector<std::string> commands;
+};
+
+// The screensaver's options open from the options screen with the game
+// state's options; Cancel puts back what was changed, OK keeps what the
+// screen shows, installs or removes the screensaver by it and closes.
+void ResourceLoadTest::ExpectScreensaverOptionsScreen()
+{
+    ProgramScreensaverLinks links;
+    RefusingScreensaverSettings settings;
+    gameInfo.screensaverLinks = &links;
+    gameInfo.screensaverSettings = &settings;
+    const ScreensaverOptions before = gameInfo.ssOptions;
+    gameInfo.ssOptions.musicVolume = 20;
+    gameInfo.ssOptions.ssEnable = true;
+    Layer* options = Core::guiManager.getLayer("SSOptions");
+    ASSERT_NE(options, nullptr);
+    const auto press = [](const char* button) {
+        Core::MessageManager.putMessage(Message(button, "press"));
+        Core::screen.GetMainLayer()->DispatchMessages();
+    };
+
+    press("Options");
+    press("Screensaver");
+    EXPECT_EQ(Core::screen.getMainLayerName(), "SSOptions");
+    EXPECT_EQ(options->getWidget("Music")->QueryState(Message("GetPos")).getData(), "20");
+    gameInfo.ssOptions.musicVolume = 90;
+    press("Cancel");
+    EXPECT_EQ(Core::screen.getMainLayerName(), "Options");
+    EXPECT_EQ(gameInfo.ssOptions.musicVolume, 20);
+
+    press("Screensaver");
+    options->getWidget("Music")->AcceptMessage(Message("SetPos", "70"));
+    press("Ok");
+    EXPECT_EQ(Core::screen.getMainLayerName(), "Options");
+    EXPECT_EQ(gameInfo.ssOptions.musicVolume, 70);
+    // No player stands at a stage here, so no background is selected and
+    // OK removes the screensaver.
+    EXPECT_EQ(settings.commands, std::vector<std::string> { "" });
+    press("Close");
+    EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
+    gameInfo.ssOptions = before;
+    gameInfo.screensaverLinks = nullptr;
+    gameInfo.screensaverSettings = nullptr;
+}
+
+// With a player at stage 2 who chose the first two backgrounds, the
+// screensaver's start script shows one of them with its picture, and the
+// next background's message puts up the other and releases the first.
+TEST_F(ResourceLoadTest, TheScreensaverShowsTheStageBackgroundsChosen)
+{
+    RegisterFactoryTypes();
+    Core::g_resourceManager.SetSoundSystem(nullptr);
+    Core::g_resourceManager.LoadResource("Common.xml");
+    GUI::SetLayerTextureLookup(ProgramPicture);
+    Script::CreateState();
+    Script::RegisterBindings();
+    const std::string activeBefore = gameInfo.activePlayerName;
+    const ScreensaverOptions optionsBefore = gameInfo.ssOptions;
+    gameInfo.profiles.clear();
+    PlayerInfo ann("Ann");
+    ann.stage = 2;
+    gameInfo.profiles.emplace("Ann", ann);
+    gameInfo.activePlayerName = "Ann";
+    gameInfo.ResetPlayerLookup();
+    for (int i = 0; i < kStageCount; ++i) {
+        gameInfo.ssOptions.backgroundEnabled[i] = i < 2;
+    }
+    ProgramScreensaverLinks links;
+    gameInfo.screensaverLinks = &links;
+
+    Script::DoFile("start_ss.lua");
+    const std::string first = StackNames();
+    ASSERT_TRUE(first == "StageLayer_1" || first == "StageLayer_2") << first;
+    const std::string second = first == "StageLayer_1" ? "StageLayer_2" : "StageLayer_1";
+    const auto picture = [](const std::string& layer) {
+        return Core::g_resourceManager.GetTexture("#StageBackground" + layer.substr(layer.size() - 1));
+    };
+    ASSERT_NE(picture(first), nullptr);
+    EXPECT_TRUE(picture(first)->IsUploaded());
+    EXPECT_FALSE(picture(second)->IsUploaded());
+
+    EXPECT_EQ(gameInfo.RunNextScreensaverBG().data, second);
+    Core::screen.DispatchMessages();
+    EXPECT_EQ(StackNames(), second);
+    EXPECT_TRUE(picture(second)->IsUploaded());
+    EXPECT_FALSE(picture(first)->IsUploaded());
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
+    gameInfo.screensaverLinks = nullptr;
+    gameInfo.ssOptions = optionsBefore;
+    gameInfo.ssBackgroundIndex = -1;
+    gameInfo.profiles.clear();
+    gameInfo.activePlayerName = activeBefore;
+    gameInfo.ResetPlayerLookup();
+    Core::screen.ForgetLayers();
+    Core::guiManager.DeleteLayers();
+    Script::CloseState();
+    GUI::TextList::ResetShared();
+    Core::kernel.Flush();
+    Core::kernel.Update(0.0f);
+    GUI::SetLayerTextureLookup(nullptr);
+    Core::g_resourceManager.DestroyAll();
+}
+
 void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
 {
     RegisterFactoryTypes();
@@ -634,6 +764,9 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         }
         EXPECT_EQ(names->QueryState(Message("CurrentItem")).getData(), "Player");
         EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    }
+    if (game) {
+        ExpectScreensaverOptionsScreen();
     }
 
     Core::screen.ForgetLayers();

@@ -284,7 +284,7 @@ TEST_F(ScreensaverTest, AMissingStageLayerOrBackgroundIsLoggedAndTheGroupsStillM
             "bolts 0 100" }));
     EXPECT_EQ(log.Take(),
         (Lines { "Screensaver : No layer \"StageLayer_1\": its background is not told \"SoundOff\"",
-            "Screensaver : No widget \"Background\" in the layer \"StageLayer_2\": it is skipped" }));
+            "Screensaver: no widget \"Background\" in the layer \"StageLayer_2\"; it is skipped" }));
 }
 
 TEST_F(ScreensaverTest, ReleaseLastAndResetRainReachTheirParts)
