@@ -224,6 +224,11 @@ Point Application::GetCursorPos() const
     return GetInputState().GetCursorPos();
 }
 
+bool Application::IsRightButton() const
+{
+    return GetInputState().IsRightButton();
+}
+
 const std::string& Application::GetKeyScriptOf(int code) const
 {
     static const std::string none;

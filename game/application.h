@@ -151,6 +151,7 @@ public:
     bool IsInactive() const override { return m_inactive; }
     // The mouse in logical points, y counted from the bottom.
     Point GetCursorPos() const override;
+    bool IsRightButton() const override;
     int GetSideMode() const { return m_sideMode; }
     void SetSideMode(int mode) { m_sideMode = mode; }
     // Frames presented by the frame loop.

@@ -40,6 +40,8 @@ const char kGetFadeScreens[] = "GetFadeScreensNumber";
 // input state starts, the top-left corner.
 Point CursorPos() { return g_links != nullptr ? g_links->GetCursorPos() : Point(0, 600); }
 
+bool IsRightButton() { return g_links != nullptr && g_links->IsRightButton(); }
+
 std::vector<ResourceGroupView> ViewProgramResourceGroups() { return ViewResourceGroups(g_resourceManager); }
 
 void SetScreenLinks(ScreenLinks* links) { g_links = links; }

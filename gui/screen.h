@@ -20,6 +20,8 @@ public:
     virtual ~ScreenLinks() = default;
     // The mouse in logical points, y counted from the bottom.
     virtual Point GetCursorPos() const = 0;
+    // Whether the last mouse button pressed was the right one.
+    virtual bool IsRightButton() const { return false; }
     // While the window is deactivated.
     virtual bool IsInactive() const = 0;
     virtual bool IsSplashLoopRunning() const = 0;
@@ -50,6 +52,8 @@ ScreenLinks* GetScreenLinks();
 // The mouse in logical points as the links tell; without links, the
 // top-left corner.
 Point CursorPos();
+// Whether the last button pressed was the right one; without links, no.
+bool IsRightButton();
 
 // One resource group as the developer view lists it: whether any of its
 // resources is in video memory, and the ids of those that are.

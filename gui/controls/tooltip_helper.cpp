@@ -141,6 +141,12 @@ void TooltipHelper::SetHideDelay(float seconds)
     m_exclusive = true;
 }
 
+void TooltipHelper::SetWidth(int width)
+{
+    m_initialWidth = width;
+    m_width = width;
+}
+
 void TooltipHelper::SetExtraSize(int width, int height)
 {
     m_extraWidth = width;

@@ -47,6 +47,8 @@ public:
     void SetHideDelay(float seconds);
     void SetSilent(bool silent) { m_silent = silent; }
     void SetFlipped(bool always) { m_alwaysFlipped = always; }
+    // The box becomes this wide at once, and the next text is wrapped to it.
+    void SetWidth(int width);
     // Room added to the drawn box beyond the text's.
     void SetExtraSize(int width, int height);
 
@@ -61,6 +63,7 @@ public:
     int GetHeight() const;
     int GetWidth() const { return m_width; }
     int GetExtraWidth() const { return m_extraWidth; }
+    const Sides& GetSlices() const { return m_slices; }
     float GetProgress() const { return m_progress; }
     bool IsShowing() const { return m_showing; }
     bool IsDelayRunning() const { return m_delayRunning; }

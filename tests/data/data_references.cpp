@@ -32,6 +32,16 @@ const char kLevelMapFile[] = "level.xml";
 const char kArtefactFile[] = "Artefact.xml";
 // The glow of the artefacts' pieces, looked up by the program.
 const char kArtefactGlowTexture[] = "Light";
+// The artefact panel: the tick it looks up, the texts of its tooltips, the
+// constants sections of the levels that own one with the constants naming
+// pictures and an artefact, and the altar's wanted artefacts, which the
+// altar level's layer names.
+const char kTickPlacedTexture[] = "TickPlaced";
+const char* const kPanelTexts[] = { "Artefact-NotAssembled", "Artefact-Placed" };
+const char kConstantsFile[] = "GameplayConst.xml";
+const char* const kPanelSections[] = { "HiddenObject", "Quest", "Altar" };
+const char* const kPanelPictureConstants[] = { "CellTextureId", "CellOffTextureId" };
+const char kAltarWantedFile[] = "Levels\\AltarElementsWanted.xml";
 const char* const kOtherProgramFiles[] = {
     "settings.ini",
     "GameInfoDefault.xml",
@@ -177,6 +187,7 @@ private:
     void ReadLevelList(const std::string& file);
     void ReadLevelMap();
     void ReadArtefacts();
+    void ReadArtefactPanel();
     void ReadParticleFile(const std::string& file);
     void ReadEffectFile(const std::string& file);
 
@@ -206,6 +217,7 @@ DataReferences Collector::Collect()
     }
     ReadLevelMap();
     ReadArtefacts();
+    ReadArtefactPanel();
 
     // Scripts name resource, layer and text files; layer files include
     // scripts. Read until nothing new turns up.
@@ -644,6 +656,37 @@ void Collector::ReadArtefacts()
             }
             ++number;
         });
+    });
+}
+
+void Collector::ReadArtefactPanel()
+{
+    m_out.textureIds.push_back({ kProgram, kTickPlacedTexture });
+    for (const char* id : kPanelTexts) {
+        m_out.textIds.push_back({ kProgram, id });
+    }
+    tinyxml2::XMLDocument constants;
+    const Element* root = Load(constants, kConstantsFile, "GameplayConst");
+    for (const char* name : kPanelSections) {
+        const Element* section = root != nullptr ? root->FirstChildElement(name) : nullptr;
+        const std::string from = std::string(kConstantsFile) + ": " + name;
+        if (section == nullptr) {
+            m_out.unreadable.push_back(from + " is missing");
+            continue;
+        }
+        for (const char* constant : kPanelPictureConstants) {
+            const Element* picture = section->FirstChildElement(constant);
+            const std::string id = picture != nullptr ? Attribute(*picture, "value") : "";
+            m_out.textureIds.push_back({ from, id.empty() ? id : id.substr(1) });
+        }
+        const Element* training = section->FirstChildElement("TrainArtefactId");
+        m_out.artefactIds.push_back({ from, training != nullptr ? Attribute(*training, "value") : "" });
+    }
+
+    AddProgramFile(kAltarWantedFile);
+    tinyxml2::XMLDocument wanted;
+    ForEachChild(Load(wanted, kAltarWantedFile, nullptr), "element", [&](const Element& element) {
+        m_out.artefactIds.push_back({ kAltarWantedFile, Attribute(element, "artefactId") });
     });
 }
 

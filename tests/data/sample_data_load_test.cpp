@@ -31,6 +31,7 @@
 #include "platform/audio_openal.h"
 #include "platform/screensaver_settings.h"
 #include "state/artefacts/artefact_catalogue.h"
+#include "state/artefacts/artefact_panel.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 
@@ -845,6 +846,56 @@ TEST_F(ResourceLoadTest, EveryArtefactOfTheLevelListsLoadsWithItsPictures)
     EXPECT_TRUE(prepareLevel) << "the altar's preparation has an artefact";
     EXPECT_TRUE(withoutId) << "an entry is named after its folder";
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    ArtefactPicture::ResetSharedState();
+    Core::g_resourceManager.DestroyAll();
+}
+
+// The artefact panel of each level that owns one reads its constants and
+// pictures without an error line, the first stage fills the layout of eight,
+// and the altar's panel holds the two artefacts it wants.
+TEST_F(ResourceLoadTest, ArtefactPanelsFillFromTheSampleData)
+{
+    Core::g_resourceManager.SetSoundSystem(nullptr);
+    Core::g_resourceManager.LoadResource("Common.xml");
+    Core::g_resourceManager.UploadResourceGroup("Common");
+    ArtefactPicture::ResetSharedState();
+    artefactCatalogue.Clear();
+    artefactCatalogue.Load();
+    gameInfo.LoadLevelLists();
+    const PlayerInfo before = gameInfo.defaultPlayer;
+    PlayerInfo& player = gameInfo.defaultPlayer;
+    player.currentGameType = "ISpy";
+    player.stage = 1;
+    player.level = 1;
+    player.number = 1;
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
+    tinyxml2::XMLDocument owner;
+    owner.Parse(R"(<AssembledArtefacts><pos x="620" y="200"/>
+        <ElementsWanted file="Levels\AltarElementsWanted.xml"/></AssembledArtefacts>)");
+    for (const char* section : { "HiddenObject", "Quest", "Altar" }) {
+        SCOPED_TRACE(section);
+        ArtefactPanel panel(owner.RootElement(), std::make_shared<ISpyConstants>("GameplayConst.xml", section), false);
+        panel.FillForLevel(false);
+        EXPECT_EQ(panel.GetCellCount(), 8);
+        panel.FillForAltar();
+        ASSERT_EQ(panel.GetCellCount(), 2);
+        panel.FreezeExceptTraining();
+        const bool altar = std::string(section) == "Altar";
+        EXPECT_EQ(panel.GetCells()[0]->GetState(), altar ? ISpyArtefactAssembled::Shown : ISpyArtefactAssembled::Frozen)
+            << "the altar's training artefact stays pickable";
+        panel.RemoveAllCells();
+    }
+    for (const char* id : { "#ArtefactCell", "#ArtefactCellOff", "#TickPlaced" }) {
+        const RectangleTexture* picture = Core::g_resourceManager.GetTexture(id);
+        ASSERT_NE(picture, nullptr) << id;
+        EXPECT_TRUE(picture->IsUploaded()) << id;
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    artefactCatalogue.Clear();
+    gameInfo.stages.clear();
+    gameInfo.bonusBoxes.clear();
+    gameInfo.defaultPlayer = before;
     ArtefactPicture::ResetSharedState();
     Core::g_resourceManager.DestroyAll();
 }

@@ -213,6 +213,9 @@ void WriteArtefacts(Writer& out)
 {
     const std::string root = "Textures/Artefacts/";
     out.Save(root + "light.png", EncodePng(DrawArtefactLight()));
+    out.Save(root + "Panel/cell.png", EncodePng(DrawArtefactCell(false)));
+    out.Save(root + "Panel/cell_off.png", EncodePng(DrawArtefactCell(true)));
+    out.Save(root + "Panel/tick_placed.png", EncodePng(DrawTickPlaced()));
     for (const ArtefactLook& look : ArtefactLooks()) {
         const std::string folder = root + look.folder + "/";
         const Image whole = DrawArtefact(look);

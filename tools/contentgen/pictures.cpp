@@ -831,6 +831,31 @@ Image DrawArtefactTooltip()
     return canvas.TakeImage(kGoldDark);
 }
 
+Image DrawArtefactCell(bool off)
+{
+    Canvas canvas(56, 56);
+    const Box all = Whole(canvas);
+    const Shape slot = RoundedRect(1.0f, 1.0f, 55.0f, 55.0f, 8.0f);
+    canvas.Draw(Grow(slot, 0.5f), kGoldDark, all);
+    canvas.Draw(slot, off ? Paint([](float, float) { return Rgb(92, 78, 60); }) : GoldLit(28.0f, 20.0f, 40.0f), all);
+    canvas.Draw(RoundedRect(5.0f, 5.0f, 51.0f, 51.0f, 6.0f),
+        [off](float x, float y) {
+            const Rgba base = off ? Rgb(46, 38, 30) : Rgb(84, 64, 42);
+            return Shade(base, 0.9f + 0.2f * Stone(x, y, 41u));
+        },
+        all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawTickPlaced()
+{
+    Canvas canvas(32, 32);
+    const Shape tick = Union(Capsule(5.0f, 17.0f, 13.0f, 25.0f, 3.0f), Capsule(13.0f, 25.0f, 27.0f, 7.0f, 3.0f));
+    canvas.Draw(Grow(tick, 1.5f), kInk, Whole(canvas));
+    canvas.Draw(tick, Rgb(90, 200, 80), Whole(canvas));
+    return canvas.TakeImage(kInk);
+}
+
 Image DrawArrow()
 {
     // Pointing down at its tip, the bottom middle of each half: the arrow on

@@ -85,6 +85,11 @@ Image DrawParticleFrames();
 Image DrawHintWindow();
 Image DrawHintWindowShade();
 Image DrawArtefactTooltip();
+
+// The artefact panel: a 56 x 56 slot, lit or dark ("off") for an artefact not
+// yet assembled, and the 32 x 32 tick of a placed artefact.
+Image DrawArtefactCell(bool off);
+Image DrawTickPlaced();
 // 128 x 64: a golden arrow pointing down in the left half, its shadow in the
 // right half.
 Image DrawArrow();

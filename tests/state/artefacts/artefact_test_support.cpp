@@ -9,6 +9,7 @@
 
 #include "tests/engine/render/texture_test_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -88,6 +89,14 @@ Platform::GfxTexture ArtefactFixture::LightTexture() const
 std::vector<std::string> ArtefactFixture::ErrorLines()
 {
     return ErrorLinesOf(m_log.Text());
+}
+
+std::vector<std::string> ArtefactFixture::TakeErrorLines()
+{
+    const std::vector<std::string> errors = ErrorLines();
+    const size_t seen = std::min(m_errorsTaken, errors.size());
+    m_errorsTaken = errors.size();
+    return std::vector<std::string>(errors.begin() + static_cast<long>(seen), errors.end());
 }
 
 const tinyxml2::XMLElement& ArtefactFixture::Parse(const std::string& xml)

@@ -47,6 +47,8 @@ protected:
     int Uploads() const { return static_cast<int>(m_record.nextTexture) - m_firstTexture; }
     int Releases() const { return static_cast<int>(m_record.releasedTextures.size()); }
     std::vector<std::string> ErrorLines();
+    // The error lines written since the last call, forgotten once taken.
+    std::vector<std::string> TakeErrorLines();
 
     // Parses the text and keeps the document for as long as the test.
     const tinyxml2::XMLElement& Parse(const std::string& xml);
@@ -59,6 +61,7 @@ private:
     LogLines m_log;
     tinyxml2::XMLDocument m_document;
     int m_firstTexture = 0;
+    size_t m_errorsTaken = 0;
 };
 
 } // namespace artefacttest
