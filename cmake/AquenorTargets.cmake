@@ -49,19 +49,46 @@ function(aqn_test_code target)
     aqn_use_precompiled(${target} aqn_precompiled_test)
 endfunction()
 
-# aqn_test(<name> SOURCES <files...> DEPS <targets...>)
-# One GoogleTest executable; its tests are discovered by CTest when it runs.
-# The shared test main sets the headless defaults (offscreen video, silent
-# sound) so a test binary behaves the same from CTest and from a shell; CTest
-# also gives every test (and the programs it starts) the leak suppressions.
+# aqn_test(<name> SOURCES <files...> DEPS <targets...> [EACH_CASE])
+# One GoogleTest executable. CTest runs it once per test suite (a suite's
+# cases share one process), found by listing the built binary when CTest
+# runs: with the sanitizers a process costs about half a second to start and
+# to check for leaks at its end, which was most of the test run when every
+# case had a process of its own. EACH_CASE keeps one process per case, for
+# binaries whose cases cannot share a process (a video system that is started
+# once per process, for one). The shared test main sets the headless defaults
+# (offscreen video, silent sound) so a test binary behaves the same from CTest
+# and from a shell; CTest also gives every test (and the programs it starts)
+# the leak suppressions.
 function(aqn_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} aqn_test_main GTest::gtest GTest::gmock)
     aqn_test_code(${name})
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES TIMEOUT 300
-            ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    set(environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    if(ARG_EACH_CASE)
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+            PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
+        return()
+    endif()
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+    set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+    file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(binary [==[$<TARGET_FILE:${name}>]==])
+set(list_file [==[${list_file}]==])
+set(working_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(environment [==[${environment}]==])
+set(timeout 300)
+if(EXISTS \"\${binary}\")
+    if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\")
+        include([==[${PROJECT_SOURCE_DIR}/cmake/AquenorTestSuites.cmake]==])
+    endif()
+    include(\"\${list_file}\")
+else()
+    add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

@@ -597,8 +597,12 @@ TEST_F(ArtefactDrawTest, TheGlowIsAddedAtTheWobblingSpotsInTheCurvesColours)
     const uint32_t colour = draw.vertices[0].color;
     // The alpha goes through the device's alpha stack, which may round it down by one.
     EXPECT_NEAR(static_cast<float>(colour >> 24), std::floor(picture->GetGlow(ArtefactPicture::GlowAlpha, phase)), 1.0f);
-    EXPECT_EQ((colour >> 16) & 0xff, static_cast<uint32_t>(picture->GetGlow(ArtefactPicture::GlowRed, phase)));
-    EXPECT_EQ(colour & 0xff, static_cast<uint32_t>(picture->GetGlow(ArtefactPicture::GlowBlue, phase)));
+    // The curves' splines may overshoot their keys; a colour byte stops at 0 and 255.
+    const auto channelByte = [&](ArtefactPicture::GlowChannel channel) {
+        return static_cast<uint32_t>(std::clamp(static_cast<int>(picture->GetGlow(channel, phase)), 0, 255));
+    };
+    EXPECT_EQ((colour >> 16) & 0xff, channelByte(ArtefactPicture::GlowRed));
+    EXPECT_EQ(colour & 0xff, channelByte(ArtefactPicture::GlowBlue));
     ExpectStacksBalanced();
 
     // Alpha is capped at full; a negative alpha skips the spot.
