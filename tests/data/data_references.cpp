@@ -51,8 +51,19 @@ const char* const kOtherProgramFiles[] = {
     "Textures\\cur_press.png",
 };
 const char kSoundFolder[] = "sound\\";
-// Samples the transitions play by their own names.
-const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCrossSlide", "FlyWindow" };
+// Samples the transitions and the match-3 level's texts play by their own
+// names.
+const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCrossSlide", "FlyWindow", "Ready",
+    "Go", "LevelComplete", "TimeUp" };
+// What the match-3 level's texts and round caption look up by themselves:
+// pictures, fonts, texts and the caption's spark.
+const char* const kTextEffectPictures[] = { "Match3Coin", "ReadyText", "GoText", "Chain1Tex", "Chain2Tex",
+    "Chain3Tex" };
+const char* const kTextEffectFonts[] = { "ActiveFont", "TextInPanel17", "TimeIsOut", "LevelComplete",
+    "UnderArtefact", "scores", "Round" };
+const char* const kTextEffectTexts[] = { "Round", "NoMovesReshuffle", "YouLoseLife", "HarryUpTimeIsOut",
+    "PiecesOfArtefact", "TimeIsOut", "LevelComplete" };
+const char* const kProgramEffects[] = { "OneWildDot" };
 // Parameters of the transitions that name a layer, and those that name a Lua
 // function.
 const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName",
@@ -209,6 +220,18 @@ DataReferences Collector::Collect()
     }
     for (const char* sample : kProgramSamples) {
         m_out.sampleNames.push_back({ kProgram, sample });
+    }
+    for (const char* picture : kTextEffectPictures) {
+        m_out.textureIds.push_back({ kProgram, picture });
+    }
+    for (const char* font : kTextEffectFonts) {
+        m_out.fontNames.push_back({ kProgram, font });
+    }
+    for (const char* text : kTextEffectTexts) {
+        m_out.textIds.push_back({ kProgram, text });
+    }
+    for (const char* effect : kProgramEffects) {
+        m_out.effectNames.push_back({ kProgram, effect });
     }
     ReadFonSound();
     ReadKeyMap();
@@ -756,6 +779,7 @@ std::vector<std::string> FindBrokenReferences(const DataReferences& references)
     AddUndeclared(references.textIds, references.strings, broken);
     AddUndeclared(references.formattedTextIds, references.formattedTexts, broken);
     AddUndeclared(references.particleSystemNames, references.particleSystems, broken);
+    AddUndeclared(references.effectNames, references.effects, broken);
     broken.insert(broken.end(), references.unreadable.begin(), references.unreadable.end());
     broken.insert(broken.end(), references.duplicates.begin(), references.duplicates.end());
     return broken;

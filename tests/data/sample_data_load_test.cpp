@@ -78,8 +78,9 @@ bool InMemory(const StripAnimation& strip)
 }
 
 // The pictures the program looks up by id: the wide-screen margins, the
-// loading cross, and the boxes, arrows and country pictures of the hints and
-// tooltips that controls embed.
+// loading cross, the boxes, arrows and country pictures of the hints and
+// tooltips that controls embed, and the pictures of the match-3 level's
+// texts and round caption.
 const char* const kProgramPictures[] = {
     "widescreen_left", "widescreen_right",
     "ws_levels_left", "ws_loading_left", "ws_menu_left", "ws_klv_left", "ws_mult_left",
@@ -89,10 +90,13 @@ const char* const kProgramPictures[] = {
     "ws_levels", "ws_menu", "ws_common",
     "CrossBackgroundWide", "CrossBigCycle", "CrossMiddleCycle",
     "HintWindow", "HintWindowShade", "ArtefactTooltip", "ARROW", "ARROW_SMALL", "CountryIcons",
+    "Light", "Match3Coin", "ReadyText", "GoText", "Chain1Tex", "Chain2Tex", "Chain3Tex",
 };
 // The fonts of the program's own texts: the developer overlay, the developer
-// view and the pause veil, the tooltips and the players' hint.
-const char* const kProgramFonts[] = { "arial", "arialSmall", "ActiveFont", "Tutorial", "Hint", "Help" };
+// view and the pause veil, the tooltips, the players' hint and the match-3
+// level's texts and round caption.
+const char* const kProgramFonts[] = { "arial", "arialSmall", "ActiveFont", "Tutorial", "Hint", "Help",
+    "TextInPanel17", "TimeIsOut", "LevelComplete", "UnderArtefact", "scores", "Round" };
 // The texts the players' hint and the tutorial hints show.
 const char* const kHintStrings[] = { "Country1", "Country2", "Country3", "Country4", "Country5", "Country6",
     "Country7", "RoundSmall", "Cycle", "AltarOfThalorn" };

@@ -77,6 +77,16 @@ std::vector<FontRecipe> Fonts()
     FontStyle outlinedWhite;
     outlinedWhite.outline = 1;
     outlinedWhite.outlineColour = Rgb(20, 20, 28);
+    FontStyle warning;
+    warning.top = Rgb(255, 214, 170);
+    warning.bottom = Rgb(224, 52, 30);
+    warning.outline = 2;
+    warning.outlineColour = Rgb(48, 8, 4);
+    FontStyle scores;
+    scores.top = Rgb(255, 255, 236);
+    scores.bottom = Rgb(160, 226, 255);
+    scores.outline = 2;
+    scores.outlineColour = Rgb(14, 30, 60);
 
     return {
         { "arial", "DejaVuSans.ttf", 14, white },
@@ -90,8 +100,41 @@ std::vector<FontRecipe> Fonts()
         { "Tutorial", "DejaVuSans.ttf", 16, outlinedWhite },
         { "Hint", "DejaVuSans.ttf", 14, panel },
         { "Help", "DejaVuSans-Bold.ttf", 15, panel },
+        // The match-3 level's texts and round caption.
+        { "TimeIsOut", "DejaVuSerif-Bold.ttf", 30, warning },
+        { "LevelComplete", "DejaVuSerif-Bold.ttf", 44, gold },
+        { "UnderArtefact", "DejaVuSans.ttf", 15, outlinedWhite },
+        { "scores", "DejaVuSans-Bold.ttf", 40, scores },
+        { "Round", "DejaVuSerif-Bold.ttf", 36, gold },
     };
 }
+
+// The title pictures: gold with a thick dark outline.
+FontStyle TitleStyle()
+{
+    FontStyle style;
+    style.top = Rgb(255, 248, 190);
+    style.bottom = Rgb(236, 146, 30);
+    style.outline = 3;
+    style.outlineColour = Rgb(60, 28, 8);
+    return style;
+}
+
+// Words drawn as pictures: the intro's "Ready" and "Go" and the three chain
+// pictures, the longer the chain the bigger.
+struct TitleWord {
+    const char* file;
+    const char* word;
+    int pixelSize;
+};
+
+const TitleWord kTitleWords[] = {
+    { "Textures/Match3/ready_text.png", "Ready", 72 },
+    { "Textures/Match3/go_text.png", "Go!", 96 },
+    { "Textures/Match3/chain1.png", "Chain!", 48 },
+    { "Textures/Match3/chain2.png", "Great chain!", 52 },
+    { "Textures/Match3/chain3.png", "Amazing chain!", 56 },
+};
 
 struct SidePair {
     const char* mode;
@@ -121,6 +164,14 @@ void WriteFonts(Writer& out, const std::string& fontDir)
         const BitmapFont font = BuildBitmapFont(recipe, fontDir);
         out.Save("font/" + recipe.id + ".txt", font.metrics);
         out.Save("font/" + recipe.id + ".png", EncodePng(font.picture));
+    }
+}
+
+void WriteTitleWords(Writer& out, const std::string& fontDir)
+{
+    for (const TitleWord& title : kTitleWords) {
+        const FontRecipe recipe { title.file, "DejaVuSerif-Bold.ttf", title.pixelSize, TitleStyle() };
+        out.Save(title.file, EncodePng(RenderWord(recipe, fontDir, title.word, 4)));
     }
 }
 
@@ -201,6 +252,8 @@ void WritePictures(Writer& out)
         out.Save(std::string("Textures/Chips/chip_") + chipNames[kind] + ".png", EncodePng(DrawChip(kind)));
     }
 
+    out.Save("Textures/Match3/coin.png", EncodePng(DrawCoin()));
+
     // Particle pictures live in the lower-case folder the effects files
     // assume for a bare picture name.
     out.Save("textures/Particles/spark.png", EncodePng(DrawParticleSpark()));
@@ -269,6 +322,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
 {
     Writer out(outputDir);
     WriteFonts(out, fontDir);
+    WriteTitleWords(out, fontDir);
     WritePictures(out);
     WriteArtefacts(out);
     WriteSounds(out);

@@ -135,11 +135,24 @@ Glyph RenderGlyph(FT_Face face, int code, const FontStyle& style, float ascender
     return glyph;
 }
 
-} // namespace
-
-BitmapFont BuildBitmapFont(const FontRecipe& recipe, const std::string& fontDir)
+// Gives the clear pixels of a new picture the colour of the letters' edge,
+// so that filtering pulls in no black.
+void FillMatte(Image& picture, const FontStyle& style)
 {
-    FreeTypeLibrary ft;
+    const Rgba matte = style.outline > 0 ? style.outlineColour : style.top;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            uint8_t* p = picture.At(x, y);
+            p[0] = static_cast<uint8_t>(std::lround(matte.r * 255.0f));
+            p[1] = static_cast<uint8_t>(std::lround(matte.g * 255.0f));
+            p[2] = static_cast<uint8_t>(std::lround(matte.b * 255.0f));
+        }
+    }
+}
+
+// Opens the recipe's outline font at its pixel size.
+void OpenFace(FreeTypeLibrary& ft, const FontRecipe& recipe, const std::string& fontDir)
+{
     if (FT_Init_FreeType(&ft.library) != 0) {
         throw std::runtime_error("cannot start FreeType");
     }
@@ -150,6 +163,50 @@ BitmapFont BuildBitmapFont(const FontRecipe& recipe, const std::string& fontDir)
     if (FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(recipe.pixelSize)) != 0) {
         throw std::runtime_error("cannot size the outline font " + path);
     }
+}
+
+} // namespace
+
+Image RenderWord(const FontRecipe& recipe, const std::string& fontDir, const std::string& word, int margin)
+{
+    FreeTypeLibrary ft;
+    OpenFace(ft, recipe, fontDir);
+    const float ascender = ft.face->size->metrics.ascender / 64.0f;
+    const float descender = -ft.face->size->metrics.descender / 64.0f;
+    std::vector<Glyph> glyphs;
+    int ascent = static_cast<int>(std::ceil(ascender));
+    int descent = static_cast<int>(std::ceil(descender));
+    int width = 0;
+    for (char ch : word) {
+        glyphs.push_back(RenderGlyph(ft.face, static_cast<unsigned char>(ch), recipe.style, ascender, descender));
+        ascent = std::max(ascent, glyphs.back().top);
+        descent = std::max(descent, glyphs.back().ink.height - glyphs.back().top);
+        width += glyphs.back().advance;
+    }
+    Image picture(width + 2 * margin, ascent + descent + 2 * margin);
+    FillMatte(picture, recipe.style);
+    int pen = margin;
+    const int baselineRow = margin + ascent;
+    for (const Glyph& g : glyphs) {
+        for (int gy = 0; gy < g.ink.height; ++gy) {
+            for (int gx = 0; gx < g.ink.width; ++gx) {
+                const int x = pen + g.a + gx;
+                const int y = baselineRow - g.top + gy;
+                const uint8_t* source = g.ink.At(gx, gy);
+                if (x >= 0 && y >= 0 && x < picture.width && y < picture.height && source[3] > picture.At(x, y)[3]) {
+                    std::copy_n(source, 4, picture.At(x, y));
+                }
+            }
+        }
+        pen += g.advance;
+    }
+    return picture;
+}
+
+BitmapFont BuildBitmapFont(const FontRecipe& recipe, const std::string& fontDir)
+{
+    FreeTypeLibrary ft;
+    OpenFace(ft, recipe, fontDir);
     const float ascender = ft.face->size->metrics.ascender / 64.0f;
     const float descender = -ft.face->size->metrics.descender / 64.0f;
 
@@ -190,15 +247,7 @@ BitmapFont BuildBitmapFont(const FontRecipe& recipe, const std::string& fontDir)
 
     BitmapFont font;
     font.picture = Image(width, pictureHeight);
-    const Rgba matte = recipe.style.outline > 0 ? recipe.style.outlineColour : recipe.style.top;
-    for (int y = 0; y < pictureHeight; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = font.picture.At(x, y);
-            p[0] = static_cast<uint8_t>(std::lround(matte.r * 255.0f));
-            p[1] = static_cast<uint8_t>(std::lround(matte.g * 255.0f));
-            p[2] = static_cast<uint8_t>(std::lround(matte.b * 255.0f));
-        }
-    }
+    FillMatte(font.picture, recipe.style);
 
     char line[160];
     std::string& text = font.metrics;

@@ -45,4 +45,9 @@ struct BitmapFont {
 // Throws std::runtime_error when the outline font cannot be read.
 BitmapFont BuildBitmapFont(const FontRecipe& recipe, const std::string& fontDir);
 
+// A word drawn in the recipe's face and style on a transparent picture, with
+// `margin` clear pixels round it: the title pictures that show a word.
+// Throws like BuildBitmapFont.
+Image RenderWord(const FontRecipe& recipe, const std::string& fontDir, const std::string& word, int margin);
+
 } // namespace ContentGen

@@ -539,6 +539,21 @@ Image DrawMedallion()
     return canvas.TakeImage(kGoldDark);
 }
 
+Image DrawCoin()
+{
+    Canvas canvas(32, 32);
+    const Box all = Whole(canvas);
+    const float c = 16.0f;
+    canvas.Draw(Soft(Circle(c + 1.0f, c + 1.5f, 14.0f), 1.5f), WithAlpha(kInk, 0.4f), all);
+    canvas.Draw(Grow(Circle(c, c, 14.0f), 1.0f), kGoldDark, all);
+    canvas.Draw(Circle(c, c, 14.0f), GoldLit(c, c, 12.0f), all);
+    canvas.Draw(Grow(Circle(c, c, 9.5f), 0.8f), kGoldDark, all);
+    canvas.Draw(Circle(c, c, 9.5f), GoldLit(c - 1.0f, c - 1.0f, 8.0f), all);
+    // A raised bar across the middle, the coin's mark.
+    canvas.Draw(RoundedRect(c - 5.0f, c - 1.5f, c + 5.0f, c + 1.5f, 1.0f), kGoldDark, all);
+    return canvas.TakeImage(kGoldDark);
+}
+
 Image DrawTextGlow()
 {
     Canvas canvas(256, 32);

@@ -55,6 +55,9 @@ Image DrawPanel(int width, int height);
 // 128 × 128 golden medallion with a star, transparent round it: the picture
 // the title screen's shine sweeps over.
 Image DrawMedallion();
+// 32 × 32 gold coin with a raised rim and a bar across its face,
+// transparent round it: the coins counted at a level's end.
+Image DrawCoin();
 // 256 × 32 soft golden glow, brightest along its middle: the background of
 // a blinking text.
 Image DrawTextGlow();

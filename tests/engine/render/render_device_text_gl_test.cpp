@@ -23,34 +23,6 @@ using pixeltest::ExpectPixel;
 using pixeltest::kBackground;
 using pixeltest::Pixel;
 
-// Every printable ASCII character is the same block: A 1, B 6, C 1 on a line
-// 16 high; its cell is the left 6 columns of an 8 x 16 picture, green in the
-// upper half and blue in the lower. With the track of 2 a glyph advances 10.
-void WriteBlockFont(const std::string& name)
-{
-    std::string metrics = "ascent = 12\ndescent = 4\nheight = 16\nxOffset = 0\nyOffset = 0\nnumChars = 94\n";
-    for (int code = 33; code <= 126; ++code) {
-        // y is where the cell's bottom lies less the descent, counted from the top.
-        metrics += "char = " + std::to_string(code) + "; A = 1; B = 6; C = 1; x = 0; y = 12;\n";
-    }
-    WriteWholeFile("font/" + name + ".txt", metrics);
-
-    imagetest::PngFile png;
-    png.width = 8;
-    png.height = 16;
-    png.colorType = PNG_COLOR_TYPE_RGBA;
-    png.rows.assign(8 * 16 * 4, 0);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 6; ++x) {
-            uint8_t* p = &png.rows[static_cast<size_t>((y * 8 + x) * 4)];
-            p[1] = y < 8 ? 255 : 0;
-            p[2] = y < 8 ? 0 : 255;
-            p[3] = 255;
-        }
-    }
-    imagetest::WritePng("font/" + name + ".png", png);
-}
-
 class TextPixelTest : public pixeltest::OffscreenFrameTest {
 protected:
     void TearDown() override
@@ -68,7 +40,7 @@ protected:
 
 TEST_F(TestFontPixelTest, AShortStringPrintsItsGlyphsUprightAtThePoint)
 {
-    WriteBlockFont("block");
+    texttest::WriteBlockFont("block");
     {
         Font font("block", false, 1.0f);
         ASSERT_TRUE(g_renderDevice.AddFont(font));

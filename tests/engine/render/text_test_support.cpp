@@ -79,6 +79,31 @@ void WriteTestFont(const std::string& name)
     imagetest::WritePng("font/" + name + ".png", png);
 }
 
+void WriteBlockFont(const std::string& name)
+{
+    std::string metrics = "ascent = 12\ndescent = 4\nheight = 16\nxOffset = 0\nyOffset = 0\nnumChars = 94\n";
+    for (int code = 33; code <= 126; ++code) {
+        // y is where the cell's bottom lies less the descent, counted from the top.
+        metrics += "char = " + std::to_string(code) + "; A = 1; B = 6; C = 1; x = 0; y = 12;\n";
+    }
+    WriteWholeFile("font/" + name + ".txt", metrics);
+
+    imagetest::PngFile png;
+    png.width = 8;
+    png.height = 16;
+    png.colorType = PNG_COLOR_TYPE_RGBA;
+    png.rows.assign(8 * 16 * 4, 0);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            uint8_t* p = &png.rows[static_cast<size_t>((y * 8 + x) * 4)];
+            p[1] = y < 8 ? 255 : 0;
+            p[2] = y < 8 ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    imagetest::WritePng("font/" + name + ".png", png);
+}
+
 DeviceFont BlockFont(int lineHeight, int advance, int spaceSize)
 {
     FontMetrics metrics;

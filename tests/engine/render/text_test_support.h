@@ -36,6 +36,12 @@ std::string MetricsFileText(const FontMetrics& metrics);
 // "font/<name>.txt" and "font/<name>.png" below the working folder.
 void WriteTestFont(const std::string& name);
 
+// "font/<name>.txt" and "font/<name>.png": every printable ASCII character
+// but the space is the same block, A 1, B 6, C 1 on a line 16 high; its cell
+// is the left 6 columns of an 8 x 16 picture, green in the upper half and
+// blue in the lower. With the track of 2 a glyph advances 10.
+void WriteBlockFont(const std::string& name);
+
 // Every letter 'a'..'z' and each of "!,.?#" `advance` wide (A = 0, B =
 // advance, C = 0, no padding), track 0, the given line height and space size.
 DeviceFont BlockFont(int lineHeight, int advance, int spaceSize);

@@ -33,12 +33,17 @@ SampleRecorder::SampleRecorder()
     m_sound.Init(nullptr);
     for (const char* name : { "ButtonClick", "MouseOverButton", "CheckboxClick", "SliderClick", "WindowFade",
              "PushCrossSlide", "PopCrossSlide", "FlyWindow", "ShowTooltip" }) {
-        m_sound.AddSample(name, std::string(name) + ".wav", 1, 1.0f, -1.0f, 0.0f, -101);
-        const Platform::AudioHandle handle = m_sound.FindSample(name)->variants.at(0).first;
-        m_names["SamplePlay(" + std::to_string(handle) + ","] = name;
+        Add(name);
     }
-    m_output->Take();
     GUI::SetControlSoundSystem(&m_sound);
+}
+
+void SampleRecorder::Add(const std::string& name)
+{
+    m_sound.AddSample(name, name + ".wav", 1, 1.0f, -1.0f, 0.0f, -101);
+    const Platform::AudioHandle handle = m_sound.FindSample(name)->variants.at(0).first;
+    m_names["SamplePlay(" + std::to_string(handle) + ","] = name;
+    m_output->Take();
 }
 
 SampleRecorder::~SampleRecorder() { GUI::SetControlSoundSystem(&Sound::g_soundSystem); }

@@ -54,6 +54,8 @@ public:
     SampleRecorder(const SampleRecorder&) = delete;
     SampleRecorder& operator=(const SampleRecorder&) = delete;
 
+    // Another sample to record, by name.
+    void Add(const std::string& name);
     // The names of the samples played since the last call.
     Lines TakePlayed();
 

@@ -1,0 +1,95 @@
+#include "tests/effects/text_effect_test_support.h"
+
+#include "engine/render/image_loader.h"
+#include "gui/text_table.h"
+#include "tests/engine/render/texture_test_support.h"
+
+#include <algorithm>
+
+namespace texteffecttest {
+
+void TextEffectTest::SetUp()
+{
+    SeedRandom(1);
+    ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(record), 1));
+    // Normal blending, as every frame of the game starts.
+    g_renderDevice.SetBlendMode(0);
+    Core::g_resourceManager.SetSoundSystem(nullptr);
+    for (const char* name : { "LevelComplete", "Ready", "Go", "TimeUp" }) {
+        samples.Add(name);
+    }
+    texts.AddString("Round", "Round");
+}
+
+void TextEffectTest::TearDown()
+{
+    ClearFieldEffects();
+    Core::g_resourceManager.DestroyAll();
+    g_renderDevice.ClearFonts();
+    g_renderDevice.SetTexture(0);
+    g_renderDevice.Release();
+}
+
+void TextEffectTest::LoadContent(const std::vector<std::string>& leftOut)
+{
+    auto wanted = [&leftOut](const std::string& name) {
+        return std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end();
+    };
+    std::string resources = "<Resources><Fonts>";
+    for (const char* font : kFonts) {
+        if (wanted(font)) {
+            texttest::WriteTestFont(font);
+            resources += std::string("<font name=\"") + font + "\"/>";
+        }
+    }
+    if (wanted(kCaptionFont)) {
+        texttest::WriteBlockFont(kCaptionFont);
+        resources += std::string("<font name=\"") + kCaptionFont + "\"/>";
+    }
+    resources += "</Fonts><Textures2D>";
+    for (const PictureSize& picture : kPictures) {
+        if (wanted(picture.id)) {
+            const std::string file = std::string(picture.id) + ".png";
+            texturetest::WriteFilledPng(file, picture.width, picture.height, 255, 255, 255, 255);
+            resources += std::string("<texture2D id=\"") + picture.id + "\" path=\"" + file + "\"/>";
+        }
+    }
+    resources += "</Textures2D></Resources>";
+    WriteWholeFile("resources.xml", resources);
+    Core::g_resourceManager.LoadResource("resources.xml");
+    Core::g_resourceManager.UploadResourceGroup("Common");
+    log.Take();
+}
+
+Platform::GfxTexture TextEffectTest::PictureHandle(const std::string& id) const
+{
+    const RectangleTexture* picture = Core::g_resourceManager.GetTexture("#" + id);
+    if (picture == nullptr) {
+        return 0;
+    }
+    picture->Bind();
+    return g_renderDevice.GetLastBoundTexture();
+}
+
+Platform::GfxTexture TextEffectTest::FontHandle(const std::string& font) const
+{
+    return g_renderDevice.BindFont(font) != nullptr ? g_renderDevice.GetLastBoundTexture() : 0;
+}
+
+std::vector<FakeGfxRecord::Draw> TextEffectTest::TakeDraws()
+{
+    std::vector<FakeGfxRecord::Draw> draws(record.draws.begin() + static_cast<long>(m_drawsTaken), record.draws.end());
+    m_drawsTaken = record.draws.size();
+    return draws;
+}
+
+std::vector<FakeGfxRecord::Draw> TextEffectTest::WithTexture(
+    const std::vector<FakeGfxRecord::Draw>& draws, Platform::GfxTexture texture)
+{
+    std::vector<FakeGfxRecord::Draw> found;
+    std::copy_if(draws.begin(), draws.end(), std::back_inserter(found),
+        [texture](const FakeGfxRecord::Draw& draw) { return draw.texture == texture; });
+    return found;
+}
+
+} // namespace texteffecttest
