@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,10 +229,16 @@ TEST_F(RoundCaptionTest, GlowIsAddedOverVanishingLettersAndBlendingIsNormalAfter
 TEST_F(RoundCaptionTest, MissingFontGlowAndSparkAreLoggedAndItStillFinishes)
 {
     LoadContent({ kCaptionFont, "Light" });
+    texts.AddString("Round", "abcdefghijklmnop");
     ParticleManager empty;
     Core::EffectObserver bare(empty);
     RoundCaption caption(bare);
     caption.Start(1.0f, 0.5f);
+    int sparks = 0;
+    for (const RoundCaptionLetter& letter : caption.GetLetters()) {
+        sparks += letter.dotDone ? 0 : 1;
+    }
+    ASSERT_GT(sparks, 1);
     for (int k = 0; k < 600 && !caption.IsFinished(); ++k) {
         caption.Update(0.01f);
         bare.Update(0.01f);
@@ -243,7 +250,9 @@ TEST_F(RoundCaptionTest, MissingFontGlowAndSparkAreLoggedAndItStillFinishes)
         [](const std::string& line) { return line.find("Light") != std::string::npos; }));
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
         [](const std::string& line) { return line.find(kCaptionFont) != std::string::npos; }));
-    EXPECT_LE(std::count_if(logged.begin(), logged.end(),
+    // Several letters asked for the spark; its lookup said once that it is
+    // missing.
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                   [](const std::string& line) { return line.find("OneWildDot") != std::string::npos; }),
         1);
 }
