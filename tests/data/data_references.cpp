@@ -30,6 +30,8 @@ const char kKeyMapFile[] = "KeyMap.xml";
 const char* const kLevelListFiles[] = { "LevelList.xml", "BonusLevelList.xml" };
 const char kLevelMapFile[] = "level.xml";
 const char kArtefactFile[] = "Artefact.xml";
+// The burning captions of the end-of-level statistics.
+const char kTextWithEffectsFile[] = "TextWithEffects.xml";
 // The glow of the artefacts' pieces, looked up by the program.
 const char kArtefactGlowTexture[] = "Light";
 // The artefact panel: the tick it looks up, the texts of its tooltips, the
@@ -199,6 +201,7 @@ private:
     void ReadLevelMap();
     void ReadArtefacts();
     void ReadArtefactPanel();
+    void ReadTextWithEffects();
     void ReadParticleFile(const std::string& file);
     void ReadEffectFile(const std::string& file);
 
@@ -241,6 +244,7 @@ DataReferences Collector::Collect()
     ReadLevelMap();
     ReadArtefacts();
     ReadArtefactPanel();
+    ReadTextWithEffects();
 
     // Scripts name resource, layer and text files; layer files include
     // scripts. Read until nothing new turns up.
@@ -638,6 +642,40 @@ void Collector::ReadLevelMap()
     for (const Element* level = root->FirstChildElement("Level"); level != nullptr;
          level = level->NextSiblingElement()) {
         Declare(m_out.levels, kLevelMapFile, Attribute(*level, "name"));
+    }
+}
+
+// Each element of the file is a set of captions: "String" lines, or the
+// lines of a formatted text ("FromText") with their "SetEffect" ranges.
+void Collector::ReadTextWithEffects()
+{
+    AddProgramFile(kTextWithEffectsFile);
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, kTextWithEffectsFile, nullptr);
+    const std::string from = kTextWithEffectsFile;
+    const auto readEffects = [&](const Element& line) {
+        for (const char* attribute : { "leftFlame", "rightFlame", "startEffect" }) {
+            if (line.Attribute(attribute) != nullptr) {
+                m_out.effectNames.push_back({ from, Attribute(line, attribute) });
+            }
+        }
+        if (line.Attribute("startSound") != nullptr) {
+            m_out.sampleNames.push_back({ from, Attribute(line, "startSound") });
+        }
+    };
+    for (const Element* captions = root != nullptr ? root->FirstChildElement() : nullptr; captions != nullptr;
+         captions = captions->NextSiblingElement()) {
+        if (const Element* fromText = captions->FirstChildElement("FromText")) {
+            m_out.formattedTextIds.push_back({ from, Attribute(*fromText, "textName") });
+            ForEachChild(fromText, "SetEffect", readEffects);
+            continue;
+        }
+        ForEachChild(captions, "String", [&](const Element& line) {
+            if (line.Attribute("font") != nullptr) {
+                m_out.fontNames.push_back({ from, Attribute(line, "font") });
+            }
+            readEffects(line);
+        });
     }
 }
 

@@ -42,7 +42,7 @@ struct DataReferences {
     std::vector<Reference> textIds; // "#id" texts of the layers' controls, "#" dropped
     std::vector<Reference> formattedTextIds; // formatted texts of the layers' controls
     std::vector<Reference> particleSystemNames; // systems the effects name
-    std::vector<Reference> effectNames; // particle effects the program starts by name
+    std::vector<Reference> effectNames; // particle effects the program and the captions start by name
 
     // Names declared.
     std::set<std::string> textures;
