@@ -353,9 +353,15 @@ void Application::Init(bool fullScreen)
         return;
     }
 
+    // Most of the program's own pictures (the wide-screen margins, the
+    // loading cross, the glow of the artefacts) show only on some screens
+    // or displays, and the first frame waited for all of them: each is
+    // decoded and uploaded when first drawn instead.
+    Core::g_resourceManager.GetObjects().SetUploadOnFirstDraw(true);
     Core::g_resourceManager.LoadResource("Common.xml");
     LookUpSidePictures();
     Core::g_resourceManager.UploadResourceGroup("Common");
+    Core::g_resourceManager.GetObjects().SetUploadOnFirstDraw(false);
 
     InitLoadingScreen();
     const bool wide = g_renderDevice.IsWidescreen();

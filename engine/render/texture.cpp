@@ -125,8 +125,42 @@ bool Texture::Upload(bool freePixels)
     return uploaded;
 }
 
+bool Texture::LoadAndUpload(const std::string& path)
+{
+    m_device->deferredPath.clear();
+    if (DecodeFile(path)) {
+        return Upload(true);
+    }
+    // After a failed decode nothing of the picture may stay on the device:
+    // an upload would release the old texture and refuse the new one, so
+    // release alone does the same without blaming a buffer that never held
+    // the picture.
+    Unload();
+    m_picture.FreePixels();
+    return false;
+}
+
+void Texture::DeferUpload(const std::string& path)
+{
+    g_renderDevice.ReleaseTexture(*this);
+    m_device->deferredPath = path;
+}
+
+void Texture::UploadIfDeferred() const
+{
+    if (m_device->deferredPath.empty()) {
+        return;
+    }
+    // Drawing needs the pixels now. Binding is a drawing call on a texture
+    // that its owner holds as changeable; only the upload it put off
+    // changes it.
+    const std::string path = m_device->deferredPath;
+    const_cast<Texture*>(this)->LoadAndUpload(path);
+}
+
 void Texture::Unload()
 {
+    m_device->deferredPath.clear();
     g_renderDevice.ReleaseTexture(*this);
 }
 
@@ -137,11 +171,13 @@ bool Texture::IsUploaded() const
 
 void Texture::Bind() const
 {
+    UploadIfDeferred();
     g_renderDevice.Bind(*this);
 }
 
 void Texture::BindAlpha() const
 {
+    UploadIfDeferred();
     g_renderDevice.BindAlpha(*this);
 }
 

@@ -73,6 +73,14 @@ public:
     // when asked, frees the record's pixel copy if it owns one. False when
     // nothing was uploaded.
     bool Upload(bool freePixels);
+    // Decodes the picture file as this kind of texture reads it and uploads
+    // it; a picture that cannot be read leaves nothing uploaded: false.
+    bool LoadAndUpload(const std::string& path);
+    // Leaves the decoding and uploading of the picture file to the first
+    // time the texture, or a copy, is bound: a picture nobody draws costs
+    // neither time nor memory. Unloading before then cancels it.
+    void DeferUpload(const std::string& path);
+    bool IsUploadDeferred() const { return !m_device->deferredPath.empty(); }
     void Unload();
     bool IsUploaded() const;
     // For normal drawing, and for drawing in the vertex colour shaped by the
@@ -81,6 +89,10 @@ public:
     void BindAlpha() const;
 
 protected:
+    // Decodes a picture file into the shared decode buffer the way this kind
+    // of texture is loaded.
+    virtual bool DecodeFile(const std::string& path) { return LoadImage(path); }
+
     // The shared decode buffer holds this texture's picture as the record
     // describes it now; or it no longer does.
     void NoteDecodedPicture();
@@ -96,9 +108,12 @@ private:
     struct DeviceSlot {
         Platform::GfxTexture handle = 0;
         uint32_t generation = 0;
+        // The picture file a deferred upload reads when first bound.
+        std::string deferredPath;
     };
 
     void CopyFrom(const Texture& other);
+    void UploadIfDeferred() const;
 
     std::string m_name;
     std::shared_ptr<DeviceSlot> m_device;
@@ -173,6 +188,9 @@ public:
     // p in picture coordinates from the lower-left corner: inside the picture
     // and on a mask bit. False without a mask.
     bool HitTest(const Point& p) const;
+
+protected:
+    bool DecodeFile(const std::string& path) override { return Load(path); }
 
 private:
     // Takes the picture sizes from the record of a picture just decoded into

@@ -16,23 +16,6 @@ ResourceManagerImpl g_resourceManager AQN_GLOBAL(ResourceManager);
 
 ResourceManagerImpl::~ResourceManagerImpl() = default;
 
-namespace {
-
-// After a failed decode nothing of the picture may stay on the device: an
-// upload would release the old texture and refuse the new one, so release
-// alone does the same without blaming a buffer that never held the picture.
-void UploadDecoded(Texture& texture, bool decoded)
-{
-    if (decoded) {
-        texture.Upload(true);
-    } else {
-        texture.Unload();
-        texture.GetPicture().FreePixels();
-    }
-}
-
-} // namespace
-
 std::unique_ptr<Texture> EngineResourceObjects::CreateTexture(const tinyxml2::XMLElement& element)
 {
     return Texture::CreateFromXml(&element);
@@ -69,12 +52,17 @@ std::unique_ptr<StripAnimation> EngineResourceObjects::CreateStripAnimation(
 
 void EngineResourceObjects::Upload(Texture& texture, const std::string& path)
 {
-    UploadDecoded(texture, texture.LoadImage(path));
+    texture.LoadAndUpload(path);
 }
 
 void EngineResourceObjects::Upload(RectangleTexture& texture, const std::string& path)
 {
-    UploadDecoded(texture, texture.Load(path));
+    // A bite mask is read from the pixels by hit tests, which do not bind.
+    if (m_uploadOnFirstDraw && !texture.IsBiteMaskWanted()) {
+        texture.DeferUpload(path);
+        return;
+    }
+    texture.LoadAndUpload(path);
 }
 
 void EngineResourceObjects::Upload(FrameSequence& sequence, const std::string&)

@@ -52,6 +52,13 @@ public:
     void Release(BigTexture& big);
 
     void AddFont(const FontDeclaration& font);
+
+    // While on, rectangle textures brought into memory are decoded and
+    // uploaded only when first drawn (those with a bite mask still at once).
+    void SetUploadOnFirstDraw(bool on) { m_uploadOnFirstDraw = on; }
+
+private:
+    bool m_uploadOnFirstDraw = false;
 };
 
 extern template class BasicResourceManager<EngineResourceObjects>;

@@ -519,6 +519,56 @@ TEST_F(ResourceObjectsTest, ARectangleTexturesBiteMaskComesAndGoesWithItsUpload)
     EXPECT_FALSE(stone->HitTest(Point(3, 0)));
 }
 
+// With uploads on first draw a rectangle texture knows its sizes at once but
+// is read and put on the device only when first bound (through any copy),
+// with the pixels an upload at once gives; a release before then cancels it,
+// and one with a bite mask, which hit tests read without binding, is loaded
+// at once.
+TEST_F(ResourceObjectsTest, UploadOnFirstDrawWaitsForTheFirstBindAndGivesTheSamePixels)
+{
+    texturetest::WriteFilledPng("pic.png", 6, 5, 1, 2, 3, 255);
+    texturetest::WriteFilledPng("other.png", 3, 3, 7, 8, 9, 255);
+    Load(R"(<Textures2D><texture2D id="eager" path="pic.png"/></Textures2D>)");
+    manager->GetObjects().SetUploadOnFirstDraw(true);
+    Load(R"(<Textures2D><texture2D id="lazy" path="pic.png"/><texture2D id="dropped" path="other.png"/>
+        <texture2D id="masked" path="other.png" biteMask="true"/></Textures2D>)");
+    manager->GetObjects().SetUploadOnFirstDraw(false);
+    RectangleTexture* eager = manager->GetTexture("#eager");
+    RectangleTexture* lazy = manager->GetTexture("#lazy");
+    RectangleTexture* dropped = manager->GetTexture("#dropped");
+    RectangleTexture* masked = manager->GetTexture("#masked");
+    ASSERT_TRUE(eager != nullptr && lazy != nullptr && dropped != nullptr && masked != nullptr);
+    EXPECT_EQ(Live(), 2u) << "the eager one and the one with a mask";
+    EXPECT_TRUE(masked->IsUploaded());
+    EXPECT_TRUE(masked->HasBiteMask());
+    EXPECT_FALSE(lazy->IsUploaded());
+    EXPECT_TRUE(lazy->GetRect() == eager->GetRect());
+    EXPECT_TRUE(lazy->GetTextureRect() == eager->GetTextureRect());
+
+    manager->ReleaseResource("dropped");
+    EXPECT_FALSE(dropped->IsUploadDeferred());
+    dropped->Bind();
+    EXPECT_EQ(Live(), 2u) << "a released texture draws nothing";
+
+    const RectangleTexture copy = *lazy;
+    const GfxTexture handle = HandleOf(copy);
+    EXPECT_EQ(Live(), 3u);
+    EXPECT_TRUE(lazy->IsUploaded());
+    EXPECT_EQ(HandleOf(*lazy), handle) << "uploaded once, for every copy";
+    EXPECT_EQ(Live(), 3u);
+    const FakeGfxRecord::Texture& shown = record.textures.at(handle);
+    const FakeGfxRecord::Texture& reference = record.textures.at(HandleOf(*eager));
+    EXPECT_EQ(shown.width, reference.width);
+    EXPECT_EQ(shown.height, reference.height);
+    EXPECT_EQ(shown.pixels, reference.pixels);
+
+    // Later uploads of the entry go the usual way.
+    manager->ReleaseResource("lazy");
+    EXPECT_FALSE(lazy->IsUploaded());
+    manager->UploadResource("lazy");
+    EXPECT_TRUE(lazy->IsUploaded());
+}
+
 struct UnreadableCase {
     const char* title;
     const char* body; // declares "x" from "pic.png", uploaded while read
