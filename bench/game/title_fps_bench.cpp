@@ -25,33 +25,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-// The processor time of a process so far, in seconds.
-double ProcessorSeconds(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t end = text.rfind(')');
-    if (end == std::string::npos) {
-        return 0.0;
-    }
-    std::istringstream fields(text.substr(end + 2));
-    std::string field;
-    unsigned long long user = 0;
-    unsigned long long system = 0;
-    // Fields 14 and 15 of the line; the state is field 3.
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14) {
-            user = std::stoull(field);
-        } else if (index == 15) {
-            system = std::stoull(field);
-        }
-    }
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-} // namespace
+using TestSupport::ProcessorSeconds;
 
 int main(int argc, char** argv)
 {

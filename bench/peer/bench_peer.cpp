@@ -10,8 +10,10 @@
 //     the repeats; the three runs of a case follow each other.
 //
 //   bench_peer startup [repeats] [older game program]
-//     The time from the start of the process to its first frame and the
-//     peak resident memory (/usr/bin/time -v) on the title screen, of our
+//     The time from the start of the process to its first frame, the
+//     processor time it used until then (steadier than the time on a loaded
+//     machine) and the peak resident memory (/usr/bin/time -v) on the title
+//     screen, of our
 //     game on its sample content and of the peer showing the same pictures
 //     and music, without and with a window manager, each with a fresh data
 //     folder. An older build of the game, when given, runs beside them.
@@ -192,6 +194,7 @@ pid_t ChildOf(pid_t parent)
 
 struct StartResult {
     double firstFrameMs = 0.0;
+    double cpuToFirstFrameMs = 0.0;
     double peakMegabytes = 0.0;
 };
 
@@ -230,6 +233,7 @@ std::optional<StartResult> StartOnce(const std::vector<std::string>& command, co
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const uint64_t first = counter.FirstFrame();
+    const double cpu = program > 0 ? TestSupport::ProcessorSeconds(program) : 0.0;
     std::this_thread::sleep_for(std::chrono::seconds(4));
     // The program ends; /usr/bin/time then writes its report.
     if (program > 0) {
@@ -246,6 +250,7 @@ std::optional<StartResult> StartOnce(const std::vector<std::string>& command, co
     }
     StartResult result;
     result.firstFrameMs = static_cast<double>(first - start) / 1e6;
+    result.cpuToFirstFrameMs = cpu * 1000.0;
     result.peakMegabytes = *peak / 1024.0;
     return result;
 }
@@ -257,17 +262,19 @@ int Startup(int repeats, const std::string& olderGame)
         std::vector<std::string> command;
         std::string folder;
         std::vector<double> firstFrame;
+        std::vector<double> cpu;
         std::vector<double> peak;
     };
     const std::string data = AQN_DATA_DIR;
     std::vector<Program> programs = {
-        { "ours", { AQN_GAME_PROGRAM }, data, {}, {} },
-        { "peer", { kLove, std::string(AQN_PEER_DIR) + "/love/title", data }, data, {}, {} },
+        { "ours", { AQN_GAME_PROGRAM }, data, {}, {}, {} },
+        { "peer", { kLove, std::string(AQN_PEER_DIR) + "/love/title", data }, data, {}, {}, {} },
     };
     if (!olderGame.empty()) {
-        programs.push_back({ "older", { olderGame }, data, {}, {} });
+        programs.push_back({ "older", { olderGame }, data, {}, {}, {} });
     }
-    std::printf("first frame (ms from the start) and peak resident memory (MB) on the title screen,\n"
+    std::printf("first frame (ms from the start), processor time until then (ms) and peak resident memory\n"
+                "(MB) on the title screen,\n"
                 "median of %d, fresh data folders, 1024x768 Xvfb, software OpenGL, null sound device\n",
         repeats);
     for (bool windowManager : { false, true }) {
@@ -283,6 +290,7 @@ int Startup(int repeats, const std::string& olderGame)
         EnvironmentGuard runtime("XDG_RUNTIME_DIR", scratch.Path());
         for (Program& program : programs) {
             program.firstFrame.clear();
+            program.cpu.clear();
             program.peak.clear();
         }
         for (int r = 0; r < repeats; ++r) {
@@ -293,15 +301,18 @@ int Startup(int repeats, const std::string& olderGame)
                     return 1;
                 }
                 program.firstFrame.push_back(result->firstFrameMs);
+                program.cpu.push_back(result->cpuToFirstFrameMs);
                 program.peak.push_back(result->peakMegabytes);
             }
         }
         std::printf("%s a window manager:\n", windowManager ? "with" : "without");
         const Program& peer = programs[1];
         for (const Program& program : programs) {
-            std::printf("  %-6s first frame %8.0f ms (%.2f x peer)   peak %7.1f MB (%.2f x peer)\n",
+            std::printf("  %-6s first frame %8.0f ms (%.2f x peer)   processor %6.0f ms (%.2f x peer)   "
+                        "peak %7.1f MB (%.2f x peer)\n",
                 program.name.c_str(), Median(program.firstFrame),
-                Median(program.firstFrame) / Median(peer.firstFrame), Median(program.peak),
+                Median(program.firstFrame) / Median(peer.firstFrame), Median(program.cpu),
+                Median(program.cpu) / Median(peer.cpu), Median(program.peak),
                 Median(program.peak) / Median(peer.peak));
         }
         std::fflush(stdout);
