@@ -1053,6 +1053,10 @@ TEST_F(ApplicationTest, TheStacksHoldAfterEveryFrameWhatTheyHeldBeforeItInEveryM
         EXPECT_EQ(DrawsWith(m_gfx, TextureOfRed(m_gfx, 13)), c.wide ? 3 : 0);
         EXPECT_EQ(DrawsWith(m_gfx, TextureOfRed(m_gfx, 10)), 3);
         EXPECT_EQ(DrawsWith(m_gfx, TextureOfRed(m_gfx, 200)), 3);
+        // The program's pictures reach the device when first drawn: those
+        // this mode never shows take no memory there.
+        EXPECT_EQ(TextureOfRed(m_gfx, 13) != 0, c.wide);
+        EXPECT_EQ(TextureOfRed(m_gfx, 15) != 0, c.fullScreen);
         TearDown();
         SetUp();
     }
