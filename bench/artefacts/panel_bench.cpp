@@ -1,8 +1,12 @@
-// Frames of an artefact panel of 12 cells at 800x600: four cells lifted
-// under the pointer, four glinting again and again, three appearing with a
-// looping shine and one artefact carried. Prints milliseconds per frame for
-// the panel as filled ("fresh") and for the same panel after 10,000 frames
-// ("after_10000_frames"); the two must cost the same, as nothing of a cell
+// Frames at 800x600 of
+//  - an artefact panel of 12 cells: four cells lifted under the pointer,
+//    four glinting again and again, three appearing with a looping shine and
+//    one artefact carried;
+//  - a hidden-object level's assembling grid of four artefacts (pieces being
+//    found one after another, a burst of a finished artefact, one flight to
+//    the panel under way, one card at rest) with that panel.
+// Each prints milliseconds per frame as built ("fresh") and after 10,000
+// frames ("after_10000_frames"); the two must cost the same, as nothing
 // grows with time.
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
@@ -15,6 +19,8 @@
 #include "engine/resources/resource_manager.h"
 #include "state/artefacts/artefact_catalogue.h"
 #include "state/artefacts/artefact_panel.h"
+#include "state/artefacts/assembling_grid.h"
+#include "state/artefacts/ispy_artefact_assembling.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 
@@ -35,24 +41,29 @@ constexpr int kSteadyFrames = 10000;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 std::unique_ptr<ArtefactPanel> g_panel;
+std::unique_ptr<AssemblingGrid> g_grid;
 
 bool WriteFiles()
 {
     std::filesystem::create_directories("art");
     bool ok = WritePng("art/full.png", 80, 80) && WritePng("art/substr.png", 80, 80)
         && WritePng("art/small.png", 50, 50) && WritePng("art/smallSubstr.png", 50, 50)
-        && WritePng("art/1.png", 80, 80) && WritePng("cell.png", 56, 56) && WritePng("cell_off.png", 56, 56)
-        && WritePng("tick.png", 32, 32);
+        && WritePng("art/1.png", 40, 40) && WritePng("art/2.png", 40, 40) && WritePng("art/3.png", 40, 40)
+        && WritePng("art/4.png", 40, 40) && WritePng("cell.png", 56, 56) && WritePng("cell_off.png", 56, 56)
+        && WritePng("tick.png", 32, 32) && WritePng("back.png", 176, 176);
     std::ofstream xml("Artefact.xml");
     xml << "<Artefacts>\n";
     for (int i = 0; i < kCells; ++i) {
         xml << "<Artefact idArtefact=\"P" << i << "\" path=\"art/\" isPrepareLevel=\"false\" cx=\"40\" cy=\"40\">"
-            << "<element x=\"0\" y=\"0\" cx=\"40\" cy=\"40\"/></Artefact>\n";
+            << "<element x=\"0\" y=\"40\" cx=\"20\" cy=\"20\"/><element x=\"40\" y=\"40\" cx=\"20\" cy=\"20\"/>"
+            << "<element x=\"0\" y=\"0\" cx=\"20\" cy=\"20\"/><element x=\"40\" y=\"0\" cx=\"20\" cy=\"20\"/>"
+            << "</Artefact>\n";
     }
     xml << "</Artefacts>\n";
     std::ofstream resources("panel.xml");
     resources << "<Resources><Textures2D><texture2D id=\"Cell\" path=\"cell.png\"/>"
                  "<texture2D id=\"CellOff\" path=\"cell_off.png\"/><texture2D id=\"TickPlaced\" path=\"tick.png\"/>"
+                 "<texture2D id=\"TickAssembled\" path=\"tick.png\"/><texture2D id=\"Back\" path=\"back.png\"/>"
                  "</Textures2D></Resources>\n";
     return ok && static_cast<bool>(xml) && static_cast<bool>(resources);
 }
@@ -62,7 +73,9 @@ std::shared_ptr<const ISpyConstants> PanelConstants()
     tinyxml2::XMLDocument document;
     document.Parse(R"(<Constants><DropMaxX value="800"/><DropMinX value="600"/><TrainArtefactId value="P0"/>
         <CellTextureId value="#Cell"/><CellOffTextureId value="#CellOff"/><TickPlacedPos x="12" y="12"/>
-        <LeftTooltipsOnItems value="false"/></Constants>)");
+        <LeftTooltipsOnItems value="false"/><BackArtefactCompleteTexture value="#Back"/>
+        <BackArtefactIncompleteTexture value="#Back"/><AssemblingCircleShift x="150" y="20"/>
+        <AssemblingCenterPos x="88" y="88"/><FlyAssembled value="none"/><AssemblingCountFont value="none"/></Constants>)");
     return std::make_shared<const ISpyConstants>(document.RootElement());
 }
 
@@ -123,6 +136,76 @@ void BM_ArtefactPanel(benchmark::State& state)
 
 BENCHMARK(BM_ArtefactPanel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BuildGrid()
+{
+    BuildPanel();
+    tinyxml2::XMLDocument owner;
+    owner.Parse(R"(<AssemblingArtefacts><pos x="20" y="200"/><spacing x="190" y="190"/></AssemblingArtefacts>)");
+    g_grid = std::make_unique<AssemblingGrid>(owner.RootElement(), PanelConstants(), nullptr);
+    g_grid->BuildForISpy();
+    g_grid->AttachToPanel(g_panel.get());
+}
+
+// One frame of the level: the first artefact's pieces are found one a
+// second and start again, the second bursts again and again, the third
+// keeps flying to its cell, the fourth rests.
+void GridFrame(int frame)
+{
+    Frame();
+    const int second = static_cast<int>(1.0f / kFrameTime);
+    ISpyArtefactAssembling& finding = *g_grid->GetItem(0);
+    if (frame % second == 0) {
+        const int piece = frame / second % 5;
+        if (piece == 4) {
+            finding.Reset();
+        } else {
+            finding.AddElement(piece, false);
+        }
+    }
+    ISpyArtefactAssembling& bursting = *g_grid->GetItem(1);
+    if (bursting.GetState() != ISpyArtefactAssembling::AssembleEffect || frame % (3 * second) == 0) {
+        bursting.Reset();
+        bursting.CompleteAll(true);
+    }
+    ISpyArtefactAssembling& flying = *g_grid->GetItem(2);
+    if (flying.GetState() != ISpyArtefactAssembling::Fly) {
+        flying.FlyToPanel();
+    }
+    g_grid->Update(kFrameTime);
+}
+
+void DrawGrid()
+{
+    g_panel->DrawCells();
+    g_grid->Draw();
+    g_grid->DrawElements();
+    g_grid->DrawFlights();
+    g_panel->DrawCurrent();
+    g_grid->DrawTooltips();
+    g_panel->DrawTooltips();
+}
+
+void BM_AssemblingGrid(benchmark::State& state)
+{
+    BuildGrid();
+    int frame = 0;
+    if (state.range(0) == 1) {
+        for (; frame < kSteadyFrames; ++frame) {
+            GridFrame(frame);
+        }
+    }
+    for (auto _ : state) {
+        GridFrame(frame++);
+        DrawBenchFrame(DrawGrid);
+    }
+    state.counters["items"] = g_grid->GetItemCount();
+    state.SetLabel(state.range(0) == 1 ? "after_10000_frames" : "fresh");
+    g_grid.reset();
+    g_panel.reset();
+}
+
+BENCHMARK(BM_AssemblingGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 // The pictures and files are written into a folder of their own, which is
@@ -144,16 +227,22 @@ int main(int argc, char** argv)
                     Core::g_resourceManager.LoadResource("panel.xml");
                     Core::g_resourceManager.UploadResourceGroup("Common");
                     artefactCatalogue.Load();
+                    // A stage of 12 artefacts: eight of a match-3 level and
+                    // the four of the hidden-object level being played.
                     LevelInfo level;
                     level.type = LevelTypeMatch3;
-                    for (int i = 0; i < kCells; ++i) {
+                    for (int i = 4; i < kCells; ++i) {
                         level.artefactIds.push_back("P" + std::to_string(i));
                     }
+                    LevelInfo hidden;
+                    hidden.type = LevelTypeISpy;
+                    hidden.artefactIds = { "P0", "P1", "P2", "P3" };
                     LevelStage stage;
-                    stage.levels.push_back(level);
+                    stage.levels = { level, hidden };
                     gameInfo.stages = { stage };
                     gameInfo.defaultPlayer.stage = 1;
-                    gameInfo.defaultPlayer.currentGameType = "Match3";
+                    gameInfo.defaultPlayer.level = 2;
+                    gameInfo.defaultPlayer.currentGameType = "ISpy";
                     if (artefactCatalogue.GetCount() != kCells) {
                         std::fprintf(stderr, "bench_artefact_panel: Artefact.xml did not load\n");
                         return false;
@@ -161,6 +250,7 @@ int main(int argc, char** argv)
                     return true;
                 },
                 [] {
+                    g_grid.reset();
                     g_panel.reset();
                     artefactCatalogue.Clear();
                     gameInfo.stages.clear();

@@ -34,15 +34,18 @@ const char kArtefactFile[] = "Artefact.xml";
 const char kTextWithEffectsFile[] = "TextWithEffects.xml";
 // The glow of the artefacts' pieces, looked up by the program.
 const char kArtefactGlowTexture[] = "Light";
-// The artefact panel: the tick it looks up, the texts of its tooltips, the
-// constants sections of the levels that own one with the constants naming
-// pictures and an artefact, and the altar's wanted artefacts, which the
-// altar level's layer names.
-const char kTickPlacedTexture[] = "TickPlaced";
-const char* const kPanelTexts[] = { "Artefact-NotAssembled", "Artefact-Placed" };
+// The artefact panel and the assembling: the ticks they look up, the texts
+// of their tooltips, the caption's font, the constants sections of the
+// levels that own them with the constants naming pictures, a font and an
+// artefact, and the altar's wanted artefacts, which the altar level's layer
+// names.
+const char* const kArtefactTickTextures[] = { "TickPlaced", "TickAssembled" };
+const char* const kPanelTexts[] = { "Artefact-NotAssembled", "Artefact-Placed", "NoCollecting" };
+const char kSignatureFont[] = "UnderArtefactISpy";
 const char kConstantsFile[] = "GameplayConst.xml";
 const char* const kPanelSections[] = { "HiddenObject", "Quest", "Altar" };
-const char* const kPanelPictureConstants[] = { "CellTextureId", "CellOffTextureId" };
+const char* const kPanelPictureConstants[] = { "CellTextureId", "CellOffTextureId", "BackArtefactCompleteTexture",
+    "BackArtefactIncompleteTexture" };
 const char kAltarWantedFile[] = "Levels\\AltarElementsWanted.xml";
 const char* const kOtherProgramFiles[] = {
     "settings.ini",
@@ -722,7 +725,10 @@ void Collector::ReadArtefacts()
 
 void Collector::ReadArtefactPanel()
 {
-    m_out.textureIds.push_back({ kProgram, kTickPlacedTexture });
+    for (const char* id : kArtefactTickTextures) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    m_out.fontNames.push_back({ kProgram, kSignatureFont });
     for (const char* id : kPanelTexts) {
         m_out.textIds.push_back({ kProgram, id });
     }
@@ -740,6 +746,8 @@ void Collector::ReadArtefactPanel()
             const std::string id = picture != nullptr ? Attribute(*picture, "value") : "";
             m_out.textureIds.push_back({ from, id.empty() ? id : id.substr(1) });
         }
+        const Element* countFont = section->FirstChildElement("AssemblingCountFont");
+        m_out.fontNames.push_back({ from, countFont != nullptr ? Attribute(*countFont, "value") : "" });
         const Element* training = section->FirstChildElement("TrainArtefactId");
         m_out.artefactIds.push_back({ from, training != nullptr ? Attribute(*training, "value") : "" });
     }

@@ -32,6 +32,8 @@
 #include "platform/screensaver_settings.h"
 #include "state/artefacts/artefact_catalogue.h"
 #include "state/artefacts/artefact_panel.h"
+#include "state/artefacts/assembling_grid.h"
+#include "state/artefacts/ispy_artefact_assembling.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 
@@ -868,7 +870,7 @@ TEST_F(ResourceLoadTest, ArtefactPanelsFillFromTheSampleData)
     gameInfo.LoadLevelLists();
     const PlayerInfo before = gameInfo.defaultPlayer;
     PlayerInfo& player = gameInfo.defaultPlayer;
-    player.currentGameType = "ISpy";
+    player.currentGameType = "Match3";
     player.stage = 1;
     player.level = 1;
     player.number = 1;
@@ -889,8 +891,23 @@ TEST_F(ResourceLoadTest, ArtefactPanelsFillFromTheSampleData)
         EXPECT_EQ(panel.GetCells()[0]->GetState(), altar ? ISpyArtefactAssembled::Shown : ISpyArtefactAssembled::Frozen)
             << "the altar's training artefact stays pickable";
         panel.RemoveAllCells();
+
+        // An artefact assembled there reads its cards and constants.
+        tinyxml2::XMLDocument grid;
+        grid.Parse(R"(<AssemblingArtefacts><pos x="40" y="300"/><spacing x="180" y="180"/></AssemblingArtefacts>)");
+        AssemblingGrid assembling(
+            grid.RootElement(), std::make_shared<ISpyConstants>("GameplayConst.xml", section), nullptr);
+        assembling.BuildForMatch3();
+        ASSERT_EQ(assembling.GetItemCount(), 1);
+        assembling.Release();
+        ISpyArtefactAssembling item(&artefactCatalogue.GetArtefact("A1_1"), 40, 300,
+            std::make_shared<ISpyConstants>("GameplayConst.xml", section), nullptr, 1, true, true, -1, true, false);
+        item.LoadTextures();
+        item.Draw();
+        item.Release();
     }
-    for (const char* id : { "#ArtefactCell", "#ArtefactCellOff", "#TickPlaced" }) {
+    for (const char* id : { "#ArtefactCell", "#ArtefactCellOff", "#TickPlaced", "#ArtefactBackComplete",
+             "#ArtefactBackIncomplete", "#TickAssembled" }) {
         const RectangleTexture* picture = Core::g_resourceManager.GetTexture(id);
         ASSERT_NE(picture, nullptr) << id;
         EXPECT_TRUE(picture->IsUploaded()) << id;

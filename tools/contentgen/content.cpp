@@ -106,6 +106,8 @@ std::vector<FontRecipe> Fonts()
         { "UnderArtefact", "DejaVuSans.ttf", 15, outlinedWhite },
         { "scores", "DejaVuSans-Bold.ttf", 40, scores },
         { "Round", "DejaVuSerif-Bold.ttf", 36, gold },
+        { "UnderArtefactISpy", "DejaVuSerif.ttf", 13, panel },
+        { "AssemblingCount", "DejaVuSerif-Bold.ttf", 26, gold },
     };
 }
 
@@ -269,6 +271,9 @@ void WriteArtefacts(Writer& out)
     out.Save(root + "Panel/cell.png", EncodePng(DrawArtefactCell(false)));
     out.Save(root + "Panel/cell_off.png", EncodePng(DrawArtefactCell(true)));
     out.Save(root + "Panel/tick_placed.png", EncodePng(DrawTickPlaced()));
+    out.Save(root + "Panel/back_complete.png", EncodePng(DrawAssemblingCard(true)));
+    out.Save(root + "Panel/back_incomplete.png", EncodePng(DrawAssemblingCard(false)));
+    out.Save(root + "Panel/tick_assembled.png", EncodePng(DrawTickAssembled()));
     for (const ArtefactLook& look : ArtefactLooks()) {
         const std::string folder = root + look.folder + "/";
         const Image whole = DrawArtefact(look);

@@ -846,30 +846,74 @@ Image DrawArtefactTooltip()
     return canvas.TakeImage(kGoldDark);
 }
 
-Image DrawArtefactCell(bool off)
+namespace {
+
+// A square slot in a gold rim around a stone inset: the rim lit, or flat
+// and dull; sizes in pixels.
+struct SlotLook {
+    int side;
+    float margin;
+    float radius;
+    float rimGrowth;
+    float inset;
+    float insetRadius;
+    Rgba dullRim;
+    Rgba litStone;
+    Rgba dullStone;
+    float grain; // how much the stone's marbling shades it
+    uint32_t seed;
+};
+
+Image DrawSlot(const SlotLook& look, bool lit)
 {
-    Canvas canvas(56, 56);
+    Canvas canvas(look.side, look.side);
     const Box all = Whole(canvas);
-    const Shape slot = RoundedRect(1.0f, 1.0f, 55.0f, 55.0f, 8.0f);
-    canvas.Draw(Grow(slot, 0.5f), kGoldDark, all);
-    canvas.Draw(slot, off ? Paint([](float, float) { return Rgb(92, 78, 60); }) : GoldLit(28.0f, 20.0f, 40.0f), all);
-    canvas.Draw(RoundedRect(5.0f, 5.0f, 51.0f, 51.0f, 6.0f),
-        [off](float x, float y) {
-            const Rgba base = off ? Rgb(46, 38, 30) : Rgb(84, 64, 42);
-            return Shade(base, 0.9f + 0.2f * Stone(x, y, 41u));
+    const float side = static_cast<float>(look.side);
+    const Shape slot = RoundedRect(look.margin, look.margin, side - look.margin, side - look.margin, look.radius);
+    canvas.Draw(Grow(slot, look.rimGrowth), kGoldDark, all);
+    const Rgba dull = look.dullRim;
+    canvas.Draw(slot, lit ? GoldLit(side / 2.0f, side * 0.38f, side * 0.7f) : Paint([dull](float, float) { return dull; }),
+        all);
+    const Rgba stone = lit ? look.litStone : look.dullStone;
+    canvas.Draw(RoundedRect(look.inset, look.inset, side - look.inset, side - look.inset, look.insetRadius),
+        [stone, look](float x, float y) {
+            return Shade(stone, 1.0f - look.grain / 2.0f + look.grain * Stone(x, y, look.seed));
         },
         all);
     return canvas.TakeImage(kGoldDark);
 }
 
-Image DrawTickPlaced()
+// A green tick with a dark outline, drawn at 32 x 32 and scaled to the side.
+Image DrawTick(int side)
 {
-    Canvas canvas(32, 32);
-    const Shape tick = Union(Capsule(5.0f, 17.0f, 13.0f, 25.0f, 3.0f), Capsule(13.0f, 25.0f, 27.0f, 7.0f, 3.0f));
-    canvas.Draw(Grow(tick, 1.5f), kInk, Whole(canvas));
+    Canvas canvas(side, side);
+    const float k = static_cast<float>(side) / 32.0f;
+    const Shape tick = Union(Capsule(5.0f * k, 17.0f * k, 13.0f * k, 25.0f * k, 3.0f * k),
+        Capsule(13.0f * k, 25.0f * k, 27.0f * k, 7.0f * k, 3.0f * k));
+    canvas.Draw(Grow(tick, 1.5f * k), kInk, Whole(canvas));
     canvas.Draw(tick, Rgb(90, 200, 80), Whole(canvas));
     return canvas.TakeImage(kInk);
 }
+
+} // namespace
+
+Image DrawArtefactCell(bool off)
+{
+    const SlotLook cell { 56, 1.0f, 8.0f, 0.5f, 5.0f, 6.0f, Rgb(92, 78, 60), Rgb(84, 64, 42), Rgb(46, 38, 30), 0.2f,
+        41u };
+    return DrawSlot(cell, !off);
+}
+
+Image DrawTickPlaced() { return DrawTick(32); }
+
+Image DrawAssemblingCard(bool complete)
+{
+    const SlotLook card { 176, 2.0f, 14.0f, 1.0f, 10.0f, 10.0f, Rgb(120, 100, 76), Rgb(236, 214, 160),
+        Rgb(196, 176, 140), 0.12f, 57u };
+    return DrawSlot(card, complete);
+}
+
+Image DrawTickAssembled() { return DrawTick(64); }
 
 Image DrawArrow()
 {

@@ -93,6 +93,10 @@ Image DrawArtefactTooltip();
 // yet assembled, and the 32 x 32 tick of a placed artefact.
 Image DrawArtefactCell(bool off);
 Image DrawTickPlaced();
+// The card behind an artefact being assembled, 176 x 176, plain or golden
+// once complete, and the 64 x 64 tick that the card turns over to.
+Image DrawAssemblingCard(bool complete);
+Image DrawTickAssembled();
 // 128 x 64: a golden arrow pointing down in the left half, its shadow in the
 // right half.
 Image DrawArrow();

@@ -17,7 +17,9 @@ namespace paneltest {
 
 namespace {
 
-const char* const kSamples[] = { "artefact_mouse_over", "artefact_picked", "artefact_dropped" };
+const char* const kSamples[] = { "artefact_mouse_over", "artefact_picked", "artefact_dropped",
+    "artefact_element_flied", "crystal_element_flied", "ArtefactCollected", "fly_artefact_down", "crystal_ready",
+    "big_tick_appearing" };
 
 } // namespace
 
@@ -39,6 +41,7 @@ void PanelFixture::SetUp()
         "<texture2D id=\"Cell\" path=\"cell.png\" group=\"Panel\"/>"
         "<texture2D id=\"CellOff\" path=\"cell_off.png\" group=\"Panel\"/>"
         "<texture2D id=\"TickPlaced\" path=\"tick.png\" group=\"Panel\"/>"
+        "<texture2D id=\"TickAssembled\" path=\"tick.png\" group=\"Panel\"/>"
         "</Textures2D></Resources>");
     Core::g_resourceManager.LoadResource("panel.xml");
     Core::g_resourceManager.UploadResourceGroup("Panel");

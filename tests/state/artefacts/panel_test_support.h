@@ -1,7 +1,8 @@
 #pragma once
 
-// The surroundings of the panel and cell tests: on top of the artefact
-// fixture, the cell pictures "#Cell", "#CellOff" and "#TickPlaced" in the
+// The surroundings of the panel, cell and assembling tests: on top of the
+// artefact fixture, the pictures "#Cell", "#CellOff", "#TickPlaced" and
+// "#TickAssembled" in the
 // program's resource manager, a catalogue of artefacts sharing one folder
 // whose small picture has odd sides, the panel's texts, a sound system that
 // writes down the samples played, the pointer and its last button, and a
