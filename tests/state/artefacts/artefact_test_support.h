@@ -49,6 +49,8 @@ protected:
     std::vector<std::string> ErrorLines();
     // The error lines written since the last call, forgotten once taken.
     std::vector<std::string> TakeErrorLines();
+    // Whether a line of the log written since the last call holds the text.
+    bool LogHolds(const std::string& text) { return m_log.Holds(text); }
 
     // Parses the text and keeps the document for as long as the test.
     const tinyxml2::XMLElement& Parse(const std::string& xml);

@@ -235,6 +235,22 @@ TEST_F(AssemblingTest, ItemsWithoutACellEndOnTheirCompleteCard)
     }
 }
 
+TEST_F(AssemblingTest, AFailingCurrentLayerIsLoggedAndTellsNobody)
+{
+    Script::DoString("function getCurrentLayer() error('no layer today') end");
+    TakeErrorLines();
+    std::unique_ptr<ArtefactPanel> panel = MakePanel();
+    std::unique_ptr<Item> item = MakeItem(1, -1);
+    item->AttachToPanel(panel.get());
+    item->AddElement(0, false);
+    Run(*item, 5.2f);
+    EXPECT_EQ(item->GetState(), Item::Done);
+    EXPECT_TRUE(g_fieldMessages.empty());
+    const Lines errors = TakeErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("LUA: "), std::string::npos) << errors[0];
+}
+
 TEST_F(AssemblingTest, AFoundPieceFlashesForOneAndAHalfSeconds)
 {
     std::unique_ptr<Item> item = MakeItem(0, -1);
@@ -265,8 +281,8 @@ TEST_F(AssemblingTest, TheBonusCrystalFliesInBreaksUpAndFliesAway)
     EXPECT_EQ(crystal->GetState(), Item::Fly);
     Run(*crystal, 0.1f);
     EXPECT_EQ(crystal->GetState(), Item::AssembleEffect) << "the break-up after 2.5 s";
-    const Lines messages = TakeErrorLines();
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(TakeErrorLines().empty());
+    EXPECT_TRUE(LogHolds(", _startFly = " + FloatToString(0.0f)));
 
     Run(*crystal, 0.05f);
     EXPECT_EQ(effects.Take(), Lines { "create AssembledDust ArtDustMy" }) << "one piece, one dust";
