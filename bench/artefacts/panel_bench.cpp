@@ -6,8 +6,10 @@
 //    found one after another, a burst of a finished artefact, one flight to
 //    the panel under way, one card at rest) with that panel.
 // Each prints milliseconds per frame as built ("fresh") and after 10,000
-// frames ("after_10000_frames"); the two must cost the same, as nothing
-// grows with time.
+// frames of the panel ("after_10000_frames") or 10,800 of the grid
+// ("after_10800_frames": whole 15 s cycles of its items, so both runs
+// measure the same moments); the two must cost the same, as nothing grows
+// with time.
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/artefacts/bench_png.h"
@@ -38,6 +40,7 @@ namespace {
 
 constexpr int kCells = 12;
 constexpr int kSteadyFrames = 10000;
+constexpr int kGridSteadyFrames = 10800;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 std::unique_ptr<ArtefactPanel> g_panel;
@@ -190,7 +193,7 @@ void BM_AssemblingGrid(benchmark::State& state)
     BuildGrid();
     int frame = 0;
     if (state.range(0) == 1) {
-        for (; frame < kSteadyFrames; ++frame) {
+        for (; frame < kGridSteadyFrames; ++frame) {
             GridFrame(frame);
         }
     }
@@ -199,7 +202,7 @@ void BM_AssemblingGrid(benchmark::State& state)
         DrawBenchFrame(DrawGrid);
     }
     state.counters["items"] = g_grid->GetItemCount();
-    state.SetLabel(state.range(0) == 1 ? "after_10000_frames" : "fresh");
+    state.SetLabel(state.range(0) == 1 ? "after_10800_frames" : "fresh");
     g_grid.reset();
     g_panel.reset();
 }
