@@ -15,6 +15,7 @@
 #include "gui/controls/static_texture.h"
 #include "gui/controls/text_button.h"
 #include "gui/controls/text_list.h"
+#include "match3/bonus_panels.h"
 
 #include <vector>
 
@@ -68,6 +69,8 @@ void RegisterFactoryTypes()
         {"CheckBox", &CreateWidgetOf<GUI::CheckButton>},
         {"Button", &CreateWidgetOf<GUI::SmoothButton>},
         {"TextButton", &CreateWidgetOf<GUI::TextButton>},
+        {"BonusPanel", &CreateWidgetOf<GUI::BonusPanel>},
+        {"CoinsPanel", &CreateWidgetOf<GUI::CoinsPanel>},
         {"StaticTexture", &CreateWidgetOf<GUI::StaticTexture>},
         {"StaticTextureWithBlick", &CreateWidgetOf<GUI::StaticTextureWithBlick>},
     };

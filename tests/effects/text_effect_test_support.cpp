@@ -3,8 +3,10 @@
 #include "engine/render/image_loader.h"
 #include "gui/text_table.h"
 #include "tests/engine/render/texture_test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace texteffecttest {
 
@@ -30,38 +32,31 @@ void TextEffectTest::TearDown()
     g_renderDevice.Release();
 }
 
-void TextEffectTest::LoadContent(const std::vector<std::string>& leftOut)
+void LoadFontsAndPictures(const std::vector<std::string>& testFonts, const std::vector<std::string>& blockFonts,
+                          const std::vector<PictureSize>& pictures)
 {
-    auto wanted = [&leftOut](const std::string& name) {
-        return std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end();
-    };
     std::string resources = "<Resources><Fonts>";
-    for (const char* font : kFonts) {
-        if (wanted(font)) {
-            texttest::WriteTestFont(font);
-            resources += std::string("<font name=\"") + font + "\"/>";
-        }
+    for (const std::string& font : testFonts) {
+        texttest::WriteTestFont(font);
+        resources += "<font name=\"" + font + "\"/>";
     }
-    if (wanted(kCaptionFont)) {
-        texttest::WriteBlockFont(kCaptionFont);
-        resources += std::string("<font name=\"") + kCaptionFont + "\"/>";
+    for (const std::string& font : blockFonts) {
+        texttest::WriteBlockFont(font);
+        resources += "<font name=\"" + font + "\"/>";
     }
     resources += "</Fonts><Textures2D>";
-    for (const PictureSize& picture : kPictures) {
-        if (wanted(picture.id)) {
-            const std::string file = std::string(picture.id) + ".png";
-            texturetest::WriteFilledPng(file, picture.width, picture.height, 255, 255, 255, 255);
-            resources += std::string("<texture2D id=\"") + picture.id + "\" path=\"" + file + "\"/>";
-        }
+    for (const PictureSize& picture : pictures) {
+        const std::string file = std::string(picture.id) + ".png";
+        texturetest::WriteFilledPng(file, picture.width, picture.height, 255, 255, 255, 255);
+        resources += std::string("<texture2D id=\"") + picture.id + "\" path=\"" + file + "\"/>";
     }
     resources += "</Textures2D></Resources>";
     WriteWholeFile("resources.xml", resources);
     Core::g_resourceManager.LoadResource("resources.xml");
     Core::g_resourceManager.UploadResourceGroup("Common");
-    log.Take();
 }
 
-Platform::GfxTexture TextEffectTest::PictureHandle(const std::string& id) const
+Platform::GfxTexture LoadedPictureHandle(const std::string& id)
 {
     const RectangleTexture* picture = Core::g_resourceManager.GetTexture("#" + id);
     if (picture == nullptr) {
@@ -71,25 +66,53 @@ Platform::GfxTexture TextEffectTest::PictureHandle(const std::string& id) const
     return g_renderDevice.GetLastBoundTexture();
 }
 
-Platform::GfxTexture TextEffectTest::FontHandle(const std::string& font) const
-{
-    return g_renderDevice.BindFont(font) != nullptr ? g_renderDevice.GetLastBoundTexture() : 0;
-}
-
-std::vector<FakeGfxRecord::Draw> TextEffectTest::TakeDraws()
-{
-    std::vector<FakeGfxRecord::Draw> draws(record.draws.begin() + static_cast<long>(m_drawsTaken), record.draws.end());
-    m_drawsTaken = record.draws.size();
-    return draws;
-}
-
-std::vector<FakeGfxRecord::Draw> TextEffectTest::WithTexture(
+std::vector<FakeGfxRecord::Draw> DrawsWithTexture(
     const std::vector<FakeGfxRecord::Draw>& draws, Platform::GfxTexture texture)
 {
     std::vector<FakeGfxRecord::Draw> found;
     std::copy_if(draws.begin(), draws.end(), std::back_inserter(found),
         [texture](const FakeGfxRecord::Draw& draw) { return draw.texture == texture; });
     return found;
+}
+
+std::vector<FakeGfxRecord::Draw> DrawTaker::Take()
+{
+    std::vector<FakeGfxRecord::Draw> draws(m_record.draws.begin() + static_cast<long>(m_taken), m_record.draws.end());
+    m_taken = m_record.draws.size();
+    return draws;
+}
+
+void TextEffectTest::LoadContent(const std::vector<std::string>& leftOut)
+{
+    auto wanted = [&leftOut](const std::string& name) {
+        return std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end();
+    };
+    std::vector<std::string> fonts;
+    std::copy_if(std::begin(kFonts), std::end(kFonts), std::back_inserter(fonts), wanted);
+    std::vector<std::string> blockFonts;
+    if (wanted(kCaptionFont)) {
+        blockFonts.push_back(kCaptionFont);
+    }
+    std::vector<PictureSize> pictures;
+    std::copy_if(std::begin(kPictures), std::end(kPictures), std::back_inserter(pictures),
+        [&wanted](const PictureSize& picture) { return wanted(picture.id); });
+    LoadFontsAndPictures(fonts, blockFonts, pictures);
+    log.Take();
+}
+
+Platform::GfxTexture TextEffectTest::PictureHandle(const std::string& id) const { return LoadedPictureHandle(id); }
+
+Platform::GfxTexture TextEffectTest::FontHandle(const std::string& font) const
+{
+    return g_renderDevice.BindFont(font) != nullptr ? g_renderDevice.GetLastBoundTexture() : 0;
+}
+
+std::vector<FakeGfxRecord::Draw> TextEffectTest::TakeDraws() { return m_draws.Take(); }
+
+std::vector<FakeGfxRecord::Draw> TextEffectTest::WithTexture(
+    const std::vector<FakeGfxRecord::Draw>& draws, Platform::GfxTexture texture)
+{
+    return DrawsWithTexture(draws, texture);
 }
 
 } // namespace texteffecttest

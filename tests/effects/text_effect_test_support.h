@@ -45,6 +45,28 @@ const PictureSize kPictures[] = {
     { "Light", 16, 16 },
 };
 
+// Writes the fonts (texttest::WriteTestFont and texttest::WriteBlockFont)
+// and plain white pictures of the sizes given, and loads and uploads them
+// through the program's resource manager.
+void LoadFontsAndPictures(const std::vector<std::string>& testFonts, const std::vector<std::string>& blockFonts,
+                          const std::vector<PictureSize>& pictures);
+// The device texture of a loaded picture, 0 when it is not loaded.
+Platform::GfxTexture LoadedPictureHandle(const std::string& id);
+// The draws of that texture among those given.
+std::vector<FakeGfxRecord::Draw> DrawsWithTexture(
+    const std::vector<FakeGfxRecord::Draw>& draws, Platform::GfxTexture texture);
+
+// The draws a recording device made since the last take.
+class DrawTaker {
+public:
+    explicit DrawTaker(const FakeGfxRecord& record) : m_record(record) {}
+    std::vector<FakeGfxRecord::Draw> Take();
+
+private:
+    const FakeGfxRecord& m_record;
+    size_t m_taken = 0;
+};
+
 class TextEffectTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -72,7 +94,7 @@ protected:
     LogLines log;
 
 private:
-    size_t m_drawsTaken = 0;
+    DrawTaker m_draws { record };
 };
 
 } // namespace texteffecttest
