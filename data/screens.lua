@@ -61,6 +61,7 @@ end
 
 local function ShowLagoon()
     UploadResourceGroup("Lagoon")
+    GUI:getLayer("Lagoon"):getWidget("BonusPanel"):AcceptMessage(Message("Init"))
     Start("PushLayer", function(v)
         v:setString("Layer1", "Lagoon")
         v:setString("Layer2", "LagoonIntro")
@@ -69,11 +70,27 @@ local function ShowLagoon()
     end)
 end
 
+-- The stock panels of the lagoon: a press on the bonus counters adds one
+-- bonus to the next counter in turn, a press on the coins switches between
+-- the coin box and the wider treasure box.
+local lagoonBonus = 0
+local lagoonTreasure = false
+
 function LagoonHandler(message)
+    local lagoon = GUI:getLayer("Lagoon")
     if message:is("Back", "press") then
         Start("PopLayer", function(v)
             v:setString("Num", "1")
         end)
+    elseif message:is("BonusPanel", "press") then
+        local update = Message("UpdateCounter")
+        update:getVariables():setInt("bonus", lagoonBonus)
+        update:getVariables():setInt("num", 1)
+        lagoon:getWidget("BonusPanel"):AcceptMessage(update)
+        lagoonBonus = (lagoonBonus + 1) % 4
+    elseif message:is("CoinsPanel", "press") then
+        lagoonTreasure = not lagoonTreasure
+        lagoon:getWidget("CoinsPanel"):AcceptMessage(Message("SetMode", lagoonTreasure and "Treasure" or ""))
     end
 end
 

@@ -61,9 +61,10 @@ const char kSoundFolder[] = "sound\\";
 const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCrossSlide", "FlyWindow", "Ready",
     "Go", "LevelComplete", "TimeUp" };
 // What the match-3 level's texts and round caption look up by themselves:
-// pictures, fonts, texts and the caption's spark.
+// pictures, fonts, texts and the caption's spark; and the bonus panel's
+// icons.
 const char* const kTextEffectPictures[] = { "Match3Coin", "ReadyText", "GoText", "Chain1Tex", "Chain2Tex",
-    "Chain3Tex" };
+    "Chain3Tex", "LightningSmallIcon", "BombSmallIcon", "HourglassSmallIcon", "SwapSmallIcon" };
 const char* const kTextEffectFonts[] = { "ActiveFont", "TextInPanel17", "TimeIsOut", "LevelComplete",
     "UnderArtefact", "scores", "Round" };
 const char* const kTextEffectTexts[] = { "Round", "NoMovesReshuffle", "YouLoseLife", "HarryUpTimeIsOut",

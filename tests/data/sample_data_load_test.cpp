@@ -28,6 +28,7 @@
 #include "gui/screen.h"
 #include "gui/script/free_functions.h"
 #include "gui/script/lua_host.h"
+#include "match3/bonus_panels.h"
 #include "platform/audio_openal.h"
 #include "platform/screensaver_settings.h"
 #include "state/artefacts/artefact_catalogue.h"
@@ -81,8 +82,8 @@ bool InMemory(const StripAnimation& strip)
 
 // The pictures the program looks up by id: the wide-screen margins, the
 // loading cross, the boxes, arrows and country pictures of the hints and
-// tooltips that controls embed, and the pictures of the match-3 level's
-// texts and round caption.
+// tooltips that controls embed, the pictures of the match-3 level's texts
+// and round caption, and the bonus panel's icons.
 const char* const kProgramPictures[] = {
     "widescreen_left", "widescreen_right",
     "ws_levels_left", "ws_loading_left", "ws_menu_left", "ws_klv_left", "ws_mult_left",
@@ -93,6 +94,7 @@ const char* const kProgramPictures[] = {
     "CrossBackgroundWide", "CrossBigCycle", "CrossMiddleCycle",
     "HintWindow", "HintWindowShade", "ArtefactTooltip", "ARROW", "ARROW_SMALL", "CountryIcons",
     "Light", "Match3Coin", "ReadyText", "GoText", "Chain1Tex", "Chain2Tex", "Chain3Tex",
+    "LightningSmallIcon", "BombSmallIcon", "HourglassSmallIcon", "SwapSmallIcon",
 };
 // The fonts of the program's own texts: the developer overlay, the developer
 // view and the pause veil, the tooltips, the players' hint and the match-3
@@ -704,6 +706,20 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     EXPECT_EQ(StackNames(), "Title|Lagoon");
     EXPECT_EQ(lagoon->getWidget("Caption")->GetColor(), Color(255, 255, 255, 255));
     EXPECT_EQ(inputRouter.GetLayer(), lagoon);
+    // Its stock panels answer their presses: one more bonus on the next
+    // counter, the coins between their two boxes.
+    auto* coins = dynamic_cast<GUI::CoinsPanel*>(lagoon->getWidget("CoinsPanel"));
+    ASSERT_NE(dynamic_cast<GUI::BonusPanel*>(lagoon->getWidget("BonusPanel")), nullptr);
+    ASSERT_NE(coins, nullptr);
+    const std::vector<int> countsBefore = GUI::BonusPanel::counts;
+    PressButton("BonusPanel");
+    PressButton("BonusPanel");
+    EXPECT_EQ(GUI::BonusPanel::counts[0], countsBefore[0] + 1);
+    EXPECT_EQ(GUI::BonusPanel::counts[1], countsBefore[1] + 1);
+    PressButton("CoinsPanel");
+    EXPECT_EQ(coins->mode, "Treasure");
+    PressButton("CoinsPanel");
+    EXPECT_EQ(coins->mode, "");
     PressButton("Back");
     RunFrames(20);
     EXPECT_EQ(StackNames(), "Title");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace ContentGen {
 
@@ -255,6 +256,12 @@ void WritePictures(Writer& out)
     }
 
     out.Save("Textures/Match3/coin.png", EncodePng(DrawCoin()));
+    const std::pair<const char*, BonusIcon> icons[] = { { "lightning", BonusIcon::Lightning },
+        { "bomb", BonusIcon::Bomb }, { "hourglass", BonusIcon::Hourglass }, { "swap", BonusIcon::Swap } };
+    for (const auto& icon : icons) {
+        out.Save(std::string("Textures/Match3/") + icon.first + "_small_icon.png",
+                 EncodePng(DrawBonusSmallIcon(icon.second)));
+    }
 
     // Particle pictures live in the lower-case folder the effects files
     // assume for a bare picture name.

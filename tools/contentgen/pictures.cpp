@@ -973,4 +973,52 @@ Image DrawCountryIcons()
     return canvas.TakeImage(kGoldDark);
 }
 
+// --- Bonus icons ----------------------------------------------------------------
+
+Image DrawBonusSmallIcon(BonusIcon icon)
+{
+    Canvas canvas(32, 32);
+    const Box all = Whole(canvas);
+    switch (icon) {
+    case BonusIcon::Lightning: {
+        const std::vector<Point2> bolt { { 19.0f, 2.0f }, { 7.0f, 18.0f }, { 15.0f, 18.0f }, { 11.0f, 30.0f },
+            { 25.0f, 12.0f }, { 17.0f, 12.0f }, { 22.0f, 2.0f } };
+        canvas.Draw(Grow(Polygon(bolt), 1.2f), kInk, all);
+        canvas.Draw(Polygon(bolt), Rgb(255, 226, 70), all);
+        break;
+    }
+    case BonusIcon::Bomb:
+        canvas.Draw(Grow(Capsule(21.0f, 9.0f, 25.0f, 4.0f, 1.5f), 0.8f), kInk, all);
+        canvas.Draw(Capsule(21.0f, 9.0f, 25.0f, 4.0f, 1.5f), Rgb(170, 120, 60), all);
+        canvas.Draw(Circle(26.0f, 3.5f, 2.5f), Rgb(255, 200, 60), all);
+        canvas.Draw(Grow(Circle(15.0f, 19.0f, 10.5f), 1.0f), kInk, all);
+        canvas.Draw(Circle(15.0f, 19.0f, 10.5f), Rgb(58, 60, 72), all);
+        canvas.Draw(Circle(11.5f, 15.5f, 3.0f), Rgb(130, 134, 150), all);
+        break;
+    case BonusIcon::Hourglass: {
+        const std::vector<Point2> glass { { 9.0f, 5.0f }, { 23.0f, 5.0f }, { 17.0f, 16.0f }, { 23.0f, 27.0f },
+            { 9.0f, 27.0f }, { 15.0f, 16.0f } };
+        canvas.Draw(Grow(Polygon(glass), 1.0f), kInk, all);
+        canvas.Draw(Polygon(glass), Rgb(200, 230, 255), all);
+        const std::vector<Point2> sand { { 11.0f, 26.0f }, { 21.0f, 26.0f }, { 16.0f, 19.0f } };
+        canvas.Draw(Polygon(sand), Rgb(236, 180, 70), all);
+        canvas.Draw(RoundedRect(6.0f, 2.0f, 26.0f, 5.0f, 1.0f), kGoldDark, all);
+        canvas.Draw(RoundedRect(6.0f, 27.0f, 26.0f, 30.0f, 1.0f), kGoldDark, all);
+        break;
+    }
+    case BonusIcon::Swap:
+        for (int arrow = 0; arrow < 2; ++arrow) {
+            const float y = arrow == 0 ? 10.0f : 22.0f;
+            const float dir = arrow == 0 ? 1.0f : -1.0f;
+            const float tip = 16.0f + dir * 12.0f;
+            const std::vector<Point2> head { { tip, y }, { tip - dir * 7.0f, y - 6.0f }, { tip - dir * 7.0f, y + 6.0f } };
+            const Shape shape = Union(Capsule(16.0f - dir * 11.0f, y, tip - dir * 5.0f, y, 2.2f), Polygon(head));
+            canvas.Draw(Grow(shape, 1.0f), kInk, all);
+            canvas.Draw(shape, arrow == 0 ? Rgb(90, 190, 255) : Rgb(120, 230, 140), all);
+        }
+        break;
+    }
+    return canvas.TakeImage(kInk);
+}
+
 } // namespace ContentGen

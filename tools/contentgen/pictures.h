@@ -106,4 +106,9 @@ Image DrawSmallArrow();
 // (bottom right) is the altar's.
 Image DrawCountryIcons();
 
+// 32 x 32 icons of the player's bonuses, transparent round them: the bonus
+// panel's counters.
+enum class BonusIcon { Lightning, Bomb, Hourglass, Swap };
+Image DrawBonusSmallIcon(BonusIcon icon);
+
 } // namespace ContentGen
