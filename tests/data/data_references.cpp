@@ -64,12 +64,15 @@ const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCros
 // pictures, fonts, texts and the caption's spark; and the bonus panel's
 // icons.
 const char* const kTextEffectPictures[] = { "Match3Coin", "ReadyText", "GoText", "Chain1Tex", "Chain2Tex",
-    "Chain3Tex", "LightningSmallIcon", "BombSmallIcon", "HourglassSmallIcon", "SwapSmallIcon" };
+    "Chain3Tex", "LightningSmallIcon", "BombSmallIcon", "HourglassSmallIcon", "SwapSmallIcon", "Time", "Bubble",
+    "TimeSrez", "TimeSrezBlick", "TimeFix" };
 const char* const kTextEffectFonts[] = { "ActiveFont", "TextInPanel17", "TimeIsOut", "LevelComplete",
     "UnderArtefact", "scores", "Round" };
 const char* const kTextEffectTexts[] = { "Round", "NoMovesReshuffle", "YouLoseLife", "HarryUpTimeIsOut",
     "PiecesOfArtefact", "TimeIsOut", "LevelComplete" };
-const char* const kProgramEffects[] = { "OneWildDot" };
+const char* const kProgramEffects[] = { "OneWildDot", "TimeSplash", "ArtefactFlame4" };
+// The track of the time left counted into points at a level's end.
+const char* const kProgramTracks[] = { "ScoreTick" };
 // Parameters of the transitions that name a layer, and those that name a Lua
 // function.
 const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName",
@@ -239,6 +242,9 @@ DataReferences Collector::Collect()
     }
     for (const char* effect : kProgramEffects) {
         m_out.effectNames.push_back({ kProgram, effect });
+    }
+    for (const char* track : kProgramTracks) {
+        m_out.trackNames.push_back({ kProgram, track });
     }
     ReadFonSound();
     ReadKeyMap();

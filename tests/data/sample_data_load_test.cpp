@@ -83,7 +83,7 @@ bool InMemory(const StripAnimation& strip)
 // The pictures the program looks up by id: the wide-screen margins, the
 // loading cross, the boxes, arrows and country pictures of the hints and
 // tooltips that controls embed, the pictures of the match-3 level's texts
-// and round caption, and the bonus panel's icons.
+// and round caption, the bonus panel's icons and the time bar.
 const char* const kProgramPictures[] = {
     "widescreen_left", "widescreen_right",
     "ws_levels_left", "ws_loading_left", "ws_menu_left", "ws_klv_left", "ws_mult_left",
@@ -95,6 +95,7 @@ const char* const kProgramPictures[] = {
     "HintWindow", "HintWindowShade", "ArtefactTooltip", "ARROW", "ARROW_SMALL", "CountryIcons",
     "Light", "Match3Coin", "ReadyText", "GoText", "Chain1Tex", "Chain2Tex", "Chain3Tex",
     "LightningSmallIcon", "BombSmallIcon", "HourglassSmallIcon", "SwapSmallIcon",
+    "Time", "Bubble", "TimeSrez", "TimeSrezBlick", "TimeFix",
 };
 // The fonts of the program's own texts: the developer overlay, the developer
 // view and the pause veil, the tooltips, the players' hint and the match-3

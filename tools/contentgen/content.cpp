@@ -262,6 +262,11 @@ void WritePictures(Writer& out)
         out.Save(std::string("Textures/Match3/") + icon.first + "_small_icon.png",
                  EncodePng(DrawBonusSmallIcon(icon.second)));
     }
+    out.Save("Textures/Match3/time_liquid.png", EncodePng(DrawTimeLiquid()));
+    out.Save("Textures/Match3/time_bubble.png", EncodePng(DrawTimeBubble()));
+    out.Save("Textures/Match3/time_edge.png", EncodePng(DrawTimeEdge()));
+    out.Save("Textures/Match3/time_glint.png", EncodePng(DrawTimeGlint()));
+    out.Save("Textures/Match3/time_fix.png", EncodePng(DrawTimeFix()));
 
     // Particle pictures live in the lower-case folder the effects files
     // assume for a bare picture name.

@@ -1021,4 +1021,51 @@ Image DrawBonusSmallIcon(BonusIcon icon)
     return canvas.TakeImage(kInk);
 }
 
+// --- The time bar ---------------------------------------------------------------
+
+Image DrawTimeLiquid()
+{
+    // A glassy column, brighter along its middle, the same all the way up so
+    // that any height of it looks whole.
+    Canvas canvas(24, 512);
+    canvas.Fill([](float x, float) {
+        const float across = std::fabs(x - 12.0f) / 12.0f;
+        return WithAlpha(Mix(Rgb(170, 240, 255), Rgb(30, 110, 150), across * across), 0.85f);
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawTimeBubble()
+{
+    Canvas canvas(16, 16);
+    canvas.Draw(Soft(Circle(8.0f, 8.0f, 5.0f), 2.0f), Rgb(255, 255, 255), Whole(canvas));
+    return canvas.TakeImage(Rgb(255, 255, 255));
+}
+
+Image DrawTimeEdge()
+{
+    // White, so that the bar's tint colours it: a bright rim over the
+    // liquid's surface.
+    Canvas canvas(16, 32);
+    canvas.Draw(Soft(RoundedRect(1.0f, 14.0f, 15.0f, 20.0f, 3.0f), 1.5f), Rgb(255, 255, 255), Whole(canvas));
+    return canvas.TakeImage(Rgb(255, 255, 255));
+}
+
+Image DrawTimeGlint()
+{
+    Canvas canvas(16, 32);
+    canvas.Draw(Soft(Capsule(6.0f, 6.0f, 6.0f, 26.0f, 2.0f), 2.5f), WithAlpha(Rgb(255, 255, 255), 0.8f),
+        Whole(canvas));
+    return canvas.TakeImage(Rgb(255, 255, 255));
+}
+
+Image DrawTimeFix()
+{
+    // The gilded clamp over the bar's foot.
+    Canvas canvas(32, 32);
+    canvas.Draw(Grow(RoundedRect(2.0f, 10.0f, 30.0f, 26.0f, 4.0f), 1.0f), kGoldDark, Whole(canvas));
+    canvas.Draw(RoundedRect(2.0f, 10.0f, 30.0f, 26.0f, 4.0f), GoldLit(16.0f, 18.0f, 10.0f), Whole(canvas));
+    return canvas.TakeImage(kGoldDark);
+}
+
 } // namespace ContentGen

@@ -111,4 +111,14 @@ Image DrawCountryIcons();
 enum class BonusIcon { Lightning, Bomb, Hourglass, Swap };
 Image DrawBonusSmallIcon(BonusIcon icon);
 
+// The level's time bar: the liquid column (24 x 512, the height a power of
+// two), a soft bubble (16 x 16), the white rim and glint of the liquid's
+// surface (16 x 32 each, tinted by the game) and the clamp over its foot
+// (32 x 32).
+Image DrawTimeLiquid();
+Image DrawTimeBubble();
+Image DrawTimeEdge();
+Image DrawTimeGlint();
+Image DrawTimeFix();
+
 } // namespace ContentGen
