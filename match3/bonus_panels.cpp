@@ -4,8 +4,8 @@
 #include "engine/core/conversions.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
-#include "engine/resources/resource_manager.h"
 #include "engine/system/log.h"
+#include "gui/layer_services.h"
 #include "gui/message_manager.h"
 #include "match3/match3_layout.h"
 #include "state/game_info.h"
@@ -69,10 +69,10 @@ std::vector<int> BonusPanel::counts;
 BonusPanel::BonusPanel(const std::string& name, const tinyxml2::XMLElement*)
     : Widget(name),
       slotRects { Rect(216, 10, 40, 40), Rect(313, 10, 40, 40), Rect(408, 10, 40, 40), Rect(506, 10, 40, 40) },
-      bombIcon(Core::g_resourceManager.GetTexture("#BombSmallIcon")),
-      lightningIcon(Core::g_resourceManager.GetTexture("#LightningSmallIcon")),
-      hourglassIcon(Core::g_resourceManager.GetTexture("#HourglassSmallIcon")),
-      swapIcon(Core::g_resourceManager.GetTexture("#SwapSmallIcon"))
+      bombIcon(GUI::LookUpLayerTexture("#BombSmallIcon")),
+      lightningIcon(GUI::LookUpLayerTexture("#LightningSmallIcon")),
+      hourglassIcon(GUI::LookUpLayerTexture("#HourglassSmallIcon")),
+      swapIcon(GUI::LookUpLayerTexture("#SwapSmallIcon"))
 {
     counts.resize(BonusKindCount, 0);
 }

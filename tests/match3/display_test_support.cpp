@@ -4,6 +4,7 @@
 #include "engine/core/math_utils.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
+#include "gui/layer_services.h"
 
 #include <tinyxml2.h>
 
@@ -19,10 +20,13 @@ void DisplayTest::SetUp()
     ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(record), 1));
     // Normal blending, as every frame of the game starts.
     g_renderDevice.SetBlendMode(0);
+    // Widgets find their pictures as the program's layers do.
+    GUI::SetLayerTextureLookup([](const std::string& id) { return Core::g_resourceManager.GetTexture(id); });
 }
 
 void DisplayTest::TearDown()
 {
+    GUI::SetLayerTextureLookup(nullptr);
     ClearFieldEffects();
     StoreBonusMoverList.clear();
     Core::g_resourceManager.DestroyAll();
