@@ -16,6 +16,7 @@
 #include "gui/controls/text_button.h"
 #include "gui/controls/text_list.h"
 #include "match3/bonus_panels.h"
+#include "match3/match3_field.h"
 
 #include <vector>
 
@@ -64,6 +65,7 @@ void RegisterFactoryTypes()
         {"EditBox", &CreateWidgetOf<GUI::EditBox>},
         {"Panel", &CreateWidgetOf<GUI::Panel>},
         {"Slider", &CreateWidgetOf<GUI::Slider>},
+        {"GameField", &CreateWidgetOf<Match3>},
         {"ListBox", &CreateWidgetOf<GUI::TextList>},
         {"Text", &CreateWidgetOf<GUI::StaticText>},
         {"CheckBox", &CreateWidgetOf<GUI::CheckButton>},

@@ -8,11 +8,10 @@
 
 namespace {
 
-// A plain aggregate with constant initialisation: ready before any
-// constructor runs.
 Settings g_settings;
 
-constexpr int kLinesRead = 6;
+// The lines read by their position; later lines are read by their keys.
+constexpr int kPositionalLines = 6;
 
 bool IsKeyCharacter(char c)
 {
@@ -54,7 +53,7 @@ const Settings& LoadSettings(const std::string& fileName)
 {
     Settings settings;
     std::ifstream file(NativePath(fileName));
-    for (int number = 1; number <= kLinesRead && file; ++number) {
+    for (int number = 1; file; ++number) {
         std::string line;
         if (!std::getline(file, line)) {
             break;
@@ -83,7 +82,11 @@ const Settings& LoadSettings(const std::string& fileName)
         case 6:
             settings.clearLog = StringToBoolFlag(value);
             break;
-        default: // lines 2 and 5 carry nothing the program uses
+        default:
+            // Lines 2 and 5 carry nothing the program uses.
+            if (number > kPositionalLines && key == "DebugAccessCode") {
+                settings.debugAccessCode = value;
+            }
             break;
         }
     }

@@ -5,11 +5,17 @@
 // settings.ini: lines of a key, "=" and a value, read by position. Line 1
 // moves the working folder when its key is "path"; lines 3, 4 and 6 give the
 // values below; lines 2 and 5 are read and not used. A missing or unreadable
-// line keeps its default.
+// line keeps its default. The lines after the sixth are read by their keys.
 struct Settings {
     int splashCount = 0; // line 3: branding splash pictures
     bool convertedImages = false; // line 4: pictures are read from their converted JPEG forms
     bool clearLog = true; // line 6: the log starts empty
+    // "DebugAccessCode": a player of this exact name may use the developer
+    // shortcuts of the levels. Empty (or no such line): nobody may.
+    std::string debugAccessCode;
+
+    // The developer name, read once at start.
+    const std::string& DebugAccessCode() const { return debugAccessCode; }
 };
 
 // Splits a line into key and value. The key is the first run of letters,

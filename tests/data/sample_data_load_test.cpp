@@ -134,7 +134,9 @@ TEST_F(SampleDataLoadTest, SettingsKeepTheDataFolderAsWorkingFolder)
         std::string value;
         EXPECT_TRUE(ParseSettingsLine(line, key, value)) << "line " << lines + 1 << ": " << line;
     }
-    EXPECT_EQ(lines, 6);
+    // The six lines read by position, then the developer code by its key.
+    EXPECT_EQ(lines, 7);
+    EXPECT_EQ(GetSettings().DebugAccessCode(), "hx3tb8nw2");
 }
 
 // The installed game is started in its install folder; its settings.ini

@@ -127,4 +127,32 @@ TEST_F(LoadSettingsTest, FirstLineMovesTheWorkingFolder)
     }
 }
 
+TEST_F(LoadSettingsTest, DeveloperCodeIsReadByItsKeyAfterTheSixLines)
+{
+    const std::string six = "path=.\nx=1\nsplashes=2\nconverted=0\ny=1\nclear=1\n";
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* code;
+    } cases[] = {
+        { "after the six lines", six + "DebugAccessCode=hx3tb8nw2\n", "hx3tb8nw2" },
+        { "later lines too", six + "other=1\n\nDebugAccessCode = hx3tb8nw2\r\n", "hx3tb8nw2" },
+        { "the last one counts", six + "DebugAccessCode=a\nDebugAccessCode=b\n", "b" },
+        { "absent", six, "" },
+        { "empty", six + "DebugAccessCode=\n", "" },
+        { "the key is exact", six + "debugaccesscode=x\nDebugAccessCodes=y\n", "" },
+        { "not on a positional line", "DebugAccessCode=x\nDebugAccessCode=x\n", "" },
+        { "a short file has none", "path=.\n", "" },
+    };
+    for (const Case& c : cases) {
+        WriteWholeFile("settings.ini", c.contents);
+        EXPECT_EQ(LoadSettings().DebugAccessCode(), c.code) << c.name;
+        EXPECT_EQ(GetSettings().DebugAccessCode(), c.code) << c.name;
+        // The positional lines are read as before.
+        if (c.contents.rfind(six, 0) == 0) {
+            EXPECT_EQ(GetSettings().splashCount, 2) << c.name;
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,393 @@
+#include "match3/match3_field.h"
+
+#include "effects/game_effect.h"
+#include "engine/render/rich_text.h"
+#include "engine/render/texture.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
+#include "gui/controls/control_services.h"
+#include "gui/controls/hand_button.h"
+#include "gui/controls/hint_window.h"
+#include "gui/gui_manager.h"
+#include "gui/layer.h"
+#include "gui/layer_services.h"
+#include "gui/message_manager.h"
+#include "gui/text_table.h"
+#include "gui/timed_action_queue.h"
+#include "state/artefacts/artefact_catalogue.h"
+#include "state/artefacts/artefact_panel.h"
+#include "state/artefacts/artefact_picture.h"
+#include "state/game_info.h"
+#include "state/ispy_constants.h"
+
+#include <tinyxml2.h>
+
+namespace {
+
+const char* const kLogTitle = "Match-3 field";
+constexpr int kLinearFilter = 1;
+constexpr int kClampedAddress = 1;
+
+// A picture of the resources, set to the filtering and addressing it is
+// drawn with; null (logged by the lookup) when there is none.
+RectangleTexture* FieldTexture(const std::string& id, bool linear, bool clamped)
+{
+    RectangleTexture* texture = GUI::LookUpLayerTexture(id);
+    if (texture != nullptr) {
+        if (linear) {
+            texture->SetFilter(kLinearFilter);
+        }
+        if (clamped) {
+            texture->SetAddressMode(kClampedAddress);
+        }
+    }
+    return texture;
+}
+
+const char* const kTextIds[13] = { "NoMovesReshuffle", "NoMovesReshuffle2", "HarryUpTimeIsOut", "LevelComplete",
+    "YouLoseLife", "ReadyToUse", "NotReady", "SunNotExist", "Procent", "BombBonus", "TimeBonus", "SwapBonus",
+    "FlashBonus" };
+
+} // namespace
+
+std::string Match3::levelFile = "level.xml";
+std::string Match3::bonusFactorsFile = "GenerateBonusFactors.xml";
+std::string Match3::constantsFile = "GameConstants.xml";
+
+bool Match3::previewMode = false;
+float Match3::previewTimer = 0.0f;
+RectangleTexture* Match3::squaresTexture = nullptr;
+RectangleTexture* Match3::chainTextures[3] = {};
+float Match3::animTime = 0.0f;
+int Match3::artefactIndex = -1;
+Point Match3::artefactOrigin;
+
+Match3FieldEffects::SamplePlayer Match3FieldEffects::samplePlayer = &GUI::PlayControlSample;
+
+void Match3FieldEffects::PlaySample(const std::string& name)
+{
+    if (samplePlayer != nullptr) {
+        samplePlayer(name);
+    }
+}
+
+// --- Side panel ------------------------------------------------------------
+
+SidePanel::SidePanel()
+    : leftTexture(FieldTexture("#LeftPanel", true, true))
+    , left8Texture(FieldTexture("#LeftPanel8", true, true))
+    , topTexture(FieldTexture("#TopPanel", true, true))
+    , rightTexture(FieldTexture("#RightPanel", true, true))
+    , bottomTexture(FieldTexture("#BottomPanel", true, true))
+{
+}
+
+SidePanel::~SidePanel() = default;
+
+void SidePanel::SetTitle(
+    const std::string& newTitle, const ISpyConstants* constants, GameInfo& info, bool secondCampaign)
+{
+    description.reset();
+    if (secondCampaign) {
+        const std::string id = info.GetBonusArtefactId(info.getBonusStage(), info.getBonusLevel());
+        description = std::make_unique<RichText>(TextTable::GetText(id + "-Desc"), "CountryName", 190, 0.7f);
+        firstStage = false;
+    } else {
+        title = newTitle;
+        roundLine = TextTable::GetText("Round") + " " + std::to_string(info.getRound());
+        firstStage = info.getStage() == 1;
+    }
+    if (constants != nullptr) {
+        titlePos = constants->GetPoint("PanelTitlePos");
+    }
+}
+
+// --- Construction ----------------------------------------------------------
+
+Match3::Match3(const std::string& name, const tinyxml2::XMLElement* element) : Match3(name, element, gameInfo) {}
+
+Match3::Match3(const std::string& name, const tinyxml2::XMLElement* element, GameInfo& gameState)
+    : Widget(name)
+    , Match3FieldServices(gameState)
+    , Match3Board(delayedActions, state, fieldEffects)
+{
+    Construct(element);
+}
+
+void Match3::Construct(const tinyxml2::XMLElement* /*element*/)
+{
+    // The widget reads nothing of its own from the layer element.
+    for (int i = 0; i < 13; ++i) {
+        texts[i] = TextTable::GetText(kTextIds[i]);
+    }
+    hintWindow = std::make_shared<TutorialWindow>();
+    sectorColors = { Color(255, 211, 0), Color(62, 128, 255), Color(255, 223, 0), Color(255, 107, 67),
+        Color(254, 94, 235), Color(100, 255, 140), Color(0, 194, 255) };
+    const Point sectorOffsets[7] = { Point(28, 39), Point(39, 24), Point(40, 6), Point(18, 2), Point(3, 7),
+        Point(2, 26), Point(10, 37) };
+    for (int i = 0; i < 7; ++i) {
+        SunSector sector;
+        sector.texture = FieldTexture("#SunSimvol" + std::to_string(i + 1), true, true);
+        sector.offset = sectorOffsets[i];
+        sunSectors.push_back(sector);
+    }
+    const Point slotCorners[kBonusSlotCount]
+        = { Point(387, 7), Point(293, 7), Point(653, 7), Point(557, 7), Point(120, 280) };
+    for (int i = 0; i < kBonusSlotCount; ++i) {
+        BonusSlot& slot = bonusSlots[i];
+        slot.x = slotCorners[i].x;
+        slot.y = slotCorners[i].y;
+        slot.index = i;
+        if (i < kHeldBonusCount) {
+            slot.backTexture = FieldTexture("#BonusSubstr" + std::to_string(i + 1), false, false);
+        }
+    }
+    sunIncrements.assign(16, 0.01f);
+    if (squaresTexture == nullptr) {
+        squaresTexture = FieldTexture("#squares_texture", false, false);
+    }
+    // The cells start outside the field with no chip (the board's own
+    // initial state).
+    framePieceTexture = FieldTexture("#FramePiece", false, false);
+    sunBackTexture = FieldTexture("#SunSimvolBack", true, true);
+    timeFixTexture = FieldTexture("#TimeFix", true, false);
+    coinTexture = FieldTexture("#Match3Coin", true, false);
+    sunSymbolTexture = FieldTexture("#SunSimvol", true, false);
+    menuButtons.Add(new HandButtonSimple("Menu", this, 763, 574, FieldTexture("#GameMenuNormal1", false, false),
+        FieldTexture("#GameMenuActive1", false, false), FieldTexture("#GameMenuPressed1", false, false), nullptr));
+    const Point addOffsets[kHeldBonusCount] = { Point(55, 11), Point(53, 11), Point(54, 11), Point(55, 11) };
+    for (int i = 0; i < kHeldBonusCount; ++i) {
+        addBonusButtons.push_back(std::make_unique<HandButtonSimple>("AddBonus", this,
+            bonusSlots[i].x + addOffsets[i].x, bonusSlots[i].y + addOffsets[i].y,
+            FieldTexture("#AddBonusNormal", false, false), FieldTexture("#AddBonusActive", false, false),
+            FieldTexture("#AddBonusPress", false, false), nullptr));
+    }
+    ReadGameConstants();
+    shadePanelTexture = FieldTexture("#ShadePanel", true, false);
+    for (const char* group : { "FlyAssembled", "Assembled", "ShowHint", "ScoreLevitation" }) {
+        effectGroups[group] = std::make_unique<ParticleEffectGroup>();
+    }
+    const char* const chainIds[3] = { "#Chain1Tex", "#Chain2Tex", "#Chain3Tex" };
+    for (int i = 0; i < 3; ++i) {
+        if (chainTextures[i] == nullptr) {
+            chainTextures[i] = FieldTexture(chainIds[i], false, false);
+        }
+    }
+}
+
+void Match3::ReadGameConstants()
+{
+    tinyxml2::XMLDocument document;
+    const tinyxml2::XMLElement* root = nullptr;
+    if (document.LoadFile(NativePath(constantsFile).c_str()) == tinyxml2::XML_SUCCESS) {
+        root = document.RootElement();
+    } else {
+        LogError(kLogTitle, constantsFile + " cannot be read: " + std::string(document.ErrorStr()));
+    }
+    auto child = [&](const char* name) -> const tinyxml2::XMLElement* {
+        const tinyxml2::XMLElement* element = root != nullptr ? root->FirstChildElement(name) : nullptr;
+        if (root != nullptr && element == nullptr) {
+            LogError(kLogTitle, constantsFile + " has no \"" + name + "\"");
+        }
+        return element;
+    };
+    // A missing part leaves the field without what it would have built: the
+    // constants then come from the common section alone.
+    constants = std::make_shared<ISpyConstants>(child("Constants"), "GameplayConst.xml", "Common");
+    sidePanel = std::make_unique<SidePanel>();
+    BuildAssemblingGrid(child("AssemblingArtefacts"));
+    artefactPanel = std::make_unique<ArtefactPanel>(child("AssembledArtefacts"), constants, false);
+}
+
+Match3::~Match3()
+{
+    // The "Menu" button goes with menuButtons.
+    addBonusButtons.clear();
+    hintWindow.reset();
+    effects.Destroy();
+    sunEffects.Destroy();
+    for (auto& group : effectGroups) {
+        group.second->Destroy();
+    }
+    ReleaseAssemblingGrid();
+}
+
+// --- Messages --------------------------------------------------------------
+
+void Match3::AcceptMessage(const Message& message)
+{
+    const std::string name = message.getPublisher();
+    if (name == "LoadLevel") {
+        LoadLevel();
+        if (playIntro) {
+            StartLevel();
+        } else {
+            busy = false;
+            fieldChanged = true;
+            paused = false;
+        }
+        playIntro = true;
+    } else if (name == "UpdateQirBonusesAndMoney") {
+        for (int i = 0; i < kHeldBonusCount; ++i) {
+            bonusSlots[i].count = info.getBonusQirCount(i) - bonusSlots[i].inFlight;
+        }
+    } else if (name == "ReleaseResources") {
+        ReleaseResources();
+    } else if (name == "Reinit") {
+        ReleaseResources();
+        LoadLevel();
+        StartLevel();
+    } else if (name == "FlashFinish") {
+        FallAndRefill();
+        busy = false;
+        reshuffling = false;
+    } else if (name == "SwapFinish") {
+        --pendingSwaps;
+        if (pendingSwaps == 0) {
+            busy = false;
+            reshuffling = false;
+        }
+    } else if (name == "Reshuffle") {
+        Reshuffle();
+    } else if (name == "Complete") {
+        EndLevel(true);
+    } else if (name == "LoadGame") {
+        playIntro = false;
+    } else if (name == "SaveGame") {
+        if (message.getIntegerParam() == 1 && shared.secondCampaign) {
+            levelTimer.Reset(0.0f);
+        }
+        SaveField();
+    } else if (name == "Pause") {
+        paused = true;
+        delayedActions.Pause();
+        effects.PauseAll();
+    } else if (name == "Continue") {
+        paused = false;
+        effects.ResumeAll();
+        delayedActions.Resume();
+    } else if (name == "SetPreviewSSMode") {
+        if (message.getIntegerParam() > 0) {
+            previewMode = true;
+            previewTimer = 20.0f;
+        } else {
+            previewMode = false;
+            for (int stage = 1; stage <= 7; ++stage) {
+                SendToBackground(stage, Message("SetTimeEnabled", 0));
+            }
+        }
+    }
+    // "Clear", "Tutorial Draw", "Fadeout" and anything else: nothing.
+}
+
+void Match3::SendToBackground(int stage, const Message& message)
+{
+    Layer* layer = Core::guiManager.getLayer("StageLayer_" + std::to_string(stage));
+    Widget* background = layer != nullptr ? layer->getWidget("Background") : nullptr;
+    if (background != nullptr) {
+        background->AcceptMessage(message);
+    }
+}
+
+void Match3::ReleaseResources()
+{
+    selectedChip = nullptr;
+    dyingChips.clear();
+    ClearFieldEffects();
+    // The lightnings and the killer sun just deleted never reach their end,
+    // which is what would have counted them off.
+    flashCount = 0;
+    killerSunRunning = false;
+    effects.KillAll();
+    sunEffects.KillAll();
+    delayedActions.Clear();
+    delayedActions.Resume();
+    ReleaseCells();
+    hintWindow->Hide();
+    tutorialQueue.clear();
+    if (artefactIndex >= 0 && artefactIndex < artefactCatalogue.GetCount()) {
+        ArtefactPicture& artefact = artefactCatalogue.GetArtefactAt(artefactIndex);
+        artefact.ReleaseTextures();
+        artefact.ReleaseElementTextures();
+    }
+    artefactIndex = -1;
+    collectedPieces = 0;
+    ReleaseAssemblingGrid();
+    artefactPanel->RemoveAllCells();
+    pendingSunRuns.clear();
+    backgroundTiles.clear();
+    shared.SetLevelKinds({});
+    shared.levelKindCount = 0;
+    levelLoaded = false;
+}
+
+bool Match3::IsTutorialSuppressed(const std::string& name) const
+{
+    return hintWindow->IsSuppressed(name);
+}
+
+void Match3::PlayFieldSample(const std::string& name)
+{
+    fieldEffects.PlaySample(name);
+}
+
+// --- Hooks of later work ---------------------------------------------------
+
+void Match3::StartLevel()
+{
+    busy = false;
+    fieldChanged = true;
+    paused = false;
+}
+
+void Match3::EndLevel(bool /*won*/)
+{
+    levelOver = true;
+}
+
+void Match3::SaveField() {}
+
+bool Match3::RestoreField()
+{
+    return false;
+}
+
+void Match3::ResetTimerPanel() {}
+
+void Match3::UpdateTimeBar(float /*s*/) {}
+
+void Match3::BuildAssemblingGrid(const tinyxml2::XMLElement* /*element*/) {}
+
+void Match3::PrepareAssemblingGrid() {}
+
+void Match3::UpdateAssemblingGrid(float /*s*/) {}
+
+void Match3::AssemblingGridMouseDown(const Point& /*p*/) {}
+
+void Match3::ReleaseAssemblingGrid() {}
+
+Point Match3::AssemblingGridPosition() const
+{
+    return Point();
+}
+
+void Match3::UpdateRoundCaption(float /*s*/) {}
+
+void Match3::AddSectorEffect(int /*sector*/) {}
+
+void Match3::StartSunEffects(bool /*completed*/) {}
+
+void Match3::ShowHurryUpText() {}
+
+bool Match3::BonusSlotsMouseDown(const Point& /*p*/)
+{
+    return false;
+}
+
+void Match3::ReturnCarriedBonus() {}
+
+void Match3::AimCarriedBonus(const Point& /*p*/) {}
+
+void Match3::UseCarriedBonus() {}
+
+void Match3::StartKillerSun() {}

@@ -1,0 +1,315 @@
+#pragma once
+
+#include "effects/effect_observer.h"
+#include "engine/core/value_types.h"
+#include "gui/controls/button_group.h"
+#include "gui/widget.h"
+#include "match3/match3_board.h"
+#include "match3/match3_game_state.h"
+#include "state/player_info.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ArtefactPanel;
+class GameInfo;
+class HandButtonSimple;
+class HintWindow;
+class ISpyConstants;
+class RectangleTexture;
+class RichText;
+struct Match3LevelEntry;
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+// The hint window of the field: its tutorials show there.
+using TutorialWindow = HintWindow;
+
+// The field's slots are those of the bonus kinds (BonusKind: also the
+// order of the player's counters and of the bonus chips, index = -3 - chip
+// kind) and, last, the money bag's.
+constexpr int kBonusMoneyBag = BonusKindCount;
+constexpr int kBonusSlotCount = BonusKindCount + 1;
+// The slots of bonuses the player holds; the money bag is not one.
+constexpr int kHeldBonusCount = BonusKindCount;
+
+// One of the field's bonus slots.
+struct BonusSlot {
+    int x = 0;
+    int y = 0;
+    int index = 0;
+    // 0 normal, 1 the pointer is over a slot that holds a bonus, 2 the
+    // bonus has been taken out of the slot.
+    int highlight = 0;
+    int count = 0;
+    int inFlight = 0;
+    int size = 40;
+    RectangleTexture* backTexture = nullptr;
+};
+
+// One sector of the sun ring, placed relative to the sun symbol.
+struct SunSector {
+    RectangleTexture* texture = nullptr;
+    Point offset;
+    int value = 0;
+    bool active = false;
+};
+
+// The frame at the side of the field with the level's title.
+class SidePanel {
+public:
+    SidePanel();
+    ~SidePanel();
+    SidePanel(const SidePanel&) = delete;
+    SidePanel& operator=(const SidePanel&) = delete;
+
+    // Main campaign: the title and the round line; second campaign (the
+    // field says which): the description of the bonus artefact instead.
+    void SetTitle(const std::string& newTitle, const ISpyConstants* constants, GameInfo& info, bool secondCampaign);
+
+    RectangleTexture* leftTexture = nullptr;
+    RectangleTexture* left8Texture = nullptr;
+    RectangleTexture* topTexture = nullptr;
+    RectangleTexture* rightTexture = nullptr;
+    RectangleTexture* bottomTexture = nullptr;
+    std::string title;
+    std::string roundLine;
+    std::unique_ptr<RichText> description;
+    Point titlePos;
+    bool firstStage = false;
+};
+
+// The widget that is a whole match-3 level (layer tag "GameField"): it loads
+// a level, runs the rules of the board in its frame with its own scaled
+// time, takes the player's presses and shows the field's tutorials. Scripts
+// drive it with messages; it answers by posting messages and through the
+// game state.
+//
+// Some of its parts come with later work: the assembling grid, the round
+// caption, the time bar, the level's start and end, the saved field, the
+// sun, the bonuses and the drawing. Each has one hook below (named after
+// what it does) that does the least the level needs until then.
+// What the board reaches through its field: the game state and the sink of
+// its effect requests. A base of the field, so that both exist before the
+// board is built on them.
+// The field's samples go to the program's sound system; the effects the
+// rules ask for are requests until their effects exist.
+class Match3FieldEffects : public Match3Effects {
+public:
+    using SamplePlayer = void (*)(const std::string& name);
+    // The program's sound system unless a test records the samples.
+    static SamplePlayer samplePlayer;
+
+    void PlaySample(const std::string& name) override;
+};
+
+struct Match3FieldServices {
+    explicit Match3FieldServices(GameInfo& gameInfo) : info(gameInfo), state(gameInfo) {}
+
+    GameInfo& info;
+    PlayerMatch3State state;
+    Match3FieldEffects fieldEffects;
+};
+
+// A cell's rectangle of a texture, in texture coordinates.
+struct TileRect {
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 0.0f;
+    float v1 = 0.0f;
+};
+
+class Match3 : public Widget, protected Match3FieldServices, public Match3Board {
+public:
+    // Built by the widget factory from the layer element, on the program's
+    // game state.
+    Match3(const std::string& name, const tinyxml2::XMLElement* element);
+    // The same on a game state of the caller's (tests).
+    Match3(const std::string& name, const tinyxml2::XMLElement* element, GameInfo& info);
+    ~Match3() override;
+
+    bool MouseDown(const Point& p) override;
+    void MouseUp(const Point& p) override;
+    void MouseMove(const Point& p) override;
+    void Update(float dt) override;
+    void AcceptMessage(const Message& message) override;
+
+    // The level: which loader, the side panel's title, the first hint.
+    void LoadLevel();
+    void LoadMainLevel(const std::string& levelName);
+    void LoadSecondCampaignLevel(const std::string& levelName);
+    // Everything of the running level is let go; the widget stays.
+    void ReleaseResources();
+
+    // The tutorials of the queue.
+    void ShowHintTutorial();
+    void ShowTutorialRequest(const TutorialRequest& request);
+    void ShowTimerTutorial();
+    void ShowPiecesTutorial();
+
+    // The board's hooks.
+    bool IsTutorialSuppressed(const std::string& name) const override;
+
+    // Where the level's data lives; the game's own files unless a test
+    // says otherwise.
+    static std::string levelFile;
+    static std::string bonusFactorsFile;
+    static std::string constantsFile;
+
+    BonusSlot bonusSlots[kBonusSlotCount];
+    bool mouseHeld = false;
+    // The field's background cut into 40-point tiles: [column][row], each
+    // the texture rectangle (u0, v0, u1, v1) of its cell.
+    std::vector<std::vector<TileRect>> backgroundTiles;
+    RectangleTexture* shadePanelTexture = nullptr;
+    RectangleTexture* scopeTexture = nullptr;
+    RectangleTexture* fieldBackground = nullptr;
+    RectangleTexture* coinTexture = nullptr;
+    RectangleTexture* framePieceTexture = nullptr;
+    RectangleTexture* timeFixTexture = nullptr;
+    RectangleTexture* sunBackTexture = nullptr;
+    RectangleTexture* sunSymbolTexture = nullptr;
+    bool sunFull = false;
+    bool killerSunRunning = false;
+    std::vector<std::unique_ptr<HandButtonSimple>> addBonusButtons;
+    ButtonGroup menuButtons;
+    std::shared_ptr<ISpyConstants> constants;
+    std::map<std::string, std::unique_ptr<ParticleEffectGroup>> effectGroups;
+    std::unique_ptr<SidePanel> sidePanel;
+    std::unique_ptr<ArtefactPanel> artefactPanel;
+    float speed = 1.0f;
+    int flashCount = 0;
+    float sunPulse = 1.0f;
+    ApproachValue sunEnergy { 0.0f, 1.0f, 0.0f };
+    float sunGlowTime = 0.0f;
+    int sunState = 0;
+    std::vector<Color> sectorColors;
+    std::vector<float> sunIncrements;
+    float bonusLevelLossFactor = 1.0f;
+    bool sunClicked = false;
+    std::vector<SunSector> sunSectors;
+    bool hurryShown = false;
+    float fadeTimer = -1.0f;
+    float slotFlashTime = -1.0f;
+    float receiveFlashTime = -1.0f;
+    float slideOffset = 0.0f;
+    float slideProgress = 0.0f;
+    float glintTimer = 0.0f;
+    int pendingSwaps = 0;
+    bool resultRecorded = false;
+    Point mousePos;
+    Point swaperFirstCell = Point(-1, -1);
+    int carriedBonus = -1;
+    float bonusLevelMoneyFactor = 0.0f;
+    float timeToLevel = 0.0f;
+    bool captionRunning = false;
+    float tutorialDelay = 0.0f;
+    bool timerTutorialQueued = false;
+    ParticleEffectGroup effects;
+    ParticleEffectGroup sunEffects;
+    ApproachValue levelTimer { 0.0f, 200.0f, 0.0f };
+    bool carryingBonus = false;
+    float carryTime = 0.0f;
+    int collectedPieces = 0;
+    std::string texts[13];
+    float frameAlpha = 0.0f;
+    std::deque<int> piecesInFlight;
+    float levelEndTimer = 1.0f;
+    bool paused = false;
+    bool restartQuestPending = false;
+    int piecesInFlightCount = 0;
+    int fieldWidth = 0;
+    int fieldHeight = 0;
+    std::string levelChips;
+    std::shared_ptr<TutorialWindow> hintWindow;
+    bool timeBonusRunning = false;
+    Point bonusTarget = Point(-1, -1);
+    bool collectingArtefact = false;
+    bool playIntro = true;
+    float collectingScale = 0.0f;
+    float collectingProgress = 0.0f;
+    // The level's entry loaded and built: without it the field stays empty,
+    // never times out and writes no result.
+    bool levelLoaded = false;
+
+    // Class-wide: one field runs at a time.
+    static bool previewMode;
+    static float previewTimer;
+    static RectangleTexture* squaresTexture;
+    static RectangleTexture* chainTextures[3];
+    static float animTime;
+    static int artefactIndex;
+    static Point artefactOrigin;
+
+private:
+    void Construct(const tinyxml2::XMLElement* element);
+    void ReadGameConstants();
+    void LoadEither(const std::string& levelName, bool second);
+    // The level's layout into the cells; false when the entry is unusable.
+    bool BuildCells(const Match3LevelEntry& level, bool second);
+    void QueueLoadTutorials();
+    void LoadArtefactPictures();
+    void BuildBackgroundTiles();
+    // The rest of the frame after the preview and pause gates.
+    void UpdateField(float s);
+    void UpdateSunSectors();
+    void UpdateHurryUp();
+    void ShowNextTutorial();
+    void UpdateFade(float s);
+    void UpdateGlint(float s);
+    void UpdateBoard(float s);
+    void UpdateRestartQuest();
+    bool IsDeveloper() const;
+    bool DeveloperPress(const Point& p);
+    // The cell under a screen point, -1 per axis outside.
+    Point CellUnder(const Point& p) const;
+    void Deselect();
+    void PlayFieldSample(const std::string& name);
+    void SendToBackground(int stage, const Message& message);
+    // The press on the full sun; true when taken.
+    bool SunMouseDown(const Point& p);
+
+    // Hooks of later work, each doing the least the level needs now; the
+    // work that builds the part fills its hook in place.
+    // The level starts with its intro: here it is playable at once.
+    void StartLevel();
+    // The level ends as won or lost: here it only stops.
+    void EndLevel(bool won);
+    // The field is written to the player's record.
+    void SaveField();
+    // A saved field is rebuilt into the cells; false when there is none.
+    bool RestoreField();
+    // The time bar and the timer panel.
+    void ResetTimerPanel();
+    void UpdateTimeBar(float s);
+    // The assembling grid of the level's artefact: built from its element
+    // of GameConstants.xml, rebuilt and attached to the panel for a level,
+    // updated each frame, given the developer's presses; its position is
+    // where the artefact is assembled.
+    void BuildAssemblingGrid(const tinyxml2::XMLElement* element);
+    void PrepareAssemblingGrid();
+    void UpdateAssemblingGrid(float s);
+    void AssemblingGridMouseDown(const Point& p);
+    void ReleaseAssemblingGrid();
+    Point AssemblingGridPosition() const;
+    // The round caption, updated while captionRunning.
+    void UpdateRoundCaption(float s);
+    // The sun's effects: a sector that filled, the full ring, the active
+    // sun.
+    void AddSectorEffect(int sector);
+    void StartSunEffects(bool completed);
+    // The hurry-up text of a level running out of time.
+    void ShowHurryUpText();
+    // Presses on the bonus slots (true: taken) and a carried bonus.
+    bool BonusSlotsMouseDown(const Point& p);
+    void ReturnCarriedBonus();
+    void AimCarriedBonus(const Point& p);
+    void UseCarriedBonus();
+    void StartKillerSun();
+
+};

@@ -1,0 +1,660 @@
+// The match-3 field widget without a device or resources: its level loaders
+// over small level files, its frame, messages, mouse handling and tutorials,
+// with the program's game state on a test player and recorded samples.
+#include "effects/game_effect.h"
+#include "engine/system/settings.h"
+#include "gui/controls/control_services.h"
+#include "gui/controls/hint_window.h"
+#include "gui/timed_action_queue.h"
+#include "match3/match3_field.h"
+#include "state/artefacts/artefact_catalogue.h"
+#include "state/game_info.h"
+#include "tests/gui/controls/controls_test_support.h"
+#include "tests/match3/match3_test_support.h"
+#include "tests/support/log_lines.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kPlayer[] = "FieldTester";
+
+std::vector<std::string> g_samples;
+
+void RecordSample(const std::string& name)
+{
+    g_samples.push_back(name);
+}
+
+int Count(const std::vector<std::string>& list, const std::string& item)
+{
+    return static_cast<int>(std::count(list.begin(), list.end(), item));
+}
+
+// A level entry named name of the given lines, time and chips.
+std::string Entry(const std::string& name, const std::vector<std::string>& lines, const std::string& time = "100",
+    const std::string& extra = "")
+{
+    std::string text = "<Level name=\"" + name + "\" time=\"" + time
+        + "\" chips=\"12345\" sun_inc4=\"0.04\" sun_inc5=\"0.08\" sun_inc6=\"0.1\" " + extra + ">";
+    for (const std::string& line : lines) {
+        text += "<Line>" + line + "</Line>";
+    }
+    return text + "</Level>";
+}
+
+// A field on a player of its own whose current level is "L" of stage 1
+// with the artefact "Art" of two elements; the level files live in a
+// folder of the test's own; samples are recorded.
+class FieldTest : public controlstest::ControlsFixture {
+protected:
+    void SetUp() override
+    {
+        ControlsFixture::SetUp();
+        m_activeBefore = gameInfo.activePlayerName;
+        AddPlayer(kPlayer);
+        m_stagesBefore = gameInfo.stages;
+        m_boxesBefore = gameInfo.bonusBoxes;
+        LevelInfo level;
+        level.levelIds = { "L" };
+        level.artefactIds = { "Art" };
+        LevelStage stage;
+        stage.levels = { level };
+        gameInfo.stages = { stage };
+        gameInfo.bonusBoxes = { stage };
+        Player().stage = 1;
+        Player().level = 1;
+        Player().number = 1;
+        Player().bonusStage = 1;
+        Player().bonusLevel = 1;
+        Player().currentGameType = "Match3";
+        gameInfo.HintsEnabled() = false;
+        m_trashBefore = gameInfo.maxTrashOnField;
+        m_addTrashBefore = gameInfo.addMaxTrashOnCycle;
+        m_scaleBefore = gameInfo.difficultyConstants.difficultyScale;
+        gameInfo.difficultyConstants.difficultyScale = 0.875f;
+        WriteWholeFile("Artefact.xml",
+            "<Artefacts><Artefact idArtefact=\"Art\" path=\"none\\\"><element/><element/></Artefact></Artefacts>");
+        artefactCatalogue.Clear();
+        Match3::levelFile = m_folder / "level.xml";
+        Match3::bonusFactorsFile = m_folder / "GenerateBonusFactors.xml";
+        Match3::constantsFile = m_folder / "GameConstants.xml";
+        Match3FieldEffects::samplePlayer = &RecordSample;
+        g_samples.clear();
+        field = std::make_unique<Match3>("GameField", nullptr);
+        match3test::PrepareBoard(*field, random);
+    }
+
+    void TearDown() override
+    {
+        field->ReleaseResources();
+        field.reset();
+        delayedActions.Clear();
+        ClearFieldEffects();
+        Match3::previewMode = false;
+        Match3FieldEffects::samplePlayer = &GUI::PlayControlSample;
+        Match3::levelFile = "level.xml";
+        Match3::bonusFactorsFile = "GenerateBonusFactors.xml";
+        Match3::constantsFile = "GameConstants.xml";
+        artefactCatalogue.Clear();
+        gameInfo.stages = m_stagesBefore;
+        gameInfo.bonusBoxes = m_boxesBefore;
+        gameInfo.maxTrashOnField = m_trashBefore;
+        gameInfo.addMaxTrashOnCycle = m_addTrashBefore;
+        gameInfo.difficultyConstants.difficultyScale = m_scaleBefore;
+        for (const std::string& name : m_players) {
+            gameInfo.profiles.erase(name);
+        }
+        gameInfo.activePlayerName = m_activeBefore;
+        gameInfo.ResetPlayerLookup();
+        ControlsFixture::TearDown();
+    }
+
+    void AddPlayer(const std::string& name)
+    {
+        gameInfo.profiles.erase(name);
+        gameInfo.profiles.emplace(name, PlayerInfo(name));
+        gameInfo.activePlayerName = name;
+        gameInfo.ResetPlayerLookup();
+        m_players.push_back(name);
+    }
+
+    PlayerInfo& Player() { return gameInfo.profiles.at(gameInfo.activePlayerName); }
+
+    void WriteLevels(const std::string& entries)
+    {
+        WriteWholeFile(m_folder / "level.xml", "<Levels>" + entries + "</Levels>");
+    }
+
+    // The catalogue of the working folder: "Art" with two elements.
+    void WithArtefacts() { artefactCatalogue.Load(); }
+
+    // "LoadLevel" of the level "L" with these lines.
+    void Load(const std::vector<std::string>& lines, const std::string& time = "100")
+    {
+        WriteLevels(Entry("L", lines, time));
+        field->AcceptMessage(Message("LoadLevel"));
+    }
+
+    // Frames of a 30th of a second for the given seconds.
+    void Run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f) {
+            field->Update(1.0f / 30.0f);
+        }
+    }
+
+    // The field's board laid out from a board text, at rest and ready.
+    void Board(const std::vector<std::string>& rows)
+    {
+        field->ReleaseCells();
+        match3test::BuildBoard(*field, rows);
+        field->fieldOrigin = Point(100, 100);
+        field->slideOffset = 0.0f;
+        field->slideProgress = 0.0f;
+        field->fadeTimer = 0.0f;
+        field->fieldChanged = false;
+        field->wrongMoves = 0;
+    }
+
+    // The screen point of a cell's centre.
+    Point At(int column, int row) const
+    {
+        return field->fieldOrigin + Point(column * kCellSize + 20, row * kCellSize + 20);
+    }
+
+    TempFolder m_folder;
+    match3test::ScriptedRandom random;
+    std::unique_ptr<Match3> field;
+
+private:
+    std::string m_activeBefore;
+    std::vector<std::string> m_players;
+    std::vector<LevelStage> m_stagesBefore;
+    std::vector<LevelStage> m_boxesBefore;
+    int m_trashBefore = 0;
+    int m_addTrashBefore = 0;
+    float m_scaleBefore = 0.0f;
+};
+
+// --- Loading -----------------------------------------------------------------
+
+TEST_F(FieldTest, AFreshLoadBuildsTheLayoutAndTheClocks)
+{
+    WithArtefacts();
+    Load({ "1-Z1*", "1M1L1", "A1A11" });
+    EXPECT_TRUE(field->levelLoaded);
+    EXPECT_EQ(field->fieldWidth, 5);
+    EXPECT_EQ(field->fieldHeight, 3);
+    EXPECT_EQ(field->fieldOrigin, Point(403, 252));
+    EXPECT_EQ(match3test::TokenOf(*field, 4, 2), "#");
+    EXPECT_EQ(match3test::TokenOf(*field, 1, 1), "M");
+    EXPECT_EQ(match3test::TokenOf(*field, 3, 1), "L");
+    EXPECT_EQ(match3test::TokenOf(*field, 0, 0), "A0");
+    EXPECT_EQ(match3test::TokenOf(*field, 2, 0), "A1");
+    EXPECT_EQ(field->ChipAt(1, 2)->cover, CoverLock);
+    EXPECT_EQ(field->ChipAt(2, 2)->cover, CoverIce);
+    // Cells the lines do not reach are outside the field.
+    EXPECT_EQ(match3test::TokenOf(*field, 5, 0), ".");
+    EXPECT_EQ(match3test::TokenOf(*field, 0, 3), ".");
+    EXPECT_EQ(field->levelChips, "12345");
+    EXPECT_EQ(field->shared.KindCount(), 5);
+    // Time 100 x 0.95 at difficulty 0, counting up to it; the shown clock.
+    EXPECT_FLOAT_EQ(field->timeToLevel, 95.0f);
+    EXPECT_FLOAT_EQ(Player().timeToLevel, 95.0f);
+    EXPECT_FLOAT_EQ(field->levelTimer.target, 95.0f);
+    EXPECT_FLOAT_EQ(field->levelTimer.current, 0.0f);
+    EXPECT_EQ(gameInfo.GetLevelStatValue("Time"), "95");
+    EXPECT_FLOAT_EQ(field->sunIncrements[3], 0.01f);
+    EXPECT_FLOAT_EQ(field->sunIncrements[4], 0.04f * 0.75f);
+    EXPECT_FLOAT_EQ(field->sunIncrements[5], 0.08f * 0.7f);
+    EXPECT_FLOAT_EQ(field->sunIncrements[6], 0.1f * 0.7f);
+    EXPECT_FLOAT_EQ(field->sunIncrements[15], 0.1f * 0.7f);
+    EXPECT_FLOAT_EQ(field->fadeTimer, -1.8f);
+    EXPECT_FLOAT_EQ(field->slideOffset, 300.0f);
+    EXPECT_FLOAT_EQ(field->idleTime, -5.0f);
+    EXPECT_EQ(Player().currentGameType, "Match3");
+    // A started level is playable at once.
+    EXPECT_FALSE(field->busy);
+    EXPECT_FALSE(field->paused);
+}
+
+TEST_F(FieldTest, DifficultyAndCycleSetTimeAndDebris)
+{
+    gameInfo.maxTrashOnField = 4;
+    gameInfo.addMaxTrashOnCycle = 2;
+    struct Case {
+        float difficulty;
+        int cycle;
+        float time;
+        int debrisLimit;
+    } cases[] = {
+        { 0.0f, 1, 95.0f, 0 },
+        { 1.5f, 1, 83.125f, 0 },
+        { -1.5f, 2, 95.0f / 0.875f / 0.875f, 4 },
+        { 0.5f, 3, 95.0f, 6 },
+    };
+    for (const Case& c : cases) {
+        Player().difficultyLevel = c.difficulty;
+        Player().cycle = c.cycle;
+        Load({ "111", "111", "111" });
+        EXPECT_FLOAT_EQ(field->timeToLevel, c.time) << c.difficulty;
+        EXPECT_FLOAT_EQ(field->levelTimer.target, c.time) << c.difficulty;
+        EXPECT_EQ(field->shared.debrisLimit, c.debrisLimit) << c.cycle;
+        field->AcceptMessage(Message("ReleaseResources"));
+    }
+    // An 11 x 11 field is centred too.
+    Load(std::vector<std::string>(11, "11111111111"));
+    EXPECT_EQ(field->fieldOrigin, Point(283, 92));
+}
+
+TEST_F(FieldTest, TutorialsAreQueuedInTheirOrderAtTheLastCellOfEachFeature)
+{
+    gameInfo.HintsEnabled() = true;
+    gameInfo.ShowHint("TutorialLock");
+    Load({ "X1*1Z", "1M-1*", "Z1111" });
+    std::vector<std::string> names;
+    for (const TutorialRequest& request : field->tutorialQueue) {
+        names.push_back(request.name);
+    }
+    // Shown before: "TutorialLock" is not queued.
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "TutorialMatch3", "TutorialIce", "TutorialDoubleIce", "TutorialDerbis",
+            "TutorialBlock" }));
+    EXPECT_EQ(field->tutorialQueue[0].mode, 2);
+    EXPECT_FLOAT_EQ(field->tutorialQueue[0].x, 0.0f);
+    // The last ice walking column by column: column 4, row 2; its top middle.
+    EXPECT_EQ(field->tutorialQueue[1].mode, 0);
+    EXPECT_FLOAT_EQ(field->tutorialQueue[1].x, 403.0f + 4 * 40 + 20);
+    EXPECT_FLOAT_EQ(field->tutorialQueue[1].y, 252.0f + 3 * 40);
+    // The last block: column 4, row 1.
+    EXPECT_FLOAT_EQ(field->tutorialQueue[4].x, 403.0f + 4 * 40 + 20);
+    EXPECT_FLOAT_EQ(field->tutorialQueue[4].y, 252.0f + 2 * 40);
+}
+
+TEST_F(FieldTest, AFreshLoadStartsFromAnEmptyGrid)
+{
+    Load({ "11111", "11111", "11111", "11111" });
+    // The next level, without "ReleaseResources" in between.
+    Load({ "11", "11" });
+    for (int column = 0; column < kFieldSize; ++column) {
+        for (int row = 0; row < kFieldSize; ++row) {
+            const bool inside = column < 2 && row < 2;
+            EXPECT_EQ(field->CellAt(column, row)->state, inside ? CellPlayable : CellOutside) << column << row;
+            EXPECT_EQ(field->ChipAt(column, row) != nullptr, inside) << column << row;
+        }
+    }
+}
+
+TEST_F(FieldTest, UnusableLevelDataLeavesTheFieldEmptyAndRecordsNothing)
+{
+    LogLines log;
+    Load({ "111", "111" }, "none");
+    EXPECT_FALSE(field->levelLoaded);
+    for (int column = 0; column < kFieldSize; ++column) {
+        EXPECT_EQ(field->ChipAt(column, 0), nullptr);
+    }
+    EXPECT_TRUE(log.Holds("entry \"L\": the attribute \"time\" is missing or not a number"));
+    // No time to run out: the level never ends.
+    field->timerRunning = true;
+    Run(1.0f);
+    EXPECT_FALSE(field->levelOver);
+    EXPECT_EQ(gameInfo.GetLevelStatValue("Time"), "");
+}
+
+TEST_F(FieldTest, APiecePastTheArtefactsElementsGetsARandomChip)
+{
+    WithArtefacts();
+    LogLines log;
+    Load({ "12A", "AAA" });
+    EXPECT_EQ(match3test::TokenOf(*field, 2, 1), "A0");
+    EXPECT_EQ(match3test::TokenOf(*field, 0, 0), "A1");
+    EXPECT_GE(field->ChipAt(1, 0)->kind, 0);
+    EXPECT_GE(field->ChipAt(2, 0)->kind, 0);
+    EXPECT_TRUE(log.Holds("entry \"L\": piece 3 is past the artefact's 2 elements"));
+}
+
+TEST_F(FieldTest, SecondCampaignNumbersBonusChipsAndSkipsCollectedOnes)
+{
+    Player().currentGameType = "BonusMatch3";
+    // Completed before, with the bonus chip number 2 collected.
+    gameInfo.SetBonusLevelResult(50.0f, 10, "2");
+    WriteWholeFile(m_folder / "GenerateBonusFactors.xml",
+        "<F><a val=\"0\"/><b val=\"0.1\"/><c val=\"0.2\"/><d val=\"0.3\"/><e val=\"0.4\"/><f val=\"1\"/>"
+        "<g val=\"1\"/><h val=\"1\"/><i val=\"1\"/><j val=\"1\"/><k val=\"1\"/><l val=\"1\"/></F>");
+    Load({ "BLR", "T11", "111" });
+    EXPECT_TRUE(field->shared.secondCampaign);
+    EXPECT_EQ(Player().currentGameType, "BonusMatch3");
+    EXPECT_EQ(field->ChipAt(0, 2)->kind, ChipBomb);
+    EXPECT_EQ(field->ChipAt(0, 2)->bonusSerial, 1);
+    EXPECT_GE(field->ChipAt(1, 2)->kind, 0) << "serial 2 was collected";
+    EXPECT_EQ(field->ChipAt(2, 2)->bonusSerial, 3);
+    EXPECT_EQ(field->ChipAt(0, 1)->bonusSerial, 4);
+    EXPECT_EQ(field->bonusChipSerial, 4);
+    EXPECT_EQ(field->bonusFactors.size(), 12u);
+    // Completed before: the base chance of index 4 and a third of the money
+    // factor of bonus stage 1; no loss, so the time is as written.
+    EXPECT_FLOAT_EQ(field->bonusChipChance, 0.4f);
+    EXPECT_FLOAT_EQ(field->bonusLevelMoneyFactor, 0.17f / 3.0f);
+    EXPECT_FLOAT_EQ(field->timeToLevel, 100.0f);
+}
+
+// --- Frame and messages ------------------------------------------------------
+
+// A board with no run and no move, so that nothing changes by itself.
+const std::vector<std::string> kStillBoard = { "0 1 2 3", "2 3 0 1", "0 1 2 3" };
+
+TEST_F(FieldTest, TheTimerStandsUntilTheFirstMoveAndTheHurryUpComesOnce)
+{
+    Board(kStillBoard);
+    field->timeToLevel = 100.0f;
+    field->levelTimer.Reset(20.0f);
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(field->levelTimer.target, 20.0f);
+    field->timerRunning = true;
+    Run(6.0f);
+    EXPECT_NEAR(field->levelTimer.target, 14.0f, 0.1f);
+    EXPECT_TRUE(field->hurryShown);
+    Run(1.0f);
+    EXPECT_EQ(Count(g_samples, "TimeUp"), 1);
+    // Time won back above 15 % clears the warning; it comes again below.
+    field->levelTimer.AddToTarget(10.0f);
+    Run(0.1f);
+    EXPECT_FALSE(field->hurryShown);
+    field->levelTimer.SubtractFromTarget(10.0f);
+    Run(0.1f);
+    EXPECT_EQ(Count(g_samples, "TimeUp"), 2);
+    // Run out: the level ends as lost.
+    field->levelLoaded = true;
+    field->levelTimer.Reset(0.01f);
+    Run(0.1f);
+    EXPECT_TRUE(field->levelOver);
+}
+
+TEST_F(FieldTest, TheIdleHintComesSevenSecondsAfterTheLastHintSearch)
+{
+    // The first refill after a load searches the hint and so replaces the
+    // -5 the load sets.
+    Load({ "11111", "11111", "11111" });
+    EXPECT_FLOAT_EQ(field->idleTime, -5.0f);
+    field->Update(1.0f / 30.0f);
+    EXPECT_GE(field->idleTime, 0.0f);
+    EXPECT_LT(field->idleTime, 0.1f);
+
+    Board(kStillBoard);
+    field->FindHint();
+    Run(6.9f);
+    EXPECT_EQ(Count(g_samples, "Hint"), 0);
+    EXPECT_FALSE(field->hintPlayed);
+    Run(0.3f);
+    EXPECT_EQ(Count(g_samples, "Hint"), 1);
+    EXPECT_TRUE(field->hintPlayed);
+    Run(2.0f);
+    EXPECT_EQ(Count(g_samples, "Hint"), 1);
+    // Nor while the field is busy.
+    field->FindHint();
+    field->hintPlayed = false;
+    field->busy = true;
+    Run(8.0f);
+    EXPECT_FALSE(field->hintPlayed);
+}
+
+TEST_F(FieldTest, PausePreviewAndTheScreensaverFreezeTheField)
+{
+    Board(kStillBoard);
+    field->timerRunning = true;
+    field->levelTimer.Reset(50.0f);
+    const float animStart = Match3::animTime;
+    field->AcceptMessage(Message("Pause"));
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(field->levelTimer.target, 50.0f);
+    EXPECT_FLOAT_EQ(Match3::animTime, animStart);
+    field->AcceptMessage(Message("Continue"));
+    Run(1.0f);
+    EXPECT_LT(field->levelTimer.target, 50.0f);
+
+    const float target = field->levelTimer.target;
+    field->AcceptMessage(Message("SetPreviewSSMode", 1));
+    EXPECT_FLOAT_EQ(Match3::previewTimer, 20.0f);
+    field->Update(0.5f);
+    EXPECT_FLOAT_EQ(Match3::previewTimer, 19.5f);
+    EXPECT_FLOAT_EQ(field->levelTimer.target, target);
+    field->AcceptMessage(Message("SetPreviewSSMode", 0));
+    EXPECT_FALSE(Match3::previewMode);
+    field->Update(0.5f);
+    EXPECT_LT(field->levelTimer.target, target);
+}
+
+TEST_F(FieldTest, ChipsWaitForTheFadeIn)
+{
+    random.ints.push_back(0); // appear mode 1: column 0 comes first
+    Load({ "11111", "11111", "11111" });
+    const FPoint before = field->ChipAt(0, 0)->GetPosition();
+    Run(1.7f);
+    EXPECT_LT(field->fadeTimer, 0.0f);
+    EXPECT_FLOAT_EQ(field->ChipAt(0, 0)->GetPosition().y, before.y);
+    Run(0.2f);
+    EXPECT_FLOAT_EQ(field->fadeTimer, 0.0f);
+    Run(1.0f);
+    EXPECT_NE(field->ChipAt(0, 0)->GetPosition().y, before.y);
+}
+
+TEST_F(FieldTest, MessagesOfTheTable)
+{
+    Board(kStillBoard);
+    field->busy = true;
+    field->pendingSwaps = 2;
+    field->AcceptMessage(Message("SwapFinish"));
+    EXPECT_TRUE(field->busy);
+    field->AcceptMessage(Message("SwapFinish"));
+    EXPECT_FALSE(field->busy);
+
+    // Nothing happens for these, nor for a message the field does not know.
+    for (const char* name : { "Clear", "Tutorial Draw", "Fadeout", "Unknown", "loadlevel" }) {
+        field->AcceptMessage(Message(name));
+        EXPECT_FALSE(field->busy) << name;
+        EXPECT_TRUE(field->playIntro) << name;
+        EXPECT_EQ(match3test::TokenOf(*field, 0, 0), "0") << name;
+    }
+    field->AcceptMessage(Message("LoadGame"));
+    EXPECT_FALSE(field->playIntro);
+    field->AcceptMessage(Message("Complete"));
+    EXPECT_TRUE(field->levelOver);
+}
+
+// Counts itself into the field's lightnings while it lives, as a lightning
+// does, and sends "FlashFinish" when it ends the last one.
+class TestFlash : public GameEffect {
+public:
+    explicit TestFlash(Match3& field) : GameEffect("Flash", 1.0f), m_field(field) { ++m_field.flashCount; }
+    bool IsFinished() override { return done; }
+    void Update(float) override {}
+    void Draw() override {}
+    void OnFinish() override
+    {
+        if (--m_field.flashCount == 0) {
+            m_field.AcceptMessage(Message("FlashFinish"));
+        }
+    }
+    bool done = false;
+
+private:
+    Match3& m_field;
+};
+
+TEST_F(FieldTest, ReleasingDuringALightningLetsTheNextOneFinish)
+{
+    Board(kStillBoard);
+    LowerEffectList.push_back(std::make_unique<TestFlash>(*field));
+    field->busy = true;
+    field->killerSunRunning = true;
+    field->AcceptMessage(Message("ReleaseResources"));
+    EXPECT_TRUE(LowerEffectList.empty());
+    EXPECT_EQ(field->flashCount, 0);
+    EXPECT_FALSE(field->killerSunRunning);
+
+    Board(kStillBoard);
+    field->busy = true;
+    auto flash = std::make_unique<TestFlash>(*field);
+    TestFlash* running = flash.get();
+    LowerEffectList.push_back(std::move(flash));
+    running->done = true;
+    Run(0.1f);
+    EXPECT_EQ(field->flashCount, 0);
+    EXPECT_FALSE(field->busy);
+}
+
+// --- Mouse -------------------------------------------------------------------
+
+TEST_F(FieldTest, ADragSwapsWithTheNeighbourItPointsAt)
+{
+    struct Case {
+        Point drag;
+        Point target; // (-1, -1): no swap
+    } cases[] = {
+        { Point(25, 24), Point(2, 1) },
+        { Point(20, 20), Point(1, 2) },
+        { Point(-25, 5), Point(0, 1) },
+        { Point(5, -20), Point(1, 0) },
+        { Point(19, 0), Point(-1, -1) },
+        { Point(0, 19), Point(-1, -1) },
+    };
+    for (const Case& c : cases) {
+        Board(kStillBoard);
+        Chip* chip = field->ChipAt(1, 1);
+        ASSERT_TRUE(field->MouseDown(At(1, 1)));
+        ASSERT_EQ(field->selectedChip, chip);
+        field->MouseMove(At(1, 1) + c.drag);
+        if (c.target.x < 0) {
+            EXPECT_EQ(field->selectedChip, chip) << c.drag.x << "," << c.drag.y;
+            EXPECT_EQ(field->wrongMoves, 0);
+        } else {
+            // No run forms here: the chip bounces toward the neighbour.
+            EXPECT_EQ(chip->state, Chip::SwappingToward) << c.drag.x << "," << c.drag.y;
+            EXPECT_EQ(chip->swapTarget, Point(c.target.x * kCellSize, c.target.y * kCellSize))
+                << c.drag.x << "," << c.drag.y;
+            EXPECT_EQ(field->wrongMoves, 1);
+        }
+        field->MouseUp(At(1, 1) + c.drag);
+    }
+}
+
+TEST_F(FieldTest, PressesSelectSwapAndDeselect)
+{
+    Board({ "0 1 2 3", "2 0 0 1", "0 1 2 3" });
+    Chip* chip = field->ChipAt(0, 0);
+    EXPECT_TRUE(field->MouseDown(At(0, 0)));
+    EXPECT_EQ(field->selectedChip, chip);
+    EXPECT_EQ(Count(g_samples, "ChipSelect"), 1);
+    field->MouseUp(At(0, 0));
+    // The same chip again: deselected, nothing counted.
+    EXPECT_TRUE(field->MouseDown(At(0, 0)));
+    EXPECT_EQ(field->selectedChip, nullptr);
+    EXPECT_EQ(field->moveCount, 0);
+    EXPECT_EQ(field->wrongMoves, 0);
+    field->MouseUp(At(0, 0));
+    // A press outside the grid deselects.
+    field->MouseDown(At(1, 0));
+    field->MouseUp(At(1, 0));
+    ASSERT_NE(field->selectedChip, nullptr);
+    field->MouseDown(Point(10, 10));
+    EXPECT_EQ(field->selectedChip, nullptr);
+    field->MouseUp(Point(10, 10));
+    // Select, then press the neighbour: the swap makes a run of 0s.
+    field->MouseDown(At(0, 0));
+    field->MouseUp(At(0, 0));
+    EXPECT_TRUE(field->MouseDown(At(0, 1)));
+    EXPECT_EQ(field->moveCount, 1);
+    EXPECT_EQ(Count(g_samples, "ChipMove"), 1);
+    EXPECT_TRUE(field->timerRunning);
+}
+
+TEST_F(FieldTest, DeveloperPressesNeedTheSettingAndTheName)
+{
+    TempFolder settingsFolder;
+    const std::string settings = settingsFolder / "settings.ini";
+    struct Case {
+        const char* name;
+        std::string code;
+        std::string player;
+        bool unlocked;
+    } cases[] = {
+        { "code and name", "DebugAccessCode=hx3tb8nw2\n", "hx3tb8nw2", true },
+        { "no setting", "", "hx3tb8nw2", false },
+        { "another name", "DebugAccessCode=hx3tb8nw2\n", "Hx3tb8nw2", false },
+    };
+    for (const Case& c : cases) {
+        WriteWholeFile(settings, "a=1\nb=1\nc=0\nd=0\ne=1\nf=1\n" + c.code);
+        LoadSettings(settings);
+        AddPlayer(c.player);
+        Board(kStillBoard);
+        field->bonusSlots[BonusBomb].count = 2;
+        gameInfo.setBonusCount(BonusBomb, 2);
+        field->MouseDown(Point(20, 300));
+        field->MouseUp(Point(20, 300));
+        EXPECT_EQ(field->bonusSlots[BonusBomb].count, c.unlocked ? 3 : 2) << c.name;
+        EXPECT_EQ(gameInfo.getBonusCount(BonusBomb), c.unlocked ? 3 : 2) << c.name;
+        field->MouseDown(Point(10, 590));
+        EXPECT_EQ(field->levelOver, c.unlocked) << c.name;
+        field->levelOver = false;
+    }
+    LoadSettings(settings + ".missing");
+}
+
+// --- Tutorials ---------------------------------------------------------------
+
+TEST_F(FieldTest, TheQueueShowsItsTutorialsWhenTheFieldIsQuiet)
+{
+    gameInfo.HintsEnabled() = true;
+    texts.AddFormatted("TutorialMatch3", "match", "small");
+    texts.AddFormatted("TutorialIce", "ice", "small");
+    Board({ "0 1 2 3", "2 0 0 1", "0 1 2 3" });
+    field->tutorialQueue.push_back(TutorialRequest { "TutorialMatch3", 0.0f, 0.0f, 2 });
+    field->tutorialQueue.push_back(TutorialRequest { "TutorialIce", 200.0f, 150.0f, 0 });
+    field->tutorialDelay = 0.5f;
+    Run(0.4f);
+    EXPECT_TRUE(field->hintWindow->IsHidden());
+    Run(0.2f);
+    // The move hint: the horizontal move (0,1)-(1,1), arrow over its top
+    // edge; it is not marked as shown.
+    EXPECT_FALSE(field->hintWindow->IsHidden());
+    EXPECT_TRUE(field->hintPlayed);
+    EXPECT_EQ(Count(g_samples, "Hint"), 1);
+    EXPECT_FALSE(gameInfo.IsHintShow("TutorialMatch3"));
+    EXPECT_EQ(field->tutorialQueue.size(), 1u);
+    // Closed by a press; the next one shows and is marked.
+    field->hintWindow->SetMinShownTime(0.0f);
+    Run(1.0f);
+    field->MouseDown(Point(5, 5));
+    field->MouseUp(Point(5, 5));
+    Run(1.0f);
+    EXPECT_TRUE(field->tutorialQueue.empty());
+    EXPECT_TRUE(gameInfo.IsHintShow("TutorialIce"));
+}
+
+TEST_F(FieldTest, ThePiecesTutorialFreezesTheFieldAndMarksThePath)
+{
+    gameInfo.HintsEnabled() = true;
+    texts.AddFormatted("TutorialPieces", "pieces", "small");
+    Board({ "0 A0 2", "2 0 1", "0 1 2" });
+    field->ShowPiecesTutorial();
+    EXPECT_TRUE(field->frozenForTutorial);
+    const std::vector<Point> expected
+        = { Point(160, 63 + 80), Point(160, 63 + 40), Point(160, 63) };
+    EXPECT_EQ(field->hintWindow->GetSmallArrows(), expected);
+    EXPECT_TRUE(gameInfo.IsHintShow("TutorialPieces"));
+    // A press that closes it lets the field fall again.
+    field->hintWindow->SetMinShownTime(0.0f);
+    Run(1.0f);
+    field->MouseDown(Point(5, 5));
+    EXPECT_FALSE(field->frozenForTutorial);
+    EXPECT_TRUE(field->fieldChanged);
+}
+
+} // namespace
