@@ -1,6 +1,9 @@
 #include "match3/match3_field.h"
 
 #include "effects/game_effect.h"
+#include "effects/letter_text.h"
+#include "effects/round_caption.h"
+#include "effects/text_effects.h"
 #include "engine/render/rich_text.h"
 #include "engine/render/texture.h"
 #include "engine/system/log.h"
@@ -71,6 +74,25 @@ void Match3FieldEffects::PlaySample(const std::string& name)
     }
 }
 
+void Match3FieldEffects::AddComboText(int picture, const Point& at)
+{
+    RectangleTexture* texture = picture >= 0 && picture < 3 ? Match3::chainTextures[picture] : nullptr;
+    const Rect size = texture != nullptr ? texture->GetRect() : Rect();
+    LowerEffectList.push_back(std::make_unique<ComboText>("", at, texture, size.width, size.height));
+}
+
+void Match3FieldEffects::AddScoreLevitation(const std::string& text, const Point& at, int chainCount, bool flag)
+{
+    LowerEffectList.push_back(std::make_unique<ScoreLevitation>(text, at, chainCount, flag));
+}
+
+void Match3FieldEffects::AddNoMovesText(const Point& at)
+{
+    auto caption = std::make_unique<LetterText>(noMovesText, at, Point(0, 0), 0.0f, 0.5f);
+    caption->SetFont("ActiveFont");
+    LowerEffectList.push_back(std::move(caption));
+}
+
 // --- Side panel ------------------------------------------------------------
 
 SidePanel::SidePanel()
@@ -120,6 +142,7 @@ void Match3::Construct(const tinyxml2::XMLElement* /*element*/)
     for (int i = 0; i < 13; ++i) {
         texts[i] = TextTable::GetText(kTextIds[i]);
     }
+    fieldEffects.noMovesText = texts[0];
     hintWindow = std::make_shared<TutorialWindow>();
     sectorColors = { Color(255, 211, 0), Color(62, 128, 255), Color(255, 223, 0), Color(255, 107, 67),
         Color(254, 94, 235), Color(100, 255, 140), Color(0, 194, 255) };
@@ -162,6 +185,7 @@ void Match3::Construct(const tinyxml2::XMLElement* /*element*/)
             FieldTexture("#AddBonusNormal", false, false), FieldTexture("#AddBonusActive", false, false),
             FieldTexture("#AddBonusPress", false, false), nullptr));
     }
+    roundCaption = std::make_unique<RoundCaption>();
     ReadGameConstants();
     shadePanelTexture = FieldTexture("#ShadePanel", true, false);
     for (const char* group : { "FlyAssembled", "Assembled", "ShowHint", "ScoreLevitation" }) {
@@ -371,13 +395,19 @@ Point Match3::AssemblingGridPosition() const
     return Point();
 }
 
-void Match3::UpdateRoundCaption(float /*s*/) {}
-
 void Match3::AddSectorEffect(int /*sector*/) {}
 
 void Match3::StartSunEffects(bool /*completed*/) {}
 
-void Match3::ShowHurryUpText() {}
+void Match3::ShowHurryUpText()
+{
+    // The lower list draws in field coordinates.
+    auto warning = std::make_unique<LetterText>(texts[2], Point(500, 100) - fieldOrigin, Point(0, 0), 0.0f, 0.2f);
+    warning->SetKind(6);
+    warning->SetFont("TimeIsOut");
+    warning->DisableShadow();
+    LowerEffectList.push_back(std::move(warning));
+}
 
 bool Match3::BonusSlotsMouseDown(const Point& /*p*/)
 {

@@ -21,6 +21,7 @@ class HintWindow;
 class ISpyConstants;
 class RectangleTexture;
 class RichText;
+class RoundCaption;
 struct Match3LevelEntry;
 
 namespace tinyxml2 {
@@ -90,8 +91,7 @@ public:
 // drive it with messages; it answers by posting messages and through the
 // game state.
 //
-// Some of its parts come with later work: the assembling grid, the round
-// caption, the time bar, the level's start and end, the saved field, the
+// Some of its parts come with later work: the assembling grid, the time bar, the level's start and end, the saved field, the
 // sun, the bonuses and the drawing. Each has one hook below (named after
 // what it does) that does the least the level needs until then.
 // What the board reaches through its field: the game state and the sink of
@@ -106,6 +106,13 @@ public:
     static SamplePlayer samplePlayer;
 
     void PlaySample(const std::string& name) override;
+    // The texts of a match and of a reshuffle, in the lower effect list.
+    void AddComboText(int picture, const Point& at) override;
+    void AddScoreLevitation(const std::string& text, const Point& at, int chainCount, bool flag) override;
+    void AddNoMovesText(const Point& at) override;
+
+    // The localized "no moves" caption.
+    std::string noMovesText;
 };
 
 struct Match3FieldServices {
@@ -204,6 +211,7 @@ public:
     bool resultRecorded = false;
     Point mousePos;
     Point swaperFirstCell = Point(-1, -1);
+    std::unique_ptr<RoundCaption> roundCaption;
     int carriedBonus = -1;
     float bonusLevelMoneyFactor = 0.0f;
     float timeToLevel = 0.0f;
@@ -271,6 +279,8 @@ private:
     void Deselect();
     void PlayFieldSample(const std::string& name);
     void SendToBackground(int stage, const Message& message);
+    // The hurry-up text of a level running out of time.
+    void ShowHurryUpText();
     // The press on the full sun; true when taken.
     bool SunMouseDown(const Point& p);
 
@@ -297,14 +307,10 @@ private:
     void AssemblingGridMouseDown(const Point& p);
     void ReleaseAssemblingGrid();
     Point AssemblingGridPosition() const;
-    // The round caption, updated while captionRunning.
-    void UpdateRoundCaption(float s);
     // The sun's effects: a sector that filled, the full ring, the active
     // sun.
     void AddSectorEffect(int sector);
     void StartSunEffects(bool completed);
-    // The hurry-up text of a level running out of time.
-    void ShowHurryUpText();
     // Presses on the bonus slots (true: taken) and a carried bonus.
     bool BonusSlotsMouseDown(const Point& p);
     void ReturnCarriedBonus();

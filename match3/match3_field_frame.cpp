@@ -2,6 +2,7 @@
 #include "match3/match3_field.h"
 
 #include "effects/game_effect.h"
+#include "effects/round_caption.h"
 #include "engine/core/math_utils.h"
 #include "engine/system/settings.h"
 #include "gui/controls/hand_button.h"
@@ -82,8 +83,8 @@ void Match3::UpdateField(float s)
     } else {
         info.SetMatch3Mode();
     }
-    if (captionRunning) {
-        UpdateRoundCaption(s);
+    if (captionRunning && !roundCaption->IsFinished()) {
+        roundCaption->Update(s);
     }
     if (slotFlashTime >= 0.0f) {
         slotFlashTime += 0.8f * s;

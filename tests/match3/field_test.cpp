@@ -2,6 +2,7 @@
 // over small level files, its frame, messages, mouse handling and tutorials,
 // with the program's game state on a test player and recorded samples.
 #include "effects/game_effect.h"
+#include "effects/letter_text.h"
 #include "engine/system/settings.h"
 #include "gui/controls/control_services.h"
 #include "gui/controls/hint_window.h"
@@ -352,6 +353,9 @@ const std::vector<std::string> kStillBoard = { "0 1 2 3", "2 3 0 1", "0 1 2 3" }
 
 TEST_F(FieldTest, TheTimerStandsUntilTheFirstMoveAndTheHurryUpComesOnce)
 {
+    texts.AddString("HarryUpTimeIsOut", "Hurry up!");
+    field = std::make_unique<Match3>("GameField", nullptr);
+    match3test::PrepareBoard(*field, random);
     Board(kStillBoard);
     field->timeToLevel = 100.0f;
     field->levelTimer.Reset(20.0f);
@@ -363,6 +367,14 @@ TEST_F(FieldTest, TheTimerStandsUntilTheFirstMoveAndTheHurryUpComesOnce)
     EXPECT_TRUE(field->hurryShown);
     Run(1.0f);
     EXPECT_EQ(Count(g_samples, "TimeUp"), 1);
+    // The warning shows at (500, 100) on the screen, in the lower list.
+    ASSERT_EQ(LowerEffectList.size(), 1u);
+    const auto* warning = dynamic_cast<const LetterText*>(LowerEffectList[0].get());
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->text, "Hurry up!");
+    EXPECT_EQ(warning->kind, 6);
+    EXPECT_EQ(warning->font, "TimeIsOut");
+    EXPECT_EQ(warning->position + field->fieldOrigin, Point(500, 100));
     // Time won back above 15 % clears the warning; it comes again below.
     field->levelTimer.AddToTarget(10.0f);
     Run(0.1f);
@@ -462,6 +474,11 @@ TEST_F(FieldTest, MessagesOfTheTable)
         EXPECT_TRUE(field->playIntro) << name;
         EXPECT_EQ(match3test::TokenOf(*field, 0, 0), "0") << name;
     }
+    // A reshuffle shows the "no moves" caption in the lower list.
+    field->AcceptMessage(Message("Reshuffle"));
+    EXPECT_TRUE(field->busy);
+    ASSERT_EQ(LowerEffectList.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const LetterText&>(*LowerEffectList[0]).font, "ActiveFont");
     field->AcceptMessage(Message("LoadGame"));
     EXPECT_FALSE(field->playIntro);
     field->AcceptMessage(Message("Complete"));
