@@ -278,10 +278,13 @@ void Match3::AcceptMessage(const Message& message)
     } else if (name == "LoadGame") {
         playIntro = false;
     } else if (name == "SaveGame") {
-        if (message.getIntegerParam() == 1 && shared.secondCampaign) {
-            levelTimer.Reset(0.0f);
+        // A level whose data could not be used has nothing to save.
+        if (levelLoaded) {
+            if (message.getIntegerParam() == 1 && shared.secondCampaign) {
+                levelTimer.Reset(0.0f);
+            }
+            SaveField();
         }
-        SaveField();
     } else if (name == "Pause") {
         paused = true;
         delayedActions.Pause();

@@ -483,6 +483,16 @@ TEST_F(FieldTest, MessagesOfTheTable)
     EXPECT_FALSE(field->playIntro);
     field->AcceptMessage(Message("Complete"));
     EXPECT_TRUE(field->levelOver);
+
+    // "SaveGame" 1 in the second campaign first stops the clock; a field
+    // whose level could not be loaded saves nothing and keeps its clock.
+    field->shared.secondCampaign = true;
+    for (bool loaded : { false, true }) {
+        field->levelLoaded = loaded;
+        field->levelTimer.Reset(50.0f);
+        field->AcceptMessage(Message("SaveGame", 1));
+        EXPECT_FLOAT_EQ(field->levelTimer.target, loaded ? 0.0f : 50.0f) << loaded;
+    }
 }
 
 // Counts itself into the field's lightnings while it lives, as a lightning
