@@ -1,0 +1,67 @@
+// The match-3 field's frame on the sample level "Level_1_1": the board is
+// full and its chips fall in from above the screen, land, match and refill,
+// as at the start of every level. Microseconds of CPU per frame of 1/60 s,
+// drawing excluded. Goal: at most 100 microseconds per frame.
+#include "engine/core/math_utils.h"
+#include "gui/timed_action_queue.h"
+#include "match3/match3_field.h"
+#include "state/game_info.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The frames after which the level is loaded again, so that chips are
+// always falling: the whole drop, landing and the first matches.
+constexpr int kFramesPerDrop = 120;
+
+void LoadSampleLevel(Match3& field)
+{
+    field.ReleaseResources();
+    field.LoadMainLevel("Level_1_1");
+    field.busy = false;
+    field.paused = false;
+    field.fieldChanged = true;
+    // The chips move from the first frame on.
+    field.fadeTimer = 0.0f;
+    field.slideProgress = 0.0f;
+    field.slideOffset = 0.0f;
+}
+
+void BM_FieldUpdate(benchmark::State& state)
+{
+    SeedRandom(11);
+    gameInfo.profiles.emplace("Bench", PlayerInfo("Bench"));
+    gameInfo.activePlayerName = "Bench";
+    gameInfo.ResetPlayerLookup();
+    gameInfo.HintsEnabled() = false;
+    Match3::levelFile = std::string(AQN_SAMPLE_DATA) + "/level.xml";
+    auto field = std::make_unique<Match3>("GameField", nullptr);
+    field->shared.findAnimation = nullptr;
+    Match3FieldEffects::samplePlayer = nullptr;
+    LoadSampleLevel(*field);
+    if (!field->levelLoaded) {
+        state.SkipWithError("the sample level did not load");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        field->Update(1.0f / 60.0f);
+        if (++frame == kFramesPerDrop) {
+            state.PauseTiming();
+            LoadSampleLevel(*field);
+            frame = 0;
+            state.ResumeTiming();
+        }
+    }
+    field->ReleaseResources();
+    delayedActions.Clear();
+}
+BENCHMARK(BM_FieldUpdate)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
