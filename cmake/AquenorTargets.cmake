@@ -26,16 +26,6 @@ function(aqn_library name)
     endif()
 endfunction()
 
-# aqn_source_definitions(SOURCES <files...> DEFINITIONS <definitions...>)
-# Macros that name places in the build or source tree, given only to the
-# files that use them. Those paths differ between clones, so a unit whose
-# command line names them misses the compiler cache in every other clone;
-# given to a whole target they would cost every unit of it.
-function(aqn_source_definitions)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEFINITIONS" ${ARGN})
-    set_property(SOURCE ${ARG_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS ${ARG_DEFINITIONS})
-endfunction()
-
 # The tests' own code is built without optimisation in the debug (sanitizer)
 # build: optimising the code that GoogleTest's macros expand to was most of a
 # test file's compile time, and the code under test keeps the build's flags.

@@ -2,6 +2,7 @@
 // gives is declared, and every script compiles.
 #include "tests/data/data_references.h"
 #include "tests/data/sample_data_support.h"
+#include "tests/support/build_paths.h"
 
 #include <lua.hpp>
 
@@ -38,8 +39,8 @@ TEST_F(SampleDataReferencesTest, EveryDataFileIsRead)
         }
     }
     std::vector<std::string> unread;
-    for (const auto& entry : fs::recursive_directory_iterator(AQN_DATA_SOURCE_DIR)) {
-        const std::string name = fs::relative(entry.path(), AQN_DATA_SOURCE_DIR).string();
+    for (const auto& entry : fs::recursive_directory_iterator(TestPaths::SourceDataFolder())) {
+        const std::string name = fs::relative(entry.path(), TestPaths::SourceDataFolder()).string();
         if (entry.is_regular_file() && reached.count(name) == 0) {
             unread.push_back(name);
         }

@@ -37,6 +37,7 @@
 #include "state/artefacts/ispy_artefact_assembling.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
+#include "tests/support/build_paths.h"
 
 #include <lua.hpp>
 
@@ -145,7 +146,7 @@ TEST_F(SampleDataLoadTest, InstalledSettingsLeadToTheDataFolder)
 {
     TempFolder elsewhere;
     fs::current_path(elsewhere.Path());
-    LoadSettings(AQN_INSTALLED_SETTINGS);
+    LoadSettings(TestPaths::InstalledSettingsFile());
     EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(BuiltDataFolder()));
 }
 

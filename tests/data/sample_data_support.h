@@ -4,6 +4,7 @@
 #include "engine/system/paths.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace sampledata {
 // The build's data folder: the sample data and the generated content.
 inline std::filesystem::path BuiltDataFolder()
 {
-    return AQN_DATA_DIR;
+    return TestPaths::BuiltDataFolder();
 }
 
 // While a test runs: the working folder is the given one (the built data

@@ -7,6 +7,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +257,7 @@ protected:
         TestSupport::ProcessOptions options;
         options.folder = m_root.Path();
         options.errorFile = m_root / "errors.txt";
-        TestSupport::ScopedChild game(TestSupport::StartProcess(AQN_GAME_PROGRAM, { "aquenor" }, options));
+        TestSupport::ScopedChild game(TestSupport::StartProcess(TestPaths::GameProgram(), { "aquenor" }, options));
         return game.Wait(std::chrono::seconds(60));
     }
 

@@ -11,6 +11,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xvfb_desktop.h"
+#include "tests/support/build_paths.h"
 
 #include <X11/Xutil.h>
 
@@ -85,9 +86,9 @@ TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     EnvironmentGuard runtime("XDG_RUNTIME_DIR", root.Path());
     EnvironmentGuard dataHome("XDG_DATA_HOME", root / "data");
     TestSupport::ProcessOptions options;
-    options.folder = AQN_DATA_DIR;
+    options.folder = TestPaths::BuiltDataFolder();
     options.errorFile = root / "errors.txt";
-    TestSupport::ScopedChild game(TestSupport::StartProcess(AQN_GAME_PROGRAM, { "aquenor" }, options));
+    TestSupport::ScopedChild game(TestSupport::StartProcess(TestPaths::GameProgram(), { "aquenor" }, options));
 
     Window window = None;
     std::vector<Rgb> grid;

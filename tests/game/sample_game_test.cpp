@@ -21,6 +21,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/build_paths.h"
 
 #include <tinyxml2.h>
 
@@ -117,7 +118,7 @@ protected:
     {
         m_oldFolder = std::filesystem::current_path();
         PathUtils::SetDataFolder(m_written.Path() + "/");
-        std::filesystem::current_path(AQN_DATA_DIR);
+        std::filesystem::current_path(TestPaths::BuiltDataFolder());
         gameInfo.LoadGameState();
         gameInfo.LoadLevelLists();
     }
@@ -215,7 +216,7 @@ TEST(GameProgramRunTest, ALocalStartScriptShowsAScreenAndClosesTheGameWhichSaves
 {
     TempFolder root;
     const std::string game = root / "game";
-    std::filesystem::copy(AQN_DATA_DIR, game, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(TestPaths::BuiltDataFolder(), game, std::filesystem::copy_options::recursive);
     // Developer mode, for the overlay.
     const std::string defaults = ReadWholeFile(game + "/GameInfoDefault.xml");
     const size_t dev = defaults.find("dev=\"false\"");
@@ -241,7 +242,7 @@ end
     TestSupport::ProcessOptions options;
     options.folder = game;
     options.errorFile = root / "errors.txt";
-    TestSupport::ScopedChild program(TestSupport::StartProcess(AQN_GAME_PROGRAM, { "aquenor" }, options));
+    TestSupport::ScopedChild program(TestSupport::StartProcess(TestPaths::GameProgram(), { "aquenor" }, options));
     ASSERT_EQ(program.Wait(std::chrono::seconds(120)), std::optional<int>(0)) << ReadWholeFile(root / "errors.txt");
 
     const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";

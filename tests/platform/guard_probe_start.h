@@ -4,6 +4,7 @@
 // of the game, with a pipe for its reports.
 
 #include "tests/support/child_process.h"
+#include "tests/support/build_paths.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ struct GuardHolder {
         TestSupport::ProcessOptions options;
         options.closeInChild = { fds[0] };
         process = std::make_unique<TestSupport::ScopedChild>(TestSupport::StartProcess(
-            AQN_GUARD_PROBE, { "instance_guard_probe", folder, name, std::to_string(fds[1]) }, options));
+            TestPaths::GuardProbe(), { "instance_guard_probe", folder, name, std::to_string(fds[1]) }, options));
         close(fds[1]);
         reports = fds[0];
     }

@@ -5,6 +5,7 @@
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
     static std::string PlaceLauncher(const std::string& where)
     {
         const std::string copy = where + "/aquenor-screensaver";
-        std::filesystem::copy_file(AQN_LAUNCHER_PATH, copy);
+        std::filesystem::copy_file(TestPaths::LauncherProgram(), copy);
         return copy;
     }
 

@@ -10,6 +10,7 @@
 // After GoogleTest: the X11 headers define None and other short names as
 // macros.
 #include "tests/support/xvfb_desktop.h"
+#include "tests/support/build_paths.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -50,7 +51,7 @@ protected:
     pid_t StartPreview(const std::string& handle)
     {
         EnvironmentGuard display("DISPLAY", m_desktop->Name());
-        return StartProcess(AQN_LAUNCHER_PATH, {"aquenor-screensaver", "/p", handle});
+        return StartProcess(TestPaths::LauncherProgram(), {"aquenor-screensaver", "/p", handle});
     }
 
     // How many pixels of the host differ from `expected` (x, y → 0xRRGGBB).

@@ -9,6 +9,7 @@
 #include "engine/system/time_scale.h"
 #include "tests/engine/render/gl_pixel_support.h"
 #include "tests/engine/render/text_test_support.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -100,7 +101,7 @@ public:
     DataFolder()
         : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(AQN_BUILT_DATA_DIR);
+        std::filesystem::current_path(TestPaths::BuiltDataFolder());
         ImageLoader::SetDecodeBuffers(m_buffers.View());
     }
     ~DataFolder()

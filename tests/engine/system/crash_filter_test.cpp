@@ -3,6 +3,7 @@
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ ProbeRun RunProbe(const std::string& dataFolder, const std::string& kind)
     }
     envp.push_back(nullptr);
 
-    std::string program = AQN_CRASH_PROBE;
+    std::string program = TestPaths::CrashProbe();
     std::string folderArg = dataFolder;
     std::string kindArg = kind;
     char* argv[] = { program.data(), folderArg.data(), kindArg.data(), nullptr };

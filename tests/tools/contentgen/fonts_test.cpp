@@ -3,6 +3,7 @@
 
 #include "tests/support/temp_folder.h"
 #include "tests/tools/contentgen/file_readers.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ struct LoadedFont {
 
 LoadedFont Load(const std::string& id)
 {
-    const std::string base = std::string(AQN_BUILT_DATA_DIR) + "/font/" + id;
+    const std::string base = TestPaths::BuiltDataFolder() + "/font/" + id;
     LoadedFont font;
     font.metrics = ParseFontMetrics(ReadWholeFile(base + ".txt"));
     font.pictureRead = DecodePng(base + ".png", font.picture);

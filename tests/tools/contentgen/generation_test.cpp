@@ -6,6 +6,7 @@
 #include "tests/engine/render/image_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/contentgen/file_readers.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ TEST(ContentGenerationTest, TwoRunsWriteTheSameBytes)
 {
     TempFolder first;
     TempFolder second;
-    const std::vector<std::string> written = ContentGen::GenerateContent(first.Path(), AQN_FONT_DIR);
-    const std::vector<std::string> again = ContentGen::GenerateContent(second.Path(), AQN_FONT_DIR);
+    const std::vector<std::string> written = ContentGen::GenerateContent(first.Path(), TestPaths::FontFolder());
+    const std::vector<std::string> again = ContentGen::GenerateContent(second.Path(), TestPaths::FontFolder());
     ASSERT_EQ(written, again);
 
     // The returned list is exactly what lies on disk.
@@ -45,9 +46,9 @@ TEST(ContentGenerationTest, TwoRunsWriteTheSameBytes)
 TEST(ContentGenerationTest, ReadmeListsEveryGeneratedFile)
 {
     TempFolder out;
-    const std::string readme = ReadWholeFile(AQN_CONTENTGEN_README);
+    const std::string readme = ReadWholeFile(TestPaths::ContentGenReadme());
     ASSERT_FALSE(readme.empty());
-    for (const std::string& file : ContentGen::GenerateContent(out.Path(), AQN_FONT_DIR)) {
+    for (const std::string& file : ContentGen::GenerateContent(out.Path(), TestPaths::FontFolder())) {
         EXPECT_NE(readme.find("`" + file + "`"), std::string::npos) << file << " is not in the README";
     }
 }
@@ -60,7 +61,7 @@ TEST(ContentGenerationTest, TheStampAsksForANewRunWhenAnyFileIsMissingOrOld)
     const std::string input = out / "generator";
     WriteWholeFile(input, "the generator");
     const std::string data = out / "data";
-    const std::vector<std::string> written = ContentGen::GenerateContent(data, AQN_FONT_DIR);
+    const std::vector<std::string> written = ContentGen::GenerateContent(data, TestPaths::FontFolder());
     ASSERT_GT(written.size(), 2u);
 
     EXPECT_NE(ContentGen::StaleReason(data, stamp, { input }), "") << "no stamp yet";
@@ -82,7 +83,7 @@ TEST(ContentGenerationTest, TheStampAsksForANewRunWhenAnyFileIsMissingOrOld)
     EXPECT_NE(reason.find(middle), std::string::npos) << reason;
     EXPECT_NE(reason.find("missing"), std::string::npos) << reason;
 
-    ContentGen::GenerateContent(data, AQN_FONT_DIR);
+    ContentGen::GenerateContent(data, TestPaths::FontFolder());
     EXPECT_EQ(ContentGen::StaleReason(data, stamp, { input }), "");
     EXPECT_NE(ContentGen::StaleReason(data, stamp, { out / "no-such-input" }), "");
 }
@@ -99,7 +100,7 @@ TEST(ContentGenerationTest, FailuresNameWhatWentWrong)
         std::string expected; // part of the message
     } cases[] = {
         { "no outline fonts", out.Path() + "/a", out.Path() + "/missing", out.Path() + "/missing/DejaVu" },
-        { "output blocked by a file", blocker, AQN_FONT_DIR, "cannot create the folder " + blocker },
+        { "output blocked by a file", blocker, TestPaths::FontFolder(), "cannot create the folder " + blocker },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "tests/tools/contentgen/file_readers.h"
 
 #include "engine/render/image_loader.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 using namespace ContentGenTest;
 
-const std::string kData = AQN_BUILT_DATA_DIR;
+const std::string kData = TestPaths::BuiltDataFolder();
 const std::string kSides = kData + "/Textures/Widescreen/";
 
 Image Read(const std::string& path)

@@ -6,6 +6,7 @@
 #include "tests/engine/render/image_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/contentgen/file_readers.h"
+#include "tests/support/build_paths.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 using namespace ContentGenTest;
 
-const std::string kSound = std::string(AQN_BUILT_DATA_DIR) + "/sound/";
+const std::string kSound = TestPaths::BuiltDataFolder() + "/sound/";
 
 struct Wave {
     bool ok = false;

@@ -3,6 +3,7 @@
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(InstallerTest, RecordsTheInstallFolderAsAnAbsolutePath)
         std::vector<std::string> args = {"aquenor-installer"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const std::string what = c.args.empty() ? "(no argument)" : c.args[0];
-        EXPECT_EQ(Platform::RunProcessAndWait(AQN_INSTALLER_PATH, args, base), c.code) << what;
+        EXPECT_EQ(Platform::RunProcessAndWait(TestPaths::InstallerProgram(), args, base), c.code) << what;
         const Platform::RegistryValue value = registry.ReadString(Platform::kGameRegistryKey, "InstallPath");
         EXPECT_EQ(value.status, RegistryStatus::Found) << what;
         EXPECT_EQ(value.text, c.recorded ? base + c.recorded : "old") << what;

@@ -1,6 +1,7 @@
 #include "tests/tools/slicewright/program_runner.h"
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ ProgramResult RunSlicewrightProgram(const std::vector<std::string>& args, const 
     const bool dropToNobody = options.unprivileged && geteuid() == 0;
     // The build folder may lie where nobody cannot reach: run a copy.
     TempFolder programFolder;
-    std::string program = SLICEWRIGHT_PROGRAM;
+    std::string program = TestPaths::SlicewrightProgram();
     if (dropToNobody) {
         const std::string copy = programFolder / "slicewright";
         std::error_code error;

@@ -4,6 +4,7 @@
 #include "tests/engine/render/image_test_support.h"
 #include "tests/tools/slicewright/level_folder.h"
 #include "tests/tools/slicewright/picture_fixture.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -461,7 +462,7 @@ TEST_F(SlicewrightProgramTest, EachAttributeCheckNamesItsOwnLine)
         ASSERT_NE(comma, std::string::npos) << result.err;
         const int line = std::stoi(result.err.substr(comma + 7));
         const std::string file = std::filesystem::path(result.err.substr(0, comma)).filename();
-        std::ifstream source(std::string(SLICEWRIGHT_SOURCE_DIR) + "/" + file);
+        std::ifstream source(TestPaths::SlicewrightSourceFolder() + "/" + file);
         std::string text;
         for (int i = 0; i < line && std::getline(source, text); ++i) {
         }
