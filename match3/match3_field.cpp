@@ -1,6 +1,7 @@
 #include "match3/match3_field.h"
 
 #include "effects/game_effect.h"
+#include "effects/particle_effect.h"
 #include "effects/letter_text.h"
 #include "effects/round_caption.h"
 #include "effects/text_effects.h"
@@ -19,11 +20,14 @@
 #include "gui/timed_action_queue.h"
 #include "state/artefacts/artefact_catalogue.h"
 #include "state/artefacts/artefact_panel.h"
+#include "state/artefacts/assembling_grid.h"
 #include "state/artefacts/artefact_picture.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 
 #include <tinyxml2.h>
+
+#include <iterator>
 
 namespace {
 
@@ -219,13 +223,15 @@ void Match3::ReadGameConstants()
     // constants then come from the common section alone.
     constants = std::make_shared<ISpyConstants>(child("Constants"), "GameplayConst.xml", "Common");
     sidePanel = std::make_unique<SidePanel>();
-    BuildAssemblingGrid(child("AssemblingArtefacts"));
+    assemblingGrid = std::make_unique<AssemblingGrid>(child("AssemblingArtefacts"), constants, &assemblingEffects);
     artefactPanel = std::make_unique<ArtefactPanel>(child("AssembledArtefacts"), constants, false);
 }
 
 Match3::~Match3()
 {
-    // The "Menu" button goes with menuButtons.
+    // The "Menu" button goes with menuButtons. The grid ends its effects in
+    // the groups, so it goes first.
+    assemblingGrid.reset();
     addBonusButtons.clear();
     hintWindow.reset();
     effects.Destroy();
@@ -233,7 +239,6 @@ Match3::~Match3()
     for (auto& group : effectGroups) {
         group.second->Destroy();
     }
-    ReleaseAssemblingGrid();
 }
 
 // --- Messages --------------------------------------------------------------
@@ -339,7 +344,7 @@ void Match3::ReleaseResources()
     }
     artefactIndex = -1;
     collectedPieces = 0;
-    ReleaseAssemblingGrid();
+    assemblingGrid->Release();
     artefactPanel->RemoveAllCells();
     pendingSunRuns.clear();
     backgroundTiles.clear();
@@ -356,6 +361,82 @@ bool Match3::IsTutorialSuppressed(const std::string& name) const
 void Match3::PlayFieldSample(const std::string& name)
 {
     fieldEffects.PlaySample(name);
+}
+
+// --- Effects of the assembling grid ----------------------------------------
+
+ParticleEffectGroup* Match3AssemblingEffects::Group(const std::string& name) const
+{
+    const auto found = m_groups.find(name);
+    return found != m_groups.end() ? found->second.get() : nullptr;
+}
+
+ParticleEffect* Match3AssemblingEffects::Find(int effect) const
+{
+    const auto found = m_effects.find(effect);
+    return found != m_effects.end() ? found->second.Get() : nullptr;
+}
+
+int Match3AssemblingEffects::CreateEffect(const std::string& group, const std::string& name)
+{
+    // The numbers of ended effects are forgotten here, so the table stays
+    // as small as the running effects.
+    for (auto it = m_effects.begin(); it != m_effects.end();) {
+        it = it->second.IsRunning() ? std::next(it) : m_effects.erase(it);
+    }
+    ParticleEffectGroup* owner = Group(group);
+    if (owner == nullptr) {
+        return 0;
+    }
+    ParticleEffectHandle handle = owner->StartEffect(name);
+    if (!handle.IsRunning()) {
+        return 0;
+    }
+    const int id = m_nextId++;
+    m_effects.emplace(id, handle);
+    return id;
+}
+
+void Match3AssemblingEffects::ResetEffect(int effect)
+{
+    if (ParticleEffect* running = Find(effect)) {
+        running->Reset();
+    }
+}
+
+void Match3AssemblingEffects::MoveEffect(int effect, const FPoint& position)
+{
+    if (ParticleEffect* running = Find(effect)) {
+        running->posX = position.x;
+        running->posY = position.y;
+    }
+}
+
+void Match3AssemblingEffects::FinishEffect(int effect)
+{
+    if (ParticleEffect* running = Find(effect)) {
+        running->Finish();
+    }
+}
+
+bool Match3AssemblingEffects::IsLooping(int effect)
+{
+    ParticleEffect* running = Find(effect);
+    return running != nullptr && running->IsLooping();
+}
+
+void Match3AssemblingEffects::KillGroup(const std::string& group)
+{
+    if (ParticleEffectGroup* owner = Group(group)) {
+        owner->KillAll();
+    }
+}
+
+void Match3AssemblingEffects::DrawGroup(const std::string& group)
+{
+    if (ParticleEffectGroup* owner = Group(group)) {
+        owner->DrawAll();
+    }
 }
 
 // --- Hooks of later work ---------------------------------------------------
@@ -382,21 +463,6 @@ bool Match3::RestoreField()
 void Match3::ResetTimerPanel() {}
 
 void Match3::UpdateTimeBar(float /*s*/) {}
-
-void Match3::BuildAssemblingGrid(const tinyxml2::XMLElement* /*element*/) {}
-
-void Match3::PrepareAssemblingGrid() {}
-
-void Match3::UpdateAssemblingGrid(float /*s*/) {}
-
-void Match3::AssemblingGridMouseDown(const Point& /*p*/) {}
-
-void Match3::ReleaseAssemblingGrid() {}
-
-Point Match3::AssemblingGridPosition() const
-{
-    return Point();
-}
 
 void Match3::AddSectorEffect(int /*sector*/) {}
 

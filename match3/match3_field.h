@@ -6,6 +6,7 @@
 #include "gui/widget.h"
 #include "match3/match3_board.h"
 #include "match3/match3_game_state.h"
+#include "state/artefacts/assembling_services.h"
 #include "state/player_info.h"
 
 #include <deque>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class ArtefactPanel;
+class AssemblingGrid;
 class GameInfo;
 class HandButtonSimple;
 class HintWindow;
@@ -91,7 +93,7 @@ public:
 // drive it with messages; it answers by posting messages and through the
 // game state.
 //
-// Some of its parts come with later work: the assembling grid, the time bar, the level's start and end, the saved field, the
+// Some of its parts come with later work: the time bar, the level's start and end, the saved field, the
 // sun, the bonuses and the drawing. Each has one hook below (named after
 // what it does) that does the least the level needs until then.
 // What the board reaches through its field: the game state and the sink of
@@ -121,6 +123,32 @@ struct Match3FieldServices {
     GameInfo& info;
     PlayerMatch3State state;
     Match3FieldEffects fieldEffects;
+};
+
+// The field's named effect groups as the assembling grid starts, moves and
+// ends its effects in them, by number.
+class Match3AssemblingEffects : public AssemblingEffects {
+public:
+    explicit Match3AssemblingEffects(std::map<std::string, std::unique_ptr<ParticleEffectGroup>>& groups)
+        : m_groups(groups)
+    {
+    }
+
+    int CreateEffect(const std::string& group, const std::string& name) override;
+    void ResetEffect(int effect) override;
+    void MoveEffect(int effect, const FPoint& position) override;
+    void FinishEffect(int effect) override;
+    bool IsLooping(int effect) override;
+    void KillGroup(const std::string& group) override;
+    void DrawGroup(const std::string& group) override;
+
+private:
+    ParticleEffect* Find(int effect) const;
+    ParticleEffectGroup* Group(const std::string& name) const;
+
+    std::map<std::string, std::unique_ptr<ParticleEffectGroup>>& m_groups;
+    std::map<int, ParticleEffectHandle> m_effects;
+    int m_nextId = 1;
 };
 
 // A cell's rectangle of a texture, in texture coordinates.
@@ -188,6 +216,9 @@ public:
     std::shared_ptr<ISpyConstants> constants;
     std::map<std::string, std::unique_ptr<ParticleEffectGroup>> effectGroups;
     std::unique_ptr<SidePanel> sidePanel;
+    // Lends the effect groups to the assembling grid.
+    Match3AssemblingEffects assemblingEffects { effectGroups };
+    std::unique_ptr<AssemblingGrid> assemblingGrid;
     std::unique_ptr<ArtefactPanel> artefactPanel;
     float speed = 1.0f;
     int flashCount = 0;
@@ -297,16 +328,6 @@ private:
     // The time bar and the timer panel.
     void ResetTimerPanel();
     void UpdateTimeBar(float s);
-    // The assembling grid of the level's artefact: built from its element
-    // of GameConstants.xml, rebuilt and attached to the panel for a level,
-    // updated each frame, given the developer's presses; its position is
-    // where the artefact is assembled.
-    void BuildAssemblingGrid(const tinyxml2::XMLElement* element);
-    void PrepareAssemblingGrid();
-    void UpdateAssemblingGrid(float s);
-    void AssemblingGridMouseDown(const Point& p);
-    void ReleaseAssemblingGrid();
-    Point AssemblingGridPosition() const;
     // The sun's effects: a sector that filled, the full ring, the active
     // sun.
     void AddSectorEffect(int sector);

@@ -13,6 +13,7 @@
 #include "gui/text_table.h"
 #include "match3/match3_layout.h"
 #include "state/artefacts/artefact_panel.h"
+#include "state/artefacts/assembling_grid.h"
 #include "state/game_info.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ void Match3::UpdateField(float s)
     if (receiveFlashTime >= 0.0f) {
         receiveFlashTime += 0.8f * s;
     }
-    UpdateAssemblingGrid(s);
+    assemblingGrid->Update(s);
     artefactPanel->Update(s);
     menuButtons.Update(s);
     if (shared.secondCampaign) {
@@ -303,7 +304,7 @@ bool Match3::MouseDown(const Point& p)
         return false;
     }
     DeveloperPress(p);
-    AssemblingGridMouseDown(p);
+    assemblingGrid->DebugMouseDown(p);
     if (hintWindow->IsHidden() || hintWindow->OnClick(p)) {
         if (frozenForTutorial) {
             frozenForTutorial = false;

@@ -11,6 +11,7 @@
 #include "match3/level_data.h"
 #include "state/artefacts/artefact_catalogue.h"
 #include "state/artefacts/artefact_panel.h"
+#include "state/artefacts/assembling_grid.h"
 #include "state/artefacts/artefact_picture.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
@@ -45,8 +46,11 @@ void Match3::LoadLevel()
 {
     levelEnding = false;
     paused = true;
-    PrepareAssemblingGrid();
+    // Rebuilt: a level loaded again keeps one item.
+    assemblingGrid->Release();
+    assemblingGrid->BuildForMatch3();
     artefactPanel->FillForLevel(false);
+    assemblingGrid->AttachToPanel(artefactPanel.get());
     const bool second = IsSecondCampaignType(info.GetCurrentGameType());
     const std::string levelName = info.getLevelFileName();
     if (second) {
@@ -152,7 +156,7 @@ void Match3::LoadEither(const std::string& levelName, bool second)
     shared.SetLevelKinds(level.kinds);
     LoadArtefactPictures();
     if (artefactIndex >= 0) {
-        artefactOrigin = AssemblingGridPosition() + constants->GetPoint("AssemblingCenterPos")
+        artefactOrigin = assemblingGrid->GetPosition() + constants->GetPoint("AssemblingCenterPos")
             - artefactCatalogue.GetArtefactAt(artefactIndex).GetBigShift();
     }
 

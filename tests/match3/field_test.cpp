@@ -9,6 +9,7 @@
 #include "gui/timed_action_queue.h"
 #include "match3/match3_field.h"
 #include "state/artefacts/artefact_catalogue.h"
+#include "state/artefacts/assembling_grid.h"
 #include "state/game_info.h"
 #include "tests/gui/controls/controls_test_support.h"
 #include "tests/match3/match3_test_support.h"
@@ -224,6 +225,31 @@ TEST_F(FieldTest, AFreshLoadBuildsTheLayoutAndTheClocks)
     // A started level is playable at once.
     EXPECT_FALSE(field->busy);
     EXPECT_FALSE(field->paused);
+}
+
+TEST_F(FieldTest, TheArtefactIsAssembledWhereTheConstantsSay)
+{
+    WriteWholeFile("Artefact.xml",
+        "<Artefacts><Artefact idArtefact=\"Art\" path=\"none\\\" bigShiftX=\"3\" bigShiftY=\"4\">"
+        "<element/><element/></Artefact></Artefacts>");
+    WithArtefacts();
+    WriteWholeFile(m_folder / "GameConstants.xml",
+        "<Root><Constants><AssemblingCenterPos x=\"10\" y=\"20\"/></Constants>"
+        "<AssemblingArtefacts><pos x=\"100\" y=\"200\"/></AssemblingArtefacts>"
+        "<AssembledArtefacts/></Root>");
+    field = std::make_unique<Match3>("GameField", nullptr);
+    match3test::PrepareBoard(*field, random);
+    Load({ "1A1", "111" });
+    ASSERT_GE(Match3::artefactIndex, 0);
+    EXPECT_EQ(Match3::artefactOrigin, Point(100 + 10 - 3, 200 + 20 - 4));
+    EXPECT_EQ(field->assemblingGrid->GetItemCount(), 1);
+    ASSERT_NE(field->assemblingGrid->FindItem("Art"), nullptr);
+    // Loaded again: the grid is rebuilt, not added to.
+    Load({ "1A1", "111" });
+    EXPECT_EQ(field->assemblingGrid->GetItemCount(), 1);
+    field->AcceptMessage(Message("ReleaseResources"));
+    EXPECT_EQ(field->assemblingGrid->GetItemCount(), 0);
+    EXPECT_EQ(Match3::artefactIndex, -1);
 }
 
 TEST_F(FieldTest, DifficultyAndCycleSetTimeAndDebris)
