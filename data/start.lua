@@ -8,6 +8,8 @@ GUI:LoadText("Text.xml")
 LoadParticles("Particles.xml")
 LoadEffectsGroup("Particles.xml", "Common")
 LoadEffects("Effects.xml")
+-- The weather of the backgrounds: its pictures, splash points and effects.
+InitPlaneRain()
 GUI:LoadLayers("Layers.xml")
 LoadArtefacts()
 StartGame()

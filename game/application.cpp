@@ -2,6 +2,7 @@
 
 #include "effects/effect_observer.h"
 #include "effects/particle_manager.h"
+#include "effects/rain.h"
 #include "effects/screensaver_links.h"
 #include "engine/core/conversions.h"
 #include "engine/core/math_utils.h"
@@ -170,6 +171,7 @@ void FillFreeFunctionLinks()
     links.loadArtefacts = [] { artefactCatalogue.Load(); };
     links.loadEffects = [](const std::string& path) { particleManager.LoadEffects(path); };
     links.loadParticles = [](const std::string& path) { particleManager.LoadParticles(path); };
+    links.initPlaneRain = [] { rain.InitPlaneRain(); };
 }
 
 void EmptyFreeFunctionLinks()
@@ -183,6 +185,7 @@ void EmptyFreeFunctionLinks()
     links.loadArtefacts = nullptr;
     links.loadEffects = nullptr;
     links.loadParticles = nullptr;
+    links.initPlaneRain = nullptr;
 }
 
 } // namespace
@@ -1038,6 +1041,10 @@ void Application::Shutdown()
         }
         break;
     }
+    // The rain's effects go before the observer that runs them, and its bolt
+    // with the resources.
+    rain.splashGroup.Destroy();
+    rain.boltTexture = nullptr;
     Core::g_resourceManager.DestroyAll();
     GetLog().ColoredMessage("Application shutdown!", "DarkBlue");
     if (gameInfo.IsDebugMode()) {

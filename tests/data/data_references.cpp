@@ -54,6 +54,9 @@ const char* const kOtherProgramFiles[] = {
     "Textures\\cur_normal.png",
     "Textures\\cur_active.png",
     "Textures\\cur_press.png",
+    // The rain's splash points and its picture.
+    "CountryRain.xml",
+    "textures\\rain2.png",
 };
 const char kSoundFolder[] = "sound\\";
 // Samples the transitions and the match-3 level's texts play by their own
@@ -70,9 +73,13 @@ const char* const kTextEffectFonts[] = { "ActiveFont", "TextInPanel17", "TimeIsO
     "UnderArtefact", "scores", "Round" };
 const char* const kTextEffectTexts[] = { "Round", "NoMovesReshuffle", "YouLoseLife", "HarryUpTimeIsOut",
     "PiecesOfArtefact", "TimeIsOut", "LevelComplete" };
-const char* const kProgramEffects[] = { "OneWildDot", "TimeSplash", "ArtefactFlame4" };
+const char* const kProgramEffects[] = { "OneWildDot", "TimeSplash", "ArtefactFlame4", "RainBlow", "Rain",
+    "RainNoise" };
 // The track of the time left counted into points at a level's end.
 const char* const kProgramTracks[] = { "ScoreTick" };
+// The bolt of the rain's lightning, and its thunder.
+const char kBoltPicture[] = "FlashLighting";
+const char* const kThunderSamples[] = { "Thunder1", "Thunder2", "Thunder3", "Thunder4", "Thunder5" };
 // Parameters of the transitions that name a layer, and those that name a Lua
 // function.
 const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName",
@@ -245,6 +252,10 @@ DataReferences Collector::Collect()
     }
     for (const char* track : kProgramTracks) {
         m_out.trackNames.push_back({ kProgram, track });
+    }
+    m_out.textureIds.push_back({ kProgram, kBoltPicture });
+    for (const char* sample : kThunderSamples) {
+        m_out.sampleNames.push_back({ kProgram, sample });
     }
     ReadFonSound();
     ReadKeyMap();

@@ -268,6 +268,11 @@ void WritePictures(Writer& out)
     out.Save("Textures/Match3/time_glint.png", EncodePng(DrawTimeGlint()));
     out.Save("Textures/Match3/time_fix.png", EncodePng(DrawTimeFix()));
 
+    // The rain, in the lower-case folder the program names it in, and the
+    // bolt of its lightning.
+    out.Save("textures/rain2.png", EncodePng(DrawRainStreaks()));
+    out.Save("Textures/Weather/lightning.png", EncodePng(DrawLightningBolt()));
+
     // Particle pictures live in the lower-case folder the effects files
     // assume for a bare picture name.
     out.Save("textures/Particles/spark.png", EncodePng(DrawParticleSpark()));

@@ -616,6 +616,49 @@ Image DrawStageBackground(int stage)
     return canvas.TakeImage();
 }
 
+// Falling rain, tiling seamlessly both ways: thin streaks in columns of 8
+// pixels, each of its own length and place, on nothing.
+Image DrawRainStreaks()
+{
+    Canvas canvas(256, 256);
+    const Rgba drop = Rgb(214, 224, 240);
+    canvas.Fill([&](float x, float y) {
+        const int column = static_cast<int>(x) / 8;
+        const uint32_t hash = static_cast<uint32_t>(column + 1) * 2654435761u;
+        const float phase = static_cast<float>((hash >> 8) & 255u) / 255.0f;
+        const float length = 0.12f + static_cast<float>((hash >> 16) & 63u) / 63.0f * 0.2f;
+        const float centre = 2.5f + static_cast<float>((hash >> 24) & 3u);
+        const float along = std::fmod(y / 256.0f + phase, 1.0f);
+        const float across = Clamp01(1.0f - std::fabs(x - static_cast<float>(column * 8) - centre) / 1.2f);
+        const float tail = along < length ? along / length : 0.0f;
+        return WithAlpha(drop, across * tail * 0.85f);
+    });
+    return canvas.TakeImage(drop);
+}
+
+// A lightning bolt from the top of the picture to the bottom: a jagged
+// white-blue stroke with a soft glow and one fork, on nothing.
+Image DrawLightningBolt()
+{
+    Canvas canvas(128, 512);
+    const Box all = Whole(canvas);
+    const float points[][2] = { { 70, 0 }, { 58, 60 }, { 76, 118 }, { 50, 190 }, { 66, 250 }, { 44, 330 },
+        { 62, 392 }, { 48, 452 }, { 60, 512 } };
+    const float fork[][2] = { { 50, 190 }, { 24, 240 }, { 30, 300 }, { 12, 350 } };
+    const Rgba glow = Rgb(150, 170, 255);
+    const Rgba core = Rgb(245, 248, 255);
+    const auto stroke = [&](const float (*line)[2], int count, float glowWidth, float coreWidth) {
+        for (int k = 0; k + 1 < count; ++k) {
+            const Shape segment = Capsule(line[k][0], line[k][1], line[k + 1][0], line[k + 1][1], coreWidth);
+            canvas.Draw(Soft(Grow(segment, glowWidth), glowWidth), WithAlpha(glow, 0.35f), all);
+            canvas.Draw(segment, core, all);
+        }
+    };
+    stroke(points, 9, 10.0f, 2.5f);
+    stroke(fork, 4, 6.0f, 1.5f);
+    return canvas.TakeImage(glow);
+}
+
 Image DrawGoldBar()
 {
     Canvas canvas(256, 16);

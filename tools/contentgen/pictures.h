@@ -63,6 +63,10 @@ Image DrawCoin();
 Image DrawTextGlow();
 Image DrawSkyGradient(); // 800 × 600, opaque
 Image DrawGoldBar(); // 256 × 16
+// 256 × 256 rain streaks that tile seamlessly, on transparency.
+Image DrawRainStreaks();
+// 128 × 512 lightning bolt from top to bottom, on transparency.
+Image DrawLightningBolt();
 // 800 × 600, opaque: the background of stage 1..7 in the screensaver.
 Image DrawStageBackground(int stage);
 // The option controls: a check box's empty box and the mark drawn over it
