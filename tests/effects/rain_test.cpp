@@ -9,6 +9,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/fake_gfx_device.h"
+#include "tests/engine/render/gl_pixel_support.h"
 #include "tests/engine/render/texture_test_support.h"
 #include "tests/support/log_lines.h"
 
@@ -394,6 +395,29 @@ TEST_F(RainDrawTest, TheFlashFillsTheScreenUntexturedAndBindsBackWhatWasBound)
     EXPECT_EQ(static_cast<int>(record.draws[0].vertices[0].color >> 24), 89);
     EXPECT_EQ(g_renderDevice.GetLastBoundTexture(), bound);
     EXPECT_EQ(record.texture, bound);
+}
+
+// On a real OpenGL context: a flash at full brightness adds 35 % white over
+// whatever is on the screen.
+class RainPixelTest : public pixeltest::OffscreenFrameTest {};
+
+TEST_F(RainPixelTest, TheFlashLightsTheWholeScreenAdditively)
+{
+    FakeRainLinks links;
+    Rain weather;
+    weather.SetLinks(&links);
+    weather.enabled = true;
+    weather.flashActive = true;
+    weather.flashCurve.addKey(255.0f);
+    weather.flashCurve.addKey(255.0f);
+    weather.flashDuration = 1.0f;
+    weather.flashTimer = 0.5f;
+    g_renderDevice.BeginFrame();
+    weather.DrawFlash();
+    // 255 x 0.35 = 89 added to the cleared frame.
+    const int lit = pixeltest::kBackground.r + 89;
+    pixeltest::ExpectPixel(400, 300, { lit, lit, lit }, 2);
+    pixeltest::ExpectPixel(2, 597, { lit, lit, lit }, 2);
 }
 
 } // namespace
