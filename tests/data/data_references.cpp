@@ -47,8 +47,11 @@ const char* const kPanelSections[] = { "HiddenObject", "Quest", "Altar" };
 const char* const kPanelPictureConstants[] = { "CellTextureId", "CellOffTextureId", "BackArtefactCompleteTexture",
     "BackArtefactIncompleteTexture" };
 const char kAltarWantedFile[] = "Levels\\AltarElementsWanted.xml";
+// The match-3 field's own constants, read before the section "Common".
+const char kFieldConstantsFile[] = "GameConstants.xml";
 const char* const kOtherProgramFiles[] = {
     "settings.ini",
+    "GenerateBonusFactors.xml",
     "GameInfoDefault.xml",
     "GameplayConst.xml",
     "Textures\\cur_normal.png",
@@ -752,12 +755,10 @@ void Collector::ReadArtefactPanel()
     }
     tinyxml2::XMLDocument constants;
     const Element* root = Load(constants, kConstantsFile, "GameplayConst");
-    for (const char* name : kPanelSections) {
-        const Element* section = root != nullptr ? root->FirstChildElement(name) : nullptr;
-        const std::string from = std::string(kConstantsFile) + ": " + name;
+    const auto readSection = [&](const Element* section, const std::string& from) {
         if (section == nullptr) {
             m_out.unreadable.push_back(from + " is missing");
-            continue;
+            return;
         }
         for (const char* constant : kPanelPictureConstants) {
             const Element* picture = section->FirstChildElement(constant);
@@ -768,7 +769,15 @@ void Collector::ReadArtefactPanel()
         m_out.fontNames.push_back({ from, countFont != nullptr ? Attribute(*countFont, "value") : "" });
         const Element* training = section->FirstChildElement("TrainArtefactId");
         m_out.artefactIds.push_back({ from, training != nullptr ? Attribute(*training, "value") : "" });
+    };
+    for (const char* name : kPanelSections) {
+        readSection(root != nullptr ? root->FirstChildElement(name) : nullptr, std::string(kConstantsFile) + ": " + name);
     }
+    AddProgramFile(kFieldConstantsFile);
+    tinyxml2::XMLDocument fieldConstants;
+    const Element* fieldRoot = Load(fieldConstants, kFieldConstantsFile, nullptr);
+    readSection(fieldRoot != nullptr ? fieldRoot->FirstChildElement("Constants") : nullptr,
+        std::string(kFieldConstantsFile) + ": Constants");
 
     AddProgramFile(kAltarWantedFile);
     tinyxml2::XMLDocument wanted;

@@ -29,6 +29,7 @@
 #include "gui/script/free_functions.h"
 #include "gui/script/lua_host.h"
 #include "match3/bonus_panels.h"
+#include "match3/level_data.h"
 #include "platform/audio_openal.h"
 #include "platform/screensaver_settings.h"
 #include "state/artefacts/artefact_catalogue.h"
@@ -38,6 +39,7 @@
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/log_lines.h"
 
 #include <lua.hpp>
 
@@ -207,6 +209,56 @@ TEST_F(SampleDataLoadTest, EveryLevelFieldFits)
         }
         EXPECT_GT(std::stof(level.time), 0.0f);
     }
+}
+
+// Every match-3 round of the level lists reads as the field reads it, with
+// no log line, and names no more pieces than its artefact has elements; the
+// first round of the campaign and of the bonus chests have exactly as many,
+// so they can be won. The bonus factors are all there.
+TEST_F(SampleDataLoadTest, Match3LevelsReadAsTheFieldReadsThem)
+{
+    LogLines log;
+    artefactCatalogue.Clear();
+    artefactCatalogue.Load();
+    log.Take(); // the pictures, which the catalogue's own test checks
+    for (const char* file : { "LevelList.xml", "BonusLevelList.xml" }) {
+        tinyxml2::XMLDocument list;
+        ASSERT_EQ(list.LoadFile(file), tinyxml2::XML_SUCCESS) << file;
+        bool firstRound = true;
+        for (const tinyxml2::XMLElement* stage = list.RootElement()->FirstChildElement(); stage != nullptr;
+             stage = stage->NextSiblingElement()) {
+            for (const tinyxml2::XMLElement* levels = stage->FirstChildElement("Levels"); levels != nullptr;
+                 levels = levels->NextSiblingElement("Levels")) {
+                if (levels->Attribute("type", "Match3") == nullptr) {
+                    continue;
+                }
+                const tinyxml2::XMLElement* round = levels->FirstChildElement("level");
+                const tinyxml2::XMLElement* artefact = levels->FirstChildElement("artefact");
+                for (; round != nullptr && artefact != nullptr; round = round->NextSiblingElement("level"),
+                     artefact = artefact->NextSiblingElement("artefact")) {
+                    const std::string name = round->Attribute("id");
+                    SCOPED_TRACE(name);
+                    const Match3LevelEntry level = LoadMatch3LevelEntry("level.xml", name);
+                    EXPECT_TRUE(level.valid);
+                    int pieces = 0;
+                    for (const auto& column : level.layout) {
+                        pieces += static_cast<int>(std::count(std::begin(column), std::end(column), 'A'));
+                    }
+                    const std::string id = artefact->Attribute("id");
+                    ASSERT_GE(artefactCatalogue.FindIndex(id), 0) << id;
+                    const int elements = artefactCatalogue.GetArtefact(id).GetElementCount();
+                    EXPECT_LE(pieces, elements) << id;
+                    if (firstRound) {
+                        EXPECT_EQ(pieces, elements) << id;
+                        firstRound = false;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(LoadBonusFactors("GenerateBonusFactors.xml").size(), kBonusFactorCount);
+    EXPECT_EQ(log.Take(), std::vector<std::string>());
+    artefactCatalogue.Clear();
 }
 
 TEST_F(SampleDataLoadTest, SoundListsLoadEverySoundTheDataAndTheProgramName)
