@@ -484,4 +484,44 @@ TEST_F(AssemblingTest, EachStateDrawsItsLook)
     EXPECT_EQ(Pictures(TakeDrawn()), Lines { "other" }) << "the tick";
 }
 
+TEST_F(AssemblingTest, TheFlightTheBurstAndTheBreakUpDrawTheirLooks)
+{
+    std::unique_ptr<ArtefactPanel> panel = MakePanel();
+    std::unique_ptr<Item> item = MakeItem(1, -1);
+    item->LoadTextures();
+    item->AttachToPanel(panel.get());
+    item->AddElement(0, false);
+    Run(*item, 0.25f);
+    TakeDrawn();
+    item->Draw();
+    const std::vector<paneltest::Drawn> burst = TakeDrawn();
+    ASSERT_GE(burst.size(), 2u);
+    EXPECT_EQ(burst.back().picture, "strip") << "the piece flashes, added to the screen";
+    EXPECT_EQ(effects.drawn.back(), "FlashCollected");
+
+    Run(*item, 4.0f);
+    ASSERT_EQ(item->GetState(), Item::Fly);
+    item->Draw();
+    EXPECT_TRUE(TakeDrawn().empty()) << "the flight has its own pass";
+    item->DrawFlight();
+    const std::vector<paneltest::Drawn> flight = TakeDrawn();
+    ASSERT_EQ(Pictures(flight), (Lines { "other", "other" }));
+    EXPECT_EQ(flight[0].rgb, 0u) << "its shadow first";
+    EXPECT_EQ(flight[1].rgb, 0xffffffu);
+
+    // A crystal breaking up tells the level once, as its first piece flies off.
+    std::unique_ptr<Item> crystal = MakeItem(0, 3);
+    crystal->LoadTextures();
+    crystal->StartCrystalFly();
+    crystal->Update(0.01f);
+    Run(*crystal, 3.0f);
+    crystal->Draw();
+    EXPECT_FALSE(TakeDrawn().empty());
+    EXPECT_TRUE(g_fieldMessages.empty());
+    Run(*crystal, 0.5f);
+    crystal->Draw();
+    crystal->Draw();
+    EXPECT_EQ(g_fieldMessages, Lines { "Crystal breaking started" });
+}
+
 } // namespace
