@@ -6,6 +6,9 @@
 #include "engine/system/settings.h"
 #include "gui/controls/control_services.h"
 #include "gui/controls/hint_window.h"
+#include "gui/factories.h"
+#include "gui/gui_manager.h"
+#include "gui/layer.h"
 #include "gui/timed_action_queue.h"
 #include "match3/match3_field.h"
 #include "state/artefacts/artefact_catalogue.h"
@@ -38,6 +41,19 @@ int Count(const std::vector<std::string>& list, const std::string& item)
 {
     return static_cast<int>(std::count(list.begin(), list.end(), item));
 }
+
+// A stage background that keeps the last "SetAlpha" it was given.
+class AlphaProbe : public Widget {
+public:
+    AlphaProbe(const std::string& name, const tinyxml2::XMLElement*) : Widget(name) {}
+    void AcceptMessage(const Message& message) override
+    {
+        if (message.getPublisher() == "SetAlpha") {
+            alpha = message.getIntegerParam();
+        }
+    }
+    int alpha = -1;
+};
 
 // A level entry named name of the given lines, time and chips.
 std::string Entry(const std::string& name, const std::vector<std::string>& lines, const std::string& time = "100",
@@ -370,6 +386,35 @@ TEST_F(FieldTest, SecondCampaignNumbersBonusChipsAndSkipsCollectedOnes)
     EXPECT_FLOAT_EQ(field->bonusChipChance, 0.4f);
     EXPECT_FLOAT_EQ(field->bonusLevelMoneyFactor, 0.17f / 3.0f);
     EXPECT_FLOAT_EQ(field->timeToLevel, 100.0f);
+}
+
+TEST_F(FieldTest, SecondCampaignSetsTheAlphaOfItsStageBackground)
+{
+    widgetFactory.Register({ "AlphaProbe", &CreateWidgetOf<AlphaProbe> });
+    WriteWholeFile(m_folder / "layers.xml",
+        "<Layers><Layer name=\"StageLayer_4\"><Controls><AlphaProbe name=\"Background\"/></Controls></Layer>"
+        "</Layers>");
+    Core::guiManager.LoadLayers(m_folder / "layers.xml");
+    Layer* layer = Core::guiManager.getLayer("StageLayer_4");
+    ASSERT_NE(layer, nullptr);
+    auto* background = dynamic_cast<AlphaProbe*>(layer->getWidget("Background"));
+    ASSERT_NE(background, nullptr);
+    // Bonus stage 1 shows background 4; without "alpha" odd levels are
+    // opaque and even ones clear.
+    struct Case {
+        int bonusLevel;
+        std::string extra;
+        int alpha;
+    } cases[] = { { 1, "", 255 }, { 2, "", 0 }, { 2, "alpha=\"128\"", 128 } };
+    for (const Case& c : cases) {
+        Player().currentGameType = "BonusMatch3";
+        Player().bonusLevel = c.bonusLevel;
+        gameInfo.bonusBoxes[0].levels[0].levelIds = { "L", "L" };
+        WriteLevels(Entry("L", { "111", "111" }, "100", c.extra));
+        field->AcceptMessage(Message("LoadLevel"));
+        EXPECT_EQ(background->alpha, c.alpha) << c.bonusLevel << " " << c.extra;
+    }
+    Core::guiManager.DeleteLayers();
 }
 
 // --- Frame and messages ------------------------------------------------------
