@@ -231,6 +231,8 @@ void Match3::LoadEither(const std::string& levelName, bool second)
         }
         slideOffset = slideProgress = 0.0f;
         frameAlpha = 1.0f;
+        // The saved lines give every cell; nothing of an earlier level stays.
+        ReleaseCells();
         levelLoaded = level.valid && RestoreField();
         fieldChanged = true;
     }

@@ -508,6 +508,11 @@ TEST_F(FieldTest, PausePreviewAndTheScreensaverFreezeTheField)
     field->Update(0.5f);
     EXPECT_FLOAT_EQ(Match3::previewTimer, 19.5f);
     EXPECT_FLOAT_EQ(field->levelTimer.target, target);
+    // Run out, the timer starts again at 30 s and a random part of 30 more.
+    field->Update(20.0f);
+    EXPECT_GE(Match3::previewTimer, 30.0f);
+    EXPECT_LT(Match3::previewTimer, 60.0f);
+    EXPECT_FLOAT_EQ(field->levelTimer.target, target);
     field->AcceptMessage(Message("SetPreviewSSMode", 0));
     EXPECT_FALSE(Match3::previewMode);
     field->Update(0.5f);
@@ -552,6 +557,14 @@ TEST_F(FieldTest, MessagesOfTheTable)
     EXPECT_EQ(dynamic_cast<const LetterText&>(*LowerEffectList[0]).font, "ActiveFont");
     field->AcceptMessage(Message("LoadGame"));
     EXPECT_FALSE(field->playIntro);
+    // Without a saved field to rebuild, a restored level is empty: nothing
+    // of the level before stays playable.
+    WriteLevels(Entry("L", { "111", "111" }));
+    field->AcceptMessage(Message("LoadLevel"));
+    EXPECT_EQ(match3test::TokenOf(*field, 0, 0), ".");
+    EXPECT_FALSE(field->levelLoaded);
+    EXPECT_TRUE(field->playIntro);
+    EXPECT_FALSE(field->busy);
     field->AcceptMessage(Message("Complete"));
     EXPECT_TRUE(field->levelOver);
 
