@@ -12,6 +12,7 @@ namespace {
 constexpr double kPiDouble = 3.14159265358979323846;
 // The score shows whole up to this many characters.
 const size_t kScoreLength = 7;
+const int kScoreWidth = 90;
 const float kDotSpacing = 0.05f;
 // Decimal energies such as 0.95 land a hair below their exact sector fill
 // in floating point; the fill is meant by the decimal value.
@@ -37,6 +38,19 @@ std::array<int, 7> SunSectorValues(float energy)
 }
 
 std::string ScoreText(float score) { return GUI::ShortenedCount(static_cast<int>(score), kScoreLength); }
+
+void DrawScore(float score)
+{
+    RenderDevice& device = g_renderDevice;
+    if (device.BindFont("ScoreBig") == nullptr) {
+        return;
+    }
+    const std::string text = ScoreText(score);
+    const int width = device.GetTextWidth(text);
+    const float scale = width > kScoreWidth ? static_cast<float>(kScoreWidth) / static_cast<float>(width) : 1.0f;
+    const float lineHeight = static_cast<float>(device.GetBoundFont().lineHeight);
+    device.PrintString(185, static_cast<int>(303.0f - lineHeight * scale * 0.5f), text, scale, 1, false);
+}
 
 float SlotGlowScale(float flashTime)
 {

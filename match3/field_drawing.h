@@ -19,6 +19,11 @@ std::array<int, 7> SunSectorValues(float energy);
 // replaced by "K" when it is longer than seven characters.
 std::string ScoreText(float score);
 
+// The score in the font "ScoreBig", right-aligned at x 185 on the line
+// centred at y 303, shrunk to at most 90 points wide; nothing without the
+// font.
+void DrawScore(float score);
+
 // The scale of a taken bonus's glow at the slot's flash time.
 float SlotGlowScale(float flashTime);
 

@@ -43,9 +43,13 @@ void DisplayTest::LoadContent(const std::vector<std::string>& leftOut)
     std::vector<PictureSize> pictures;
     std::copy_if(std::begin(kPictures), std::end(kPictures), std::back_inserter(pictures),
         [&wanted](const PictureSize& picture) { return wanted(picture.id); });
-    texteffecttest::LoadFontsAndPictures({}, wanted(kCounterFont) ? std::vector<std::string> { kCounterFont }
-                                                                  : std::vector<std::string> {},
-        pictures);
+    std::vector<std::string> fonts;
+    for (const char* font : { kCounterFont, kScoreFont }) {
+        if (wanted(font)) {
+            fonts.push_back(font);
+        }
+    }
+    texteffecttest::LoadFontsAndPictures({}, fonts, pictures);
     log.Take();
 }
 

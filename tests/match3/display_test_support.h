@@ -27,6 +27,7 @@ namespace displaytest {
 // texttest::WriteBlockFont: every character but the space advances 10,
 // lines are 16 high.
 const char kCounterFont[] = "ActiveFont";
+const char kScoreFont[] = "ScoreBig";
 const int kGlyphAdvance = 10;
 
 using texteffecttest::PictureSize;

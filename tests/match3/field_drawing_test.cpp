@@ -3,6 +3,8 @@
 // hint dots.
 #include "match3/field_drawing.h"
 
+#include "tests/match3/display_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -36,6 +38,37 @@ TEST(FieldDrawingTest, ScoreTextCutsTheThousandsOfLongScores)
     EXPECT_EQ(ScoreText(12345678.0f), "12345K");
     EXPECT_EQ(ScoreText(1234567.0f), "1234567");
     EXPECT_EQ(ScoreText(99.9f), "99");
+}
+
+using ScoreDrawTest = displaytest::DisplayTest;
+
+TEST_F(ScoreDrawTest, ScoreIsPrintedRightAlignedAt185)
+{
+    LoadContent();
+    g_renderDevice.BindFont(displaytest::kScoreFont);
+    const Platform::GfxTexture font = g_renderDevice.GetLastBoundTexture();
+    struct Case {
+        float score;
+        int glyphs;
+    } cases[] = { { 12345678.0f, 6 }, { 1234567.0f, 7 }, { 0.0f, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        TakeDraws();
+        DrawScore(c.score);
+        const std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].texture, font);
+        EXPECT_EQ(GlyphsOf(draws[0]), c.glyphs);
+        EXPECT_NEAR(MoveX(draws[0]) + displaytest::kGlyphAdvance * c.glyphs, 185.0f, 1.0f);
+    }
+}
+
+TEST_F(ScoreDrawTest, NoScoreWithoutItsFont)
+{
+    LoadContent({ displaytest::kScoreFont });
+    TakeDraws();
+    DrawScore(100.0f);
+    EXPECT_TRUE(TakeDraws().empty());
 }
 
 TEST(FieldDrawingTest, TilesFlipInByTheirAppearValue)
