@@ -101,10 +101,12 @@ const char* const kProgramPictures[] = {
     "Time", "Bubble", "TimeSrez", "TimeSrezBlick", "TimeFix",
 };
 // The fonts of the program's own texts: the developer overlay, the developer
-// view and the pause veil, the tooltips, the players' hint and the match-3
-// level's texts and round caption.
+// view and the pause veil, the tooltips, the players' hint, the match-3
+// level's texts and round caption, and the match-3 screen's score, bonus
+// counts and title.
 const char* const kProgramFonts[] = { "arial", "arialSmall", "ActiveFont", "Tutorial", "Hint", "Help",
-    "TextInPanel17", "TimeIsOut", "LevelComplete", "UnderArtefact", "scores", "Round" };
+    "TextInPanel17", "TimeIsOut", "LevelComplete", "UnderArtefact", "scores", "Round", "ScoreBig", "bonus",
+    "CountryName", "TextInPanel20" };
 // The texts the players' hint and the tutorial hints show.
 const char* const kHintStrings[] = { "Country1", "Country2", "Country3", "Country4", "Country5", "Country6",
     "Country7", "RoundSmall", "Cycle", "AltarOfThalorn" };

@@ -109,6 +109,12 @@ std::vector<FontRecipe> Fonts()
         { "Round", "DejaVuSerif-Bold.ttf", 36, gold },
         { "UnderArtefactISpy", "DejaVuSerif.ttf", 13, panel },
         { "AssemblingCount", "DejaVuSerif-Bold.ttf", 26, gold },
+        // The match-3 screen: the score, the bonus slots' counts, the side
+        // panel's title and its second line.
+        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, gold },
+        { "bonus", "DejaVuSans-Bold.ttf", 16, outlinedWhite },
+        { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold },
+        { "TextInPanel20", "DejaVuSans.ttf", 20, panel },
     };
 }
 
