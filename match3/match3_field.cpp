@@ -460,10 +460,6 @@ bool Match3::RestoreField()
     return false;
 }
 
-void Match3::ResetTimerPanel() {}
-
-void Match3::UpdateTimeBar(float /*s*/) {}
-
 void Match3::AddSectorEffect(int /*sector*/) {}
 
 void Match3::StartSunEffects(bool /*completed*/) {}

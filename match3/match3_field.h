@@ -6,6 +6,8 @@
 #include "gui/widget.h"
 #include "match3/match3_board.h"
 #include "match3/match3_game_state.h"
+#include "match3/time_bar.h"
+#include "match3/time_effects.h"
 #include "state/artefacts/assembling_services.h"
 #include "state/player_info.h"
 
@@ -159,7 +161,7 @@ struct TileRect {
     float v1 = 0.0f;
 };
 
-class Match3 : public Widget, protected Match3FieldServices, public Match3Board {
+class Match3 : public Widget, protected Match3FieldServices, public Match3Board, public TimeEffectsOwner {
 public:
     // Built by the widget factory from the layer element, on the program's
     // game state.
@@ -189,6 +191,15 @@ public:
 
     // The board's hooks.
     bool IsTutorialSuppressed(const std::string& name) const override;
+
+    // What the time effects reach of the field (match3_time.cpp).
+    ApproachValue& GetLevelTimer() override { return levelTimer; }
+    float GetTimeToLevel() const override { return timeToLevel; }
+    TimeBar& GetTimeBar() override { return timeBar; }
+    ParticleEffectGroup& GetSunEffects() override { return sunEffects; }
+    void SetTimeBonusRunning(bool running) override { timeBonusRunning = running; }
+    bool IsSecondCampaign() const override { return shared.secondCampaign; }
+    GameInfo& GetGameInfo() override { return info; }
 
     // Where the level's data lives; the game's own files unless a test
     // says otherwise.
@@ -252,6 +263,7 @@ public:
     ParticleEffectGroup effects;
     ParticleEffectGroup sunEffects;
     ApproachValue levelTimer { 0.0f, 200.0f, 0.0f };
+    TimeBar timeBar;
     bool carryingBonus = false;
     float carryTime = 0.0f;
     int collectedPieces = 0;

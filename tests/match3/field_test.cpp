@@ -768,4 +768,25 @@ TEST_F(FieldTest, ThePiecesTutorialFreezesTheFieldAndMarksThePath)
     EXPECT_TRUE(field->fieldChanged);
 }
 
+// --- Time bar ------------------------------------------------------------------
+
+TEST_F(FieldTest, EachLevelStartsWithAClearTimeBarThatTheFrameRuns)
+{
+    TimeBarBubble leftOver;
+    leftOver.y = 100.0f;
+    leftOver.lifetime = 10.0f;
+    field->timeBar.bubbles = { leftOver };
+    field->timeBar.maxInterval = 1000.0f;
+    field->timeBar.speedFactor = 2.0f;
+    Load({ "111", "111" });
+    EXPECT_TRUE(field->timeBar.bubbles.empty());
+    EXPECT_FLOAT_EQ(field->timeBar.spawnInterval, 0.0f);
+    EXPECT_FLOAT_EQ(field->timeBar.maxInterval, 0.9f);
+    EXPECT_FLOAT_EQ(field->timeBar.speedFactor, 0.9f);
+    // The frame makes bubbles rise in the bar.
+    Run(0.5f);
+    ASSERT_FALSE(field->timeBar.bubbles.empty());
+    EXPECT_GT(field->timeBar.bubbles.front().y, 40.0f);
+}
+
 } // namespace
