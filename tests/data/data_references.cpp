@@ -3,6 +3,7 @@
 #include "engine/render/font.h"
 #include "engine/resources/frame_sequence_files.h"
 #include "engine/system/paths.h"
+#include "match3/level_data.h"
 #include "tests/support/temp_folder.h"
 
 #include <tinyxml2.h>
@@ -663,10 +664,20 @@ void Collector::ReadLevelMap()
     if (root == nullptr) {
         return;
     }
-    // Every element from the first "Level" on is a level.
+    // Every element from the first "Level" on is a level. The field's chips
+    // of each kind it names play the kind's two strips.
     for (const Element* level = root->FirstChildElement("Level"); level != nullptr;
          level = level->NextSiblingElement()) {
-        Declare(m_out.levels, kLevelMapFile, Attribute(*level, "name"));
+        const std::string name = Attribute(*level, "name");
+        Declare(m_out.levels, kLevelMapFile, name);
+        for (char c : Attribute(*level, "chips")) {
+            const int kind = LevelChipKind(c);
+            if (kind >= 0) {
+                const std::string strip = "ChipAnim" + std::to_string(kind);
+                m_out.stripAnimationIds.push_back({ kLevelMapFile + (": " + name), strip + "_b" });
+                m_out.stripAnimationIds.push_back({ kLevelMapFile + (": " + name), strip + "_r" });
+            }
+        }
     }
 }
 
@@ -854,6 +865,7 @@ std::vector<std::string> FindBrokenReferences(const DataReferences& references)
     AddUndeclared(references.formattedTextIds, references.formattedTexts, broken);
     AddUndeclared(references.particleSystemNames, references.particleSystems, broken);
     AddUndeclared(references.effectNames, references.effects, broken);
+    AddUndeclared(references.stripAnimationIds, references.stripAnimations, broken);
     broken.insert(broken.end(), references.unreadable.begin(), references.unreadable.end());
     broken.insert(broken.end(), references.duplicates.begin(), references.duplicates.end());
     return broken;

@@ -43,6 +43,7 @@ struct DataReferences {
     std::vector<Reference> formattedTextIds; // formatted texts of the layers' controls
     std::vector<Reference> particleSystemNames; // systems the effects name
     std::vector<Reference> effectNames; // particle effects the program and the captions start by name
+    std::vector<Reference> stripAnimationIds; // the chips' strips of the kinds the levels name
 
     // Names declared.
     std::set<std::string> textures;

@@ -262,6 +262,12 @@ void WritePictures(Writer& out)
     }
 
     out.Save("Textures/Match3/coin.png", EncodePng(DrawCoin()));
+    for (int kind = 0; kind < kChipKinds; ++kind) {
+        out.Save("Textures/Match3/chip" + std::to_string(kind) + "_b.png",
+            EncodePng(DrawChipStrip(kind, ChipStrip::Glint)));
+        out.Save("Textures/Match3/chip" + std::to_string(kind) + "_r.png",
+            EncodePng(DrawChipStrip(kind, ChipStrip::Pulse)));
+    }
     const std::pair<const char*, BonusIcon> icons[] = { { "lightning", BonusIcon::Lightning },
         { "bomb", BonusIcon::Bomb }, { "hourglass", BonusIcon::Hourglass }, { "swap", BonusIcon::Swap } };
     for (const auto& icon : icons) {

@@ -2,6 +2,7 @@
 
 #include "tools/contentgen/repeatable_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -1109,6 +1110,80 @@ Image DrawTimeFix()
     canvas.Draw(Grow(RoundedRect(2.0f, 10.0f, 30.0f, 26.0f, 4.0f), 1.0f), kGoldDark, Whole(canvas));
     canvas.Draw(RoundedRect(2.0f, 10.0f, 30.0f, 26.0f, 4.0f), GoldLit(16.0f, 18.0f, 10.0f), Whole(canvas));
     return canvas.TakeImage(kGoldDark);
+}
+
+// --- Match-3 chip strips --------------------------------------------------------
+
+namespace {
+
+// The picture's colour at a point of its pixel grid, filtered over the four
+// nearest pixels (premultiplied, so that the clear border adds no colour);
+// transparent outside.
+void SampleChip(const Image& picture, float u, float v, float out[4])
+{
+    const int x0 = static_cast<int>(std::floor(u - 0.5f));
+    const int y0 = static_cast<int>(std::floor(v - 0.5f));
+    const float fx = u - 0.5f - static_cast<float>(x0);
+    const float fy = v - 0.5f - static_cast<float>(y0);
+    float sum[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+            const int x = x0 + dx;
+            const int y = y0 + dy;
+            if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) {
+                continue;
+            }
+            const float weight = (dx == 0 ? 1.0f - fx : fx) * (dy == 0 ? 1.0f - fy : fy);
+            const uint8_t* pixel = picture.At(x, y);
+            const float alpha = pixel[3] / 255.0f;
+            for (int c = 0; c < 3; ++c) {
+                sum[c] += weight * alpha * pixel[c];
+            }
+            sum[3] += weight * alpha;
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        out[c] = sum[3] > 0.0f ? sum[c] / sum[3] : 0.0f;
+    }
+    out[3] = sum[3];
+}
+
+} // namespace
+
+Image DrawChipStrip(int kind, ChipStrip strip)
+{
+    constexpr int kSide = 40;
+    const Image picture = DrawChip(kind);
+    const float toPicture = static_cast<float>(picture.width) / static_cast<float>(kSide);
+    Image out(kSide * kChipFrames, kSide);
+    for (int frame = 0; frame < kChipFrames; ++frame) {
+        const float t = static_cast<float>(frame) / static_cast<float>(kChipFrames - 1);
+        // The pulse swells up and back down over the strip.
+        const float swell = strip == ChipStrip::Pulse ? 1.0f - std::fabs(2.0f * t - 1.0f) : 0.0f;
+        const float scale = 1.0f + 0.1f * swell;
+        // The glint's band runs from beyond the left edge to beyond the right.
+        const float band = -10.0f + t * (kSide + 20.0f);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const float cx = (static_cast<float>(x) + 0.5f - kSide * 0.5f) / scale;
+                const float cy = (static_cast<float>(y) + 0.5f - kSide * 0.5f) / scale;
+                float colour[4];
+                SampleChip(picture, picture.width * 0.5f + cx * toPicture, picture.height * 0.5f + cy * toPicture,
+                    colour);
+                float light = 0.35f * swell;
+                if (strip == ChipStrip::Glint) {
+                    const float across = std::fabs((static_cast<float>(x) - band) + (static_cast<float>(y) - kSide * 0.5f) * 0.6f);
+                    light = std::max(0.0f, 0.7f * (1.0f - across / 4.0f));
+                }
+                uint8_t* pixel = out.At(frame * kSide + x, y);
+                for (int c = 0; c < 3; ++c) {
+                    pixel[c] = static_cast<uint8_t>(std::lround(colour[c] + (255.0f - colour[c]) * light));
+                }
+                pixel[3] = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, colour[3])));
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace ContentGen

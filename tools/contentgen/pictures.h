@@ -125,4 +125,12 @@ Image DrawTimeEdge();
 Image DrawTimeGlint();
 Image DrawTimeFix();
 
+// The match-3 field's animations of a chip kind (0..kChipKinds - 1): its
+// picture above cut down to 40 × 40, kChipFrames frames side by side. The
+// base strip sweeps a glint across the chip; the selection strip pulses it
+// larger and brighter and back.
+constexpr int kChipFrames = 8;
+enum class ChipStrip { Glint, Pulse };
+Image DrawChipStrip(int kind, ChipStrip strip);
+
 } // namespace ContentGen
