@@ -1,5 +1,6 @@
 #include "match3/match3_field.h"
 
+#include "effects/chip_destroyers.h"
 #include "effects/game_effect.h"
 #include "effects/particle_effect.h"
 #include "effects/letter_text.h"
@@ -76,6 +77,16 @@ void Match3FieldEffects::PlaySample(const std::string& name)
     if (samplePlayer != nullptr) {
         samplePlayer(name);
     }
+}
+
+void Match3FieldEffects::AddSquareDestroyerD(int kind, const Point& at, const std::string& sample, float delay)
+{
+    LowerEffectList.push_back(std::make_unique<SquareDestroyerD>(kind, at.x, at.y, sample, delay));
+}
+
+void Match3FieldEffects::AddSquareDestroyerMy(const Point& at)
+{
+    LowerEffectList.push_back(std::make_unique<SquareDestroyerMy>(at.x, at.y));
 }
 
 void Match3FieldEffects::AddComboText(int picture, const Point& at)

@@ -110,6 +110,10 @@ public:
     static SamplePlayer samplePlayer;
 
     void PlaySample(const std::string& name) override;
+    // The pieces of broken chips and covers and the burst over a chip that
+    // fades in place, in the lower effect list.
+    void AddSquareDestroyerD(int kind, const Point& at, const std::string& sample, float delay) override;
+    void AddSquareDestroyerMy(const Point& at) override;
     // The texts of a match and of a reshuffle, in the lower effect list.
     void AddComboText(int picture, const Point& at) override;
     void AddScoreLevitation(const std::string& text, const Point& at, int chainCount, bool flag) override;

@@ -362,6 +362,8 @@ void BasicResourceManager<Objects>::DestroyAll()
     };
     destroy(m_textures);
     destroy(m_rectangleTextures);
+    // A strip keeps a plain pointer to its "#id" texture.
+    m_stripAnimations.clear();
 }
 
 } // namespace Core

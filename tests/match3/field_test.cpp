@@ -1,7 +1,9 @@
 // The match-3 field widget without a device or resources: its level loaders
 // over small level files, its frame, messages, mouse handling and tutorials,
 // with the program's game state on a test player and recorded samples.
+#include "effects/chip_destroyers.h"
 #include "effects/game_effect.h"
+#include "effects/particle_effect.h"
 #include "effects/letter_text.h"
 #include "engine/system/settings.h"
 #include "gui/controls/control_services.h"
@@ -619,6 +621,26 @@ TEST_F(FieldTest, ReleasingDuringALightningLetsTheNextOneFinish)
     Run(0.1f);
     EXPECT_EQ(field->flashCount, 0);
     EXPECT_FALSE(field->busy);
+}
+
+TEST_F(FieldTest, BreakRequestsBecomePiecesAndBurstsInTheLowerList)
+{
+    Match3FieldEffects sink;
+    sink.AddSquareDestroyerD(-2, Point(60, 100), "IceBreak", 0.3f);
+    sink.AddSquareDestroyerMy(Point(20, 140));
+    ASSERT_EQ(LowerEffectList.size(), 2u);
+    const auto* pieces = dynamic_cast<const SquareDestroyerD*>(LowerEffectList[0].get());
+    ASSERT_NE(pieces, nullptr);
+    EXPECT_EQ(pieces->x, 60);
+    EXPECT_EQ(pieces->y, 100);
+    EXPECT_EQ(pieces->sample, "IceBreak");
+    EXPECT_FLOAT_EQ(pieces->time, -0.3f);
+    const auto* burst = dynamic_cast<const SquareDestroyerMy*>(LowerEffectList[1].get());
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FLOAT_EQ(burst->effect->posX, 20.0f);
+    EXPECT_FLOAT_EQ(burst->effect->posY, 140.0f);
+    ClearFieldEffects();
+    SquareDestroyerD::ForgetStripTextures();
 }
 
 // --- Mouse -------------------------------------------------------------------
