@@ -1,6 +1,7 @@
 #include "match3/match3_field.h"
 
 #include "effects/chip_destroyers.h"
+#include "effects/field_effects.h"
 #include "effects/game_effect.h"
 #include "effects/particle_effect.h"
 #include "effects/letter_text.h"
@@ -364,6 +365,13 @@ void Match3::ReleaseResources()
     levelLoaded = false;
 }
 
+void Match3::SetCellAppear(int column, int row, int value)
+{
+    if (InField(column, row)) {
+        cells[column][row].appear = value;
+    }
+}
+
 bool Match3::IsTutorialSuppressed(const std::string& name) const
 {
     return hintWindow->IsSuppressed(name);
@@ -471,7 +479,13 @@ bool Match3::RestoreField()
     return false;
 }
 
-void Match3::AddSectorEffect(int /*sector*/) {}
+void Match3::AddSectorEffect(int sector)
+{
+    const Color color = sector >= 0 && static_cast<size_t>(sector) < sectorColors.size()
+        ? sectorColors[static_cast<size_t>(sector)]
+        : Color();
+    GameEffectList.push_back(std::make_unique<NewSector>(this, 0.4f, color, sector, 1.0f, 10));
+}
 
 void Match3::StartSunEffects(bool /*completed*/) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/effect_observer.h"
+#include "effects/field_effects.h"
 #include "engine/core/value_types.h"
 #include "gui/controls/button_group.h"
 #include "gui/widget.h"
@@ -165,7 +166,11 @@ struct TileRect {
     float v1 = 0.0f;
 };
 
-class Match3 : public Widget, protected Match3FieldServices, public Match3Board, public TimeEffectsOwner {
+class Match3 : public Widget,
+               protected Match3FieldServices,
+               public Match3Board,
+               public TimeEffectsOwner,
+               public FieldEffectsOwner {
 public:
     // Built by the widget factory from the layer element, on the program's
     // game state.
@@ -204,6 +209,12 @@ public:
     void SetTimeBonusRunning(bool running) override { timeBonusRunning = running; }
     bool IsSecondCampaign() const override { return shared.secondCampaign; }
     GameInfo& GetGameInfo() override { return info; }
+
+    // What the field's own effects reach of it.
+    int& RunningFlashes() override { return flashCount; }
+    void TellField(const Message& message) override { AcceptMessage(message); }
+    void SetCellAppear(int column, int row, int value) override;
+    void SetFrameAlpha(float alpha) override { frameAlpha = alpha; }
 
     // Where the level's data lives; the game's own files unless a test
     // says otherwise.

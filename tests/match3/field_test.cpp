@@ -2,6 +2,7 @@
 // over small level files, its frame, messages, mouse handling and tutorials,
 // with the program's game state on a test player and recorded samples.
 #include "effects/chip_destroyers.h"
+#include "effects/field_effects.h"
 #include "effects/game_effect.h"
 #include "effects/particle_effect.h"
 #include "effects/letter_text.h"
@@ -583,28 +584,10 @@ TEST_F(FieldTest, MessagesOfTheTable)
 
 // Counts itself into the field's lightnings while it lives, as a lightning
 // does, and sends "FlashFinish" when it ends the last one.
-class TestFlash : public GameEffect {
-public:
-    explicit TestFlash(Match3& field) : GameEffect("Flash", 1.0f), m_field(field) { ++m_field.flashCount; }
-    bool IsFinished() override { return done; }
-    void Update(float) override {}
-    void Draw() override {}
-    void OnFinish() override
-    {
-        if (--m_field.flashCount == 0) {
-            m_field.AcceptMessage(Message("FlashFinish"));
-        }
-    }
-    bool done = false;
-
-private:
-    Match3& m_field;
-};
-
 TEST_F(FieldTest, ReleasingDuringALightningLetsTheNextOneFinish)
 {
     Board(kStillBoard);
-    LowerEffectList.push_back(std::make_unique<TestFlash>(*field));
+    LowerEffectList.push_back(std::make_unique<Flash>(field.get(), 20, 20, 60, 20, 1.0f, 0.0f, 10.0f));
     field->busy = true;
     field->killerSunRunning = true;
     field->AcceptMessage(Message("ReleaseResources"));
@@ -614,10 +597,10 @@ TEST_F(FieldTest, ReleasingDuringALightningLetsTheNextOneFinish)
 
     Board(kStillBoard);
     field->busy = true;
-    auto flash = std::make_unique<TestFlash>(*field);
-    TestFlash* running = flash.get();
+    auto flash = std::make_unique<Flash>(field.get(), 20, 20, 60, 20, 1.0f, 0.0f, 10.0f);
+    Flash* running = flash.get();
     LowerEffectList.push_back(std::move(flash));
-    running->done = true;
+    running->finished = true;
     Run(0.1f);
     EXPECT_EQ(field->flashCount, 0);
     EXPECT_FALSE(field->busy);
@@ -641,6 +624,47 @@ TEST_F(FieldTest, BreakRequestsBecomePiecesAndBurstsInTheLowerList)
     EXPECT_FLOAT_EQ(burst->effect->posY, 140.0f);
     ClearFieldEffects();
     SquareDestroyerD::ForgetStripTextures();
+}
+
+TEST_F(FieldTest, AFilledSectorSendsRaysInItsColour)
+{
+    Board(kStillBoard);
+    ASSERT_GE(field->sunSectors.size(), 3u);
+    field->sunSectors[2].value = 255;
+    Run(0.02f);
+    ASSERT_EQ(GameEffectList.size(), 1u);
+    const auto* rays = dynamic_cast<const NewSector*>(GameEffectList[0].get());
+    ASSERT_NE(rays, nullptr);
+    EXPECT_EQ(rays->sector, 2);
+    EXPECT_EQ(rays->rays.size(), 10u);
+    EXPECT_EQ(rays->color.b, field->sectorColors[2].b);
+    EXPECT_EQ(rays->color.g, field->sectorColors[2].g);
+    // Once: the sector is active now.
+    Run(0.02f);
+    EXPECT_EQ(GameEffectList.size(), 1u);
+}
+
+TEST_F(FieldTest, TheFieldsOwnEffectsReachItsCellsFrameAndLightningCount)
+{
+    Board(kStillBoard);
+    FieldAppearance sweep(0.5f, field.get(), false, 0.0f);
+    while (!sweep.IsFinished()) {
+        sweep.Update(0.5f);
+    }
+    EXPECT_FLOAT_EQ(field->frameAlpha, 0.0f);
+    EXPECT_EQ(field->cells[0][0].appear, 0);
+    EXPECT_EQ(field->cells[10][10].appear, 0);
+
+    // A lightning ends the field's wait with its last bolt.
+    field->busy = true;
+    LowerEffectList.push_back(std::make_unique<Flash>(field.get(), 20, 20, 60, 20, 1.0f, 0.0f, 0.1f));
+    LowerEffectList.push_back(std::make_unique<Flash>(field.get(), 60, 20, 100, 20, 1.0f, 0.08f, 0.1f));
+    EXPECT_EQ(field->flashCount, 2);
+    for (int frame = 0; frame < 20; ++frame) {
+        Run(0.02f);
+    }
+    EXPECT_EQ(field->flashCount, 0);
+    EXPECT_FALSE(field->busy);
 }
 
 // --- Mouse -------------------------------------------------------------------
