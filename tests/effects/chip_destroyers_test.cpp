@@ -53,23 +53,6 @@ protected:
         Core::g_resourceManager.LoadResource("animations.xml");
         log.Take();
     }
-
-    static float Least(const FakeGfxRecord::Draw& draw, float Platform::GfxVertex::*field)
-    {
-        float value = draw.vertices.at(0).*field;
-        for (const Platform::GfxVertex& v : draw.vertices) {
-            value = std::min(value, v.*field);
-        }
-        return value;
-    }
-    static float Most(const FakeGfxRecord::Draw& draw, float Platform::GfxVertex::*field)
-    {
-        float value = draw.vertices.at(0).*field;
-        for (const Platform::GfxVertex& v : draw.vertices) {
-            value = std::max(value, v.*field);
-        }
-        return value;
-    }
 };
 
 TEST_F(ChipDestroyersTest, FirstUpdateOnlyStartsTheClockAndPlaysTheSample)
@@ -91,8 +74,8 @@ TEST_F(ChipDestroyersTest, FirstUpdateOnlyStartsTheClockAndPlaysTheSample)
         EXPECT_FLOAT_EQ(dy, std::trunc(dy));
         EXPECT_LE(std::hypot(dx, dy), 10.0f);
         EXPECT_GE(std::hypot(dx, dy), 9.0f - 1.5f);
-        EXPECT_NEAR(Least(draws[i], &Platform::GfxVertex::u), i * 0.125f, 1e-5f);
-        EXPECT_NEAR(Most(draws[i], &Platform::GfxVertex::u), i * 0.125f + 0.125f, 1e-5f);
+        EXPECT_NEAR(MinOf(draws[i], &Platform::GfxVertex::u), i * 0.125f, 1e-5f);
+        EXPECT_NEAR(MaxOf(draws[i], &Platform::GfxVertex::u), i * 0.125f + 0.125f, 1e-5f);
         EXPECT_EQ(AlphaOf(draws[i]), 255);
         start.emplace_back(draws[i].world[12], draws[i].world[13]);
     }
@@ -176,8 +159,8 @@ TEST_F(ChipDestroyersTest, EachKindTakesItsRowOfTheStrips)
         ASSERT_EQ(draws.size(), 8u);
         for (const FakeGfxRecord::Draw& draw : draws) {
             EXPECT_EQ(draw.texture, PictureHandle(c.strip));
-            EXPECT_NEAR(Least(draw, &Platform::GfxVertex::v), c.v0, 1e-5f);
-            EXPECT_NEAR(Most(draw, &Platform::GfxVertex::v), c.v1, 1e-5f);
+            EXPECT_NEAR(MinOf(draw, &Platform::GfxVertex::v), c.v0, 1e-5f);
+            EXPECT_NEAR(MaxOf(draw, &Platform::GfxVertex::v), c.v1, 1e-5f);
         }
         // Covers burst wider than chips.
         const float radius = std::hypot(draws[0].world[12] - 100.0f, draws[0].world[13] - 100.0f);
@@ -213,10 +196,10 @@ TEST_F(ChipDestroyersTest, WhileWaitingAColourChipShowsItsFirstFrameAndACoverNot
         ASSERT_EQ(draws.size(), 1u);
         EXPECT_EQ(draws[0].texture, PictureHandle("chips"));
         // Frame 0 of four in a 256-wide texture, centred on the chip.
-        EXPECT_FLOAT_EQ(Least(draws[0], &Platform::GfxVertex::x), 80.0f);
-        EXPECT_FLOAT_EQ(Least(draws[0], &Platform::GfxVertex::y), 40.0f);
-        EXPECT_FLOAT_EQ(Least(draws[0], &Platform::GfxVertex::u), 0.0f);
-        EXPECT_NEAR(Most(draws[0], &Platform::GfxVertex::u), 40.0f / 256.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(MinOf(draws[0], &Platform::GfxVertex::x), 80.0f);
+        EXPECT_FLOAT_EQ(MinOf(draws[0], &Platform::GfxVertex::y), 40.0f);
+        EXPECT_FLOAT_EQ(MinOf(draws[0], &Platform::GfxVertex::u), 0.0f);
+        EXPECT_NEAR(MaxOf(draws[0], &Platform::GfxVertex::u), 40.0f / 256.0f, 1e-5f);
         lock.Draw();
         EXPECT_TRUE(TakeDraws().empty());
     }

@@ -72,23 +72,6 @@ protected:
         }
     }
 
-    static float Least(const FakeGfxRecord::Draw& draw, float Platform::GfxVertex::*field)
-    {
-        float value = draw.vertices.at(0).*field;
-        for (const Platform::GfxVertex& v : draw.vertices) {
-            value = std::min(value, v.*field);
-        }
-        return value;
-    }
-    static float Most(const FakeGfxRecord::Draw& draw, float Platform::GfxVertex::*field)
-    {
-        float value = draw.vertices.at(0).*field;
-        for (const Platform::GfxVertex& v : draw.vertices) {
-            value = std::max(value, v.*field);
-        }
-        return value;
-    }
-
     FakeField field;
 };
 
@@ -165,18 +148,18 @@ TEST_F(FieldEffectsTest, BoltIsTiledFromARandomStartAndItsEndsGlow)
         float position = 0.0f;
         for (size_t i = 0; i < tiles.size(); ++i) {
             const FakeGfxRecord::Draw& tile = tiles[i];
-            EXPECT_NEAR(Least(tile, &Platform::GfxVertex::x), position, 1e-3f);
-            const float width = Most(tile, &Platform::GfxVertex::x) - position;
-            EXPECT_NEAR(width, (Most(tile, &Platform::GfxVertex::u) - Least(tile, &Platform::GfxVertex::u)) * 128.0f,
+            EXPECT_NEAR(MinOf(tile, &Platform::GfxVertex::x), position, 1e-3f);
+            const float width = MaxOf(tile, &Platform::GfxVertex::x) - position;
+            EXPECT_NEAR(width, (MaxOf(tile, &Platform::GfxVertex::u) - MinOf(tile, &Platform::GfxVertex::u)) * 128.0f,
                 1e-2f);
             if (i > 0) {
-                EXPECT_FLOAT_EQ(Least(tile, &Platform::GfxVertex::u), 0.0f);
+                EXPECT_FLOAT_EQ(MinOf(tile, &Platform::GfxVertex::u), 0.0f);
             }
             if (i + 1 < tiles.size()) {
-                EXPECT_FLOAT_EQ(Most(tile, &Platform::GfxVertex::u), 1.0f);
+                EXPECT_FLOAT_EQ(MaxOf(tile, &Platform::GfxVertex::u), 1.0f);
             }
-            EXPECT_FLOAT_EQ(Least(tile, &Platform::GfxVertex::y), -16.0f);
-            EXPECT_FLOAT_EQ(Most(tile, &Platform::GfxVertex::y), 16.0f);
+            EXPECT_FLOAT_EQ(MinOf(tile, &Platform::GfxVertex::y), -16.0f);
+            EXPECT_FLOAT_EQ(MaxOf(tile, &Platform::GfxVertex::y), 16.0f);
             EXPECT_FLOAT_EQ(tile.world[12], 10.0f);
             EXPECT_FLOAT_EQ(tile.world[13], 20.0f);
             EXPECT_EQ(tile.destination, GfxBlendFactor::One);
@@ -187,10 +170,10 @@ TEST_F(FieldEffectsTest, BoltIsTiledFromARandomStartAndItsEndsGlow)
 
         const std::vector<FakeGfxRecord::Draw> balls = WithTexture(draws, PictureHandle("flash_ball"));
         ASSERT_EQ(balls.size(), 2u);
-        EXPECT_NEAR(Least(balls[0], &Platform::GfxVertex::x), 10 - bolt.ballSize1 / 2, 1e-3f);
-        EXPECT_NEAR(Most(balls[0], &Platform::GfxVertex::x) - Least(balls[0], &Platform::GfxVertex::x), bolt.ballSize1,
+        EXPECT_NEAR(MinOf(balls[0], &Platform::GfxVertex::x), 10 - bolt.ballSize1 / 2, 1e-3f);
+        EXPECT_NEAR(MaxOf(balls[0], &Platform::GfxVertex::x) - MinOf(balls[0], &Platform::GfxVertex::x), bolt.ballSize1,
             1e-3f);
-        EXPECT_NEAR(Least(balls[1], &Platform::GfxVertex::x), 310 - bolt.ballSize2 / 2, 1e-3f);
+        EXPECT_NEAR(MinOf(balls[1], &Platform::GfxVertex::x), 310 - bolt.ballSize2 / 2, 1e-3f);
         EXPECT_EQ(balls[1].destination, GfxBlendFactor::One);
     }
     // Normal blending again afterwards.

@@ -75,6 +75,24 @@ std::vector<FakeGfxRecord::Draw> DrawsWithTexture(
     return found;
 }
 
+float MinOf(const FakeGfxRecord::Draw& draw, float Platform::GfxVertex::*field)
+{
+    float value = draw.vertices.at(0).*field;
+    for (const Platform::GfxVertex& v : draw.vertices) {
+        value = std::min(value, v.*field);
+    }
+    return value;
+}
+
+float MaxOf(const FakeGfxRecord::Draw& draw, float Platform::GfxVertex::*field)
+{
+    float value = draw.vertices.at(0).*field;
+    for (const Platform::GfxVertex& v : draw.vertices) {
+        value = std::max(value, v.*field);
+    }
+    return value;
+}
+
 std::vector<FakeGfxRecord::Draw> DrawTaker::Take()
 {
     std::vector<FakeGfxRecord::Draw> draws(m_record.draws.begin() + static_cast<long>(m_taken), m_record.draws.end());

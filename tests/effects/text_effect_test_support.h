@@ -56,6 +56,10 @@ Platform::GfxTexture LoadedPictureHandle(const std::string& id);
 std::vector<FakeGfxRecord::Draw> DrawsWithTexture(
     const std::vector<FakeGfxRecord::Draw>& draws, Platform::GfxTexture texture);
 
+// The least and the largest value of one field of a draw's vertices.
+float MinOf(const FakeGfxRecord::Draw& draw, float Platform::GfxVertex::*field);
+float MaxOf(const FakeGfxRecord::Draw& draw, float Platform::GfxVertex::*field);
+
 // The draws a recording device made since the last take.
 class DrawTaker {
 public:

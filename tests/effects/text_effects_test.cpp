@@ -20,24 +20,6 @@ using TextEffectsTest = TextEffectTest;
 
 const float kNear = 1e-4f;
 
-float MaxOf(const FakeGfxRecord::Draw& draw, float Platform::GfxVertex::*field)
-{
-    float most = draw.vertices.at(0).*field;
-    for (const Platform::GfxVertex& v : draw.vertices) {
-        most = std::max(most, v.*field);
-    }
-    return most;
-}
-
-float MinOf(const FakeGfxRecord::Draw& draw, float Platform::GfxVertex::*field)
-{
-    float least = draw.vertices.at(0).*field;
-    for (const Platform::GfxVertex& v : draw.vertices) {
-        least = std::min(least, v.*field);
-    }
-    return least;
-}
-
 bool IsAdditive(const FakeGfxRecord::Draw& draw) { return draw.destination == Platform::GfxBlendFactor::One; }
 
 // --- ComboText ------------------------------------------------------------------
