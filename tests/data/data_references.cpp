@@ -66,20 +66,20 @@ const char kSoundFolder[] = "sound\\";
 // Samples the transitions and the match-3 level's texts play by their own
 // names.
 const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCrossSlide", "FlyWindow", "Ready",
-    "Go", "LevelComplete", "TimeUp" };
+    "Go", "LevelComplete", "TimeUp", "ChipUnlock", "IceBreak", "Boom" };
 // What the match-3 level's texts and round caption look up by themselves:
 // pictures, fonts, texts and the caption's spark; the bonus panel's icons,
 // the time bar's pictures and effects, and the fonts of the score, the bonus
 // slots and the side panel's title.
 const char* const kTextEffectPictures[] = { "Match3Coin", "ReadyText", "GoText", "Chain1Tex", "Chain2Tex",
     "Chain3Tex", "LightningSmallIcon", "BombSmallIcon", "HourglassSmallIcon", "SwapSmallIcon", "Time", "Bubble",
-    "TimeSrez", "TimeSrezBlick", "TimeFix" };
+    "TimeSrez", "TimeSrezBlick", "TimeFix", "squarePieces", "squarePieces2", "flash", "flash_ball", "DotJpg" };
 const char* const kTextEffectFonts[] = { "ActiveFont", "TextInPanel17", "TimeIsOut", "LevelComplete",
     "UnderArtefact", "scores", "Round", "ScoreBig", "bonus", "CountryName", "TextInPanel20" };
 const char* const kTextEffectTexts[] = { "Round", "NoMovesReshuffle", "YouLoseLife", "HarryUpTimeIsOut",
     "PiecesOfArtefact", "TimeIsOut", "LevelComplete" };
 const char* const kProgramEffects[] = { "OneWildDot", "TimeSplash", "ArtefactFlame4", "RainBlow", "Rain",
-    "RainNoise" };
+    "RainNoise", "ChipDestroy" };
 // The track of the time left counted into points at a level's end.
 const char* const kProgramTracks[] = { "ScoreTick" };
 // The bolt of the rain's lightning, and its thunder.

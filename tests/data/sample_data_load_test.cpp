@@ -99,6 +99,7 @@ const char* const kProgramPictures[] = {
     "Light", "Match3Coin", "ReadyText", "GoText", "Chain1Tex", "Chain2Tex", "Chain3Tex",
     "LightningSmallIcon", "BombSmallIcon", "HourglassSmallIcon", "SwapSmallIcon",
     "Time", "Bubble", "TimeSrez", "TimeSrezBlick", "TimeFix",
+    "squarePieces", "squarePieces2", "flash", "flash_ball", "DotJpg",
 };
 // The fonts of the program's own texts: the developer overlay, the developer
 // view and the pause veil, the tooltips, the players' hint, the match-3

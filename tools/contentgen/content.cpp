@@ -279,6 +279,11 @@ void WritePictures(Writer& out)
     out.Save("Textures/Match3/time_edge.png", EncodePng(DrawTimeEdge()));
     out.Save("Textures/Match3/time_glint.png", EncodePng(DrawTimeGlint()));
     out.Save("Textures/Match3/time_fix.png", EncodePng(DrawTimeFix()));
+    out.Save("Textures/Match3/square_pieces.png", EncodePng(DrawSquarePieces()));
+    out.Save("Textures/Match3/square_pieces2.png", EncodePng(DrawCoverPieces()));
+    out.Save("Textures/Match3/flash.png", EncodePng(DrawFlashBolt()));
+    out.Save("Textures/Match3/flash_ball.png", EncodePng(DrawFlashBall()));
+    out.Save("Textures/Match3/sector_ray.png", EncodePng(DrawSectorRay()));
 
     // The rain, in the lower-case folder the program names it in, and the
     // bolt of its lightning.

@@ -790,6 +790,97 @@ Image DrawChip(int kind)
     return canvas.TakeImage(Shade(look.colour, 0.3f));
 }
 
+// --- Broken chips and lightning ------------------------------------------------
+
+namespace {
+
+// One shard of a 32 x 32 cell at (x0, y0): a jagged polygon that differs
+// with its index, lit from the top left.
+void DrawShard(Canvas& canvas, float x0, float y0, int index, Rgba colour, float alpha)
+{
+    const int corners = 4 + index % 3;
+    std::vector<Point2> shard;
+    for (int i = 0; i < corners; ++i) {
+        const float a = (index * 0.7f) + i * 2.0f * kPi / corners;
+        const float r = 8.0f + static_cast<float>((index * 5 + i * 3) % 6);
+        shard.push_back({ x0 + 16.0f + r * Cos(a), y0 + 16.0f + r * Sin(a) });
+    }
+    const Box box = BoundsOf(shard, 2.0f);
+    canvas.Draw(Grow(Polygon(shard), 1.0f), WithAlpha(Shade(colour, 0.35f), alpha), box);
+    canvas.Draw(
+        Polygon(shard),
+        [=](float x, float y) {
+            const float t = Clamp01(((x - x0) + (y - y0)) / 48.0f);
+            return WithAlpha(Mix(Mix(colour, Rgb(255, 255, 255), 0.4f), Shade(colour, 0.7f), t), alpha);
+        },
+        box);
+}
+
+} // namespace
+
+Image DrawSquarePieces()
+{
+    Canvas canvas(256, 512);
+    for (int kind = 0; kind < 16; ++kind) {
+        for (int piece = 0; piece < 8; ++piece) {
+            DrawShard(canvas, piece * 32.0f, kind * 32.0f, piece + kind, kChips[kind % kChipKinds].colour, 1.0f);
+        }
+    }
+    return canvas.TakeImage(kChips[0].colour);
+}
+
+Image DrawCoverPieces()
+{
+    Canvas canvas(256, 128);
+    // Rows from the top: double ice, lock, ice, debris.
+    const Rgba looks[4] = { Rgb(150, 200, 240), Rgb(150, 150, 160), Rgb(200, 235, 255), Rgb(120, 96, 70) };
+    const float alphas[4] = { 0.85f, 1.0f, 0.7f, 1.0f };
+    for (int row = 0; row < 4; ++row) {
+        for (int piece = 0; piece < 8; ++piece) {
+            DrawShard(canvas, piece * 32.0f, row * 32.0f, piece * 2 + row, looks[row], alphas[row]);
+        }
+    }
+    return canvas.TakeImage(looks[0]);
+}
+
+Image DrawFlashBolt()
+{
+    Canvas canvas(128, 32);
+    // A zigzag that meets the middle line at both ends, so tiles join.
+    const float ys[] = { 16.0f, 9.0f, 21.0f, 12.0f, 24.0f, 8.0f, 18.0f, 11.0f, 16.0f };
+    const int count = static_cast<int>(sizeof(ys) / sizeof(ys[0]));
+    for (int i = 0; i + 1 < count; ++i) {
+        const float x0 = i * 128.0f / (count - 1);
+        const float x1 = (i + 1) * 128.0f / (count - 1);
+        const Box box { x0 - 6.0f, 0.0f, x1 + 6.0f, 32.0f };
+        canvas.Draw(Soft(Capsule(x0, ys[i], x1, ys[i + 1], 2.5f), 4.0f), WithAlpha(Rgb(150, 190, 255), 0.6f), box);
+        canvas.Draw(Capsule(x0, ys[i], x1, ys[i + 1], 1.2f), Rgb(255, 255, 255), box);
+    }
+    return canvas.TakeImage(Rgb(255, 255, 255));
+}
+
+Image DrawFlashBall()
+{
+    Canvas canvas(32, 32);
+    canvas.Fill([](float x, float y) {
+        const float r = std::sqrt((x - 16.0f) * (x - 16.0f) + (y - 16.0f) * (y - 16.0f)) / 15.0f;
+        const float glow = Clamp01(1.0f - r);
+        return WithAlpha(Mix(Rgb(120, 170, 255), Rgb(255, 255, 255), glow), glow * glow);
+    });
+    return canvas.TakeImage(Rgb(255, 255, 255));
+}
+
+Image DrawSectorRay()
+{
+    Canvas canvas(128, 16);
+    canvas.Fill([](float x, float y) {
+        const float along = Clamp01(1.0f - x / 128.0f);
+        const float across = Clamp01(1.0f - std::fabs(y - 8.0f) / 8.0f);
+        return WithAlpha(Rgb(255, 255, 255), along * across * across);
+    });
+    return canvas.TakeImage(Rgb(255, 255, 255));
+}
+
 // --- Particles ----------------------------------------------------------------
 
 Image DrawParticleSpark()

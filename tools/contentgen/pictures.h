@@ -133,4 +133,18 @@ constexpr int kChipFrames = 8;
 enum class ChipStrip { Glint, Pulse };
 Image DrawChipStrip(int kind, ChipStrip strip);
 
+// The pieces a broken chip bursts into: 256 x 512, sixteen rows of eight
+// 32 x 32 shards, kind 0 in the top row, in the chips' colours (kinds past
+// the drawn chips repeat them). The covers' and the debris' pieces: 256 x
+// 128, four rows, from the bottom debris (-1), ice (-2), lock (-3) and
+// double ice (-4).
+Image DrawSquarePieces();
+Image DrawCoverPieces();
+// The lightning: a jagged bolt that tiles along x (128 x 32, white, for
+// additive drawing), the glow at its ends (32 x 32) and the soft ray of a
+// filled sun sector (128 x 16).
+Image DrawFlashBolt();
+Image DrawFlashBall();
+Image DrawSectorRay();
+
 } // namespace ContentGen
