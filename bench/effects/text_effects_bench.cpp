@@ -29,7 +29,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -43,13 +42,6 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kCountedFrames = 600;
 
 const char* const kFonts[] = { "LevelComplete", "Round", "scores" };
-
-double ThreadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The texts of one busy frame.
 struct Scene {
@@ -120,18 +112,7 @@ void BM_TextEffectsFrame(benchmark::State& state)
         scene.Restart();
     };
 
-    constexpr int kEmptyFrames = 50;
-    const double emptyStart = ThreadCpuSeconds();
-    for (int i = 0; i < kEmptyFrames; ++i) {
-        DrawBenchFrame([] {});
-    }
-    const double emptyFrame = (ThreadCpuSeconds() - emptyStart) / kEmptyFrames;
-
-    const double start = ThreadCpuSeconds();
-    for (auto _ : state) {
-        frame();
-    }
-    const double perFrame = (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
+    MeasureBenchFrames(state, frame);
 
     // The allocations of each Update, over a whole caption and more.
     long wordAllocations = 0;
@@ -159,8 +140,6 @@ void BM_TextEffectsFrame(benchmark::State& state)
         DrawBenchFrame([&] { scene.Draw(); });
         scene.Restart();
     }
-    state.counters["cpu_ms_per_frame"] = perFrame * 1e3;
-    state.counters["cpu_ms_beyond_empty"] = (perFrame - emptyFrame) * 1e3;
     state.counters["word_update_allocations_per_frame"] = static_cast<double>(wordAllocations) / kCountedFrames;
     state.counters["score_update_allocations_per_frame"] = static_cast<double>(scoreAllocations) / kCountedFrames;
     state.counters["caption_update_allocations_per_frame"] =

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,4 +87,33 @@ inline void DrawBenchFrame(const std::function<void()>& draw)
     g_renderDevice.PopOrtho();
     g_renderDevice.GetGfx()->ReadBackBuffer(0, 0, 1, 1, pixel);
     g_renderDevice.EndFrame();
+}
+
+// The CPU time this thread has used, in seconds.
+inline double BenchThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Runs `frame` for every iteration of the benchmark and reports the main
+// thread's CPU time of one ("cpu_ms_per_frame") and the same less that of an
+// empty drawn frame ("cpu_ms_beyond_empty").
+inline void MeasureBenchFrames(benchmark::State& state, const std::function<void()>& frame)
+{
+    constexpr int kEmptyFrames = 50;
+    const double emptyStart = BenchThreadCpuSeconds();
+    for (int i = 0; i < kEmptyFrames; ++i) {
+        DrawBenchFrame([] {});
+    }
+    const double emptyFrame = (BenchThreadCpuSeconds() - emptyStart) / kEmptyFrames;
+
+    const double start = BenchThreadCpuSeconds();
+    for (auto _ : state) {
+        frame();
+    }
+    const double perFrame = (BenchThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = perFrame * 1e3;
+    state.counters["cpu_ms_beyond_empty"] = (perFrame - emptyFrame) * 1e3;
 }
