@@ -2,10 +2,12 @@
 
 #include "effects/effect_observer.h"
 #include "effects/field_effects.h"
+#include "engine/render/vertex_buffer.h"
 #include "engine/core/value_types.h"
 #include "gui/controls/button_group.h"
 #include "gui/widget.h"
 #include "match3/match3_board.h"
+#include "match3/field_frame.h"
 #include "match3/match3_game_state.h"
 #include "match3/time_bar.h"
 #include "match3/time_effects.h"
@@ -201,6 +203,9 @@ public:
     // The board's hooks.
     bool IsTutorialSuppressed(const std::string& name) const override;
 
+    // Lays the frame's pieces out from the cells of the level.
+    void BuildFrame();
+
     // What the time effects reach of the field (match3_time.cpp).
     ApproachValue& GetLevelTimer() override { return levelTimer; }
     float GetTimeToLevel() const override { return timeToLevel; }
@@ -279,6 +284,10 @@ public:
     ParticleEffectGroup sunEffects;
     ApproachValue levelTimer { 0.0f, 200.0f, 0.0f };
     TimeBar timeBar;
+    // The frame round the playable cells, built once per level
+    // (match3_draw.cpp): its pieces, and their quads in one batch.
+    std::vector<FramePiece> framePieces;
+    VertexBuffer frameQuads;
     bool carryingBonus = false;
     float carryTime = 0.0f;
     int collectedPieces = 0;

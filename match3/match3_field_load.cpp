@@ -240,6 +240,7 @@ void Match3::LoadEither(const std::string& levelName, bool second)
     // 17, 18, 19.
     fieldOrigin = CentredFieldOrigin(fieldWidth, fieldHeight);
     BuildBackgroundTiles();
+    BuildFrame();
     RecordColumnTops();
     // 20, 21, 22.
     QueueLoadTutorials();

@@ -835,4 +835,31 @@ TEST_F(FieldTest, EachLevelStartsWithAClearTimeBarThatTheFrameRuns)
     EXPECT_GT(field->timeBar.bubbles.front().y, 40.0f);
 }
 
+TEST_F(FieldTest, EachLevelLaysOutTheFrameRoundItsCellsInOneBatch)
+{
+    Load({ "1" });
+    // One cell: the four corner pieces, each 80 x 80, from the cell's
+    // corners less 20 points.
+    ASSERT_EQ(field->framePieces.size(), 4u);
+    const int pieces[] = { 34, 12, 36, 14 };
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(field->framePieces[i].piece, pieces[i]);
+        EXPECT_EQ(field->framePieces[i].rect.width, 80);
+    }
+    ASSERT_EQ(field->frameQuads.GetVertexCount(), 24);
+    // The first piece's quad on the screen: from the field's corner less 60.
+    float left = 1e9f;
+    float bottom = 1e9f;
+    for (int v = 0; v < 6; ++v) {
+        left = std::min(left, field->frameQuads.GetVertices()[v].x);
+        bottom = std::min(bottom, field->frameQuads.GetVertices()[v].y);
+    }
+    EXPECT_FLOAT_EQ(left, static_cast<float>(field->fieldOrigin.x - 60));
+    EXPECT_FLOAT_EQ(bottom, static_cast<float>(field->fieldOrigin.y - 60));
+
+    // A new level lays out its own frame.
+    Load({ "11", "1." });
+    EXPECT_EQ(field->framePieces.size(), 8u); // an L, as FieldFrameTest lays it out
+}
+
 } // namespace
