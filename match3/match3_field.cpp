@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
+#include "engine/sound/sound_system.h"
 #include "gui/controls/control_services.h"
 #include "gui/controls/hand_button.h"
 #include "gui/controls/hint_window.h"
@@ -487,7 +488,18 @@ void Match3::AddSectorEffect(int sector)
     GameEffectList.push_back(std::make_unique<NewSector>(this, 0.4f, color, sector, 1.0f, 10));
 }
 
-void Match3::StartSunEffects(bool /*completed*/) {}
+void Match3::StartSunEffects(bool completed)
+{
+    if (completed) {
+        // The last sector has just filled: the burner flares over the sun.
+        GameEffectList.push_back(std::make_unique<SunBurner>(0.5f, &sunField));
+        return;
+    }
+    // The full sun is shown: its ring and its rays.
+    const Color ringColor(static_cast<uint8_t>(RandomInt(205)), static_cast<uint8_t>(RandomInt(205) + 50), 0, 255);
+    GameEffectList.push_back(std::make_unique<SunRing>(0.2f, ringColor));
+    GameEffectList.push_back(std::make_unique<ActiveSun>());
+}
 
 void Match3::ShowHurryUpText()
 {
@@ -511,3 +523,99 @@ void Match3::AimCarriedBonus(const Point& /*p*/) {}
 void Match3::UseCarriedBonus() {}
 
 void Match3::StartKillerSun() {}
+
+// Destroying a cell comes with the bonuses; until then the killer sun's
+// rays reach their cells and leave them as they are.
+void Match3::DestroyCell(int /*column*/, int /*row*/) {}
+
+void Match3::CountLevelStat(const std::string& column)
+{
+    info.IncLevelStat(column);
+}
+
+void Match3::PlaySunSample(const std::string& name, float volumeFactor)
+{
+    Sound::g_soundSystem.SetSampleVolumeFactor(name, volumeFactor);
+    PlayFieldSample(name);
+}
+
+// --- What the sun effects reach of the field ------------------------------------
+
+void Match3SunField::AddSunPulse(float amount)
+{
+    m_field.sunPulse += amount;
+}
+
+void Match3SunField::CountLevelStat(const std::string& column)
+{
+    m_field.CountLevelStat(column);
+}
+
+void Match3SunField::SetKillerSunRunning(bool running)
+{
+    m_field.killerSunRunning = running;
+}
+
+void Match3SunField::SetSunFull(bool full)
+{
+    m_field.sunFull = full;
+}
+
+void Match3SunField::SetBusy(bool busy)
+{
+    m_field.busy = busy;
+}
+
+Point Match3SunField::GetFieldOrigin() const
+{
+    return m_field.fieldOrigin;
+}
+
+ApproachValue& Match3SunField::SunEnergy()
+{
+    return m_field.sunEnergy;
+}
+
+int Match3SunField::GetSunSectorValue(int index) const
+{
+    const std::vector<SunSector>& sectors = m_field.sunSectors;
+    return index >= 0 && static_cast<size_t>(index) < sectors.size() ? sectors[static_cast<size_t>(index)].value : 0;
+}
+
+void Match3SunField::SetSunSectorValue(int index, int value)
+{
+    std::vector<SunSector>& sectors = m_field.sunSectors;
+    if (index >= 0 && static_cast<size_t>(index) < sectors.size()) {
+        sectors[static_cast<size_t>(index)].value = value;
+    }
+}
+
+int Match3SunField::GetSunSectorCount() const
+{
+    return static_cast<int>(m_field.sunSectors.size());
+}
+
+void Match3SunField::DestroyCell(int column, int row)
+{
+    m_field.DestroyCell(column, row);
+}
+
+void Match3SunField::FallAndRefill()
+{
+    m_field.FallAndRefill();
+}
+
+void Match3SunField::StartFieldEffect(const std::string& name, float x, float y)
+{
+    ParticleEffect* effect = m_field.AddEffect(name).Get();
+    if (effect) {
+        effect->posX = x;
+        effect->posY = y;
+        effect->Reset();
+    }
+}
+
+void Match3SunField::PlaySunSample(const std::string& name, float volumeFactor)
+{
+    m_field.PlaySunSample(name, volumeFactor);
+}

@@ -2,6 +2,7 @@
 
 #include "effects/effect_observer.h"
 #include "effects/field_effects.h"
+#include "effects/sun_effects.h"
 #include "engine/core/value_types.h"
 #include "engine/render/vertex_buffer.h"
 #include "gui/controls/button_group.h"
@@ -168,6 +169,32 @@ struct TileRect {
     float v1 = 0.0f;
 };
 
+class Match3;
+
+// The field as its sun effects change it.
+class Match3SunField : public SunEffectsOwner {
+public:
+    explicit Match3SunField(Match3& field) : m_field(field) {}
+
+    void AddSunPulse(float amount) override;
+    void CountLevelStat(const std::string& column) override;
+    void SetKillerSunRunning(bool running) override;
+    void SetSunFull(bool full) override;
+    void SetBusy(bool busy) override;
+    Point GetFieldOrigin() const override;
+    ApproachValue& SunEnergy() override;
+    int GetSunSectorValue(int index) const override;
+    void SetSunSectorValue(int index, int value) override;
+    int GetSunSectorCount() const override;
+    void DestroyCell(int column, int row) override;
+    void FallAndRefill() override;
+    void StartFieldEffect(const std::string& name, float x, float y) override;
+    void PlaySunSample(const std::string& name, float volumeFactor) override;
+
+private:
+    Match3& m_field;
+};
+
 class Match3 : public Widget,
                protected Match3FieldServices,
                public Match3Board,
@@ -308,6 +335,8 @@ public:
     bool playIntro = true;
     float collectingScale = 0.0f;
     float collectingProgress = 0.0f;
+    // What the sun effects reach of the field.
+    Match3SunField sunField { *this };
     // The level's entry loaded and built: without it the field stays empty,
     // never times out and writes no result.
     bool levelLoaded = false;
@@ -375,4 +404,10 @@ private:
     void UseCarriedBonus();
     void StartKillerSun();
 
+public:
+    // The killer sun destroys one target cell.
+    void DestroyCell(int column, int row);
+    // The level's statistics row, for the sun effects.
+    void CountLevelStat(const std::string& column);
+    void PlaySunSample(const std::string& name, float volumeFactor);
 };

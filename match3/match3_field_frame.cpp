@@ -2,6 +2,7 @@
 #include "match3/match3_field.h"
 
 #include "effects/game_effect.h"
+#include "effects/particle_effect.h"
 #include "effects/round_caption.h"
 #include "engine/core/math_utils.h"
 #include "engine/system/settings.h"
@@ -155,7 +156,10 @@ void Match3::UpdateSunSectors()
                     each.active = true;
                 }
                 PlayFieldSample("SunComplete");
-                sunEffects.StartEffect("SunActive");
+                if (ParticleEffect* active = sunEffects.StartEffect("SunActive").Get()) {
+                    active->posX = 504.0f;
+                    active->posY = 38.0f;
+                }
                 StartSunEffects(true);
             }
         } else if (sector.active && sector.value < 10) {

@@ -6,6 +6,7 @@
 #include "effects/game_effect.h"
 #include "effects/particle_effect.h"
 #include "effects/letter_text.h"
+#include "effects/sun_effects.h"
 #include "engine/system/settings.h"
 #include "gui/controls/control_services.h"
 #include "gui/controls/hint_window.h"
@@ -665,6 +666,62 @@ TEST_F(FieldTest, TheFieldsOwnEffectsReachItsCellsFrameAndLightningCount)
     }
     EXPECT_EQ(field->flashCount, 0);
     EXPECT_FALSE(field->busy);
+}
+
+// --- Sun effects -----------------------------------------------------------
+
+// The effects of the upper list whose name is given.
+int CountUpperEffects(const std::string& name)
+{
+    return static_cast<int>(std::count_if(GameEffectList.begin(), GameEffectList.end(),
+        [&name](const std::unique_ptr<GameEffect>& effect) { return effect->name == name; }));
+}
+
+TEST_F(FieldTest, TheLastSectorStartsTheBurnerAndTheFullSunItsRingAndRays)
+{
+    Board(kStillBoard);
+    for (SunSector& sector : field->sunSectors) {
+        sector.value = 255;
+    }
+    Run(0.01f);
+    EXPECT_EQ(CountUpperEffects("SunBurner"), 1);
+    EXPECT_EQ(std::count(g_samples.begin(), g_samples.end(), "SunComplete"), 1);
+
+    field->sunState = 1;
+    field->slideOffset = 0.0f;
+    Run(0.01f);
+    EXPECT_EQ(field->sunState, 2);
+    EXPECT_EQ(CountUpperEffects("SunRing"), 1);
+    EXPECT_EQ(CountUpperEffects("ActiveSun"), 1);
+}
+
+TEST_F(FieldTest, AKillerSunEmptiesTheSunAndFreesTheFieldUnlessTheListsAreCleared)
+{
+    Board(kStillBoard);
+    field->sunFull = true;
+    field->sunEnergy.Reset(1.0f);
+    GameEffectList.push_back(std::make_unique<KillerSun>(std::vector<Point> { Point(1, 1) }, &field->sunField));
+    EXPECT_TRUE(field->killerSunRunning);
+    EXPECT_FALSE(field->sunFull);
+    field->busy = true;
+    for (int frame = 0; frame < 200 && !GameEffectList.empty(); ++frame) {
+        Run(0.05f);
+    }
+    EXPECT_TRUE(GameEffectList.empty());
+    EXPECT_FALSE(field->killerSunRunning);
+    EXPECT_FALSE(field->busy);
+    EXPECT_EQ(field->sunEnergy.target, 0.0f);
+    for (const SunSector& sector : field->sunSectors) {
+        EXPECT_EQ(sector.value, 0);
+    }
+
+    // Cleared while it runs: its end never comes, and the field does not
+    // stay marked as running it, so the sun can charge again.
+    field->sunFull = true;
+    GameEffectList.push_back(std::make_unique<KillerSun>(std::vector<Point> { Point(1, 1) }, &field->sunField));
+    field->AcceptMessage(Message("ReleaseResources"));
+    EXPECT_TRUE(GameEffectList.empty());
+    EXPECT_FALSE(field->killerSunRunning);
 }
 
 // --- Mouse -------------------------------------------------------------------
