@@ -1,10 +1,13 @@
 #include "effects/reward_movers.h"
 
+#include "effects/effect_observer.h"
 #include "effects/particle_manager.h"
+#include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/system/log.h"
+#include "gui/controls/control_services.h"
 #include "gui/gui_manager.h"
 #include "gui/message.h"
 
@@ -34,7 +37,110 @@ void AddKeys(SplinePath<float>& path, std::initializer_list<float> keys)
     path.CalculateGradient(false);
 }
 
+// The level statistics of the bonuses by index.
+const char* const kBonusStatistics[] = { "gL", "gB", "gS", "gT" };
+const int kMoneyBag = 4;
+const int kMoneyBagCell = 18;
+
 } // namespace
+
+BonusMover::BonusMover(const glm::vec3& from, const glm::vec3& to, int index, float moverRate, RewardMoverOwner* field)
+    : BonusMover(from, to, index, moverRate, field,
+          index % 5 >= 0 && index % 5 < 4 ? kBonusStatistics[index % 5] : std::string())
+{
+}
+
+BonusMover::BonusMover(const glm::vec3& from, const glm::vec3& to, int index, float moverRate, RewardMoverOwner* field,
+    const std::string& statistic)
+    : GameEffect("BonusMover", moverRate), owner(field), start(from), end(to), bonus(index)
+{
+    if (!statistic.empty()) {
+        owner->CountLevelStat(statistic);
+    }
+    GUI::PlayControlSample("FallenVisBonus");
+    const float x0 = from.x;
+    const float y0 = from.y;
+    const float x1 = to.x;
+    const float y1 = to.y;
+    // The chip swings out somewhere beside the straight way.
+    const float r = RandomFloat((x1 + 50.0f) - (x0 - 50.0f)) + (x0 - 50.0f);
+    AddKeys(pathX, { x0, x0, r, x1, x1 });
+    AddKeys(pathY, { y0, y0 - 60.0f, (r - x1) * 0.4f + y1, y1, y1 });
+    AddKeys(pathScale, { 1.0f, 1.15f, 1.15f, 1.15f, 1.0f });
+    flame = owner->GetFieldEffects().StartEffect("BonusFlame");
+    if (ParticleEffect* effect = flame.Get()) {
+        const Point origin = owner->GetFieldOrigin();
+        effect->posX = x0 - static_cast<float>(origin.x);
+        effect->posY = y0 - static_cast<float>(origin.y);
+        effect->Reset();
+    }
+}
+
+void BonusMover::Update(float dt) { progress += rate * dt; }
+
+bool BonusMover::IsFinished() { return killed || progress >= 1.0f; }
+
+void BonusMover::DrawChip(int cell) const
+{
+    const float p = progress;
+    const float x = pathX.getGlobalFrame(p) + 20.0f;
+    const float y = pathY.getGlobalFrame(p) + 20.0f;
+    if (ParticleEffect* effect = flame.Get()) {
+        const Point origin = owner->GetFieldOrigin();
+        effect->posX = x - static_cast<float>(origin.x);
+        effect->posY = y - static_cast<float>(origin.y);
+    }
+    RectangleTexture* squares = owner->GetSquaresTexture();
+    if (squares == nullptr) {
+        return;
+    }
+    squares->Bind();
+    const float s = pathScale.getGlobalFrame(p);
+    g_renderDevice.PushMatrix();
+    g_renderDevice.Translate(x, y, 0.0f);
+    g_renderDevice.Scale(s, s, 1.0f);
+    g_renderDevice.DrawTexturedRectUV(Rect(-20, -20, 40, 40), AtlasCellUV(cell));
+    g_renderDevice.PopMatrix();
+}
+
+void BonusMover::Draw() { DrawChip(bonus + 14); }
+
+void BonusMover::OnFinish()
+{
+    owner->ReceiveBonus(bonus);
+    if (ParticleEffect* effect = flame.Get()) {
+        effect->Finish();
+    }
+}
+
+MoneyBagMover::MoneyBagMover(const glm::vec3& from, const glm::vec3& to, float moverRate, RewardMoverOwner* field)
+    : BonusMover(from, to, kMoneyBag, moverRate, field, "gC")
+{
+    name = "MoneyBagMover";
+}
+
+void MoneyBagMover::Update(float dt)
+{
+    BonusMover::Update(dt);
+    if (!boomStarted && progress > 0.9f) {
+        boomStarted = true;
+        ParticleEffectHandle boom = owner->GetFieldEffects().StartEffect("StatBoom1");
+        if (ParticleEffect* effect = boom.Get()) {
+            const Point origin = owner->GetFieldOrigin();
+            effect->posX = end.x + 20.0f - static_cast<float>(origin.x);
+            effect->posY = end.y + 20.0f - static_cast<float>(origin.y);
+            effect->Reset();
+        }
+    }
+}
+
+void MoneyBagMover::Draw()
+{
+    // The bag fades out over the last tenth, as the burst starts.
+    g_renderDevice.PushAlpha(ClampFloat(0.0f, 1.0f, (1.0f - progress) * 10.0f));
+    DrawChip(kMoneyBagCell);
+    g_renderDevice.PopAlpha();
+}
 
 BonusStoreMover::BonusStoreMover(
     const glm::vec3& from, const glm::vec3& to, const std::string& item, int stock, float delay)

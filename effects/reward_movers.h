@@ -1,18 +1,81 @@
 #pragma once
 
-// Rewards that fly to their places: here a bonus bought in the coin store,
-// flying from the store's offer to the store's bonus panel with a flame.
+// Rewards that fly to their places: a collected bonus chip to its slot, a
+// money bag to the coin slot, and a bonus bought in the coin store from the
+// store's offer to the store's bonus panel, each with a flame.
 
 #include "effects/game_effect.h"
 #include "effects/particle_effect.h"
 #include "engine/core/spline.h"
+#include "engine/core/value_types.h"
+#include "gui/particle_effect_handle.h"
 
 #include <glm/vec3.hpp>
 
 #include <string>
 
+class ParticleEffectGroup;
 class ParticleManager;
 class RectangleTexture;
+
+// What the field's flying rewards reach of the field.
+class RewardMoverOwner {
+public:
+    virtual ~RewardMoverOwner() = default;
+
+    // The field's bottom-left corner on the screen.
+    virtual Point GetFieldOrigin() const = 0;
+    // The group whose effects the field draws in field coordinates.
+    virtual ParticleEffectGroup& GetFieldEffects() = 0;
+    // The chips' atlas, null when it is missing.
+    virtual RectangleTexture* GetSquaresTexture() const = 0;
+    // The reward handed over at the end of a flight (bonus index 0..4).
+    virtual void ReceiveBonus(int bonus) = 0;
+    // One more of the level's statistic of that column.
+    virtual void CountLevelStat(const std::string& column) = 0;
+};
+
+// A collected bonus chip flying in screen coordinates from its cell to the
+// top-left corner of its slot, swelling on the way, with a flame in the
+// field's effects; the field receives the bonus when it ends, also when it
+// was killed.
+class BonusMover : public GameEffect {
+public:
+    BonusMover(const glm::vec3& start, const glm::vec3& end, int bonus, float rate, RewardMoverOwner* owner);
+
+    void Update(float dt) override;
+    bool IsFinished() override;
+    void Draw() override;
+    void OnFinish() override;
+
+    RewardMoverOwner* owner;
+    glm::vec3 start;
+    glm::vec3 end;
+    int bonus;
+    SplinePath<float> pathX;
+    SplinePath<float> pathY;
+    SplinePath<float> pathScale;
+    ParticleEffectHandle flame; // the field's effect; gone once it died
+
+protected:
+    // The mover's own part of the flight, for a money bag.
+    BonusMover(const glm::vec3& start, const glm::vec3& end, int bonus, float rate, RewardMoverOwner* owner,
+        const std::string& statistic);
+    // The chip at its place on the path, in the atlas cell.
+    void DrawChip(int cell) const;
+};
+
+// A money bag flying to the coin slot like a bonus chip; near the end a
+// burst starts at the slot and the bag fades out.
+class MoneyBagMover : public BonusMover {
+public:
+    MoneyBagMover(const glm::vec3& start, const glm::vec3& end, float rate, RewardMoverOwner* owner);
+
+    void Update(float dt) override;
+    void Draw() override;
+
+    bool boomStarted = false;
+};
 
 // A bought bonus: it waits for its delay, flies with its own flame to the
 // store's bonus panel, tells the panel's counter once on arrival, and lives
