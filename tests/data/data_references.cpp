@@ -79,7 +79,8 @@ const char* const kTextEffectFonts[] = { "ActiveFont", "TextInPanel17", "TimeIsO
 const char* const kTextEffectTexts[] = { "Round", "NoMovesReshuffle", "YouLoseLife", "HarryUpTimeIsOut",
     "PiecesOfArtefact", "TimeIsOut", "LevelComplete" };
 const char* const kProgramEffects[] = { "OneWildDot", "TimeSplash", "ArtefactFlame4", "RainBlow", "Rain",
-    "RainNoise", "ChipDestroy", "BonusFlame" };
+    "RainNoise", "ChipDestroy", "BonusFlame",
+    "StatBoom1" };
 // The track of the time left counted into points at a level's end.
 const char* const kProgramTracks[] = { "ScoreTick" };
 // The bolt of the rain's lightning, and its thunder.
