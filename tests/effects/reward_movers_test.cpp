@@ -5,6 +5,7 @@
 #include "effects/effect_observer.h"
 #include "effects/particle_effect.h"
 #include "effects/particle_manager.h"
+#include "engine/resources/resource_manager.h"
 #include "tests/effects/text_effect_test_support.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,52 @@ TEST_F(RewardMoversTest, MoneyBagStartsItsBurstOnceNearTheEndAndFadesOut)
         bag.Update(0.01f);
     }
     EXPECT_EQ(field.effects.GetCount(), 2u) << "started once";
+}
+
+TEST_F(RewardMoversTest, ChipIsDrawnFromItsAtlasCellOnThePathAndTheBagFades)
+{
+    LoadFontsAndPictures({}, {}, { { "squares", 512, 256 } });
+    FakeRewardField field(observer);
+    field.squares = Core::g_resourceManager.GetTexture("#squares");
+    ASSERT_NE(field.squares, nullptr);
+    BonusMover chip(glm::vec3(300.0f, 200.0f, 0.0f), glm::vec3(640.0f, 500.0f, 0.0f), 1, 0.35f, &field);
+    chip.Draw();
+    std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    // At the start: the cell's centre; the Bomb chip is atlas cell 15,
+    // column 1 of row 2.
+    EXPECT_FLOAT_EQ(draws[0].world[12], 320.0f);
+    EXPECT_FLOAT_EQ(draws[0].world[13], 220.0f);
+    EXPECT_NEAR(MinOf(draws[0], &Platform::GfxVertex::u), 0.078125f, 1e-3f);
+    EXPECT_NEAR(MaxOf(draws[0], &Platform::GfxVertex::u), 0.15625f, 1e-3f);
+    EXPECT_NEAR(MinOf(draws[0], &Platform::GfxVertex::v), 1.0f - 3 * 0.15625f, 1e-3f);
+    EXPECT_NEAR(MaxOf(draws[0], &Platform::GfxVertex::v), 1.0f - 2 * 0.15625f, 1e-3f);
+    // The flame follows the chip, in field coordinates.
+    const ParticleEffect* flame = chip.flame.Get();
+    ASSERT_NE(flame, nullptr);
+    EXPECT_FLOAT_EQ(flame->posX, 320.0f - 200.0f);
+    EXPECT_FLOAT_EQ(flame->posY, 220.0f - 100.0f);
+    // At the end: the slot's centre.
+    chip.progress = 1.0f;
+    chip.Draw();
+    draws = TakeDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_FLOAT_EQ(draws[0].world[12], 660.0f);
+    EXPECT_FLOAT_EQ(draws[0].world[13], 520.0f);
+
+    MoneyBagMover bag(glm::vec3(300.0f, 200.0f, 0.0f), glm::vec3(700.0f, 500.0f, 0.0f), 0.35f, &field);
+    bag.progress = 0.5f;
+    bag.Draw();
+    draws = TakeDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(AlphaOf(draws[0]), 255);
+    // Cell 18: column 4 of row 2.
+    EXPECT_NEAR(MinOf(draws[0], &Platform::GfxVertex::u), 4 * 0.078125f, 1e-3f);
+    bag.progress = 0.95f;
+    bag.Draw();
+    draws = TakeDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_NEAR(AlphaOf(draws[0]), 127, 1);
 }
 
 TEST_F(RewardMoversTest, MoverWhoseFlameDiedOrWasNeverFoundTouchesNothing)
