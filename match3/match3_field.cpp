@@ -473,13 +473,6 @@ void Match3::EndLevel(bool /*won*/)
     levelOver = true;
 }
 
-void Match3::SaveField() {}
-
-bool Match3::RestoreField()
-{
-    return false;
-}
-
 void Match3::AddSectorEffect(int sector)
 {
     const Color color = sector >= 0 && static_cast<size_t>(sector) < sectorColors.size()

@@ -386,10 +386,19 @@ private:
     void StartLevel();
     // The level ends as won or lost: here it only stops.
     void EndLevel(bool won);
-    // The field is written to the player's record.
+    // "SaveGame": a decided level records its result, a running one writes
+    // the field into the player's record.
     void SaveField();
-    // A saved field is rebuilt into the cells; false when there is none.
+    // The saved field rebuilt into the cells, with its time, score, sun and
+    // collected pieces; false when the record holds none.
     bool RestoreField();
+    // A save of a level whose time ran out: the loss, counted once.
+    void RecordLossOnSave();
+    // The result of a second-campaign level lost, written once.
+    void RecordSecondCampaignLoss();
+    // A save of a level already won but not yet ended: here only the screen
+    // that follows; the won result comes with the level's end.
+    void RecordWinOnSave();
     // The time bar and the timer panel.
     void ResetTimerPanel();
     void UpdateTimeBar(float s);

@@ -341,6 +341,8 @@ public:
     void setSunCollected(int sun) { Active().sunCollected = sun; }
     float getLevelTime() { return Active().levelTime; }
     void setLevelTime(float time) { Active().levelTime = time; }
+    int getTimeBonus() { return Active().timeBonus; }
+    void setTimeBonus(int bonus) { Active().timeBonus = bonus; }
     float getTimeToLevel() { return Active().timeToLevel; }
     void setTimeToLevel(float time) { Active().timeToLevel = time; }
     float getTotalTime() { return Active().totalTime; }

@@ -92,6 +92,9 @@ public:
     std::map<std::string, int> globalUses;
     bool isArtefactSwapped = false;
     float levelTime = 0.0f;
+    // The points of the last match-3 level's time left, for its statistics;
+    // never saved.
+    int timeBonus = 0;
     float timeToLevel = 0.0f;
     float totalTime = 0.0f;
     float difficultyLevel = 0.0f;

@@ -919,4 +919,160 @@ TEST_F(FieldTest, EachLevelLaysOutTheFrameRoundItsCellsInOneBatch)
     EXPECT_EQ(field->framePieces.size(), 8u); // an L, as FieldFrameTest lays it out
 }
 
+// --- Saved field -------------------------------------------------------------
+
+// A 5 x 3 level of the artefact "Art" (two elements), laid out for a save.
+const std::vector<std::string> kSavedBoard = {
+    "0 f+ A1 M L",
+    "3 2z B _ #",
+    "1 2 3 4 0",
+};
+
+TEST_F(FieldTest, ARunningLevelIsSavedAndContinuedWhereItStood)
+{
+    WithArtefacts();
+    Load({ "11111", "11111", "11111" });
+    Board(kSavedBoard);
+    field->levelLoaded = true;
+    field->ChipAt(2, 1)->bonusSerial = 2;
+    field->levelTimer.Reset(35.25f);
+    field->scoreDisplay.Reset(0.0f);
+    field->scoreDisplay.SetTarget(1234567.0f);
+    field->sunEnergy.Reset(0.5f);
+    field->collectedPieces = 0;
+    field->piecesInFlight = { 0 };
+    field->AcceptMessage(Message("SaveGame"));
+
+    const SavedMatch3State& saved = Player().match3State;
+    EXPECT_EQ(saved.artefactBegin, "1") << "the piece on its way counts as collected";
+    EXPECT_EQ(saved.timeText, "35.25");
+    EXPECT_EQ(saved.scoreText, "1234567");
+    EXPECT_EQ(saved.sunEnergyText, "0.5");
+    ASSERT_EQ(saved.lines.size(), 11u);
+    for (const std::string& line : saved.lines) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 11) << line;
+    }
+    EXPECT_EQ(saved.lines[0], "1|2|3|4|0|V|V|V|V|V|V|");
+    EXPECT_EQ(saved.lines[1], "3|62|-4N2|E|B|V|V|V|V|V|V|");
+    EXPECT_EQ(saved.lines[2], "0|55|-11|-1|-3|V|V|V|V|V|V|");
+
+    // Continued: no intro, the same cells, the numbered bonus keeps its
+    // number, the piece is collected, the clocks stand where they stood.
+    field->ReleaseCells();
+    field->piecesInFlight.clear();
+    field->AcceptMessage(Message("LoadGame"));
+    field->AcceptMessage(Message("LoadLevel"));
+    EXPECT_TRUE(field->levelLoaded);
+    EXPECT_FALSE(field->busy);
+    const std::vector<std::vector<std::string>> expected = {
+        { "1", "2", "3", "4", "0" },
+        { "3", "2z", "B", "_", "#" },
+        { "0", "f+", "A1", "M", "L" },
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            EXPECT_EQ(match3test::TokenOf(*field, column, row), expected[row][column]) << column << "," << row;
+            EXPECT_EQ(field->CellAt(column, row)->appear, 255);
+        }
+    }
+    EXPECT_EQ(match3test::TokenOf(*field, 5, 0), ".");
+    EXPECT_EQ(field->ChipAt(2, 1)->bonusSerial, 2);
+    EXPECT_EQ(field->collectedPieces, 1);
+    EXPECT_FLOAT_EQ(field->levelTimer.target, 35.25f);
+    EXPECT_FLOAT_EQ(field->levelTimer.current, 35.25f);
+    EXPECT_EQ(field->scoreDisplay.target, 1234567.0f);
+    EXPECT_FLOAT_EQ(field->sunEnergy.target, 0.5f);
+    EXPECT_FALSE(field->sunFull);
+}
+
+TEST_F(FieldTest, ADamagedOrMissingSavedFieldIsLoggedAndNeverReadPast)
+{
+    WithArtefacts();
+    LogLines log;
+    Load({ "111", "111", "111" });
+    // No saved field at all: the level stays empty.
+    Player().match3State = SavedMatch3State();
+    field->AcceptMessage(Message("LoadGame"));
+    field->AcceptMessage(Message("LoadLevel"));
+    EXPECT_FALSE(field->levelLoaded);
+    EXPECT_TRUE(log.Holds("holds no saved field"));
+
+    // A piece beyond the artefact, a cover above 4, a kind that does not
+    // exist, a short line and a missing line: logged, empty playable cells.
+    Player().match3State.lines = { "-12|100|-2|", "1|2" };
+    Player().match3State.timeText = "nan";
+    field->AcceptMessage(Message("LoadGame"));
+    field->AcceptMessage(Message("LoadLevel"));
+    EXPECT_TRUE(field->levelLoaded);
+    const std::vector<std::string> lines = log.Take();
+    const auto logged = [&lines](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+            [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("\"-12\" is no chip of this level"));
+    EXPECT_TRUE(logged("\"100\" is no colour chip under a cover"));
+    EXPECT_TRUE(logged("\"-2\" is no chip of this level"));
+    EXPECT_TRUE(logged("row 1, column 2: no saved token"));
+    EXPECT_TRUE(logged("2 lines, the level needs 3"));
+    EXPECT_TRUE(logged("the saved time \"nan\" is no number"));
+    for (const auto& [column, row] : { std::make_pair(0, 0), std::make_pair(1, 0), std::make_pair(2, 0),
+             std::make_pair(2, 1), std::make_pair(0, 2) }) {
+        EXPECT_EQ(match3test::TokenOf(*field, column, row), "_") << column << "," << row;
+    }
+    EXPECT_EQ(match3test::TokenOf(*field, 1, 1), "2");
+    EXPECT_FLOAT_EQ(field->levelTimer.target, field->timeToLevel);
+}
+
+TEST_F(FieldTest, ASaveAfterTheTimeRanOutRecordsTheLossOnceAndWritesNoField)
+{
+    const DifficultyConstants difficultyBefore = gameInfo.difficultyConstants;
+    gameInfo.difficultyConstants.lowestLevel = -10.0f;
+    gameInfo.difficultyConstants.highestLevel = 10.0f;
+    Load({ "111", "111", "111" });
+    Player().match3State.lines = { "kept" };
+    Player().difficultyLevel = 5.0f;
+    field->levelTimer.Reset(0.0f);
+    // Scripts and the shut-down may both save: the loss counts once.
+    for (int save = 0; save < 3; ++save) {
+        Player().currentGameType = "Match3";
+        field->AcceptMessage(Message("SaveGame"));
+        EXPECT_EQ(Player().currentGameType, "Map") << save;
+    }
+    EXPECT_FLOAT_EQ(Player().difficultyLevel, 4.0f);
+    EXPECT_EQ(Player().match3State.lines, std::vector<std::string> { "kept" });
+    gameInfo.difficultyConstants = difficultyBefore;
+
+    // Second campaign: the coins of the shown score and one more loss of
+    // the bonus level, once; "SaveGame" 1 abandons a running level.
+    Load({ "111", "111", "111" });
+    field->shared.secondCampaign = true;
+    Player().money = 100;
+    field->scoreDisplay.Reset(0.0f);
+    field->scoreDisplay.SetTarget(1000.0f);
+    field->scoreDisplay.current = 49.0f;
+    field->levelTimer.Reset(30.0f);
+    const int losesBefore = gameInfo.GetBonusLevelLoses(1, 1);
+    for (int save = 0; save < 2; ++save) {
+        field->AcceptMessage(Message("SaveGame", 1));
+        EXPECT_EQ(Player().currentGameType, "LevelList") << save;
+    }
+    EXPECT_EQ(Player().money, 101);
+    EXPECT_EQ(gameInfo.GetBonusLevelLoses(1, 1), losesBefore + 1);
+    EXPECT_FLOAT_EQ(Player().levelTime, 1000.0f);
+    EXPECT_EQ(gameInfo.GetLevelStatValue("scoreBonus"), "1");
+    EXPECT_EQ(gameInfo.GetLevelStatValue("levelBonus"), "0");
+    EXPECT_EQ(gameInfo.GetLevelStatValue("levelMoney"), "1");
+    EXPECT_EQ(Player().match3State.lines, std::vector<std::string> { "kept" });
+}
+
+TEST_F(FieldTest, ASaveOfAWonLevelBeforeItsEndWritesNoField)
+{
+    Load({ "111", "111", "111" });
+    Player().match3State.lines = { "kept" };
+    field->levelOver = true;
+    field->AcceptMessage(Message("SaveGame"));
+    EXPECT_EQ(Player().currentGameType, "Map");
+    EXPECT_EQ(Player().match3State.lines, std::vector<std::string> { "kept" });
+}
+
 } // namespace

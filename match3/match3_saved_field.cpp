@@ -1,0 +1,151 @@
+// The field left in the middle of a level and continued later: what
+// "SaveGame" writes into the player's record and how "LoadGame" then
+// "LoadLevel" rebuild the field from it.
+#include "engine/core/conversions.h"
+#include "engine/system/log.h"
+#include "match3/match3_field.h"
+#include "match3/saved_field.h"
+#include "state/artefacts/artefact_catalogue.h"
+#include "state/game_info.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kLogTitle = "Match-3 saved field";
+
+// A saved number that does not read as a finite number is logged and
+// taken as the fallback.
+float SavedNumber(const std::string& text, const char* what, float fallback)
+{
+    const float value = StringToFloat(text);
+    if (!std::isfinite(value)) {
+        LogError(kLogTitle, std::string("the saved ") + what + " \"" + text + "\" is no number; it reads as "
+            + ToString(fallback));
+        return fallback;
+    }
+    return value;
+}
+
+} // namespace
+
+void Match3::SaveField()
+{
+    if (levelOver) {
+        RecordWinOnSave();
+        return;
+    }
+    if (levelTimer.target <= 0.0f) {
+        RecordLossOnSave();
+        return;
+    }
+    // A piece on its way to the picture counts as collected.
+    int collected = collectedPieces;
+    for (const int element : piecesInFlight) {
+        if (element >= 0 && element < 31) {
+            collected |= 1 << element;
+        }
+    }
+    info.SetMatch3State(ToString(collected), SavedNumberText(sunEnergy.target), SavedNumberText(levelTimer.target),
+        SavedNumberText(scoreDisplay.target));
+    info.ClearMatch3Lines();
+    for (int row = 0; row < kFieldSize; ++row) {
+        info.AddMatch3Line(SavedRowLine(cells, row));
+    }
+}
+
+void Match3::RecordLossOnSave()
+{
+    if (shared.secondCampaign) {
+        info.SetCurrentGameType("LevelList");
+        RecordSecondCampaignLoss();
+        return;
+    }
+    // Scripts and the shut-down may save a lost level again and again; the
+    // loss makes the game easier once.
+    if (!resultRecorded) {
+        info.ChangeDifficultyLevel(100.0f);
+        resultRecorded = true;
+    }
+    info.SetCurrentGameType("Map");
+}
+
+void Match3::RecordSecondCampaignLoss()
+{
+    if (resultRecorded) {
+        return;
+    }
+    info.AddBonusLevelLose(info.getBonusStage(), info.getBonusLevel());
+    const int coins = static_cast<int>(scoreDisplay.current / 25.0f);
+    info.setLevelTime(1000.0f);
+    info.SetLevelStatValue("scoreBonus", ToString(coins));
+    info.SetLevelStatValue("levelBonus", "0");
+    info.SetLevelStatValue("levelMoney", ToString(coins));
+    info.setTimeBonus(0);
+    info.setMoney(info.GetActivePlayerCoins() + coins);
+    resultRecorded = true;
+}
+
+void Match3::RecordWinOnSave()
+{
+    // The won result itself is written by the level's end, which is still
+    // to come; until then a level saved in its last seconds keeps its
+    // running state in the record and is won again when continued.
+    info.SetCurrentGameType(shared.secondCampaign ? "LevelList" : "Map");
+}
+
+bool Match3::RestoreField()
+{
+    const std::vector<std::string> lines = info.GetSavedLines();
+    if (lines.empty()) {
+        LogError(kLogTitle, "the player's record holds no saved field; the level stays empty");
+        return false;
+    }
+    levelTimer.Reset(SavedNumber(info.GetSavedTime(), "time", timeToLevel));
+    scoreDisplay.Reset(SavedNumber(info.GetSavedScore(), "score", 0.0f));
+    const float sun = SavedNumber(info.GetSavedSunEnergy(), "sun energy", 0.0f);
+    sunEnergy.Reset(sun);
+    sunFull = sun == 1.0f;
+    const float filled = std::max(0.0f, std::min(sun, 1.0f)) * 7.0f;
+    const int whole = static_cast<int>(filled);
+    for (size_t i = 0; i < sunSectors.size(); ++i) {
+        SunSector& sector = sunSectors[i];
+        const int index = static_cast<int>(i);
+        sector.active = index < whole;
+        sector.value = index < whole ? 255 : index == whole ? static_cast<int>((filled - whole) * 255.0f) : 0;
+    }
+    collectedPieces = StringToInt(info.GetSavedArtefactBegin());
+
+    const int elementCount
+        = artefactIndex >= 0 ? artefactCatalogue.GetArtefactAt(artefactIndex).GetElementCount() : 0;
+    std::vector<std::string> errors;
+    const std::vector<std::vector<SavedCell>> saved
+        = ReadSavedLines(lines, fieldWidth, fieldHeight, elementCount, errors);
+    for (const std::string& error : errors) {
+        LogError(kLogTitle, error);
+    }
+    // Cells beyond the level's size keep nothing of an earlier level.
+    ReleaseCells();
+    for (size_t column = 0; column < saved.size(); ++column) {
+        for (size_t row = 0; row < saved[column].size(); ++row) {
+            const SavedCell& from = saved[column][row];
+            Match3Cell& cell = cells[column][row];
+            cell.appear = 255;
+            cell.removalDelay = 0.0f;
+            cell.state = from.state;
+            if (!from.hasChip) {
+                continue;
+            }
+            cell.chip = Chip::Create(shared, from.kind, static_cast<int>(column), static_cast<int>(row), -1);
+            if (cell.chip) {
+                if (from.cover != CoverNone) {
+                    cell.chip->SetCover(from.cover);
+                }
+                // A numbered bonus keeps its number, so taking it is recorded
+                // and the level does not hand it out again.
+                cell.chip->bonusSerial = from.serial;
+            }
+        }
+    }
+    return true;
+}
