@@ -396,9 +396,16 @@ private:
     void RecordLossOnSave();
     // The result of a second-campaign level lost, written once.
     void RecordSecondCampaignLoss();
-    // A save of a level already won but not yet ended: here only the screen
-    // that follows; the won result comes with the level's end.
+    // A save of a level already won but not yet ended: the won result, once,
+    // and the screen that follows.
     void RecordWinOnSave();
+    // The won result, written once; the time bonus is rounded at the
+    // level's end and truncated by a save before it. Gives the time bonus.
+    int RecordWonResult(bool roundSecondCampaignBonus);
+    // The game type of the screen that follows a won level.
+    void SetScreenAfterWin();
+    // The lowest price of the store's bonuses; 0 until the store exists.
+    int LowestBonusPrice() const;
     // The time bar and the timer panel.
     void ResetTimerPanel();
     void UpdateTimeBar(float s);

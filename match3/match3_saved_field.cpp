@@ -2,6 +2,7 @@
 // "SaveGame" writes into the player's record and how "LoadGame" then
 // "LoadLevel" rebuild the field from it.
 #include "engine/core/conversions.h"
+#include "engine/core/math_utils.h"
 #include "engine/system/log.h"
 #include "match3/match3_field.h"
 #include "match3/saved_field.h"
@@ -88,10 +89,73 @@ void Match3::RecordSecondCampaignLoss()
 
 void Match3::RecordWinOnSave()
 {
-    // The won result itself is written by the level's end, which is still
-    // to come; until then a level saved in its last seconds keeps its
-    // running state in the record and is won again when continued.
-    info.SetCurrentGameType(shared.secondCampaign ? "LevelList" : "Map");
+    RecordWonResult(false);
+    SetScreenAfterWin();
+}
+
+int Match3::RecordWonResult(bool roundSecondCampaignBonus)
+{
+    const float timeLeft = levelTimer.target;
+    const float timeUsed = timeToLevel - timeLeft;
+    const float score = scoreDisplay.target;
+    int timeBonus = Round(timeLeft * 3.0f);
+    if (shared.secondCampaign) {
+        timeBonus = roundSecondCampaignBonus ? Round(timeLeft * 10.0f) : static_cast<int>(timeLeft * 10.0f);
+    }
+    if (resultRecorded) {
+        return timeBonus;
+    }
+    info.setLevelTime(timeUsed);
+    if (!shared.secondCampaign) {
+        info.CompleteLevel();
+        for (int bonus = 0; bonus < kHeldBonusCount; ++bonus) {
+            info.setBonusBeforeStageCount(bonus, info.getBonusCount(bonus));
+        }
+        info.ChangeDifficultyLevel(timeToLevel > 0.0f ? timeUsed * 100.0f / timeToLevel : 100.0f);
+        info.setScore(static_cast<int>(score + static_cast<float>(timeBonus)));
+        info.setSunEnergy(sunEnergy.target);
+        info.setTimeBonus(timeBonus);
+    } else {
+        const int scoreCoins = static_cast<int>((score + static_cast<float>(timeBonus)) / 25.0f);
+        const float timeShare = timeToLevel > 0.0f ? timeLeft / timeToLevel : 0.0f;
+        const int levelCoins = static_cast<int>(
+            (timeShare * 0.5f + 1.0f) * (static_cast<float>(LowestBonusPrice()) * bonusLevelMoneyFactor));
+        const int money = levelCoins + scoreCoins;
+        info.SetLevelStatValue("scoreBonus", ToString(scoreCoins));
+        info.SetLevelStatValue("levelBonus", ToString(levelCoins));
+        info.SetLevelStatValue("levelMoney", ToString(money));
+        info.setTimeBonus(timeBonus);
+        info.setMoney(info.GetActivePlayerCoins() + money);
+        info.SetBonusLevelResult(timeUsed, money, info.GetLevelRecords());
+        for (int bonus = 0; bonus < kHeldBonusCount; ++bonus) {
+            info.setBonusQirBeforeStageCount(bonus, info.getBonusQirCount(bonus));
+        }
+    }
+    // A player who has won never gets the wrong-move tutorial afterwards.
+    if (!info.IsHintShow("TutorialMatch3")) {
+        info.ShowHint("TutorialMatch3");
+    }
+    resultRecorded = true;
+    return timeBonus;
+}
+
+void Match3::SetScreenAfterWin()
+{
+    if (!shared.secondCampaign) {
+        info.SetCurrentGameType("Map");
+    } else if (!info.IsBoxOpeningPending()) {
+        info.SetCurrentGameType("MapBoxList");
+    } else if (info.getOpeningBonusBox() > info.GetBonusBoxCount() && !info.IsShowNewArtefact()) {
+        info.SetCurrentGameType("EndBonusHistory");
+        info.SetShowNewArtefact(true);
+    } else {
+        info.SetCurrentGameType("LevelList");
+    }
+}
+
+int Match3::LowestBonusPrice() const
+{
+    return 0;
 }
 
 bool Match3::RestoreField()

@@ -1065,14 +1065,53 @@ TEST_F(FieldTest, ASaveAfterTheTimeRanOutRecordsTheLossOnceAndWritesNoField)
     EXPECT_EQ(Player().match3State.lines, std::vector<std::string> { "kept" });
 }
 
-TEST_F(FieldTest, ASaveOfAWonLevelBeforeItsEndWritesNoField)
+TEST_F(FieldTest, AWonLevelSavedBeforeItsEndIsRecordedAsWonOnce)
 {
+    // Main campaign, 20 s of 100 left: 60 points of time bonus on the score.
     Load({ "111", "111", "111" });
-    Player().match3State.lines = { "kept" };
+    field->timeToLevel = 100.0f;
+    field->levelTimer.Reset(20.0f);
+    field->scoreDisplay.Reset(1000.0f);
+    field->sunEnergy.Reset(0.25f);
     field->levelOver = true;
-    field->AcceptMessage(Message("SaveGame"));
-    EXPECT_EQ(Player().currentGameType, "Map");
-    EXPECT_EQ(Player().match3State.lines, std::vector<std::string> { "kept" });
+    Player().shownHints.erase("TutorialMatch3");
+    for (int save = 0; save < 2; ++save) {
+        field->AcceptMessage(Message("SaveGame"));
+        EXPECT_EQ(Player().score, 1060) << save;
+        EXPECT_EQ(Player().timeBonus, 60) << save;
+        EXPECT_FLOAT_EQ(Player().levelTime, 80.0f) << save;
+        EXPECT_FLOAT_EQ(Player().sunEnergy, 0.25f) << save;
+        EXPECT_EQ(Player().currentGameType, "Map") << save;
+        EXPECT_TRUE(gameInfo.IsHintShow("TutorialMatch3")) << save;
+        EXPECT_TRUE(Player().match3State.lines.empty()) << "a completed level keeps no saved field";
+        field->scoreDisplay.Reset(5000.0f);
+    }
+
+    // Second campaign, 20.05 s left: the save truncates the bonus to 200
+    // where the level's end rounds it; the coins of score and bonus are
+    // int(1200 / 25) = 48 while the store's lowest price is still 0.
+    Player().stage = Player().level = Player().number = 1;
+    Load({ "111", "111", "111" });
+    ASSERT_TRUE(field->levelLoaded);
+    field->shared.secondCampaign = true;
+    field->timeToLevel = 100.0f;
+    field->levelTimer.Reset(20.05f);
+    field->scoreDisplay.Reset(1000.0f);
+    field->levelOver = true;
+    Player().money = 100;
+    Player().showOpeningBox = false;
+    Player().openingBonusBox = 0;
+    Player().match3State.lines = { "kept" };
+    for (int save = 0; save < 2; ++save) {
+        field->AcceptMessage(Message("SaveGame"));
+        EXPECT_EQ(Player().timeBonus, 200) << save;
+        EXPECT_EQ(Player().money, 148) << save;
+        EXPECT_EQ(gameInfo.GetLevelStatValue("scoreBonus"), "48") << save;
+        EXPECT_EQ(gameInfo.GetLevelStatValue("levelBonus"), "0") << save;
+        EXPECT_EQ(gameInfo.GetLevelStatValue("levelMoney"), "48") << save;
+        EXPECT_EQ(Player().currentGameType, "MapBoxList") << save;
+        EXPECT_EQ(Player().match3State.lines, std::vector<std::string> { "kept" }) << save;
+    }
 }
 
 } // namespace
