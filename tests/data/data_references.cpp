@@ -66,7 +66,7 @@ const char kSoundFolder[] = "sound\\";
 // Samples the transitions and the match-3 level's texts play by their own
 // names.
 const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCrossSlide", "FlyWindow", "Ready",
-    "Go", "LevelComplete", "TimeUp", "ChipUnlock", "IceBreak", "Boom" };
+    "Go", "LevelComplete", "TimeUp", "ChipUnlock", "IceBreak", "Boom", "FallenVisBonus", "FallenArtefact" };
 // What the match-3 level's texts and round caption look up by themselves:
 // pictures, fonts, texts and the caption's spark; the bonus panel's icons,
 // the time bar's pictures and effects, and the fonts of the score, the bonus
@@ -80,7 +80,7 @@ const char* const kTextEffectTexts[] = { "Round", "NoMovesReshuffle", "YouLoseLi
     "PiecesOfArtefact", "TimeIsOut", "LevelComplete" };
 const char* const kProgramEffects[] = { "OneWildDot", "TimeSplash", "ArtefactFlame4", "RainBlow", "Rain",
     "RainNoise", "ChipDestroy", "BonusFlame",
-    "StatBoom1" };
+    "StatBoom1", "ArtefactFlame1" };
 // The track of the time left counted into points at a level's end.
 const char* const kProgramTracks[] = { "ScoreTick" };
 // The bolt of the rain's lightning, and its thunder.
