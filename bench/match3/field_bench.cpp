@@ -2,7 +2,12 @@
 // full and its chips fall in from above the screen, land, match and refill,
 // as at the start of every level. Microseconds of CPU per frame of 1/60 s,
 // drawing excluded. Goal: at most 100 microseconds per frame.
+//
+// "SaveAndContinue": the sample level left in the middle ("SaveGame") and
+// continued ("LoadGame", then the level loaded again, which reads its entry
+// and rebuilds the saved cells). Goal: within 100 microseconds.
 #include "engine/core/math_utils.h"
+#include "gui/message.h"
 #include "gui/timed_action_queue.h"
 #include "match3/match3_field.h"
 #include "state/game_info.h"
@@ -61,6 +66,57 @@ void BM_FieldUpdate(benchmark::State& state)
     delayedActions.Clear();
 }
 BENCHMARK(BM_FieldUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveAndContinue(benchmark::State& state)
+{
+    SeedRandom(11);
+    gameInfo.profiles.emplace("Bench", PlayerInfo("Bench"));
+    gameInfo.activePlayerName = "Bench";
+    gameInfo.ResetPlayerLookup();
+    gameInfo.HintsEnabled() = false;
+    Match3::levelFile = std::string(AQN_SAMPLE_DATA) + "/level.xml";
+    auto field = std::make_unique<Match3>("GameField", nullptr);
+    field->shared.findAnimation = nullptr;
+    Match3FieldEffects::samplePlayer = nullptr;
+    LoadSampleLevel(*field);
+    if (!field->levelLoaded) {
+        state.SkipWithError("the sample level did not load");
+        return;
+    }
+    field->levelTimer.Reset(60.0f);
+    for (auto _ : state) {
+        field->AcceptMessage(Message("SaveGame"));
+        field->AcceptMessage(Message("LoadGame"));
+        field->LoadMainLevel("Level_1_1");
+        if (!field->levelLoaded) {
+            state.SkipWithError("the saved level did not continue");
+            break;
+        }
+    }
+    field->ReleaseResources();
+    delayedActions.Clear();
+}
+BENCHMARK(BM_SaveAndContinue)->Unit(benchmark::kMicrosecond);
+
+// The save alone: the field's state and its 11 lines written into the record.
+void BM_Save(benchmark::State& state)
+{
+    gameInfo.profiles.emplace("Bench", PlayerInfo("Bench"));
+    gameInfo.activePlayerName = "Bench";
+    gameInfo.ResetPlayerLookup();
+    Match3::levelFile = std::string(AQN_SAMPLE_DATA) + "/level.xml";
+    auto field = std::make_unique<Match3>("GameField", nullptr);
+    field->shared.findAnimation = nullptr;
+    Match3FieldEffects::samplePlayer = nullptr;
+    LoadSampleLevel(*field);
+    field->levelTimer.Reset(60.0f);
+    for (auto _ : state) {
+        field->AcceptMessage(Message("SaveGame"));
+    }
+    field->ReleaseResources();
+    delayedActions.Clear();
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
