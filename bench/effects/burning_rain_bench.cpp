@@ -162,13 +162,7 @@ bool Prepare(OwnedDecodeBuffers& buffers)
     Font font("bench", false, 1.0f);
     bool loaded = font.GetTextureWidth() > 0 && g_renderDevice.AddFont(font);
     std::filesystem::create_directories("textures/Particles");
-    const auto soft = [](int x, int y, uint8_t* bgra) {
-        const int dx = x - 31;
-        const int dy = y - 31;
-        bgra[0] = bgra[1] = bgra[2] = 255;
-        bgra[3] = dx * dx + dy * dy < 31 * 31 ? 200 : 0;
-    };
-    WriteBenchTga("textures/Particles/spark.tga", 64, 64, soft);
+    WriteSoftBenchDisc("textures/Particles/spark.tga");
     WriteBenchTga("rain.tga", 256, 256, [](int x, int y, uint8_t* bgra) {
         bgra[0] = bgra[1] = bgra[2] = 230;
         bgra[3] = (x % 8 == 3 && (y / 8 + x) % 5 == 0) ? 200 : 0;

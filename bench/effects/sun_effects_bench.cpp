@@ -7,6 +7,7 @@
 // a 50-segment ribbon's band update (goal: none).
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+#include "bench/effects/effect_bench_pictures.h"
 #include "bench/render/bench_files.h"
 #include "bench/render/counting_new.h"
 #include "bench/render/offscreen_bench.h"
@@ -113,30 +114,7 @@ BENCHMARK(BM_RibbonBand)->Unit(benchmark::kNanosecond);
 bool Prepare(OwnedDecodeBuffers& buffers)
 {
     ImageLoader::SetDecodeBuffers(buffers.View());
-    const auto soft = [](int x, int y, uint8_t* bgra) {
-        const int dx = x - 31;
-        const int dy = y - 31;
-        bgra[0] = bgra[1] = bgra[2] = 255;
-        bgra[3] = dx * dx + dy * dy < 31 * 31 ? 200 : 0;
-    };
-    const char* const pictures[] = { "Energy", "Energy2", "Energy3", "flash_ball" };
-    std::string resources = "<Resources><Textures2D>";
-    for (const char* id : pictures) {
-        WriteBenchTga(std::string(id) + ".tga", 64, 64, soft);
-        resources += std::string("<texture2D id='") + id + "' path='" + id + ".tga'/>";
-    }
-    std::ofstream("resources.xml") << resources << "</Textures2D></Resources>";
-    Core::g_resourceManager.SetSoundSystem(nullptr);
-    Core::g_resourceManager.LoadResource("resources.xml");
-    Core::g_resourceManager.UploadResourceGroup("Common");
-    bool loaded = true;
-    for (const char* id : pictures) {
-        loaded = loaded && Core::g_resourceManager.GetTexture(std::string("#") + id) != nullptr;
-    }
-    if (!loaded) {
-        std::fprintf(stderr, "bench_sun_effects: the ray pictures did not load\n");
-    }
-    return loaded;
+    return LoadSoftBenchPictures("bench_sun_effects", { "Energy", "Energy2", "Energy3", "flash_ball" });
 }
 
 } // namespace

@@ -169,14 +169,8 @@ bool Prepare(OwnedDecodeBuffers& buffers)
         loaded = loaded && font.GetTextureWidth() > 0 && g_renderDevice.AddFont(font);
     }
     std::filesystem::create_directories("textures/Particles");
-    const auto soft = [](int x, int y, uint8_t* bgra) {
-        const int dx = x - 31;
-        const int dy = y - 31;
-        bgra[0] = bgra[1] = bgra[2] = 255;
-        bgra[3] = dx * dx + dy * dy < 31 * 31 ? 200 : 0;
-    };
-    WriteBenchTga("light.tga", 64, 64, soft);
-    WriteBenchTga("textures/Particles/spark.tga", 64, 64, soft);
+    WriteSoftBenchDisc("light.tga");
+    WriteSoftBenchDisc("textures/Particles/spark.tga");
     std::ofstream("resources.xml")
         << "<Resources><Textures2D><texture2D id='Light' path='light.tga'/></Textures2D></Resources>";
     std::ofstream("effects.xml") << kEffects;

@@ -35,6 +35,18 @@ inline void WriteBenchTga(
     picture.write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
 }
 
+// A soft white disc of 64 x 64 pixels, the stand-in for glows, sparks and
+// flames in the effect benchmarks.
+inline void WriteSoftBenchDisc(const std::string& path)
+{
+    WriteBenchTga(path, 64, 64, [](int x, int y, uint8_t* bgra) {
+        const int dx = x - 31;
+        const int dy = y - 31;
+        bgra[0] = bgra[1] = bgra[2] = 255;
+        bgra[3] = dx * dx + dy * dy < 31 * 31 ? 200 : 0;
+    });
+}
+
 // "font/<name>.txt" and "font/<name>.tga": printable ASCII in 8 x 16 cells of
 // a 1024 x 16 picture, each cell a filled block with a clear column on its
 // right.
