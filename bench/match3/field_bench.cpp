@@ -36,7 +36,10 @@ void LoadSampleLevel(Match3& field)
     field.slideOffset = 0.0f;
 }
 
-void BM_FieldUpdate(benchmark::State& state)
+// A field with the sample level loaded for a player of its own, without
+// sounds or chip animations; null (and the benchmark skipped) when the level
+// does not load.
+std::unique_ptr<Match3> MakeSampleField(benchmark::State& state)
 {
     SeedRandom(11);
     gameInfo.profiles.emplace("Bench", PlayerInfo("Bench"));
@@ -50,6 +53,15 @@ void BM_FieldUpdate(benchmark::State& state)
     LoadSampleLevel(*field);
     if (!field->levelLoaded) {
         state.SkipWithError("the sample level did not load");
+        return nullptr;
+    }
+    return field;
+}
+
+void BM_FieldUpdate(benchmark::State& state)
+{
+    auto field = MakeSampleField(state);
+    if (field == nullptr) {
         return;
     }
     int frame = 0;
@@ -69,18 +81,8 @@ BENCHMARK(BM_FieldUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveAndContinue(benchmark::State& state)
 {
-    SeedRandom(11);
-    gameInfo.profiles.emplace("Bench", PlayerInfo("Bench"));
-    gameInfo.activePlayerName = "Bench";
-    gameInfo.ResetPlayerLookup();
-    gameInfo.HintsEnabled() = false;
-    Match3::levelFile = std::string(AQN_SAMPLE_DATA) + "/level.xml";
-    auto field = std::make_unique<Match3>("GameField", nullptr);
-    field->shared.findAnimation = nullptr;
-    Match3FieldEffects::samplePlayer = nullptr;
-    LoadSampleLevel(*field);
-    if (!field->levelLoaded) {
-        state.SkipWithError("the sample level did not load");
+    auto field = MakeSampleField(state);
+    if (field == nullptr) {
         return;
     }
     field->levelTimer.Reset(60.0f);
