@@ -27,6 +27,18 @@ protected:
 
     // An effects file or a particle-systems file given as text.
     void ReadEffects(const std::string& xml) { Read(xml, true); }
+    // Two effects on an 8 x 8 "spark.png": "Loop" gives birth for ever;
+    // "Once" lets each particle live once, 0.5 s of effect time.
+    void ReadLoopAndOnceEffects()
+    {
+        WritePicture("spark.png", 8, 8);
+        ReadEffects("<Effects>"
+                    "<Effect name='Loop'><ParticleSystem texture='spark.png' numOfParticles='4' "
+                    "lifeInitial='0.2'/></Effect>"
+                    "<Effect name='Once'><ParticleSystem texture='spark.png' numOfParticles='4' lifeInitial='0.5' "
+                    "needStartDeadCounter='true' deadCountTime='0'/></Effect>"
+                    "</Effects>");
+    }
     void ReadParticles(const std::string& xml) { Read(xml, false); }
 
     // A picture of one colour at textures/Particles/<name>.

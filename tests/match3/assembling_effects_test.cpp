@@ -22,13 +22,7 @@ protected:
     {
         particletest::ParticleTest::SetUp();
         ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(record), 1));
-        WritePicture("spark.png", 8, 8);
-        ReadEffects("<Effects>"
-                    "<Effect name='Loop'><ParticleSystem texture='spark.png' numOfParticles='4' "
-                    "lifeInitial='0.2'/></Effect>"
-                    "<Effect name='Once'><ParticleSystem texture='spark.png' numOfParticles='4' lifeInitial='0.5' "
-                    "needStartDeadCounter='true' deadCountTime='0'/></Effect>"
-                    "</Effects>");
+        ReadLoopAndOnceEffects();
         groups["Assembled"] = std::make_unique<ParticleEffectGroup>(observer);
         groups["FlyAssembled"] = std::make_unique<ParticleEffectGroup>(observer);
     }
