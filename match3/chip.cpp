@@ -21,17 +21,6 @@ constexpr float kHopSpeed = 150.0f;
 constexpr float kAppearRate = 1000.0f;
 constexpr float kOpaque = 255.0f;
 
-std::unique_ptr<StripAnimation> CopyOf(const Match3Shared& shared, const std::string& id)
-{
-    const StripAnimation* source = shared.findAnimation ? shared.findAnimation(id) : nullptr;
-    if (source == nullptr) {
-        return nullptr;
-    }
-    auto copy = std::make_unique<StripAnimation>(*source);
-    copy->SetFilter(1);
-    return copy;
-}
-
 // Moves v toward 0 by step without passing it.
 float TowardZero(float v, float step)
 {
@@ -50,6 +39,17 @@ float SignOf(int v)
 }
 
 } // namespace
+
+std::unique_ptr<StripAnimation> CopyChipAnimation(const Match3Shared& shared, const std::string& id)
+{
+    const StripAnimation* source = shared.findAnimation ? shared.findAnimation(id) : nullptr;
+    if (source == nullptr) {
+        return nullptr;
+    }
+    auto copy = std::make_unique<StripAnimation>(*source);
+    copy->SetFilter(1);
+    return copy;
+}
 
 Chip::Chip(Match3Shared& shared, int chipKind, int column, int row)
     : kind(chipKind), gridPos(column * kCellSize, row * kCellSize), m_shared(shared)
@@ -72,8 +72,8 @@ Chip::~Chip()
 void Chip::CopyAnimations()
 {
     const std::string name = "ChipAnim" + std::to_string(kind);
-    animActive = CopyOf(m_shared, name + "_r");
-    animBase = CopyOf(m_shared, name + "_b");
+    animActive = CopyChipAnimation(m_shared, name + "_r");
+    animBase = CopyChipAnimation(m_shared, name + "_b");
     animCurrent = animBase.get();
 }
 

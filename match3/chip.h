@@ -4,9 +4,14 @@
 #include "engine/core/value_types.h"
 
 #include <memory>
+#include <string>
 
 class StripAnimation;
 struct Match3Shared;
+
+// A playing copy of the chip strip of the id through the field's lookup,
+// with linear filtering; null when there is none.
+std::unique_ptr<StripAnimation> CopyChipAnimation(const Match3Shared& shared, const std::string& id);
 
 // Chip kinds below the colour kinds 0..15.
 enum ChipKind {
