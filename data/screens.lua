@@ -278,6 +278,15 @@ function ShowNewPlayer()
     Screen:pushLayer(layer)
 end
 
+-- A new player starts with one use of each bonus of the match-3 field
+-- (lightning, bomb, swap, time), also as the stock each level starts from.
+local function GiveStartingBonuses()
+    for bonus = 0, 3 do
+        gameInfo:setBonusCount(bonus, 1)
+        gameInfo:setBonusBeforeStageCount(bonus, 1)
+    end
+end
+
 function NewPlayerHandler(message)
     if not message:is("Ok", "press") then
         return
@@ -286,6 +295,7 @@ function NewPlayerHandler(message)
     if name ~= "" then
         gameInfo:AddNewPlayer(name)
         gameInfo:setActivePlayer(name)
+        GiveStartingBonuses()
         gameInfo:SaveGameState()
     end
     Screen:popLayer()
@@ -309,6 +319,7 @@ local function MakeFirstPlayer()
         gameInfo:AddNewPlayer("Player")
         gameInfo:StartNewGame()
         gameInfo:setStage(1)
+        GiveStartingBonuses()
         gameInfo:SaveGameState()
     end
 end

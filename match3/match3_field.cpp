@@ -504,17 +504,6 @@ void Match3::ShowHurryUpText()
     LowerEffectList.push_back(std::move(warning));
 }
 
-bool Match3::BonusSlotsMouseDown(const Point& /*p*/)
-{
-    return false;
-}
-
-void Match3::ReturnCarriedBonus() {}
-
-void Match3::AimCarriedBonus(const Point& /*p*/) {}
-
-void Match3::UseCarriedBonus() {}
-
 void Match3::StartKillerSun() {}
 
 // Destroying a cell comes with the bonuses; until then the killer sun's

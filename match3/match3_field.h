@@ -59,6 +59,12 @@ struct BonusSlot {
     int inFlight = 0;
     int size = 40;
     RectangleTexture* backTexture = nullptr;
+
+    // A press inside the slot's square while it holds a bonus: the bonus is
+    // taken out (highlight 2).
+    bool HitTest(const Point& p);
+    // The square alone, whatever the slot holds.
+    bool Contains(const Point& p) const;
 };
 
 // One sector of the sun ring, placed relative to the sun symbol.
@@ -233,6 +239,25 @@ public:
     // Lays the frame's pieces out from the cells of the level.
     void BuildFrame();
 
+    // --- Bonuses on the field (match3_bonuses.cpp) ---
+    // Applies a bonus (0 Flash, 1 Bomb, 2 Swaper, 3 Time) at a cell; false
+    // when it was not used there (Time: always, its caller consumes it).
+    bool UseBonus(int index, int column, int row);
+    // A flying bonus (or the money bag, 4) reached its slot.
+    void ReceiveBonus(int index);
+    // The tutorial of a bonus chip's kind that arrived.
+    void ShowBonusTutorial(int kind);
+    // One use less in the slot and in the player's stock.
+    void TakeSlotBonus(BonusSlot& slot);
+    // The carried bonus goes back to its slot.
+    void ReleaseSlot();
+    // The carried bonus follows the mouse and marks what it would hit.
+    void AimBonus(const Point& p);
+    void MarkBonusArea(int column, int row);
+    void ClearAimed();
+    // A playable cell that holds a chip.
+    bool IsCellTargetable(int column, int row) const;
+
     // What the time effects reach of the field (match3_time.cpp).
     ApproachValue& GetLevelTimer() override { return levelTimer; }
     float GetTimeToLevel() const override { return timeToLevel; }
@@ -379,6 +404,12 @@ private:
     void ShowHurryUpText();
     // The press on the full sun; true when taken.
     bool SunMouseDown(const Point& p);
+    // Each bonus at its cell (match3_bonuses.cpp); true when it was used.
+    bool UseTimeBonus();
+    bool UseBomb(int column, int row);
+    bool UseFlash(int column, int row);
+    // The slot's highlight goes when it still holds uses.
+    static void ClearSlotHighlight(BonusSlot& slot);
 
     // Hooks of later work, each doing the least the level needs now; the
     // work that builds the part fills its hook in place.

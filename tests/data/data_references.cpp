@@ -86,6 +86,12 @@ const char* const kProgramTracks[] = { "ScoreTick" };
 // The bolt of the rain's lightning, and its thunder.
 const char kBoltPicture[] = "FlashLighting";
 const char* const kThunderSamples[] = { "Thunder1", "Thunder2", "Thunder3", "Thunder4", "Thunder5" };
+// The match-3 field's bonuses: the samples and the blast they start by
+// name, and the tutorial of each bonus that arrives.
+const char* const kBonusSamples[] = { "TakeBonus", "DropBonus", "TimeBonus", "Bomb", "Boom", "FlashStart", "Flash" };
+const char* const kBonusEffects[] = { "BombExplode" };
+const char* const kBonusTutorials[] = { "TutorialTakeLight", "TutorialTakeBomb", "TutorialTakeSwaper",
+    "TutorialTakeTimeBonus" };
 // Parameters of the transitions that name a layer, and those that name a Lua
 // function.
 const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName",
@@ -262,6 +268,15 @@ DataReferences Collector::Collect()
     m_out.textureIds.push_back({ kProgram, kBoltPicture });
     for (const char* sample : kThunderSamples) {
         m_out.sampleNames.push_back({ kProgram, sample });
+    }
+    for (const char* sample : kBonusSamples) {
+        m_out.sampleNames.push_back({ kProgram, sample });
+    }
+    for (const char* effect : kBonusEffects) {
+        m_out.effectNames.push_back({ kProgram, effect });
+    }
+    for (const char* text : kBonusTutorials) {
+        m_out.textIds.push_back({ kProgram, text });
     }
     ReadFonSound();
     ReadKeyMap();

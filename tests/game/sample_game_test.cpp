@@ -168,6 +168,12 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
     ASSERT_NE(title, nullptr);
     ASSERT_NE(title->getWidget("Progress"), nullptr);
     EXPECT_EQ(title->getWidget("Progress")->GetText(), "Stage 1, round 1, cycle 1");
+    // The new player holds one use of each bonus for the match-3 field, also
+    // as the stock each level starts from.
+    for (int bonus = 0; bonus < BonusKindCount; ++bonus) {
+        EXPECT_EQ(gameInfo.getBonusCount(bonus), 1) << bonus;
+        EXPECT_EQ(gameInfo.getBonusBeforeStageCount(bonus), 1) << bonus;
+    }
     // The developer keys of the sample key map.
     EXPECT_EQ(app.GetKeyScript('D'), "gameInfo:ToggleDebugScreen()");
     EXPECT_EQ(app.GetKeyScript('F'), "SetFullscreenMode()");
