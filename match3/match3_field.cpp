@@ -504,12 +504,6 @@ void Match3::ShowHurryUpText()
     LowerEffectList.push_back(std::move(warning));
 }
 
-void Match3::StartKillerSun() {}
-
-// Destroying a cell comes with the bonuses; until then the killer sun's
-// rays reach their cells and leave them as they are.
-void Match3::DestroyCell(int /*column*/, int /*row*/) {}
-
 void Match3::CountLevelStat(const std::string& column)
 {
     info.IncLevelStat(column);

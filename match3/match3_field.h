@@ -449,10 +449,19 @@ private:
     void ReturnCarriedBonus();
     void AimCarriedBonus(const Point& p);
     void UseCarriedBonus();
-    void StartKillerSun();
+
+    // The sun (match3_sun.cpp): the release of a press on the full sun
+    // starts the killer sun and empties the player's stored energy.
+    void ReleaseSun();
 
 public:
-    // The killer sun destroys one target cell.
+    // 666 ms after a big run: the run's energy goes into the sun.
+    void ChargeSun() override;
+    // The killer sun on the colour chips under special chips, one piece of
+    // debris and fourteen random colour chips.
+    void StartKillerSun();
+    // The killer sun destroys one target cell: a covered chip loses one
+    // step of its cover, any other leaves the field without points.
     void DestroyCell(int column, int row);
     // The level's statistics row, for the sun effects.
     void CountLevelStat(const std::string& column);

@@ -436,7 +436,7 @@ void Match3::MouseUp(const Point& p)
     }
     if (!busy) {
         if (sunClicked) {
-            StartKillerSun();
+            ReleaseSun();
         }
         if (carryingBonus) {
             UseCarriedBonus();

@@ -22,6 +22,11 @@ float Match3Random::Float(float max)
     return RandomFloat(max);
 }
 
+int Match3Random::Raw()
+{
+    return RandomRaw();
+}
+
 void Match3Effects::PlaySample(const std::string&) {}
 void Match3Effects::AddSquareDestroyerD(int, const Point&, const std::string&, float) {}
 void Match3Effects::AddSquareDestroyerMy(const Point&) {}

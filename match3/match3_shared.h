@@ -34,6 +34,8 @@ public:
     virtual ~Match3Random() = default;
     virtual int Int(int n);
     virtual float Float(float max);
+    // A raw value 0..32767 of the generator.
+    virtual int Raw();
 };
 
 // The effects and samples that the rules start. The field draws the effects

@@ -36,9 +36,11 @@ class ScriptedRandom : public Match3Random {
 public:
     int Int(int n) override { return ints.empty() ? RandomInt(n) : Take(ints); }
     float Float(float max) override { return floats.empty() ? RandomFloat(max) : Take(floats); }
+    int Raw() override { return raws.empty() ? RandomRaw() : Take(raws); }
 
     std::deque<int> ints;
     std::deque<float> floats;
+    std::deque<int> raws;
 
 private:
     template <class T>
