@@ -66,7 +66,8 @@ const char kSoundFolder[] = "sound\\";
 // Samples the transitions and the match-3 level's texts play by their own
 // names.
 const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCrossSlide", "FlyWindow", "Ready",
-    "Go", "LevelComplete", "TimeUp", "ChipUnlock", "IceBreak", "Boom", "FallenVisBonus", "FallenArtefact" };
+    "Go", "LevelComplete", "TimeUp", "ChipUnlock", "IceBreak", "Boom", "FallenVisBonus", "FallenArtefact",
+    "SunStart" };
 // What the match-3 level's texts and round caption look up by themselves:
 // pictures, fonts, texts and the caption's spark; the bonus panel's icons,
 // the time bar's pictures and effects, and the fonts of the score, the bonus
@@ -78,6 +79,8 @@ const char* const kTextEffectFonts[] = { "ActiveFont", "TextInPanel17", "TimeIsO
     "UnderArtefact", "scores", "Round", "ScoreBig", "bonus", "CountryName", "TextInPanel20" };
 const char* const kTextEffectTexts[] = { "Round", "NoMovesReshuffle", "YouLoseLife", "HarryUpTimeIsOut",
     "PiecesOfArtefact", "TimeIsOut", "LevelComplete" };
+// The match-3 field's tutorials.
+const char* const kFieldTutorialTexts[] = { "TutorialTakeSun", "TutorialFullSun" };
 const char* const kProgramEffects[] = { "OneWildDot", "TimeSplash", "ArtefactFlame4", "RainBlow", "Rain",
     "RainNoise", "ChipDestroy", "BonusFlame",
     "StatBoom1", "ArtefactFlame1" };
@@ -257,6 +260,9 @@ DataReferences Collector::Collect()
         m_out.fontNames.push_back({ kProgram, font });
     }
     for (const char* text : kTextEffectTexts) {
+        m_out.textIds.push_back({ kProgram, text });
+    }
+    for (const char* text : kFieldTutorialTexts) {
         m_out.textIds.push_back({ kProgram, text });
     }
     for (const char* effect : kProgramEffects) {
