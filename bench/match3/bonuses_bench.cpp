@@ -2,10 +2,13 @@
 // a lightning on a chip (every chip of its kind struck, the bolts and pieces
 // made), a bomb in the middle (13 cells broken, the chips above hopping and
 // falling, the refill), and a carried lightning aimed at a new cell (the
-// marks cleared and every chip of the kind marked). Microseconds of CPU per
-// call; the board is laid out again outside the timing.
-// Goals: the lightning and the bomb within 50 microseconds each, the aim
-// within 5.
+// marks cleared and every chip of the kind marked), and the killer sun
+// started (its targets chosen: the colour chips under four special chips,
+// one of two pieces of debris and fourteen drawn at random; its effect
+// made, and dropped again within the timing). Microseconds of CPU per call;
+// the board is laid out again outside the timing.
+// Goals: the lightning, the bomb and the killer sun within 50 microseconds
+// each, the aim within 5.
 #include "effects/game_effect.h"
 #include "engine/core/math_utils.h"
 #include "gui/timed_action_queue.h"
@@ -105,6 +108,24 @@ void BM_AimFlash(benchmark::State& state)
     Finish(*field);
 }
 BENCHMARK(BM_AimFlash)->Unit(benchmark::kMicrosecond);
+
+void BM_KillerSun(benchmark::State& state)
+{
+    auto field = MakeField();
+    // Four special chips in the middle row and two pieces of debris.
+    for (int column = 0; column < kFieldSize; column += 3) {
+        field->cells[column][5].chip = Chip::Create(field->shared, ChipFlash - column % 4, column, 5, -1);
+    }
+    field->cells[2][8].chip = Chip::Create(field->shared, ChipDebris, 2, 8, -1);
+    field->cells[7][8].chip = Chip::Create(field->shared, ChipDebris, 7, 8, -1);
+    for (auto _ : state) {
+        field->StartKillerSun();
+        ClearFieldEffects();
+        field->busy = false;
+    }
+    Finish(*field);
+}
+BENCHMARK(BM_KillerSun)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
