@@ -2,6 +2,7 @@
 
 #include "effects/effect_observer.h"
 #include "effects/field_effects.h"
+#include "effects/reward_movers.h"
 #include "effects/sun_effects.h"
 #include "engine/core/value_types.h"
 #include "engine/render/vertex_buffer.h"
@@ -205,7 +206,8 @@ class Match3 : public Widget,
                protected Match3FieldServices,
                public Match3Board,
                public TimeEffectsOwner,
-               public FieldEffectsOwner {
+               public FieldEffectsOwner,
+               public RewardMoverOwner {
 public:
     // Built by the widget factory from the layer element, on the program's
     // game state.
@@ -272,6 +274,12 @@ public:
     void TellField(const Message& message) override { AcceptMessage(message); }
     void SetCellAppear(int column, int row, int value) override;
     void SetFrameAlpha(float alpha) override { frameAlpha = alpha; }
+
+    // What the flying rewards reach of the field; they hand their rewards
+    // to ReceiveBonus and count the level's statistics with CountLevelStat.
+    Point GetFieldOrigin() const override { return fieldOrigin; }
+    ParticleEffectGroup& GetFieldEffects() override { return effects; }
+    RectangleTexture* GetSquaresTexture() const override { return squaresTexture; }
 
     // Where the level's data lives; the game's own files unless a test
     // says otherwise.

@@ -7,6 +7,7 @@
 #include "effects/game_effect.h"
 #include "effects/particle_effect.h"
 #include "effects/particle_manager.h"
+#include "effects/reward_movers.h"
 #include "engine/render/texture.h"
 #include "engine/resources/strip_animation.h"
 #include "gui/timed_action_queue.h"
@@ -16,6 +17,7 @@
 #include "state/artefacts/artefact_shared.h"
 #include "tests/engine/render/texture_test_support.h"
 #include "tests/gui/controls/controls_test_support.h"
+#include "tests/match3/field_test_support.h"
 #include "tests/match3/match3_test_support.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
@@ -354,6 +356,45 @@ TEST_F(FieldMoversTest, AKilledPieceEndsItsFlameAndAPieceTheArtefactLacksStillRu
     DrawFieldEffects(0.0f, 0.0f, nullptr);
     EXPECT_TRUE(record.draws.empty());
     EXPECT_NEAR(RunLowerList(10.0f), 1.0f / 0.325f + 1.0f / 0.775f, 0.05f);
+}
+
+// --- The field as the rewards' owner ------------------------------------------------
+
+// The field of a loaded level, whose statistics row is open.
+class RewardOwnerTest : public fieldtest::FieldTest {
+protected:
+    void SetUp() override
+    {
+        FieldTest::SetUp();
+        Load({ "111", "111" });
+        Board(fieldtest::kStillBoard);
+    }
+};
+
+TEST_F(RewardOwnerTest, CollectedBonusesFlyFromTheFieldIntoItsSlotsAndCountTheLevelsStatistics)
+{
+    BonusSlot& slot = field->bonusSlots[1];
+    const int before = slot.count;
+    slot.inFlight = 1;
+    auto chip = std::make_unique<BonusMover>(glm::vec3(140.0f, 180.0f, 0.0f),
+        glm::vec3(static_cast<float>(slot.x), static_cast<float>(slot.y), 0.0f), 1, 0.35f, field.get());
+    // The flame is the field's, placed in field coordinates.
+    ASSERT_NE(chip->flame.Get(), nullptr);
+    EXPECT_FLOAT_EQ(chip->flame.Get()->posX, 40.0f);
+    EXPECT_FLOAT_EQ(chip->flame.Get()->posY, 80.0f);
+    GameEffectList.push_back(std::move(chip));
+    GameEffectList.push_back(
+        std::make_unique<MoneyBagMover>(glm::vec3(180.0f, 180.0f, 0.0f), glm::vec3(120.0f, 280.0f, 0.0f), 0.35f, field.get()));
+    EXPECT_EQ(field->effects.GetCount(), 2u);
+    EXPECT_EQ(gameInfo.GetLevelStatValue("gB"), "1");
+    EXPECT_EQ(gameInfo.GetLevelStatValue("gC"), "1");
+
+    Run(2.5f);
+    EXPECT_EQ(slot.count, before);
+    Run(0.5f);
+    EXPECT_TRUE(GameEffectList.empty());
+    EXPECT_EQ(slot.count, before + 1) << "the chip arrived in its slot";
+    EXPECT_EQ(slot.inFlight, 0);
 }
 
 } // namespace
