@@ -90,6 +90,9 @@ public:
     Point GetCell() const;
     FPoint GetPosition() const;
 
+    // Draws the chip by its state in field pixels (match3_draw.cpp).
+    void Draw() const;
+
     int kind;
     Point gridPos;
     Point swapTarget;

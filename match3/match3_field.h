@@ -23,6 +23,7 @@
 #include <vector>
 
 class ArtefactPanel;
+class ArtefactPicture;
 class AssemblingGrid;
 class GameInfo;
 class HandButtonSimple;
@@ -98,6 +99,10 @@ public:
     std::unique_ptr<RichText> description;
     Point titlePos;
     bool firstStage = false;
+
+    // One part of the panel (match3_draw.cpp): 1 the left panel with the
+    // title, 2 the top, 3 the right, 4 the bottom; any other draws nothing.
+    void Draw(int part) const;
 };
 
 // The widget that is a whole match-3 level (layer tag "GameField"): it loads
@@ -474,4 +479,27 @@ public:
     // The level's statistics row, for the sun effects.
     void CountLevelStat(const std::string& column);
     void PlaySunSample(const std::string& name, float volumeFactor);
+
+    // --- Drawing (match3_draw.cpp) ---------------------------------------
+public:
+    // The whole screen of the level, every frame; nothing in the preview.
+    void Draw() override;
+    // The frame batch under everything, then the cells' background tiles.
+    void DrawFieldBackground();
+    // The grid layer: selection, aim, blocks, chips, dying chips, the
+    // field's particle effects and the hint dots.
+    void DrawChips();
+    // The dots that creep around the two cells of the hint.
+    void DrawHintDots();
+
+private:
+    void DrawBonusSlots();
+    void DrawSlotGlow(const BonusSlot& slot, float flashTime);
+    void DrawSun();
+    void DrawArtefactBackground();
+    void DrawCollectedElements();
+    void DrawFrameOverlay();
+    void DrawHintWindow();
+    // The level's artefact; null while there is none (released).
+    ArtefactPicture* CurrentArtefact() const;
 };

@@ -107,6 +107,9 @@ public:
     // The substr picture at (0, 0), if there is one.
     void DrawSubstr() const;
     void DrawSmallElementAt(int i, int x, int y) const;
+    // The small picture of piece i at its own place in the picture plus the
+    // offset.
+    void DrawSmallElement(int i, const Point& offset) const;
     void DrawElementAt(int i, const Point& p) const;
     // At origin + the piece's position.
     void DrawElement(int i, const Point& origin) const;

@@ -51,6 +51,12 @@ void ArtefactPicture::DrawSmallElementAt(int i, int x, int y) const
     Draw(GetElement(i).smallTexture, Point(x, y));
 }
 
+void ArtefactPicture::DrawSmallElement(int i, const Point& offset) const
+{
+    const ArtefactElement& piece = GetElement(i);
+    Draw(piece.smallTexture, offset + piece.position);
+}
+
 void ArtefactPicture::DrawElementAt(int i, const Point& p) const
 {
     Draw(GetElement(i).bigTexture, p);

@@ -5,6 +5,7 @@
 #include "engine/render/render_device.h"
 #include "engine/system/log.h"
 #include "state/artefacts/artefact_catalogue.h"
+#include "state/artefacts/assembling_services.h"
 #include "state/artefacts/ispy_artefact_assembling.h"
 #include "state/game_info.h"
 
@@ -122,6 +123,16 @@ void AssemblingGrid::DrawElements()
     for (const ItemPtr& item : m_items) {
         item->DrawElements();
     }
+}
+
+void AssemblingGrid::DrawEffects()
+{
+    if (!m_visible || m_effects == nullptr) {
+        return;
+    }
+    g_renderDevice.PushAlpha(std::max(0.0f, GetAlpha()));
+    m_effects->DrawGroup("FlyAssembled");
+    g_renderDevice.PopAlpha();
 }
 
 void AssemblingGrid::DrawTooltips()

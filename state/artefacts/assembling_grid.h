@@ -48,6 +48,9 @@ public:
     void DrawFlights();
     void DrawElements();
     void DrawTooltips();
+    // The trails of the artefacts flying to the panel, at the grid's fade;
+    // nothing else draws them.
+    void DrawEffects();
     void StartFade();
 
     // True when empty.
