@@ -58,7 +58,8 @@ void Match3::LoadLevel()
         sidePanel->SetTitle("", constants.get(), info, true);
     } else {
         LoadMainLevel(levelName);
-        sidePanel->SetTitle(TextTable::GetText("Country") + std::to_string(info.getStage()), constants.get(), info,
+        // The stage's country name: the text "Country1" for stage 1.
+        sidePanel->SetTitle(TextTable::GetText("Country" + std::to_string(info.getStage())), constants.get(), info,
             false);
     }
     FindHint();

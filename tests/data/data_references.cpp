@@ -84,6 +84,31 @@ const char* const kFieldTutorialTexts[] = { "TutorialTakeSun", "TutorialFullSun"
 const char* const kProgramEffects[] = { "OneWildDot", "TimeSplash", "ArtefactFlame4", "RainBlow", "Rain",
     "RainNoise", "ChipDestroy", "BonusFlame",
     "StatBoom1", "ArtefactFlame1" };
+// The match-3 screen: what the field looks up when it is built (the atlas,
+// the side panels, the sun, the slots' plates, the hint's dots and its
+// buttons) and what its sun's effects draw; the frame and floor of each
+// stage's background number come in kFieldBackgrounds.
+const char* const kFieldPictures[] = { "squares_texture", "LeftPanel", "LeftPanel8", "TopPanel", "RightPanel",
+    "BottomPanel", "ShadePanel", "SunSimvolBack", "SunSimvol", "SunSimvol1", "SunSimvol2", "SunSimvol3",
+    "SunSimvol4", "SunSimvol5", "SunSimvol6", "SunSimvol7", "BonusSubstr1", "BonusSubstr2", "BonusSubstr3",
+    "BonusSubstr4", "FramePiece", "GameMenuNormal1", "GameMenuActive1", "GameMenuPressed1", "AddBonusNormal",
+    "AddBonusActive", "AddBonusPress", "Energy", "Energy2", "Energy3", "Sun_1", "Sun_2", "Sun_3", "Sun_4",
+    "Sun_5", "Sun_6", "Sun_7", "Sun_8" };
+const int kFieldBackgrounds = 7;
+// Its texts (those it reads when it is built, the title's round and the
+// tutorials it queues, each a formatted text), samples and effects.
+const char* const kFieldTexts[] = { "NoMovesReshuffle", "NoMovesReshuffle2", "HarryUpTimeIsOut", "LevelComplete",
+    "YouLoseLife", "ReadyToUse", "NotReady", "SunNotExist", "Procent", "BombBonus", "TimeBonus", "SwapBonus",
+    "FlashBonus", "Round" };
+const char* const kFieldTutorials[] = { "TutorialMatch3", "TutorialTimer", "TutorialPieces", "TutorialIce",
+    "TutorialDoubleIce", "TutorialLock", "TutorialDoubleLock", "TutorialDerbis", "TutorialTimeBonus",
+    "TutorialLight", "TutorialBomb", "TutorialReshaffle", "TutorialBlock" };
+const char* const kFieldSamples[] = { "ChipMove", "ChipWrongMove", "ChipSelect", "ChipKnock", "Hint", "SunAdd",
+    "SunRay", "SunChipDestroy", "SunComplete", "ChipToSun", "Chain1", "Chain2", "Chain3", "Match1", "Match2",
+    "Match3", "Match4", "Match5", "Match6", "Match7", "Match8", "Match9", "Match10" };
+const char* const kFieldEffects[] = { "SunExplode", "SunActive" };
+// The sun's burner reads its glow by path.
+const char kSunGlowFile[] = "textures\\Particles\\loadglow.png";
 // The track of the time left counted into points at a level's end.
 const char* const kProgramTracks[] = { "ScoreTick" };
 // The bolt of the rain's lightning, and its thunder.
@@ -230,6 +255,7 @@ private:
     void ReadLevelMap();
     void ReadArtefacts();
     void ReadArtefactPanel();
+    void ReadMatch3Screen();
     void ReadTextWithEffects();
     void ReadParticleFile(const std::string& file);
     void ReadEffectFile(const std::string& file);
@@ -272,6 +298,7 @@ DataReferences Collector::Collect()
         m_out.trackNames.push_back({ kProgram, track });
     }
     m_out.textureIds.push_back({ kProgram, kBoltPicture });
+    ReadMatch3Screen();
     for (const char* sample : kThunderSamples) {
         m_out.sampleNames.push_back({ kProgram, sample });
     }
@@ -776,6 +803,30 @@ void Collector::ReadArtefacts()
             ++number;
         });
     });
+}
+
+void Collector::ReadMatch3Screen()
+{
+    for (const char* id : kFieldPictures) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    for (int background = 1; background <= kFieldBackgrounds; ++background) {
+        m_out.textureIds.push_back({ kProgram, "FieldBG_" + std::to_string(background) });
+        m_out.textureIds.push_back({ kProgram, "scope_tex" + std::to_string(background) });
+    }
+    for (const char* text : kFieldTexts) {
+        m_out.textIds.push_back({ kProgram, text });
+    }
+    for (const char* text : kFieldTutorials) {
+        m_out.formattedTextIds.push_back({ kProgram, text });
+    }
+    for (const char* sample : kFieldSamples) {
+        m_out.sampleNames.push_back({ kProgram, sample });
+    }
+    for (const char* effect : kFieldEffects) {
+        m_out.effectNames.push_back({ kProgram, effect });
+    }
+    AddProgramFile(kSunGlowFile);
 }
 
 void Collector::ReadArtefactPanel()

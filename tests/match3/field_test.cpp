@@ -52,8 +52,14 @@ public:
 
 TEST_F(FieldTest, AFreshLoadBuildsTheLayoutAndTheClocks)
 {
+    texts.AddString("Country", "Land ");
+    texts.AddString("Country1", "Emberreach");
+    texts.AddString("Round", "Round");
     WithArtefacts();
     Load({ "1-Z1*", "1M1L1", "A1A11" });
+    // The side panel names the stage's country and the round.
+    EXPECT_EQ(field->sidePanel->title, "Emberreach");
+    EXPECT_EQ(field->sidePanel->roundLine, "Round " + std::to_string(gameInfo.getRound()));
     EXPECT_TRUE(field->levelLoaded);
     EXPECT_EQ(field->fieldWidth, 5);
     EXPECT_EQ(field->fieldHeight, 3);

@@ -1,6 +1,7 @@
 #include "tools/contentgen/content.h"
 
 #include "tools/contentgen/artefacts.h"
+#include "tools/contentgen/field_pictures.h"
 #include "tools/contentgen/font_builder.h"
 #include "tools/contentgen/image_writers.h"
 #include "tools/contentgen/pictures.h"
@@ -285,6 +286,44 @@ void WritePictures(Writer& out)
     out.Save("Textures/Match3/flash_ball.png", EncodePng(DrawFlashBall()));
     out.Save("Textures/Match3/sector_ray.png", EncodePng(DrawSectorRay()));
 
+    // The match-3 screen round the chips: the atlas of bonus chips and
+    // covers, each stage's frame and floor, the side panels, the sun, the
+    // slots' plates, the hint's dots and the field's buttons.
+    const std::string field = "Textures/Match3/";
+    out.Save(field + "squares.png", EncodePng(DrawSquaresAtlas()));
+    for (int stage = 1; stage <= 7; ++stage) {
+        const std::string number = std::to_string(stage);
+        out.Save(field + "scope" + number + ".png", EncodePng(DrawFieldFrame(stage)));
+        out.Save(field + "field_bg" + number + ".jpg", EncodeJpeg(DrawFieldFloor(stage), 90));
+    }
+    out.Save(field + "left_panel.png", EncodePng(DrawLeftPanel(false)));
+    out.Save(field + "left_panel8.png", EncodePng(DrawLeftPanel(true)));
+    out.Save(field + "top_panel.png", EncodePng(DrawTopPanel()));
+    out.Save(field + "right_panel.png", EncodePng(DrawRightPanel()));
+    out.Save(field + "bottom_panel.png", EncodePng(DrawBottomPanel()));
+    out.Save(field + "shade_panel.png", EncodePng(DrawShadePanel()));
+    out.Save(field + "sun_back.png", EncodePng(DrawSunBack()));
+    out.Save(field + "sun_symbol.png", EncodePng(DrawSunSymbol()));
+    for (int sector = 1; sector <= 7; ++sector) {
+        out.Save(field + "sun_sector" + std::to_string(sector) + ".png", EncodePng(DrawSunSector(sector)));
+    }
+    for (int slot = 1; slot <= 4; ++slot) {
+        out.Save(field + "bonus_plate" + std::to_string(slot) + ".png", EncodePng(DrawBonusPlate(slot)));
+    }
+    out.Save(field + "hint_dot.png", EncodePng(DrawHintDot()));
+    const std::pair<const char*, FieldButtonLook> looks[] = { { "normal", FieldButtonLook::Normal },
+        { "active", FieldButtonLook::Active }, { "pressed", FieldButtonLook::Pressed } };
+    for (const auto& look : looks) {
+        out.Save(field + "menu_" + look.first + ".png", EncodePng(DrawMenuButton(look.second)));
+        out.Save(field + "add_bonus_" + look.first + ".png", EncodePng(DrawAddBonusButton(look.second)));
+    }
+    for (int kind = 1; kind <= 3; ++kind) {
+        out.Save(field + "energy" + std::to_string(kind) + ".png", EncodePng(DrawEnergy(kind)));
+    }
+    for (int layer = 1; layer <= 8; ++layer) {
+        out.Save(field + "sun_ring" + std::to_string(layer) + ".png", EncodePng(DrawSunRingLayer(layer)));
+    }
+
     // The rain, in the lower-case folder the program names it in, and the
     // bolt of its lightning.
     out.Save("textures/rain2.png", EncodePng(DrawRainStreaks()));
@@ -294,6 +333,8 @@ void WritePictures(Writer& out)
     // assume for a bare picture name.
     out.Save("textures/Particles/spark.png", EncodePng(DrawParticleSpark()));
     out.Save("textures/Particles/frames.png", EncodePng(DrawParticleFrames()));
+    // The sun's burner reads this one by its path.
+    out.Save("textures/Particles/loadglow.png", EncodePng(DrawLoadGlow()));
 }
 
 // Each artefact folder: the whole picture and its silhouette where the

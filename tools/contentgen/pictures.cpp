@@ -1,5 +1,7 @@
 #include "tools/contentgen/pictures.h"
 
+#include "tools/contentgen/paint.h"
+
 #include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
@@ -8,10 +10,6 @@
 #include <vector>
 
 namespace ContentGen {
-
-namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // A shape whose edge is smoothed over `width` pixels instead of one, for soft
 // shadows and glows.
@@ -25,7 +23,6 @@ Box Whole(const Canvas& canvas)
     return Box { 0.0f, 0.0f, static_cast<float>(canvas.Width()), static_cast<float>(canvas.Height()) };
 }
 
-// Marbled stone: soft cloudy noise crossed by thin veins. 0..1.
 float Stone(float x, float y, uint32_t seed)
 {
     const float cloud = FractalNoise(x / 64.0f, y / 64.0f, 4, seed);
@@ -33,9 +30,9 @@ float Stone(float x, float y, uint32_t seed)
     return Clamp01(cloud * 0.8f + 0.2f * std::sqrt(std::sqrt(vein)));
 }
 
-// --- Cursors ------------------------------------------------------------------
+namespace {
 
-const Rgba kInk = Rgb(16, 16, 20);
+// --- Cursors ------------------------------------------------------------------
 
 void DrawOutlined(Canvas& canvas, const Shape& shape, Rgba fill)
 {
@@ -102,9 +99,6 @@ namespace {
 constexpr int kSideWidth = 170;
 constexpr int kSideHeight = 600;
 constexpr int kSideOverlap = 13;
-
-const Rgba kGold = Rgb(222, 178, 82);
-const Rgba kGoldDark = Rgb(120, 82, 30);
 
 // Paints the stone `s`, light and trim of a strip whose play-area edge is the
 // column `edge` (exclusive) and whose outer side is at 0.
@@ -237,8 +231,6 @@ Image DrawCrossBackground(int width, int height)
     return canvas.TakeImage();
 }
 
-namespace {
-
 // A bevelled golden ring lit from the top left.
 Paint GoldLit(float cx, float cy, float mid)
 {
@@ -251,8 +243,6 @@ Paint GoldLit(float cx, float cy, float mid)
         return Mix(kGoldDark, Rgb(255, 236, 160), 0.55f + 0.45f * light);
     };
 }
-
-} // namespace
 
 Image DrawCrossBigCycle()
 {
