@@ -76,12 +76,37 @@ end
 local lagoonBonus = 0
 local lagoonTreasure = false
 
+-- The match-3 level the player has reached, on the first stage's layer
+-- over its background: its pictures come up, the field loads the level and
+-- the layer goes on top of the lagoon.
+local function LevelField()
+    return GUI:getLayer("StageLayer_1"):getWidget("GameField")
+end
+
+local function ShowLevel()
+    UploadResourceGroup("Match3")
+    UploadResourceGroup("StageLayer_1")
+    LevelField():AcceptMessage(Message("LoadLevel"))
+    Screen:pushLayer(GUI:getLayer("StageLayer_1"))
+end
+
+-- The level's "Menu" keeps the level in the player's record, lets the
+-- field go and goes back to the lagoon.
+local function LeaveLevel()
+    local field = LevelField()
+    field:AcceptMessage(Message("SaveGame"))
+    field:AcceptMessage(Message("ReleaseResources"))
+    Screen:popLayer()
+end
+
 function LagoonHandler(message)
     local lagoon = GUI:getLayer("Lagoon")
     if message:is("Back", "press") then
         Start("PopLayer", function(v)
             v:setString("Num", "1")
         end)
+    elseif message:is("Start", "press") then
+        ShowLevel()
     elseif message:is("BonusPanel", "press") then
         local update = Message("UpdateCounter")
         update:getVariables():setInt("bonus", lagoonBonus)
@@ -416,6 +441,9 @@ function StartScreensaver()
         return
     end
     gameInfo:UploadScreensaverBG()
+    -- The match-3 field on the first stage's layer shows nothing while the
+    -- screensaver runs.
+    LevelField():AcceptMessage(Message("SetPreviewSSMode", "", 1))
     -- Pushing the layer empties the queue of the message the choice posted.
     Screen:pushLayer(GUI:getLayer(first:getData()))
 end
@@ -427,5 +455,7 @@ function StageLayerHandler(message)
         gameInfo:UploadScreensaverBG()
         Screen:popLayer()
         Screen:pushLayer(GUI:getLayer(message:getData()))
+    elseif message:is("Menu", "press") then
+        LeaveLevel()
     end
 end

@@ -442,12 +442,14 @@ int FadeScreensNumber()
 
 // The layers files run their scripts through the Lua host and build their
 // layers, with every control of the game, over the pictures of the resource
-// files; the text files fill the text table.
+// files; the text files fill the text table. The pictures are the program's
+// own resources: the match-3 field's time bar and artefact panel look theirs
+// up there.
 TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
 {
     RegisterFactoryTypes();
     const DataReferences references = CollectReferences();
-    Core::ResourceManagerImpl manager;
+    Core::ResourceManagerImpl& manager = Core::g_resourceManager;
     manager.SetSoundSystem(nullptr);
     for (const std::string& file : references.resourceFiles) {
         manager.LoadResource(file);
