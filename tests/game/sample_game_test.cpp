@@ -15,6 +15,9 @@
 #include "gui/script/lua_host.h"
 #include "gui/text_table.h"
 #include "gui/widget_services.h"
+#include "gui/controls/hint_window.h"
+#include "match3/match3_field.h"
+#include "platform/window.h"
 #include "state/game_info.h"
 
 #include "tests/support/child_process.h"
@@ -28,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,6 +114,184 @@ public:
     std::vector<Rgb> pixels;
     std::vector<Rgb> medallionLit;
     std::vector<Rgb> medallionUnlit;
+};
+
+// The program's own window, with messages of the test's put before its
+// own: the pointer moves and the presses of a player, in window pixels.
+class PlayerWindow : public Platform::Window {
+public:
+    explicit PlayerWindow(std::deque<Platform::WindowMessage>& input)
+        : m_window(Platform::CreateSdlWindow())
+        , m_input(input)
+    {
+    }
+
+    bool GetDesktopSize(int& width, int& height) override { return m_window->GetDesktopSize(width, height); }
+    bool Open(const std::string& title, int width, int height, bool fullScreen, std::string& error) override
+    {
+        return m_window->Open(title, width, height, fullScreen, error);
+    }
+    bool IsOpen() const override { return m_window->IsOpen(); }
+    void Close() override { m_window->Close(); }
+    Platform::GfxWindow* GetGfxWindow() override { return m_window->GetGfxWindow(); }
+    void SetFullScreen(bool fullScreen) override { m_window->SetFullScreen(fullScreen); }
+    bool IsFullScreen() const override { return m_window->IsFullScreen(); }
+    void SetClientSize(int width, int height) override { m_window->SetClientSize(width, height); }
+    void SetClientPosition(int x, int y) override { m_window->SetClientPosition(x, y); }
+    void GetClientRect(Platform::ScreenRect& rect) override { m_window->GetClientRect(rect); }
+    int GetCaptionHeight() override { return m_window->GetCaptionHeight(); }
+    void GetFrameRect(Platform::ScreenRect& rect) override { m_window->GetFrameRect(rect); }
+    void BringToFront() override { m_window->BringToFront(); }
+    void SetKeyboardDropped(bool dropped) override { m_window->SetKeyboardDropped(dropped); }
+    bool PeekMessage(Platform::WindowMessage& message) override
+    {
+        if (!m_input.empty() && m_window->IsOpen()) {
+            message = m_input.front();
+            m_input.pop_front();
+            return true;
+        }
+        return m_window->PeekMessage(message);
+    }
+    bool WaitMessage(Platform::WindowMessage& message) override
+    {
+        return PeekMessage(message) || m_window->WaitMessage(message);
+    }
+    void GetPointerPosition(int& x, int& y) override { m_window->GetPointerPosition(x, y); }
+    void WarpPointer(int x, int y) override { m_window->WarpPointer(x, y); }
+    void ShowSystemCursor(bool show) override { m_window->ShowSystemCursor(show); }
+    void SetSystemCursor(Platform::SystemCursor cursor) override { m_window->SetSystemCursor(cursor); }
+
+private:
+    std::unique_ptr<Platform::Window> m_window;
+    std::deque<Platform::WindowMessage>& m_input;
+};
+
+// A player of the sample game, acting once a frame after the screen was
+// drawn: "Play" on the title, "Start" on the lagoon, then on the match-3
+// level the move the field's hint search found, clicking one chip and then
+// its neighbour, kMoves times, each once the field has come to rest; then
+// "Menu". Gives up after kMaxSeconds of play.
+class PlayingFrame : public ProgramFrameParts {
+public:
+    static constexpr int kMoves = 3;
+    static constexpr double kMaxSeconds = 150.0;
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kMaxSeconds)) {
+            GetApplication()->CloseWindow();
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        switch (step) {
+        case Step::Title:
+            if (Core::screen.GetLayers().size() == 1 && top == "Title") {
+                // "Play": 300..500 across, 320..380 from the top.
+                Click(400, 350);
+                step = Step::Lagoon;
+            }
+            break;
+        case Step::Lagoon:
+            // The lagoon takes presses once its caption has faded in.
+            if (top == "Lagoon") {
+                // "Start": 240..300 from the top.
+                Click(400, 270);
+                step = Step::Level;
+            }
+            break;
+        case Step::Level:
+            if (top == "StageLayer_1") {
+                PlayLevel();
+            }
+            break;
+        case Step::Back:
+            if (top == "Lagoon") {
+                backOnTheLagoon = true;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    Match3* Field() const
+    {
+        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+        return layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+    }
+
+    enum class Step { Title, Lagoon, Level, Back };
+    std::deque<Platform::WindowMessage> input;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    Step step = Step::Title;
+    bool levelLoaded = false;
+    int fieldWidth = 0;
+    std::vector<int> scores; // before the first move and after each
+    std::vector<int> moveCounts;
+    bool backOnTheLagoon = false;
+
+private:
+    // A press and release at a point of the screen, y from the bottom.
+    void ClickOnScreen(const Point& p) { Click(p.x, 600 - p.y); }
+
+    void Click(int x, int y)
+    {
+        using Platform::WindowMessage;
+        input.push_back(WindowMessage(WindowMessage::MouseMove, 0, x, y));
+        input.push_back(WindowMessage(WindowMessage::LeftButtonDown, 0, x, y));
+        input.push_back(WindowMessage(WindowMessage::LeftButtonUp, 0, x, y));
+    }
+
+    static bool AtRest(const Match3& field)
+    {
+        if (field.busy || field.fieldChanged || field.frozenForTutorial || !field.dyingChips.empty()
+            || field.fadeTimer < 0.0f || field.slideOffset != 0.0f) {
+            return false;
+        }
+        for (const auto& column : field.cells) {
+            for (const Match3Cell& cell : column) {
+                if (cell.removalDelay > 0.0f || (cell.chip != nullptr && cell.chip->state != Chip::Idle)) {
+                    return false;
+                }
+            }
+        }
+        return field.hintMove[0].x >= 0 && field.hintMove[1].x >= 0;
+    }
+
+    void PlayLevel()
+    {
+        Match3* field = Field();
+        if (field == nullptr || !input.empty()) {
+            return;
+        }
+        if (!levelLoaded) {
+            levelLoaded = field->levelLoaded;
+            fieldWidth = field->fieldWidth;
+        }
+        // A tutorial over the field goes with a click beside the field.
+        if (!field->hintWindow->IsHidden()) {
+            if (++framesWithTutorial % 20 == 0) {
+                ClickOnScreen(Point(240, 300));
+            }
+            return;
+        }
+        if (!AtRest(*field)) {
+            return;
+        }
+        scores.push_back(static_cast<int>(field->scoreDisplay.target));
+        moveCounts.push_back(field->moveCount);
+        if (static_cast<int>(scores.size()) > kMoves) {
+            // "Menu" stands at (763, 574).
+            ClickOnScreen(Point(763, 574));
+            step = Step::Back;
+            return;
+        }
+        for (const Point& cell : field->hintMove) {
+            ClickOnScreen(field->fieldOrigin + Point(cell.x * 40 + 20, cell.y * 40 + 20));
+        }
+    }
+
+    int framesWithTutorial = 0;
 };
 
 class SampleGameTest : public ::testing::Test {
@@ -210,6 +392,53 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
     EXPECT_NE(saved.find("<Player name=\"Player\""), std::string::npos) << saved;
     EXPECT_NE(saved.find("<ActivePlayer name=\"Player\"/>"), std::string::npos) << saved;
     EXPECT_NE(m_log.Text().find("Application shutdown!", logBefore), std::string::npos);
+    const std::vector<std::string> errors = ErrorLinesOf(m_log.Text().substr(logBefore));
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
+}
+
+// The player goes from the title through the lagoon to the first match-3
+// level, which the sample scripts open, and plays the moves the field's own
+// hint search finds by clicking the chips: each move is made and raises the
+// score. The level's "Menu" keeps the level in the player's record, lets the
+// field go and returns to the lagoon, with no error on the way.
+// A suite of its own, so a process of its own: a second start of the
+// program in one process would find the particle systems of the first.
+class SampleLevelTest : public SampleGameTest {
+};
+
+TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByMenu)
+{
+    ProgramApplicationParts parts;
+    PlayingFrame frame;
+    ApplicationLinks links = parts.Links(&frame);
+    links.makeWindow = [&frame] { return std::make_unique<PlayerWindow>(frame.input); };
+    Application app(links);
+    const size_t logBefore = m_log.Text().size();
+    app.Init(false);
+    ASSERT_TRUE(app.IsRunning()) << g_renderDevice.GetLastError();
+    app.Run();
+
+    EXPECT_TRUE(frame.levelLoaded);
+    EXPECT_EQ(frame.fieldWidth, 8);
+    ASSERT_EQ(frame.scores.size(), static_cast<size_t>(PlayingFrame::kMoves + 1))
+        << "the level did not come to rest for every move";
+    for (int move = 1; move <= PlayingFrame::kMoves; ++move) {
+        EXPECT_GT(frame.scores[move], frame.scores[move - 1]) << "move " << move;
+        EXPECT_EQ(frame.moveCounts[move], frame.moveCounts[move - 1] + 1) << "move " << move;
+    }
+    EXPECT_TRUE(frame.backOnTheLagoon);
+    // Kept for later, and the field let go of its chips.
+    const SavedMatch3State& saved = gameInfo.GetPlayerInfo(gameInfo.getName()).match3State;
+    EXPECT_EQ(saved.lines.size(), 11u);
+    EXPECT_EQ(saved.scoreText, std::to_string(frame.scores.back()));
+    Match3* field = frame.Field();
+    ASSERT_NE(field, nullptr);
+    for (const auto& column : field->cells) {
+        for (const Match3Cell& cell : column) {
+            EXPECT_EQ(cell.chip, nullptr);
+        }
+    }
+    app.Shutdown();
     const std::vector<std::string> errors = ErrorLinesOf(m_log.Text().substr(logBefore));
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 }
