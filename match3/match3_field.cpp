@@ -292,7 +292,7 @@ void Match3::AcceptMessage(const Message& message)
     } else if (name == "Reshuffle") {
         Reshuffle();
     } else if (name == "Complete") {
-        EndLevel(true);
+        EndLevel(0);
     } else if (name == "LoadGame") {
         playIntro = false;
     } else if (name == "SaveGame") {
@@ -460,18 +460,6 @@ void Match3AssemblingEffects::DrawGroup(const std::string& group)
 }
 
 // --- Hooks of later work ---------------------------------------------------
-
-void Match3::StartLevel()
-{
-    busy = false;
-    fieldChanged = true;
-    paused = false;
-}
-
-void Match3::EndLevel(bool /*won*/)
-{
-    levelOver = true;
-}
 
 void Match3::AddSectorEffect(int sector)
 {

@@ -182,6 +182,7 @@ struct TileRect {
 };
 
 class Match3;
+class ArtefactCollecting;
 
 // The field as its sun effects change it.
 class Match3SunField : public SunEffectsOwner {
@@ -389,6 +390,10 @@ public:
     static Point artefactOrigin;
 
 private:
+    // It plays its sample through the field and drives the field's drawing
+    // of the whole artefact.
+    friend class ArtefactCollecting;
+
     void Construct(const tinyxml2::XMLElement* element);
     void ReadGameConstants();
     void LoadEither(const std::string& levelName, bool second);
@@ -426,10 +431,6 @@ private:
 
     // Hooks of later work, each doing the least the level needs now; the
     // work that builds the part fills its hook in place.
-    // The level starts with its intro: here it is playable at once.
-    void StartLevel();
-    // The level ends as won or lost: here it only stops.
-    void EndLevel(bool won);
     // "SaveGame": a decided level records its result, a running one writes
     // the field into the player's record.
     void SaveField();
@@ -438,6 +439,8 @@ private:
     bool RestoreField();
     // A save of a level whose time ran out: the loss, counted once.
     void RecordLossOnSave();
+    // The main campaign's loss makes the game easier, once per level.
+    void RecordMainCampaignLoss();
     // The result of a second-campaign level lost, written once.
     void RecordSecondCampaignLoss();
     // A save of a level already won but not yet ended: the won result, once,
@@ -468,6 +471,32 @@ private:
     void ReleaseSun();
 
 public:
+    // --- The level's start and end (match3_level.cpp) ---
+    // A fresh level: the intro, and play 6 s later.
+    void StartLevel();
+    // The cells sweeping in, "Ready" and "Go" or the round caption.
+    void ShowIntro();
+    void EnablePlay();
+    // result 0: won, 1: lost; any other value runs only the steps common to
+    // both. A level ends once: later calls do nothing.
+    void EndLevel(int result);
+    // The word revealed letter by letter in the middle of the screen.
+    void ShowCentredWord(const std::string& text, const std::string& sound);
+    // Prepares the statistics screen and asks the scripts to show it.
+    void StartStatistics();
+    void PostShowLoseLife();
+
+    // --- Artefact pieces (match3_pieces.cpp) ---
+    // A bonus chip, money bag or artefact piece that reached the bottom.
+    void TakeChipOffField(Chip& chip) override;
+    // The oldest piece on its way has reached the picture.
+    void OnPieceArrived();
+    // The last piece's wait is over: the level is won if the artefact is
+    // whole.
+    void CheckArtefactComplete();
+    // Whether the mask holds every element of the level's artefact.
+    bool IsArtefactComplete(int mask) const;
+
     // 666 ms after a big run: the run's energy goes into the sun.
     void ChargeSun() override;
     // The killer sun on the colour chips under special chips, one piece of

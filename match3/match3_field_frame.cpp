@@ -64,7 +64,7 @@ void Match3::UpdateField(float s)
     }
     // A level whose data could not be used has no time to run out.
     if (levelTimer.target <= 0.0f && !levelOver && levelLoaded) {
-        EndLevel(false);
+        EndLevel(1);
     }
     UpdateTimeBar(s);
     sunEnergy.Update(s);
@@ -289,10 +289,10 @@ bool Match3::DeveloperPress(const Point& p)
         }
     } else if (p.x < 30 && p.y > 570) {
         levelOver = true;
-        EndLevel(true);
+        EndLevel(0);
     } else if (p.x > 770 && p.y < 30) {
         levelTimer.Reset(0.0f);
-        EndLevel(false);
+        EndLevel(1);
     }
     return true;
 }

@@ -62,13 +62,18 @@ void Match3::RecordLossOnSave()
         RecordSecondCampaignLoss();
         return;
     }
-    // Scripts and the shut-down may save a lost level again and again; the
-    // loss makes the game easier once.
+    RecordMainCampaignLoss();
+    info.SetCurrentGameType("Map");
+}
+
+void Match3::RecordMainCampaignLoss()
+{
+    // The level's end and every later save (scripts, shut-down) come here:
+    // the loss makes the game easier once.
     if (!resultRecorded) {
         info.ChangeDifficultyLevel(100.0f);
         resultRecorded = true;
     }
-    info.SetCurrentGameType("Map");
 }
 
 void Match3::RecordSecondCampaignLoss()

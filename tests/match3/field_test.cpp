@@ -91,9 +91,11 @@ TEST_F(FieldTest, AFreshLoadBuildsTheLayoutAndTheClocks)
     EXPECT_FLOAT_EQ(field->slideOffset, 300.0f);
     EXPECT_FLOAT_EQ(field->idleTime, -5.0f);
     EXPECT_EQ(Player().currentGameType, "Match3");
-    // A started level is playable at once.
-    EXPECT_FALSE(field->busy);
+    // A fresh level plays its intro first: it is playable 6 s later.
+    EXPECT_TRUE(field->busy);
     EXPECT_FALSE(field->paused);
+    delayedActions.Update(6.01f);
+    EXPECT_FALSE(field->busy);
 }
 
 TEST_F(FieldTest, TheArtefactIsAssembledWhereTheConstantsSay)
@@ -309,15 +311,17 @@ TEST_F(FieldTest, TheTimerStandsUntilTheFirstMoveAndTheHurryUpComesOnce)
     field->levelLoaded = true;
     field->levelTimer.Reset(0.01f);
     Run(0.1f);
-    EXPECT_TRUE(field->levelOver);
+    EXPECT_TRUE(field->levelEnding);
+    EXPECT_EQ(Count(g_samples, "LevelLost"), 1);
 }
 
 TEST_F(FieldTest, TheIdleHintComesSevenSecondsAfterTheLastHintSearch)
 {
-    // The first refill after a load searches the hint and so replaces the
-    // -5 the load sets.
+    // The first refill once the intro is over searches the hint and so
+    // replaces the -5 the load sets.
     Load({ "11111", "11111", "11111" });
     EXPECT_FLOAT_EQ(field->idleTime, -5.0f);
+    delayedActions.Update(6.01f);
     field->Update(1.0f / 30.0f);
     EXPECT_GE(field->idleTime, 0.0f);
     EXPECT_LT(field->idleTime, 0.1f);
@@ -418,7 +422,7 @@ TEST_F(FieldTest, MessagesOfTheTable)
     EXPECT_TRUE(field->playIntro);
     EXPECT_FALSE(field->busy);
     field->AcceptMessage(Message("Complete"));
-    EXPECT_TRUE(field->levelOver);
+    EXPECT_TRUE(field->levelEnding);
 
     // "SaveGame" 1 in the second campaign first stops the clock; a field
     // whose level could not be loaded saves nothing and keeps its clock.

@@ -6,6 +6,7 @@
 // laid out from a board text (tests/match3/match3_test_support.h).
 
 #include "effects/game_effect.h"
+#include "gui/controller_manager.h"
 #include "gui/controls/control_services.h"
 #include "gui/timed_action_queue.h"
 #include "match3/match3_field.h"
@@ -98,6 +99,9 @@ protected:
         field.reset();
         delayedActions.Clear();
         ClearFieldEffects();
+        // A won level hands the music's dip to the kernel: run it out.
+        Core::kernel.Flush();
+        Core::kernel.Update(10.0f);
         Match3::previewMode = false;
         Match3FieldEffects::samplePlayer = &GUI::PlayControlSample;
         Match3::levelFile = "level.xml";
