@@ -451,7 +451,8 @@ private:
     int RecordWonResult(bool roundSecondCampaignBonus);
     // The game type of the screen that follows a won level.
     void SetScreenAfterWin();
-    // The lowest price of the store's bonuses; 0 until the store exists.
+    // The lowest price of the store's bonuses, as the store last worked it
+    // out.
     int LowestBonusPrice() const;
     // The time bar and the timer panel.
     void ResetTimerPanel();

@@ -6,6 +6,7 @@
 #include "engine/system/log.h"
 #include "match3/match3_field.h"
 #include "match3/saved_field.h"
+#include "screens/store_prices.h"
 #include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 
@@ -160,7 +161,7 @@ void Match3::SetScreenAfterWin()
 
 int Match3::LowestBonusPrice() const
 {
-    return 0;
+    return StoreMinPrice;
 }
 
 bool Match3::RestoreField()

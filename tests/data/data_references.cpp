@@ -67,7 +67,7 @@ const char kSoundFolder[] = "sound\\";
 // names.
 const char* const kProgramSamples[] = { "WindowFade", "PushCrossSlide", "PopCrossSlide", "FlyWindow", "Ready",
     "Go", "LevelComplete", "TimeUp", "ChipUnlock", "IceBreak", "Boom", "FallenVisBonus", "FallenArtefact",
-    "SunStart" };
+    "SunStart", "PanelSlide", "LevelLost", "ArtefactCollected" };
 // What the match-3 level's texts and round caption look up by themselves:
 // pictures, fonts, texts and the caption's spark; the bonus panel's icons,
 // the time bar's pictures and effects, and the fonts of the score, the bonus
@@ -83,7 +83,7 @@ const char* const kTextEffectTexts[] = { "Round", "NoMovesReshuffle", "YouLoseLi
 const char* const kFieldTutorialTexts[] = { "TutorialTakeSun", "TutorialFullSun" };
 const char* const kProgramEffects[] = { "OneWildDot", "TimeSplash", "ArtefactFlame4", "RainBlow", "Rain",
     "RainNoise", "ChipDestroy", "BonusFlame",
-    "StatBoom1", "ArtefactFlame1" };
+    "StatBoom1", "ArtefactFlame1", "ArtDustMy" };
 // The match-3 screen: what the field looks up when it is built (the atlas,
 // the side panels, the sun, the slots' plates, the hint's dots and its
 // buttons) and what its sun's effects draw; the frame and floor of each

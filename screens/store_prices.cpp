@@ -1,0 +1,3 @@
+#include "screens/store_prices.h"
+
+int StoreMinPrice = 0;
