@@ -490,6 +490,9 @@ public:
     // --- Artefact pieces (match3_pieces.cpp) ---
     // A bonus chip, money bag or artefact piece that reached the bottom.
     void TakeChipOffField(Chip& chip) override;
+    // A bonus chip or money bag: its flight to its slot and the stock it
+    // adds to at once.
+    void TakeBonusOffField(const Chip& chip, const FPoint& at);
     // The oldest piece on its way has reached the picture.
     void OnPieceArrived();
     // The last piece's wait is over: the level is won if the artefact is

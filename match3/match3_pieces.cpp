@@ -5,12 +5,15 @@
 #include "effects/game_effect.h"
 #include "effects/letter_text.h"
 #include "effects/particle_effect.h"
+#include "effects/reward_movers.h"
+#include "engine/core/conversions.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/texture.h"
 #include "gui/text_table.h"
 #include "gui/timed_action_queue.h"
 #include "match3/artefact_collecting.h"
 #include "match3/match3_field.h"
+#include "match3/reward_movers_field.h"
 #include "state/artefacts/artefact_catalogue.h"
 #include "state/artefacts/artefact_picture.h"
 #include "state/artefacts/assembling_grid.h"
@@ -23,6 +26,8 @@
 namespace {
 
 constexpr int kPieceArrivalMs = 3500;
+constexpr float kRewardFlightRate = 0.35f;
+constexpr int kMoneyBagCoins = 500;
 constexpr int kCompletionCheckMs = 4500;
 // Element bits a collected-pieces mask can hold.
 constexpr int kMaskBits = 31;
@@ -46,11 +51,19 @@ void Match3::TakeChipOffField(Chip& chip)
 {
     const int kind = chip.kind;
     const FPoint at = chip.GetPosition();
+    if (kind >= ChipMoneyBag && kind <= ChipFlash) {
+        TakeBonusOffField(chip, at);
+        return;
+    }
     if (kind > ChipFirstPiece) {
         return;
     }
     const int element = ChipFirstPiece - kind;
     info.AddPieces(1);
+    ParticleEffectHandle flame = effects.StartEffect("ArtefactFlame1");
+    const Point picture = artefactOrigin - fieldOrigin;
+    LowerEffectList.push_back(std::make_unique<ArtefactMover>(
+        at.x, at.y, static_cast<float>(picture.x), static_cast<float>(picture.y), element, flame));
     piecesInFlight.push_back(element);
     ++piecesInFlightCount;
     if (piecesInFlightCount > 1) {
@@ -71,6 +84,42 @@ void Match3::TakeChipOffField(Chip& chip)
         levelOver = true;
         delayedActions.AddCallback(&CheckArtefactCompleteAction, this, kCompletionCheckMs);
     }
+}
+
+void Match3::TakeBonusOffField(const Chip& chip, const FPoint& at)
+{
+    const glm::vec3 start(at.x + static_cast<float>(fieldOrigin.x), at.y + static_cast<float>(fieldOrigin.y), 0.0f);
+    const bool bag = chip.kind == ChipMoneyBag;
+    const int slot = bag ? kBonusMoneyBag : ChipFlash - chip.kind;
+    const glm::vec3 corner(static_cast<float>(bonusSlots[slot].x), static_cast<float>(bonusSlots[slot].y), 0.0f);
+    if (bag) {
+        GameEffectList.push_back(std::make_unique<MoneyBagMover>(start, corner, kRewardFlightRate, this));
+    } else {
+        GameEffectList.push_back(std::make_unique<BonusMover>(start, corner, slot, kRewardFlightRate, this));
+        // The slot gets the bonus when the mover arrives.
+        ++bonusSlots[slot].inFlight;
+    }
+    if (!shared.secondCampaign) {
+        // A money bag has no stock in the main campaign (only a restored
+        // field can hold one there).
+        if (!bag) {
+            info.AddBonusCount(slot);
+        }
+    } else {
+        --bonusChipSerial;
+        // The bonus level remembers which of its numbered chips were taken.
+        if (chip.bonusSerial > 0) {
+            info.SetLevelRecords(info.GetLevelRecords() + ToString(chip.bonusSerial));
+        }
+        if (bag) {
+            info.setMoney(info.GetActivePlayerCoins() + kMoneyBagCoins);
+            info.setBagCoinsOnLevel(info.getBagCoinsOnLevel() + kMoneyBagCoins);
+        } else {
+            info.AddBonusQirCount(slot);
+        }
+    }
+    // The level's clock stands until the player's next move.
+    timerRunning = false;
 }
 
 void Match3::OnPieceArrived()

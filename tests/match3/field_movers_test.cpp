@@ -367,6 +367,8 @@ protected:
     {
         FieldTest::SetUp();
         Load({ "111", "111" });
+        // Without the level's intro: its words would stay in the lists.
+        ClearFieldEffects();
         Board(fieldtest::kStillBoard);
     }
 };

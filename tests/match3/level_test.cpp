@@ -7,6 +7,7 @@
 #include "effects/field_effects.h"
 #include "effects/game_effect.h"
 #include "effects/letter_text.h"
+#include "effects/reward_movers.h"
 #include "effects/text_effects.h"
 #include "gui/controller_manager.h"
 #include "gui/controls/hint_window.h"
@@ -587,6 +588,71 @@ TEST_F(PiecesTest, TheWholeArtefactSwellsForAboutFourAndAHalfSecondsThenFliesToT
     EXPECT_FLOAT_EQ(field->collectingScale, 1.4f);
     EXPECT_FALSE(field->collectingArtefact);
     EXPECT_NE(field->assemblingGrid->GetItem(0)->GetState(), shownState);
+}
+
+TEST_F(PiecesTest, BonusChipsAndMoneyBagsFlyToTheirSlotsAndAreCountedAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool second;
+        std::string token;
+        int serial;
+        int slot;
+        int stock; // the new count of the slot's bonus in the campaign's stock
+        int money;
+        std::string records;
+    } cases[] = {
+        { "main, bomb", false, "B", 0, BonusBomb, 3, 100, "" },
+        // Only a restored field can hold a money bag in the main campaign.
+        { "main, money bag", false, "$", 0, kBonusMoneyBag, -1, 100, "" },
+        { "second, numbered hourglass", true, "T", 2, BonusTime, 3, 100, "12" },
+        { "second, money bag", true, "$", 0, kBonusMoneyBag, -1, 600, "1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded(30.0f, 100.0f);
+        field->shared.secondCampaign = c.second;
+        Board({ "0 1 2", c.token + " 1 2" });
+        field->ChipAt(0, 0)->bonusSerial = c.serial;
+        field->timerRunning = true;
+        field->bonusChipSerial = 5;
+        for (int bonus = 0; bonus < kHeldBonusCount; ++bonus) {
+            gameInfo.setBonusCount(bonus, 2);
+            gameInfo.setBonusQirCount(bonus, 2);
+            field->bonusSlots[bonus].inFlight = 0;
+        }
+        Player().money = 100;
+        Player().bagCoinsOnLevel = 0;
+        Player().levelRecords = "1";
+        ASSERT_TRUE(field->DropOutBottom());
+
+        const bool bag = c.slot == kBonusMoneyBag;
+        ASSERT_EQ(GameEffectList.size(), 1u);
+        const auto* mover = dynamic_cast<const BonusMover*>(GameEffectList[0].get());
+        ASSERT_NE(mover, nullptr);
+        EXPECT_EQ(dynamic_cast<const MoneyBagMover*>(mover) != nullptr, bag);
+        EXPECT_FLOAT_EQ(mover->start.x, 100.0f);
+        EXPECT_FLOAT_EQ(mover->start.y, 100.0f);
+        EXPECT_FLOAT_EQ(mover->end.x, static_cast<float>(field->bonusSlots[c.slot].x));
+        EXPECT_FLOAT_EQ(mover->end.y, static_cast<float>(field->bonusSlots[c.slot].y));
+        EXPECT_FLOAT_EQ(mover->rate, 0.35f);
+        if (!bag) {
+            EXPECT_EQ(mover->bonus, c.slot);
+            EXPECT_EQ(field->bonusSlots[c.slot].inFlight, 1);
+        }
+        for (int bonus = 0; bonus < kHeldBonusCount; ++bonus) {
+            const bool taken = bonus == c.slot;
+            EXPECT_EQ(gameInfo.getBonusCount(bonus), taken && !c.second ? c.stock : 2) << bonus;
+            EXPECT_EQ(gameInfo.getBonusQirCount(bonus), taken && c.second ? c.stock : 2) << bonus;
+        }
+        EXPECT_EQ(Player().money, c.money);
+        EXPECT_EQ(Player().bagCoinsOnLevel, c.money - 100);
+        EXPECT_EQ(Player().levelRecords, c.second ? c.records : "1");
+        EXPECT_EQ(field->bonusChipSerial, c.second ? 4 : 5);
+        // The clock stands until the next move.
+        EXPECT_FALSE(field->timerRunning);
+        ClearFieldEffects();
+    }
 }
 
 } // namespace
