@@ -434,9 +434,6 @@ private:
     // "SaveGame": a decided level records its result, a running one writes
     // the field into the player's record.
     void SaveField();
-    // The saved field rebuilt into the cells, with its time, score, sun and
-    // collected pieces; false when the record holds none.
-    bool RestoreField();
     // A save of a level whose time ran out: the loss, counted once.
     void RecordLossOnSave();
     // The main campaign's loss makes the game easier, once per level.
@@ -472,6 +469,11 @@ private:
     void ReleaseSun();
 
 public:
+    // The saved field rebuilt into the cells of the level loaded, with its
+    // time, score, sun and collected pieces; false when the record holds
+    // none.
+    bool RestoreField();
+
     // --- The level's start and end (match3_level.cpp) ---
     // A fresh level: the intro, and play 6 s later.
     void StartLevel();
