@@ -11,6 +11,7 @@
 #include "engine/system/log.h"
 #include "gui/controls/hint_window.h"
 #include "gui/message_manager.h"
+#include "match3/reward_movers_field.h"
 #include "state/game_info.h"
 
 #include <algorithm>
@@ -277,6 +278,8 @@ bool Match3::UseBonus(int index, int column, int row)
     switch (index) {
     case BonusTime:
         return UseTimeBonus();
+    case BonusSwaper:
+        return UseSwaper(column, row);
     case BonusBomb:
         return UseBomb(column, row);
     case BonusFlash:
@@ -303,6 +306,55 @@ bool Match3::UseTimeBonus()
     timeBonusRunning = true;
     Sound::g_soundSystem.FadeOutTrack("TimeOut", kTimeOutFade);
     // The caller takes the bonus out of its slot itself.
+    return false;
+}
+
+bool Match3::UseSwaper(int column, int row)
+{
+    // Only a colour chip at rest in its cell, without a cover, can be moved.
+    auto movable = [this](const Point& at) -> Chip* {
+        const Match3Cell* cell = CellAt(at.x, at.y);
+        if (cell == nullptr || cell->state != CellPlayable || cell->removalDelay > 0.0f || !cell->chip) {
+            return nullptr;
+        }
+        Chip* chip = cell->chip.get();
+        return IsColourKind(chip->kind) && chip->cover == CoverNone ? chip : nullptr;
+    };
+    const Point picked(column, row);
+    if (swaperFirstCell == Point(-1, -1)) {
+        if (Chip* chip = movable(picked)) {
+            // A chip picked before and let go stays selected no longer.
+            if (selectedChip != nullptr && selectedChip != chip) {
+                selectedChip->Select(false);
+            }
+            swaperFirstCell = picked;
+            selectedChip = chip;
+            chip->Select(true);
+            return false;
+        }
+    } else if (picked == swaperFirstCell) {
+        swaperFirstCell = Point(-1, -1);
+        return false;
+    } else {
+        // The first chip must still be there: a cascade may have taken it.
+        Chip* first = movable(swaperFirstCell);
+        Chip* second = movable(picked);
+        if (first != nullptr && second != nullptr && first->kind != second->kind) {
+            first->Select(false);
+            second->Select(false);
+            selectedChip = nullptr;
+            pendingSwaps = 2;
+            GameEffectList.push_back(std::make_unique<SwapBonusSquareMover>(
+                swaperFirstCell.x, swaperFirstCell.y, picked.x, picked.y, this, 1.0f));
+            GameEffectList.push_back(std::make_unique<SwapBonusSquareMover>(
+                picked.x, picked.y, swaperFirstCell.x, swaperFirstCell.y, this, 1.0f));
+            busy = true;
+            swaperFirstCell = Point(-1, -1);
+            timerRunning = true;
+            return true;
+        }
+    }
+    PlayFieldSample("ChipWrongMove");
     return false;
 }
 

@@ -424,6 +424,7 @@ private:
     bool SunMouseDown(const Point& p);
     // Each bonus at its cell (match3_bonuses.cpp); true when it was used.
     bool UseTimeBonus();
+    bool UseSwaper(int column, int row);
     bool UseBomb(int column, int row);
     bool UseFlash(int column, int row);
     // The slot's highlight goes when it still holds uses.

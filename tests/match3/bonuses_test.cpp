@@ -291,6 +291,136 @@ TEST_F(BonusesTest, ABombNeedsAPlayableCell)
     EXPECT_NE(field->ChipAt(1, 1), nullptr);
 }
 
+// --- Swaper ------------------------------------------------------------------
+
+TEST_F(BonusesTest, TheSwaperExchangesTwoChipsAnywhereOnTheField)
+{
+    // A move is left after the exchange, so no reshuffle follows it.
+    Board({ "0 1 2 3", "2 3 0 1", "1 2 4 0", "4 4 1 2" });
+    Stock(BonusSwaper, 1);
+    Chip* corner = field->ChipAt(0, 3);
+    field->MouseDown(SlotPoint(BonusSwaper));
+    field->MouseUp(SlotPoint(BonusSwaper));
+
+    // The first pick selects its chip; the bonus stays carried.
+    field->MouseMove(At(0, 3));
+    field->MouseDown(At(0, 3));
+    field->MouseUp(At(0, 3));
+    EXPECT_EQ(field->swaperFirstCell, Point(0, 3));
+    EXPECT_EQ(field->selectedChip, corner);
+    EXPECT_EQ(corner->state, Chip::Selected);
+    EXPECT_TRUE(field->carryingBonus);
+    EXPECT_EQ(field->bonusSlots[BonusSwaper].count, 1);
+
+    field->MouseMove(At(3, 0));
+    field->MouseDown(At(3, 0));
+    field->MouseUp(At(3, 0));
+    EXPECT_EQ(field->selectedChip, nullptr);
+    EXPECT_EQ(field->pendingSwaps, 2);
+    EXPECT_EQ(fieldtest::CountUpperEffects("SwapBonusSquareMover"), 2);
+    EXPECT_TRUE(field->busy);
+    EXPECT_TRUE(field->timerRunning);
+    EXPECT_EQ(field->swaperFirstCell, Point(-1, -1));
+    EXPECT_FALSE(field->carryingBonus);
+    EXPECT_EQ(field->bonusSlots[BonusSwaper].count, 0);
+    EXPECT_EQ(gameInfo.getBonusCount(BonusSwaper), 0);
+    EXPECT_EQ(Count(g_samples, "ChipWrongMove"), 0);
+
+    Run(3.0f);
+    EXPECT_FALSE(field->busy);
+    EXPECT_EQ(field->pendingSwaps, 0);
+    ASSERT_NE(field->ChipAt(0, 3), nullptr);
+    ASSERT_NE(field->ChipAt(3, 0), nullptr);
+    EXPECT_EQ(field->ChipAt(0, 3)->kind, 2);
+    EXPECT_EQ(field->ChipAt(3, 0)->kind, 0);
+}
+
+TEST_F(BonusesTest, TheSwaperRefusesWrongPicksAndCancelsOnTheSameCell)
+{
+    struct Case {
+        const char* what;
+        Point first;
+        Point second; // (-1, -1): the first pick alone
+        bool firstTaken;
+    };
+    // Kinds: (0,1) 0, (1,1) 1 locked, (2,1) debris, (0,0) 0, (1,0) 2 iced,
+    // (2,0) 3, (3,0) the Time chip.
+    const Case cases[] = {
+        { "debris first", Point(2, 1), Point(-1, -1), false },
+        { "a locked chip first", Point(1, 1), Point(-1, -1), false },
+        { "a bonus chip first", Point(3, 0), Point(-1, -1), false },
+        { "an empty cell first", Point(3, 1), Point(-1, -1), false },
+        { "the same kind second", Point(0, 1), Point(0, 0), true },
+        { "an iced chip second", Point(0, 1), Point(1, 0), true },
+        { "debris second", Point(0, 1), Point(2, 1), true },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        Board({ "0 1- M _", "0 2z 3 T" });
+        g_samples.clear();
+        field->swaperFirstCell = Point(-1, -1);
+        EXPECT_FALSE(field->UseBonus(BonusSwaper, each.first.x, each.first.y));
+        EXPECT_EQ(field->swaperFirstCell, each.firstTaken ? each.first : Point(-1, -1));
+        if (each.second != Point(-1, -1)) {
+            EXPECT_FALSE(field->UseBonus(BonusSwaper, each.second.x, each.second.y));
+            EXPECT_EQ(field->swaperFirstCell, each.first);
+        }
+        EXPECT_EQ(Count(g_samples, "ChipWrongMove"), 1);
+        EXPECT_EQ(field->pendingSwaps, 0);
+        EXPECT_FALSE(field->busy);
+        EXPECT_TRUE(GameEffectList.empty());
+    }
+
+    // The same cell again cancels the pick quietly.
+    Board({ "0 1 2", "2 0 1" });
+    g_samples.clear();
+    field->swaperFirstCell = Point(-1, -1);
+    EXPECT_FALSE(field->UseBonus(BonusSwaper, 1, 1));
+    EXPECT_FALSE(field->UseBonus(BonusSwaper, 1, 1));
+    EXPECT_EQ(field->swaperFirstCell, Point(-1, -1));
+    EXPECT_TRUE(g_samples.empty());
+}
+
+TEST_F(BonusesTest, TheSwapersFirstChipTakenByACascadeRefusesTheSecondPick)
+{
+    Board({ "0 1 2", "2 0 1" });
+    ASSERT_FALSE(field->UseBonus(BonusSwaper, 0, 1));
+    // A run elsewhere took the first chip away.
+    field->selectedChip = nullptr;
+    field->cells[0][1].chip.reset();
+    EXPECT_FALSE(field->UseBonus(BonusSwaper, 2, 1));
+    EXPECT_EQ(Count(g_samples, "ChipWrongMove"), 1);
+    EXPECT_FALSE(field->busy);
+    EXPECT_TRUE(GameEffectList.empty());
+    EXPECT_NE(field->ChipAt(2, 1), nullptr);
+}
+
+TEST_F(BonusesTest, ABombAfterASwaperPickLeavesNoSelectionBehind)
+{
+    Board({ "0 1 2 3", "2 3 0 1", "1 2 3 4" });
+    Stock(BonusSwaper, 1);
+    Stock(BonusBomb, 1);
+    Press(SlotPoint(BonusSwaper));
+    field->MouseMove(At(1, 1));
+    Press(At(1, 1));
+    ASSERT_EQ(field->selectedChip, field->ChipAt(1, 1));
+
+    // Taking the bomb lets the picked chip go; the bomb then destroys it.
+    Press(SlotPoint(BonusBomb));
+    EXPECT_EQ(field->selectedChip, nullptr);
+    EXPECT_EQ(field->carriedBonus, BonusBomb);
+    field->MouseMove(At(1, 1));
+    Press(At(1, 1));
+    EXPECT_EQ(Count(g_samples, "Bomb"), 1);
+    EXPECT_EQ(field->selectedChip, nullptr);
+    // The field goes on with its frames and presses.
+    Run(1.0f);
+    Press(At(2, 2));
+    Run(0.5f);
+    EXPECT_EQ(field->bonusSlots[BonusSwaper].count, 1);
+    EXPECT_EQ(field->bonusSlots[BonusBomb].count, 0);
+}
+
 // --- Time --------------------------------------------------------------------
 
 TEST_F(BonusesTest, TimeAddsItsShareOfTheLevelsTimeAtOnce)
