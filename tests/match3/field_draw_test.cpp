@@ -296,6 +296,72 @@ TEST_F(FieldDrawTest, TheGridFadesWithTheLevelsEndAndIsLeftOutAtZero)
     EXPECT_EQ(marks.size(), 1u);
 }
 
+TEST_F(FieldDrawTest, BonusSlotsShowTheirIconGlowAndCount)
+{
+    Board({ "1" });
+    const Platform::GfxTexture squares = PictureHandle("squares_texture");
+    const Platform::GfxTexture font = Font("bonus");
+    struct Case {
+        int slot;
+        int count;
+        int highlight;
+        float receiveFlashTime;
+        int iconCell;
+        int glowAlpha; // -1: no glow
+        int glyphs;
+    } cases[] = {
+        { 0, 1, 0, -1.0f, 14, -1, 2 }, // "x1"
+        { 1, 12, 2, -1.0f, 22, 255, 3 }, // taken: the active look; "x12" shrunk to 25
+        { 3, 1, 2, -1.0f, 17, 255, 2 }, // the Time slot keeps its look when taken
+        { 3, 2, 0, 0.5f, 24, 127, 2 }, // ... and glows while it receives
+        { 2, 0, 0, -1.0f, -1, -1, 0 }, // empty: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << " count " << c.count);
+        for (BonusSlot& slot : field->bonusSlots) {
+            slot.count = 0;
+            slot.highlight = 0;
+        }
+        BonusSlot& slot = field->bonusSlots[c.slot];
+        slot.count = c.count;
+        slot.highlight = c.highlight;
+        field->receiveFlashTime = c.receiveFlashTime;
+        field->slotFlashTime = 0.0f;
+        const std::vector<FakeGfxRecord::Draw> draws = DrawFrame();
+
+        std::vector<FakeGfxRecord::Draw> icons;
+        std::vector<FakeGfxRecord::Draw> glows;
+        for (const FakeGfxRecord::Draw& draw : WithTexture(draws, squares)) {
+            if (draw.destination == Platform::GfxBlendFactor::One) {
+                glows.push_back(draw);
+            } else if (MoveX(draw) == 0.0f) {
+                icons.push_back(draw);
+            }
+        }
+        ASSERT_EQ(icons.size(), c.iconCell < 0 ? 0u : 1u);
+        if (c.iconCell >= 0) {
+            EXPECT_FLOAT_EQ(MinX(icons[0]), static_cast<float>(slot.x));
+            EXPECT_FLOAT_EQ(MaxU(icons[0]), AtlasCellUV(c.iconCell).u1);
+            EXPECT_FLOAT_EQ(MaxV(icons[0]), AtlasCellUV(c.iconCell).v1);
+        }
+        ASSERT_EQ(glows.size(), c.glowAlpha < 0 ? 0u : 1u);
+        if (c.glowAlpha >= 0) {
+            // Centred on the slot, this slot's picture of the glow band.
+            EXPECT_FLOAT_EQ(MoveX(glows[0]), static_cast<float>(slot.x + 20));
+            EXPECT_FLOAT_EQ(MaxU(glows[0]), static_cast<float>(c.slot) * 0.125f + 0.125f);
+            EXPECT_NEAR(AlphaOf(glows[0]), c.glowAlpha, 1);
+        }
+        const std::vector<FakeGfxRecord::Draw> texts = WithTexture(draws, font);
+        ASSERT_EQ(texts.size(), c.glyphs == 0 ? 0u : 1u);
+        if (c.glyphs > 0) {
+            EXPECT_EQ(GlyphsOf(texts[0]), c.glyphs);
+            EXPECT_LE(ScaleOf(texts[0]) * displaytest::kGlyphAdvance * c.glyphs, 25.0f + 0.01f);
+        }
+    }
+    // Normal blending again after the glows.
+    EXPECT_EQ(record.destination, Platform::GfxBlendFactor::InvSrcAlpha);
+}
+
 TEST_F(FieldDrawTest, AReleasedLevelDrawsNoArtefact)
 {
     Board({ "A0 1" });
