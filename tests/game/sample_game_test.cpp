@@ -443,6 +443,171 @@ TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByM
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 }
 
+// The program's frame parts that open the sample's match-3 level on the
+// first stage's layer once the title shows alone, wait until its chips have
+// come to rest, and read the back buffer at the centres of the cells that
+// hold a chip and just outside the field's edges three times: as drawn,
+// with the grid faded out (no chips) and with the field left out (its
+// preview draws nothing). A level that never settles closes the window
+// after kMaxDraws frames, with no pixels read.
+class FieldReadingFrame : public ProgramFrameParts {
+public:
+    static constexpr int kMaxDraws = 6000;
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (++draws == kMaxDraws) {
+            GetApplication()->CloseWindow();
+            return;
+        }
+        if (field == nullptr) {
+            if (Core::screen.GetLayers().size() == 1 && Core::screen.getMainLayerName() == "Title") {
+                OpenLevel();
+            }
+            return;
+        }
+        if (!Settled() || ++settledDraws < 3) {
+            return;
+        }
+        PlacePoints();
+        ReadPoints(asDrawn);
+        const float endTimer = field->levelEndTimer;
+        field->levelEndTimer = 0.0f;
+        ProgramFrameParts::DrawScreen();
+        ReadPoints(withoutChips);
+        field->levelEndTimer = endTimer;
+        Match3::previewMode = true;
+        ProgramFrameParts::DrawScreen();
+        ReadPoints(withoutField);
+        Match3::previewMode = false;
+        GetApplication()->CloseWindow();
+    }
+
+    // What the lagoon's "Start" does.
+    void OpenLevel()
+    {
+        Core::g_resourceManager.UploadResourceGroup("Match3");
+        Core::g_resourceManager.UploadResourceGroup("StageLayer_1");
+        Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+        field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+        if (field == nullptr) {
+            GetApplication()->CloseWindow();
+            return;
+        }
+        // No tutorial over the cells.
+        gameInfo.HintsEnabled() = false;
+        field->AcceptMessage(Message("LoadLevel"));
+        Core::screen.pushLayer(layer);
+    }
+
+    bool Settled() const
+    {
+        if (!field->levelLoaded || field->slideOffset != 0.0f || field->levelEndTimer < 1.0f) {
+            return false;
+        }
+        for (int column = 0; column < kFieldSize; ++column) {
+            for (int row = 0; row < kFieldSize; ++row) {
+                const Match3Cell& cell = field->cells[column][row];
+                if (cell.appear < 255 || (cell.chip && !cell.chip->IsStable())) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool Playable(int column, int row) const
+    {
+        const Match3Cell* cell = field->CellAt(column, row);
+        return cell != nullptr && cell->state == CellPlayable;
+    }
+
+    void PlacePoints()
+    {
+        const Point origin = field->fieldOrigin;
+        for (int column = 0; column < kFieldSize; ++column) {
+            for (int row = 0; row < kFieldSize; ++row) {
+                if (!Playable(column, row)) {
+                    continue;
+                }
+                const Point centre = origin + Point(column * kCellSize + 20, row * kCellSize + 20);
+                if (field->ChipAt(column, row) != nullptr) {
+                    cellPoints.push_back(centre);
+                }
+                // 10 points beyond each side that borders no playable cell.
+                const Point sides[4] = { Point(-1, 0), Point(1, 0), Point(0, -1), Point(0, 1) };
+                for (const Point& side : sides) {
+                    const Match3Cell* beside = field->CellAt(column + side.x, row + side.y);
+                    if (beside == nullptr || beside->state == CellOutside) {
+                        edgePoints.push_back(centre + Point(side.x * 30, side.y * 30));
+                    }
+                }
+            }
+        }
+    }
+
+    void ReadPoints(std::vector<Rgb>& into) const
+    {
+        for (const std::vector<Point>* points : { &cellPoints, &edgePoints }) {
+            for (const Point& p : *points) {
+                into.push_back(ReadingFrame::ReadPixel(p.x, p.y));
+            }
+        }
+    }
+
+    // How many of the points (cells first, then edges) differ between two
+    // readings.
+    int Differing(const std::vector<Rgb>& a, const std::vector<Rgb>& b, bool cells) const
+    {
+        const size_t first = cells ? 0 : cellPoints.size();
+        const size_t last = cells ? cellPoints.size() : cellPoints.size() + edgePoints.size();
+        int count = 0;
+        for (size_t i = first; i < last && i < a.size() && i < b.size(); ++i) {
+            count += a[i] == b[i] ? 0 : 1;
+        }
+        return count;
+    }
+
+    Match3* field = nullptr;
+    int draws = 0;
+    int settledDraws = 0;
+    std::vector<Point> cellPoints;
+    std::vector<Point> edgePoints;
+    std::vector<Rgb> asDrawn;
+    std::vector<Rgb> withoutChips;
+    std::vector<Rgb> withoutField;
+};
+
+// A suite of its own, so a process of its own (see SampleLevelTest).
+class SampleLevelPictureTest : public SampleGameTest {
+};
+
+TEST_F(SampleLevelPictureTest, TheSampleLevelShowsChipsInItsCellsAndTheFrameAroundThem)
+{
+    ProgramApplicationParts parts;
+    FieldReadingFrame frame;
+    Application app(parts.Links(&frame));
+    app.Init(false);
+    ASSERT_TRUE(app.IsRunning()) << g_renderDevice.GetLastError();
+    app.Run();
+    ASSERT_NE(frame.field, nullptr) << "no field on the first stage's layer";
+    ASSERT_FALSE(frame.asDrawn.empty()) << "the level did not settle in " << frame.draws << " frames: loaded "
+                                        << frame.field->levelLoaded << ", slide " << frame.field->slideOffset
+                                        << ", grid " << frame.field->levelEndTimer;
+    const int cells = static_cast<int>(frame.cellPoints.size());
+    const int edges = static_cast<int>(frame.edgePoints.size());
+    ASSERT_GT(cells, 8);
+    ASSERT_GT(edges, 4);
+    // A chip covers the centre of its cell (most chips: a money bag shows
+    // none, and a chip's centre may match its tile), and the cell's tile lies
+    // under it over the stage's background; the frame borders the field.
+    EXPECT_GE(frame.Differing(frame.asDrawn, frame.withoutChips, true), cells * 3 / 4);
+    EXPECT_GE(frame.Differing(frame.withoutChips, frame.withoutField, true), cells * 3 / 4);
+    EXPECT_GE(frame.Differing(frame.withoutChips, frame.withoutField, false), edges * 3 / 4);
+    app.Shutdown();
+}
+
 // The game program, run in a copy of the built data folder with a local
 // start script that shows the title screen, lets a few frames pass (the
 // developer overlay asks for the current layer once a frame) and closes the
