@@ -30,6 +30,7 @@
 #include "gui/script/lua_host.h"
 #include "match3/bonus_panels.h"
 #include "match3/level_data.h"
+#include "match3/match3_field.h"
 #include "platform/audio_openal.h"
 #include "platform/screensaver_settings.h"
 #include "state/artefacts/artefact_catalogue.h"
@@ -643,6 +644,8 @@ TEST_F(ResourceLoadTest, TheScreensaverShowsTheStageBackgroundsChosen)
     Script::DoFile("start_ss.lua");
     const std::string first = StackNames();
     ASSERT_TRUE(first == "StageLayer_1" || first == "StageLayer_2") << first;
+    // The match-3 field of the first stage's layer shows nothing over it.
+    EXPECT_TRUE(Match3::previewMode);
     const std::string second = first == "StageLayer_1" ? "StageLayer_2" : "StageLayer_1";
     const auto picture = [](const std::string& layer) {
         return Core::g_resourceManager.GetTexture("#StageBackground" + layer.substr(layer.size() - 1));
@@ -658,6 +661,7 @@ TEST_F(ResourceLoadTest, TheScreensaverShowsTheStageBackgroundsChosen)
     EXPECT_FALSE(picture(first)->IsUploaded());
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
+    Match3::previewMode = false;
     gameInfo.screensaverLinks = nullptr;
     gameInfo.ssOptions = optionsBefore;
     gameInfo.ssBackgroundIndex = -1;
