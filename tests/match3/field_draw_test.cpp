@@ -4,6 +4,8 @@
 #include "effects/game_effect.h"
 #include "match3/match3_field.h"
 #include "state/game_info.h"
+#include "gui/controls/hint_window.h"
+#include "tests/gui/controls/controls_test_support.h"
 #include "tests/match3/display_test_support.h"
 #include "tests/match3/match3_test_support.h"
 
@@ -39,6 +41,7 @@ const PictureSize kFieldPictures[] = {
     { "RightPanel", 16, 16 },
     { "BottomPanel", 16, 16 },
     { "FramePiece", 8, 8 },
+    { "HintWindow", 64, 64 },
 };
 
 // An effect of one of the field's lists that notes where among the draws
@@ -360,6 +363,27 @@ TEST_F(FieldDrawTest, BonusSlotsShowTheirIconGlowAndCount)
     }
     // Normal blending again after the glows.
     EXPECT_EQ(record.destination, Platform::GfxBlendFactor::InvSrcAlpha);
+}
+
+TEST_F(FieldDrawTest, TheHintWindowIsMovedLeftOfX790)
+{
+    controlstest::TextEntries texts;
+    texts.AddFormatted("Tip", std::string(30, 'a'), "small");
+    Board({ "1" });
+    TutorialWindow& window = *field->hintWindow;
+    window.ShowText("Tip", false);
+    window.Update(5.0f);
+    ASSERT_EQ(window.GetState(), TutorialWindow::Shown);
+    const Platform::GfxTexture frame = PictureHandle("HintWindow");
+    for (float x : { 300.0f, 900.0f }) {
+        SCOPED_TRACE(x);
+        window.SetPosition(x, 300.0f);
+        float right = -1e9f;
+        for (const FakeGfxRecord::Draw& draw : WithTexture(DrawFrame(), frame)) {
+            right = std::max(right, MoveX(draw) + texteffecttest::MaxOf(draw, &Platform::GfxVertex::x));
+        }
+        EXPECT_FLOAT_EQ(right, std::min(window.GetRight(), 790.0f));
+    }
 }
 
 TEST_F(FieldDrawTest, AReleasedLevelDrawsNoArtefact)
