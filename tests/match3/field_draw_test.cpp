@@ -77,7 +77,7 @@ protected:
     {
         DisplayTest::SetUp();
         std::vector<PictureSize> pictures(std::begin(kFieldPictures), std::end(kFieldPictures));
-        texteffecttest::LoadFontsAndPictures({}, { "ScoreBig", "bonus" }, pictures);
+        texteffecttest::LoadFontsAndPictures({}, { "ScoreBig", "bonus", "CountryName", "TextInPanel20" }, pictures);
         field = std::make_unique<Match3>("GameField", nullptr, info);
         match3test::PrepareBoard(*field, random);
         field->scopeTexture = Core::g_resourceManager.GetTexture("#scope_tex1");
@@ -384,6 +384,48 @@ TEST_F(FieldDrawTest, TheHintWindowIsMovedLeftOfX790)
         }
         EXPECT_FLOAT_EQ(right, std::min(window.GetRight(), 790.0f));
     }
+}
+
+TEST_F(FieldDrawTest, TheSidePanelPartsStandInTheirPlacesWithTheTitleFittedTo160)
+{
+    const SidePanel& panel = *field->sidePanel;
+    struct Case {
+        int part;
+        const char* picture;
+        Point at;
+    } cases[] = {
+        { 1, "LeftPanel", Point(0, 0) },
+        { 2, "TopPanel", Point(282, 582) },
+        { 3, "RightPanel", Point(705, 0) },
+        { 4, "BottomPanel", Point(269, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        TakeDraws();
+        panel.Draw(c.part);
+        const std::vector<FakeGfxRecord::Draw> draws = WithTexture(TakeDraws(), PictureHandle(c.picture));
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_FLOAT_EQ(MoveX(draws[0]) + MinX(draws[0]), static_cast<float>(c.at.x));
+        EXPECT_FLOAT_EQ(MoveY(draws[0]) + MinY(draws[0]), static_cast<float>(c.at.y));
+    }
+
+    // Twenty glyphs of 10 are shrunk to 160 points; the round line below
+    // keeps its size. Both are centred on the title point.
+    field->sidePanel->title = std::string(20, 'W');
+    field->sidePanel->roundLine = "Round1";
+    field->sidePanel->titlePos = Point(100, 500);
+    TakeDraws();
+    panel.Draw(1);
+    const std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+    const std::vector<FakeGfxRecord::Draw> title = WithTexture(draws, Font("CountryName"));
+    const std::vector<FakeGfxRecord::Draw> round = WithTexture(draws, Font("TextInPanel20"));
+    ASSERT_EQ(title.size(), 1u);
+    ASSERT_EQ(round.size(), 1u);
+    EXPECT_NEAR(ScaleOf(title[0]) * 200.0f, 160.0f, 0.01f);
+    EXPECT_NEAR(MoveX(title[0]) + ScaleOf(title[0]) * 100.0f, 100.0f, 1.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(round[0]), 1.0f);
+    EXPECT_NEAR(MoveX(round[0]) + 30.0f, 100.0f, 1.0f);
+    EXPECT_LT(MoveY(round[0]), MoveY(title[0]));
 }
 
 TEST_F(FieldDrawTest, AReleasedLevelDrawsNoArtefact)
