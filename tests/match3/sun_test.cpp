@@ -404,6 +404,10 @@ TEST_F(SunTest, TheKillerSunRunsToItsEndAndLeavesTheLockedChipInPlace)
     }
     EXPECT_EQ(left, 1);
     EXPECT_EQ(field->sunEnergy.target, 0.0f);
+
+    // Empty again: the next big run charges it.
+    Charge({ 4 });
+    EXPECT_FLOAT_EQ(field->sunEnergy.target, 0.02f);
     ClearFieldEffects();
     SquareDestroyerD::ForgetStripTextures();
 }
