@@ -17,6 +17,7 @@
 #include "gui/widget_services.h"
 #include "gui/controls/hint_window.h"
 #include "match3/match3_field.h"
+#include "match3/match3_layout.h"
 #include "platform/window.h"
 #include "state/game_info.h"
 
@@ -168,9 +169,10 @@ private:
 
 // A player of the sample game, acting once a frame after the screen was
 // drawn: "Play" on the title, "Start" on the lagoon, then on the match-3
-// level the move the field's hint search found, clicking one chip and then
-// its neighbour, kMoves times, each once the field has come to rest; then
-// "Menu". Gives up after kMaxSeconds of play.
+// level, once the field has come to rest, a press on the sun filled by big
+// runs, and the move the field's hint search found, clicking one chip and
+// then its neighbour, kMoves times, each once the field has come to rest;
+// then "Menu". Gives up after kMaxSeconds of play.
 class PlayingFrame : public ProgramFrameParts {
 public:
     static constexpr int kMoves = 3;
@@ -229,6 +231,11 @@ public:
     std::vector<int> scores; // before the first move and after each
     std::vector<int> moveCounts;
     bool backOnTheLagoon = false;
+    // The full sun pressed, its killer sun seen at work, and the sun's
+    // energy in the first frame after it.
+    bool sunPressed = false;
+    bool killerSunSeen = false;
+    float sunEnergyAfter = -1.0f;
 
 private:
     // A press and release at a point of the screen, y from the bottom.
@@ -261,7 +268,16 @@ private:
     void PlayLevel()
     {
         Match3* field = Field();
-        if (field == nullptr || !input.empty()) {
+        if (field == nullptr) {
+            return;
+        }
+        if (field->killerSunRunning) {
+            killerSunSeen = true;
+        } else if (killerSunSeen && sunEnergyAfter < 0.0f) {
+            // Before the runs of the refill may charge it again.
+            sunEnergyAfter = field->sunEnergy.target;
+        }
+        if (!input.empty()) {
             return;
         }
         if (!levelLoaded) {
@@ -276,6 +292,17 @@ private:
             return;
         }
         if (!AtRest(*field)) {
+            return;
+        }
+        if (!sunPressed) {
+            // Runs of six, as the matching would queue them, until the sun
+            // is full; then the press on it.
+            for (int run = 0; run < 10 && !field->sunFull; ++run) {
+                field->pendingSunRuns.push_back(6);
+                field->ChargeSun();
+            }
+            ClickOnScreen(Match3Layout::sunPosition);
+            sunPressed = true;
             return;
         }
         scores.push_back(static_cast<int>(field->scoreDisplay.target));
@@ -397,7 +424,8 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
 }
 
 // The player goes from the title through the lagoon to the first match-3
-// level, which the sample scripts open, and plays the moves the field's own
+// level, which the sample scripts open, presses the full sun, whose killer
+// sun burns its chips and empties it, and plays the moves the field's own
 // hint search finds by clicking the chips: each move is made and raises the
 // score. The level's "Menu" keeps the level in the player's record, lets the
 // field go and returns to the lagoon, with no error on the way.
@@ -420,6 +448,9 @@ TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByM
 
     EXPECT_TRUE(frame.levelLoaded);
     EXPECT_EQ(frame.fieldWidth, 8);
+    EXPECT_TRUE(frame.sunPressed);
+    EXPECT_TRUE(frame.killerSunSeen);
+    EXPECT_EQ(frame.sunEnergyAfter, 0.0f);
     ASSERT_EQ(frame.scores.size(), static_cast<size_t>(PlayingFrame::kMoves + 1))
         << "the level did not come to rest for every move";
     for (int move = 1; move <= PlayingFrame::kMoves; ++move) {
