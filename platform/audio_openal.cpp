@@ -260,6 +260,31 @@ struct OpenAlAudioOutput::State {
 
     bool Opened() { return device ? true : Fail(AudioError::NotInitialised); }
 
+    // Whether the open device still reaches its output. A device that cannot
+    // tell is taken to; loopback output always does.
+    bool Connected()
+    {
+        if (mode != Mode::Device || alcIsExtensionPresent(device, "ALC_EXT_disconnect") != ALC_TRUE) {
+            return true;
+        }
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+        return connected != ALC_FALSE;
+    }
+
+    // Ends every playback and frees every stream and sample; the sources
+    // stay for what comes next.
+    void FreeEveryHandle()
+    {
+        StopChannels(true);
+        for (SampleSlot& sample : samples) {
+            if (sample.live) {
+                alDeleteBuffers(1, &sample.buffer);
+                KillSlot(sample);
+            }
+        }
+    }
+
     // Every playback ends; streams stop where they are, or are freed.
     void StopChannels(bool freeStreams)
     {
@@ -676,13 +701,7 @@ bool OpenAlAudioOutput::Free()
         return false;
     }
     st.StopFeeder(lock);
-    st.StopChannels(true);
-    for (SampleSlot& sample : st.samples) {
-        if (sample.live) {
-            alDeleteBuffers(1, &sample.buffer);
-            KillSlot(sample);
-        }
-    }
+    st.FreeEveryHandle();
     if (!st.idleSources.empty()) {
         alDeleteSources(static_cast<ALsizei>(st.idleSources.size()), st.idleSources.data());
         st.idleSources.clear();
@@ -694,6 +713,20 @@ bool OpenAlAudioOutput::Free()
     st.context = nullptr;
     st.device = nullptr;
     st.paused = false;
+    return st.Succeed();
+}
+
+bool OpenAlAudioOutput::FreeHandles()
+{
+    State& st = *m_state;
+    std::lock_guard<std::mutex> lock(st.mutex);
+    if (!st.Opened()) {
+        return false;
+    }
+    if (!st.Connected()) {
+        return st.Fail(AudioError::Device);
+    }
+    st.FreeEveryHandle();
     return st.Succeed();
 }
 

@@ -29,6 +29,7 @@ public:
     bool Stop() override;
     bool Pause() override;
     bool Free() override;
+    bool FreeHandles() override;
     int ErrorCode() const override;
 
     AudioHandle SampleLoad(const std::string& file, int maxPlaybacks) override;

@@ -59,6 +59,12 @@ public:
     virtual bool Pause() = 0;
     // Closes the device; every handle dies with it.
     virtual bool Free() = 0;
+    // Every handle dies as with Free, but the device stays open for what is
+    // loaded next: opening a device again costs a noticeable moment. Fails
+    // (NotInitialised, or Device when the open device has been lost: taken
+    // away, its sound server gone) with nothing freed; the caller then
+    // frees the output and opens it anew.
+    virtual bool FreeHandles() = 0;
     // The code of the last failure (AudioError), Ok after a success.
     virtual int ErrorCode() const = 0;
 

@@ -147,8 +147,17 @@ void SoundSystemImpl::ReleaseAndInit()
 
 void SoundSystemImpl::Reload()
 {
-    m_output->Free();
-    Init(m_window);
+    // The start script reloads the lists a moment after the window opened
+    // the device; closing and opening it again would cost the start-up that
+    // much. Only a device that never opened or has been lost opens anew.
+    if (m_initialised && m_output->FreeHandles()) {
+        m_output->Start();
+        m_paused = false;
+    } else {
+        m_output->Free();
+        m_initialised = false;
+        Init(m_window);
+    }
     for (const SoundTrack& track : m_tracks) {
         m_output->StreamFree(track.stream);
     }

@@ -83,6 +83,8 @@ public:
     WindowHandle GetWindow() const { return m_window; }
     void Release();
     void ReleaseAndInit();
+    // Forgets every sample and track and reads the sound lists again; the
+    // open device stays open, a lost or never opened one is opened anew.
     void Reload();
     void Pause();
     void Resume();

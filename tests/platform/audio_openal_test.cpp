@@ -176,6 +176,38 @@ TEST_F(OpenAlAudioTest, AStaleHandleTouchesNothing)
     EXPECT_LT(Peak(Render(0.1), kRate, 0.0, 0.1), 1e-4);
 }
 
+TEST_F(OpenAlAudioTest, FreeHandlesEndsEverySoundButKeepsTheDevice)
+{
+    const AudioHandle beep = out.SampleLoad(folder + "beep.wav", 1);
+    const AudioHandle channel = out.SamplePlay(beep, -1, 100, 0);
+    const AudioHandle stream = out.StreamCreateFile(folder + "short.ogg", true);
+    ASSERT_NE(channel, 0u);
+    ASSERT_TRUE(out.StreamPlay(stream, true, true));
+
+    ASSERT_TRUE(out.FreeHandles());
+    EXPECT_EQ(out.ErrorCode(), AudioError::Ok);
+    EXPECT_LT(Peak(Render(0.2), kRate, 0.0, 0.2), 1e-4);
+    EXPECT_EQ(out.SamplePlay(beep, -1, 100, 0), 0u);
+    EXPECT_FALSE(out.ChannelStop(channel));
+    EXPECT_FALSE(out.StreamPlay(stream, true, true));
+    EXPECT_FALSE(out.SampleFree(beep));
+    EXPECT_FALSE(out.StreamFree(stream));
+
+    // The same device plays what is loaded next, with no new opening.
+    EXPECT_FALSE(out.Init(kRate));
+    EXPECT_EQ(out.ErrorCode(), AudioError::Already);
+    const AudioHandle again = out.SampleLoad(folder + "beep.wav", 1);
+    ASSERT_NE(again, 0u);
+    EXPECT_NE(again, beep);
+    ASSERT_NE(out.SamplePlay(again, -1, 100, 0), 0u);
+    EXPECT_GT(Level(Render(0.2), 1000), 0.1);
+
+    // A closed device has nothing to keep: the caller must open one.
+    ASSERT_TRUE(out.Free());
+    EXPECT_FALSE(out.FreeHandles());
+    EXPECT_EQ(out.ErrorCode(), AudioError::NotInitialised);
+}
+
 TEST_F(OpenAlAudioTest, FailuresLeaveTheirCodeAndSuccessClearsIt)
 {
     std::ofstream(folder + "text.wav") << "not a sound";
@@ -326,6 +358,13 @@ TEST(OpenAlDeviceTest, RunsOnTheNullOutput)
     EXPECT_TRUE(out.Pause());
     EXPECT_TRUE(out.Start());
     EXPECT_TRUE(out.Stop());
+    // A device that is still there is kept, and its feeder goes on.
+    EXPECT_TRUE(out.FreeHandles());
+    const AudioHandle next = out.StreamCreateFile(folder + "tone.ogg", true);
+    ASSERT_NE(next, 0u);
+    EXPECT_NE(next, stream);
+    EXPECT_TRUE(out.StreamPlay(next, true, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_TRUE(out.Free());
 }
 

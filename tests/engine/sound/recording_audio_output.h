@@ -19,6 +19,7 @@ public:
     std::set<std::string> missingFiles;
     std::map<std::string, int> fileFrequencies; // default 44100
     bool playsSucceed = true;
+    bool deviceLost = false; // FreeHandles then fails as for a lost device
 
     std::vector<std::string> calls;
 
@@ -41,6 +42,12 @@ public:
     bool Stop() override { return Record("Stop"); }
     bool Pause() override { return Record("Pause"); }
     bool Free() override { return Record("Free"); }
+    bool FreeHandles() override
+    {
+        Record("FreeHandles");
+        m_error = deviceLost ? Platform::AudioError::Device : Platform::AudioError::Ok;
+        return !deviceLost;
+    }
     int ErrorCode() const override { return m_error; }
 
     Platform::AudioHandle SampleLoad(const std::string& file, int maxPlaybacks) override

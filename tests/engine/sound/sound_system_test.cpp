@@ -177,24 +177,62 @@ TEST_F(SoundSystemTest, ReleaseAndInitForgetsEveryRecord)
     EXPECT_EQ(out->Take(), Calls {});
 }
 
-TEST_F(SoundSystemTest, ReloadFreesTheOldHandlesAndReadsTheListsAgain)
-{
-    std::vector<std::string> loads;
-    FakeListLoader loader(loads);
-    sound->SetListLoader(&loader);
-    InitSilently();
-    sound->AddSample("Click", "a.wav;b.wav", 2, 1.0f, -1.0f, 0.0f, -101);
-    const Platform::AudioHandle stream = AddTrack("Theme", Sound::kMusicClass);
-    out->Take();
+// How the device stands when the start script reloads the lists.
+struct ReloadCase {
+    const char* name;
+    bool opened; // the first Init succeeded
+    bool paused;
+    bool lost; // the output lost its device since
+    bool reopens; // an Init now succeeds
+    std::vector<std::string> deviceCalls;
+    bool initialisedAfter;
+};
 
-    sound->Reload();
-    EXPECT_EQ(out->Take(),
-        (Calls { "Free", "Init(44100)", "Start", "StreamFree(" + std::to_string(stream) + ")",
-            "SampleFree(100)", "SampleFree(101)" }));
-    EXPECT_EQ(loads,
-        (std::vector<std::string> { "Load Sound.xml", "Load Music.xml", "Load SoundBonusEffects.xml" }));
-    EXPECT_EQ(sound->FindSample("Click"), nullptr);
-    EXPECT_EQ(sound->FindTrack("Theme"), nullptr);
+TEST_F(SoundSystemTest, ReloadKeepsAnOpenDeviceAndOpensALostOneAnew)
+{
+    const ReloadCase cases[] = {
+        { "open device", true, false, false, true, { "FreeHandles", "Start" }, true },
+        { "paused device", true, true, false, true, { "FreeHandles", "Start" }, true },
+        { "lost device", true, false, true, true, { "FreeHandles", "Free", "Init(44100)", "Start" }, true },
+        { "lost device that does not come back", true, false, true, false,
+            { "FreeHandles", "Free", "Init(44100)" }, false },
+        { "never opened", false, false, false, true, { "Free", "Init(44100)", "Start" }, true },
+    };
+    for (const ReloadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto output = std::make_unique<RecordingAudioOutput>();
+        RecordingAudioOutput& fake = *output;
+        SoundSystemImpl system(std::move(output));
+        std::vector<std::string> loads;
+        FakeListLoader loader(loads);
+        system.SetListLoader(&loader);
+        fake.initSucceeds = c.opened;
+        system.Init(nullptr);
+        if (c.paused) {
+            system.Pause();
+        }
+        system.AddSample("Click", "a.wav;b.wav", 2, 1.0f, -1.0f, 0.0f, -101);
+        system.AddTrack("Theme", "Common", "theme.ogg", false, true, false, 1.0f);
+        fake.Take();
+        fake.deviceLost = c.lost;
+        fake.initSucceeds = c.reopens;
+
+        system.Reload();
+        // The old handles are let go whichever way the device went.
+        Calls expected = c.deviceCalls;
+        expected.insert(expected.end(), { "StreamFree(500)", "SampleFree(100)", "SampleFree(101)" });
+        EXPECT_EQ(fake.Take(), expected);
+        EXPECT_EQ(loads,
+            (std::vector<std::string> { "Load Sound.xml", "Load Music.xml", "Load SoundBonusEffects.xml" }));
+        EXPECT_EQ(system.FindSample("Click"), nullptr);
+        EXPECT_EQ(system.FindTrack("Theme"), nullptr);
+        EXPECT_EQ(system.IsInitialised(), c.initialisedAfter);
+        EXPECT_FALSE(system.IsPaused());
+        // A device that did not come back is not paused or released.
+        system.Pause();
+        system.Release();
+        EXPECT_EQ(fake.Take(), c.initialisedAfter ? (Calls { "Pause", "Stop", "Free" }) : Calls {});
+    }
 }
 
 // ---------------------------------------------------------------- samples
