@@ -76,6 +76,7 @@ int RunEntry(int argc, const char* const* argv, EntryServices& services)
         }
     }
 
+    services.graphics->SetGameWindowMode(fullScreen);
     if (!CheckDirectXVersion(*services.graphics, services.showError)) {
         return 0;
     }

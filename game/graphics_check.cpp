@@ -1,6 +1,7 @@
 #include "game/graphics_check.h"
 
 #include "engine/system/log.h"
+#include "game/main_window.h"
 
 namespace {
 
@@ -111,9 +112,21 @@ bool DirectXVersionFromDriver(const Platform::GraphicsDriverInfo& driver, int& n
     return true;
 }
 
+void OpenGLRuntime::SetGameWindowMode(bool fullScreen)
+{
+    m_modeKnown = true;
+    m_fullScreen = fullScreen;
+}
+
 bool OpenGLRuntime::GetDirectXVersion(int& number)
 {
-    const Platform::GraphicsDriverInfo driver = Platform::QueryGraphicsDriver();
+    Platform::GameWindowShape gameWindow;
+    gameWindow.title = MainWindow::kTitle;
+    gameWindow.width = MainWindow::kLogicalWidth;
+    gameWindow.height = MainWindow::kLogicalHeight;
+    gameWindow.fullScreen = m_fullScreen;
+    const Platform::GraphicsDriverInfo driver
+        = m_modeKnown ? Platform::QueryGraphicsDriver(gameWindow) : Platform::QueryGraphicsDriver();
     if (!driver.usable) {
         LogError("CheckDirectXVersion", driver.reason);
     }

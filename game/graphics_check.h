@@ -42,6 +42,9 @@ DirectXVersion GetDirectXVersionFromFiles(const FileVersionLookup& lookup);
 class GraphicsRuntime {
 public:
     virtual ~GraphicsRuntime() = default;
+    // The mode of the game window that follows a passed check, told before
+    // the check: the runtime may check on that window itself.
+    virtual void SetGameWindowMode(bool fullScreen) { static_cast<void>(fullScreen); }
     // False when the version cannot be had at all.
     virtual bool GetDirectXVersion(int& number) = 0;
 };
@@ -51,10 +54,17 @@ public:
 bool DirectXVersionFromDriver(const Platform::GraphicsDriverInfo& driver, int& number);
 
 // The runtime of this system: the display's OpenGL driver. Why a driver
-// does not do is written to the log.
+// does not do is written to the log. Once the game window's mode is known,
+// the driver is asked on the game window, made hidden and kept for the
+// main window.
 class OpenGLRuntime : public GraphicsRuntime {
 public:
+    void SetGameWindowMode(bool fullScreen) override;
     bool GetDirectXVersion(int& number) override;
+
+private:
+    bool m_modeKnown = false;
+    bool m_fullScreen = false;
 };
 
 using ErrorBox = std::function<void(const std::string& caption, const std::string& text)>;

@@ -123,6 +123,10 @@ public:
     GLDevice(GfxWindow* window, bool batchDraws)
         : m_window(window != nullptr ? window->sdl : nullptr), m_batchDraws(batchDraws)
     {
+        if (window != nullptr) {
+            m_context = window->context;
+            window->context = nullptr;
+        }
         if (m_batchDraws) {
             m_batch.reserve(kBatchLimit);
         }
@@ -141,34 +145,17 @@ public:
             error = "no window";
             return false;
         }
-        m_context = SDL_GL_CreateContext(m_window);
-        if (m_context == nullptr) {
-            error = std::string("OpenGL context: ") + SDL_GetError();
-            return false;
-        }
-        if (SDL_GL_MakeCurrent(m_window, m_context) != 0) {
-            error = std::string("OpenGL context: ") + SDL_GetError();
-            return false;
-        }
-        int major = 0;
-        int minor = 0;
-        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2 ||
-            major * 10 + minor < 21) {
-            error = std::string("OpenGL 2.1 is needed, the driver offers ") +
-                    (version != nullptr ? version : "none");
-            return false;
-        }
-        if (major * 10 + minor < 32 && !HasExtension("GL_EXT_vertex_array_bgra") &&
-            !HasExtension("GL_ARB_vertex_array_bgra")) {
-            error = "the OpenGL driver cannot read vertex colours in B, G, R, A order";
-            return false;
-        }
-        GLint depthBits = 0;
-        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-        if (depthBits < 16) {
-            error = "the OpenGL driver gave no 16-bit depth buffer";
-            return false;
+        if (m_context != nullptr) {
+            // Checked when it was made with the window.
+            if (SDL_GL_MakeCurrent(m_window, m_context) != 0) {
+                error = std::string("OpenGL context: ") + SDL_GetError();
+                return false;
+            }
+        } else {
+            m_context = CreateDeviceContext(m_window, error);
+            if (m_context == nullptr) {
+                return false;
+            }
         }
 
         KeepFreedHeapForTheNextFrame();
@@ -717,6 +704,39 @@ private:
 };
 
 } // namespace
+
+SDL_GLContext CreateDeviceContext(SDL_Window* window, std::string& error)
+{
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        error = std::string("OpenGL context: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto refuse = [&](const std::string& why) -> SDL_GLContext {
+        error = why;
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    };
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+        return refuse(std::string("OpenGL context: ") + SDL_GetError());
+    }
+    int major = 0;
+    int minor = 0;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 21) {
+        return refuse(std::string("OpenGL 2.1 is needed, the driver offers ") + (version != nullptr ? version : "none"));
+    }
+    if (major * 10 + minor < 32 && !HasExtension("GL_EXT_vertex_array_bgra")
+        && !HasExtension("GL_ARB_vertex_array_bgra")) {
+        return refuse("the OpenGL driver cannot read vertex colours in B, G, R, A order");
+    }
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    if (depthBits < 16) {
+        return refuse("the OpenGL driver gave no 16-bit depth buffer");
+    }
+    return context;
+}
 
 GfxWindow* OpenGfxWindow(const char* title, int width, int height, bool fullScreen, std::string& error)
 {

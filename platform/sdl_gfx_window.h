@@ -6,10 +6,15 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace Platform {
 
 struct GfxWindow {
     SDL_Window* sdl = nullptr;
+    // A context already made and checked on this window (by the graphics
+    // check), which the window's device takes instead of making its own.
+    SDL_GLContext context = nullptr;
 };
 
 // The desktop size of the display the window is on (the first display when
@@ -30,5 +35,17 @@ bool IsDisplayShown();
 // flags: further SDL window flags (full screen, hidden). Null on failure,
 // with SDL's error.
 SDL_Window* CreateOpenGLWindow(const char* title, int width, int height, Uint32 flags);
+
+// Makes an OpenGL context on the window, current on this thread, and checks
+// that the driver offers what the drawing device needs. Null, with the
+// reason, when it does not.
+SDL_GLContext CreateDeviceContext(SDL_Window* window, std::string& error);
+
+// The hidden window, with its context, that the graphics check made for the
+// game window of this title, size and mode; the caller owns both from then
+// on and shows the window. Null when the check kept none or kept one for
+// another window (which is then destroyed: the caller makes its own).
+SDL_Window* TakeCheckedWindow(
+    const std::string& title, int width, int height, bool fullScreen, SDL_GLContext& context);
 
 } // namespace Platform

@@ -170,8 +170,16 @@ public:
         if (!EnsureVideo(error)) {
             return false;
         }
-        m_window = CreateOpenGLWindow(
-            title.c_str(), width, height, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // The graphics check may have made this very window, hidden, with
+        // its device's context: shown now, it is what a new one would be.
+        SDL_GLContext checkedContext = nullptr;
+        m_window = TakeCheckedWindow(title, width, height, fullScreen, checkedContext);
+        if (m_window != nullptr) {
+            SDL_ShowWindow(m_window);
+        } else {
+            m_window = CreateOpenGLWindow(
+                title.c_str(), width, height, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
         if (m_window == nullptr) {
             error = std::string("no window: ") + SDL_GetError();
             return false;
@@ -179,6 +187,7 @@ public:
         m_id = SDL_GetWindowID(m_window);
         m_frameWaited = false;
         m_gfx.sdl = m_window;
+        m_gfx.context = checkedContext;
         m_translator = EventTranslator();
         m_pending.clear();
         if (g_bringToFrontEvent.load() == 0) {
@@ -198,6 +207,11 @@ public:
     {
         if (m_window == nullptr) {
             return;
+        }
+        // A checked context that no device took.
+        if (m_gfx.context != nullptr) {
+            SDL_GL_DeleteContext(m_gfx.context);
+            m_gfx.context = nullptr;
         }
         SDL_DestroyWindow(m_window);
         m_window = nullptr;

@@ -74,6 +74,10 @@ private:
 class FakeRuntime : public GraphicsRuntime {
 public:
     explicit FakeRuntime(Journal& journal) : m_journal(journal) {}
+    void SetGameWindowMode(bool fullScreen) override
+    {
+        m_journal.push_back(std::string("check for ") + (fullScreen ? "full" : "window"));
+    }
     bool GetDirectXVersion(int& n) override
     {
         m_journal.push_back("graphics check");
@@ -154,8 +158,8 @@ TEST_F(EntryTest, StartsUpInOrder)
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(journal,
         (Journal { "guard", "crash handler", "find window", "load game state", "load level list",
-            "load bonus level list", "start level rows", "start action rows", "graphics check",
-            "answer later starts", "app init window", "app run", "app shutdown", "app destroyed" }));
+            "load bonus level list", "start level rows", "start action rows", "check for window",
+            "graphics check", "answer later starts", "app init window", "app run", "app shutdown", "app destroyed" }));
     EXPECT_TRUE(gameState.logExistedAtLoad) << "the log is open before the game state loads";
     EXPECT_EQ(PathUtils::GetDataFolder(), DataFolder());
     EXPECT_TRUE(FileExists(LogFile()));
@@ -219,6 +223,10 @@ TEST_F(EntryTest, TheScreensaverSwitchForcesFullScreen)
         EXPECT_NE(std::find(journal.begin(), journal.end(), c.full ? "app init full" : "app init window"),
             journal.end())
             << label;
+        // The check may make the game window itself: it is told the mode first.
+        const auto check = std::find(journal.begin(), journal.end(), "graphics check");
+        ASSERT_NE(check, journal.begin()) << label;
+        EXPECT_EQ(*(check - 1), c.full ? "check for full" : "check for window") << label;
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "screensaver on"), c.screensaver ? 1 : 0) << label;
     }
 }

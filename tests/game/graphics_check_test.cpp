@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -171,6 +174,41 @@ TEST(CheckDirectXVersionTest, TheDisplaysDriverIsAsked)
     int number = 0;
     ASSERT_TRUE(runtime.GetDirectXVersion(number)) << "no display to ask";
     EXPECT_EQ(number, 0x80000);
+}
+
+// The driver is asked on a window of the check's own or on the game window
+// kept for the game: the answer must not depend on which. Each driver runs
+// in a process of its own, as the driver reads its settings once.
+TEST(CheckDirectXVersionTest, TheGameWindowGivesTheSameAnswerAsAWindowOfItsOwn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* version; // what the driver is told to offer; null: its own
+        const char* answer;
+    } cases[] = {
+        { nullptr, "usable=1 reason=\\.\n" },
+        { "2.0", "usable=0 reason=OpenGL 2\\.1 is needed, the driver offers 2\\.0" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (c.version != nullptr) {
+                    setenv("MESA_GL_VERSION_OVERRIDE", c.version, 1);
+                }
+                const Platform::GraphicsDriverInfo own = Platform::QueryGraphicsDriver();
+                Platform::GameWindowShape shape;
+                shape.title = "checked";
+                shape.width = 800;
+                shape.height = 600;
+                const Platform::GraphicsDriverInfo game = Platform::QueryGraphicsDriver(shape);
+                std::fprintf(stderr, "usable=%d reason=%s.\n", own.usable ? 1 : 0, own.reason.c_str());
+                const bool same
+                    = own.answered && game.answered && own.usable == game.usable && own.reason == game.reason;
+                std::exit(same ? 3 : 4);
+            },
+            ::testing::ExitedWithCode(3), c.answer)
+            << (c.version != nullptr ? c.version : "own version");
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 // clash with its names.
 #include <gtest/gtest.h>
 
+#include "game/graphics_check.h"
 #include "game/main_window.h"
+#include "platform/gfx_device.h"
 #include "platform/instance_guard.h"
 #include "tests/game/window_fakes.h"
 #include "tests/support/environment_guard.h"
@@ -18,8 +20,13 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -138,6 +145,62 @@ protected:
         return XGetWindowAttributes(m_x, window, &attributes) && attributes.map_state == IsViewable;
     }
 
+    bool Exists(Window window)
+    {
+        XSync(m_x, False);
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(m_x, window, &attributes) != 0;
+    }
+
+    // The windows with the game's title right below the root: those that no
+    // window manager has framed, the hidden ones among them.
+    std::vector<Window> UnframedGameWindows()
+    {
+        std::vector<Window> found;
+        XSync(m_x, False);
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count; ++i) {
+                char* name = nullptr;
+                if (XFetchName(m_x, children[i], &name) && name != nullptr) {
+                    if (std::string(name) == MainWindow::kTitle) {
+                        found.push_back(children[i]);
+                    }
+                    XFree(name);
+                }
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
+    }
+
+    // Whether the condition comes to hold within a few seconds, for waits
+    // with no game window to pump.
+    static bool Within(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    // The one hidden window the graphics check keeps, once the server has it.
+    Window CheckedWindow()
+    {
+        std::vector<Window> found;
+        Within([&] { return (found = UnframedGameWindows()).size() == 1; });
+        return found.size() == 1 ? found[0] : None;
+    }
+
     bool Journaled(const std::string& entry) const
     {
         return std::find(world.journal.begin(), world.journal.end(), entry) != world.journal.end();
@@ -210,6 +273,68 @@ TEST_F(MainWindowOnXTest, OpensTogglesFullScreenAndCloses)
         XSync(m_x, False);
         return FindGameWindow() == None;
     })) << "the window is still on the desktop";
+}
+
+TEST_F(MainWindowOnXTest, TheGraphicsCheckMakesTheWindowTheGameShows)
+{
+    OpenGLRuntime runtime;
+    runtime.SetGameWindowMode(false);
+    int number = 0;
+    ASSERT_TRUE(runtime.GetDirectXVersion(number));
+    EXPECT_EQ(number, 0x80000);
+    const Window checked = CheckedWindow();
+    ASSERT_NE(checked, None) << "the check kept no window";
+    EXPECT_FALSE(IsShown(checked));
+
+    m_window = std::make_unique<MainWindow>(Platform::CreateSdlWindow(), world.Links(), 1);
+    ASSERT_TRUE(m_window->IsCreated());
+    Window game = None;
+    ASSERT_TRUE(PumpUntil([&] { return (game = FindGameWindow()) != None && IsShown(game); }));
+    EXPECT_EQ(game, checked) << "the game made a second window";
+    EXPECT_TRUE(GeometryBecomes(game, { 112, 84, 800, 600 })) << ClientGeometry(game);
+    EXPECT_GT(GetMainWindowValues().captionHeight, 0) << "openbox draws a title bar";
+
+    // A window checked for full screen is not what a windowed game opens:
+    // it goes, and the game makes its own.
+    m_window.reset();
+    runtime.SetGameWindowMode(true);
+    ASSERT_TRUE(runtime.GetDirectXVersion(number));
+    const Window fullScreen = CheckedWindow();
+    ASSERT_NE(fullScreen, None);
+    m_window = std::make_unique<MainWindow>(Platform::CreateSdlWindow(), world.Links(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return (game = FindGameWindow()) != None && IsShown(game); }));
+    EXPECT_NE(game, fullScreen);
+    EXPECT_FALSE(Exists(fullScreen));
+    EXPECT_TRUE(GeometryBecomes(game, { 112, 84, 800, 600 })) << ClientGeometry(game);
+}
+
+TEST_F(MainWindowOnXTest, TheCheckedContextDrawsInTheGameWindow)
+{
+    OpenGLRuntime runtime;
+    runtime.SetGameWindowMode(false);
+    int number = 0;
+    ASSERT_TRUE(runtime.GetDirectXVersion(number));
+    const Window checked = CheckedWindow();
+    ASSERT_NE(checked, None);
+
+    std::unique_ptr<Platform::Window> window = Platform::CreateSdlWindow();
+    std::string error;
+    ASSERT_TRUE(window->Open(MainWindow::kTitle, 800, 600, false, error)) << error;
+    std::unique_ptr<Platform::GfxDevice> device = Platform::CreateGLDevice(window->GetGfxWindow());
+    Platform::GfxPresentParameters params;
+    params.backBufferWidth = 800;
+    params.backBufferHeight = 600;
+    ASSERT_TRUE(device->Create(params, error)) << error;
+    device->Clear(0xFF336699u, 1.0f);
+    std::vector<uint8_t> bgra;
+    ASSERT_TRUE(device->ReadBackBuffer(799, 599, 1, 1, bgra));
+    ASSERT_EQ(bgra.size(), 4u);
+    EXPECT_EQ((std::vector<int> { bgra[0], bgra[1], bgra[2] }), (std::vector<int> { 0x99, 0x66, 0x33 }));
+    device->Present();
+    EXPECT_TRUE(Within([&] { return IsShown(checked); })) << "the checked window was not the one shown";
+    device.reset();
+    window->Close();
+    EXPECT_FALSE(Exists(checked));
 }
 
 } // namespace
