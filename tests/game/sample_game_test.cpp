@@ -1,6 +1,7 @@
 // The game on the sample data: the application with the program's own
 // window, device, sound, screen and Lua host (SDL's offscreen driver), and
 // the game program itself, started the way the play command starts it.
+#include "effects/game_effect.h"
 #include "engine/render/render_device.h"
 #include "engine/render/rich_text.h"
 #include "engine/resources/resource_manager.h"
@@ -8,6 +9,7 @@
 #include "engine/system/paths.h"
 #include "game/application.h"
 #include "game/program_parts.h"
+#include "gui/controls/control_services.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
 #include "gui/layer.h"
@@ -31,9 +33,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -284,6 +289,13 @@ private:
             levelLoaded = field->levelLoaded;
             fieldWidth = field->fieldWidth;
         }
+        if (useBonuses) {
+            for (const GameEffectSequence* list : { &LowerEffectList, &GameEffectList }) {
+                for (const auto& effect : *list) {
+                    effectsSeen.insert(effect->name);
+                }
+            }
+        }
         // A tutorial over the field goes with a click beside the field.
         if (!field->hintWindow->IsHidden()) {
             if (++framesWithTutorial % 20 == 0) {
@@ -292,6 +304,10 @@ private:
             return;
         }
         if (!AtRest(*field)) {
+            return;
+        }
+        if (useBonuses) {
+            UseNextBonus(*field);
             return;
         }
         if (!sunPressed) {
@@ -318,6 +334,45 @@ private:
         }
     }
 
+    // The four bonuses in turn, each once the field is at rest, with the
+    // slots' counts before each and at the end; then "Menu".
+    void UseNextBonus(const Match3& field)
+    {
+        std::vector<int> counts;
+        for (int bonus = 0; bonus < BonusKindCount; ++bonus) {
+            counts.push_back(field.bonusSlots[bonus].count);
+        }
+        slotCounts.push_back(counts);
+        if (bonusesUsed == static_cast<int>(std::size(kBonusOrder))) {
+            ClickOnScreen(Point(763, 574));
+            step = Step::Back;
+            return;
+        }
+        const int bonus = kBonusOrder[bonusesUsed++];
+        const BonusSlot& slot = field.bonusSlots[bonus];
+        ClickOnScreen(Point(slot.x + slot.size / 2, slot.y + slot.size / 2));
+        auto cellPoint = [&field](const Point& cell) {
+            return field.fieldOrigin + Point(cell.x * 40 + 20, cell.y * 40 + 20);
+        };
+        // The hint's two chips are colour chips of different kinds without
+        // a cover: a target for every bonus, and a pair for the swap.
+        if (bonus == BonusSwaper) {
+            ClickOnScreen(cellPoint(field.hintMove[0]));
+            ClickOnScreen(cellPoint(field.hintMove[1]));
+        } else if (bonus != BonusTime) {
+            ClickOnScreen(cellPoint(field.hintMove[0]));
+        }
+    }
+
+public:
+    bool useBonuses = false;
+    static constexpr int kBonusOrder[] = { BonusTime, BonusBomb, BonusFlash, BonusSwaper };
+    int bonusesUsed = 0;
+    std::vector<std::vector<int>> slotCounts;
+    // The names of the field's game effects seen while the bonuses are used.
+    std::set<std::string> effectsSeen;
+
+private:
     int framesWithTutorial = 0;
 };
 
@@ -432,46 +487,100 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
 // A suite of its own, so a process of its own: a second start of the
 // program in one process would find the particle systems of the first.
 class SampleLevelTest : public SampleGameTest {
+protected:
+    // Runs the game with the frame's player until it closes the window,
+    // then the test's checks while the game still stands, then the
+    // shut-down, which must have logged no error since the start.
+    template <class Check>
+    void Play(PlayingFrame& frame, Check check)
+    {
+        ProgramApplicationParts parts;
+        ApplicationLinks links = parts.Links(&frame);
+        links.makeWindow = [&frame] { return std::make_unique<PlayerWindow>(frame.input); };
+        Application app(links);
+        const size_t logBefore = m_log.Text().size();
+        app.Init(false);
+        ASSERT_TRUE(app.IsRunning()) << g_renderDevice.GetLastError();
+        app.Run();
+        check();
+        app.Shutdown();
+        const std::vector<std::string> errors = ErrorLinesOf(m_log.Text().substr(logBefore));
+        EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
+    }
 };
 
 TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByMenu)
 {
-    ProgramApplicationParts parts;
     PlayingFrame frame;
-    ApplicationLinks links = parts.Links(&frame);
-    links.makeWindow = [&frame] { return std::make_unique<PlayerWindow>(frame.input); };
-    Application app(links);
-    const size_t logBefore = m_log.Text().size();
-    app.Init(false);
-    ASSERT_TRUE(app.IsRunning()) << g_renderDevice.GetLastError();
-    app.Run();
+    Play(frame, [&frame] {
+        EXPECT_TRUE(frame.levelLoaded);
+        EXPECT_EQ(frame.fieldWidth, 8);
+        EXPECT_TRUE(frame.sunPressed);
+        EXPECT_TRUE(frame.killerSunSeen);
+        EXPECT_EQ(frame.sunEnergyAfter, 0.0f);
+        ASSERT_EQ(frame.scores.size(), static_cast<size_t>(PlayingFrame::kMoves + 1))
+            << "the level did not come to rest for every move";
+        for (int move = 1; move <= PlayingFrame::kMoves; ++move) {
+            EXPECT_GT(frame.scores[move], frame.scores[move - 1]) << "move " << move;
+            EXPECT_EQ(frame.moveCounts[move], frame.moveCounts[move - 1] + 1) << "move " << move;
+        }
+        EXPECT_TRUE(frame.backOnTheLagoon);
+        // Kept for later, and the field let go of its chips.
+        const SavedMatch3State& saved = gameInfo.GetPlayerInfo(gameInfo.getName()).match3State;
+        EXPECT_EQ(saved.lines.size(), 11u);
+        EXPECT_EQ(saved.scoreText, std::to_string(frame.scores.back()));
+        Match3* field = frame.Field();
+        ASSERT_NE(field, nullptr);
+        for (const auto& column : field->cells) {
+            for (const Match3Cell& cell : column) {
+                EXPECT_EQ(cell.chip, nullptr);
+            }
+        }
+    });
+}
+
+// The player of a new game reaches the first level and uses the bonus of
+// each slot once (the hourglass, the bomb, the lightning, then the swap on
+// the two chips of the hint), each once the field is at rest again: each is
+// taken from its slot and does its work, with no error on the way.
+class SampleBonusesTest : public SampleLevelTest {
+};
+
+std::vector<std::string> g_fieldSamples;
+
+void RecordFieldSample(const std::string& name)
+{
+    g_fieldSamples.push_back(name);
+}
+
+TEST_F(SampleBonusesTest, ThePlayerUsesEachBonusOnceInTheFirstLevel)
+{
+    PlayingFrame frame;
+    frame.useBonuses = true;
+    g_fieldSamples.clear();
+    Match3FieldEffects::samplePlayer = &RecordFieldSample;
+    Play(frame, [] {});
+    Match3FieldEffects::samplePlayer = &GUI::PlayControlSample;
 
     EXPECT_TRUE(frame.levelLoaded);
-    EXPECT_EQ(frame.fieldWidth, 8);
-    EXPECT_TRUE(frame.sunPressed);
-    EXPECT_TRUE(frame.killerSunSeen);
-    EXPECT_EQ(frame.sunEnergyAfter, 0.0f);
-    ASSERT_EQ(frame.scores.size(), static_cast<size_t>(PlayingFrame::kMoves + 1))
-        << "the level did not come to rest for every move";
-    for (int move = 1; move <= PlayingFrame::kMoves; ++move) {
-        EXPECT_GT(frame.scores[move], frame.scores[move - 1]) << "move " << move;
-        EXPECT_EQ(frame.moveCounts[move], frame.moveCounts[move - 1] + 1) << "move " << move;
+    ASSERT_EQ(frame.slotCounts.size(), std::size(PlayingFrame::kBonusOrder) + 1)
+        << "the level did not come to rest after every bonus";
+    EXPECT_EQ(frame.slotCounts.front(), std::vector<int>({ 1, 1, 1, 1 }));
+    // Each bonus was taken from its slot and did its work (bonus chips the
+    // player collects on the way fill the slots again, so their counts
+    // are not checked).
+    auto count = [](const std::string& name) {
+        return std::count(g_fieldSamples.begin(), g_fieldSamples.end(), name);
+    };
+    EXPECT_EQ(count("TakeBonus"), 4);
+    EXPECT_EQ(count("TimeBonus"), 1);
+    EXPECT_EQ(count("Bomb"), 1);
+    EXPECT_EQ(count("FlashStart"), 1);
+    EXPECT_EQ(count("ChipWrongMove"), 0);
+    for (const char* effect : { "TimeBonus", "Flash", "SwapBonusSquareMover" }) {
+        EXPECT_EQ(frame.effectsSeen.count(effect), 1u) << effect;
     }
     EXPECT_TRUE(frame.backOnTheLagoon);
-    // Kept for later, and the field let go of its chips.
-    const SavedMatch3State& saved = gameInfo.GetPlayerInfo(gameInfo.getName()).match3State;
-    EXPECT_EQ(saved.lines.size(), 11u);
-    EXPECT_EQ(saved.scoreText, std::to_string(frame.scores.back()));
-    Match3* field = frame.Field();
-    ASSERT_NE(field, nullptr);
-    for (const auto& column : field->cells) {
-        for (const Match3Cell& cell : column) {
-            EXPECT_EQ(cell.chip, nullptr);
-        }
-    }
-    app.Shutdown();
-    const std::vector<std::string> errors = ErrorLinesOf(m_log.Text().substr(logBefore));
-    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 }
 
 // The program's frame parts that open the sample's match-3 level on the
