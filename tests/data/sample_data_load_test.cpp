@@ -31,6 +31,7 @@
 #include "match3/bonus_panels.h"
 #include "match3/level_data.h"
 #include "match3/match3_field.h"
+#include "match3/match3_shared.h"
 #include "platform/audio_openal.h"
 #include "platform/screensaver_settings.h"
 #include "state/artefacts/artefact_catalogue.h"
@@ -937,24 +938,49 @@ TEST_F(ResourceLoadTest, EveryArtefactOfTheLevelListsLoadsWithItsPictures)
     Core::g_resourceManager.DestroyAll();
 }
 
+// While it lives: the common resources, the artefact catalogue and the level
+// lists are loaded, and the default player plays the first level of the first
+// stage's match-3 rounds; all of it is dropped again at the end.
+class StageOneArtefacts {
+public:
+    StageOneArtefacts()
+        : m_before(gameInfo.defaultPlayer)
+    {
+        Core::g_resourceManager.SetSoundSystem(nullptr);
+        Core::g_resourceManager.LoadResource("Common.xml");
+        Core::g_resourceManager.UploadResourceGroup("Common");
+        ArtefactPicture::ResetSharedState();
+        artefactCatalogue.Clear();
+        artefactCatalogue.Load();
+        gameInfo.LoadLevelLists();
+        PlayerInfo& player = gameInfo.defaultPlayer;
+        player.currentGameType = "Match3";
+        player.stage = 1;
+        player.level = 1;
+        player.number = 1;
+    }
+    ~StageOneArtefacts()
+    {
+        artefactCatalogue.Clear();
+        gameInfo.stages.clear();
+        gameInfo.bonusBoxes.clear();
+        gameInfo.defaultPlayer = m_before;
+        ArtefactPicture::ResetSharedState();
+        Core::g_resourceManager.DestroyAll();
+    }
+    StageOneArtefacts(const StageOneArtefacts&) = delete;
+    StageOneArtefacts& operator=(const StageOneArtefacts&) = delete;
+
+private:
+    const PlayerInfo m_before;
+};
+
 // The artefact panel of each level that owns one reads its constants and
 // pictures without an error line, the first stage fills the layout of eight,
 // and the altar's panel holds the two artefacts it wants.
 TEST_F(ResourceLoadTest, ArtefactPanelsFillFromTheSampleData)
 {
-    Core::g_resourceManager.SetSoundSystem(nullptr);
-    Core::g_resourceManager.LoadResource("Common.xml");
-    Core::g_resourceManager.UploadResourceGroup("Common");
-    ArtefactPicture::ResetSharedState();
-    artefactCatalogue.Clear();
-    artefactCatalogue.Load();
-    gameInfo.LoadLevelLists();
-    const PlayerInfo before = gameInfo.defaultPlayer;
-    PlayerInfo& player = gameInfo.defaultPlayer;
-    player.currentGameType = "Match3";
-    player.stage = 1;
-    player.level = 1;
-    player.number = 1;
+    const StageOneArtefacts stageOne;
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
     tinyxml2::XMLDocument owner;
@@ -994,12 +1020,88 @@ TEST_F(ResourceLoadTest, ArtefactPanelsFillFromTheSampleData)
         EXPECT_TRUE(picture->IsUploaded()) << id;
     }
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
-    artefactCatalogue.Clear();
-    gameInfo.stages.clear();
-    gameInfo.bonusBoxes.clear();
-    gameInfo.defaultPlayer = before;
-    ArtefactPicture::ResetSharedState();
-    Core::g_resourceManager.DestroyAll();
+}
+
+// What the match-3 screen shows of the level's artefact fits where it is
+// drawn: each piece lying on the field is drawn centred in its cell, so it
+// is no bigger than a cell, and has a small picture as big as itself (the
+// side panel puts the small pieces at the pieces' places in the picture);
+// the artefact stands inside the left panel between the score and the
+// title; the slots of the stage's artefacts stand inside the panel below
+// the score.
+TEST_F(ResourceLoadTest, MatchThreeArtefactsFitTheFieldAndTheLeftPanel)
+{
+    const StageOneArtefacts stageOne;
+    Core::g_resourceManager.LoadResource("Screens.xml");
+
+    // The field's own constants, read as the field reads them.
+    tinyxml2::XMLDocument constantsFile;
+    ASSERT_EQ(constantsFile.LoadFile("GameConstants.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* root = constantsFile.RootElement();
+    auto constants
+        = std::make_shared<ISpyConstants>(root->FirstChildElement("Constants"), "GameplayConst.xml", "Common");
+    AssemblingGrid grid(root->FirstChildElement("AssemblingArtefacts"), constants, nullptr);
+    ArtefactPanel slots(root->FirstChildElement("AssembledArtefacts"), constants, false);
+
+    const RectangleTexture* leftPanel = Core::g_resourceManager.GetTexture("#LeftPanel");
+    const RectangleTexture* slot = Core::g_resourceManager.GetTexture("#ArtefactCell");
+    ASSERT_NE(leftPanel, nullptr);
+    ASSERT_NE(slot, nullptr);
+    const int panelRight = leftPanel->GetPictureWidth() - 10; // its gold trim
+    const int scoreHalf = (g_renderDevice.GetFontHeight("ScoreBig") + 1) / 2;
+    ASSERT_GT(scoreHalf, 0);
+    const int scoreTop = 303 + scoreHalf;
+    const int scoreBottom = 303 - scoreHalf;
+    const int titleBottom = constants->GetPoint("PanelTitlePos").y - 40; // two lines, the second 20 lower
+
+    std::set<std::string> awarded;
+    for (const auto* list : { &gameInfo.stages, &gameInfo.bonusBoxes }) {
+        for (const LevelStage& stage : *list) {
+            for (const LevelInfo& level : stage.levels) {
+                if (level.type == LevelTypeMatch3) {
+                    awarded.insert(level.artefactIds.begin(), level.artefactIds.end());
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(awarded.empty());
+    for (const std::string& id : awarded) {
+        SCOPED_TRACE(id);
+        const int index = artefactCatalogue.FindIndex(id);
+        ASSERT_GE(index, 0);
+        const ArtefactPicture& picture = artefactCatalogue.GetArtefactAt(index);
+        EXPECT_TRUE(picture.HasSmallElements()) << "the flying piece and the panel draw the small pictures";
+        for (int e = 0; e < picture.GetElementCount(); ++e) {
+            const ArtefactElement& piece = picture.GetElement(e);
+            SCOPED_TRACE("piece " + std::to_string(e + 1));
+            EXPECT_LE(piece.bigTexture.GetPictureWidth(), kCellSize);
+            EXPECT_LE(piece.bigTexture.GetPictureHeight(), kCellSize);
+            EXPECT_EQ(piece.smallTexture.GetPictureWidth(), piece.bigTexture.GetPictureWidth());
+            EXPECT_EQ(piece.smallTexture.GetPictureHeight(), piece.bigTexture.GetPictureHeight());
+        }
+        const Point origin = grid.GetPosition() + constants->GetPoint("AssemblingCenterPos") - picture.GetBigShift();
+        const RectangleTexture* full = picture.GetFullTexture();
+        ASSERT_NE(full, nullptr);
+        EXPECT_GE(origin.x, 0);
+        EXPECT_LE(origin.x + full->GetPictureWidth(), panelRight);
+        EXPECT_GE(origin.y, scoreTop);
+        EXPECT_LE(origin.y + full->GetPictureHeight(), titleBottom);
+    }
+
+    slots.FillForLevel(false);
+    ASSERT_GT(slots.GetCellCount(), 0);
+    for (const auto& cell : slots.GetCells()) {
+        const Point corner = cell->GetPosition();
+        SCOPED_TRACE(std::to_string(corner.x) + ", " + std::to_string(corner.y));
+        EXPECT_GE(corner.x, 0);
+        EXPECT_LE(corner.x + slot->GetPictureWidth(), panelRight);
+        EXPECT_GE(corner.y, 0);
+        EXPECT_LE(corner.y + slot->GetPictureHeight(), scoreBottom);
+    }
+
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    slots.RemoveAllCells();
+    grid.Release();
 }
 
 // Each developer key's snippet runs through the program's bindings without

@@ -152,11 +152,14 @@ Image DrawCrown(int width, int height)
 const std::vector<ArtefactLook>& ArtefactLooks()
 {
     static const std::vector<ArtefactLook> looks = {
-        { "Amphora", 160, 160, { { 0, 0, 80, 80 }, { 80, 0, 80, 80 }, { 0, 80, 80, 80 }, { 80, 80, 80, 80 } }, true,
+        // The artefacts a match-3 level awards lie on the field piece by piece,
+        // each piece centred in a 40 x 40 cell, so their pieces are no bigger.
+        { "Amphora", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } }, true,
             true, true },
-        { "Tablet", 128, 160, { { 0, 0, 128, 64 }, { 0, 64, 128, 48 }, { 0, 112, 128, 48 } }, true, false, false },
+        { "Tablet", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } }, true,
+            true, false },
         { "Altar", 96, 96, { { 0, 0, 48, 96 }, { 48, 0, 48, 96 } }, false, false, false },
-        { "B2_2", 128, 96, { { 0, 0, 64, 96 }, { 64, 0, 64, 96 } }, true, false, false },
+        { "B2_2", 80, 40, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 } }, true, true, false },
     };
     return looks;
 }

@@ -25,7 +25,8 @@ struct ArtefactLook {
     bool listPictures;   // "substr_list.png" and "substr_list_active.png"
 };
 
-// The small pictures are the big ones at this scale.
+// The whole artefact's small pictures ("small.png", "smallSubstr.png") are
+// the big ones at this scale.
 constexpr float kArtefactSmallScale = 0.625f;
 
 // Every sample artefact folder, in the order they are written.

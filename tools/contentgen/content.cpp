@@ -371,7 +371,9 @@ void WriteArtefacts(Writer& out)
             const Image piece = whole.Cropped(cut.x, cut.y, cut.width, cut.height);
             out.Save(name + ".png", EncodePng(piece));
             if (look.smallElements) {
-                out.Save(name + "_small.png", EncodePng(Scaled(piece, SmallSide(cut.width), SmallSide(cut.height))));
+                // The match-3 side panel puts the small pieces at the pieces'
+                // own places in the full-size silhouette, so they keep the size.
+                out.Save(name + "_small.png", EncodePng(piece));
             }
             ++number;
         }

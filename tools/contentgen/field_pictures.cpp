@@ -384,10 +384,13 @@ Image DrawLeftPanel(bool secondLook)
     Canvas canvas(200, 600);
     canvas.Fill([=](float x, float y) { return PanelStone(x, y, h, 31); });
     const Box all = Whole(canvas);
-    // Recesses: the title at the top, the artefact's card in the middle and
-    // the panel of the stage's artefacts at the foot.
-    const Box recesses[] = { { 12.0f, 14.0f, 188.0f, 74.0f }, { 8.0f, 120.0f, 192.0f, 306.0f },
-        { 8.0f, 410.0f, 192.0f, 590.0f } };
+    // Recesses (from the picture's top): the title at the top; the artefact's
+    // card in the middle, around the artefact standing on (60..140, 348..428)
+    // of the screen, with the score in its lower right corner; the slots of
+    // the stage's artefacts at the foot, a cross three slots wide and four high
+    // on (7..183, 36..269) of the screen.
+    const Box recesses[] = { { 12.0f, 14.0f, 188.0f, 74.0f }, { 8.0f, 120.0f, 188.0f, 306.0f },
+        { 3.0f, 323.0f, 187.0f, 572.0f } };
     for (const Box& r : recesses) {
         canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
         canvas.Draw(RoundedRect(r.x0 + 2.0f, r.y0 + 2.0f, r.x1 - 2.0f, r.y1 - 2.0f, 7.0f),
