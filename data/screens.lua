@@ -86,7 +86,16 @@ end
 local function ShowLevel()
     UploadResourceGroup("Match3")
     UploadResourceGroup("StageLayer_1")
-    LevelField():AcceptMessage(Message("LoadLevel"))
+    local field = LevelField()
+    -- A level left by "Menu" (or by closing the game) is still the player's
+    -- game: it continues where it stood. Its end sets another game type, so
+    -- any other start is a fresh level.
+    if gameInfo:GetCurrentGameType() == "Match3" then
+        field:AcceptMessage(Message("LoadGame"))
+    else
+        gameInfo:SetCurrentGameType("Match3")
+    end
+    field:AcceptMessage(Message("LoadLevel"))
     Screen:pushLayer(GUI:getLayer("StageLayer_1"))
 end
 
@@ -457,5 +466,12 @@ function StageLayerHandler(message)
         Screen:pushLayer(GUI:getLayer(message:getData()))
     elseif message:is("Menu", "press") then
         LeaveLevel()
+    elseif message:getPublisher() == "ShowStatistics" or message:getPublisher() == "ShowLoseLife" then
+        -- The level has ended and written its result. Until there are
+        -- statistics and a lose-a-life dialog, the game goes back to the
+        -- title.
+        LevelField():AcceptMessage(Message("ReleaseResources"))
+        Screen:popLayer()
+        Screen:popLayer()
     end
 end

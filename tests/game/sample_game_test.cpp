@@ -2,6 +2,7 @@
 // window, device, sound, screen and Lua host (SDL's offscreen driver), and
 // the game program itself, started the way the play command starts it.
 #include "effects/game_effect.h"
+#include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "engine/render/rich_text.h"
 #include "engine/resources/resource_manager.h"
@@ -172,22 +173,57 @@ private:
     std::deque<Platform::WindowMessage>& m_input;
 };
 
+// What the players of the sample game below share: the presses they queue
+// for the window, the field on the first stage's layer, and a time limit.
+class PlayerFrame : public ProgramFrameParts {
+public:
+    static constexpr double kMaxSeconds = 150.0;
+
+    Match3* Field() const
+    {
+        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+        return layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+    }
+
+    std::deque<Platform::WindowMessage> input;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+protected:
+    // Closes the window when the player has played for kMaxSeconds; true
+    // then.
+    bool GivesUp()
+    {
+        if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kMaxSeconds)) {
+            GetApplication()->CloseWindow();
+            return true;
+        }
+        return false;
+    }
+
+    // A press and release at a point of the window, y from the top.
+    void Click(int x, int y)
+    {
+        using Platform::WindowMessage;
+        input.push_back(WindowMessage(WindowMessage::MouseMove, 0, x, y));
+        input.push_back(WindowMessage(WindowMessage::LeftButtonDown, 0, x, y));
+        input.push_back(WindowMessage(WindowMessage::LeftButtonUp, 0, x, y));
+    }
+};
+
 // A player of the sample game, acting once a frame after the screen was
 // drawn: "Play" on the title, "Start" on the lagoon, then on the match-3
 // level, once the field has come to rest, a press on the sun filled by big
 // runs, and the move the field's hint search found, clicking one chip and
 // then its neighbour, kMoves times, each once the field has come to rest;
 // then "Menu". Gives up after kMaxSeconds of play.
-class PlayingFrame : public ProgramFrameParts {
+class PlayingFrame : public PlayerFrame {
 public:
     static constexpr int kMoves = 3;
-    static constexpr double kMaxSeconds = 150.0;
 
     void DrawScreen() override
     {
         ProgramFrameParts::DrawScreen();
-        if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kMaxSeconds)) {
-            GetApplication()->CloseWindow();
+        if (GivesUp()) {
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
@@ -221,15 +257,7 @@ public:
         }
     }
 
-    Match3* Field() const
-    {
-        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-        return layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-    }
-
     enum class Step { Title, Lagoon, Level, Back };
-    std::deque<Platform::WindowMessage> input;
-    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     Step step = Step::Title;
     bool levelLoaded = false;
     int fieldWidth = 0;
@@ -245,14 +273,6 @@ public:
 private:
     // A press and release at a point of the screen, y from the bottom.
     void ClickOnScreen(const Point& p) { Click(p.x, 600 - p.y); }
-
-    void Click(int x, int y)
-    {
-        using Platform::WindowMessage;
-        input.push_back(WindowMessage(WindowMessage::MouseMove, 0, x, y));
-        input.push_back(WindowMessage(WindowMessage::LeftButtonDown, 0, x, y));
-        input.push_back(WindowMessage(WindowMessage::LeftButtonUp, 0, x, y));
-    }
 
     static bool AtRest(const Match3& field)
     {
@@ -491,8 +511,8 @@ protected:
     // Runs the game with the frame's player until it closes the window,
     // then the test's checks while the game still stands, then the
     // shut-down, which must have logged no error since the start.
-    template <class Check>
-    void Play(PlayingFrame& frame, Check check)
+    template <class Frame, class Check>
+    void Play(Frame& frame, Check check)
     {
         ProgramApplicationParts parts;
         ApplicationLinks links = parts.Links(&frame);
@@ -504,9 +524,17 @@ protected:
         app.Run();
         check();
         app.Shutdown();
-        const std::vector<std::string> errors = ErrorLinesOf(m_log.Text().substr(logBefore));
+        std::vector<std::string> errors = ErrorLinesOf(m_log.Text().substr(logBefore));
+        if (!allowedError.empty()) {
+            errors.erase(std::remove_if(errors.begin(), errors.end(),
+                             [this](const std::string& line) { return line.find(allowedError) != std::string::npos; }),
+                errors.end());
+        }
         EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
     }
+
+    // Error lines holding this text are expected of the run.
+    std::string allowedError;
 };
 
 TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByMenu)
@@ -746,6 +774,121 @@ TEST_F(SampleLevelPictureTest, TheSampleLevelShowsChipsInItsCellsAndTheFrameArou
     EXPECT_GE(frame.Differing(frame.withoutChips, frame.withoutField, true), cells * 3 / 4);
     EXPECT_GE(frame.Differing(frame.withoutChips, frame.withoutField, false), edges * 3 / 4);
     app.Shutdown();
+}
+
+// A player who opens the first level, gives it a score of 1234 and leaves
+// it by "Menu", opens it again (it continues where it stood, without its
+// intro) and then ends it: won through "Complete", or lost by its time
+// running out. The scripts then go back to the title.
+class EndingFrame : public PlayerFrame {
+public:
+    explicit EndingFrame(bool winning) : win(winning) {}
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        Match3* field = top == "StageLayer_1" ? Field() : nullptr;
+        switch (step) {
+        case Step::Title:
+            if (Core::screen.GetLayers().size() == 1 && top == "Title") {
+                Click(400, 350); // "Play"
+                step = Step::Lagoon;
+            }
+            break;
+        case Step::Lagoon:
+        case Step::Reopen:
+            if (top == "Lagoon") {
+                Click(400, 270); // "Start"
+                step = step == Step::Lagoon ? Step::FirstVisit : Step::SecondVisit;
+            }
+            break;
+        case Step::FirstVisit:
+            // Once the intro is over and the level plays.
+            if (field != nullptr && field->levelLoaded && !field->busy) {
+                field->scoreDisplay.Reset(1234.0f);
+                Click(763, 26); // "Menu"
+                step = Step::Reopen;
+            }
+            break;
+        case Step::SecondVisit:
+            if (field != nullptr && field->levelLoaded) {
+                continuedScore = static_cast<int>(field->scoreDisplay.target);
+                continuedAtOnce = !field->busy;
+                timeLeft = field->levelTimer.target;
+                if (win) {
+                    field->AcceptMessage(Message("Complete"));
+                } else {
+                    field->levelTimer.Reset(0.0f);
+                }
+                step = Step::Ending;
+            }
+            break;
+        case Step::Ending:
+            if (Core::screen.GetLayers().size() == 1 && top == "Title") {
+                backOnTheTitle = true;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    enum class Step { Title, Lagoon, FirstVisit, Reopen, SecondVisit, Ending };
+    const bool win;
+    Step step = Step::Title;
+    int continuedScore = -1;
+    bool continuedAtOnce = false;
+    float timeLeft = 0.0f;
+    bool backOnTheTitle = false;
+};
+
+// The sample game played by the ending player until the window closes: the
+// level continued where it stood and the game is back on the title with no
+// error but the one that says the statistics screen is not there yet; the
+// game state is then read back from its file.
+// Suites of their own, so processes of their own (see SampleLevelTest).
+class SampleEndingTest : public SampleLevelTest {
+protected:
+    void PlayToTheEnd(EndingFrame& frame)
+    {
+        allowedError = "no layer \"Statistics\"";
+        Play(frame, [&frame] {
+            EXPECT_EQ(frame.continuedScore, 1234);
+            EXPECT_TRUE(frame.continuedAtOnce) << "a continued level plays no intro";
+            EXPECT_TRUE(frame.backOnTheTitle);
+        });
+        gameInfo.LoadGameState();
+        EXPECT_EQ(gameInfo.GetCurrentGameType(), "Map");
+    }
+};
+
+class SampleLevelWonTest : public SampleEndingTest {
+};
+
+TEST_F(SampleLevelWonTest, ALevelLeftAndContinuedIsWonThroughCompleteAndRecorded)
+{
+    EndingFrame frame(true);
+    PlayToTheEnd(frame);
+    // The score with the time bonus of the time left, and the next round.
+    EXPECT_EQ(gameInfo.getScore(), 1234 + Round(frame.timeLeft * 3.0f));
+    EXPECT_EQ(gameInfo.getNumber(), 2);
+    EXPECT_TRUE(gameInfo.GetPlayerInfo(gameInfo.getName()).match3State.lines.empty());
+}
+
+class SampleLevelLostTest : public SampleEndingTest {
+};
+
+TEST_F(SampleLevelLostTest, ALevelLeftAndContinuedIsLostByItsTimeAndRecorded)
+{
+    EndingFrame frame(false);
+    PlayToTheEnd(frame);
+    EXPECT_EQ(gameInfo.getNumber(), 1);
+    // The loss made the new player's game (difficulty 0) easier by one step,
+    // once.
+    EXPECT_FLOAT_EQ(gameInfo.GetPlayerInfo(gameInfo.getName()).difficultyLevel, -1.0f);
 }
 
 // The game program, run in a copy of the built data folder with a local
