@@ -17,7 +17,7 @@ public:
 
     void Update(float dt) override;
     bool IsFinished() override;
-    void Draw() override {}
+    void Draw() override { }
 
     Match3* owner;
     float speed = 0.5f;

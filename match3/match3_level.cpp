@@ -36,11 +36,20 @@ constexpr int kLoseLifeDelayMs = 3000;
 constexpr int kLostStatisticsDelayMs = 5000;
 constexpr int kWonStatisticsDelayMs = 7000;
 
-void EnablePlayAction(void* field) { static_cast<Match3*>(field)->EnablePlay(); }
+void EnablePlayAction(void* field)
+{
+    static_cast<Match3*>(field)->EnablePlay();
+}
 
-void PostShowLoseLifeAction(void* field) { static_cast<Match3*>(field)->PostShowLoseLife(); }
+void PostShowLoseLifeAction(void* field)
+{
+    static_cast<Match3*>(field)->PostShowLoseLife();
+}
 
-void StartStatisticsAction(void* field) { static_cast<Match3*>(field)->StartStatistics(); }
+void StartStatisticsAction(void* field)
+{
+    static_cast<Match3*>(field)->StartStatistics();
+}
 
 } // namespace
 
@@ -71,7 +80,8 @@ void Match3::ShowIntro()
         GameEffectList.push_back(
             std::make_unique<GoText>(-2.5f, GUI::LookUpLayerTexture("#ReadyText"), 500, 300, "Ready"));
     }
-    GameEffectList.push_back(std::make_unique<GoText>(-4.5f, GUI::LookUpLayerTexture("#GoText"), 500, 300, "Go"));
+    GameEffectList.push_back(
+        std::make_unique<GoText>(-4.5f, GUI::LookUpLayerTexture("#GoText"), 500, 300, "Go"));
 }
 
 void Match3::EndLevel(int result)
@@ -135,7 +145,8 @@ void Match3::EndLevel(int result)
         GameEffectList.push_back(std::make_unique<ArtefactCollecting>(this));
         std::string description;
         if (artefactIndex >= 0 && artefactIndex < artefactCatalogue.GetCount()) {
-            description = assemblingGrid->GetDescription(artefactCatalogue.GetArtefactAt(artefactIndex).GetId());
+            description
+                = assemblingGrid->GetDescription(artefactCatalogue.GetArtefactAt(artefactIndex).GetId());
         }
         auto under = std::make_unique<LetterText>(description, Point(125, 345), Point(0, 0), 0.0f, 0.3f);
         under->SetKind(11);
@@ -179,13 +190,15 @@ void Match3::StartStatistics()
     Widget* statistics = layer != nullptr ? layer->getWidget("GameStatistics") : nullptr;
     if (statistics == nullptr) {
         LogError(kLogTitle,
-            layer == nullptr ? "there is no layer \"Statistics\"; the statistics get nothing of this level"
-                             : "the layer \"Statistics\" has no widget \"GameStatistics\"; the statistics get "
-                               "nothing of this level");
+            layer == nullptr
+                ? "there is no layer \"Statistics\"; the statistics get nothing of this level"
+                : "the layer \"Statistics\" has no widget \"GameStatistics\"; the statistics get "
+                  "nothing of this level");
     } else {
         statistics->AcceptMessage(Message("SetBonusLevel", 1));
         statistics->AcceptMessage(Message("InitView"));
-        statistics->AcceptMessage(Message("SetLevelType", shared.secondCampaign ? "TYPE_QIR_MATCH3" : "TYPE_MATCH3"));
+        statistics->AcceptMessage(
+            Message("SetLevelType", shared.secondCampaign ? "TYPE_QIR_MATCH3" : "TYPE_MATCH3"));
         statistics->AcceptMessage(Message("Start"));
     }
     Core::MessageManager.putMessage(Message("ShowStatistics"));

@@ -32,17 +32,27 @@ constexpr int kCompletionCheckMs = 4500;
 // Element bits a collected-pieces mask can hold.
 constexpr int kMaskBits = 31;
 
-void OnPieceArrivedAction(void* field) { static_cast<Match3*>(field)->OnPieceArrived(); }
+void OnPieceArrivedAction(void* field)
+{
+    static_cast<Match3*>(field)->OnPieceArrived();
+}
 
-void CheckArtefactCompleteAction(void* field) { static_cast<Match3*>(field)->CheckArtefactComplete(); }
+void CheckArtefactCompleteAction(void* field)
+{
+    static_cast<Match3*>(field)->CheckArtefactComplete();
+}
 
-int ElementBit(int element) { return element >= 0 && element < kMaskBits ? 1 << element : 0; }
+int ElementBit(int element)
+{
+    return element >= 0 && element < kMaskBits ? 1 << element : 0;
+}
 
 // The level's artefact, null when the level has none.
 ArtefactPicture* LevelArtefact()
 {
     const int index = Match3::artefactIndex;
-    return index >= 0 && index < artefactCatalogue.GetCount() ? &artefactCatalogue.GetArtefactAt(index) : nullptr;
+    return index >= 0 && index < artefactCatalogue.GetCount() ? &artefactCatalogue.GetArtefactAt(index)
+                                                              : nullptr;
 }
 
 } // namespace
@@ -88,10 +98,12 @@ void Match3::TakeChipOffField(Chip& chip)
 
 void Match3::TakeBonusOffField(const Chip& chip, const FPoint& at)
 {
-    const glm::vec3 start(at.x + static_cast<float>(fieldOrigin.x), at.y + static_cast<float>(fieldOrigin.y), 0.0f);
+    const glm::vec3 start(
+        at.x + static_cast<float>(fieldOrigin.x), at.y + static_cast<float>(fieldOrigin.y), 0.0f);
     const bool bag = chip.kind == ChipMoneyBag;
     const int slot = bag ? kBonusMoneyBag : ChipFlash - chip.kind;
-    const glm::vec3 corner(static_cast<float>(bonusSlots[slot].x), static_cast<float>(bonusSlots[slot].y), 0.0f);
+    const glm::vec3 corner(
+        static_cast<float>(bonusSlots[slot].x), static_cast<float>(bonusSlots[slot].y), 0.0f);
     if (bag) {
         GameEffectList.push_back(std::make_unique<MoneyBagMover>(start, corner, kRewardFlightRate, this));
     } else {
@@ -156,7 +168,9 @@ bool Match3::IsArtefactComplete(int mask) const
 
 // --- Collecting the whole artefact -------------------------------------------
 
-ArtefactCollecting::ArtefactCollecting(Match3* field) : GameEffect("ArtefactCollecting", 1.0f), owner(field)
+ArtefactCollecting::ArtefactCollecting(Match3* field)
+    : GameEffect("ArtefactCollecting", 1.0f)
+    , owner(field)
 {
     owner->PlayFieldSample("ArtefactCollected");
     owner->collectedPieces = 0;

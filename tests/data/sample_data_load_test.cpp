@@ -246,8 +246,19 @@ TEST_F(SampleDataLoadTest, Match3LevelsReadAsTheFieldReadsThem)
                     const Match3LevelEntry level = LoadMatch3LevelEntry("level.xml", name);
                     EXPECT_TRUE(level.valid);
                     int pieces = 0;
+                    int numberedBonuses = 0;
                     for (const auto& column : level.layout) {
                         pieces += static_cast<int>(std::count(std::begin(column), std::end(column), 'A'));
+                        for (const char chip : { 'L', 'B', 'R', 'T' }) {
+                            numberedBonuses
+                                += static_cast<int>(std::count(std::begin(column), std::end(column), chip));
+                        }
+                    }
+                    // A bonus chest's level numbers its bonus chips, and the
+                    // player's record keeps the numbers of those taken one
+                    // after the other without a separator: one digit each.
+                    if (std::string(file) == "BonusLevelList.xml") {
+                        EXPECT_LE(numberedBonuses, 9);
                     }
                     const std::string id = artefact->Attribute("id");
                     ASSERT_GE(artefactCatalogue.FindIndex(id), 0) << id;

@@ -16,10 +16,10 @@
 #include "gui/layer.h"
 #include "gui/message_manager.h"
 #include "match3/artefact_collecting.h"
-#include "state/artefacts/assembling_grid.h"
-#include "state/artefacts/ispy_artefact_assembling.h"
 #include "match3/time_effects.h"
 #include "screens/store_prices.h"
+#include "state/artefacts/assembling_grid.h"
+#include "state/artefacts/ispy_artefact_assembling.h"
 #include "tests/match3/field_test_support.h"
 #include "tests/support/log_lines.h"
 
@@ -40,7 +40,10 @@ using fieldtest::g_samples;
 // every message it is given, as "name data integer".
 class StatisticsProbe : public Widget {
 public:
-    StatisticsProbe(const std::string& name, const tinyxml2::XMLElement*) : Widget(name) {}
+    StatisticsProbe(const std::string& name, const tinyxml2::XMLElement*)
+        : Widget(name)
+    {
+    }
     void AcceptMessage(const Message& message) override
     {
         received.push_back(message.getPublisher() + " " + message.getData() + " "
@@ -50,8 +53,7 @@ public:
 };
 
 // The effects of a list that are of type T, in list order.
-template <class T>
-std::vector<const T*> EffectsOf(const GameEffectSequence& list)
+template <class T> std::vector<const T*> EffectsOf(const GameEffectSequence& list)
 {
     std::vector<const T*> found;
     for (const auto& effect : list) {
@@ -96,7 +98,8 @@ protected:
     {
         StoreMinPrice = m_priceBefore;
         gameInfo.difficultyConstants = m_difficultyBefore;
-        std::copy(std::begin(m_factorsBefore), std::end(m_factorsBefore), std::begin(gameInfo.difficultyFactors));
+        std::copy(
+            std::begin(m_factorsBefore), std::end(m_factorsBefore), std::begin(gameInfo.difficultyFactors));
         Core::MessageManager.Clear();
         Core::guiManager.DeleteLayers();
         FieldTest::TearDown();
@@ -127,11 +130,13 @@ protected:
     {
         widgetFactory.Register({ "StatisticsProbe", &CreateWidgetOf<StatisticsProbe> });
         WriteWholeFile(m_folder / "statistics.xml",
-            "<Layers><Layer name=\"Statistics\"><Controls><StatisticsProbe name=\"GameStatistics\"/></Controls>"
+            "<Layers><Layer name=\"Statistics\"><Controls><StatisticsProbe "
+            "name=\"GameStatistics\"/></Controls>"
             "</Layer></Layers>");
         Core::guiManager.LoadLayers(m_folder / "statistics.xml");
         Layer* layer = Core::guiManager.getLayer("Statistics");
-        return layer != nullptr ? dynamic_cast<StatisticsProbe*>(layer->getWidget("GameStatistics")) : nullptr;
+        return layer != nullptr ? dynamic_cast<StatisticsProbe*>(layer->getWidget("GameStatistics"))
+                                : nullptr;
     }
 
 private:
@@ -406,7 +411,8 @@ TEST_F(LevelTest, TheEndHandsOverToTheStatisticsOrTheLoseLifeDialogInTime)
         EXPECT_TRUE(TakePosted().empty());
         delayedActions.Update(0.02f);
         EXPECT_EQ(TakePosted(), std::vector<std::string> { c.posted });
-        const std::vector<std::string> expected = c.type.empty() ? std::vector<std::string>()
+        const std::vector<std::string> expected = c.type.empty()
+            ? std::vector<std::string>()
             : std::vector<std::string> { "SetBonusLevel  1", "InitView  0", "SetLevelType " + c.type + " 0",
                   "Start  0" };
         EXPECT_EQ(statistics->received, expected);
