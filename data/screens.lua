@@ -59,7 +59,19 @@ function LagoonOpened()
     end)
 end
 
+-- The match-3 screen's fonts are read the first time the lagoon or a level
+-- needs them, so that the title screen does not hold them.
+local match3FontsRead = false
+
+local function ReadMatch3Fonts()
+    if not match3FontsRead then
+        LoadResource("Match3.xml")
+        match3FontsRead = true
+    end
+end
+
 local function ShowLagoon()
+    ReadMatch3Fonts()
     UploadResourceGroup("Lagoon")
     GUI:getLayer("Lagoon"):getWidget("BonusPanel"):AcceptMessage(Message("Init"))
     Start("PushLayer", function(v)
@@ -84,6 +96,7 @@ local function LevelField()
 end
 
 local function ShowLevel()
+    ReadMatch3Fonts()
     UploadResourceGroup("Match3")
     UploadResourceGroup("StageLayer_1")
     local field = LevelField()

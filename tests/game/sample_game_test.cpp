@@ -5,7 +5,9 @@
 #include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "engine/render/rich_text.h"
+#include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
+#include "engine/resources/strip_animation.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
 #include "game/application.h"
@@ -21,6 +23,7 @@
 #include "gui/controls/hint_window.h"
 #include "match3/match3_field.h"
 #include "match3/match3_layout.h"
+#include "match3/match3_shared.h"
 #include "platform/window.h"
 #include "state/game_info.h"
 
@@ -210,6 +213,32 @@ protected:
     }
 };
 
+// How much of the match-3 screen's own content is in memory: its fonts in
+// the device's table and the chip strips of its animations on the device.
+// The title screen shows none of it.
+struct Match3Content {
+    int fonts = 0;
+    int chipStrips = 0;
+};
+
+constexpr int kMatch3Fonts = 4;
+constexpr int kChipStrips = 14;
+
+Match3Content Match3ContentInMemory()
+{
+    Match3Content held;
+    for (const char* font : { "ScoreBig", "bonus", "CountryName", "TextInPanel20" }) {
+        held.fonts += g_renderDevice.GetFontHeight(font) > 0 ? 1 : 0;
+    }
+    for (int kind = 0; kind < kChipStrips / 2; ++kind) {
+        for (const char* look : { "_b", "_r" }) {
+            const StripAnimation* strip = FindChipAnimation("ChipAnim" + std::to_string(kind) + look);
+            held.chipStrips += strip != nullptr && strip->GetTexture() != nullptr && strip->GetTexture()->IsUploaded();
+        }
+    }
+    return held;
+}
+
 // A player of the sample game, acting once a frame after the screen was
 // drawn: "Play" on the title, "Start" on the lagoon, then on the match-3
 // level, once the field has come to rest, a press on the sun filled by big
@@ -230,6 +259,7 @@ public:
         switch (step) {
         case Step::Title:
             if (Core::screen.GetLayers().size() == 1 && top == "Title") {
+                onTheTitle = Match3ContentInMemory();
                 // "Play": 300..500 across, 320..380 from the top.
                 Click(400, 350);
                 step = Step::Lagoon;
@@ -245,6 +275,9 @@ public:
             break;
         case Step::Level:
             if (top == "StageLayer_1") {
+                const Match3Content held = Match3ContentInMemory();
+                onTheLevel.fonts = std::max(onTheLevel.fonts, held.fonts);
+                onTheLevel.chipStrips = std::max(onTheLevel.chipStrips, held.chipStrips);
                 PlayLevel();
             }
             break;
@@ -261,6 +294,8 @@ public:
     Step step = Step::Title;
     bool levelLoaded = false;
     int fieldWidth = 0;
+    Match3Content onTheTitle;
+    Match3Content onTheLevel;
     std::vector<int> scores; // before the first move and after each
     std::vector<int> moveCounts;
     bool backOnTheLagoon = false;
@@ -543,6 +578,12 @@ TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByM
     Play(frame, [&frame] {
         EXPECT_TRUE(frame.levelLoaded);
         EXPECT_EQ(frame.fieldWidth, 8);
+        // The match-3 screen's fonts and chip strips come into memory with
+        // the screens that show them, not with the title.
+        EXPECT_EQ(frame.onTheTitle.fonts, 0);
+        EXPECT_EQ(frame.onTheTitle.chipStrips, 0);
+        EXPECT_EQ(frame.onTheLevel.fonts, kMatch3Fonts);
+        EXPECT_EQ(frame.onTheLevel.chipStrips, kChipStrips);
         EXPECT_TRUE(frame.sunPressed);
         EXPECT_TRUE(frame.killerSunSeen);
         EXPECT_EQ(frame.sunEnergyAfter, 0.0f);
