@@ -1044,6 +1044,8 @@ TEST_F(ResourceLoadTest, MatchThreeArtefactsFitTheFieldAndTheLeftPanel)
 {
     const StageOneArtefacts stageOne;
     Core::g_resourceManager.LoadResource("Screens.xml");
+    // The score's font, which the scripts read before a level opens.
+    Core::g_resourceManager.LoadResource("Match3.xml");
 
     // The field's own constants, read as the field reads them.
     tinyxml2::XMLDocument constantsFile;
