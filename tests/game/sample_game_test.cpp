@@ -409,14 +409,39 @@ private:
         auto cellPoint = [&field](const Point& cell) {
             return field.fieldOrigin + Point(cell.x * 40 + 20, cell.y * 40 + 20);
         };
-        // The hint's two chips are colour chips of different kinds without
-        // a cover: a target for every bonus, and a pair for the swap.
+        // Not the hint's chips: one of them may be a bonus chip, a piece or
+        // debris, which the lightning and the swap refuse.
+        const std::vector<Point> targets = BonusTargets(field);
+        ASSERT_EQ(targets.size(), 2u) << "the field has no two colour chips of different kinds to aim at";
         if (bonus == BonusSwaper) {
-            ClickOnScreen(cellPoint(field.hintMove[0]));
-            ClickOnScreen(cellPoint(field.hintMove[1]));
+            for (const Point& cell : targets) {
+                ClickOnScreen(cellPoint(cell));
+            }
         } else if (bonus != BonusTime) {
-            ClickOnScreen(cellPoint(field.hintMove[0]));
+            ClickOnScreen(cellPoint(targets.front()));
         }
+    }
+
+    // Chips every bonus takes as its target: the first colour chip without
+    // a cover at rest in its cell, and then the first such chip of another
+    // kind, the swap's second chip.
+    static std::vector<Point> BonusTargets(const Match3& field)
+    {
+        std::vector<Point> targets;
+        int firstKind = -1;
+        for (int row = 0; row < kFieldSize && targets.size() < 2; ++row) {
+            for (int column = 0; column < kFieldSize && targets.size() < 2; ++column) {
+                const Match3Cell& cell = field.cells[column][row];
+                const Chip* chip = cell.chip.get();
+                if (cell.state != CellPlayable || cell.removalDelay > 0.0f || chip == nullptr
+                    || !IsColourKind(chip->kind) || chip->cover != CoverNone || chip->kind == firstKind) {
+                    continue;
+                }
+                firstKind = chip->kind;
+                targets.emplace_back(column, row);
+            }
+        }
+        return targets;
     }
 
 public:
@@ -609,9 +634,10 @@ TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByM
 }
 
 // The player of a new game reaches the first level and uses the bonus of
-// each slot once (the hourglass, the bomb, the lightning, then the swap on
-// the two chips of the hint), each once the field is at rest again: each is
-// taken from its slot and does its work, with no error on the way.
+// each slot once (the hourglass, the bomb, the lightning, then the swap of
+// two colour chips of different kinds), each once the field is at rest
+// again: each is taken from its slot and does its work, with no error on
+// the way.
 class SampleBonusesTest : public SampleLevelTest {
 };
 
