@@ -490,7 +490,7 @@ public:
     void StartStatistics();
     void PostShowLoseLife();
 
-    // --- Artefact pieces (match3_pieces.cpp) ---
+    // --- Artefact pieces (match3_artefact_collect.cpp) ---
     // A bonus chip, money bag or artefact piece that reached the bottom.
     void TakeChipOffField(Chip& chip) override;
     // A bonus chip or money bag: its flight to its slot and the stock it
