@@ -80,7 +80,10 @@ void BM_FieldUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_FieldUpdate)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveAndRestore(benchmark::State& state)
+// Saves the running sample level, then brings it back with `bringBack`, which
+// says whether the level stands again; stops with `failure` when it does not.
+template <typename BringBack>
+void SaveAndBringBack(benchmark::State& state, BringBack bringBack, const char* failure)
 {
     auto field = MakeSampleField(state);
     if (field == nullptr) {
@@ -89,34 +92,33 @@ void BM_SaveAndRestore(benchmark::State& state)
     field->levelTimer.Reset(60.0f);
     for (auto _ : state) {
         field->AcceptMessage(Message("SaveGame"));
-        if (!field->RestoreField()) {
-            state.SkipWithError("the saved field was not rebuilt");
+        if (!bringBack(*field)) {
+            state.SkipWithError(failure);
             break;
         }
     }
     field->ReleaseResources();
     delayedActions.Clear();
 }
+
+void BM_SaveAndRestore(benchmark::State& state)
+{
+    SaveAndBringBack(
+        state, [](Match3& field) { return field.RestoreField(); },
+        "the saved field was not rebuilt");
+}
 BENCHMARK(BM_SaveAndRestore)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveAndContinue(benchmark::State& state)
 {
-    auto field = MakeSampleField(state);
-    if (field == nullptr) {
-        return;
-    }
-    field->levelTimer.Reset(60.0f);
-    for (auto _ : state) {
-        field->AcceptMessage(Message("SaveGame"));
-        field->AcceptMessage(Message("LoadGame"));
-        field->LoadMainLevel("Level_1_1");
-        if (!field->levelLoaded) {
-            state.SkipWithError("the saved level did not continue");
-            break;
-        }
-    }
-    field->ReleaseResources();
-    delayedActions.Clear();
+    SaveAndBringBack(
+        state,
+        [](Match3& field) {
+            field.AcceptMessage(Message("LoadGame"));
+            field.LoadMainLevel("Level_1_1");
+            return field.levelLoaded;
+        },
+        "the saved level did not continue");
 }
 BENCHMARK(BM_SaveAndContinue)->Unit(benchmark::kMicrosecond);
 
