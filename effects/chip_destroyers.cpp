@@ -20,7 +20,6 @@ RectangleTexture* g_chipPieces = nullptr;
 RectangleTexture* g_coverPieces = nullptr;
 
 const int kPieceCount = 8;
-const float kPi = 3.14159265f;
 
 } // namespace
 

@@ -11,9 +11,6 @@
 
 namespace {
 
-const float kPi = 3.14159265f;
-const int kNormalBlending = 0;
-const int kAdditiveBlending = 2;
 // A bolt tile spans this many points of one texture width, and is this thick.
 const float kTileLength = 128.0f;
 const float kBoltHalfThickness = 16.0f;

@@ -10,10 +10,7 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfPi = 1.5707964f;
-constexpr int kNormalBlending = 0;
-constexpr int kAdditiveBlending = 2;
 
 // a ± b with both bounds scaled: a value from [(a - b) s, (a + b) s).
 float Roll(float a, float b, float scale)

@@ -18,7 +18,6 @@ namespace {
 using tinyxml2::XMLElement;
 
 constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kTwoPi = 6.2831855f;
 // Pictures named without this start are looked for in the particle folder.
 const char kTexturesStart[] = "textures";
 const char kParticleFolder[] = "textures\\Particles\\";

@@ -25,11 +25,11 @@ VertexBuffer g_rainVertexBuffer AQN_GLOBAL(RainVertexBuffer);
 
 namespace {
 
-const char* const kLogTitle = "Rain";
+const char* const kRainLogTitle = "Rain";
 const char* const kRainPicture = "textures\\rain2.png";
 const char* const kBoltPicture = "#FlashLighting";
 const char* const kPointsFile = "CountryRain.xml";
-constexpr float kPi = 3.14159f;
+constexpr float kRainPi = 3.14159f;
 constexpr float kSplashStep = 0.03f;
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
@@ -103,7 +103,7 @@ void Rain::InitPlaneRain()
     }
     boltTexture = Core::g_resourceManager.GetTexture(kBoltPicture);
     if (boltTexture == nullptr || boltTexture->GetPictureHeight() <= 0) {
-        LogError(kLogTitle, std::string("No picture ") + kBoltPicture + ": the lightning has no bolt");
+        LogError(kRainLogTitle, std::string("No picture ") + kBoltPicture + ": the lightning has no bolt");
         boltTexture = nullptr;
     } else {
         boltTexture->SetFilter(1);
@@ -185,12 +185,12 @@ void Rain::AdvanceStorm(float dt)
         phase += rate * dt;
     }
     if (phase < 1.0f) {
-        intensity = stormHalf ? std::min(intensityCap, 2.5f * std::sin(kPi * phase)) : 0.0f;
+        intensity = stormHalf ? std::min(intensityCap, 2.5f * std::sin(kRainPi * phase)) : 0.0f;
         return;
     }
     // A new spell; its first value is not capped yet.
     phase = rate * dt;
-    intensity = 2.5f * std::sin(kPi * phase);
+    intensity = 2.5f * std::sin(kRainPi * phase);
     const int stage = Links().GetStage();
     float interval = 180.0f + RandomFloat(120.0f);
     if (stage == 1) {

@@ -15,7 +15,6 @@
 namespace {
 
 const char* const kFont = "Round";
-const float kPi = 3.14159265358979f;
 // A letter brightens within this much of its parameter and flies in within
 // the next.
 const float kBrightenSpan = 0.23f;

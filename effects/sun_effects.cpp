@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // A resource texture for the rays, sampled smoothly; a missing one is
 // logged by the lookup and leaves null.
 RectangleTexture* RayTexture(const std::string& id)

@@ -9,8 +9,6 @@
 
 namespace {
 
-const int kLinearFilter = 1;
-
 // The colour of halos and shadows.
 Color Black(int alpha) { return Color(0, 0, 0, static_cast<uint8_t>(alpha)); }
 

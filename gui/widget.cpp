@@ -4,7 +4,7 @@
 
 namespace {
 const int kScreenWidth = 800;
-const int kScreenHeight = 600;
+const int kWidgetScreenHeight = 600;
 } // namespace
 
 GUI::WidgetCursor* Widget::s_cursor = nullptr;
@@ -74,8 +74,8 @@ void Widget::MouseMove(const Point& p)
             m_position.x = kScreenWidth - m_width;
             rebase();
         }
-        if (m_position.y > kScreenHeight - m_height) {
-            m_position.y = kScreenHeight - m_height;
+        if (m_position.y > kWidgetScreenHeight - m_height) {
+            m_position.y = kWidgetScreenHeight - m_height;
             rebase();
         }
         if (m_position.x < 0) {
@@ -144,7 +144,7 @@ void Widget::SetRect(const Rect& rect)
 
 void Widget::setPosition(const Point& p)
 {
-    m_position = Point(p.x, kScreenHeight - p.y);
+    m_position = Point(p.x, kWidgetScreenHeight - p.y);
     m_relativePosition = m_position;
     m_rect = Rect(m_position.x, m_position.y, m_width, m_height);
     for (Widget* child : m_children) {

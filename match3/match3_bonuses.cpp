@@ -21,7 +21,7 @@
 
 namespace {
 
-const char kLogTitle[] = "Match-3 bonuses";
+const char kBonusesLogTitle[] = "Match-3 bonuses";
 
 // A bomb reaches every cell this many steps away along the grid.
 constexpr int kBombReach = 2;
@@ -143,7 +143,7 @@ void Match3::ReleaseSlot()
         return;
     }
     if (!IsHeldBonus(carriedBonus)) {
-        LogError(kLogTitle, "no slot holds the carried bonus " + ToString(carriedBonus) + "; it is dropped");
+        LogError(kBonusesLogTitle, "no slot holds the carried bonus " + ToString(carriedBonus) + "; it is dropped");
     } else {
         ClearSlotHighlight(bonusSlots[carriedBonus]);
     }
@@ -287,7 +287,7 @@ bool Match3::UseBonus(int index, int column, int row)
     case kBonusMoneyBag:
         return false;
     default:
-        LogError(kLogTitle, "there is no bonus " + ToString(index) + " to use; ignored");
+        LogError(kBonusesLogTitle, "there is no bonus " + ToString(index) + " to use; ignored");
         return false;
     }
 }
@@ -484,7 +484,7 @@ bool Match3::UseFlash(int column, int row)
 void Match3::ReceiveBonus(int index)
 {
     if (index < 0 || index > kBonusMoneyBag) {
-        LogError(kLogTitle, "a bonus " + ToString(index) + " arrived, which no slot takes; ignored");
+        LogError(kBonusesLogTitle, "a bonus " + ToString(index) + " arrived, which no slot takes; ignored");
         return;
     }
     if (IsHeldBonus(index)) {
@@ -506,7 +506,7 @@ void Match3::ShowBonusTutorial(int kind)
     }
     const int index = -3 - kind;
     if (!IsHeldBonus(index)) {
-        LogError(kLogTitle, "no bonus chip has the kind " + ToString(kind) + "; no tutorial");
+        LogError(kBonusesLogTitle, "no bonus chip has the kind " + ToString(kind) + "; no tutorial");
         return;
     }
     const BonusTutorial& tutorial = kBonusTutorials[index];

@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr int kNormalBlend = 0;
-constexpr int kAdditiveBlend = 2;
 // The white square over the selected and the aimed cell.
 constexpr float kMarkOpacity = 0.313f;
 // The squares atlas: bonus icons, their active look, debris, block and covers.
@@ -40,7 +37,6 @@ constexpr float kActiveSunScale = 1.035f;
 // The hint window stays left of this x.
 constexpr float kHintWindowRight = 790.0f;
 constexpr int kHintDotSize = 5;
-
 
 void Bind(const RectangleTexture* texture)
 {
@@ -160,7 +156,7 @@ void Match3::Draw()
         return;
     }
     RenderDevice& device = g_renderDevice;
-    device.SetBlendMode(kNormalBlend);
+    device.SetBlendMode(kNormalBlending);
     DrawFieldBackground();
 
     if (slideOffset == 0.0f) {
@@ -210,7 +206,7 @@ void Match3::Draw()
     DrawFieldEffects(static_cast<float>(fieldOrigin.x), static_cast<float>(fieldOrigin.y), &sunEffects);
     assemblingGrid->DrawEffects();
     DrawHintWindow();
-    device.SetBlendMode(kNormalBlend);
+    device.SetBlendMode(kNormalBlending);
 }
 
 void Match3::DrawHintWindow()
@@ -262,7 +258,7 @@ void Match3::DrawCollectedElements()
     Translate(std::sin(3.0f * kPi * t) * a, std::sin(4.0f * kPi * t) * a * 1.5f);
     artefact->DrawElements(collectingScale, artefactOrigin);
     PopMatrix();
-    g_renderDevice.SetBlendMode(kNormalBlend);
+    g_renderDevice.SetBlendMode(kNormalBlending);
 }
 
 // --- Side panel ----------------------------------------------------------------
@@ -310,12 +306,12 @@ void Match3::DrawSlotGlow(const BonusSlot& slot, float flashTime)
     Translate(static_cast<float>(slot.x + 20), static_cast<float>(slot.y + 20));
     const float s = SlotGlowScale(flashTime);
     g_renderDevice.Scale(s, s, 1.0f);
-    g_renderDevice.SetBlendMode(kAdditiveBlend);
+    g_renderDevice.SetBlendMode(kAdditiveBlending);
     // The glow pictures lie in the band above the atlas's cells, 64 points
     // wide each.
     const float u0 = static_cast<float>(slot.index) * 64.0f / 512.0f;
     g_renderDevice.DrawTexturedRect(Rect(-64, -64, 128, 128), u0, u0 + 0.125f, 0.75f, 0.99f);
-    g_renderDevice.SetBlendMode(kNormalBlend);
+    g_renderDevice.SetBlendMode(kNormalBlending);
     PopMatrix();
 }
 
@@ -535,7 +531,7 @@ void Chip::Draw() const
             const Point corner(20 - picture.GetPictureWidth() / 2, 20 - picture.GetPictureHeight() / 2);
             const float intensity = std::fabs(std::sin(3.5f * pulseTime) * std::sin(1.1f * pulseTime)) * 0.5f + 2.0f;
             artefact->DrawElementGlow(element, corner.x, corner.y, pulseTime, 1.0f, intensity);
-            device.SetBlendMode(kNormalBlend);
+            device.SetBlendMode(kNormalBlending);
             artefact->DrawElementAt(element, corner);
         }
     } else if (kind == ChipDebris) {

@@ -35,7 +35,6 @@
 namespace {
 
 const char* const kLogTitle = "Match-3 field";
-constexpr int kLinearFilter = 1;
 constexpr int kClampedAddress = 1;
 
 // A picture of the resources, set to the filtering and addressing it is

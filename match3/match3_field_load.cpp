@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kLogTitle = "Match-3 level";
+const char* const kLoadLogTitle = "Match-3 level";
 
 // The difficulty time factor of the main campaign when the game state has
 // none.
@@ -324,7 +324,7 @@ bool Match3::BuildCells(const Match3LevelEntry& level, bool second)
                 break;
             case 'A':
                 if (pieces >= elementCount) {
-                    LogError(kLogTitle,
+                    LogError(kLoadLogTitle,
                         levelFile + ", entry \"" + info.getLevelFileName() + "\": piece "
                             + std::to_string(pieces + 1) + " is past the artefact's "
                             + std::to_string(elementCount) + " elements; the cell gets a random chip");
@@ -374,7 +374,7 @@ void Match3::LoadArtefactPictures()
     const std::string id = info.GetCurrentArtefactId();
     artefactIndex = artefactCatalogue.FindIndex(id);
     if (artefactIndex < 0) {
-        LogError(kLogTitle, "the level's artefact \"" + id + "\" is not in the catalogue");
+        LogError(kLoadLogTitle, "the level's artefact \"" + id + "\" is not in the catalogue");
         return;
     }
     ArtefactPicture& artefact = artefactCatalogue.GetArtefactAt(artefactIndex);

@@ -29,7 +29,7 @@
 
 namespace {
 
-const char* const kLogTitle = "Match-3 level end";
+const char* const kLevelEndLogTitle = "Match-3 level end";
 
 constexpr int kPlayDelayMs = 6000;
 constexpr int kLoseLifeDelayMs = 3000;
@@ -189,7 +189,7 @@ void Match3::StartStatistics()
     Layer* layer = Core::guiManager.getLayer("Statistics");
     Widget* statistics = layer != nullptr ? layer->getWidget("GameStatistics") : nullptr;
     if (statistics == nullptr) {
-        LogError(kLogTitle,
+        LogError(kLevelEndLogTitle,
             layer == nullptr
                 ? "there is no layer \"Statistics\"; the statistics get nothing of this level"
                 : "the layer \"Statistics\" has no widget \"GameStatistics\"; the statistics get "

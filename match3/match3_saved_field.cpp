@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kLogTitle = "Match-3 saved field";
+const char* const kSavedFieldLogTitle = "Match-3 saved field";
 
 // A saved number that does not read as a finite number is logged and
 // taken as the fallback.
@@ -22,7 +22,7 @@ float SavedNumber(const std::string& text, const char* what, float fallback)
 {
     const float value = StringToFloat(text);
     if (!std::isfinite(value)) {
-        LogError(kLogTitle, std::string("the saved ") + what + " \"" + text + "\" is no number; it reads as "
+        LogError(kSavedFieldLogTitle, std::string("the saved ") + what + " \"" + text + "\" is no number; it reads as "
             + ToString(fallback));
         return fallback;
     }
@@ -168,7 +168,7 @@ bool Match3::RestoreField()
 {
     const std::vector<std::string> lines = info.GetSavedLines();
     if (lines.empty()) {
-        LogError(kLogTitle, "the player's record holds no saved field; the level stays empty");
+        LogError(kSavedFieldLogTitle, "the player's record holds no saved field; the level stays empty");
         return false;
     }
     levelTimer.Reset(SavedNumber(info.GetSavedTime(), "time", timeToLevel));
@@ -192,7 +192,7 @@ bool Match3::RestoreField()
     const std::vector<std::vector<SavedCell>> saved
         = ReadSavedLines(lines, fieldWidth, fieldHeight, elementCount, errors);
     for (const std::string& error : errors) {
-        LogError(kLogTitle, error);
+        LogError(kSavedFieldLogTitle, error);
     }
     // Cells beyond the level's size keep nothing of an earlier level.
     ReleaseCells();

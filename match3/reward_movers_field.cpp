@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-const char* const kLogTitle = "Match-3 field";
+const char* const kMoversLogTitle = "Match-3 field";
 
 // The flight's share of the rate, and the glow's rate after it.
 constexpr float kArtefactFlightRate = 0.65f;
@@ -53,7 +52,7 @@ ArtefactMover::ArtefactMover(
         target.y += static_cast<float>(place.y);
     } else {
         // It still flies its time, so that the field counts the piece in.
-        LogError(kLogTitle,
+        LogError(kMoversLogTitle,
             "the collected piece " + std::to_string(piece) + " is no element of the level's artefact: it flies to the artefact's corner unseen");
     }
     GUI::PlayControlSample("FallenArtefact");
@@ -170,7 +169,7 @@ SwapBonusSquareMover::SwapBonusSquareMover(
     Match3Cell* cell = owner->CellAt(column, row);
     if (cell == nullptr || !cell->chip || !InField(targetColumn, targetRow)) {
         // Nothing flies, but the field still hears the end of the swap.
-        LogError(kLogTitle,
+        LogError(kMoversLogTitle,
             "the swap bonus moves no chip from cell (" + std::to_string(column) + ", " + std::to_string(row)
                 + ") to cell (" + std::to_string(targetColumn) + ", " + std::to_string(targetRow) + ")");
         return;

@@ -15,7 +15,7 @@ namespace {
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
 
-const char* const kBonusMatch3 = "BonusMatch3";
+const char* const kBonusMatch3Type = "BonusMatch3";
 
 int LevelTypeOf(const std::string& text)
 {
@@ -105,7 +105,7 @@ const LevelInfo* BoxOf(const std::vector<LevelStage>& boxes, int box)
 const LevelStage* CurrentStageOf(
     const std::vector<LevelStage>& stages, const std::vector<LevelStage>& boxes, const PlayerInfo& p)
 {
-    return p.currentGameType == kBonusMatch3 ? NthEntry(boxes, p.bonusStage) : NthEntry(stages, p.stage);
+    return p.currentGameType == kBonusMatch3Type ? NthEntry(boxes, p.bonusStage) : NthEntry(stages, p.stage);
 }
 
 // Only the match-3 and hidden-object levels of a stage award artefacts.
@@ -185,7 +185,7 @@ int GameInfo::getRound()
 std::string GameInfo::getLevelFileName()
 {
     const PlayerInfo& p = GetPlayerInfo(activePlayerName);
-    if (p.currentGameType == kBonusMatch3) {
+    if (p.currentGameType == kBonusMatch3Type) {
         const LevelInfo* box = BoxOf(bonusBoxes, p.bonusStage);
         return box != nullptr ? TextOf(NthEntry(box->levelIds, p.bonusLevel)) : std::string();
     }
@@ -235,7 +235,7 @@ std::vector<std::string> GameInfo::GetLevelArtefacts()
 std::string GameInfo::GetCurrentArtefactId()
 {
     const PlayerInfo& p = GetPlayerInfo(activePlayerName);
-    if (p.currentGameType == kBonusMatch3) {
+    if (p.currentGameType == kBonusMatch3Type) {
         return GetBonusArtefactId(p.bonusStage, p.bonusLevel);
     }
     const LevelInfo* level = LevelOf(stages, p.stage, p.level);
@@ -307,13 +307,13 @@ int GameInfo::GetLevelOrdinal()
 int GameInfo::GetCurrentLevelArtefactCount()
 {
     PlayerInfo& p = Active();
-    if (p.currentGameType != kBonusMatch3 && p.stage < 1) {
+    if (p.currentGameType != kBonusMatch3Type && p.stage < 1) {
         p.stage = 1;
     }
     const LevelStage* stage = CurrentStageOf(stages, bonusBoxes, p);
     if (stage == nullptr) {
         LogError("GetCurrentLevelArtefactCount",
-            p.currentGameType == kBonusMatch3 ? "no bonus box " + ToString(p.bonusStage)
+            p.currentGameType == kBonusMatch3Type ? "no bonus box " + ToString(p.bonusStage)
                                               : "no stage " + ToString(p.stage));
         return 0;
     }

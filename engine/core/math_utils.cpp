@@ -154,7 +154,6 @@ FPoint RotateVector(const FPoint& vector, float a)
 
 float AngleBetween(const Vector3& u, const Vector3& v)
 {
-    constexpr float kTwoPi = 6.2831855f;
     const float lengths = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z) * std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (!(lengths > 0.0f)) {
         return 0.0f;

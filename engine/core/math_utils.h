@@ -10,6 +10,9 @@
 void SeedRandom(uint32_t seed);
 int RandomRaw(); // 0..32767
 
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.2831855f;
+
 float LerpClamped(float a, float b, float t);
 int LerpClampedInt(int a, int b, float t);
 float ease(float t, float in, float out);

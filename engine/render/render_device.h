@@ -35,6 +35,10 @@ UVRect AtlasCellUV(int n);
 // (a << 24) | (r << 16) | (g << 8) | b: the colour of a vertex.
 uint32_t ColorToArgb(const Color& color);
 
+// The modes of RenderDevice::SetBlendMode.
+constexpr int kNormalBlending = 0;
+constexpr int kAdditiveBlending = 2;
+
 // The one drawing device of the program. It maps the logical 800x600 screen
 // (origin at the bottom left, y up) onto a back buffer of any shape, keeps the
 // matrix, alpha and colour stacks that nested drawing relies on, and draws

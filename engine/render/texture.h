@@ -31,6 +31,9 @@ class RenderDevice;
 // Copies share the device texture: releasing it through one copy releases it
 // for all of them. Releasing it (Unload) is the owner's duty; the destructor
 // only frees a pixel copy the texture owns. Copies never carry the pixel copy.
+// The linear filter of SetFilter.
+constexpr int kLinearFilter = 1;
+
 class Texture {
 public:
     Texture();

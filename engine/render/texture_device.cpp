@@ -17,12 +17,6 @@ using Platform::GfxAddress;
 using Platform::GfxColorOp;
 using Platform::GfxFilter;
 
-namespace {
-
-constexpr float kPi = 3.14159265358979f;
-
-} // namespace
-
 bool RenderDevice::IsUploaded(const ::Texture& texture) const
 {
     const ::Texture::DeviceSlot& slot = *texture.m_device;

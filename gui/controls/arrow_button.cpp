@@ -6,8 +6,6 @@
 
 namespace {
 
-const int kLinearFilter = 1;
-
 RectangleTexture* Linear(RectangleTexture* texture)
 {
     if (texture != nullptr) {

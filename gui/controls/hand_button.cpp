@@ -11,7 +11,6 @@
 
 namespace {
 
-const int kLinearFilter = 1;
 const char kHoverSample[] = "MouseOverButton";
 const char kPressSample[] = "ButtonClick";
 const char kCheckSample[] = "CheckboxClick";

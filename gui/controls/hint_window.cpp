@@ -1,5 +1,6 @@
 #include "gui/controls/hint_window.h"
 
+#include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "engine/render/rich_text.h"
 #include "engine/render/texture.h"
@@ -22,7 +23,6 @@ const char kContinueText[] = "TapToContinue";
 // The window stays inside this area, which is larger than the screen.
 const float kAreaWidth = 1024.0f;
 const float kAreaHeight = 768.0f;
-const float kPi = 3.14159265f;
 
 } // namespace
 

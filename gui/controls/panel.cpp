@@ -13,8 +13,6 @@ namespace GUI {
 
 namespace {
 
-const int kLinearFilter = 1;
-
 // A resource picture, smoothed as panels are scaled with their layer.
 RectangleTexture* LookUpLinear(const std::string& id)
 {

@@ -16,7 +16,7 @@ namespace GUI {
 
 namespace {
 
-const char kClickSample[] = "SliderClick";
+const char kSliderClickSample[] = "SliderClick";
 
 } // namespace
 
@@ -105,7 +105,7 @@ bool Slider::MouseDown(const Point& p)
             s_cursor->SetPressed();
         }
     }
-    PlayControlSample(kClickSample);
+    PlayControlSample(kSliderClickSample);
     return true;
 }
 

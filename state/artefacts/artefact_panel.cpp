@@ -22,7 +22,7 @@
 
 namespace {
 
-const char kLogTitle[] = "ArtefactPanel";
+const char kPanelLogTitle[] = "ArtefactPanel";
 // A returning artefact flies at 2000 points a second when it is near, up to
 // 5000 from 1000 points away.
 constexpr float kDropSlowest = 2000.0f;
@@ -119,7 +119,7 @@ void ArtefactPanel::FillForLevel(bool withholdLast)
 
     const std::vector<Point> positions = LayoutFor(n, origin, m_cellStep);
     if (ids.size() < positions.size()) {
-        LogError(kLogTitle,
+        LogError(kPanelLogTitle,
             "the stage names " + ToString(static_cast<int>(ids.size())) + " artefacts for "
                 + ToString(static_cast<int>(positions.size())) + " cells; the other cells stay empty");
     }
@@ -156,7 +156,7 @@ void ArtefactPanel::FillForAltar()
     tinyxml2::XMLDocument document;
     if (document.LoadFile(NativePath(m_wantedFile).c_str()) != tinyxml2::XML_SUCCESS
         || document.RootElement() == nullptr) {
-        LogError(kLogTitle,
+        LogError(kPanelLogTitle,
             "can't read the wanted artefacts \"" + m_wantedFile + "\": " + std::string(document.ErrorStr()));
         return;
     }
@@ -382,7 +382,7 @@ ArtefactPanel::CellPtr ArtefactPanel::FindCell(const std::string& id) const
 Point ArtefactPanel::GetCellPosition(int i) const
 {
     if (i < 0 || i >= GetCellCount()) {
-        LogError(kLogTitle, "no cell " + ToString(i) + " (" + ToString(GetCellCount()) + " cells)");
+        LogError(kPanelLogTitle, "no cell " + ToString(i) + " (" + ToString(GetCellCount()) + " cells)");
         return Point();
     }
     return m_cells[static_cast<size_t>(i)]->GetDrawPosition();

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr int kNormalBlend = 0;
-constexpr int kAdditiveBlend = 2;
 // The glow picture is 64 x 64 points around its spot before scaling.
 constexpr int kGlowHalf = 32;
 constexpr float kGlowScale = 0.3f;
@@ -75,7 +72,7 @@ void ArtefactPicture::DrawElementGlow(int i, int x, int y, float t, float alphaS
         return;
     }
     const ArtefactElement& piece = GetElement(i);
-    g_renderDevice.SetBlendMode(kAdditiveBlend);
+    g_renderDevice.SetBlendMode(kAdditiveBlending);
     light->Bind();
     g_renderDevice.SetMatrixMode(RenderDevice::World);
     const float serial = static_cast<float>(piece.serial);
@@ -111,7 +108,7 @@ void ArtefactPicture::DrawElementGlow(int i, int x, int y, float t, float alphaS
         g_renderDevice.PopColor();
         g_renderDevice.PopMatrix();
     }
-    g_renderDevice.SetBlendMode(kNormalBlend);
+    g_renderDevice.SetBlendMode(kNormalBlending);
 }
 
 FPoint ArtefactPicture::PushDirection(int i) const
@@ -139,7 +136,7 @@ void ArtefactPicture::DrawMovingElement(
 
     DrawElementGlow(i, piece.position.x, piece.position.y, glowTime, 1.0f, glowSize);
 
-    g_renderDevice.SetBlendMode(kNormalBlend);
+    g_renderDevice.SetBlendMode(kNormalBlending);
     g_renderDevice.PushMatrix();
     const float halfWidth = static_cast<float>(piece.bigTexture.GetPictureWidth()) / 2.0f;
     const float halfHeight = static_cast<float>(piece.bigTexture.GetPictureHeight()) / 2.0f;
@@ -157,7 +154,7 @@ void ArtefactPicture::DrawElements(float t, const Point& origin) const
 {
     const float c = std::min(t, 1.0f);
     if (t >= 1.0f && m_fullTexture) {
-        g_renderDevice.SetBlendMode(kNormalBlend);
+        g_renderDevice.SetBlendMode(kNormalBlending);
         Draw(*m_fullTexture, origin);
     }
     const float alpha = t < 1.0f ? 1.0f : std::max(0.0f, (1.3f - t) / 0.3f);

@@ -30,7 +30,7 @@
 
 namespace {
 
-const char kLogTitle[] = "ArtefactAssembling";
+const char kAssemblingLogTitle[] = "ArtefactAssembling";
 const char kFlyGroup[] = "FlyAssembled";
 const char kDustGroup[] = "AssembledDust";
 // A fade time of 2 s.
@@ -145,7 +145,7 @@ void ISpyArtefactAssembling::CompleteAll(bool withEffect)
 void ISpyArtefactAssembling::AddElement(int i, bool record)
 {
     if (!m_elements.IsValid(i)) {
-        LogError(kLogTitle, GetId() + " has no piece " + ToString(i));
+        LogError(kAssemblingLogTitle, GetId() + " has no piece " + ToString(i));
         return;
     }
     if (m_elements.IsCollected(i)) {
@@ -198,7 +198,7 @@ bool ISpyArtefactAssembling::HasCell() const { return m_panel != nullptr && m_ce
 void ISpyArtefactAssembling::EndWithoutCell(const char* why)
 {
     if (m_panel != nullptr) {
-        LogError(kLogTitle, GetId() + ": " + why);
+        LogError(kAssemblingLogTitle, GetId() + ": " + why);
     }
     m_state = Done;
     FadeToComplete();

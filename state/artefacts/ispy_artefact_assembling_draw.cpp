@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr int kNormalBlend = 0;
-constexpr int kAdditiveBlend = 2;
 constexpr float kCountScale = 0.875f;
 
 void DrawTextureAt(const RectangleTexture* texture, const Point& at, float alpha)
@@ -39,10 +36,10 @@ void DrawWithFlash(const RectangleTexture* texture, const Point& at, float alpha
 {
     DrawTextureAt(texture, at, alpha);
     if (flash > 0.0f) {
-        g_renderDevice.SetBlendMode(kAdditiveBlend);
+        g_renderDevice.SetBlendMode(kAdditiveBlending);
         DrawTextureAt(texture, at, flash);
         DrawTextureAt(texture, at, flash);
-        g_renderDevice.SetBlendMode(kNormalBlend);
+        g_renderDevice.SetBlendMode(kNormalBlending);
     }
 }
 
@@ -394,10 +391,10 @@ void ISpyArtefactAssembling::DrawForCutscene(float flash, float speed)
         m_picture->DrawElementGlow(i, at.x, at.y, p, 1.0f, 0.4f * s);
     }
     if (first > 0.75f) {
-        g_renderDevice.SetBlendMode(kAdditiveBlend);
+        g_renderDevice.SetBlendMode(kAdditiveBlending);
         DrawSubstr(4.0f * (first - 0.75f) * flash);
         DrawSubstr(4.0f * (first - 0.75f) * flash);
-        g_renderDevice.SetBlendMode(kNormalBlend);
+        g_renderDevice.SetBlendMode(kNormalBlending);
     }
 }
 
@@ -426,8 +423,8 @@ void ISpyArtefactAssembling::DrawForCutsceneOver(float flash, float k)
     }
     DrawSubstr(1.0f);
     const float added = k > 0.7f ? LerpClamped(flash, 0.0f, (k - 0.7f) / 0.3f) : flash;
-    g_renderDevice.SetBlendMode(kAdditiveBlend);
+    g_renderDevice.SetBlendMode(kAdditiveBlending);
     DrawSubstr(added);
     DrawSubstr(added);
-    g_renderDevice.SetBlendMode(kNormalBlend);
+    g_renderDevice.SetBlendMode(kNormalBlending);
 }

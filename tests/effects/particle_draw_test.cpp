@@ -20,8 +20,6 @@ using Platform::GfxBlendFactor;
 using Platform::GfxPrimitive;
 using Platform::GfxVertex;
 
-constexpr float kPi = 3.14159265f;
-
 class ParticleDrawTest : public particletest::ParticleTest {
 protected:
     void SetUp() override

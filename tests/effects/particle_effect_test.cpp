@@ -10,7 +10,6 @@ namespace {
 
 using particletest::OneSystem;
 
-constexpr float kPi = 3.14159265f;
 constexpr float kDegree = 6.2831855f / 360.0f;
 // A range without a spread still rolls: a ± 0 lies just below a, by at most
 // a thousandth.

@@ -13,7 +13,7 @@ namespace {
 
 using particletest::OneSystem;
 
-constexpr float kDegree = 6.2831855f / 360.0f;
+constexpr float kOneDegree = 6.2831855f / 360.0f;
 
 class ParticleFilesTest : public particletest::ParticleTest {
 protected:
@@ -61,9 +61,9 @@ TEST_F(ParticleFilesTest, SystemAttributesAndTheirDefaults)
                          && e.isScaledNonproportional);
          }},
         {"emitterAngle='90' emitterRange='360' emitterOrientation='-45'", [](const ParticleEmitter& e) {
-             EXPECT_FLOAT_EQ(e.emitterAngle, 90.0f * kDegree);
+             EXPECT_FLOAT_EQ(e.emitterAngle, 90.0f * kOneDegree);
              EXPECT_FLOAT_EQ(e.emitterRange, 6.2831855f);
-             EXPECT_FLOAT_EQ(e.emitterOrientation, -45.0f * kDegree);
+             EXPECT_FLOAT_EQ(e.emitterOrientation, -45.0f * kOneDegree);
          }},
         {"emitterType='ellipse' ellipseRHor='30' ellipseRVert='20' ellipseThickness='4' lineLength='99'",
          [](const ParticleEmitter& e) {

@@ -18,7 +18,7 @@ namespace {
 
 using TextEffectsTest = TextEffectTest;
 
-const float kNear = 1e-4f;
+const float kNearEnough = 1e-4f;
 
 bool IsAdditive(const FakeGfxRecord::Draw& draw) { return draw.destination == Platform::GfxBlendFactor::One; }
 
@@ -45,9 +45,9 @@ TEST_F(TextEffectsTest, ChainPictureCastsAShadowOnlyWhenLargeEnough)
         ASSERT_EQ(draws.size(), c.shadow ? 2u : 1u) << c.p;
         EXPECT_EQ(RgbOf(draws.back()), 0xffffffu) << c.p;
         // The picture's part of its power-of-two texture.
-        EXPECT_NEAR(MaxOf(draws.back(), &Platform::GfxVertex::u), 90.0f / 128.0f, kNear);
-        EXPECT_NEAR(MaxOf(draws.back(), &Platform::GfxVertex::v), 30.0f / 32.0f, kNear);
-        EXPECT_NEAR(MinOf(draws.back(), &Platform::GfxVertex::x), -45.0f, kNear);
+        EXPECT_NEAR(MaxOf(draws.back(), &Platform::GfxVertex::u), 90.0f / 128.0f, kNearEnough);
+        EXPECT_NEAR(MaxOf(draws.back(), &Platform::GfxVertex::v), 30.0f / 32.0f, kNearEnough);
+        EXPECT_NEAR(MinOf(draws.back(), &Platform::GfxVertex::x), -45.0f, kNearEnough);
         if (c.shadow) {
             EXPECT_EQ(RgbOf(draws[0]), 0u);
             // s = 0.8, d = 0.5: 255 x 0.77 / 1.45.
@@ -84,15 +84,15 @@ TEST_F(TextEffectsTest, PointsRiseTwentyPointsAndGrowWithTheChain)
         ASSERT_EQ(draws.size(), 1u) << p;
         EXPECT_EQ(AlphaOf(draws[0]), 127) << p; // alpha 0.5
         // Printed at 0.4 + 0.08 x 5.
-        EXPECT_NEAR(draws[0].world[0], 0.8f, kNear) << p;
+        EXPECT_NEAR(draws[0].world[0], 0.8f, kNearEnough) << p;
         heights.push_back(draws[0].world[13]);
     }
     // y + 4 at 0.2, y + 16 at 0.8.
-    EXPECT_NEAR(heights[1] - heights[0], 12.0f, kNear);
+    EXPECT_NEAR(heights[1] - heights[0], 12.0f, kNearEnough);
 
     ScoreLevitation quick("ab", Point(100, 100), 0, false);
-    EXPECT_NEAR(quick.rate, 1.08f, kNear);
-    EXPECT_NEAR(quick.scaleSpline.getGlobalFrame(0.75f), 1.2f, kNear);
+    EXPECT_NEAR(quick.rate, 1.08f, kNearEnough);
+    EXPECT_NEAR(quick.scaleSpline.getGlobalFrame(0.75f), 1.2f, kNearEnough);
 }
 
 // --- MoneyScoreText -------------------------------------------------------------
@@ -110,13 +110,13 @@ TEST_F(TextEffectsTest, CoinsAreCentredWithTheirPlusAndNumber)
     // The group moved left by 32/2 + 18/2 + 15.
     const std::vector<FakeGfxRecord::Draw> coins = WithTexture(draws, PictureHandle("Match3Coin"));
     ASSERT_EQ(coins.size(), 1u);
-    EXPECT_NEAR(coins[0].world[12], 720.0f, kNear);
-    EXPECT_NEAR(coins[0].world[13], 154.0f, kNear);
-    EXPECT_NEAR(MinOf(coins[0], &Platform::GfxVertex::x), 15.0f, kNear);
-    EXPECT_NEAR(MinOf(coins[0], &Platform::GfxVertex::y), -18.0f, kNear);
+    EXPECT_NEAR(coins[0].world[12], 720.0f, kNearEnough);
+    EXPECT_NEAR(coins[0].world[13], 154.0f, kNearEnough);
+    EXPECT_NEAR(MinOf(coins[0], &Platform::GfxVertex::x), 15.0f, kNearEnough);
+    EXPECT_NEAR(MinOf(coins[0], &Platform::GfxVertex::y), -18.0f, kNearEnough);
     const std::vector<FakeGfxRecord::Draw> number = WithTexture(draws, FontHandle("ActiveFont"));
     ASSERT_FALSE(number.empty());
-    EXPECT_NEAR(number.back().world[12], 767.0f, kNear);
+    EXPECT_NEAR(number.back().world[12], 767.0f, kNearEnough);
 }
 
 // --- GoText ---------------------------------------------------------------------
@@ -192,7 +192,7 @@ TEST_F(TextEffectsTest, GoTextRunsOutEvenWhenKilled)
     EXPECT_FALSE(go.IsFinished());
     go.Update(1.0f);
     EXPECT_TRUE(samples.TakePlayed().empty());
-    EXPECT_NEAR(go.progress, 0.6f, kNear);
+    EXPECT_NEAR(go.progress, 0.6f, kNearEnough);
     EXPECT_FALSE(go.IsFinished());
 }
 
@@ -216,7 +216,7 @@ TEST_F(TextEffectsTest, GlareSweepsAcrossInThirtyStrips)
     float brightestX = -1.0f;
     int brightest = -1;
     for (const FakeGfxRecord::Draw& strip : glare) {
-        EXPECT_NEAR(MaxOf(strip, &Platform::GfxVertex::x) - MinOf(strip, &Platform::GfxVertex::x), 2.0f, kNear);
+        EXPECT_NEAR(MaxOf(strip, &Platform::GfxVertex::x) - MinOf(strip, &Platform::GfxVertex::x), 2.0f, kNearEnough);
         for (const Platform::GfxVertex& v : strip.vertices) {
             if (static_cast<int>(v.color >> 24) > brightest) {
                 brightest = static_cast<int>(v.color >> 24);
@@ -225,7 +225,7 @@ TEST_F(TextEffectsTest, GlareSweepsAcrossInThirtyStrips)
         }
     }
     EXPECT_EQ(brightest, 255);
-    EXPECT_NEAR(brightestX, 26.0f, kNear);
+    EXPECT_NEAR(brightestX, 26.0f, kNearEnough);
     EXPECT_EQ(record.destination, Platform::GfxBlendFactor::InvSrcAlpha);
 
     go.progress = 0.0f; // the band lies left of the picture

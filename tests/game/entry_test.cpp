@@ -44,9 +44,9 @@ private:
     Journal& m_journal;
 };
 
-class FakeGameState : public StartupGameState {
+class EntryGameState : public StartupGameState {
 public:
-    explicit FakeGameState(Journal& journal) : m_journal(journal) {}
+    explicit EntryGameState(Journal& journal) : m_journal(journal) {}
     void LoadGameState() override
     {
         m_journal.push_back("load game state");
@@ -91,10 +91,10 @@ private:
     Journal& m_journal;
 };
 
-class FakeApplication : public GameApplication {
+class EntryApplication : public GameApplication {
 public:
-    explicit FakeApplication(Journal& journal) : m_journal(journal) {}
-    ~FakeApplication() override { m_journal.push_back("app destroyed"); }
+    explicit EntryApplication(Journal& journal) : m_journal(journal) {}
+    ~EntryApplication() override { m_journal.push_back("app destroyed"); }
     void Init(bool fullScreen) override { m_journal.push_back(std::string("app init ") + (fullScreen ? "full" : "window")); }
     void Run() override { m_journal.push_back("app run"); }
     void Shutdown() override { m_journal.push_back("app shutdown"); }
@@ -122,7 +122,7 @@ protected:
             journal.push_back("box " + caption + " " + text);
         };
         services.installCrashHandler = [this] { journal.push_back("crash handler"); };
-        services.makeApplication = [this] { return std::make_unique<FakeApplication>(journal); };
+        services.makeApplication = [this] { return std::make_unique<EntryApplication>(journal); };
     }
 
     void TearDown() override
@@ -148,7 +148,7 @@ protected:
 
     Journal journal;
     FakeInstance instance { journal };
-    FakeGameState gameState { journal };
+    EntryGameState gameState { journal };
     FakeRuntime runtime { journal };
     EntryServices services;
 };

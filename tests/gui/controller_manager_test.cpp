@@ -10,13 +10,13 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 
 // Writes every call the kernel makes into a shared log: "a:U0.25" for an
 // update, "a:F" for a finished test, "a:D" when deleted.
 class Probe : public IController {
 public:
-    Probe(const std::string& probeName, Log& log) : IController(probeName), m_log(log) {}
+    Probe(const std::string& probeName, CallLog& log) : IController(probeName), m_log(log) {}
     ~Probe() override { m_log.push_back(name + ":D"); }
 
     void Update(float dt) override
@@ -38,7 +38,7 @@ public:
     std::function<void()> onUpdate;
 
 private:
-    Log& m_log;
+    CallLog& m_log;
 };
 
 // A kernel of its own per test. The kernel leaves controllers it still holds
@@ -46,7 +46,7 @@ private:
 class ControllerKernelTest : public ::testing::Test {
 protected:
     Core::ControllerManager kernel;
-    Log log;
+    CallLog log;
 
     Probe* Add(const std::string& name)
     {
@@ -74,13 +74,13 @@ TEST_F(ControllerKernelTest, NewControllerGetsOneZeroUpdateThenTwoPerFrame)
 
     kernel.Flush();
     EXPECT_FALSE(kernel.IsPendingAdded());
-    EXPECT_EQ(log, (Log{"a:U0"}));
+    EXPECT_EQ(log, (CallLog{"a:U0"}));
     kernel.Flush();
     EXPECT_EQ(log.size(), 1u) << "a second flush gives no second zero update";
 
     log.clear();
     kernel.Update(0.25f);
-    EXPECT_EQ(log, (Log{"a:F", "a:U0.25", "a:F", "a:U0.25"}));
+    EXPECT_EQ(log, (CallLog{"a:F", "a:U0.25", "a:F", "a:U0.25"}));
 }
 
 TEST_F(ControllerKernelTest, ControllersRunInTheOrderTheyWereAdded)
@@ -90,10 +90,10 @@ TEST_F(ControllerKernelTest, ControllersRunInTheOrderTheyWereAdded)
     kernel.Flush();
     Add("c");
     kernel.Flush();
-    EXPECT_EQ(log, (Log{"a:U0", "b:U0", "c:U0"}));
+    EXPECT_EQ(log, (CallLog{"a:U0", "b:U0", "c:U0"}));
     log.clear();
     kernel.Update(0.5f);
-    EXPECT_EQ(log, (Log{"a:F", "a:U0.5", "b:F", "b:U0.5", "c:F", "c:U0.5", //
+    EXPECT_EQ(log, (CallLog{"a:F", "a:U0.5", "b:F", "b:U0.5", "c:F", "c:U0.5", //
                         "a:F", "a:U0.5", "b:F", "b:U0.5", "c:F", "c:U0.5"}));
 }
 
@@ -104,12 +104,12 @@ TEST_F(ControllerKernelTest, PausedControllerIsAskedButNotUpdatedAndDiesWhenFini
     a->paused = true;
     log.clear();
     kernel.Update(0.1f);
-    EXPECT_EQ(log, (Log{"a:F", "a:F"}));
+    EXPECT_EQ(log, (CallLog{"a:F", "a:F"}));
 
     log.clear();
     a->finished = true;
     kernel.Update(0.1f);
-    EXPECT_EQ(log, (Log{"a:F", "a:D"}));
+    EXPECT_EQ(log, (CallLog{"a:F", "a:D"}));
     EXPECT_TRUE(kernel.GetActiveControllers().empty());
 }
 
@@ -121,7 +121,7 @@ TEST_F(ControllerKernelTest, KilledControllerIsDeletedWithoutBeingAsked)
     a->killed = true;
     log.clear();
     kernel.Update(0.1f);
-    EXPECT_EQ(log, (Log{"a:D", "b:F", "b:U0.1", "b:F", "b:U0.1"}));
+    EXPECT_EQ(log, (CallLog{"a:D", "b:F", "b:U0.1", "b:F", "b:U0.1"}));
 }
 
 TEST_F(ControllerKernelTest, FinishingInTheFirstPassIsDeletedInTheSecond)
@@ -132,7 +132,7 @@ TEST_F(ControllerKernelTest, FinishingInTheFirstPassIsDeletedInTheSecond)
     a->onUpdate = [a] { a->finished = true; };
     log.clear();
     kernel.Update(0.1f);
-    EXPECT_EQ(log, (Log{"a:F", "a:U0.1", "b:F", "b:U0.1", "a:F", "a:D", "b:F", "b:U0.1"}));
+    EXPECT_EQ(log, (CallLog{"a:F", "a:U0.1", "b:F", "b:U0.1", "a:F", "a:D", "b:F", "b:U0.1"}));
 }
 
 TEST_F(ControllerKernelTest, ControllerAddedDuringAPassWaitsForTheNextFlush)
@@ -148,15 +148,15 @@ TEST_F(ControllerKernelTest, ControllerAddedDuringAPassWaitsForTheNextFlush)
     };
     log.clear();
     kernel.Update(0.1f);
-    EXPECT_EQ(log, (Log{"a:F", "a:U0.1", "a:F", "a:U0.1"}));
+    EXPECT_EQ(log, (CallLog{"a:F", "a:U0.1", "a:F", "a:U0.1"}));
     EXPECT_TRUE(kernel.IsPendingAdded());
 
     log.clear();
     kernel.Flush();
-    EXPECT_EQ(log, (Log{"late:U0"}));
+    EXPECT_EQ(log, (CallLog{"late:U0"}));
     log.clear();
     kernel.Update(0.1f);
-    EXPECT_EQ(log, (Log{"a:F", "a:U0.1", "late:F", "late:U0.1", "a:F", "a:U0.1", "late:F", "late:U0.1"}));
+    EXPECT_EQ(log, (CallLog{"a:F", "a:U0.1", "late:F", "late:U0.1", "a:F", "a:U0.1", "late:F", "late:U0.1"}));
 }
 
 TEST_F(ControllerKernelTest, ControllerAddedByAZeroUpdateStartsAtTheFollowingFlush)
@@ -167,10 +167,10 @@ TEST_F(ControllerKernelTest, ControllerAddedByAZeroUpdateStartsAtTheFollowingFlu
         Add("child");
     };
     kernel.Flush();
-    EXPECT_EQ(log, (Log{"a:U0"}));
+    EXPECT_EQ(log, (CallLog{"a:U0"}));
     EXPECT_TRUE(kernel.IsPendingAdded());
     kernel.Flush();
-    EXPECT_EQ(log, (Log{"a:U0", "child:U0"}));
+    EXPECT_EQ(log, (CallLog{"a:U0", "child:U0"}));
 }
 
 TEST_F(ControllerKernelTest, UpdateEmptiesTheDebugWatchListFirst)
@@ -190,7 +190,7 @@ TEST_F(ControllerKernelTest, UpdateEmptiesTheDebugWatchListFirst)
 // the other controllers run on.
 TEST_F(ControllerKernelTest, ARemovedControllerIsNeitherRunNorDeleted)
 {
-    Log own;
+    CallLog own;
     Probe pending("p", own);
     Probe active("a", own);
     Add("b");
@@ -205,7 +205,7 @@ TEST_F(ControllerKernelTest, ARemovedControllerIsNeitherRunNorDeleted)
     EXPECT_FALSE(kernel.IsPendingAdded());
     kernel.Update(0.5f);
     EXPECT_TRUE(own.empty());
-    EXPECT_EQ(log, (Log { "b:F", "b:U0.5", "b:F", "b:U0.5" }));
+    EXPECT_EQ(log, (CallLog { "b:F", "b:U0.5", "b:F", "b:U0.5" }));
     EXPECT_EQ(kernel.GetActiveControllers().size(), 1u);
     kernel.RemoveController(&active); // no longer held: nothing happens
     EXPECT_EQ(kernel.GetActiveControllers().size(), 1u);

@@ -11,13 +11,13 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 
 // A widget whose protected settings tests may reach, and that records the
 // calls the base class makes of its virtual operations.
-class ProbeWidget : public Widget {
+class RecordingWidget : public Widget {
 public:
-    ProbeWidget(const std::string& name, const Rect& rect, Log* log = nullptr) : Widget(name, rect), m_log(log) {}
+    RecordingWidget(const std::string& name, const Rect& rect, CallLog* log = nullptr) : Widget(name, rect), m_log(log) {}
 
     using Widget::m_handCursor;
     using Widget::m_hitMask;
@@ -50,7 +50,7 @@ private:
             m_log->push_back(GetName() + ":" + what);
         }
     }
-    Log* m_log;
+    CallLog* m_log;
 };
 
 class FakeCursor : public GUI::WidgetCursor {
@@ -58,12 +58,12 @@ public:
     void SetNormal() override { calls.push_back("normal"); }
     void SetActive() override { calls.push_back("active"); }
     void SetPressed() override { calls.push_back("pressed"); }
-    Log calls;
+    CallLog calls;
 };
 
 class FakeDevice : public GUI::WidgetDevice {
 public:
-    explicit FakeDevice(Log& log) : m_log(log) {}
+    explicit FakeDevice(CallLog& log) : m_log(log) {}
     void PushWorldMatrix() override { m_log.push_back("push"); }
     void TranslateWorld(float x, float y, float z) override
     {
@@ -74,12 +74,12 @@ public:
     void ForgetBoundTexture() override { m_log.push_back("unbind"); }
 
 private:
-    Log& m_log;
+    CallLog& m_log;
 };
 
 // Effect groups made while a test runs share this log; a group is empty
 // until an effect is started in it.
-Log* g_effectLog = nullptr;
+CallLog* g_effectLog = nullptr;
 
 class FakeEffectGroup : public GUI::WidgetEffectGroup {
 public:
@@ -105,7 +105,7 @@ std::unique_ptr<GUI::WidgetEffectGroup> MakeFakeGroup() { return std::make_uniqu
 
 class WidgetTest : public ::testing::Test {
 protected:
-    Log log;
+    CallLog log;
     FakeCursor cursor;
     FakeDevice device{log};
 
@@ -150,7 +150,7 @@ TEST_F(WidgetTest, HitTestEdgesAndInset)
         {5, Point(105, 66), false},
     };
     for (const Case& c : cases) {
-        ProbeWidget w("w", Rect(10, 20, 100, 50));
+        RecordingWidget w("w", Rect(10, 20, 100, 50));
         w.m_inset = c.inset;
         EXPECT_EQ(w.HitTest(c.p), c.hit) << "inset " << c.inset << " at (" << c.p.x << ", " << c.p.y << ")";
     }
@@ -188,7 +188,7 @@ TEST_F(WidgetTest, HitTestWithMaskReadsFirstChannelAgainstThreshold)
         {"outside the rectangle", Point(9, 20), -1, false},
     };
     for (const Case& c : cases) {
-        ProbeWidget w("w", Rect(10, 20, 100, 50));
+        RecordingWidget w("w", Rect(10, 20, 100, 50));
         w.m_hitMask = &mask;
         w.m_maskThreshold = c.threshold;
         w.m_inset = 30; // the inset is not used with a mask
@@ -200,7 +200,7 @@ TEST_F(WidgetTest, HitTestWithMaskReadsRelativeToTheDrawnPosition)
 {
     uint8_t pixels[3 * 1 * 3] = {0, 0, 0, 255, 0, 0, 0, 0, 0}; // 3x1, 3 bytes a pixel
     GUI::HitMask mask{pixels, 3, 1, 3};
-    ProbeWidget w("w", Rect(10, 20, 10, 10));
+    RecordingWidget w("w", Rect(10, 20, 10, 10));
     w.m_hitMask = &mask;
     EXPECT_TRUE(w.HitTest(Point(11, 20)));
     w.SetCenterPosition(Point(14, 25)); // position (9, 20); the rectangle stays
@@ -211,26 +211,26 @@ TEST_F(WidgetTest, HitTestWithMaskReadsRelativeToTheDrawnPosition)
 
 TEST_F(WidgetTest, PressGoesToChildrenFirstAndNeedsAHit)
 {
-    ProbeWidget parent("parent", Rect(0, 0, 200, 200), &log);
-    ProbeWidget child("child", Rect(0, 0, 20, 20), &log);
+    RecordingWidget parent("parent", Rect(0, 0, 200, 200), &log);
+    RecordingWidget child("child", Rect(0, 0, 20, 20), &log);
     Link(parent, child, Point(10, 10));
 
     EXPECT_TRUE(parent.MouseDown(Point(15, 15)));
-    EXPECT_EQ(log, (Log{"parent:down", "child:down"}));
+    EXPECT_EQ(log, (CallLog{"parent:down", "child:down"}));
     EXPECT_TRUE(child.IsPressed());
     EXPECT_FALSE(parent.IsPressed());
-    EXPECT_EQ(cursor.calls, (Log{"pressed"}));
+    EXPECT_EQ(cursor.calls, (CallLog{"pressed"}));
 
     EXPECT_TRUE(parent.MouseDown(Point(100, 100)));
     EXPECT_TRUE(parent.IsPressed());
     EXPECT_FALSE(parent.MouseDown(Point(300, 300)));
 
-    ProbeWidget ignoring("ignoring", Rect(0, 0, 50, 50));
+    RecordingWidget ignoring("ignoring", Rect(0, 0, 50, 50));
     ignoring.m_ignorePress = true;
     EXPECT_FALSE(ignoring.MouseDown(Point(10, 10)));
     EXPECT_FALSE(ignoring.IsPressed());
 
-    ProbeWidget hidden("hidden", Rect(0, 0, 50, 50));
+    RecordingWidget hidden("hidden", Rect(0, 0, 50, 50));
     hidden.setVisible(false);
     EXPECT_TRUE(hidden.MouseDown(Point(10, 10))) << "visibility does not affect input";
 }
@@ -251,7 +251,7 @@ TEST_F(WidgetTest, HoverShowsTheHandOnlyWhereItShould)
     for (const Case& c : cases) {
         FakeCursor local;
         Widget::SetCursor(&local);
-        ProbeWidget w("w", Rect(0, 0, 50, 50));
+        RecordingWidget w("w", Rect(0, 0, 50, 50));
         w.m_static = true;
         w.m_handCursor = c.handCursor;
         if (c.pressed) {
@@ -260,19 +260,19 @@ TEST_F(WidgetTest, HoverShowsTheHandOnlyWhereItShould)
         w.m_ignorePress = c.ignorePress;
         local.calls.clear();
         w.MouseMove(c.inside ? Point(25, 25) : Point(60, 60));
-        EXPECT_EQ(local.calls, c.hand ? Log{"active"} : Log{})
+        EXPECT_EQ(local.calls, c.hand ? CallLog{"active"} : CallLog{})
             << c.handCursor << c.ignorePress << c.pressed << c.inside;
         EXPECT_EQ(w.IsMouseOver(), c.inside);
     }
     Widget::SetCursor(nullptr);
-    ProbeWidget noCursor("w", Rect(0, 0, 50, 50));
+    RecordingWidget noCursor("w", Rect(0, 0, 50, 50));
     noCursor.MouseMove(Point(25, 25));
     EXPECT_TRUE(noCursor.IsMouseOver());
 }
 
 TEST_F(WidgetTest, DraggingIsHeldOnScreenAndRebased)
 {
-    ProbeWidget w("w", Rect(10, 20, 100, 50));
+    RecordingWidget w("w", Rect(10, 20, 100, 50));
     ASSERT_TRUE(w.MouseDown(Point(50, 40)));
     w.MouseMove(Point(800, 40)); // x would be 760
     EXPECT_EQ(w.GetPosition(), Point(700, 20));
@@ -291,13 +291,13 @@ TEST_F(WidgetTest, DraggingIsHeldOnScreenAndRebased)
         {Point(70, 60), Point(30, 40)},   // free move
     };
     for (const Case& c : cases) {
-        ProbeWidget v("v", Rect(10, 20, 100, 50));
+        RecordingWidget v("v", Rect(10, 20, 100, 50));
         v.MouseDown(Point(50, 40));
         v.MouseMove(c.to);
         EXPECT_EQ(v.GetPosition(), c.expected) << c.to.x << ", " << c.to.y;
     }
 
-    ProbeWidget fixed("fixed", Rect(10, 20, 100, 50));
+    RecordingWidget fixed("fixed", Rect(10, 20, 100, 50));
     fixed.m_static = true;
     fixed.MouseDown(Point(50, 40));
     fixed.MouseMove(Point(300, 300));
@@ -306,9 +306,9 @@ TEST_F(WidgetTest, DraggingIsHeldOnScreenAndRebased)
 
 TEST_F(WidgetTest, ReleaseReachesChildrenThenTheWidgetItself)
 {
-    ProbeWidget parent("parent", Rect(0, 0, 200, 200), &log);
-    ProbeWidget a("a", Rect(0, 0, 20, 20), &log);
-    ProbeWidget b("b", Rect(0, 0, 20, 20), &log);
+    RecordingWidget parent("parent", Rect(0, 0, 200, 200), &log);
+    RecordingWidget a("a", Rect(0, 0, 20, 20), &log);
+    RecordingWidget b("b", Rect(0, 0, 20, 20), &log);
     Link(parent, a, Point(0, 0));
     Link(parent, b, Point(50, 0));
     parent.MouseDown(Point(100, 100));
@@ -316,15 +316,15 @@ TEST_F(WidgetTest, ReleaseReachesChildrenThenTheWidgetItself)
     parent.MouseUp(Point(100, 100));
     // A child's own release ends with its own move, and the parent then
     // sends it one more.
-    EXPECT_EQ(log, (Log{"parent:up", "a:up", "a:move", "a:move", "b:up", "b:move", "b:move", "parent:move",
+    EXPECT_EQ(log, (CallLog{"parent:up", "a:up", "a:move", "a:move", "b:up", "b:move", "b:move", "parent:move",
                         "a:move", "b:move"}));
     EXPECT_FALSE(parent.IsPressed());
 }
 
 TEST_F(WidgetTest, ChildFollowsItsParentOnMove)
 {
-    ProbeWidget parent("parent", Rect(100, 100, 200, 200));
-    ProbeWidget child("child", Rect(0, 0, 20, 20));
+    RecordingWidget parent("parent", Rect(100, 100, 200, 200));
+    RecordingWidget child("child", Rect(0, 0, 20, 20));
     Link(parent, child, Point(5, 7));
     parent.MouseDown(Point(150, 150));
     parent.MouseMove(Point(160, 170));
@@ -334,9 +334,9 @@ TEST_F(WidgetTest, ChildFollowsItsParentOnMove)
 
 TEST_F(WidgetTest, SetPositionCountsYFromTheTopAndMovesDirectChildrenOnly)
 {
-    ProbeWidget w("w", Rect(0, 0, 100, 50));
-    ProbeWidget child("child", Rect(0, 0, 20, 20));
-    ProbeWidget grandchild("grandchild", Rect(0, 0, 5, 5));
+    RecordingWidget w("w", Rect(0, 0, 100, 50));
+    RecordingWidget child("child", Rect(0, 0, 20, 20));
+    RecordingWidget grandchild("grandchild", Rect(0, 0, 5, 5));
     Link(w, child, Point(10, 5));
     Link(child, grandchild, Point(1, 1));
     const Rect grandchildBefore = grandchild.GetRect();
@@ -351,7 +351,7 @@ TEST_F(WidgetTest, SetPositionCountsYFromTheTopAndMovesDirectChildrenOnly)
 
 TEST_F(WidgetTest, PositionOperations)
 {
-    ProbeWidget w("w", Rect(10, 20, 101, 51));
+    RecordingWidget w("w", Rect(10, 20, 101, 51));
     EXPECT_EQ(w.GetInitialPosition(), Point(10, 20));
     EXPECT_EQ(w.GetCenterPosition(), Point(60, 45));
 
@@ -367,7 +367,7 @@ TEST_F(WidgetTest, PositionOperations)
     EXPECT_EQ(w.GetPosition(), Point(350, 275));
     EXPECT_EQ(w.GetRect(), Rect(350, 275, 30, 40));
 
-    ProbeWidget parent("parent", Rect(7, 8, 10, 10));
+    RecordingWidget parent("parent", Rect(7, 8, 10, 10));
     EXPECT_EQ(w.GetParentPosition(), Point(0, 0));
     w.SetParent(&parent);
     EXPECT_EQ(w.GetParentPosition(), Point(7, 8));
@@ -375,9 +375,9 @@ TEST_F(WidgetTest, PositionOperations)
 
 TEST_F(WidgetTest, ColourReachesEveryDescendant)
 {
-    ProbeWidget w("w", Rect());
-    ProbeWidget child("child", Rect());
-    ProbeWidget grandchild("grandchild", Rect());
+    RecordingWidget w("w", Rect());
+    RecordingWidget child("child", Rect());
+    RecordingWidget grandchild("grandchild", Rect());
     Link(w, child, Point());
     Link(child, grandchild, Point());
     EXPECT_EQ(w.GetColor(), Color(255, 255, 255, 255));
@@ -400,7 +400,7 @@ TEST_F(WidgetTest, SetTextLooksUpHashIds)
         {"", ""},                   {"##Odd", "odd"}, {"a#Play", "a#Play"},
     };
     for (const Case& c : cases) {
-        ProbeWidget w("w", Rect());
+        RecordingWidget w("w", Rect());
         w.SetText(c.text);
         EXPECT_EQ(w.GetText(), c.expected) << c.text;
     }
@@ -408,9 +408,9 @@ TEST_F(WidgetTest, SetTextLooksUpHashIds)
 
 TEST_F(WidgetTest, GetChildFindsTheFirstOfAName)
 {
-    ProbeWidget w("w", Rect());
-    ProbeWidget first("twin", Rect());
-    ProbeWidget second("twin", Rect());
+    RecordingWidget w("w", Rect());
+    RecordingWidget first("twin", Rect());
+    RecordingWidget second("twin", Rect());
     w.AddChild(&first);
     w.AddChild(&second);
     EXPECT_EQ(w.getChild("twin"), &first);
@@ -419,55 +419,55 @@ TEST_F(WidgetTest, GetChildFindsTheFirstOfAName)
 
 TEST_F(WidgetTest, DrawTreeOrderAndVisibility)
 {
-    ProbeWidget w("w", Rect(30, 40, 10, 10), &log);
-    ProbeWidget child("child", Rect(), &log);
-    ProbeWidget grandchild("grandchild", Rect(), &log);
+    RecordingWidget w("w", Rect(30, 40, 10, 10), &log);
+    RecordingWidget child("child", Rect(), &log);
+    RecordingWidget grandchild("grandchild", Rect(), &log);
     Link(w, child, Point());
     Link(child, grandchild, Point());
 
     w.DrawTree();
-    EXPECT_EQ(log, (Log{"w:draw", "child:draw", "grandchild:draw"})) << "no effects: no device calls";
+    EXPECT_EQ(log, (CallLog{"w:draw", "child:draw", "grandchild:draw"})) << "no effects: no device calls";
 
     log.clear();
     w.AddEffect("Sparks");
     w.DrawTree();
-    EXPECT_EQ(log, (Log{"start Sparks", "w:draw", "child:draw", "grandchild:draw", "push", "translate 30 40 0",
+    EXPECT_EQ(log, (CallLog{"start Sparks", "w:draw", "child:draw", "grandchild:draw", "push", "translate 30 40 0",
                         "effects", "pop", "unbind"}));
 
     log.clear();
     w.setVisible(false);
     w.DrawTree();
-    EXPECT_EQ(log, (Log{"w:draw"})) << "an invisible widget draws itself only";
+    EXPECT_EQ(log, (CallLog{"w:draw"})) << "an invisible widget draws itself only";
 
     log.clear();
     w.setVisible(true);
     child.setVisible(false);
     w.DrawTree();
-    EXPECT_EQ(log, (Log{"w:draw", "child:draw", "push", "translate 30 40 0", "effects", "pop", "unbind"}));
+    EXPECT_EQ(log, (CallLog{"w:draw", "child:draw", "push", "translate 30 40 0", "effects", "pop", "unbind"}));
 }
 
 TEST_F(WidgetTest, AWidgetDestroysItsEffectGroupAndOneWithoutAGroupStartsNothing)
 {
     {
-        ProbeWidget w("w", Rect());
+        RecordingWidget w("w", Rect());
         w.AddEffect("Sparks");
         w.AddEffect("Smoke");
     }
-    EXPECT_EQ(log, (Log{"start Sparks", "start Smoke", "destroy 2"}));
+    EXPECT_EQ(log, (CallLog{"start Sparks", "start Smoke", "destroy 2"}));
 
     log.clear();
     GUI::SetWidgetEffectGroupMaker(nullptr);
     {
-        ProbeWidget bare("bare", Rect(), &log);
+        RecordingWidget bare("bare", Rect(), &log);
         EXPECT_FALSE(bare.AddEffect("Sparks").IsRunning());
         bare.DrawTree();
     }
-    EXPECT_EQ(log, (Log{"bare:draw"}));
+    EXPECT_EQ(log, (CallLog{"bare:draw"}));
 }
 
 TEST_F(WidgetTest, DefaultMessageOperations)
 {
-    ProbeWidget w("w", Rect());
+    RecordingWidget w("w", Rect());
     w.AcceptMessage(Message("Anything", "data"));
     const Message answer = w.QueryState(Message("GetState", "x", 3));
     EXPECT_EQ(answer.getPublisher(), "");

@@ -7,7 +7,7 @@ namespace ContentGen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiExact = 3.14159265358979323846;
 constexpr double kLn2 = 0.69314718055994530942;
 // pi/2 in two parts, so x - k * pi/2 stays accurate for large k.
 constexpr double kHalfPiHigh = 1.5707963267341256;
@@ -38,7 +38,7 @@ double CosPoly(double r)
 // The quadrant k and the remainder r of x = k * pi/2 + r.
 long long Reduce(double x, double* r)
 {
-    const double k = std::floor(x * (2.0 / kPi) + 0.5);
+    const double k = std::floor(x * (2.0 / kPiExact) + 0.5);
     *r = (x - k * kHalfPiHigh) - k * kHalfPiLow;
     return static_cast<long long>(k);
 }
@@ -76,9 +76,9 @@ double Atan(double t)
     }
     double result;
     if (t > 1.0) {
-        result = kPi / 2 - Atan(1.0 / t);
+        result = kPiExact / 2 - Atan(1.0 / t);
     } else if (t > 0.41421356237309503) {
-        result = kPi / 4 + AtanSmall((t - 1.0) / (t + 1.0));
+        result = kPiExact / 4 + AtanSmall((t - 1.0) / (t + 1.0));
     } else {
         result = AtanSmall(t);
     }
@@ -151,12 +151,12 @@ double RAtan2(double y, double x)
         return Atan(y / x);
     }
     if (x < 0.0) {
-        return y >= 0.0 ? Atan(y / x) + kPi : Atan(y / x) - kPi;
+        return y >= 0.0 ? Atan(y / x) + kPiExact : Atan(y / x) - kPiExact;
     }
     if (y > 0.0) {
-        return kPi / 2;
+        return kPiExact / 2;
     }
-    return y < 0.0 ? -kPi / 2 : 0.0;
+    return y < 0.0 ? -kPiExact / 2 : 0.0;
 }
 
 double RHypot(double x, double y)

@@ -1,6 +1,7 @@
 #include "tools/contentgen/sounds.h"
 
 #include "tools/contentgen/image.h"
+#include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
 
 #include <ogg/ogg.h>
@@ -15,7 +16,6 @@ namespace ContentGen {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kRate = 44100;
 
 Pcm Silence(float seconds)

@@ -53,7 +53,7 @@ void Transform(const float (&m)[16], float x, float y, float& outX, float& outY)
 }
 
 // The smallest and largest x and y of a draw's vertices.
-Rect Bounds(const FakeGfxRecord::Draw& draw)
+Rect VertexBounds(const FakeGfxRecord::Draw& draw)
 {
     float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
     for (const Platform::GfxVertex& v : draw.vertices) {
@@ -202,11 +202,11 @@ TEST_F(ScreenWidgetsDrawTest, SolidRectCoversItsRectangleOrTheWholeBackBuffer)
         EXPECT_EQ(record.texture, 7u);
         EXPECT_TRUE(DeviceStacks::Now() == stacks);
         if (!c.fullScreen) {
-            EXPECT_EQ(Bounds(draw), Rect(10, 20, 300, 400));
+            EXPECT_EQ(VertexBounds(draw), Rect(10, 20, 300, 400));
             EXPECT_EQ(record.viewport, before);
             continue;
         }
-        EXPECT_EQ(Bounds(draw), Rect(0, 0, c.covered, 601));
+        EXPECT_EQ(VertexBounds(draw), Rect(0, 0, c.covered, 601));
         EXPECT_EQ(draw.viewport, (Platform::GfxViewport { 0, 0, c.width, c.height, 0.0f, 0.0f }));
         // Centred on the viewport: its corners are at plus and minus half
         // its size, and the drawn rectangle reaches past all four.
@@ -243,7 +243,7 @@ TEST_F(ScreenWidgetsDrawTest, WaterDrawsThreeDriftingPasses)
     for (size_t pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
         const FakeGfxRecord::Draw& draw = record.draws[pass];
-        EXPECT_EQ(Bounds(draw), Rect(40, 0, 600, 600));
+        EXPECT_EQ(VertexBounds(draw), Rect(40, 0, 600, 600));
         EXPECT_EQ(draw.source, Platform::GfxBlendFactor::SrcAlpha);
         EXPECT_EQ(draw.destination, Platform::GfxBlendFactor::One);
         EXPECT_EQ(draw.vertices.at(0).color, ColorToArgb(Color(200, 220, 255, 128)));

@@ -36,9 +36,9 @@ using Item = ISpyArtefactAssembling;
 Lines g_fieldMessages;
 
 // The level widget of the current layer.
-class RecordingField : public Widget {
+class RecordingFieldWidget : public Widget {
 public:
-    RecordingField(const std::string& name, const tinyxml2::XMLElement*) : Widget(name) {}
+    RecordingFieldWidget(const std::string& name, const tinyxml2::XMLElement*) : Widget(name) {}
     void AcceptMessage(const Message& message) override { g_fieldMessages.push_back(message.getPublisher()); }
 };
 
@@ -91,9 +91,9 @@ protected:
         g_fieldMessages.clear();
         Script::CreateState();
         Script::DoString("function getCurrentLayer() return 'Level' end");
-        widgetFactory.Register({ "RecordingField", &CreateWidgetOf<RecordingField> });
+        widgetFactory.Register({ "RecordingFieldWidget", &CreateWidgetOf<RecordingFieldWidget> });
         WriteWholeFile("layers.xml",
-            R"(<Layers><Layer name="Level"><Controls><RecordingField name="GameField"/></Controls></Layer></Layers>)");
+            R"(<Layers><Layer name="Level"><Controls><RecordingFieldWidget name="GameField"/></Controls></Layer></Layers>)");
         Core::guiManager.LoadLayers("layers.xml");
         TakeErrorLines();
     }

@@ -24,16 +24,11 @@ using namespace ContentGenTest;
 
 const std::string kMatch3 = TestPaths::BuiltDataFolder() + "/Textures/Match3/";
 
-Image Read(const std::string& file)
+Image ReadMatch3Picture(const std::string& file)
 {
     Image image;
     EXPECT_TRUE(DecodePicture(kMatch3 + file, image)) << file;
     return image;
-}
-
-int Alpha(const Image& image, int x, int y)
-{
-    return image.At(x, y)[3];
 }
 
 // The frame as the field draws it: every piece over the point (x, y) of
@@ -81,7 +76,7 @@ TEST(FieldFramePictureTest, PiecesJoinIntoABorderRoundThePlayableCells)
         { "a square with a hole", { { 3, 3 }, { 4, 3 }, { 5, 3 }, { 3, 4 }, { 5, 4 }, { 3, 5 }, { 4, 5 }, { 5, 5 } } },
     };
     for (int stage = 1; stage <= 7; ++stage) {
-        const Image scope = Read("scope" + std::to_string(stage) + ".png");
+        const Image scope = ReadMatch3Picture("scope" + std::to_string(stage) + ".png");
         ASSERT_EQ(scope.width, 512);
         ASSERT_EQ(scope.height, 256);
         for (const FrameCase& c : cases) {
@@ -118,7 +113,7 @@ TEST(FieldFramePictureTest, PiecesJoinIntoABorderRoundThePlayableCells)
 // each bonus's glow is bright in its own 64-point square.
 TEST(SquaresAtlasPictureTest, TheFieldsCellsHoldTheirPictures)
 {
-    const Image atlas = Read("squares.png");
+    const Image atlas = ReadMatch3Picture("squares.png");
     ASSERT_EQ(atlas.width, 512);
     ASSERT_EQ(atlas.height, 256);
     const auto opaqueShare = [&atlas](int cell) {
@@ -165,7 +160,7 @@ TEST(SunPictureTest, SectorsFillTheRingAtTheirOffsets)
     std::set<std::pair<int, int>> covered;
     for (int sector = 1; sector <= 7; ++sector) {
         SCOPED_TRACE(sector);
-        const Image picture = Read("sun_sector" + std::to_string(sector) + ".png");
+        const Image picture = ReadMatch3Picture("sun_sector" + std::to_string(sector) + ".png");
         ASSERT_EQ(picture.width, 32);
         ASSERT_EQ(picture.height, 32);
         int solid = 0;
@@ -201,7 +196,7 @@ TEST(SunPictureTest, RayRibbonsRepeatWithoutASeam)
 {
     for (const char* file : { "energy1.png", "energy2.png", "energy3.png" }) {
         SCOPED_TRACE(file);
-        const Image ribbon = Read(file);
+        const Image ribbon = ReadMatch3Picture(file);
         ASSERT_EQ(ribbon.width, 128);
         int brightest = 0;
         for (int y = 0; y < ribbon.height; ++y) {

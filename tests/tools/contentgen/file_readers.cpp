@@ -181,6 +181,11 @@ bool DecodePicture(const std::string& path, Image& out)
     return false;
 }
 
+int Alpha(const Image& image, int x, int y)
+{
+    return image.At(x, y)[3];
+}
+
 FontMetrics ParseFontMetrics(const std::string& text)
 {
     FontMetrics m;

@@ -20,6 +20,8 @@ bool DecodeJpeg(const std::string& path, Image& out, int* components = nullptr);
 bool DecodeTga(const std::string& path, Image& out);
 // By the file's extension.
 bool DecodePicture(const std::string& path, Image& out);
+// The alpha of a pixel of a decoded picture.
+int Alpha(const Image& image, int x, int y);
 
 struct GlyphLine {
     int code = -1, a = 0, b = 0, c = 0, x = 0, y = 0;

@@ -23,7 +23,7 @@ const char* const kFonts[] = { "arial", "arialSmall", "ActiveFont", "ButtonNorma
 constexpr float kDefaultTrack = 2.0f;
 
 struct LoadedFont {
-    FontMetrics metrics;
+    ContentGenTest::FontMetrics metrics;
     Image picture;
     bool pictureRead = false;
 };
@@ -53,17 +53,17 @@ void ForEachFont(const std::function<void(const LoadedFont&)>& check)
 
 // The rows a printed glyph shows: its quad's bottom edge lies at row
 // y + 2·yOffset + descent of the picture, counted from the top.
-int BottomRow(const FontMetrics& m, const GlyphLine& g)
+int BottomRow(const ContentGenTest::FontMetrics& m, const GlyphLine& g)
 {
     return g.y + 2 * m.yOffset + m.descent; // exclusive
 }
 
-int TopRow(const FontMetrics& m, const GlyphLine& g)
+int TopRow(const ContentGenTest::FontMetrics& m, const GlyphLine& g)
 {
     return BottomRow(m, g) - m.height;
 }
 
-const GlyphLine* Find(const FontMetrics& m, char c)
+const GlyphLine* Find(const ContentGenTest::FontMetrics& m, char c)
 {
     for (const GlyphLine& g : m.glyphs) {
         if (g.code == static_cast<unsigned char>(c)) {
@@ -94,7 +94,7 @@ bool IsPowerOfTwo(int v)
 TEST(BitmapFontTest, MetricsParseAndCoverThePrintableAsciiRange)
 {
     ForEachFont([](const LoadedFont& f) {
-        const FontMetrics& m = f.metrics;
+        const ContentGenTest::FontMetrics& m = f.metrics;
         EXPECT_GT(m.height, 0);
         EXPECT_GE(m.descent, 0);
         EXPECT_EQ(m.numChars, 95);
@@ -114,7 +114,7 @@ TEST(BitmapFontTest, GlyphCellsLieInsideThePictureAndApart)
         // The picture is loaded unpadded, so its own sides must be powers of two.
         EXPECT_TRUE(IsPowerOfTwo(f.picture.width)) << f.picture.width;
         EXPECT_TRUE(IsPowerOfTwo(f.picture.height)) << f.picture.height;
-        const FontMetrics& m = f.metrics;
+        const ContentGenTest::FontMetrics& m = f.metrics;
         for (size_t i = 0; i < m.glyphs.size(); ++i) {
             const GlyphLine& g = m.glyphs[i];
             SCOPED_TRACE("code " + std::to_string(g.code));
@@ -136,7 +136,7 @@ TEST(BitmapFontTest, GlyphCellsLieInsideThePictureAndApart)
 TEST(BitmapFontTest, InkLiesWhereThePrinterLooks)
 {
     ForEachFont([](const LoadedFont& f) {
-        const FontMetrics& m = f.metrics;
+        const ContentGenTest::FontMetrics& m = f.metrics;
         // Every visible pixel belongs to the ink columns of one glyph cell.
         std::vector<uint8_t> claimed(static_cast<size_t>(f.picture.width) * f.picture.height, 0);
         for (const GlyphLine& g : m.glyphs) {
@@ -178,7 +178,7 @@ TEST(BitmapFontTest, LettersStandOnTheBaseline)
 {
     // The last `descent` rows of a printed glyph lie below the baseline.
     ForEachFont([](const LoadedFont& f) {
-        const FontMetrics& m = f.metrics;
+        const ContentGenTest::FontMetrics& m = f.metrics;
         auto depth = [&](char c) { // rows of ink below the baseline
             const GlyphLine* g = Find(m, c);
             return g ? LowestInkRow(f, *g) - (BottomRow(m, *g) - m.descent) + 1 : -100;
@@ -199,7 +199,7 @@ TEST(BitmapFontTest, LettersStandOnTheBaseline)
 TEST(BitmapFontTest, AdvancesFollowTheLetters)
 {
     ForEachFont([](const LoadedFont& f) {
-        const FontMetrics& m = f.metrics;
+        const ContentGenTest::FontMetrics& m = f.metrics;
         // What the printer moves the pen by after a glyph.
         auto advance = [&](char c) {
             const GlyphLine* g = Find(m, c);

@@ -27,11 +27,6 @@ Image Read(const std::string& path)
     return image;
 }
 
-int Alpha(const Image& image, int x, int y)
-{
-    return image.At(x, y)[3];
-}
-
 TEST(CursorPictureTest, HotSpotsLieOnThePointersTip)
 {
     enum class Tip { ArrowCorner, Fingertip };

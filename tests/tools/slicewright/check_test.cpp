@@ -13,9 +13,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace Slicewright {
 namespace {
-
-using Slicewright::FPoint;
 
 TEST(CheckReportTest, NamesTitleConditionFileAndLine)
 {
@@ -140,3 +139,4 @@ TEST(FloatTextTest, OutOfRangeStopsTheRun)
 }
 
 } // namespace
+} // namespace Slicewright

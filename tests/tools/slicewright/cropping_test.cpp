@@ -7,9 +7,8 @@
 
 #include <vector>
 
+namespace Slicewright {
 namespace {
-
-using namespace Slicewright;
 
 // A picture laid out as after loading: rows at the padded stride, bottom row
 // first; every pixel is transparent except those set.
@@ -198,3 +197,4 @@ TEST(CroppingTest, PositionTextRoundsHalfAwayFromZero)
 }
 
 } // namespace
+} // namespace Slicewright
