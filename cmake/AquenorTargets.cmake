@@ -1,5 +1,72 @@
 # Helpers that keep the per-folder CMake files short.
 
+# Units compiled together. Most of a unit's compile time is fixed cost: loading
+# the precompiled header and generating the same template and inline code
+# (the standard library's, GoogleTest's) that its neighbours generate too.
+# Compiling a target's files several to a unit pays that once per group: the
+# whole sanitizer build took about a quarter of the CPU time. Each group is a
+# small file in the build tree that includes its files by their path from the
+# source root, so it reads the same in every clone and a second clone finds it
+# in the compiler cache. A change to one file compiles its group again.
+#
+# Files of one target share a unit, so names at file scope must differ across
+# a target's files (an unnamed namespace does not keep them apart).
+# -DAQN_UNITY_BUILD=OFF builds every file as a unit of its own, which also
+# shows an #include that a file forgot and its group happened to supply.
+option(AQN_UNITY_BUILD "Compile a target's files together, several to a unit" ON)
+set(AQN_UNITY_BATCH 8 CACHE STRING "How many files of a target share one unit")
+
+# aqn_unity_sources(<out_var> <target> <sources...>)
+# The sources to compile for <target>: its C++ files in groups of
+# AQN_UNITY_BATCH, other files as they are.
+function(aqn_unity_sources out target)
+    if(NOT AQN_UNITY_BUILD)
+        set(${out} ${ARGN} PARENT_SCOPE)
+        return()
+    endif()
+    set(result "")
+    set(group "")
+    foreach(source IN LISTS ARGN)
+        get_filename_component(path "${source}" ABSOLUTE)
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+        if(NOT source MATCHES "\\.cpp$" OR relative MATCHES "^\\.\\.")
+            list(APPEND result "${source}")
+            continue()
+        endif()
+        list(APPEND group "${relative}")
+        list(LENGTH group count)
+        if(count EQUAL AQN_UNITY_BATCH)
+            _aqn_unity_group(result ${target} "${group}")
+            set(group "")
+        endif()
+    endforeach()
+    if(group)
+        _aqn_unity_group(result ${target} "${group}")
+    endif()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Appends to <list_var> the unit for <files> (paths from the source root): the
+# file itself when it is alone, otherwise a group file that includes them.
+function(_aqn_unity_group list_var target files)
+    set(list ${${list_var}})
+    list(LENGTH files count)
+    if(count EQUAL 1)
+        list(APPEND list "${PROJECT_SOURCE_DIR}/${files}")
+    else()
+        list(LENGTH list index)
+        set(content "// Compiled as one unit; made by the build.\n")
+        foreach(file IN LISTS files)
+            string(APPEND content "#include \"${file}\"\n")
+        endforeach()
+        set(unit "${CMAKE_CURRENT_BINARY_DIR}/${target}_units/group_${index}.cpp")
+        # Written only when it changes, so a configure run rebuilds nothing.
+        file(CONFIGURE OUTPUT "${unit}" CONTENT "${content}")
+        list(APPEND list "${unit}")
+    endif()
+    set(${list_var} ${list} PARENT_SCOPE)
+endfunction()
+
 # aqn_library(<name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
 #             [PRECOMPILED <host>] [PRECOMPILED_HEADERS <headers...>])
 # A static library of one subsystem folder. Its units take the precompiled
@@ -7,7 +74,8 @@
 # a library whose flags differ from every host makes its own of <headers...>.
 function(aqn_library name)
     cmake_parse_arguments(ARG "" "PRECOMPILED" "SOURCES;DEPS;PRIVATE_DEPS;PRECOMPILED_HEADERS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    aqn_unity_sources(sources ${name} ${ARG_SOURCES})
+    add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     if(ARG_DEPS)
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -52,7 +120,8 @@ endfunction()
 # the leak suppressions.
 function(aqn_test name)
     cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;DEPS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    aqn_unity_sources(sources ${name} ${ARG_SOURCES})
+    add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} aqn_test_main GTest::gtest GTest::gmock)
     aqn_test_code(${name})
     set(environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
