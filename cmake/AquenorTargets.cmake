@@ -3,18 +3,18 @@
 # Units compiled together. Most of a unit's compile time is fixed cost: loading
 # the precompiled header and generating the same template and inline code
 # (the standard library's, GoogleTest's) that its neighbours generate too.
-# Compiling a target's files several to a unit pays that once per group: the
-# whole sanitizer build took about a quarter of the CPU time. Each group is a
-# small file in the build tree that includes its files by their path from the
-# source root, so it reads the same in every clone and a second clone finds it
-# in the compiler cache. A change to one file compiles its group again.
+# Compiling a target's files several to a unit pays that once per group (the
+# sanitizer build's steps took half the time). Each group is a small file in
+# the build tree that includes its files by their path from the source root,
+# so it reads the same in every clone and a second clone finds it in the
+# compiler cache. A change to one file compiles its group again.
 #
 # Files of one target share a unit, so names at file scope must differ across
 # a target's files (an unnamed namespace does not keep them apart).
 # -DAQN_UNITY_BUILD=OFF builds every file as a unit of its own, which also
 # shows an #include that a file forgot and its group happened to supply.
 option(AQN_UNITY_BUILD "Compile a target's files together, several to a unit" ON)
-set(AQN_UNITY_BATCH 8 CACHE STRING "How many files of a target share one unit")
+set(AQN_UNITY_BATCH 8 CACHE STRING "How many files of a target share one unit (0: all)")
 
 # aqn_unity_sources(<out_var> <target> <sources...>)
 # The sources to compile for <target>: its C++ files in groups of
