@@ -62,6 +62,10 @@ function(_aqn_unity_group list_var target files)
         set(unit "${CMAKE_CURRENT_BINARY_DIR}/${target}_units/group_${index}.cpp")
         # Written only when it changes, so a configure run rebuilds nothing.
         file(CONFIGURE OUTPUT "${unit}" CONTENT "${content}")
+        # GCC takes an included file for a header and warns of a class with a
+        # member of a type from an unnamed namespace (in a header, the class
+        # would differ from unit to unit); a group includes each file once.
+        set_source_files_properties("${unit}" PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
         list(APPEND list "${unit}")
     endif()
     set(${list_var} ${list} PARENT_SCOPE)
