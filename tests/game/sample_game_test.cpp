@@ -203,6 +203,24 @@ protected:
         return false;
     }
 
+    // Nothing on the field moves, no match pass is pending and a move is
+    // left: until the player acts, nothing scores.
+    static bool AtRest(const Match3& field)
+    {
+        if (field.busy || field.fieldChanged || field.frozenForTutorial || !field.dyingChips.empty()
+            || field.fadeTimer < 0.0f || field.slideOffset != 0.0f) {
+            return false;
+        }
+        for (const auto& column : field.cells) {
+            for (const Match3Cell& cell : column) {
+                if (cell.removalDelay > 0.0f || (cell.chip != nullptr && cell.chip->state != Chip::Idle)) {
+                    return false;
+                }
+            }
+        }
+        return field.hintMove[0].x >= 0 && field.hintMove[1].x >= 0;
+    }
+
     // A press and release at a point of the window, y from the top.
     void Click(int x, int y)
     {
@@ -308,22 +326,6 @@ public:
 private:
     // A press and release at a point of the screen, y from the bottom.
     void ClickOnScreen(const Point& p) { Click(p.x, 600 - p.y); }
-
-    static bool AtRest(const Match3& field)
-    {
-        if (field.busy || field.fieldChanged || field.frozenForTutorial || !field.dyingChips.empty()
-            || field.fadeTimer < 0.0f || field.slideOffset != 0.0f) {
-            return false;
-        }
-        for (const auto& column : field.cells) {
-            for (const Match3Cell& cell : column) {
-                if (cell.removalDelay > 0.0f || (cell.chip != nullptr && cell.chip->state != Chip::Idle)) {
-                    return false;
-                }
-            }
-        }
-        return field.hintMove[0].x >= 0 && field.hintMove[1].x >= 0;
-    }
 
     void PlayLevel()
     {
@@ -874,8 +876,12 @@ public:
             }
             break;
         case Step::FirstVisit:
-            // Once the intro is over and the level plays.
-            if (field != nullptr && field->levelLoaded && !field->busy) {
+            // Once the intro is over and the field has come to rest. The
+            // frame that ends the intro has not yet run the first match
+            // pass, which may still find a run in the dealt chips (breaking
+            // one run of the deal can line up another) and add its points
+            // after the score was set here.
+            if (field != nullptr && field->levelLoaded && AtRest(*field)) {
                 field->scoreDisplay.Reset(1234.0f);
                 Click(763, 26); // "Menu"
                 step = Step::Reopen;
