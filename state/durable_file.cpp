@@ -60,6 +60,23 @@ bool PathExists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// "<path>.<tag>-<date>-<time>", with a counter when that name is taken.
+std::string FreeAsideName(const std::string& path, const std::string& tag)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+    const std::string base = path + "." + tag + "-" + stamp;
+    std::string target = base;
+    for (int n = 1; PathExists(target); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    return target;
+}
+
 } // namespace
 
 std::string SafeFileNamePart(const std::string& text)
@@ -130,7 +147,7 @@ bool ReplaceFileKeepingBackup(
     std::string old;
     if (ReadWholeFile(path, old)) {
         tinyxml2::XMLDocument check;
-        if (check.Parse(old.data(), old.size()) == tinyxml2::XML_SUCCESS) {
+        if (check.Parse(old.data(), old.size()) == tinyxml2::XML_SUCCESS && check.RootElement() != nullptr) {
             WriteFileDurably(path + ".bak", old, backupError);
         }
     }
@@ -139,21 +156,25 @@ bool ReplaceFileKeepingBackup(
 
 std::string SetFileAside(const std::string& path, const std::string& tag, std::string& error)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-
-    const std::string base = path + "." + tag + "-" + stamp;
-    std::string target = base;
-    for (int n = 1; PathExists(target); ++n) {
-        target = base + "-" + std::to_string(n);
-    }
+    const std::string target = FreeAsideName(path, tag);
     if (::rename(path.c_str(), target.c_str()) != 0) {
         error = ErrnoText("cannot rename", path);
         return std::string();
     }
     SyncFolder(path);
+    return target;
+}
+
+std::string CopyFileAside(const std::string& path, const std::string& tag, std::string& error)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        error = ErrnoText("cannot read", path);
+        return std::string();
+    }
+    const std::string target = FreeAsideName(path, tag);
+    if (!WriteFileDurably(target, text, error)) {
+        return std::string();
+    }
     return target;
 }

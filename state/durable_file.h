@@ -17,8 +17,8 @@ std::string SafeFileNamePart(const std::string& text);
 bool WriteFileDurably(const std::string& path, const std::string& text, std::string& error);
 
 // As WriteFileDurably, but first keeps the file now at the path as
-// "<path>.bak" when it is well-formed XML, so the backup is always the
-// last good file. A failed backup is reported in backupError and does not
+// "<path>.bak" when it is well-formed XML with a root element, so the
+// backup is always the last good file. A failed backup is reported in backupError and does not
 // stop the write.
 bool ReplaceFileKeepingBackup(
     const std::string& path, const std::string& text, std::string& error, std::string& backupError);
@@ -26,5 +26,8 @@ bool ReplaceFileKeepingBackup(
 // Renames the file to "<path>.<tag>-<date>-<time>" (with a counter when that
 // name is taken) and returns the new path; empty on failure, with the error.
 std::string SetFileAside(const std::string& path, const std::string& tag, std::string& error);
+// The same name, but the file is copied there and stays where it is, so
+// that it can be replaced by its successor in one rename afterwards.
+std::string CopyFileAside(const std::string& path, const std::string& tag, std::string& error);
 
 bool ReadWholeFile(const std::string& path, std::string& text);

@@ -49,6 +49,9 @@ struct ScreensaverOptions {
     int rainMode = Sometimes;
 };
 
+// The hi-score table holds at most this many entries, best first.
+constexpr size_t kHiScoreCount = 10;
+
 struct HiScoresElem {
     std::string name;
     int score = 0;

@@ -9,6 +9,8 @@
 #include "state/durable_file.h"
 #include "state/state_numbers.h"
 
+#include <algorithm>
+
 namespace {
 
 using tinyxml2::XMLDocument;
@@ -128,26 +130,110 @@ bool SetUserFileAside(const std::string& path, const std::string& tag)
     return true;
 }
 
+// The name with the first number from 2 on that no profile is filed under.
+std::string FreeProfileName(const std::map<std::string, PlayerInfo>& profiles, const std::string& name)
+{
+    for (int n = 2;; ++n) {
+        const std::string candidate = name + " " + ToString(n);
+        if (profiles.count(candidate) == 0) {
+            return candidate;
+        }
+    }
+}
+
+std::string VersionTag(const std::string& version)
+{
+    return "version-" + SafeFileNamePart(version.substr(0, kMaxTagVersion));
+}
+
+// The version and root name of a backup brought back.
+struct RestoredBackup {
+    std::string version;
+    std::string rootName;
+};
+
+// Brings the backup back as the user file when it holds a state this
+// program loads (of the default's version, or of any when there is no
+// default). A user file that cannot stay (asideTag) is first copied aside
+// and then replaced in one rename: at every instant one of the two is in
+// place and the backup is untouched, so a kill loses nothing. A backup that
+// cannot be used is set aside, so that no save replaces it.
+bool RestoreBackup(const std::string& path, const std::string& asideTag, const std::string& version,
+    bool anyVersion, RestoredBackup& restored)
+{
+    const std::string backupPath = path + ".bak";
+    if (!FileExists(backupPath)) {
+        return false;
+    }
+    std::string text;
+    XMLDocument backup;
+    std::string why;
+    if (!ReadWholeFile(backupPath, text)) {
+        LogError("Can't read the backup of GameInfo.xml", backupPath);
+        return false;
+    }
+    if (backup.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        why = "unreadable";
+        LogError("Can't load the backup of GameInfo.xml", backupPath + ": " + ErrorText(backup));
+    } else if (backup.RootElement() == nullptr) {
+        why = "unreadable";
+        LogError("Can't load the backup of GameInfo.xml", backupPath + " holds no root element");
+    } else if (!anyVersion && RootVersion(backup) != version) {
+        why = VersionTag(RootVersion(backup));
+        LogError("The backup of GameInfo.xml is of another version", backupPath);
+    }
+    std::string error;
+    if (!why.empty()) {
+        const std::string aside = SetFileAside(backupPath, why, error);
+        if (aside.empty()) {
+            LogError("Can't set aside the backup of GameInfo.xml", error);
+        } else {
+            LogError("The backup of GameInfo.xml set aside", aside);
+        }
+        return false;
+    }
+    if (!asideTag.empty()) {
+        const std::string aside = CopyFileAside(path, asideTag, error);
+        if (aside.empty()) {
+            LogError("Can't set aside GameInfo.xml", error);
+            return false;
+        }
+        LogError("GameInfo.xml set aside", aside);
+    }
+    if (!WriteFileDurably(path, text, error)) {
+        LogError("Can't restore GameInfo.xml from its backup", error);
+        return false;
+    }
+    LogError("GameInfo.xml restored from", backupPath);
+    restored.version = RootVersion(backup);
+    restored.rootName = backup.RootElement()->Name();
+    return true;
+}
+
 } // namespace
 
 void GameInfo::Init()
 {
     XMLDocument defaultDoc;
-    const bool defaultLoaded = defaultDoc.LoadFile(kDefaultFile) == tinyxml2::XML_SUCCESS;
+    std::string error;
+    const bool defaultLoaded = LoadXmlFile(defaultDoc, kDefaultFile, error);
     if (defaultLoaded) {
         version = RootVersion(defaultDoc);
         m_rootName = defaultDoc.RootElement()->Name();
     } else {
-        LogError("Can't load GameInfoDefault.xml", ErrorText(defaultDoc));
+        LogError("Can't load GameInfoDefault.xml", error);
     }
 
     const std::string path = UserFilePath();
     LogError(path);
     m_userFileBlocked = false;
 
+    // The name under which a user file that cannot stay is set aside; empty
+    // while there is none.
+    std::string asideTag;
     if (FileExists(path)) {
         XMLDocument user;
-        if (user.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS) {
+        if (LoadXmlFile(user, path, error)) {
             const std::string userVersion = RootVersion(user);
             if (!defaultLoaded) {
                 // Without a default there is nothing to migrate to: keep the
@@ -159,33 +245,28 @@ void GameInfo::Init()
             if (userVersion == version) {
                 return;
             }
-            const std::string tag = "version-" + SafeFileNamePart(userVersion.substr(0, kMaxTagVersion));
-            if (!SetUserFileAside(path, tag)) {
-                // Still readable, so it is loaded as it is and saved back.
-                return;
-            }
+            asideTag = VersionTag(userVersion);
         } else {
-            LogError("Can't load existing user GameInfo.xml", ErrorText(user));
-            if (!SetUserFileAside(path, "unreadable")) {
-                m_userFileBlocked = true;
-                return;
-            }
-            XMLDocument backup;
-            if (backup.LoadFile((path + ".bak").c_str()) == tinyxml2::XML_SUCCESS
-                && (RootVersion(backup) == version || !defaultLoaded)) {
-                std::string text;
-                std::string error;
-                if (ReadWholeFile(path + ".bak", text) && WriteFileDurably(path, text, error)) {
-                    LogError("GameInfo.xml restored from", path + ".bak");
-                    if (!defaultLoaded) {
-                        version = RootVersion(backup);
-                        m_rootName = backup.RootElement()->Name();
-                    }
-                    return;
-                }
-                LogError("Can't restore GameInfo.xml from its backup", error);
-            }
+            LogError("Can't load existing user GameInfo.xml", error);
+            asideTag = "unreadable";
         }
+    }
+
+    // The user file is missing or cannot stay: the last good save comes
+    // before the defaults.
+    RestoredBackup restored;
+    if (RestoreBackup(path, asideTag, version, !defaultLoaded, restored)) {
+        if (!defaultLoaded) {
+            version = restored.version;
+            m_rootName = restored.rootName;
+        }
+        return;
+    }
+    if (!asideTag.empty() && !SetUserFileAside(path, asideTag)) {
+        // A file of another version is still readable: it is loaded as it
+        // is and saved back. An unreadable one must never be overwritten.
+        m_userFileBlocked = asideTag == "unreadable";
+        return;
     }
 
     if (!defaultLoaded) {
@@ -194,7 +275,6 @@ void GameInfo::Init()
     }
     tinyxml2::XMLPrinter printer;
     defaultDoc.Print(&printer);
-    std::string error;
     if (!WriteFileDurably(path, printer.CStr(), error)) {
         LogError("Can't write GameInfo.xml", error);
     }
@@ -212,8 +292,9 @@ void GameInfo::LoadGameState()
     }
 
     const std::string path = UserFilePath();
-    if (stateDocument.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-        LogError("Failed to load game info", ErrorText(stateDocument));
+    std::string error;
+    if (!LoadXmlFile(stateDocument, path, error)) {
+        LogError("Failed to load game info", error);
         stateDocument.Clear();
         // A file that is there but cannot be read must not be overwritten by
         // the next save.
@@ -238,12 +319,29 @@ void GameInfo::ReadStateDocument()
              p = p->NextSiblingElement()) {
             PlayerInfo record { std::string() };
             record.Read(p, logs);
+            // A second profile of a name would be lost at the next save.
+            if (profiles.count(record.name) != 0) {
+                const std::string name = FreeProfileName(profiles, record.name);
+                LogError("Game info", "a second player named \"" + record.name + "\" is kept as \"" + name + "\"");
+                record.name = name;
+            }
             profiles.emplace(record.name, record);
         }
     }
 
     ReadXmlString(root->FirstChildElement("ActivePlayer"), "name", activePlayerName);
     GetLog().ColoredError("Select player on load", "Green", activePlayerName);
+    // Progress made on a record no profile holds would never be saved. With
+    // no profile at all the state is that of a first start, which makes the
+    // first player.
+    if (profiles.count(activePlayerName) == 0) {
+        const std::string chosen = profiles.empty() ? std::string() : profiles.begin()->first;
+        if (!profiles.empty() || !activePlayerName.empty()) {
+            LogError("Game info",
+                "no player named \"" + activePlayerName + "\"; the active player is \"" + chosen + "\"");
+        }
+        activePlayerName = chosen;
+    }
 
     numberISplash = 0;
     if (const XMLElement* o = root->FirstChildElement("Options")) {
@@ -284,6 +382,17 @@ void GameInfo::ReadStateDocument()
             ReadStateInt(h, "stage", entry.stage);
             ReadStateInt(h, "round", entry.round);
             hiScores.push_back(entry);
+        }
+    }
+    // The table is kept best first and no longer than its length: an entry
+    // out of place would stay where the next result goes.
+    const auto better = [](const HiScoresElem& a, const HiScoresElem& b) { return a.score > b.score; };
+    if (!std::is_sorted(hiScores.begin(), hiScores.end(), better) || hiScores.size() > kHiScoreCount) {
+        LogError("Game info", "the hi-scores were out of order or longer than " + ToString(static_cast<int>(kHiScoreCount))
+            + " entries; they are sorted and cut");
+        std::stable_sort(hiScores.begin(), hiScores.end(), better);
+        if (hiScores.size() > kHiScoreCount) {
+            hiScores.resize(kHiScoreCount);
         }
     }
 
@@ -415,7 +524,12 @@ void GameInfo::BuildStateDocument()
 void GameInfo::LoadAdvertisementLinks()
 {
     XMLDocument doc;
-    if (doc.LoadFile(kLinksFile) != tinyxml2::XML_SUCCESS) {
+    std::string error;
+    if (!LoadXmlFile(doc, kLinksFile, error)) {
+        // The links are there only where a publisher put them.
+        if (doc.ErrorID() != tinyxml2::XML_ERROR_FILE_NOT_FOUND) {
+            LogError(std::string("Can't load ") + kLinksFile, error);
+        }
         return;
     }
     for (const XMLElement* link = doc.RootElement()->FirstChildElement("Link"); link != nullptr;

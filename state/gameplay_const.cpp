@@ -82,10 +82,9 @@ Point OptionalPoint(const XMLElement* root, const char* element, Point absent)
 
 void GameInfo::LoadGameplayConst()
 {
-    if (constDocument.LoadFile(NativePath(kConstFile).c_str()) != tinyxml2::XML_SUCCESS
-        || constDocument.RootElement() == nullptr) {
-        const char* error = constDocument.ErrorStr();
-        LogError("Can't load GameplayConst.xml", error != nullptr ? error : "");
+    std::string error;
+    if (!LoadXmlFile(constDocument, NativePath(kConstFile), error)) {
+        LogError("Can't load GameplayConst.xml", error);
         return;
     }
     const XMLElement* root = constDocument.RootElement();

@@ -1,6 +1,7 @@
 #include "state/ispy_constants.h"
 
 #include "engine/core/conversions.h"
+#include "engine/core/xml_read.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
 
@@ -67,9 +68,9 @@ void ISpyConstants::AddChildren(const tinyxml2::XMLElement* section)
 void ISpyConstants::AddFileSection(const std::string& fileName, const std::string& sectionName)
 {
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(NativePath(fileName).c_str()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
-        const char* error = doc.ErrorStr();
-        LogError("Can't load constants from " + fileName, error != nullptr ? error : "");
+    std::string error;
+    if (!LoadXmlFile(doc, NativePath(fileName), error)) {
+        LogError("Can't load constants from " + fileName, error);
         return;
     }
     const tinyxml2::XMLElement* section = doc.RootElement()->FirstChildElement(sectionName.c_str());

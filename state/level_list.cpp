@@ -66,7 +66,11 @@ std::vector<LevelStage> ReadLevelList(const char* fileName, bool readAchive)
 {
     std::vector<LevelStage> list;
     XMLDocument doc;
-    if (doc.LoadFile(NativePath(fileName).c_str()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+    std::string error;
+    if (!LoadXmlFile(doc, NativePath(fileName), error)) {
+        if (doc.ErrorID() != tinyxml2::XML_ERROR_FILE_NOT_FOUND) {
+            LogError(std::string("Can't load ") + fileName, error);
+        }
         return list;
     }
     for (const XMLElement* s = doc.RootElement()->FirstChildElement(); s != nullptr; s = s->NextSiblingElement()) {

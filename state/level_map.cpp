@@ -15,6 +15,20 @@ namespace {
 
 using tinyxml2::XMLElement;
 
+// A file that is not there is passed over in silence, as it always was; one
+// that is there but cannot be read is logged.
+bool LoadMapFile(tinyxml2::XMLDocument& doc, const char* fileName)
+{
+    std::string error;
+    if (LoadXmlFile(doc, NativePath(fileName), error)) {
+        return true;
+    }
+    if (doc.ErrorID() != tinyxml2::XML_ERROR_FILE_NOT_FOUND) {
+        LogError(std::string("Can't load ") + fileName, error);
+    }
+    return false;
+}
+
 // The texts of a level, kept exactly as written. Only the name and the eight
 // numbers after it are in every level; the two timings have defaults.
 const struct {
@@ -81,7 +95,7 @@ std::optional<GameTrackFade> GameTrackFadeFor(const std::string& gameType, const
 void GameInfo::LoadLevelMap()
 {
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(NativePath("level.xml").c_str()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+    if (!LoadMapFile(doc, "level.xml")) {
         return;
     }
     levelParams.clear();
@@ -96,7 +110,7 @@ void GameInfo::LoadMusic()
 {
     stageMusic.clear();
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(NativePath("Music.xml").c_str()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+    if (!LoadMapFile(doc, "Music.xml")) {
         return;
     }
     const XMLElement* info = doc.RootElement()->FirstChildElement("MusicInfo");

@@ -12,7 +12,6 @@
 namespace {
 
 const int kMaxUid = 31999;
-const size_t kHiScoreCount = 10;
 
 } // namespace
 

@@ -13,6 +13,20 @@ const char* AttributeText(const tinyxml2::XMLElement* element, const char* name)
 
 } // namespace
 
+bool LoadXmlFile(tinyxml2::XMLDocument& document, const std::string& path, std::string& error)
+{
+    if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+        const char* text = document.ErrorStr();
+        error = text != nullptr ? text : "";
+        return false;
+    }
+    if (document.RootElement() == nullptr) {
+        error = path + " holds no root element";
+        return false;
+    }
+    return true;
+}
+
 bool ReadXmlInt(const tinyxml2::XMLElement* element, const char* name, int& target)
 {
     const char* text = AttributeText(element, name);

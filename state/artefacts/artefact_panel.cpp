@@ -154,10 +154,9 @@ void ArtefactPanel::FillForAltar()
     RemoveAllCells();
     m_current.reset();
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(NativePath(m_wantedFile).c_str()) != tinyxml2::XML_SUCCESS
-        || document.RootElement() == nullptr) {
-        LogError(kPanelLogTitle,
-            "can't read the wanted artefacts \"" + m_wantedFile + "\": " + std::string(document.ErrorStr()));
+    std::string error;
+    if (!LoadXmlFile(document, NativePath(m_wantedFile), error)) {
+        LogError(kPanelLogTitle, "can't read the wanted artefacts \"" + m_wantedFile + "\": " + error);
         return;
     }
     int count = 0;

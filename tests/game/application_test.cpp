@@ -828,14 +828,24 @@ TEST_F(ApplicationTest, TheKeyMapFillsTheSlotsOfKeyCodesUpTo90)
     }
 }
 
-TEST_F(ApplicationTest, AMissingKeyMapIsLoggedAndLeavesEveryKeyWithoutAScript)
+TEST_F(ApplicationTest, AMissingOrUnreadableKeyMapIsLoggedAndLeavesEveryKeyWithoutAScript)
 {
-    WriteWholeFile("start_local.lua", "");
-    Application& app = MakeApp();
-    app.Init(false);
-    EXPECT_TRUE(LogHolds("ERROR : Can't load KeyMap.xml!")) << m_log.Text();
-    for (int code = 0; code < Application::kKeyScripts; ++code) {
-        EXPECT_EQ(app.GetKeyScript(code), "");
+    // nullptr: no file.
+    for (const char* keyMap : { static_cast<const char*>(nullptr), "<?xml version='1.0'?><!-- no keys -->",
+             "<KeyMap><Key key='A' script='keyA()'>" }) {
+        SCOPED_TRACE(keyMap != nullptr ? keyMap : "no file");
+        WriteWholeFile("start_local.lua", "");
+        if (keyMap != nullptr) {
+            WriteWholeFile("KeyMap.xml", keyMap);
+        }
+        Application& app = MakeApp();
+        app.Init(false);
+        EXPECT_TRUE(LogHolds("ERROR : Can't load KeyMap.xml!")) << m_log.Text();
+        for (int code = 0; code < Application::kKeyScripts; ++code) {
+            EXPECT_EQ(app.GetKeyScript(code), "");
+        }
+        TearDown();
+        SetUp();
     }
 }
 

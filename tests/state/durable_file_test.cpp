@@ -48,12 +48,15 @@ TEST_F(DurableFileTest, KeepsOnlyAGoodPreviousFileAsBackup)
     EXPECT_EQ(ReadText(File("g.xml.bak")), "<a n='1'/>");
     EXPECT_EQ(ReadText(File("g.xml")), "<a n='2'/>");
 
-    // A damaged file never pushes the good backup out.
-    WriteText(File("g.xml"), "<a n='3'");
-    ASSERT_TRUE(ReplaceFileKeepingBackup(File("g.xml"), "<a n='4'/>", error, backupError));
-    EXPECT_EQ(ReadText(File("g.xml.bak")), "<a n='1'/>");
-    EXPECT_EQ(ReadText(File("g.xml")), "<a n='4'/>");
-    EXPECT_TRUE(backupError.empty());
+    // A damaged file, or one with no element in it, never pushes the good
+    // backup out.
+    for (const char* damaged : { "<a n='3'", "<?xml version='1.0'?><!-- no element -->" }) {
+        WriteText(File("g.xml"), damaged);
+        ASSERT_TRUE(ReplaceFileKeepingBackup(File("g.xml"), "<a n='4'/>", error, backupError));
+        EXPECT_EQ(ReadText(File("g.xml.bak")), "<a n='1'/>") << damaged;
+        EXPECT_EQ(ReadText(File("g.xml")), "<a n='4'/>");
+        EXPECT_TRUE(backupError.empty());
+    }
 }
 
 TEST_F(DurableFileTest, SetsFilesAsideUnderNamesOfTheirOwn)
@@ -73,6 +76,15 @@ TEST_F(DurableFileTest, SetsFilesAsideUnderNamesOfTheirOwn)
 
     EXPECT_TRUE(SetFileAside(File("none.xml"), "x", error).empty());
     EXPECT_FALSE(error.empty());
+
+    // A copy leaves the file where it is.
+    WriteText(File("s.xml"), "third");
+    const std::string c = CopyFileAside(File("s.xml"), "unreadable", error);
+    ASSERT_FALSE(c.empty()) << error;
+    EXPECT_NE(c, b);
+    EXPECT_EQ(ReadText(c), "third");
+    EXPECT_EQ(ReadText(File("s.xml")), "third");
+    EXPECT_TRUE(CopyFileAside(File("none.xml"), "x", error).empty());
 }
 
 } // namespace

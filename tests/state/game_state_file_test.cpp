@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,35 +127,112 @@ TEST_F(GameStateFileTest, AUserFileOfAnotherVersionIsSetAsideNeverLost)
     }
 }
 
-TEST_F(GameStateFileTest, AnUnreadableUserFileIsSetAsideAndTheBackupTriedFirst)
+TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAndNothingIsLost)
 {
-    const std::string broken = "<AqnState version='1'><Profiles><Player name='Ann'/>";
+    const std::string good = "<AqnState version='1'><Profiles><Player name='Ann'/></Profiles></AqnState>";
+    const char* const noRoot = "<?xml version='1.0'?><!-- no element -->";
+    struct Backup {
+        const char* what;
+        const char* text; // nullptr: none
+        const char* asideTag; // where an unusable backup goes; nullptr: it is used or there is none
+    } backups[] = {
+        { "good backup", good.c_str(), nullptr },
+        { "backup of another version", "<AqnState version='0'><Profiles><Player name='Ann'/></Profiles></AqnState>",
+            "version-0" },
+        { "damaged backup", "<AqnState version='1'><Profiles>", "unreadable" },
+        { "backup without a root", noRoot, "unreadable" },
+        { "no backup", nullptr, nullptr },
+    };
+    struct User {
+        const char* what;
+        const char* text; // nullptr: none
+    } users[] = {
+        { "missing user file", nullptr },
+        { "unreadable user file", "<AqnState version='1'><Profiles><Player name='Ann'/>" },
+        { "user file without a root", noRoot },
+    };
+    for (const User& u : users) {
+        for (const Backup& b : backups) {
+            SCOPED_TRACE(std::string(u.what) + ", " + b.what);
+            for (const auto& entry : fs::directory_iterator(data)) {
+                if (entry.path().filename() != "Log") {
+                    fs::remove_all(entry.path());
+                }
+            }
+            GetLog().Init((data / "Log" / "log.htm").string(), true);
+            WriteDefault();
+            if (u.text != nullptr) {
+                WriteUser(u.text);
+            }
+            if (b.text != nullptr) {
+                WriteText(data / "GameInfo.xml.bak", b.text);
+            }
+            const bool restored = b.text == good.c_str();
+            auto info = Loaded();
+            EXPECT_EQ(info->profiles.count("Ann"), restored ? 1u : 0u);
+            EXPECT_EQ(LogText().find("GameInfo.xml restored from") != std::string::npos, restored) << LogText();
+
+            // The first save keeps the progress, and every file the start
+            // could not use is still there under a name of its own.
+            info->saveEnabled = true;
+            info->SaveGameState();
+            EXPECT_EQ(Loaded()->profiles.count("Ann"), restored ? 1u : 0u);
+            if (restored) {
+                EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), good) << "the backup is the restored file";
+            }
+            if (b.asideTag != nullptr) {
+                const std::vector<fs::path> aside
+                    = FilesStartingWith(data, std::string("GameInfo.xml.bak.") + b.asideTag + "-");
+                ASSERT_EQ(aside.size(), 1u);
+                EXPECT_EQ(ReadText(aside[0]), b.text);
+            }
+            const std::vector<fs::path> userAside = SetAside("unreadable");
+            ASSERT_EQ(userAside.size(), u.text != nullptr ? 1u : 0u);
+            if (u.text != nullptr) {
+                EXPECT_EQ(ReadText(userAside[0]), u.text);
+                EXPECT_NE(LogText().find(userAside[0].string()), std::string::npos) << "the log tells where it went";
+            }
+        }
+    }
+}
+
+TEST_F(GameStateFileTest, AFileWithoutARootElementIsUnreadableNeverACrash)
+{
+    const char* const noRoot = "<?xml version='1.0'?>\n<!-- nothing but a comment -->\n";
     struct Case {
         const char* what;
-        const char* backup; // nullptr: none
-        bool annIsBack;
+        const char* defaultFile; // nullptr: none
+        const char* userFile; // nullptr: none
+        const char* linksFile; // nullptr: none
+        const char* logged;
+        size_t profiles;
     } cases[] = {
-        { "good backup", "<AqnState version='1'><Profiles><Player name='Ann'/></Profiles></AqnState>", true },
-        { "backup of another version",
-            "<AqnState version='0'><Profiles><Player name='Ann'/></Profiles></AqnState>", false },
-        { "damaged backup", "<AqnState version='1'><Profiles>", false },
-        { "no backup", nullptr, false },
+        { "default", noRoot, kFullUserFile, nullptr, "Can't load GameInfoDefault.xml", 2 },
+        { "user file with no default", nullptr, noRoot, nullptr, "Can't load existing user GameInfo.xml", 0 },
+        { "user file", kDefaultFile, noRoot, nullptr, "Can't load existing user GameInfo.xml", 0 },
+        { "links file", kDefaultFile, kFullUserFile, noRoot, "klv_links.xml", 2 },
     };
     for (const Case& c : cases) {
-        WriteDefault();
-        WriteUser(broken);
-        fs::remove(data / "GameInfo.xml.bak");
-        if (c.backup != nullptr) {
-            WriteText(data / "GameInfo.xml.bak", c.backup);
+        SCOPED_TRACE(c.what);
+        fs::remove(work / "GameInfoDefault.xml");
+        fs::remove(UserFile());
+        fs::remove(root / "screenbranding/advertisement/klv_links.xml");
+        if (c.defaultFile != nullptr) {
+            WriteDefault(c.defaultFile);
         }
+        if (c.userFile != nullptr) {
+            WriteUser(c.userFile);
+        }
+        if (c.linksFile != nullptr) {
+            WriteText(root / "screenbranding/advertisement/klv_links.xml", c.linksFile);
+        }
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
         auto info = Loaded();
-        EXPECT_EQ(info->profiles.count("Ann"), c.annIsBack ? 1u : 0u) << c.what;
-        EXPECT_STREQ(SavedRoot()->Attribute("version"), "1") << c.what;
-        const std::vector<fs::path> aside = SetAside("unreadable");
-        ASSERT_EQ(aside.size(), 1u) << c.what;
-        EXPECT_NE(LogText().find(aside[0].string()), std::string::npos) << "the log tells where it went";
-        EXPECT_EQ(ReadText(aside[0]), broken) << c.what;
-        fs::remove(aside[0]);
+        EXPECT_EQ(info->profiles.size(), c.profiles);
+        const std::string log = LogText();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find("holds no root element"), std::string::npos) << log;
+        EXPECT_TRUE(advertisingLinks.empty());
     }
 }
 
@@ -401,14 +479,110 @@ TEST_F(GameStateFileTest, MissingSectionsKeepTheirDefaultsAndNoProfileIsDropped)
     info->musicVolume = 17;
     info->hiScores.push_back(HiScoresElem());
     info->LoadGameState();
-    EXPECT_EQ(info->profiles.size(), 4u);
-    EXPECT_EQ(info->profiles.at("Ann").score, 5) << "the first of two equal names stays";
+    EXPECT_EQ(info->profiles.size(), 5u);
+    EXPECT_EQ(info->profiles.at("Ann").score, 5) << "the first of two equal names keeps it";
+    EXPECT_EQ(info->profiles.at("Ann 2").score, 6) << "the second is kept under a free name";
+    EXPECT_NE(LogText().find("a second player named \"Ann\" is kept as \"Ann 2\""), std::string::npos)
+        << LogText();
     EXPECT_EQ(info->profiles.count("Bo"), 1u);
     EXPECT_EQ(info->profiles.count("Cy"), 1u);
     EXPECT_EQ(info->profiles.count(""), 1u);
     EXPECT_EQ(info->activePlayerName, "Bo");
     EXPECT_EQ(info->musicVolume, 17);
     EXPECT_TRUE(info->hiScores.empty());
+}
+
+TEST_F(GameStateFileTest, ProfilesOfRepeatedNamesAreAllSaved)
+{
+    WriteDefault();
+    WriteUser("<AqnState version='1'><Profiles>"
+              "<Player name='Ann' score='1'/><Player name='Ann' score='2'/><Player name='Ann 2' score='3'/>"
+              "<Player name='Ann' score='4'/>"
+              "</Profiles><ActivePlayer name='Ann'/></AqnState>");
+    auto first = Loaded();
+    auto info = SavedAndReloaded(*first);
+    std::map<std::string, int> scores;
+    for (const auto& entry : info->profiles) {
+        EXPECT_EQ(entry.first, entry.second.name);
+        scores[entry.first] = entry.second.score;
+    }
+    EXPECT_EQ(scores, (std::map<std::string, int> { { "Ann", 1 }, { "Ann 2", 2 }, { "Ann 2 2", 3 }, { "Ann 3", 4 } }));
+}
+
+TEST_F(GameStateFileTest, AnActivePlayerWithoutAProfileFallsToTheFirstProfile)
+{
+    struct Case {
+        const char* what;
+        const char* body;
+        const char* active;
+        bool logged;
+    } cases[] = {
+        { "a profile's name", "<Profiles><Player name='Bo'/><Player name='Cy'/></Profiles><ActivePlayer name='Cy'/>",
+            "Cy", false },
+        { "no profile's name", "<Profiles><Player name='Bo'/><Player name='Cy'/></Profiles><ActivePlayer name='Zed'/>",
+            "Bo", true },
+        { "no element", "<Profiles><Player name='Bo'/><Player name='Cy'/></Profiles>", "Bo", true },
+        { "no name", "<Profiles><Player name='Bo'/></Profiles><ActivePlayer/>", "Bo", true },
+        // As on a first start: the start script makes the first player.
+        { "no profile at all", "<Profiles/><ActivePlayer name='Zed'/>", "", true },
+        { "a first start", "<Profiles/><ActivePlayer name=''/>", "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDefault();
+        WriteUser(std::string("<AqnState version='1'>") + c.body + "</AqnState>");
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        auto info = Loaded();
+        EXPECT_EQ(info->activePlayerName, c.active);
+        EXPECT_EQ(LogText().find("the active player is") != std::string::npos, c.logged) << LogText();
+        if (info->NoPlayers()) {
+            continue;
+        }
+        // What the active player makes is kept.
+        info->setScore(777);
+        auto again = SavedAndReloaded(*info);
+        EXPECT_EQ(again->activePlayerName, c.active);
+        EXPECT_EQ(again->profiles.at(c.active).score, 777);
+    }
+}
+
+TEST_F(GameStateFileTest, HiScoresAreReadBestFirstAndCutToTheirLength)
+{
+    WriteDefault();
+    std::string unsorted = "<AqnState version='1'><HiScores>";
+    // 12 entries, scores 10, 120, 30, 140, ..., uids 1..12.
+    for (int i = 1; i <= 12; ++i) {
+        const int score = i % 2 == 0 ? 100 + 10 * i : 10 * i;
+        unsorted += "<HiScoresElem name='P" + std::to_string(i) + "' score='" + std::to_string(score) + "' uid='"
+            + std::to_string(i) + "' cycle='1'/>";
+    }
+    unsorted += "<HiScoresElem name='Tie' score='220' uid='13' cycle='1'/></HiScores></AqnState>";
+    struct Case {
+        std::string file;
+        std::vector<int> scores;
+        bool logged;
+    } cases[] = {
+        { unsorted, { 220, 220, 200, 180, 160, 140, 120, 110, 90, 70 }, true },
+        { "<AqnState version='1'><HiScores><HiScoresElem score='9' uid='1' cycle='1'/>"
+          "<HiScoresElem score='9' uid='2' cycle='1'/><HiScoresElem score='3' uid='3' cycle='1'/></HiScores></AqnState>",
+            { 9, 9, 3 }, false },
+    };
+    for (const Case& c : cases) {
+        WriteUser(c.file);
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        auto info = Loaded();
+        std::vector<int> scores;
+        for (const HiScoresElem& entry : info->hiScores) {
+            scores.push_back(entry.score);
+        }
+        EXPECT_EQ(scores, c.scores);
+        EXPECT_EQ(LogText().find("hi-scores") != std::string::npos, c.logged) << LogText();
+    }
+    // Equal scores keep the order of the file.
+    WriteUser(unsorted);
+    auto info = Loaded();
+    EXPECT_EQ(info->hiScores[0].name, "P12");
+    EXPECT_EQ(info->hiScores[1].name, "Tie");
 }
 
 TEST_F(GameStateFileTest, ALoadThatFailsStillLetsTheGameSave)

@@ -143,7 +143,8 @@ TEST_F(GameplayConstTest, MalformedNumbersReadAsZero)
 
 TEST_F(GameplayConstTest, AFileThatDoesNotLoadIsReportedAndChangesNothing)
 {
-    for (const char* text : { static_cast<const char*>(nullptr), "<Gameplay><TimeBonus value='1'>" }) {
+    for (const char* text : { static_cast<const char*>(nullptr), "<Gameplay><TimeBonus value='1'>",
+             "<?xml version='1.0'?><!-- no element -->" }) {
         fs::remove(work / "GameplayConst.xml");
         if (text != nullptr) {
             Write(text);

@@ -91,7 +91,9 @@ TEST_F(ISpyConstantsTest, AMissingFileOrSectionGivesNoConstantsAndIsReported)
     } cases[] = {
         { "Missing.xml", "Common", "Missing.xml" },
         { "GameplayConst.xml", "Altar", "no section Altar" },
+        { "NoRoot.xml", "Common", "NoRoot.xml holds no root element" },
     };
+    WriteText(work / "NoRoot.xml", "<?xml version='1.0'?><!-- no element -->");
     for (const Case& c : cases) {
         const ISpyConstants constants(Constants(), c.file, c.section);
         EXPECT_EQ(constants.constants.size(), 2u) << "the element's constants stay";

@@ -116,20 +116,32 @@ TEST_F(LevelListTest, BonusBoxesKeepTheirAchiveAndAnEmptyBoxCounts)
     EXPECT_TRUE(info->stages.empty());
 }
 
-TEST_F(LevelListTest, AMissingOrBrokenFileEmptiesItsListWithoutALogLine)
+TEST_F(LevelListTest, AMissingFileEmptiesItsListQuietlyAndAnUnreadableOneIsLogged)
 {
-    WriteLists();
-    info->LoadLevelLists();
-    ASSERT_FALSE(info->stages.empty());
-    ASSERT_FALSE(info->bonusBoxes.empty());
-    const std::string logBefore = LogText();
-
-    fs::remove(work / "LevelList.xml");
-    WriteText(work / "BonusLevelList.xml", "<Boxes><Box></Boxes>");
-    info->LoadLevelLists();
-    EXPECT_TRUE(info->stages.empty());
-    EXPECT_TRUE(info->bonusBoxes.empty());
-    EXPECT_EQ(LogText(), logBefore);
+    struct Case {
+        const char* what;
+        const char* bonusList; // nullptr: no file
+        bool logged;
+    } cases[] = {
+        { "missing", nullptr, false },
+        { "broken", "<Boxes><Box></Boxes>", true },
+        { "no root element", "<?xml version='1.0'?><!-- no boxes -->", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLists();
+        info->LoadLevelLists();
+        ASSERT_FALSE(info->bonusBoxes.empty());
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        fs::remove(work / "BonusLevelList.xml");
+        if (c.bonusList != nullptr) {
+            WriteText(work / "BonusLevelList.xml", c.bonusList);
+        }
+        info->LoadLevelLists();
+        EXPECT_TRUE(info->bonusBoxes.empty());
+        EXPECT_EQ(info->stages.size(), 2u);
+        EXPECT_EQ(LogText().find("Can't load BonusLevelList.xml") != std::string::npos, c.logged) << LogText();
+    }
 
     // Loading again does not add to what is there.
     WriteLists();

@@ -83,9 +83,15 @@ TEST_F(LevelMapTest, AFileThatDoesNotLoadKeepsThePreviousLevels)
     info->LoadLevelMap();
     EXPECT_EQ(info->levelParams.size(), 3u);
 
-    WriteText(work / "level.xml", "<LevelMap><Level name='x'></LevelMap>");
-    info->LoadLevelMap();
-    EXPECT_EQ(info->levelParams.size(), 3u);
+    EXPECT_EQ(LogText().find("level.xml"), std::string::npos) << "a missing map is no error";
+
+    for (const char* unreadable : { "<LevelMap><Level name='x'></LevelMap>", "<?xml version='1.0'?><!-- none -->" }) {
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        WriteText(work / "level.xml", unreadable);
+        info->LoadLevelMap();
+        EXPECT_EQ(info->levelParams.size(), 3u) << unreadable;
+        EXPECT_NE(LogText().find("Can't load level.xml"), std::string::npos) << unreadable;
+    }
 
     // A file that loads replaces the levels.
     WriteText(work / "level.xml", "<LevelMap><Level name='only'/></LevelMap>");
@@ -104,14 +110,16 @@ TEST_F(LevelMapTest, TheMusicListHasOneEmptyEntryPerStage)
         const char* file; // null: no file
         size_t entries;
         bool logged;
+        bool unreadable;
     } cases[] = {
         { "<Sounds><Track name='a'/><MusicInfo><Note/><Stage startMusic='x' mainMusicDelay='3'/>"
           "<Stage/><Country/></MusicInfo></Sounds>",
-            3, false },
-        { "<Sounds><MusicInfo/></Sounds>", 0, false },
-        { "<Sounds><Stage/></Sounds>", 0, true },
-        { "<Sounds><MusicInfo>", 0, false },
-        { nullptr, 0, false },
+            3, false, false },
+        { "<Sounds><MusicInfo/></Sounds>", 0, false, false },
+        { "<Sounds><Stage/></Sounds>", 0, true, false },
+        { "<Sounds><MusicInfo>", 0, false, true },
+        { "<?xml version='1.0'?><!-- no element -->", 0, false, true },
+        { nullptr, 0, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file != nullptr ? c.file : "no file");
@@ -130,7 +138,8 @@ TEST_F(LevelMapTest, TheMusicListHasOneEmptyEntryPerStage)
             EXPECT_EQ(entry.startFadeSpeed, 0.0f);
             EXPECT_EQ(entry.mainFadeSpeed, 0.0f);
         }
-        EXPECT_EQ(LogText().find("MusicInfo") != std::string::npos, c.logged);
+        EXPECT_EQ(LogText().find("missing element MusicInfo") != std::string::npos, c.logged);
+        EXPECT_EQ(LogText().find("Can't load Music.xml") != std::string::npos, c.unreadable);
     }
 }
 

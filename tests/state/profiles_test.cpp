@@ -462,13 +462,14 @@ TEST_F(RenameTest, ANameAnotherPlayerHasIsRefusedAndNothingIsLost)
     EXPECT_EQ(reloaded->getName(), "Bo");
 }
 
-TEST_F(RenameTest, ASelectionNoProfileHasIsSavedAsItIs)
+TEST_F(RenameTest, ASelectionNoProfileHasIsSavedAsItIsAndLoadsAsAFirstStart)
 {
     ASSERT_TRUE(info->AddNewPlayer("Ann"));
     info->DeletePlayer("Ann");
     info->setName("Ghost"); // renames the default record, which is never saved
     auto reloaded = Reloaded();
-    EXPECT_EQ(reloaded->getName(), "Ann");
+    EXPECT_NE(ReadText(data / "GameInfo.xml").find("<ActivePlayer name=\"Ann\"/>"), std::string::npos);
+    EXPECT_EQ(reloaded->getName(), "") << "no profile: the start script makes the first";
     EXPECT_TRUE(reloaded->NoPlayers());
 }
 

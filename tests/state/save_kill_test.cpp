@@ -9,6 +9,7 @@
 #include <tinyxml2.h>
 
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <random>
 #include <set>
@@ -23,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 const int kProfiles = 50;
 const int kKills = 40;
+const int kRestoreKills = 20;
 
 std::set<std::string> ProfileNamesIn(const fs::path& file)
 {
@@ -46,22 +48,63 @@ bool ReadByte(int fd)
     return ::read(fd, &byte, 1) == 1;
 }
 
-class SaveKillTest : public TempFolderTest { };
+class SaveKillTest : public TempFolderTest {
+protected:
+    // Loads the default and gives the state many profiles with some weight
+    // each; their names.
+    std::set<std::string> AddProfiles(GameInfo& info)
+    {
+        WriteText(work / "GameInfoDefault.xml", kDefaultFile);
+        info.LoadGameState();
+        std::set<std::string> names;
+        for (int i = 0; i < kProfiles; ++i) {
+            const std::string name = "Player " + std::to_string(i);
+            PlayerInfo record(name);
+            record.shownHints = { "TipA", "TipB", "TipC" };
+            record.artefactsFound.assign(20, "Artefact" + std::to_string(i));
+            info.profiles.emplace(name, record);
+            names.insert(name);
+        }
+        return names;
+    }
+
+    // Runs the step over and over in a child process and kills it at a random
+    // instant of one run of the step.
+    void KillDuring(const std::function<void()>& step, std::mt19937& random)
+    {
+        std::uniform_real_distribution<double> share(0.0, 1.0);
+        int steps[2];
+        ASSERT_EQ(pipe(steps), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(steps[0]);
+            for (;;) {
+                step();
+                if (::write(steps[1], "s", 1) != 1) {
+                    _exit(1);
+                }
+            }
+        }
+        ::close(steps[1]);
+        // Time one whole step, then strike at a random point of the next one.
+        ASSERT_TRUE(ReadByte(steps[0]));
+        const Clock::time_point start = Clock::now();
+        ASSERT_TRUE(ReadByte(steps[0]));
+        const Clock::duration oneStep = Clock::now() - start;
+        std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(oneStep * share(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ::close(steps[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+};
 
 TEST_F(SaveKillTest, AKilledSaveNeverLeavesABrokenFile)
 {
-    WriteText(work / "GameInfoDefault.xml", kDefaultFile);
     GameInfo info;
-    info.LoadGameState();
-    std::set<std::string> expected;
-    for (int i = 0; i < kProfiles; ++i) {
-        const std::string name = "Player " + std::to_string(i);
-        PlayerInfo record(name);
-        record.shownHints = { "TipA", "TipB", "TipC" };
-        record.artefactsFound.assign(20, "Artefact" + std::to_string(i));
-        info.profiles.emplace(name, record);
-        expected.insert(name);
-    }
+    const std::set<std::string> expected = AddProfiles(info);
     info.saveEnabled = true;
     // Twice, so that the backup holds the profiles too.
     info.SaveGameState();
@@ -70,36 +113,17 @@ TEST_F(SaveKillTest, AKilledSaveNeverLeavesABrokenFile)
     ASSERT_EQ(ProfileNamesIn(file), expected);
 
     std::mt19937 random(1234);
-    std::uniform_real_distribution<double> share(0.0, 1.0);
     for (int kill = 0; kill < kKills; ++kill) {
-        int saves[2];
-        ASSERT_EQ(pipe(saves), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(saves[0]);
-            for (;;) {
+        KillDuring(
+            [&info] {
                 // Each save differs from the last, so every write has work to do.
                 info.profiles.begin()->second.score += 1;
                 info.SaveGameState();
-                if (::write(saves[1], "s", 1) != 1) {
-                    _exit(1);
-                }
-            }
+            },
+            random);
+        if (HasFatalFailure()) {
+            return;
         }
-        ::close(saves[1]);
-        // Time one whole save, then strike at a random point of the next one.
-        ASSERT_TRUE(ReadByte(saves[0]));
-        const Clock::time_point start = Clock::now();
-        ASSERT_TRUE(ReadByte(saves[0]));
-        const Clock::duration oneSave = Clock::now() - start;
-        std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(oneSave * share(random)));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ::close(saves[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
-
         ASSERT_EQ(ProfileNamesIn(file), expected) << "after kill " << kill;
         ASSERT_EQ(ProfileNamesIn(data / "GameInfo.xml.bak"), expected) << "backup after kill " << kill;
     }
@@ -108,6 +132,54 @@ TEST_F(SaveKillTest, AKilledSaveNeverLeavesABrokenFile)
     GameInfo next;
     next.LoadGameState();
     EXPECT_EQ(next.profiles.size(), static_cast<size_t>(kProfiles));
+}
+
+TEST_F(SaveKillTest, AKillWhileTheBackupIsBroughtBackLosesNothing)
+{
+    std::set<std::string> expected;
+    {
+        GameInfo info;
+        expected = AddProfiles(info);
+        info.saveEnabled = true;
+        info.SaveGameState();
+        info.SaveGameState();
+    }
+    const fs::path file = data / "GameInfo.xml";
+    const fs::path backup = data / "GameInfo.xml.bak";
+    const std::string backupText = ReadText(backup);
+    ASSERT_EQ(ProfileNamesIn(backup), expected);
+
+    std::mt19937 random(4321);
+    for (int kill = 0; kill < kRestoreKills; ++kill) {
+        // The user file gone, or unreadable, at every start of the child.
+        const bool unreadable = kill % 2 == 1;
+        KillDuring(
+            [&] {
+                for (const fs::path& aside : FilesStartingWith(data, "GameInfo.xml.unreadable-")) {
+                    fs::remove(aside);
+                }
+                if (unreadable) {
+                    WriteText(file, "<AqnState version=\"1\"><Profiles>");
+                } else {
+                    fs::remove(file);
+                }
+                GameInfo start;
+                start.LoadGameState();
+            },
+            random);
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The next start has the progress, and the backup is untouched.
+        GameInfo next;
+        next.LoadGameState();
+        std::set<std::string> names;
+        for (const auto& entry : next.profiles) {
+            names.insert(entry.first);
+        }
+        ASSERT_EQ(names, expected) << "after kill " << kill;
+        ASSERT_EQ(ReadText(backup), backupText) << "backup after kill " << kill;
+    }
 }
 
 } // namespace

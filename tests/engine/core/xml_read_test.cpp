@@ -1,5 +1,7 @@
 #include "engine/core/xml_read.h"
 
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -91,6 +93,40 @@ TEST_F(XmlReadTest, MissingAttributeLeavesTargetUnchanged)
     // A missing element behaves like a missing attribute.
     EXPECT_FALSE(ReadXmlInt(nullptr, "i", i));
     EXPECT_EQ(i, 5);
+}
+
+TEST(LoadXmlFileTest, AFileWithoutARootElementIsNoDocument)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Valid());
+    struct Case {
+        const char* what;
+        const char* text; // nullptr: no file
+        bool loads;
+        bool missing;
+    } cases[] = {
+        { "a root", "<?xml version='1.0'?><Root/>", true, false },
+        { "declaration and comment only", "<?xml version='1.0'?><!-- nothing -->", false, false },
+        { "comment only", "<!-- nothing -->", false, false },
+        { "broken", "<Root>", false, false },
+        { "empty", "", false, false },
+        { "no file", nullptr, false, true },
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder / "file.xml";
+        std::filesystem::remove(path);
+        if (c.text != nullptr) {
+            WriteWholeFile(path, c.text);
+        }
+        tinyxml2::XMLDocument document;
+        std::string error;
+        EXPECT_EQ(LoadXmlFile(document, path, error), c.loads) << c.what;
+        EXPECT_EQ(error.empty(), c.loads) << c.what << ": " << error;
+        EXPECT_EQ(document.ErrorID() == tinyxml2::XML_ERROR_FILE_NOT_FOUND, c.missing) << c.what;
+        if (c.loads) {
+            EXPECT_STREQ(document.RootElement()->Name(), "Root");
+        }
+    }
 }
 
 } // namespace

@@ -229,6 +229,7 @@ TEST_F(ArtefactPanelTest, TheAltarTakesItsCellsFromTheWantedFile)
     const Case broken[] = {
         { R"(<ElementsWanted file="missing.xml"/>)", nullptr },
         { R"(<ElementsWanted file="broken.xml"/>)", "<Elements><element x=" },
+        { R"(<ElementsWanted file="broken.xml"/>)", "<?xml version='1.0'?><!-- no element -->" },
         { "", nullptr },
     };
     for (const Case& c : broken) {
@@ -240,7 +241,10 @@ TEST_F(ArtefactPanelTest, TheAltarTakesItsCellsFromTheWantedFile)
         altar->FillForAltar();
         EXPECT_EQ(altar->GetCellCount(), 0);
         const Lines errors = TakeErrorLines();
-        EXPECT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+        ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+        if (c.file != nullptr) {
+            EXPECT_NE(errors[0].find("broken.xml"), std::string::npos) << errors[0];
+        }
     }
 }
 
