@@ -1,9 +1,9 @@
 #include "game/application.h"
 
+#include "artefacts/artefact_catalogue.h"
 #include "effects/effect_observer.h"
 #include "effects/particle_manager.h"
 #include "effects/rain.h"
-#include "effects/screensaver_links.h"
 #include "engine/core/conversions.h"
 #include "engine/core/math_utils.h"
 #include "engine/core/xml_read.h"
@@ -20,7 +20,10 @@
 #include "engine/system/settings.h"
 #include "engine/system/time_scale.h"
 #include "game/cursor.h"
+#include "game/factory_types.h"
 #include "game/input_state.h"
+#include "game/screensaver_links.h"
+#include "game/script_bindings.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
@@ -37,7 +40,6 @@
 #include "platform/message_box.h"
 #include "platform/screensaver_settings.h"
 #include "screens/loading_screen.h"
-#include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 
 #include <tinyxml2.h>
@@ -292,7 +294,7 @@ void Application::Init(bool fullScreen)
 
     RegisterFactoryTypes();
     Script::CreateState();
-    Script::RegisterBindings();
+    Script::RegisterProgramBindings();
 
     m_decodeBuffers = std::make_unique<OwnedDecodeBuffers>();
     ImageLoader::SetDecodeBuffers(m_decodeBuffers->View());

@@ -94,6 +94,3 @@ using ControllerFactory = VarlistObjectFactory<IController>;
 extern ControllerFactory controllerFactory;
 extern WidgetFactory widgetFactory;
 
-// Fills both registries with every controller and widget type of the game;
-// called once at start-up, before the Lua state exists.
-void RegisterFactoryTypes();

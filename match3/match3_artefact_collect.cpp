@@ -2,6 +2,9 @@
 // chips and money bags fly to their slots, artefact pieces to their places
 // in the artefact's picture; the last piece wins the level, and the whole
 // artefact is collected and sent to the artefact panel.
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_picture.h"
+#include "artefacts/assembling_grid.h"
 #include "effects/game_effect.h"
 #include "effects/letter_text.h"
 #include "effects/particle_effect.h"
@@ -14,9 +17,6 @@
 #include "match3/artefact_collecting.h"
 #include "match3/match3_field.h"
 #include "match3/reward_movers_field.h"
-#include "state/artefacts/artefact_catalogue.h"
-#include "state/artefacts/artefact_picture.h"
-#include "state/artefacts/assembling_grid.h"
 #include "state/game_info.h"
 
 #include <algorithm>

@@ -1,6 +1,10 @@
 // The drawing of the match-3 field.
 #include "match3/match3_field.h"
 
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_panel.h"
+#include "artefacts/artefact_picture.h"
+#include "artefacts/assembling_grid.h"
 #include "effects/game_effect.h"
 #include "effects/round_caption.h"
 #include "engine/core/math_utils.h"
@@ -12,10 +16,6 @@
 #include "gui/controls/hint_window.h"
 #include "match3/field_drawing.h"
 #include "match3/match3_shared.h"
-#include "state/artefacts/artefact_catalogue.h"
-#include "state/artefacts/artefact_panel.h"
-#include "state/artefacts/artefact_picture.h"
-#include "state/artefacts/assembling_grid.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "artefacts/assembling_services.h"
 #include "effects/effect_observer.h"
 #include "effects/field_effects.h"
 #include "effects/reward_movers.h"
@@ -13,7 +14,6 @@
 #include "match3/match3_game_state.h"
 #include "match3/time_bar.h"
 #include "match3/time_effects.h"
-#include "state/artefacts/assembling_services.h"
 #include "state/player_info.h"
 
 #include <deque>

@@ -1,6 +1,8 @@
 // The field's frame, its mouse handling and the tutorials of its queue.
 #include "match3/match3_field.h"
 
+#include "artefacts/artefact_panel.h"
+#include "artefacts/assembling_grid.h"
 #include "effects/game_effect.h"
 #include "effects/particle_effect.h"
 #include "effects/round_caption.h"
@@ -13,8 +15,6 @@
 #include "gui/screen.h"
 #include "gui/text_table.h"
 #include "match3/match3_layout.h"
-#include "state/artefacts/artefact_panel.h"
-#include "state/artefacts/assembling_grid.h"
 #include "state/game_info.h"
 
 #include <algorithm>

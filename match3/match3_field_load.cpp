@@ -3,16 +3,16 @@
 // tutorials the level's features call for.
 #include "match3/match3_field.h"
 
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_panel.h"
+#include "artefacts/artefact_picture.h"
+#include "artefacts/assembling_grid.h"
 #include "engine/core/conversions.h"
 #include "engine/system/log.h"
 #include "gui/controls/hint_window.h"
 #include "gui/layer_services.h"
 #include "gui/text_table.h"
 #include "match3/level_data.h"
-#include "state/artefacts/artefact_catalogue.h"
-#include "state/artefacts/artefact_panel.h"
-#include "state/artefacts/assembling_grid.h"
-#include "state/artefacts/artefact_picture.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 

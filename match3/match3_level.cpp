@@ -2,6 +2,9 @@
 // won and lost ends with the results they write into the game state, the
 // texts and effects shown at the end, and the timed hand-over to the
 // statistics screen or to the lose-a-life dialog.
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_picture.h"
+#include "artefacts/assembling_grid.h"
 #include "effects/field_effects.h"
 #include "effects/game_effect.h"
 #include "effects/letter_text.h"
@@ -21,10 +24,7 @@
 #include "gui/timed_action_queue.h"
 #include "match3/artefact_collecting.h"
 #include "match3/match3_field.h"
-#include "screens/music_volume_controller.h"
-#include "state/artefacts/artefact_catalogue.h"
-#include "state/artefacts/artefact_picture.h"
-#include "state/artefacts/assembling_grid.h"
+#include "match3/music_volume_controller.h"
 #include "state/game_info.h"
 
 namespace {

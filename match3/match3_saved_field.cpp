@@ -1,13 +1,13 @@
 // The field left in the middle of a level and continued later: what
 // "SaveGame" writes into the player's record and how "LoadGame" then
 // "LoadLevel" rebuild the field from it.
+#include "artefacts/artefact_catalogue.h"
 #include "engine/core/conversions.h"
 #include "engine/core/math_utils.h"
 #include "engine/system/log.h"
 #include "match3/match3_field.h"
 #include "match3/saved_field.h"
-#include "screens/store_prices.h"
-#include "state/artefacts/artefact_catalogue.h"
+#include "match3/store_prices.h"
 #include "state/game_info.h"
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "match3/reward_movers_field.h"
 
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_picture.h"
 #include "effects/letter_text.h"
 #include "effects/particle_effect.h"
 #include "engine/core/math_utils.h"
@@ -9,8 +11,6 @@
 #include "gui/controls/control_services.h"
 #include "gui/message.h"
 #include "match3/match3_field.h"
-#include "state/artefacts/artefact_catalogue.h"
-#include "state/artefacts/artefact_picture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,7 @@
 //    that loading decodes no pixel.
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+#include "artefacts/artefact_catalogue.h"
 #include "bench/artefacts/bench_png.h"
 #include "bench/render/bench_files.h"
 #include "bench/render/offscreen_bench.h"
@@ -18,7 +19,6 @@
 #include "engine/render/image_size_cache.h"
 #include "engine/render/render_device.h"
 #include "engine/resources/resource_manager.h"
-#include "state/artefacts/artefact_catalogue.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>

@@ -12,6 +12,10 @@
 // with time.
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_panel.h"
+#include "artefacts/assembling_grid.h"
+#include "artefacts/ispy_artefact_assembling.h"
 #include "bench/artefacts/bench_png.h"
 #include "bench/render/bench_files.h"
 #include "bench/render/offscreen_bench.h"
@@ -19,10 +23,6 @@
 #include "engine/render/image_loader.h"
 #include "engine/render/image_record.h"
 #include "engine/resources/resource_manager.h"
-#include "state/artefacts/artefact_catalogue.h"
-#include "state/artefacts/artefact_panel.h"
-#include "state/artefacts/assembling_grid.h"
-#include "state/artefacts/ispy_artefact_assembling.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 

@@ -6,6 +6,7 @@
 // its work: its progress is put back before every pass, so it never ends.
 #include "bench/render/bench_files.h"
 #include "effects/slide_transitions.h"
+#include "game/factory_types.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "gui/screen.h"

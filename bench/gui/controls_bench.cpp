@@ -20,6 +20,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/rich_text.h"
 #include "engine/render/texture.h"
+#include "game/factory_types.h"
 #include "gui/controls/smooth_button.h"
 #include "gui/factories.h"
 #include "gui/layer.h"

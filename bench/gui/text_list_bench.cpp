@@ -12,6 +12,7 @@
 #include "engine/render/image_record.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
+#include "game/factory_types.h"
 #include "gui/controller_manager.h"
 #include "gui/controls/text_list.h"
 #include "gui/factories.h"

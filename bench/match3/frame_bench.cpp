@@ -13,6 +13,7 @@
 //
 // Runs on the built sample data, headless on SDL's offscreen driver unless
 // SDL_VIDEODRIVER says otherwise.
+#include "artefacts/artefact_catalogue.h"
 #include "bench/render/offscreen_bench.h"
 #include "effects/chip_destroyers.h"
 #include "effects/effect_observer.h"
@@ -25,7 +26,6 @@
 #include "gui/layer_services.h"
 #include "gui/timed_action_queue.h"
 #include "match3/match3_field.h"
-#include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // microsecond per kernel pass.
 #include "engine/sound/sound_system.h"
 #include "gui/debug_values.h"
-#include "screens/music_volume_controller.h"
+#include "match3/music_volume_controller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,7 +16,6 @@ void RegisterBindings()
     RegisterValueClasses(state);
     RegisterMessageClasses(state);
     RegisterScreenClasses(state);
-    RegisterEffectClass(state);
     RegisterControllerClasses(state);
     RegisterFreeFunctions(state);
     RegisterSoundAndQueueClasses(state);

@@ -17,8 +17,9 @@ namespace Script {
 // host. Nothing else is opened: scripts have no table, io, os, package or
 // debug library. A state that exists already is kept.
 void CreateState();
-// Registers the classes, functions and global objects that scripts see;
-// once, right after CreateState.
+// Registers the GUI's classes, functions and global objects, and those of
+// the layers below it; once, right after CreateState. The program registers
+// the classes above the GUI too (game/script_bindings.h).
 void RegisterBindings();
 // The program keeps its state for the whole run; tests and tools that want
 // a fresh one close the old one first.

@@ -13,8 +13,6 @@ void RegisterValueClasses(lua_State* state);
 void RegisterMessageClasses(lua_State* state);
 // "ScreenImpl", "GUIManager", "Layer" and "Widget".
 void RegisterScreenClasses(lua_State* state);
-// "Effect", the handle of a running particle effect.
-void RegisterEffectClass(lua_State* state);
 // "ControllerManager", "TControllerFactory" and "IController".
 void RegisterControllerClasses(lua_State* state);
 // The free functions of the program.

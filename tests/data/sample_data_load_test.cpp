@@ -7,8 +7,11 @@
 #include "tests/data/sample_data_support.h"
 #include "tests/engine/render/fake_gfx_device.h"
 
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_panel.h"
+#include "artefacts/assembling_grid.h"
+#include "artefacts/ispy_artefact_assembling.h"
 #include "effects/particle_manager.h"
-#include "effects/screensaver_links.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
@@ -16,6 +19,9 @@
 #include "engine/sound/sound_system.h"
 #include "engine/system/settings.h"
 #include "game/cursor.h"
+#include "game/factory_types.h"
+#include "game/screensaver_links.h"
+#include "game/script_bindings.h"
 #include "gui/controller_manager.h"
 #include "gui/controls/text_button.h"
 #include "gui/controls/text_list.h"
@@ -34,10 +40,6 @@
 #include "match3/match3_shared.h"
 #include "platform/audio_openal.h"
 #include "platform/screensaver_settings.h"
-#include "state/artefacts/artefact_catalogue.h"
-#include "state/artefacts/artefact_panel.h"
-#include "state/artefacts/assembling_grid.h"
-#include "state/artefacts/ispy_artefact_assembling.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 #include "tests/support/build_paths.h"
@@ -470,7 +472,7 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
     g_layerPictures = &manager;
     GUI::SetLayerTextureLookup(LayerPicture);
     Script::CreateState();
-    Script::RegisterBindings();
+    Script::RegisterProgramBindings();
     {
         Core::GUIManager gui;
         for (const std::string& file : references.textFiles) {
@@ -638,7 +640,7 @@ TEST_F(ResourceLoadTest, TheScreensaverShowsTheStageBackgroundsChosen)
     Core::g_resourceManager.LoadResource("Common.xml");
     GUI::SetLayerTextureLookup(ProgramPicture);
     Script::CreateState();
-    Script::RegisterBindings();
+    Script::RegisterProgramBindings();
     const std::string activeBefore = gameInfo.activePlayerName;
     const ScreensaverOptions optionsBefore = gameInfo.ssOptions;
     gameInfo.profiles.clear();
@@ -697,7 +699,7 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     Core::g_resourceManager.LoadResource("Common.xml");
     GUI::SetLayerTextureLookup(ProgramPicture);
     Script::CreateState();
-    Script::RegisterBindings();
+    Script::RegisterProgramBindings();
     gameInfo.screenMode = ScreenModeEmpty;
 
     const std::string activeBefore = gameInfo.activePlayerName;
@@ -1127,7 +1129,7 @@ TEST_F(SampleDataLoadTest, KeyMapSnippetsRunThroughTheBindings)
     const bool saveEnabled = gameInfo.saveEnabled;
     gameInfo.saveEnabled = false;
     Script::CreateState();
-    Script::RegisterBindings();
+    Script::RegisterProgramBindings();
     for (const Reference& snippet : references.keyScripts) {
         Script::DoString(snippet.name);
         EXPECT_TRUE(ErrorLines().empty()) << snippet.from << ": " << snippet.name << Listed(ErrorLines());

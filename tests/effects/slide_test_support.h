@@ -4,6 +4,7 @@
 // few small layers of probe widgets, for the tests of the slide
 // transitions.
 
+#include "game/factory_types.h"
 #include "gui/controller_manager.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"

@@ -1,5 +1,6 @@
 #include "game/application.h"
 
+#include "artefacts/artefact_catalogue.h"
 #include "effects/particle_manager.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
@@ -13,7 +14,6 @@
 #include "gui/input_router.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
-#include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 
 #include "tests/engine/render/image_test_support.h"

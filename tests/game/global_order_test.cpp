@@ -6,6 +6,7 @@
 // destructor registers it right after it was built, so the order of the
 // registrations is the order of construction, and the reverse order is the
 // one the destructors run in.
+#include "artefacts/artefact_catalogue.h"
 #include "effects/effect_observer.h"
 #include "effects/game_effect.h"
 #include "effects/particle_manager.h"
@@ -30,7 +31,6 @@
 #include "gui/timed_action_queue.h"
 #include "platform/video_system.h"
 #include "screens/screens_layout.h"
-#include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 
 #include "tests/support/temp_folder.h"

@@ -4,6 +4,7 @@
 #include "match3/bonus_panels.h"
 
 #include "effects/game_effect.h"
+#include "game/factory_types.h"
 #include "gui/factories.h"
 #include "gui/message.h"
 #include "gui/message_manager.h"

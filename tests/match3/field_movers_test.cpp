@@ -3,6 +3,9 @@
 // an artefact of the test's own, on the recording device.
 #include "match3/reward_movers_field.h"
 
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_picture.h"
+#include "artefacts/artefact_shared.h"
 #include "effects/effect_observer.h"
 #include "effects/game_effect.h"
 #include "effects/particle_effect.h"
@@ -12,9 +15,6 @@
 #include "engine/resources/strip_animation.h"
 #include "gui/timed_action_queue.h"
 #include "match3/match3_field.h"
-#include "state/artefacts/artefact_catalogue.h"
-#include "state/artefacts/artefact_picture.h"
-#include "state/artefacts/artefact_shared.h"
 #include "tests/engine/render/texture_test_support.h"
 #include "tests/gui/controls/controls_test_support.h"
 #include "tests/match3/field_test_support.h"

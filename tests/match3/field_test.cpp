@@ -1,11 +1,13 @@
 // The match-3 field widget without a device or resources: its level loaders
 // over small level files, its frame, messages, mouse handling and tutorials,
 // with the program's game state on a test player and recorded samples.
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/assembling_grid.h"
 #include "effects/chip_destroyers.h"
 #include "effects/field_effects.h"
 #include "effects/game_effect.h"
-#include "effects/particle_effect.h"
 #include "effects/letter_text.h"
+#include "effects/particle_effect.h"
 #include "effects/sun_effects.h"
 #include "engine/system/settings.h"
 #include "gui/controls/control_services.h"
@@ -15,8 +17,6 @@
 #include "gui/layer.h"
 #include "gui/timed_action_queue.h"
 #include "match3/match3_field.h"
-#include "state/artefacts/artefact_catalogue.h"
-#include "state/artefacts/assembling_grid.h"
 #include "state/game_info.h"
 #include "tests/gui/controls/controls_test_support.h"
 #include "tests/match3/field_test_support.h"

@@ -5,12 +5,12 @@
 // level files in a folder of the test's own, recorded samples, and a board
 // laid out from a board text (tests/match3/match3_test_support.h).
 
+#include "artefacts/artefact_catalogue.h"
 #include "effects/game_effect.h"
 #include "gui/controller_manager.h"
 #include "gui/controls/control_services.h"
 #include "gui/timed_action_queue.h"
 #include "match3/match3_field.h"
-#include "state/artefacts/artefact_catalogue.h"
 #include "state/game_info.h"
 #include "tests/gui/controls/controls_test_support.h"
 #include "tests/match3/match3_test_support.h"

@@ -4,6 +4,8 @@
 // statistics screen or the lose-a-life dialog; the artefact's pieces that
 // leave the field, the last of which wins the level, and the collecting of
 // the whole artefact.
+#include "artefacts/assembling_grid.h"
+#include "artefacts/ispy_artefact_assembling.h"
 #include "effects/field_effects.h"
 #include "effects/game_effect.h"
 #include "effects/letter_text.h"
@@ -16,10 +18,8 @@
 #include "gui/layer.h"
 #include "gui/message_manager.h"
 #include "match3/artefact_collecting.h"
+#include "match3/store_prices.h"
 #include "match3/time_effects.h"
-#include "screens/store_prices.h"
-#include "state/artefacts/assembling_grid.h"
-#include "state/artefacts/ispy_artefact_assembling.h"
 #include "tests/match3/field_test_support.h"
 #include "tests/support/log_lines.h"
 

@@ -3,6 +3,7 @@
 #include "effects/reward_movers.h"
 
 #include "effects/particle_manager.h"
+#include "game/factory_types.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "match3/bonus_panels.h"

@@ -2,6 +2,7 @@
 // context (SDL's offscreen driver).
 #include "gui/controls/smooth_button.h"
 
+#include "game/factory_types.h"
 #include "gui/factories.h"
 #include "tests/engine/render/gl_pixel_support.h"
 #include "tests/gui/controls/controls_test_support.h"

@@ -3,6 +3,7 @@
 #include "engine/render/font.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
+#include "game/factory_types.h"
 #include "gui/controls/control_services.h"
 #include "gui/factories.h"
 #include "gui/layer_services.h"

@@ -1,0 +1,3 @@
+#include "match3/store_prices.h"
+
+int StoreMinPrice = 0;

@@ -1,3 +1,0 @@
-#include "screens/store_prices.h"
-
-int StoreMinPrice = 0;

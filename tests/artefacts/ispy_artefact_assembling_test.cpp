@@ -1,0 +1,527 @@
+// Artefacts being assembled: the timelines of items with and without a
+// panel, the crystal's flight and break-up, the pause, the count, what the
+// items tell the level and the game state, and the grid that lays them out.
+#include "artefacts/ispy_artefact_assembling.h"
+
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_panel.h"
+#include "artefacts/assembling_grid.h"
+#include "artefacts/assembling_services.h"
+#include "engine/core/conversions.h"
+#include "engine/core/math_utils.h"
+#include "engine/render/rich_text.h"
+#include "engine/resources/resource_manager.h"
+#include "gui/factories.h"
+#include "gui/gui_manager.h"
+#include "gui/message.h"
+#include "gui/script/lua_host.h"
+#include "gui/widget.h"
+#include "state/game_info.h"
+
+#include "tests/artefacts/panel_test_support.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using paneltest::Lines;
+using Item = ISpyArtefactAssembling;
+
+Lines g_fieldMessages;
+
+// The level widget of the current layer.
+class RecordingFieldWidget : public Widget {
+public:
+    RecordingFieldWidget(const std::string& name, const tinyxml2::XMLElement*) : Widget(name) {}
+    void AcceptMessage(const Message& message) override { g_fieldMessages.push_back(message.getPublisher()); }
+};
+
+// The owner's effect groups: every call written down, effects numbered from 1.
+class RecordingEffects : public AssemblingEffects {
+public:
+    int CreateEffect(const std::string& group, const std::string& name) override
+    {
+        calls.push_back("create " + group + " " + name);
+        return ++m_last;
+    }
+    void ResetEffect(int effect) override { calls.push_back("reset " + std::to_string(effect)); }
+    void MoveEffect(int effect, const FPoint&) override { moves[effect]++; }
+    void FinishEffect(int effect) override { calls.push_back("finish " + std::to_string(effect)); }
+    bool IsLooping(int) override { return looping; }
+    void KillGroup(const std::string& group) override { calls.push_back("kill " + group); }
+    void DrawGroup(const std::string& group) override { drawn.push_back(group); }
+    Lines Take()
+    {
+        Lines taken;
+        taken.swap(calls);
+        return taken;
+    }
+
+    Lines calls;
+    Lines drawn;
+    std::map<int, int> moves;
+    bool looping = true;
+
+private:
+    int m_last = 0;
+};
+
+class RecordingProcesses : public AssemblingProcesses {
+public:
+    void AddLetterText(const std::string& layer, const Point& at, int kind, std::shared_ptr<RichText> text) override
+    {
+        added.push_back(layer + " " + std::to_string(at.x) + "," + std::to_string(at.y) + " kind "
+            + std::to_string(kind) + (text ? "" : " no text"));
+    }
+    Lines added;
+};
+
+class AssemblingTest : public paneltest::PanelFixture {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        LoadCatalogue({ "A", "B", "C", "D" });
+        g_fieldMessages.clear();
+        Script::CreateState();
+        Script::DoString("function getCurrentLayer() return 'Level' end");
+        widgetFactory.Register({ "RecordingFieldWidget", &CreateWidgetOf<RecordingFieldWidget> });
+        WriteWholeFile("layers.xml",
+            R"(<Layers><Layer name="Level"><Controls><RecordingFieldWidget name="GameField"/></Controls></Layer></Layers>)");
+        Core::guiManager.LoadLayers("layers.xml");
+        TakeErrorLines();
+    }
+    void TearDown() override
+    {
+        Core::guiManager.DeleteLayers();
+        Script::CloseState();
+        PanelFixture::TearDown();
+    }
+
+    std::shared_ptr<const ISpyConstants> ItemConstants()
+    {
+        return Constants(R"(<BackArtefactCompleteTexture value="#Cell"/><BackArtefactIncompleteTexture value="#CellOff"/>
+            <AssemblingCircleShift x="30" y="-20"/><AssemblingCenterPos x="40" y="50"/>
+            <FlyAssembled value="FlyTrail"/><AssemblingCountFont value="count"/>)");
+    }
+
+    // An item of artefact "A" (one piece in the test pictures).
+    std::unique_ptr<Item> MakeItem(int collectMode, int mode, bool centre = false, const std::string& id = "A")
+    {
+        auto item = std::make_unique<Item>(&artefactCatalogue.GetArtefact(id), 100, 200, ItemConstants(), &effects,
+            collectMode, true, true, mode, centre, false);
+        item->SetProcesses(&processes);
+        return item;
+    }
+
+    // A panel of the stage's artefacts "A" to "D", all shown.
+    std::unique_ptr<ArtefactPanel> MakePanel()
+    {
+        SetStage({ "A", "B", "C", "D" }, "ISpy", 1);
+        tinyxml2::XMLDocument owner;
+        owner.Parse(R"(<AssembledArtefacts><pos x="600" y="100"/></AssembledArtefacts>)");
+        auto panel = std::make_unique<ArtefactPanel>(owner.RootElement(), PanelConstants(), false);
+        panel->FillForLevel(false);
+        TakeErrorLines(); // four artefacts for the layout of eight
+        return panel;
+    }
+
+    static void Run(Item& item, float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f) {
+            item.Update(0.05f);
+        }
+    }
+
+    RecordingEffects effects;
+    RecordingProcesses processes;
+};
+
+TEST_F(AssemblingTest, TheLastPieceWithAPanelBurstsThenFliesIntoItsCell)
+{
+    std::unique_ptr<ArtefactPanel> panel = MakePanel();
+    std::unique_ptr<Item> item = MakeItem(1, -1);
+    item->AttachToPanel(panel.get());
+    EXPECT_EQ(item->GetRemaining(), 1);
+    TakeSamples();
+
+    item->AddElement(0, true);
+    EXPECT_EQ(item->GetState(), Item::AssembleEffect);
+    EXPECT_EQ(item->GetRemaining(), 0);
+    EXPECT_EQ(TakeSamples(), (Lines { "artefact_element_flied", "ArtefactCollected" }));
+    PlayerInfo& p = gameInfo.GetPlayerInfo("P");
+    EXPECT_EQ(p.artefactsFound, (std::vector<std::string> { "A" }));
+    EXPECT_EQ(processes.added, (Lines { "Signature 150,195 kind 11" }));
+
+    Run(*item, 3.45f);
+    EXPECT_EQ(item->GetState(), Item::AssembleEffect);
+    Run(*item, 0.1f);
+    EXPECT_EQ(item->GetState(), Item::Fly) << "3.5 s after the last piece";
+    EXPECT_EQ(effects.Take(), (Lines { "create FlyAssembled FlyTrail", "reset 1" }));
+    EXPECT_EQ(TakeSamples(), Lines { "fly_artefact_down" });
+    EXPECT_EQ(panel->FindCell("A")->GetState(), ISpyArtefactAssembled::FadingIn);
+
+    Run(*item, 1.55f);
+    EXPECT_EQ(item->GetState(), Item::Fly);
+    EXPECT_GT(effects.moves[1], 20) << "the trail follows the flight";
+    EXPECT_TRUE(g_fieldMessages.empty());
+    Run(*item, 0.1f);
+    EXPECT_EQ(item->GetState(), Item::Done) << "1.6 s of flight";
+    EXPECT_EQ(g_fieldMessages, Lines { "ArtefactFlied" });
+    EXPECT_EQ(panel->FindCell("A")->GetState(), ISpyArtefactAssembled::Shown);
+    EXPECT_EQ(effects.Take(), Lines { "finish 1" }) << "a looping trail is finished";
+    EXPECT_TRUE(item->IsFinished());
+    EXPECT_TRUE(TakeErrorLines().empty());
+}
+
+TEST_F(AssemblingTest, APieceFoundTwiceCountsOnceAndRecordsWhenAsked)
+{
+    SetStage({ "C" }, "ISpy", 1);
+    std::unique_ptr<Item> item = MakeItem(1, -1, false, "C");
+    ASSERT_EQ(item->GetElementCount(), 1);
+    std::unique_ptr<Item> other = MakeItem(1, -1, false, "D");
+    other->AddElement(0, false);
+    EXPECT_TRUE(gameInfo.GetPlayerInfo("P").elementsFound.empty()) << "not recorded";
+    item->AddElement(0, true);
+    item->AddElement(0, true);
+    EXPECT_EQ(item->GetRemaining(), 0);
+    EXPECT_EQ(TakeSamples(), (Lines { "artefact_element_flied", "artefact_element_flied" }));
+
+    // A piece the artefact does not have is logged and ignored.
+    std::unique_ptr<Item> third = MakeItem(1, -1, false, "B");
+    third->AddElement(5, true);
+    third->AddElement(-1, true);
+    EXPECT_EQ(third->GetRemaining(), 1);
+    EXPECT_EQ(TakeErrorLines().size(), 2u);
+}
+
+TEST_F(AssemblingTest, ItemsWithoutACellEndOnTheirCompleteCard)
+{
+    struct Case {
+        const char* what;
+        int collectMode;
+        bool panel;
+        bool cell;
+        int stateAtOnce;
+        size_t errors;
+    };
+    const Case cases[] = {
+        { "no panel, pieces shown missing", 1, false, false, Item::Done, 0 },
+        { "no panel, pieces flash", 0, false, false, Item::AssembleEffect, 0 },
+        { "a panel without the cell", 1, true, false, Item::AssembleEffect, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ArtefactPanel> panel = MakePanel();
+        std::unique_ptr<Item> item = MakeItem(c.collectMode, -1, false, c.cell ? "A" : "B");
+        if (c.panel) {
+            panel->RemoveAllCells();
+            item->AttachToPanel(panel.get());
+        }
+        item->AddElement(0, false);
+        EXPECT_EQ(item->GetState(), c.stateAtOnce);
+        Run(*item, 5.0f);
+        EXPECT_EQ(item->GetState(), Item::Done);
+        item->FlyToPanel();
+        EXPECT_EQ(item->GetState(), Item::Done);
+        EXPECT_EQ(TakeErrorLines().size(), c.errors * 2);
+        EXPECT_TRUE(g_fieldMessages.empty());
+    }
+}
+
+TEST_F(AssemblingTest, AFailingCurrentLayerIsLoggedAndTellsNobody)
+{
+    Script::DoString("function getCurrentLayer() error('no layer today') end");
+    TakeErrorLines();
+    std::unique_ptr<ArtefactPanel> panel = MakePanel();
+    std::unique_ptr<Item> item = MakeItem(1, -1);
+    item->AttachToPanel(panel.get());
+    item->AddElement(0, false);
+    Run(*item, 5.2f);
+    EXPECT_EQ(item->GetState(), Item::Done);
+    EXPECT_TRUE(g_fieldMessages.empty());
+    const Lines errors = TakeErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("LUA: "), std::string::npos) << errors[0];
+}
+
+TEST_F(AssemblingTest, AFoundPieceFlashesForOneAndAHalfSeconds)
+{
+    std::unique_ptr<Item> item = MakeItem(0, -1);
+    std::unique_ptr<ArtefactPanel> panel = MakePanel();
+    item->AttachToPanel(panel.get());
+    item->AddElement(0, false);
+    EXPECT_TRUE(item->AnyJustPlaced());
+    Run(*item, 1.45f);
+    EXPECT_TRUE(item->AnyJustPlaced());
+    Run(*item, 0.1f);
+    EXPECT_FALSE(item->AnyJustPlaced());
+
+    std::unique_ptr<Item> quiet = MakeItem(1, -1);
+    quiet->AddElement(0, false);
+    EXPECT_FALSE(quiet->AnyJustPlaced()) << "only collect mode 0 flashes";
+}
+
+TEST_F(AssemblingTest, TheBonusCrystalFliesInBreaksUpAndFliesAway)
+{
+    SeedRandom(3);
+    std::unique_ptr<Item> crystal = MakeItem(0, 2);
+    EXPECT_EQ(crystal->GetCrystalTarget(), Point(520, 330) - paneltest::kCentre);
+    TakeSamples();
+    crystal->StartCrystalFly();
+    EXPECT_EQ(crystal->GetState(), Item::Fly);
+    EXPECT_EQ(TakeSamples(), Lines { "crystal_ready" });
+    Run(*crystal, 2.45f);
+    EXPECT_EQ(crystal->GetState(), Item::Fly);
+    Run(*crystal, 0.1f);
+    EXPECT_EQ(crystal->GetState(), Item::AssembleEffect) << "the break-up after 2.5 s";
+    EXPECT_TRUE(TakeErrorLines().empty());
+    EXPECT_TRUE(LogHolds(", _startFly = " + FloatToString(0.0f)));
+
+    Run(*crystal, 0.05f);
+    EXPECT_EQ(effects.Take(), Lines { "create AssembledDust ArtDustMy" }) << "one piece, one dust";
+    Run(*crystal, 3.9f);
+    EXPECT_EQ(effects.Take(), Lines { "finish 1" }) << "its dust ends at 0.7";
+    Run(*crystal, 2.0f);
+    EXPECT_EQ(g_fieldMessages, Lines { "Crystal-is-now-ours" });
+    Run(*crystal, 1.0f);
+    EXPECT_EQ(g_fieldMessages.size(), 1u) << "once";
+    EXPECT_EQ(crystal->GetState(), Item::AssembleEffect);
+
+    crystal->StartHighlight();
+    Run(*crystal, 1.45f);
+    EXPECT_EQ(crystal->GetState(), Item::AssembleEffect);
+    Run(*crystal, 0.1f);
+    EXPECT_EQ(crystal->GetState(), Item::Done);
+    EXPECT_EQ(g_fieldMessages, (Lines { "Crystal-is-now-ours", "Crystal flied away" }));
+}
+
+TEST_F(AssemblingTest, TheCrystalWaitsForItsFlashBeforeTellingItIsAssembled)
+{
+    std::unique_ptr<Item> crystal = MakeItem(0, 2);
+    TakeSamples();
+    crystal->AddElement(0, false);
+    EXPECT_EQ(TakeSamples(), Lines { "crystal_element_flied" });
+    EXPECT_EQ(crystal->GetState(), Item::AssembleEffect);
+    Run(*crystal, 1.45f);
+    EXPECT_TRUE(g_fieldMessages.empty()) << "the piece still flashes";
+    Run(*crystal, 0.1f);
+    EXPECT_EQ(g_fieldMessages, Lines { "Crystal assembled" });
+    EXPECT_EQ(crystal->GetState(), Item::WaitingForStatistics);
+}
+
+TEST_F(AssemblingTest, OtherCrystalsBreakUpAtOnceAndEndDone)
+{
+    std::unique_ptr<Item> crystal = MakeItem(0, 3);
+    EXPECT_EQ(crystal->GetCrystalTarget(), crystal->GetPosition());
+    crystal->StartCrystalFly();
+    crystal->Update(0.01f);
+    EXPECT_EQ(crystal->GetState(), Item::AssembleEffect);
+    Run(*crystal, 6.0f);
+    EXPECT_EQ(crystal->GetState(), Item::Done);
+    EXPECT_TRUE(g_fieldMessages.empty());
+}
+
+TEST_F(AssemblingTest, APauseEndsFourSecondsAfterItsStart)
+{
+    std::unique_ptr<Item> item = MakeItem(1, -1);
+    item->Pause(1.0f);
+    EXPECT_EQ(item->GetState(), Item::Paused);
+    Run(*item, 4.95f);
+    EXPECT_EQ(item->GetState(), Item::Paused);
+    Run(*item, 0.1f);
+    EXPECT_EQ(item->GetState(), Item::Show);
+}
+
+TEST_F(AssemblingTest, TheCountShiftsLeftByItsDigits)
+{
+    const float expected[] = { 0.0f, 0.0f, 0.5f, 1.0f, 1.0f, 1.4f, 0.4f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f };
+    for (int n = 0; n < 12; ++n) {
+        EXPECT_FLOAT_EQ(Item::CountShift(n), expected[n]) << n;
+    }
+}
+
+TEST_F(AssemblingTest, TheItemCentresOnItsPictureAndKeepsItsTooltipForHiddenObjects)
+{
+    std::unique_ptr<Item> item = MakeItem(1, -1, true);
+    // (100, 200) + the centre position (40, 50) - the picture's centre (9, 7).
+    EXPECT_EQ(item->GetPosition(), Point(131, 243));
+    EXPECT_NE(item->GetTooltip(), nullptr);
+    EXPECT_EQ(MakeItem(1, 1)->GetTooltip(), nullptr) << "match-3";
+    EXPECT_EQ(MakeItem(0, 2)->GetTooltip(), nullptr) << "crystal";
+}
+
+// --- The grid -------------------------------------------------------------------------
+
+class AssemblingGridTest : public AssemblingTest {
+protected:
+    std::unique_ptr<AssemblingGrid> MakeGrid()
+    {
+        tinyxml2::XMLDocument owner;
+        owner.Parse(R"(<AssemblingArtefacts><pos x="10" y="20"/><spacing x="100" y="80"/></AssemblingArtefacts>)");
+        return std::make_unique<AssemblingGrid>(owner.RootElement(), ItemConstants(), &effects);
+    }
+};
+
+TEST_F(AssemblingGridTest, AHiddenObjectLevelGetsFourItemsTopRowFirst)
+{
+    SetStage({ "A", "B", "C", "D" }, "ISpy", 1);
+    gameInfo.stages[0].levels[0].type = LevelTypeISpy;
+    std::unique_ptr<AssemblingGrid> grid = MakeGrid();
+    grid->BuildForISpy();
+    ASSERT_EQ(grid->GetItemCount(), 4);
+    const Point expected[] = { Point(10, 100), Point(110, 100), Point(10, 20), Point(110, 20) };
+    const char* ids[] = { "A", "B", "C", "D" };
+    for (int i = 0; i < 4; ++i) {
+        // Each item centres its picture on the centre position (40, 50).
+        EXPECT_EQ(grid->GetItem(i)->GetPosition(), expected[i] + Point(40, 50) - paneltest::kCentre) << i;
+        EXPECT_EQ(grid->GetItem(i)->GetId(), ids[i]);
+        EXPECT_TRUE(grid->GetItem(i)->AreTexturesLoaded());
+    }
+    EXPECT_TRUE(grid->IsVisible());
+    EXPECT_EQ(grid->GetElementTotal(), 4);
+    EXPECT_EQ(grid->FindItem("C"), grid->GetItem(2));
+    EXPECT_EQ(grid->FindItem("nothing"), grid->GetItem(0));
+    EXPECT_FALSE(grid->AllFinished());
+
+    grid->AddElement("B", 0);
+    EXPECT_EQ(grid->GetItem(1)->GetState(), Item::Done) << "no panel: done on its card";
+    EXPECT_TRUE(TakeErrorLines().empty());
+
+    // Fewer ids than places: one item each, and a log line.
+    SetStage({ "A", "B" }, "ISpy", 1);
+    gameInfo.stages[0].levels[0].type = LevelTypeISpy;
+    std::unique_ptr<AssemblingGrid> short_ = MakeGrid();
+    short_->BuildForISpy();
+    EXPECT_EQ(short_->GetItemCount(), 2);
+    EXPECT_EQ(TakeErrorLines().size(), 1u);
+}
+
+TEST_F(AssemblingGridTest, AnEmptyGridIsFinishedAndForwardsNothing)
+{
+    std::unique_ptr<AssemblingGrid> grid = MakeGrid();
+    EXPECT_TRUE(grid->AllFinished());
+    EXPECT_EQ(grid->FindItem("A"), nullptr);
+    EXPECT_EQ(grid->GetItem(0), nullptr);
+    grid->AddElement("A", 0);
+    grid->FlyToPanel("A");
+    grid->StartHighlight();
+    grid->StartCrystalFly();
+    EXPECT_EQ(grid->GetElementPosition("A", 0), Point());
+    EXPECT_EQ(grid->GetElementTotal(), 0);
+}
+
+TEST_F(AssemblingGridTest, TheBonusGridShowsOnlyOnceItFadesIn)
+{
+    SetStage({ "A" }, "Bonus", 1);
+    std::unique_ptr<AssemblingGrid> grid = MakeGrid();
+    grid->BuildForBonus();
+    ASSERT_EQ(grid->GetItemCount(), 1);
+    EXPECT_FALSE(grid->IsVisible());
+    TakeDrawn();
+    grid->Draw();
+    EXPECT_TRUE(TakeDrawn().empty());
+    // A found piece's flash shows all the same.
+    grid->AddElement("A", 0);
+    grid->DrawElements();
+    EXPECT_FALSE(TakeDrawn().empty());
+
+    grid->StartCrystalFly();
+    grid->Update(1.0f);
+    grid->DrawFlights();
+    grid->Update(0.5f);
+    grid->StartFade();
+    EXPECT_FLOAT_EQ(grid->GetAlpha(), 0.0f);
+    grid->Update(0.5f);
+    EXPECT_FLOAT_EQ(grid->GetAlpha(), 0.5f);
+    grid->Update(1.0f);
+    EXPECT_FLOAT_EQ(grid->GetAlpha(), 1.0f);
+
+    // Without StartFade a grid is whole after its first second.
+    std::unique_ptr<AssemblingGrid> plain = MakeGrid();
+    plain->Update(0.25f);
+    EXPECT_FLOAT_EQ(plain->GetAlpha(), 0.25f);
+}
+
+TEST_F(AssemblingGridTest, AMatch3GridHoldsTheRoundsArtefact)
+{
+    SetStage({ "A", "B", "C" }, "Match3", 2);
+    std::unique_ptr<AssemblingGrid> grid = MakeGrid();
+    grid->BuildForMatch3();
+    ASSERT_EQ(grid->GetItemCount(), 1);
+    EXPECT_EQ(grid->GetItem(0)->GetId(), "B");
+    EXPECT_EQ(grid->GetItem(0)->GetTooltip(), nullptr);
+    grid->Release();
+    EXPECT_EQ(grid->GetItemCount(), 0);
+    EXPECT_EQ(effects.Take(), Lines { "kill AssembledDust" });
+}
+
+// --- Drawing --------------------------------------------------------------------------
+
+TEST_F(AssemblingTest, EachStateDrawsItsLook)
+{
+    std::unique_ptr<Item> item = MakeItem(1, -1);
+    item->LoadTextures();
+    TakeDrawn();
+    item->Draw();
+    // The card, the picture and the missing piece; the count's font is missing.
+    EXPECT_EQ(Pictures(TakeDrawn()), (Lines { "off", "other", "other" }));
+
+    item->AddElement(0, false);
+    ASSERT_EQ(item->GetState(), Item::Done);
+    item->Draw();
+    EXPECT_EQ(Pictures(TakeDrawn()), (Lines { "off", "other" })) << "the card before it turns";
+    EXPECT_EQ(effects.drawn, Lines { "AssembledDust" });
+    Run(*item, 3.0f);
+    TakeSamples();
+    item->Draw();
+    EXPECT_EQ(Pictures(TakeDrawn()), Lines { "other" }) << "the tick";
+}
+
+TEST_F(AssemblingTest, TheFlightTheBurstAndTheBreakUpDrawTheirLooks)
+{
+    std::unique_ptr<ArtefactPanel> panel = MakePanel();
+    std::unique_ptr<Item> item = MakeItem(1, -1);
+    item->LoadTextures();
+    item->AttachToPanel(panel.get());
+    item->AddElement(0, false);
+    Run(*item, 0.25f);
+    TakeDrawn();
+    item->Draw();
+    const std::vector<paneltest::Drawn> burst = TakeDrawn();
+    ASSERT_GE(burst.size(), 2u);
+    EXPECT_EQ(burst.back().picture, "strip") << "the piece flashes, added to the screen";
+    EXPECT_EQ(effects.drawn.back(), "FlashCollected");
+
+    Run(*item, 4.0f);
+    ASSERT_EQ(item->GetState(), Item::Fly);
+    item->Draw();
+    EXPECT_TRUE(TakeDrawn().empty()) << "the flight has its own pass";
+    item->DrawFlight();
+    const std::vector<paneltest::Drawn> flight = TakeDrawn();
+    ASSERT_EQ(Pictures(flight), (Lines { "other", "other" }));
+    EXPECT_EQ(flight[0].rgb, 0u) << "its shadow first";
+    EXPECT_EQ(flight[1].rgb, 0xffffffu);
+
+    // A crystal breaking up tells the level once, as its first piece flies off.
+    std::unique_ptr<Item> crystal = MakeItem(0, 3);
+    crystal->LoadTextures();
+    crystal->StartCrystalFly();
+    crystal->Update(0.01f);
+    Run(*crystal, 3.0f);
+    crystal->Draw();
+    EXPECT_FALSE(TakeDrawn().empty());
+    EXPECT_TRUE(g_fieldMessages.empty());
+    Run(*crystal, 0.5f);
+    crystal->Draw();
+    crystal->Draw();
+    EXPECT_EQ(g_fieldMessages, Lines { "Crystal breaking started" });
+}
+
+} // namespace
