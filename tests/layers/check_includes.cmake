@@ -1,17 +1,30 @@
-# cmake -DFOLDER=<folder> -DABOVE=<folder;folder...> -P check_includes.cmake
+# cmake -DROOT=<source root> -DLAYERS=<file with the order> -DFOLDER=<name> -P check_includes.cmake
 # Fails, naming file, line and include, when a source or header file under
-# FOLDER includes a file from one of the folders ABOVE (written from the
-# repository root, as every include is).
-if(NOT IS_DIRECTORY "${FOLDER}" OR NOT ABOVE)
-    message(FATAL_ERROR "Give FOLDER (an existing folder) and ABOVE.")
+# ROOT/FOLDER includes a file from a folder of the order that is not below
+# FOLDER (includes are written from the repository root).
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/layer_order.cmake")
+if(NOT IS_DIRECTORY "${ROOT}/${FOLDER}" OR NOT LAYERS)
+    message(FATAL_ERROR "Give ROOT, FOLDER (an existing folder under ROOT) and LAYERS.")
 endif()
-list(JOIN ABOVE "|" above)
-file(GLOB_RECURSE files "${FOLDER}/*.h" "${FOLDER}/*.hpp" "${FOLDER}/*.cpp" "${FOLDER}/*.inl")
-get_filename_component(parent "${FOLDER}" DIRECTORY)
+aqn_read_layer_order("${LAYERS}" folders chains)
+if(NOT FOLDER IN_LIST folders)
+    message(FATAL_ERROR "${FOLDER}/ has no place in the layer order of ${LAYERS}")
+endif()
+aqn_layers_below("${chains}" "${FOLDER}" below)
+set(above ${folders})
+list(REMOVE_ITEM above ${FOLDER} ${below})
+if(NOT above)
+    message(STATUS "No folder lies above ${FOLDER}/")
+    return()
+endif()
+list(JOIN above "|" above)
+file(GLOB_RECURSE files "${ROOT}/${FOLDER}/*.h" "${ROOT}/${FOLDER}/*.hpp" "${ROOT}/${FOLDER}/*.cpp"
+    "${ROOT}/${FOLDER}/*.inl")
 set(faults "")
 foreach(file IN LISTS files)
     file(STRINGS "${file}" lines)
-    file(RELATIVE_PATH name "${parent}" "${file}")
+    file(RELATIVE_PATH name "${ROOT}" "${file}")
     set(number 0)
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
@@ -24,4 +37,4 @@ if(faults)
     message(FATAL_ERROR "Includes from a layer above:\n${faults}")
 endif()
 list(LENGTH files count)
-message(STATUS "${count} files include nothing from above")
+message(STATUS "${count} files of ${FOLDER}/ include nothing from above")

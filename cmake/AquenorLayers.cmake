@@ -1,0 +1,60 @@
+# The listing that the layer check (tests/layers) reads: every target of the
+# source folders with its top folder, and every link from one of them to
+# another, as target_link_libraries declared them.
+
+# aqn_list_layer_links(<file>)
+# Call after the source folders are added and before tests/, bench/ and
+# fuzz/, whose targets may link any layer.
+function(aqn_list_layer_links file)
+    set(directories "")
+    set(pending "${PROJECT_SOURCE_DIR}")
+    while(pending)
+        list(POP_FRONT pending directory)
+        list(APPEND directories "${directory}")
+        get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+        list(APPEND pending ${subdirectories})
+    endwhile()
+
+    set(targets "")
+    set(content "")
+    foreach(directory IN LISTS directories)
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${directory}")
+        # Targets of the top folder itself (precompiled headers, data,
+        # third-party wrappers) belong to no layer.
+        if(relative STREQUAL "")
+            continue()
+        endif()
+        string(REGEX REPLACE "/.*" "" folder "${relative}")
+        get_property(directory_targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS directory_targets)
+            list(APPEND targets ${target})
+            string(APPEND content "target ${target} ${folder}\n")
+        endforeach()
+    endforeach()
+
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        set(dependencies "")
+        if(NOT type STREQUAL "UTILITY")
+            get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+            if(interface)
+                list(APPEND dependencies ${interface})
+            endif()
+        endif()
+        if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
+            get_target_property(linked ${target} LINK_LIBRARIES)
+            if(linked)
+                list(APPEND dependencies ${linked})
+            endif()
+        endif()
+        list(TRANSFORM dependencies REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1")
+        list(REMOVE_DUPLICATES dependencies)
+        foreach(dependency IN LISTS dependencies)
+            if(dependency IN_LIST targets)
+                string(APPEND content "link ${target} ${dependency}\n")
+            endif()
+        endforeach()
+    endforeach()
+    # Written only when it changes.
+    file(CONFIGURE OUTPUT "${file}" CONTENT "${content}" @ONLY)
+endfunction()
