@@ -5,7 +5,7 @@
 // size within the 11 x 11 field.
 #include "match3/chip.h"
 #include "match3/match3_shared.h"
-#include "match3/saved_field.h"
+#include "match3/saved_field_text.h"
 
 #include <cstdint>
 #include <cstdlib>

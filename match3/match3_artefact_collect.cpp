@@ -15,8 +15,8 @@
 #include "gui/text_table.h"
 #include "gui/timed_action_queue.h"
 #include "match3/artefact_collecting.h"
+#include "match3/field_movers.h"
 #include "match3/match3_field.h"
-#include "match3/reward_movers_field.h"
 #include "state/game_info.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "engine/system/log.h"
 #include "gui/controls/hint_window.h"
 #include "gui/message_manager.h"
-#include "match3/reward_movers_field.h"
+#include "match3/field_movers.h"
 #include "state/game_info.h"
 
 #include <algorithm>

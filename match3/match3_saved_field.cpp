@@ -6,7 +6,7 @@
 #include "engine/core/math_utils.h"
 #include "engine/system/log.h"
 #include "match3/match3_field.h"
-#include "match3/saved_field.h"
+#include "match3/saved_field_text.h"
 #include "match3/store_prices.h"
 #include "state/game_info.h"
 

@@ -1,7 +1,7 @@
 // The flights that take chips and pieces out of the field's cells: the swap
 // bonus's two chips over a small board, and a collected artefact piece over
 // an artefact of the test's own, on the recording device.
-#include "match3/reward_movers_field.h"
+#include "match3/field_movers.h"
 
 #include "artefacts/artefact_catalogue.h"
 #include "artefacts/artefact_picture.h"

@@ -1,4 +1,4 @@
-// The field's frame, its mouse handling and the tutorials of its queue.
+// The field's update in each frame, its mouse handling and the tutorials of its queue.
 #include "match3/match3_field.h"
 
 #include "artefacts/artefact_panel.h"
@@ -30,7 +30,7 @@ constexpr int kDragDistance = 20;
 
 } // namespace
 
-// --- Frame -----------------------------------------------------------------
+// --- The update of each frame ----------------------------------------------
 
 void Match3::Update(float dt)
 {

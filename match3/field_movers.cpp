@@ -1,4 +1,4 @@
-#include "match3/reward_movers_field.h"
+#include "match3/field_movers.h"
 
 #include "artefacts/artefact_catalogue.h"
 #include "artefacts/artefact_picture.h"

@@ -1,4 +1,4 @@
-#include "match3/saved_field.h"
+#include "match3/saved_field_text.h"
 
 #include "match3/chip.h"
 #include "match3/match3_shared.h"

@@ -1,7 +1,7 @@
 // The text form of a saved match-3 field: the token of each cell, the lines
 // of a grid, their reading back with what a damaged record holds, and the
 // numbers that must read back unchanged.
-#include "match3/saved_field.h"
+#include "match3/saved_field_text.h"
 
 #include "engine/core/conversions.h"
 #include "tests/match3/match3_test_support.h"
