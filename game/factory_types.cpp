@@ -21,27 +21,11 @@
 
 #include <vector>
 
-// The one table of the game's controller and widget types. It lives in a
-// library of its own because the classes come from every part of the game,
-// above the GUI library; each part adds its rows (and its library to this
-// one's dependencies) when its classes exist, keeping the order below.
-//
-// Controllers: Fader, CrossFade, OldCrossFade, MyCrossFade, PushLayer,
-// PopLayer, FadePushSlider, FadePopSlider, MenuPopSlider, MenuPushSlider,
-// CrossSlider.
-//
-// Widgets (tag, class where it differs): SolidRect, EditBox, Panel, Slider,
-// GameField (Match3), Map, Help, Credits, LoadScreenWidget, SplashesWidget,
-// Karfagen, Greece, Babylon, Rome, Troy, Phoenicia, EgyptNew, Screensaver,
-// Test, MultCountry, ImageList, GameFrame, MyMainMenu, MainMenuFon,
-// MainMenuFonOld, PrepareAltarEffects, GameStatistics, HiScores, Water,
-// ISpyBonusField, ISpyFieldControl, ISpyTrainWindow, PrepareAltarLevel,
-// CrossCycle, StartCrossCycle, ListBox (TextList), Text (StaticText),
-// CheckBox (CheckButton), Button (SmoothButton), TextButton, BoxList
-// (BoxListWidget), LevelList (LevelsWidget), Store (StoreWidget), BonusPanel,
-// CoinsPanel, Treasure (TreasureWidget), StaticTexture,
-// StaticTextureWithBlick, MoreGames (MoreGamesWidget), Extras
-// (ExtrasWidget).
+// The one table of the game's controller and widget types, in game/, the
+// one folder that sees every library that brings them. A library that
+// brings a type adds its row here, in its place in the order of the game's
+// type table, and itself to game_factory_types' dependencies
+// (game/CMakeLists.txt).
 void RegisterFactoryTypes()
 {
     const std::vector<FactoryEntry<ControllerFactory::Creator>> controllers = {

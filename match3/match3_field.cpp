@@ -458,7 +458,7 @@ void Match3AssemblingEffects::DrawGroup(const std::string& group)
     }
 }
 
-// --- Hooks of later work ---------------------------------------------------
+// --- The sun's effects, the hurry-up text and the level's statistics -------
 
 void Match3::AddSectorEffect(int sector)
 {

@@ -105,20 +105,8 @@ public:
     void Draw(int part) const;
 };
 
-// The widget that is a whole match-3 level (layer tag "GameField"): it loads
-// a level, runs the rules of the board in its frame with its own scaled
-// time, takes the player's presses and shows the field's tutorials. Scripts
-// drive it with messages; it answers by posting messages and through the
-// game state.
-//
-// Some of its parts come with later work: the time bar, the level's start and end, the saved field, the
-// sun, the bonuses and the drawing. Each has one hook below (named after
-// what it does) that does the least the level needs until then.
-// What the board reaches through its field: the game state and the sink of
-// its effect requests. A base of the field, so that both exist before the
-// board is built on them.
 // The field's samples go to the program's sound system; the effects the
-// rules ask for are requests until their effects exist.
+// rules ask for go into the field's effect lists.
 class Match3FieldEffects : public Match3Effects {
 public:
     using SamplePlayer = void (*)(const std::string& name);
@@ -139,6 +127,9 @@ public:
     std::string noMovesText;
 };
 
+// What the board reaches through its field: the game state and the sink of
+// its effect requests. A base of the field, so that both exist before the
+// board is built on them.
 struct Match3FieldServices {
     explicit Match3FieldServices(GameInfo& gameInfo) : info(gameInfo), state(gameInfo) {}
 
@@ -208,6 +199,20 @@ private:
     Match3& m_field;
 };
 
+// The widget that is a whole match-3 level (layer tag "GameField"): it loads
+// a level, runs the rules of the board in each frame with its own scaled
+// time, takes the player's presses and shows the field's tutorials. Scripts
+// drive it with messages; it answers by posting messages and through the
+// game state.
+//
+// Its parts lie in files named after them: the construction, the messages
+// and the effects (match3_field.cpp), the loading (match3_field_load.cpp),
+// the update in each frame with the mouse and the tutorials
+// (match3_field_update.cpp), the time (match3_time.cpp), saving and
+// restoring (match3_saved_field.cpp), the bonuses (match3_bonuses.cpp), the
+// sun (match3_sun.cpp), the level's start and end (match3_level.cpp), the
+// artefact's collecting (match3_artefact_collect.cpp) and the drawing
+// (match3_draw.cpp).
 class Match3 : public Widget,
                protected Match3FieldServices,
                public Match3Board,
@@ -430,8 +435,7 @@ private:
     // The slot's highlight goes when it still holds uses.
     static void ClearSlotHighlight(BonusSlot& slot);
 
-    // Hooks of later work, each doing the least the level needs now; the
-    // work that builds the part fills its hook in place.
+    // --- Saving and the level's results (match3_saved_field.cpp) ---
     // "SaveGame": a decided level records its result, a running one writes
     // the field into the player's record.
     void SaveField();
@@ -452,14 +456,15 @@ private:
     // The lowest price of the store's bonuses, as the store last worked it
     // out.
     int LowestBonusPrice() const;
-    // The time bar and the timer panel.
+    // The time bar and the timer panel (match3_time.cpp).
     void ResetTimerPanel();
     void UpdateTimeBar(float s);
-    // The sun's effects: a sector that filled, the full ring, the active
-    // sun.
+    // The sun's effects (match3_field.cpp): a sector that filled, the full
+    // ring, the active sun.
     void AddSectorEffect(int sector);
     void StartSunEffects(bool completed);
-    // Presses on the bonus slots (true: taken) and a carried bonus.
+    // Presses on the bonus slots (true: taken) and a carried bonus
+    // (match3_bonuses.cpp).
     bool BonusSlotsMouseDown(const Point& p);
     void ReturnCarriedBonus();
     void AimCarriedBonus(const Point& p);
