@@ -1,8 +1,8 @@
 #include "artefacts/assembling_grid.h"
 
 #include "artefacts/artefact_catalogue.h"
-#include "artefacts/assembling_services.h"
 #include "artefacts/ispy_artefact_assembling.h"
+#include "artefacts/links.h"
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
 #include "engine/render/render_device.h"
@@ -30,7 +30,7 @@ constexpr int kISpyItems = 4;
 } // namespace
 
 AssemblingGrid::AssemblingGrid(
-    const tinyxml2::XMLElement* element, std::shared_ptr<const ISpyConstants> settings, AssemblingEffects* effects)
+    const tinyxml2::XMLElement* element, std::shared_ptr<const ISpyConstants> settings, AssemblingEffectLinks* effects)
     : m_settings(std::move(settings))
     , m_effects(effects)
     , m_position(ReadChild(element, "pos"))
@@ -87,7 +87,7 @@ void AssemblingGrid::AttachToPanel(ArtefactPanel* panel)
     }
 }
 
-void AssemblingGrid::SetProcesses(AssemblingProcesses* processes) { m_processes = processes; }
+void AssemblingGrid::SetProcesses(AssemblingProcessLinks* processes) { m_processes = processes; }
 
 void AssemblingGrid::Update(float dt)
 {

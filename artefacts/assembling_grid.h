@@ -7,8 +7,8 @@
 #include <vector>
 
 class ArtefactPanel;
-class AssemblingEffects;
-class AssemblingProcesses;
+class AssemblingEffectLinks;
+class AssemblingProcessLinks;
 class ISpyArtefactAssembling;
 class ISpyConstants;
 class RectangleTexture;
@@ -29,7 +29,7 @@ public:
     // element: "AssemblingArtefacts" with "pos" and "spacing" (null reads as
     // empty); effects: the owner's effect groups (may be null).
     AssemblingGrid(const tinyxml2::XMLElement* element, std::shared_ptr<const ISpyConstants> settings,
-        AssemblingEffects* effects);
+        AssemblingEffectLinks* effects);
     ~AssemblingGrid();
     AssemblingGrid(const AssemblingGrid&) = delete;
     AssemblingGrid& operator=(const AssemblingGrid&) = delete;
@@ -41,7 +41,7 @@ public:
     // The current match-3 round's artefact.
     void BuildForMatch3();
     void AttachToPanel(ArtefactPanel* panel);
-    void SetProcesses(AssemblingProcesses* processes);
+    void SetProcesses(AssemblingProcessLinks* processes);
 
     void Update(float dt);
     void Draw();
@@ -87,7 +87,7 @@ private:
     ItemPtr MakeItem(const std::string& id, const Point& at, int collectMode, bool showCount, int mode);
 
     std::shared_ptr<const ISpyConstants> m_settings;
-    AssemblingEffects* m_effects;
+    AssemblingEffectLinks* m_effects;
     std::vector<ItemPtr> m_items;
     Point m_position;
     Point m_spacing;
@@ -96,5 +96,5 @@ private:
     float m_now = 0.0f;
     float m_fadeStart = 0.0f;
     float m_fadeTime = 1.0f;
-    AssemblingProcesses* m_processes = nullptr;
+    AssemblingProcessLinks* m_processes = nullptr;
 };

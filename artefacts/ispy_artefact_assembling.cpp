@@ -5,9 +5,9 @@
 
 #include "artefacts/artefact_panel.h"
 #include "artefacts/artefact_picture.h"
-#include "artefacts/assembling_services.h"
 #include "artefacts/flight_path.h"
 #include "artefacts/ispy_artefact_assembled.h"
+#include "artefacts/links.h"
 #include "engine/core/conversions.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/rich_text.h"
@@ -46,7 +46,7 @@ constexpr float kSignatureHeightFactor = 0.7f;
 } // namespace
 
 ISpyArtefactAssembling::ISpyArtefactAssembling(ArtefactPicture* picture, int x, int y,
-    std::shared_ptr<const ISpyConstants> settings, AssemblingEffects* effects, int collectMode, bool showCount,
+    std::shared_ptr<const ISpyConstants> settings, AssemblingEffectLinks* effects, int collectMode, bool showCount,
     bool showCompletePicture, int mode, bool centreOnPicture, bool keepWithoutPanel)
     : m_settings(std::move(settings))
     , m_effects(effects)

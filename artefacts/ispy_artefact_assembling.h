@@ -9,8 +9,8 @@
 
 class ArtefactPanel;
 class ArtefactPicture;
-class AssemblingEffects;
-class AssemblingProcesses;
+class AssemblingEffectLinks;
+class AssemblingProcessLinks;
 class FlightPath;
 class ISpyArtefactAssembled;
 class ISpyConstants;
@@ -42,14 +42,14 @@ public:
     // are drawn, otherwise the missing ones are. Null effects or a null
     // picture are allowed: nothing is started or drawn for them.
     ISpyArtefactAssembling(ArtefactPicture* picture, int x, int y, std::shared_ptr<const ISpyConstants> settings,
-        AssemblingEffects* effects, int collectMode, bool showCount, bool showCompletePicture, int mode,
+        AssemblingEffectLinks* effects, int collectMode, bool showCount, bool showCompletePicture, int mode,
         bool centreOnPicture, bool keepWithoutPanel);
     ~ISpyArtefactAssembling();
     ISpyArtefactAssembling(const ISpyArtefactAssembling&) = delete;
     ISpyArtefactAssembling& operator=(const ISpyArtefactAssembling&) = delete;
 
     void AttachToPanel(ArtefactPanel* panel);
-    void SetProcesses(AssemblingProcesses* processes) { m_processes = processes; }
+    void SetProcesses(AssemblingProcessLinks* processes) { m_processes = processes; }
     void LoadTextures();
     void Release();
     void Reset();
@@ -129,7 +129,7 @@ private:
     void DrawTick();
 
     std::shared_ptr<const ISpyConstants> m_settings;
-    AssemblingEffects* m_effects;
+    AssemblingEffectLinks* m_effects;
     ArtefactElementSet m_elements;
     ArtefactPicture* m_picture;
     Point m_position;
@@ -179,6 +179,6 @@ private:
     Point m_bigShift;
     float m_pauseStart = 0.0f;
     float m_pauseTime = 4.0f;
-    AssemblingProcesses* m_processes = nullptr;
+    AssemblingProcessLinks* m_processes = nullptr;
     bool m_texturesLoaded = false;
 };

@@ -4,8 +4,8 @@
 #include "artefacts/ispy_artefact_assembling.h"
 
 #include "artefacts/artefact_picture.h"
-#include "artefacts/assembling_services.h"
 #include "artefacts/flight_path.h"
+#include "artefacts/links.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"

@@ -22,7 +22,7 @@ int RollBallSize()
 
 } // namespace
 
-Flash::Flash(FieldEffectsOwner* fieldOwner, int x0, int y0, int x1, int y1, float effectRate, float delay,
+Flash::Flash(FieldEffectsLinks* fieldOwner, int x0, int y0, int x1, int y1, float effectRate, float delay,
     float shineUntil)
     : GameEffect("Flash", effectRate)
     , fromX(x0)
@@ -122,7 +122,7 @@ void Flash::DrawBall(int x, int y, int size) const
     g_renderDevice.SetBlendMode(kNormalBlending);
 }
 
-FieldAppearance::FieldAppearance(float effectRate, FieldEffectsOwner* fieldOwner, bool cellsAppear, float wait)
+FieldAppearance::FieldAppearance(float effectRate, FieldEffectsLinks* fieldOwner, bool cellsAppear, float wait)
     : GameEffect("FieldAppearance", effectRate), appearing(cellsAppear), owner(fieldOwner), delay(wait)
 {
 }
@@ -172,7 +172,7 @@ void RayState::Update(float dt)
     drift += std::sin(phase) * 0.03f * dt;
 }
 
-NewSector::NewSector(FieldEffectsOwner* fieldOwner, float effectRate, const Color& sectorColor, int sectorIndex,
+NewSector::NewSector(FieldEffectsLinks* fieldOwner, float effectRate, const Color& sectorColor, int sectorIndex,
     float rayScale, int rayCount)
     : GameEffect("NewSector", effectRate)
     , owner(fieldOwner)

@@ -6,6 +6,7 @@
 // sector of the sun.
 
 #include "effects/game_effect.h"
+#include "effects/links.h"
 #include "engine/core/value_types.h"
 
 #include <string>
@@ -14,26 +15,12 @@
 class Message;
 class RectangleTexture;
 
-// What these effects reach of the field that runs them.
-class FieldEffectsOwner {
-public:
-    virtual ~FieldEffectsOwner() = default;
-
-    // The number of bolts running; the field waits for it to reach 0.
-    virtual int& RunningFlashes() = 0;
-    // A message given straight to the field's AcceptMessage.
-    virtual void TellField(const Message& message) = 0;
-    // A cell's flip-in, 0..255, and the opacity of the field's frame.
-    virtual void SetCellAppear(int column, int row, int value) = 0;
-    virtual void SetFrameAlpha(float alpha) = 0;
-};
-
 // One bolt of a lightning between two field points. It shines from its
 // delay until its duration; the field hears "FlashFinish" when the last
 // running bolt ends.
 class Flash : public GameEffect {
 public:
-    Flash(FieldEffectsOwner* owner, int fromX, int fromY, int toX, int toY, float rate, float delay,
+    Flash(FieldEffectsLinks* owner, int fromX, int fromY, int toX, int toY, float rate, float delay,
         float duration);
 
     void Update(float dt) override;
@@ -60,7 +47,7 @@ public:
     bool finished = false;
     float time; // minus the delay at first
     float duration;
-    FieldEffectsOwner* owner;
+    FieldEffectsLinks* owner;
 
 private:
     void DrawBolt() const;
@@ -72,7 +59,7 @@ private:
 // left-hand corners; the frame fades with it. It draws nothing.
 class FieldAppearance : public GameEffect {
 public:
-    FieldAppearance(float rate, FieldEffectsOwner* owner, bool appearing, float delay);
+    FieldAppearance(float rate, FieldEffectsLinks* owner, bool appearing, float delay);
 
     void Update(float dt) override;
     bool IsFinished() override { return killed || finished; }
@@ -83,7 +70,7 @@ public:
 
     bool finished = false;
     bool appearing;
-    FieldEffectsOwner* owner;
+    FieldEffectsLinks* owner;
     float delay;
 };
 
@@ -104,7 +91,7 @@ struct RayState {
 class NewSector : public GameEffect {
 public:
     // The owner is only kept.
-    NewSector(FieldEffectsOwner* owner, float rate, const Color& color, int sector, float scale, int rayCount);
+    NewSector(FieldEffectsLinks* owner, float rate, const Color& color, int sector, float scale, int rayCount);
 
     void Update(float dt) override;
     bool IsFinished() override { return progress >= 1.0f; }
@@ -119,7 +106,7 @@ public:
     static constexpr float kSunX = 502.0f;
     static constexpr float kSunY = 37.0f;
 
-    FieldEffectsOwner* owner;
+    FieldEffectsLinks* owner;
     Color color;
     int sector;
     std::vector<RayState> rays;

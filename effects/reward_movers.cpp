@@ -44,13 +44,13 @@ const int kMoneyBagCell = 18;
 
 } // namespace
 
-BonusMover::BonusMover(const glm::vec3& from, const glm::vec3& to, int index, float moverRate, RewardMoverOwner* field)
+BonusMover::BonusMover(const glm::vec3& from, const glm::vec3& to, int index, float moverRate, RewardMoverLinks* field)
     : BonusMover(from, to, index, moverRate, field,
           index % 5 >= 0 && index % 5 < 4 ? kBonusStatistics[index % 5] : std::string())
 {
 }
 
-BonusMover::BonusMover(const glm::vec3& from, const glm::vec3& to, int index, float moverRate, RewardMoverOwner* field,
+BonusMover::BonusMover(const glm::vec3& from, const glm::vec3& to, int index, float moverRate, RewardMoverLinks* field,
     const std::string& statistic)
     : GameEffect("BonusMover", moverRate), owner(field), start(from), end(to), bonus(index)
 {
@@ -113,7 +113,7 @@ void BonusMover::OnFinish()
     }
 }
 
-MoneyBagMover::MoneyBagMover(const glm::vec3& from, const glm::vec3& to, float moverRate, RewardMoverOwner* field)
+MoneyBagMover::MoneyBagMover(const glm::vec3& from, const glm::vec3& to, float moverRate, RewardMoverLinks* field)
     : BonusMover(from, to, kMoneyBag, moverRate, field, "gC")
 {
     name = "MoneyBagMover";

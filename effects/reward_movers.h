@@ -5,6 +5,7 @@
 // store's offer to the store's bonus panel, each with a flame.
 
 #include "effects/game_effect.h"
+#include "effects/links.h"
 #include "effects/particle_effect.h"
 #include "engine/core/spline.h"
 #include "engine/core/value_types.h"
@@ -18,37 +19,20 @@ class ParticleEffectGroup;
 class ParticleManager;
 class RectangleTexture;
 
-// What the field's flying rewards reach of the field.
-class RewardMoverOwner {
-public:
-    virtual ~RewardMoverOwner() = default;
-
-    // The field's bottom-left corner on the screen.
-    virtual Point GetFieldOrigin() const = 0;
-    // The group whose effects the field draws in field coordinates.
-    virtual ParticleEffectGroup& GetFieldEffects() = 0;
-    // The chips' atlas, null when it is missing.
-    virtual RectangleTexture* GetSquaresTexture() const = 0;
-    // The reward handed over at the end of a flight (bonus index 0..4).
-    virtual void ReceiveBonus(int bonus) = 0;
-    // One more of the level's statistic of that column.
-    virtual void CountLevelStat(const std::string& column) = 0;
-};
-
 // A collected bonus chip flying in screen coordinates from its cell to the
 // top-left corner of its slot, swelling on the way, with a flame in the
 // field's effects; the field receives the bonus when it ends, also when it
 // was killed.
 class BonusMover : public GameEffect {
 public:
-    BonusMover(const glm::vec3& start, const glm::vec3& end, int bonus, float rate, RewardMoverOwner* owner);
+    BonusMover(const glm::vec3& start, const glm::vec3& end, int bonus, float rate, RewardMoverLinks* owner);
 
     void Update(float dt) override;
     bool IsFinished() override;
     void Draw() override;
     void OnFinish() override;
 
-    RewardMoverOwner* owner;
+    RewardMoverLinks* owner;
     glm::vec3 start;
     glm::vec3 end;
     int bonus;
@@ -59,7 +43,7 @@ public:
 
 protected:
     // The mover's own part of the flight, for a money bag.
-    BonusMover(const glm::vec3& start, const glm::vec3& end, int bonus, float rate, RewardMoverOwner* owner,
+    BonusMover(const glm::vec3& start, const glm::vec3& end, int bonus, float rate, RewardMoverLinks* owner,
         const std::string& statistic);
     // The chip at its place on the path, in the atlas cell.
     void DrawChip(int cell) const;
@@ -69,7 +53,7 @@ protected:
 // burst starts at the slot and the bag fades out.
 class MoneyBagMover : public BonusMover {
 public:
-    MoneyBagMover(const glm::vec3& start, const glm::vec3& end, float rate, RewardMoverOwner* owner);
+    MoneyBagMover(const glm::vec3& start, const glm::vec3& end, float rate, RewardMoverLinks* owner);
 
     void Update(float dt) override;
     void Draw() override;

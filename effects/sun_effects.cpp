@@ -252,7 +252,7 @@ Color KillerSun::RayColor(int index)
     return colors[((index % 7) + 7) % 7];
 }
 
-KillerSun::KillerSun(const std::vector<Point>& targets, SunEffectsOwner* sunOwner)
+KillerSun::KillerSun(const std::vector<Point>& targets, SunEffectsLinks* sunOwner)
     : GameEffect("KillerSun", 0.1f)
     , energyTexture(RayTexture("#Energy3"))
     , energy2Texture(RayTexture("#Energy2"))
@@ -377,7 +377,7 @@ void KillerSun::OnFinish()
 
 // --- SunBurner -------------------------------------------------------------------
 
-SunBurner::SunBurner(float rate, SunEffectsOwner* sunOwner)
+SunBurner::SunBurner(float rate, SunEffectsLinks* sunOwner)
     : GameEffect("SunBurner", rate)
     , texture(std::make_unique<RectangleTexture>())
     , owner(sunOwner)

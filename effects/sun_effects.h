@@ -7,6 +7,7 @@
 // at the bottom of the screen.
 
 #include "effects/game_effect.h"
+#include "effects/links.h"
 #include "effects/spline_ribbon.h"
 #include "engine/core/math_utils.h"
 #include "engine/core/spline.h"
@@ -17,36 +18,6 @@
 #include <vector>
 
 class RectangleTexture;
-
-// What the sun effects change on the field that owns them; the match-3
-// field implements it.
-class SunEffectsOwner {
-public:
-    virtual ~SunEffectsOwner() = default;
-
-    // The sun's size pulse.
-    virtual void AddSunPulse(float amount) = 0;
-    // The level's statistics row.
-    virtual void CountLevelStat(const std::string& column) = 0;
-    virtual void SetKillerSunRunning(bool running) = 0;
-    virtual void SetSunFull(bool full) = 0;
-    virtual void SetBusy(bool busy) = 0;
-    // The field's lower-left corner on the screen.
-    virtual Point GetFieldOrigin() const = 0;
-    // The energy of the sun: its target is what the sun holds.
-    virtual ApproachValue& SunEnergy() = 0;
-    // The sun's sectors (0..255 each); an index outside them is ignored.
-    virtual int GetSunSectorValue(int index) const = 0;
-    virtual void SetSunSectorValue(int index, int value) = 0;
-    virtual int GetSunSectorCount() const = 0;
-    virtual void DestroyCell(int column, int row) = 0;
-    virtual void FallAndRefill() = 0;
-    // A particle effect of the field widget at a point of the field's
-    // widget, started from its beginning.
-    virtual void StartFieldEffect(const std::string& name, float x, float y) = 0;
-    // A sample played once with its volume factor set first.
-    virtual void PlaySunSample(const std::string& name, float volumeFactor) = 0;
-};
 
 // One ray of energy of the active sun or of the killer sun.
 struct EnergyRay {
@@ -94,7 +65,7 @@ private:
 class KillerSun : public GameEffect {
 public:
     // targets: (column, row) of each cell to destroy.
-    KillerSun(const std::vector<Point>& targets, SunEffectsOwner* owner);
+    KillerSun(const std::vector<Point>& targets, SunEffectsLinks* owner);
 
     void Update(float dt) override;
     bool IsFinished() override;
@@ -110,7 +81,7 @@ public:
     RectangleTexture* ballTexture = nullptr;
     float bandWidth = 1.0f;
     float energyPerRay = 0.0f;
-    SunEffectsOwner* owner;
+    SunEffectsLinks* owner;
 
 private:
     void Hit(EnergyRay& ray);
@@ -126,7 +97,7 @@ struct BurnerGlow {
 // the sun pulse as it ends.
 class SunBurner : public GameEffect {
 public:
-    SunBurner(float rate, SunEffectsOwner* owner);
+    SunBurner(float rate, SunEffectsLinks* owner);
     ~SunBurner() override;
 
     void Update(float dt) override;
@@ -138,7 +109,7 @@ public:
     // The burner's own picture, freed as it ends; null when it could not
     // be read.
     std::unique_ptr<RectangleTexture> texture;
-    SunEffectsOwner* owner;
+    SunEffectsLinks* owner;
     std::vector<BurnerGlow> glows;
 
 private:

@@ -102,7 +102,7 @@ RectangleTexture* LookUpTexture(const std::string& id)
 }
 
 // The widgets' matrix and texture calls on the render device.
-class DeviceForWidgets : public GUI::WidgetDevice {
+class DeviceForWidgets : public GUI::WidgetDeviceLinks {
 public:
     void PushWorldMatrix() override
     {
@@ -125,7 +125,7 @@ public:
 DeviceForWidgets g_deviceForWidgets;
 
 // The game state's screensaver preview, for the sound system's volumes.
-class SoundGameStateLink : public Sound::SoundGameState {
+class SoundGameStateLink : public Sound::SoundGameStateLinks {
 public:
     bool GetPreviewSSMode() const override { return gameInfo.previewSSMode; }
     int GetScreensaverMusicVolume() const override { return gameInfo.ssOptions.musicVolume; }

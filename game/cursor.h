@@ -26,7 +26,7 @@ using CursorPictureMaker = std::unique_ptr<CursorPicture> (*)();
 // The program's own mouse pointer: three pictures (normal, over something
 // that can be pressed, pressed) drawn on the logical screen so that a fixed
 // point of each lies on the mouse.
-class Cursor : public GUI::WidgetCursor {
+class Cursor : public GUI::WidgetCursorLinks {
 public:
     enum State { Normal, Active, Pressed };
 

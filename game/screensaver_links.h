@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/screensaver_links.h"
+#include "state/links.h"
 
 #include <functional>
 #include <string>

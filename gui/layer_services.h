@@ -1,11 +1,13 @@
 #pragma once
 
 // What the layers and the GUI manager need of the program around them, kept
-// to the few operations they call: the Lua host (which lives in a library
-// above this one), the background pictures of the resource manager and the
-// application's start-script flag. The program installs the real ones at
-// start-up; tests install fakes. With nothing installed a layer draws no
-// background and never holds its messages back.
+// to the few operations they call: the Lua host (gui/script/, a library of
+// its own), the background pictures of the resource manager and the
+// application's start-script flag (gui/links.h). The program installs the
+// real ones at start-up; tests install fakes. With nothing installed a layer
+// draws no background and never holds its messages back.
+
+#include "gui/links.h"
 
 #include <stdexcept>
 #include <string>
@@ -66,11 +68,5 @@ void LogScriptCallError(const std::string& function, const std::string& text);
 using LayerTextureLookup = RectangleTexture* (*)(const std::string& hashId);
 void SetLayerTextureLookup(LayerTextureLookup lookup);
 RectangleTexture* LookUpLayerTexture(const std::string& hashId);
-
-// Whether the application is running its start script, during which the top
-// layer's messages wait in the queue.
-using StartScriptRunningTest = bool (*)();
-void SetStartScriptRunningTest(StartScriptRunningTest test);
-bool IsStartScriptRunning();
 
 } // namespace GUI

@@ -2,6 +2,7 @@
 
 #include "engine/core/value_types.h"
 #include "engine/render/device_text_printer.h"
+#include "gui/links.h"
 
 #include <string>
 #include <vector>
@@ -10,45 +11,6 @@ class Layer;
 
 namespace Core {
 
-// What the screen needs of the application around it: the flags the window
-// keeps, the side pictures of wide screens, and where the cursor is. The
-// application installs itself with SetScreenLinks; without links no side
-// picture or pause veil is drawn and the cursor counts as resting at the
-// top-left corner.
-class ScreenLinks {
-public:
-    virtual ~ScreenLinks() = default;
-    // The mouse in logical points, y counted from the bottom.
-    virtual Point GetCursorPos() const = 0;
-    // Whether the last mouse button pressed was the right one.
-    virtual bool IsRightButton() const { return false; }
-    // While the window is deactivated.
-    virtual bool IsInactive() const = 0;
-    virtual bool IsSplashLoopRunning() const = 0;
-    // Set by a solid-rectangle widget while it draws: the layer under it is
-    // covered, side strips included.
-    virtual bool IsSolidRectDrawn() const = 0;
-    virtual void ClearSolidRectDrawn() = 0;
-    // The side pictures of the current screen mode, and of the given one.
-    virtual void DrawSideTextures() = 0;
-    virtual void DrawSideTexturesForMode(int mode) = 0;
-
-    // What the widgets and transitions on the screen tell the application;
-    // without an application nothing listens.
-    // A cross-cycle widget that draws asks for the loading cross of this
-    // frame, with its progress and the borders of its frame.
-    virtual void RequestLoadingCross(float, int, int) {}
-    // A solid-rectangle widget drew, in its colour.
-    virtual void SetSolidRectDrawn(const Color&) {}
-    // The splash widget has shown its pictures.
-    virtual void EndSplashLoop() {}
-    // Time spent between the two does not reach the next frame.
-    virtual void PauseFrameTimer() {}
-    virtual void ResumeFrameTimer() {}
-};
-
-void SetScreenLinks(ScreenLinks* links);
-ScreenLinks* GetScreenLinks();
 // The mouse in logical points as the links tell; without links, the
 // top-left corner.
 Point CursorPos();

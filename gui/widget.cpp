@@ -7,7 +7,7 @@ const int kScreenWidth = 800;
 const int kWidgetScreenHeight = 600;
 } // namespace
 
-GUI::WidgetCursor* Widget::s_cursor = nullptr;
+GUI::WidgetCursorLinks* Widget::s_cursor = nullptr;
 
 Widget::Widget(const std::string& name) : m_effects(GUI::MakeWidgetEffectGroup()), m_name(name) {}
 
@@ -218,7 +218,7 @@ void Widget::DrawTree()
     if (m_effects == nullptr || m_effects->IsEmpty()) {
         return;
     }
-    GUI::WidgetDevice* device = GUI::GetWidgetDevice();
+    GUI::WidgetDeviceLinks* device = GUI::GetWidgetDevice();
     if (device == nullptr) {
         return;
     }
@@ -229,4 +229,4 @@ void Widget::DrawTree()
     device->ForgetBoundTexture();
 }
 
-void Widget::SetCursor(GUI::WidgetCursor* cursor) { s_cursor = cursor; }
+void Widget::SetCursor(GUI::WidgetCursorLinks* cursor) { s_cursor = cursor; }

@@ -70,9 +70,9 @@ public:
     void DrawTree();
 
     // The software cursor shared by all widgets; null shows nothing.
-    static void SetCursor(GUI::WidgetCursor* cursor);
+    static void SetCursor(GUI::WidgetCursorLinks* cursor);
     // Also the cursor of the buttons that widgets hold in code.
-    static GUI::WidgetCursor* SharedCursor() { return s_cursor; }
+    static GUI::WidgetCursorLinks* SharedCursor() { return s_cursor; }
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetParentName() const { return m_parentName; }
@@ -93,7 +93,7 @@ public:
     bool IsMouseOver() const { return m_mouseOver; }
 
 protected:
-    static GUI::WidgetCursor* s_cursor;
+    static GUI::WidgetCursorLinks* s_cursor;
 
     std::vector<Widget*> m_children;
     Widget* m_parent = nullptr;

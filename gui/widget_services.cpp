@@ -7,12 +7,12 @@ namespace GUI {
 namespace {
 // Plain pointers with constant initialisation, so they need no place among
 // the ordered process-wide objects.
-WidgetDevice* g_device = nullptr;
+WidgetDeviceLinks* g_device = nullptr;
 WidgetEffectGroupMaker g_effectGroupMaker = nullptr;
 } // namespace
 
-void SetWidgetDevice(WidgetDevice* device) { g_device = device; }
-WidgetDevice* GetWidgetDevice() { return g_device; }
+void SetWidgetDevice(WidgetDeviceLinks* device) { g_device = device; }
+WidgetDeviceLinks* GetWidgetDevice() { return g_device; }
 void SetWidgetEffectGroupMaker(WidgetEffectGroupMaker maker) { g_effectGroupMaker = maker; }
 
 std::unique_ptr<WidgetEffectGroup> MakeWidgetEffectGroup()

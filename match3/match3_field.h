@@ -1,6 +1,6 @@
 #pragma once
 
-#include "artefacts/assembling_services.h"
+#include "artefacts/links.h"
 #include "effects/effect_observer.h"
 #include "effects/field_effects.h"
 #include "effects/reward_movers.h"
@@ -140,7 +140,7 @@ struct Match3FieldServices {
 
 // The field's named effect groups as the assembling grid starts, moves and
 // ends its effects in them, by number.
-class Match3AssemblingEffects : public AssemblingEffects {
+class Match3AssemblingEffects : public AssemblingEffectLinks {
 public:
     explicit Match3AssemblingEffects(std::map<std::string, std::unique_ptr<ParticleEffectGroup>>& groups)
         : m_groups(groups)
@@ -176,7 +176,7 @@ class Match3;
 class ArtefactCollecting;
 
 // The field as its sun effects change it.
-class Match3SunField : public SunEffectsOwner {
+class Match3SunField : public SunEffectsLinks {
 public:
     explicit Match3SunField(Match3& field) : m_field(field) {}
 
@@ -216,9 +216,9 @@ private:
 class Match3 : public Widget,
                protected Match3FieldServices,
                public Match3Board,
-               public TimeEffectsOwner,
-               public FieldEffectsOwner,
-               public RewardMoverOwner {
+               public TimeEffectsLinks,
+               public FieldEffectsLinks,
+               public RewardMoverLinks {
 public:
     // Built by the widget factory from the layer element, on the program's
     // game state.

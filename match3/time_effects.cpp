@@ -23,21 +23,21 @@ const char kTickTrack[] = "ScoreTick";
 
 } // namespace
 
-void TimeEffectsOwner::PlayTrack(const std::string& name, bool loop)
+void TimeEffectsLinks::PlayTrack(const std::string& name, bool loop)
 {
     if (Sound::SoundSystemImpl* sound = GUI::GetControlSoundSystem()) {
         sound->PlayTrack(name, loop);
     }
 }
 
-void TimeEffectsOwner::StopTrack(const std::string& name)
+void TimeEffectsLinks::StopTrack(const std::string& name)
 {
     if (Sound::SoundSystemImpl* sound = GUI::GetControlSoundSystem()) {
         sound->StopTrack(name);
     }
 }
 
-TimeBonus::TimeBonus(float addedSeconds, float target, TimeEffectsOwner* fieldOwner)
+TimeBonus::TimeBonus(float addedSeconds, float target, TimeEffectsLinks* fieldOwner)
     : GameEffect("TimeBonus", 1.0f), owner(fieldOwner), seconds(addedSeconds), shownTarget(target)
 {
     flame = owner->GetSunEffects().StartEffect("ArtefactFlame4");
@@ -127,7 +127,7 @@ bool TimeBonus::IsFinished()
     return true;
 }
 
-TimeScore::TimeScore(TimeEffectsOwner* fieldOwner, float points, float start)
+TimeScore::TimeScore(TimeEffectsLinks* fieldOwner, float points, float start)
     : GameEffect("TimeScore", 1.0f), owner(fieldOwner)
 {
     if (owner->IsSecondCampaign()) {

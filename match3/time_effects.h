@@ -16,9 +16,9 @@ class ParticleEffectGroup;
 class TimeBar;
 
 // What the time effects reach of their field.
-class TimeEffectsOwner {
+class TimeEffectsLinks {
 public:
-    virtual ~TimeEffectsOwner() = default;
+    virtual ~TimeEffectsLinks() = default;
 
     // The level's timer: its target is the time left, its current value the
     // time shown.
@@ -44,7 +44,7 @@ class TimeBonus : public GameEffect {
 public:
     // shownTarget is the timer's target when the bonus was used; it is kept
     // for the record only.
-    TimeBonus(float seconds, float shownTarget, TimeEffectsOwner* owner);
+    TimeBonus(float seconds, float shownTarget, TimeEffectsLinks* owner);
     // A flame still burning is let go out.
     ~TimeBonus() override;
 
@@ -52,7 +52,7 @@ public:
     bool IsFinished() override;
     void Draw() override {}
 
-    TimeEffectsOwner* owner;
+    TimeEffectsLinks* owner;
     float seconds;
     float shownTarget;
     float flight = 0.0f; // the flame's place on its path, 0..1
@@ -68,14 +68,14 @@ class TimeScore : public GameEffect {
 public:
     // points: the level's time bonus; start: the first value of the tick
     // clock.
-    TimeScore(TimeEffectsOwner* owner, float points, float start);
+    TimeScore(TimeEffectsLinks* owner, float points, float start);
 
     void Update(float dt) override;
     bool IsFinished() override;
     void OnFinish() override;
     void Draw() override {}
 
-    TimeEffectsOwner* owner;
+    TimeEffectsLinks* owner;
     float step; // drained per tick
     float amount; // left to drain
     bool ticking = false;

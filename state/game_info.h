@@ -2,8 +2,8 @@
 
 #include "engine/core/value_types.h"
 #include "state/level_records.h"
+#include "state/links.h"
 #include "state/player_info.h"
-#include "state/screensaver_links.h"
 
 #include <tinyxml2.h>
 

@@ -40,7 +40,7 @@ constexpr int kBolts = 10;
 constexpr int kMovers = 4;
 
 // A field that only counts its bolts.
-class BenchField : public FieldEffectsOwner {
+class BenchField : public FieldEffectsLinks {
 public:
     int& RunningFlashes() override { return flashes; }
     void TellField(const Message&) override {}
@@ -51,7 +51,7 @@ public:
 };
 
 // A field that only draws its flames and its chips' atlas.
-class BenchRewardField : public RewardMoverOwner {
+class BenchRewardField : public RewardMoverLinks {
 public:
     explicit BenchRewardField(Core::EffectObserver& observer) : effects(observer) {}
 

@@ -32,7 +32,7 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kKillerRays = 20;
 
 // A field that keeps the values the killer sun changes and nothing else.
-class BenchSunField : public SunEffectsOwner {
+class BenchSunField : public SunEffectsLinks {
 public:
     void AddSunPulse(float) override {}
     void CountLevelStat(const std::string&) override {}

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/links.h"
 #include "engine/sound/sound_links.h"
 #include "platform/audio_output.h"
 
@@ -75,7 +76,7 @@ public:
     void SetListLoader(SoundListLoader* loader) { m_listLoader = loader; }
     // Where the preview flag and its volumes come from; without one there is
     // no preview.
-    void SetGameState(const SoundGameState* gameState) { m_gameState = gameState; }
+    void SetGameState(const SoundGameStateLinks* gameState) { m_gameState = gameState; }
 
     // Lifetime and device.
     void Init(WindowHandle window);
@@ -151,7 +152,7 @@ private:
 
     std::unique_ptr<Platform::AudioOutput> m_output;
     SoundListLoader* m_listLoader = nullptr;
-    const SoundGameState* m_gameState = nullptr;
+    const SoundGameStateLinks* m_gameState = nullptr;
     WindowHandle m_window = nullptr;
 
     std::vector<SoundSample> m_samples;

@@ -19,21 +19,21 @@ inline bool HitRectContains(const Rect& rect, const Point& p)
 // The shared cursor's pictures; nothing while no cursor is installed.
 inline void ShowNormalCursor()
 {
-    if (WidgetCursor* cursor = Widget::SharedCursor()) {
+    if (WidgetCursorLinks* cursor = Widget::SharedCursor()) {
         cursor->SetNormal();
     }
 }
 
 inline void ShowActiveCursor()
 {
-    if (WidgetCursor* cursor = Widget::SharedCursor()) {
+    if (WidgetCursorLinks* cursor = Widget::SharedCursor()) {
         cursor->SetActive();
     }
 }
 
 inline void ShowPressedCursor()
 {
-    if (WidgetCursor* cursor = Widget::SharedCursor()) {
+    if (WidgetCursorLinks* cursor = Widget::SharedCursor()) {
         cursor->SetPressed();
     }
 }

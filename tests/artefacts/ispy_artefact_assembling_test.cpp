@@ -6,7 +6,7 @@
 #include "artefacts/artefact_catalogue.h"
 #include "artefacts/artefact_panel.h"
 #include "artefacts/assembling_grid.h"
-#include "artefacts/assembling_services.h"
+#include "artefacts/links.h"
 #include "engine/core/conversions.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/rich_text.h"
@@ -43,7 +43,7 @@ public:
 };
 
 // The owner's effect groups: every call written down, effects numbered from 1.
-class RecordingEffects : public AssemblingEffects {
+class RecordingEffects : public AssemblingEffectLinks {
 public:
     int CreateEffect(const std::string& group, const std::string& name) override
     {
@@ -72,7 +72,7 @@ private:
     int m_last = 0;
 };
 
-class RecordingProcesses : public AssemblingProcesses {
+class RecordingProcesses : public AssemblingProcessLinks {
 public:
     void AddLetterText(const std::string& layer, const Point& at, int kind, std::shared_ptr<RichText> text) override
     {

@@ -26,7 +26,7 @@ const PictureSize kFieldPictures[] = {
 // A field as these effects see it: the messages it was given, its count of
 // running bolts, its cells' flip-in and its frame's opacity, and how often
 // each was written.
-class FakeField : public FieldEffectsOwner {
+class FakeField : public FieldEffectsLinks {
 public:
     FakeField()
     {

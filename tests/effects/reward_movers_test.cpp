@@ -24,7 +24,7 @@ const char kRewardEffects[] = R"(<Effects>
 <Effect name="StatBoom1"><ParticleSystem numOfParticles="2" lifeInitial="0.3" needStartDeadCounter="true" deadCountTime="0"/></Effect>
 </Effects>)";
 
-class FakeRewardField : public RewardMoverOwner {
+class FakeRewardField : public RewardMoverLinks {
 public:
     explicit FakeRewardField(Core::EffectObserver& observer) : effects(observer) {}
 

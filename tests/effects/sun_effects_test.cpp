@@ -19,7 +19,7 @@
 namespace {
 
 // The field as the sun effects see it; it records what they do to it.
-class TestSunField : public SunEffectsOwner {
+class TestSunField : public SunEffectsLinks {
 public:
     void AddSunPulse(float amount) override { pulse += amount; }
     void CountLevelStat(const std::string& column) override { calls.push_back("stat " + column); }

@@ -83,7 +83,7 @@ public:
             }
             medallionLit = ReadBlock(kMedallionX, kMedallionY);
             // Without the device a widget draws no effects.
-            GUI::WidgetDevice* device = GUI::GetWidgetDevice();
+            GUI::WidgetDeviceLinks* device = GUI::GetWidgetDevice();
             GUI::SetWidgetDevice(nullptr);
             ProgramFrameParts::DrawScreen();
             GUI::SetWidgetDevice(device);

@@ -53,7 +53,7 @@ private:
     CallLog* m_log;
 };
 
-class FakeCursor : public GUI::WidgetCursor {
+class FakeCursor : public GUI::WidgetCursorLinks {
 public:
     void SetNormal() override { calls.push_back("normal"); }
     void SetActive() override { calls.push_back("active"); }
@@ -61,7 +61,7 @@ public:
     CallLog calls;
 };
 
-class FakeDevice : public GUI::WidgetDevice {
+class FakeDevice : public GUI::WidgetDeviceLinks {
 public:
     explicit FakeDevice(CallLog& log) : m_log(log) {}
     void PushWorldMatrix() override { m_log.push_back("push"); }

@@ -91,7 +91,7 @@ const char kDisplayEffects[] = R"(<Effects>
 </Effects>)";
 
 // A field as the time effects see it, with the tracks it was asked to play.
-class FakeTimeOwner : public TimeEffectsOwner {
+class FakeTimeOwner : public TimeEffectsLinks {
 public:
     explicit FakeTimeOwner(Core::EffectObserver& observer) : bar(observer), sunEffects(observer) {}
 

@@ -4,7 +4,7 @@
 // reach: the desktop settings and the layers, queue, resources and rain.
 
 #include "platform/screensaver_settings.h"
-#include "state/screensaver_links.h"
+#include "state/links.h"
 
 #include <cerrno>
 #include <map>

@@ -23,7 +23,7 @@ using Calls = std::vector<std::string>;
 using Sound::SoundSystemImpl;
 using Sound::SoundTrack;
 
-class FakeGameState : public Sound::SoundGameState {
+class FakeGameState : public Sound::SoundGameStateLinks {
 public:
     bool preview = false;
     int musicVolume = 0;

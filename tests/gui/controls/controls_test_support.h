@@ -32,7 +32,7 @@ namespace controlstest {
 using Lines = std::vector<std::string>;
 
 // Writes down "normal", "active" or "pressed" for each picture asked of it.
-class RecordingCursor : public GUI::WidgetCursor {
+class RecordingCursor : public GUI::WidgetCursorLinks {
 public:
     void SetNormal() override { calls.push_back("normal"); }
     void SetActive() override { calls.push_back("active"); }
