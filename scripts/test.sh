@@ -20,7 +20,12 @@ cmake -S . -B "$BUILD" -G Ninja \
     -DAQN_SANITIZE=ON -DAQN_TESTS=ON
 cmake --build "$BUILD" -j "$JOBS"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
+# The sanitizers of GCC 12 mistake a thread's dynamic TLS block that the
+# allocator happens to place 16 bytes past a page boundary for one of glibc's
+# own, read a size from the bytes before it, and the leak check at the end
+# then crashes on that range. Without the interception of __tls_get_addr the
+# blocks are found as the heap chunks they are, through the thread's vector.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0}"
 
