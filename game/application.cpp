@@ -234,6 +234,11 @@ bool Application::IsRightButton() const
     return GetInputState().IsRightButton();
 }
 
+bool Application::IsButtonDown() const
+{
+    return GetInputState().IsButtonDown();
+}
+
 const std::string& Application::GetKeyScriptOf(int code) const
 {
     static const std::string none;

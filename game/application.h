@@ -152,6 +152,7 @@ public:
     // The mouse in logical points, y counted from the bottom.
     Point GetCursorPos() const override;
     bool IsRightButton() const override;
+    bool IsButtonDown() const override;
     int GetSideMode() const { return m_sideMode; }
     void SetSideMode(int mode) { m_sideMode = mode; }
     // Frames presented by the frame loop.

@@ -16,6 +16,7 @@
 #include "gui/controls/text_button.h"
 #include "gui/controls/text_list.h"
 #include "gui/factories.h"
+#include "hidden/ispy_train_window.h"
 #include "match3/bonus_panels.h"
 #include "match3/match3_field.h"
 
@@ -45,6 +46,7 @@ void RegisterFactoryTypes()
         {"SolidRect", &CreateWidgetOf<SolidRect>},
         {"GameFrame", &CreateWidgetOf<GameFrame>},
         {"Water", &CreateWidgetOf<Water>},
+        {"ISpyTrainWindow", &CreateWidgetOf<ISpyTrainWindow>},
         {"CrossCycle", &CreateWidgetOf<CrossCycle>},
         {"StartCrossCycle", &CreateWidgetOf<StartCrossCycle>},
         {"EditBox", &CreateWidgetOf<GUI::EditBox>},

@@ -25,6 +25,8 @@ public:
     virtual Point GetCursorPos() const = 0;
     // Whether the last mouse button pressed was the right one.
     virtual bool IsRightButton() const { return false; }
+    // Whether a mouse button is held down now.
+    virtual bool IsButtonDown() const { return false; }
     // Whether the window is deactivated.
     virtual bool IsInactive() const = 0;
     // Whether the splash screens still run their own loop.

@@ -42,6 +42,8 @@ Point CursorPos() { return g_links != nullptr ? g_links->GetCursorPos() : Point(
 
 bool IsRightButton() { return g_links != nullptr && g_links->IsRightButton(); }
 
+bool IsButtonDown() { return g_links != nullptr && g_links->IsButtonDown(); }
+
 std::vector<ResourceGroupView> ViewProgramResourceGroups() { return ViewResourceGroups(g_resourceManager); }
 
 void SetScreenLinks(ScreenLinks* links) { g_links = links; }

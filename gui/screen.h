@@ -16,6 +16,8 @@ namespace Core {
 Point CursorPos();
 // Whether the last button pressed was the right one; without links, no.
 bool IsRightButton();
+// Whether a mouse button is held; without links, none is.
+bool IsButtonDown();
 
 // One resource group as the developer view lists it: whether any of its
 // resources is in video memory, and the ids of those that are.

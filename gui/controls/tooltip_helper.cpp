@@ -311,15 +311,22 @@ void TooltipHelper::Draw()
 
 void DrawSlicedFrame(const RectangleTexture* texture, const Rect& r, const TooltipHelper::Sides& slices)
 {
+    DrawSlicedFrame(texture, texture, r, slices);
+}
+
+void DrawSlicedFrame(const RectangleTexture* texture, const RectangleTexture* measure, const Rect& r,
+    const TooltipHelper::Sides& slices)
+{
     // A picture the resources lack was logged when it was looked up.
-    if (texture == nullptr || texture->GetTextureWidth() <= 0 || texture->GetTextureHeight() <= 0) {
+    if (texture == nullptr || measure == nullptr || measure->GetTextureWidth() <= 0
+        || measure->GetTextureHeight() <= 0) {
         return;
     }
     texture->Bind();
-    const float tw = static_cast<float>(texture->GetTextureWidth());
-    const float th = static_cast<float>(texture->GetTextureHeight());
-    const int pw = texture->GetPictureWidth();
-    const int ph = texture->GetPictureHeight();
+    const float tw = static_cast<float>(measure->GetTextureWidth());
+    const float th = static_cast<float>(measure->GetTextureHeight());
+    const int pw = measure->GetPictureWidth();
+    const int ph = measure->GetPictureHeight();
     const int xs[3] = {r.x, r.x + slices.left, r.x + r.width - slices.right};
     const int widths[3] = {slices.left, r.width - slices.left - slices.right, slices.right};
     const int us[4] = {0, slices.left, pw - slices.right, pw};

@@ -122,3 +122,7 @@ private:
 // A frame picture stretched over a rectangle in nine pieces: the corners keep
 // their size, the edges and the middle stretch. Nothing for a missing picture.
 void DrawSlicedFrame(const RectangleTexture* texture, const Rect& rect, const TooltipHelper::Sides& slices);
+// The same with the cuts taken from another picture's sizes, as a shade is
+// cut where its frame is; nothing when either picture is missing.
+void DrawSlicedFrame(const RectangleTexture* texture, const RectangleTexture* measure, const Rect& rect,
+    const TooltipHelper::Sides& slices);

@@ -67,6 +67,7 @@ struct FakeGfxRecord {
         Platform::GfxTexture texture = 0;
         Platform::GfxColorOp colorOp = Platform::GfxColorOp::Modulate;
         float world[16] = {};
+        float projection[16] = {};
         float textureMatrix[16] = {};
         Platform::GfxViewport viewport;
     };
@@ -253,6 +254,8 @@ private:
         draw.colorOp = m_record.colorOp;
         std::memcpy(draw.world, m_record.transforms[static_cast<int>(Platform::GfxTransform::World)],
                     sizeof(draw.world));
+        std::memcpy(draw.projection, m_record.transforms[static_cast<int>(Platform::GfxTransform::Projection)],
+                    sizeof(draw.projection));
         std::memcpy(draw.textureMatrix, m_record.transforms[static_cast<int>(Platform::GfxTransform::Texture)],
                     sizeof(draw.textureMatrix));
         draw.viewport = m_record.viewport;

@@ -88,7 +88,11 @@ RectangleTexture* PictureTable::Add(const std::string& hashId, int width, int he
 {
     const std::string file = hashId.substr(1) + ".png";
     texturetest::WriteFilledPng(file, width, height, colour.r, colour.g, colour.b, colour.a);
-    auto picture = std::make_unique<RectangleTexture>(file, false);
+    return Put(hashId, std::make_unique<RectangleTexture>(file, false));
+}
+
+RectangleTexture* PictureTable::Put(const std::string& hashId, std::unique_ptr<RectangleTexture> picture)
+{
     if (g_renderDevice.IsCreated()) {
         EXPECT_TRUE(picture->Upload(true)) << hashId;
     }

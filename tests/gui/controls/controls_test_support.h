@@ -80,6 +80,8 @@ public:
     PictureTable& operator=(const PictureTable&) = delete;
 
     RectangleTexture* Add(const std::string& hashId, int width, int height, const Color& colour = Color());
+    // A picture made by the test, uploaded when the drawing device exists.
+    RectangleTexture* Put(const std::string& hashId, std::unique_ptr<RectangleTexture> picture);
     RectangleTexture* Get(const std::string& hashId) const;
 
 private:

@@ -1,0 +1,68 @@
+#pragma once
+
+// Surroundings for the tests of the hidden-object level's controls: the
+// recording device with the controls' pictures, texts of a chosen size,
+// constants of the section "Common" and where a recorded draw lands.
+
+#include "engine/core/value_types.h"
+#include "state/ispy_constants.h"
+
+#include "tests/engine/render/fake_gfx_device.h"
+#include "tests/gui/controls/controls_test_support.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hiddentest {
+
+// Constants of the class-wide section "Common" while it lives; the section
+// is as it was afterwards.
+class CommonConstants {
+public:
+    CommonConstants();
+    ~CommonConstants();
+    CommonConstants(const CommonConstants&) = delete;
+    CommonConstants& operator=(const CommonConstants&) = delete;
+
+    void Set(const std::string& name, const std::string& value);
+
+private:
+    std::map<std::string, std::shared_ptr<ISpyConstants::Constant>> m_before;
+};
+
+// Constants of a level, each "name value" or "name x y".
+std::unique_ptr<ISpyConstants> MakeConstants(const std::vector<std::string>& entries);
+
+// A point of a draw's vertex as its world transform puts it.
+FPoint WorldPoint(const FakeGfxRecord::Draw& draw, float x, float y);
+// The same for the draw's vertex i.
+FPoint WorldVertex(const FakeGfxRecord::Draw& draw, size_t i);
+
+// Where a point of a draw lands on the logical 800 x 600 screen, through
+// the draw's transforms and viewport on a back buffer of that size, which
+// shows the logical screen scaled to its height and centred in full
+// screen, and point for point in a window.
+FPoint LogicalPlace(const FakeGfxRecord::Draw& draw, float x, float y, int backWidth, int backHeight, bool fullScreen);
+
+// The draws made with that device texture, in order.
+std::vector<FakeGfxRecord::Draw> DrawsOf(const FakeGfxRecord& record, Platform::GfxTexture texture);
+
+// The controls fixture on the recording device, with a formatted text of any
+// size in points and the pictures the controls look up by themselves.
+class HiddenFixture : public controlstest::ControlsDrawFixture {
+protected:
+    void SetUp() override;
+
+    // The id of a one-line formatted text `width` x `height` points.
+    std::string SizedText(int width, int height);
+    Platform::GfxTexture HandleOf(const std::string& hashId) const;
+    // A font of texttest::WriteBlockFont under that name (glyphs 6 wide on
+    // an advance of 10, lines 16 high) on the device; its glyph texture.
+    Platform::GfxTexture AddBlockFont(const std::string& name);
+
+    CommonConstants common;
+};
+
+} // namespace hiddentest
