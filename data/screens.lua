@@ -245,6 +245,7 @@ function TitleHandler(message)
         end
         hintBlinking = not hintBlinking
         BurstOnMedallion()
+        ShowTitleTutorial()
     end
 end
 

@@ -1,6 +1,8 @@
 -- Start-up of the game. The program has read Common.xml already; the screens
 -- need their pictures declared before their layers are built.
 LoadResource("Screens.xml")
+-- The tutorial windows' and the hidden-object levels' controls.
+LoadResource("LevelControls.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 -- Particle effects: the systems first, then the effects that name them, and

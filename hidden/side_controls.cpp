@@ -1,6 +1,5 @@
 #include "hidden/side_controls.h"
 
-#include "engine/core/conversions.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "gui/controls/hand_button.h"
@@ -11,6 +10,7 @@
 #include "state/ispy_constants.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -107,7 +107,7 @@ void ISpyPanel::Draw()
     device.BindFont("CountryName");
     device.PrintString(m_titlePos, m_countryText, 1.0f, kCentred, false);
     device.BindFont("TextInPanel17");
-    device.PrintString(m_titlePos - Point(0, kRoundDrop), TextTable::GetText("Round") + " " + ToString(m_round), 1.0f,
+    device.PrintString(m_titlePos - Point(0, kRoundDrop), TextTable::GetText("Round") + " " + std::to_string(m_round), 1.0f,
         kCentred, false);
     device.PushAlpha(GetCounterAlpha());
     DrawPicture(m_counterBack, kCounterPlacePos);
@@ -125,7 +125,7 @@ ScoreCounter::ScoreCounter(const ISpyConstants& constants, int score)
 void ScoreCounter::Draw()
 {
     g_renderDevice.BindFont(kScoreFont);
-    g_renderDevice.PrintString(m_pos, ToString(m_score), 1.0f, kCentred, true);
+    g_renderDevice.PrintString(m_pos, std::to_string(m_score), 1.0f, kCentred, true);
 }
 
 // --- CursorReadout -------------------------------------------------------------
@@ -143,5 +143,5 @@ void CursorReadout::Draw()
     }
     const Point cursor = Core::CursorPos();
     g_renderDevice.BindFont(kScoreFont);
-    g_renderDevice.PrintString(m_pos, ToString(cursor.x) + ", " + ToString(cursor.y), 1.0f, kLeftAligned, false);
+    g_renderDevice.PrintString(m_pos, std::to_string(cursor.x) + ", " + std::to_string(cursor.y), 1.0f, kLeftAligned, false);
 }

@@ -120,6 +120,25 @@ const char* const kBonusSamples[] = { "TakeBonus", "DropBonus", "TimeBonus", "Bo
 const char* const kBonusEffects[] = { "BombExplode" };
 const char* const kBonusTutorials[] = { "TutorialTakeLight", "TutorialTakeBomb", "TutorialTakeSwaper",
     "TutorialTakeTimeBonus" };
+// The controls round a hidden-object scene: the hint button's, the menu
+// button's, the side panel's and the bonus quest scroll's pictures, texts,
+// samples and effect; the side panel's picture is named by a constant of
+// each level's section. The tutorial window opens with its sample.
+const char* const kLevelControlPictures[] = { "hint_substr", "ButtonHintISpy", "ButtonHintISpyInactive",
+    "ButtonHintISpyActive", "ButtonHintISpyPressed", "GameMenuNormal", "GameMenuActive", "GameMenuPressed",
+    "LeftPanel8", "ISpyBonusBackgroundWithCount", "MapPapper", "MapPapperSmall", "MapTopPapper",
+    "MapBottomPapper" };
+const char* const kScrollGods[] = { "mars", "apollo", "aphrodite", "el", "semiramis", "amun", "elissa" };
+const char* const kScrollLands[] = { "Rome", "Greece", "Troy", "Phoenicia", "Babylon", "Egypt", "Carthage" };
+const char* const kLevelControlTexts[] = { "HintReady", "HintNotReady", "Round" };
+const char* const kLevelControlSamples[] = { "hint_complete", "TipWindow" };
+const char* const kLevelControlEffects[] = { "HintIsActive" };
+const char* const kLevelControlSections[] = { "HiddenObject", "Quest" };
+// What a tutorial window looks up by itself: its frame, shade and arrows,
+// and its OK button's pictures when it has one.
+const char* const kTrainWindowPictures[] = { "HintWindow", "HintWindowShade", "ARROW" };
+const char* const kTrainWindowButtonPictures[] = { "OkNormal", "OkActive", "OkPressed" };
+
 // Parameters of the transitions that name a layer, and those that name a Lua
 // function.
 const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName",
@@ -256,6 +275,7 @@ private:
     void ReadArtefacts();
     void ReadArtefactPanel();
     void ReadMatch3Screen();
+    void ReadLevelControls();
     void ReadTextWithEffects();
     void ReadParticleFile(const std::string& file);
     void ReadEffectFile(const std::string& file);
@@ -299,6 +319,7 @@ DataReferences Collector::Collect()
     }
     m_out.textureIds.push_back({ kProgram, kBoltPicture });
     ReadMatch3Screen();
+    ReadLevelControls();
     for (const char* sample : kThunderSamples) {
         m_out.sampleNames.push_back({ kProgram, sample });
     }
@@ -613,6 +634,21 @@ void Collector::ReadControl(const std::string& file, const Element& control)
         if (tag == "Water") {
             AddFile(file + ": Water", "textures\\Map\\water.jpg");
         }
+        if (tag == "ISpyTrainWindow") {
+            const std::string from = file + ": " + tag;
+            for (const char* id : kTrainWindowPictures) {
+                m_out.textureIds.push_back({ from, id });
+            }
+            if (Attribute(control, "continue") == "true") {
+                for (const char* id : kTrainWindowButtonPictures) {
+                    m_out.textureIds.push_back({ from, id });
+                }
+            }
+            const std::string text = Attribute(control, "textId");
+            if (!text.empty()) {
+                m_out.formattedTextIds.push_back({ from, text });
+            }
+        }
     }
 }
 
@@ -827,6 +863,37 @@ void Collector::ReadMatch3Screen()
         m_out.effectNames.push_back({ kProgram, effect });
     }
     AddProgramFile(kSunGlowFile);
+}
+
+void Collector::ReadLevelControls()
+{
+    for (const char* id : kLevelControlPictures) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    for (size_t country = 0; country < std::size(kScrollGods); ++country) {
+        const std::string god = std::string("god-") + kScrollGods[country];
+        m_out.textureIds.push_back({ kProgram, god });
+        m_out.textureIds.push_back({ kProgram, god + "-crystal" });
+        m_out.formattedTextIds.push_back({ kProgram, std::string("BonusGod") + kScrollLands[country] });
+        m_out.formattedTextIds.push_back({ kProgram, std::string("BonusCrystal") + kScrollLands[country] });
+    }
+    for (const char* text : kLevelControlTexts) {
+        m_out.textIds.push_back({ kProgram, text });
+    }
+    for (const char* sample : kLevelControlSamples) {
+        m_out.sampleNames.push_back({ kProgram, sample });
+    }
+    for (const char* effect : kLevelControlEffects) {
+        m_out.effectNames.push_back({ kProgram, effect });
+    }
+    tinyxml2::XMLDocument constants;
+    const Element* root = Load(constants, kConstantsFile, "GameplayConst");
+    for (const char* name : kLevelControlSections) {
+        const Element* section = root != nullptr ? root->FirstChildElement(name) : nullptr;
+        const Element* panel = section != nullptr ? section->FirstChildElement("PanelBackground") : nullptr;
+        const std::string id = panel != nullptr ? Attribute(*panel, "value") : "";
+        m_out.textureIds.push_back({ std::string(kConstantsFile) + ": " + name, id.empty() ? id : id.substr(1) });
+    }
 }
 
 void Collector::ReadArtefactPanel()

@@ -34,6 +34,12 @@
 #include "gui/screen.h"
 #include "gui/script/free_functions.h"
 #include "gui/script/lua_host.h"
+#include "engine/render/text_variables.h"
+#include "gui/text_table.h"
+#include "gui/widget.h"
+#include "hidden/bonus_scroll.h"
+#include "hidden/hint_button.h"
+#include "hidden/side_controls.h"
 #include "match3/bonus_panels.h"
 #include "match3/level_data.h"
 #include "match3/match3_field.h"
@@ -119,7 +125,7 @@ const char* const kHintStrings[] = { "Country1", "Country2", "Country3", "Countr
 // and the tooltips read.
 const char* const kCommonConstants[] = {
     "AccuracyBonusQuant", "AccuracyMaxBonus", "AccuracyOutstandingMinPercent", "AccuracyOutstandingBonus",
-    "TooltipShowDelayDefault",
+    "TooltipShowDelayDefault", "TutorialNotKillTime",
 };
 // The Lua functions the program calls by name, which the scripts define.
 const char* const kProgramCalledFunctions[] = {
@@ -425,6 +431,14 @@ TEST_F(ResourceLoadTest, EveryResourceFileLoadsAndEveryGroupUploads)
     manager.DestroyAll();
 }
 
+// The text table reads no manager's tables again.
+void UnpublishTextTable()
+{
+    TextTable::SetStrings(nullptr);
+    TextTable::SetFormattedTexts(nullptr);
+    SetTextVariables(nullptr);
+}
+
 // The layers' pictures come from the resource manager of the test.
 Core::ResourceManagerImpl* g_layerPictures = nullptr;
 
@@ -474,7 +488,10 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
     Script::CreateState();
     Script::RegisterProgramBindings();
     {
+        // The controls look their texts up in this manager's tables, as the
+        // program's look them up in its own.
         Core::GUIManager gui;
+        gui.PublishTextTable();
         for (const std::string& file : references.textFiles) {
             gui.LoadText(file);
         }
@@ -508,6 +525,7 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
         EXPECT_EQ(FadeScreensNumber(), 4);
         Script::DoString("ResetFadeScreens()");
         EXPECT_EQ(FadeScreensNumber(), 0);
+        UnpublishTextTable();
     }
     Script::CloseState();
     // The lists' shared hint holds pictures of this test's manager.
@@ -544,6 +562,16 @@ void RunFrames(int frames)
         Core::kernel.Flush();
         Core::kernel.Update(1.0f / 30.0f);
         Core::kernel.Flush();
+    }
+}
+
+// The screen's frames, 30 a second: its layers' widgets run and its
+// messages reach the top layer's script.
+void RunScreenFrames(int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        Core::screen.Update(1.0f / 30.0f);
+        Core::screen.DispatchMessages();
     }
 }
 
@@ -639,6 +667,7 @@ TEST_F(ResourceLoadTest, TheScreensaverShowsTheStageBackgroundsChosen)
     Core::g_resourceManager.SetSoundSystem(nullptr);
     Core::g_resourceManager.LoadResource("Common.xml");
     GUI::SetLayerTextureLookup(ProgramPicture);
+    Core::guiManager.PublishTextTable();
     Script::CreateState();
     Script::RegisterProgramBindings();
     const std::string activeBefore = gameInfo.activePlayerName;
@@ -684,6 +713,7 @@ TEST_F(ResourceLoadTest, TheScreensaverShowsTheStageBackgroundsChosen)
     gameInfo.ResetPlayerLookup();
     Core::screen.ForgetLayers();
     Core::guiManager.DeleteLayers();
+    UnpublishTextTable();
     Script::CloseState();
     GUI::TextList::ResetShared();
     Core::kernel.Flush();
@@ -698,6 +728,7 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     Core::g_resourceManager.SetSoundSystem(nullptr);
     Core::g_resourceManager.LoadResource("Common.xml");
     GUI::SetLayerTextureLookup(ProgramPicture);
+    Core::guiManager.PublishTextTable();
     Script::CreateState();
     Script::RegisterProgramBindings();
     gameInfo.screenMode = ScreenModeEmpty;
@@ -768,6 +799,14 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         PressButton(press.button);
         EXPECT_EQ(hint->IsBlinking(), press.hintBlinks) << press.button;
         EXPECT_EQ(closes, press.closes) << press.button;
+        if (std::string(press.button) == "Hint") {
+            // The advice also opens the title's tutorial, which a click
+            // closes: it shrinks away and its layer goes.
+            EXPECT_EQ(StackNames(), "Title|TitleTutorial");
+            PressButton("Train-OK");
+            RunScreenFrames(15);
+            EXPECT_EQ(StackNames(), "Title");
+        }
     }
     links.closeApplication = closeApplication;
 
@@ -873,6 +912,7 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
 
     Core::screen.ForgetLayers();
     Core::guiManager.DeleteLayers();
+    UnpublishTextTable();
     Script::CloseState();
     GUI::TextList::ResetShared();
     Core::kernel.Flush();
@@ -1169,6 +1209,55 @@ TEST_F(ResourceLoadTest, ParticleEffectsLoadWithTheirPicturesAndSystems)
             }
         }
     }
+}
+
+// The controls round a hidden-object scene, built with each level's section
+// of constants over the program's pictures and texts, find everything they
+// look up without a log line, and the side panel is hit where its picture
+// is and not where the scene shows beside it.
+TEST_F(ResourceLoadTest, TheLevelControlsFindTheirPicturesTextsAndConstants)
+{
+    Core::ResourceManagerImpl& manager = Core::g_resourceManager;
+    manager.SetSoundSystem(nullptr);
+    for (const char* file : { "Common.xml", "Screens.xml", "LevelControls.xml" }) {
+        manager.LoadResource(file);
+    }
+    for (const char* group : { "Title", "Match3", "ISpy" }) {
+        manager.UploadResourceGroup(group);
+    }
+    GUI::SetLayerTextureLookup(ProgramPicture);
+    {
+        Core::GUIManager texts;
+        texts.LoadText("Text.xml");
+        texts.PublishTextTable();
+        Widget level("GameField");
+        for (const char* section : { "HiddenObject", "Quest" }) {
+            SCOPED_TRACE(section);
+            const ISpyConstants constants("GameplayConst.xml", section);
+            HintButton hint(&level, constants);
+            hint.Reset();
+            GameMenuButton menu(&level, constants);
+            ISpyPanel panel(constants);
+            ScoreCounter score(constants, 0);
+            EXPECT_TRUE(panel.HitTest(Point(20, 300)));
+            EXPECT_FALSE(panel.HitTest(Point(190, 300)));
+            EXPECT_GT(hint.GetFillTime(), 0.0f);
+        }
+        BonusScroll scroll;
+        for (int country = 1; country <= kStageCount; ++country) {
+            scroll.SetCountry(country);
+            EXPECT_NE(scroll.GetGodPicture(), nullptr) << country;
+            EXPECT_NE(scroll.GetCrystalPicture(), nullptr) << country;
+            EXPECT_NE(TextTable::GetFormattedText(scroll.GetGodTextId()), nullptr) << country;
+            EXPECT_NE(TextTable::GetFormattedText(scroll.GetCrystalTextId()), nullptr) << country;
+        }
+        EXPECT_FALSE(TextTable::GetText("HintReady").empty());
+        EXPECT_FALSE(TextTable::GetText("HintNotReady").empty());
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+        UnpublishTextTable();
+    }
+    GUI::SetLayerTextureLookup(nullptr);
+    manager.DestroyAll();
 }
 
 TEST_F(ResourceLoadTest, CursorPicturesLoad)

@@ -21,6 +21,7 @@
 #include "gui/text_table.h"
 #include "gui/widget_services.h"
 #include "gui/controls/hint_window.h"
+#include "hidden/ispy_train_window.h"
 #include "match3/match3_field.h"
 #include "match3/match3_layout.h"
 #include "match3/match3_shared.h"
@@ -964,6 +965,100 @@ TEST_F(SampleLevelLostTest, ALevelLeftAndContinuedIsLostByItsTimeAndRecorded)
     EXPECT_FLOAT_EQ(gameInfo.GetPlayerInfo(gameInfo.getName()).difficultyLevel, -1.0f);
 }
 
+// A player who asks the title for advice: a press on its advice line opens
+// the title's tutorial, whose window grows in over the title; once it has
+// stood its moment, a click beside it closes it, its layer goes, and the
+// title takes the next press on the advice line again.
+class TutorialFrame : public PlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const auto& layers = Core::screen.GetLayers();
+        const std::string top = Core::screen.getMainLayerName();
+        const Layer* tutorial = Core::guiManager.getLayer("TitleTutorial");
+        const auto* window =
+            tutorial != nullptr ? dynamic_cast<const ISpyTrainWindow*>(tutorial->getWidget("TrainWindow")) : nullptr;
+        switch (step) {
+        case Step::Title:
+        case Step::TitleAgain:
+            if (layers.size() == 1 && top == "Title") {
+                if (step == Step::TitleAgain) {
+                    backOnTheTitle = true;
+                }
+                ClickOnAdvice();
+                step = step == Step::Title ? Step::Showing : Step::Reopened;
+            }
+            break;
+        case Step::Showing:
+            if (top == "TitleTutorial" && window != nullptr) {
+                scales.push_back(window->GetScale());
+                alphas.push_back(window->GetWindowAlpha());
+                if (window->GetElapsed() > window->GetNotKillTime() + 0.1f) {
+                    // Beside the window, where the title has nothing to press.
+                    Click(720, 200);
+                    step = Step::Closing;
+                }
+            }
+            break;
+        case Step::Closing:
+            if (top == "TitleTutorial" && window != nullptr && window->IsHiding()) {
+                shrinking = true;
+            }
+            if (layers.size() == 1 && top == "Title") {
+                step = Step::TitleAgain;
+            }
+            break;
+        case Step::Reopened:
+            if (top == "TitleTutorial") {
+                reopened = true;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    enum class Step { Title, Showing, Closing, TitleAgain, Reopened };
+    Step step = Step::Title;
+    // The window's size and opacity in each frame it showed before the click.
+    std::vector<float> scales;
+    std::vector<float> alphas;
+    bool shrinking = false;
+    bool backOnTheTitle = false;
+    bool reopened = false;
+
+private:
+    void ClickOnAdvice()
+    {
+        const Widget* advice = Core::guiManager.getLayer("Title")->getWidget("Hint");
+        const Rect& r = advice->GetRect();
+        Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+    }
+};
+
+class SampleTutorialTest : public SampleLevelTest {
+};
+
+TEST_F(SampleTutorialTest, TheTitlesAdviceOpensATutorialWindowThatAClickCloses)
+{
+    TutorialFrame frame;
+    Play(frame, [&frame] {
+        ASSERT_GE(frame.scales.size(), 3u);
+        // It grows in from half its size and fades in, then stands whole.
+        EXPECT_LT(frame.scales.front(), 1.0f);
+        EXPECT_LT(frame.alphas.front(), 1.0f);
+        EXPECT_EQ(frame.scales.back(), 1.0f);
+        EXPECT_EQ(frame.alphas.back(), 1.0f);
+        EXPECT_TRUE(std::is_sorted(frame.alphas.begin(), frame.alphas.end()));
+        EXPECT_TRUE(frame.shrinking);
+        EXPECT_TRUE(frame.backOnTheTitle);
+        EXPECT_TRUE(frame.reopened);
+    });
+}
+
 // The game program, run in a copy of the built data folder with a local
 // start script that shows the title screen, lets a few frames pass (the
 // developer overlay asks for the current layer once a frame) and closes the
@@ -980,6 +1075,7 @@ TEST(GameProgramRunTest, ALocalStartScriptShowsAScreenAndClosesTheGameWhichSaves
     WriteWholeFile(game + "/GameInfoDefault.xml", defaults.substr(0, dev) + "dev=\"true\"" + defaults.substr(dev + 11));
     WriteWholeFile(game + "/start_local.lua", R"lua(
 LoadResource("Screens.xml")
+GUI:LoadText("Text.xml")
 GUI:LoadLayers("Layers.xml")
 UploadResourceGroup("Title")
 Screen:pushLayer(GUI:getLayer("Title"))

@@ -1,5 +1,9 @@
 #include "hidden/side_controls.h"
 
+#include "hidden/bonus_scroll.h"
+#include "hidden/hint_button.h"
+#include "hidden/ispy_train_window.h"
+
 #include "engine/render/texture.h"
 #include "gui/controls/hand_button.h"
 #include "gui/screen.h"
@@ -214,6 +218,56 @@ TEST_F(SideControlsTest, ThePointerReadoutShowsOnlyWhenDeveloperModeWasOnAtItsMa
     const Extent e = ExtentOf(glyphs[0]);
     EXPECT_NEAR(e.left, 50.0f, 2.0f);
     EXPECT_GT(e.right, 50.0f + 6 * 10 - 5);
+}
+
+// Without a single picture, font or text the controls are built, drawn and
+// pressed without a fault, and take no press.
+class MissingContentTest : public controlstest::ControlsDrawFixture {
+};
+
+TEST_F(MissingContentTest, ControlsWithoutTheirPicturesDrawNothingAndTakeNoPress)
+{
+    const auto constants = hiddentest::MakeConstants({"HintButtonPos 700 100", "HintFillTime 30",
+        "MenuButtonPos 760 570", "PanelTitlePos 100 500", "PanelLivesPos 60 40", "PanelBackground #ISpyPanel",
+        "Background8Shift 0 0", "ScoreCounterPos 400 500"});
+    Widget owner("Level");
+    HintButton hint(&owner, *constants);
+    GameMenuButton menu(&owner, *constants);
+    ISpyPanel panel(*constants);
+    ScoreCounter score(*constants, 10);
+    BonusScroll scroll;
+    scroll.SetCountry(3);
+    scroll.Start();
+    const auto window = Build<ISpyTrainWindow>(R"(<ISpyTrainWindow name="W" continue="true" textId="None">
+        <arrow x="10" y="20"/><pos x="400" y="300"/></ISpyTrainWindow>)", "W");
+    window->AcceptMessage(Message("Init"));
+    hint.Reset();
+    panel.StartCounterFade();
+    for (int frame = 0; frame < 5; ++frame) {
+        hint.Update(1.0f);
+        panel.Update(0.5f);
+        scroll.Update(0.5f);
+        window->Update(0.5f);
+        hint.Draw();
+        menu.Draw();
+        panel.Draw();
+        score.Draw();
+        scroll.Draw();
+        window->Draw();
+    }
+    for (const Point& p : {Point(700, 100), Point(760, 570)}) {
+        hint.MouseMove(p);
+        menu.MouseMove(p);
+        EXPECT_FALSE(hint.MouseDown(p));
+        EXPECT_FALSE(menu.MouseDown(p));
+    }
+    // The window is laid out without its text; its OK button has no picture.
+    const Point okButton = window->GetCorner() + Point(window->GetWindowWidth() / 2, 40);
+    TheLayer().MouseMove(okButton);
+    EXPECT_FALSE(TheLayer().MouseDown(okButton));
+    EXPECT_FALSE(panel.HitTest(Point(10, 10)));
+    EXPECT_EQ(TakeMessages(), Lines{});
+    EXPECT_NE(workspace.LogText().find("no formatted text \"None\""), std::string::npos);
 }
 
 } // namespace

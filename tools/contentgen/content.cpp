@@ -4,6 +4,7 @@
 #include "tools/contentgen/field_pictures.h"
 #include "tools/contentgen/font_builder.h"
 #include "tools/contentgen/image_writers.h"
+#include "tools/contentgen/level_controls.h"
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/sounds.h"
 
@@ -380,6 +381,36 @@ void WriteArtefacts(Writer& out)
     }
 }
 
+// The controls round a hidden-object scene and the tutorial window's button.
+void WriteLevelControls(Writer& out)
+{
+    const std::pair<const char*, ControlLook> okLooks[] = {
+        {"normal", ControlLook::Normal}, {"active", ControlLook::Active}, {"pressed", ControlLook::Pressed}};
+    for (const auto& look : okLooks) {
+        out.Save(std::string("Textures/Hints/ok_") + look.first + ".png", EncodePng(DrawOkButton(look.second)));
+    }
+    const std::string ispy = "Textures/ISpy/";
+    out.Save(ispy + "hint_plate.png", EncodePng(DrawHintPlate()));
+    const std::pair<const char*, ControlLook> hintLooks[] = {{"", ControlLook::Normal},
+        {"_inactive", ControlLook::Inactive}, {"_active", ControlLook::Active}, {"_pressed", ControlLook::Pressed}};
+    for (const auto& look : hintLooks) {
+        out.Save(ispy + "hint_button" + look.first + ".png", EncodePng(DrawHintButton(look.second)));
+    }
+    out.Save(ispy + "side_panel.png", EncodePng(DrawSidePanel()));
+    out.Save(ispy + "counter_plate.png", EncodePng(DrawCounterPlate()));
+
+    const std::string scroll = "Textures/Scroll/";
+    out.Save(scroll + "paper.png", EncodePng(DrawScrollPaper()));
+    out.Save(scroll + "paper_edge.png", EncodePng(DrawScrollPaperEdge()));
+    out.Save(scroll + "roll.png", EncodePng(DrawScrollRoll()));
+    const char* const gods[7] = {"mars", "apollo", "aphrodite", "el", "semiramis", "amun", "elissa"};
+    for (int country = 1; country <= 7; ++country) {
+        const std::string god = gods[country - 1];
+        out.Save("Textures/Gods/" + god + ".png", EncodePng(DrawGod(country)));
+        out.Save("Textures/Gods/" + god + "_crystal.png", EncodePng(DrawCountryCrystal(country)));
+    }
+}
+
 // Fixed serial numbers keep the Ogg files the same on every build.
 constexpr uint32_t kRainSerial = 0x41514E01u;
 constexpr uint32_t kThemeSerial = 0x41514E02u;
@@ -407,6 +438,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteTitleWords(out, fontDir);
     WritePictures(out);
     WriteArtefacts(out);
+    WriteLevelControls(out);
     WriteSounds(out);
     return out.Written();
 }

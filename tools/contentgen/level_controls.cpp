@@ -1,0 +1,215 @@
+#include "tools/contentgen/level_controls.h"
+
+#include "tools/contentgen/paint.h"
+#include "tools/contentgen/repeatable_math.h"
+
+#include <algorithm>
+
+namespace ContentGen {
+
+namespace {
+
+// Brighter for the hovered look, darker for the pressed one.
+float LookLight(ControlLook look)
+{
+    switch (look) {
+    case ControlLook::Active:
+        return 1.2f;
+    case ControlLook::Pressed:
+        return 0.8f;
+    default:
+        return 1.0f;
+    }
+}
+
+// Sand-coloured stone of the side panel, darker towards its foot.
+Rgba SideStone(float x, float y, uint32_t seed)
+{
+    const float stone = Stone(x * 1.4f, y * 1.4f, seed);
+    return Shade(Mix(Rgb(120, 98, 70), Rgb(170, 142, 104), stone), 1.05f - 0.2f * (y / 600.0f));
+}
+
+// Parchment whose noise repeats every `period` rows, so the paper tiles
+// upwards.
+Rgba Parchment(float x, float y, float period, uint32_t seed)
+{
+    const float turn = 2.0f * kPi * y / period;
+    // Noise sampled round a circle in y repeats exactly with the period.
+    const float grain = FractalNoise(x / 18.0f, 4.0f + 3.0f * Sin(turn), 3, seed) * 0.5f
+        + FractalNoise(x / 18.0f + 7.0f, 4.0f + 3.0f * Cos(turn), 3, seed + 1u) * 0.5f;
+    return Shade(Rgb(236, 218, 176), 0.86f + 0.16f * grain);
+}
+
+// The seven countries' colours.
+Rgba CountryColour(int country)
+{
+    const Rgba colours[7] = {Rgb(200, 70, 50), Rgb(230, 190, 70), Rgb(220, 110, 160), Rgb(120, 70, 170),
+        Rgb(70, 150, 190), Rgb(210, 150, 60), Rgb(70, 170, 120)};
+    return colours[std::clamp(country, 1, 7) - 1];
+}
+
+} // namespace
+
+Image DrawOkButton(ControlLook look)
+{
+    Canvas canvas(80, 40);
+    const Box all = Whole(canvas);
+    const float light = LookLight(look);
+    const float shift = look == ControlLook::Pressed ? 1.0f : 0.0f;
+    canvas.Draw(RoundedRect(1.0f, 1.0f, 79.0f, 39.0f, 10.0f), kGoldDark, all);
+    canvas.Draw(RoundedRect(2.5f, 2.5f, 77.5f, 37.5f, 9.0f),
+        [=](float x, float y) { return Shade(GoldLit(40.0f, 20.0f, 60.0f)(x, y), light); }, all);
+    const Rgba tick = Shade(Rgb(60, 150, 60), light);
+    canvas.Draw(Capsule(30.0f + shift, 20.0f + shift, 37.0f + shift, 28.0f + shift, 3.0f), tick, all);
+    canvas.Draw(Capsule(37.0f + shift, 28.0f + shift, 51.0f + shift, 11.0f + shift, 3.0f), tick, all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawHintPlate()
+{
+    Canvas canvas(200, 60);
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(RoundedRect(2.0f, 4.0f, 198.0f, 58.0f, 14.0f), 3.0f), WithAlpha(kInk, 0.5f), all);
+    canvas.Draw(RoundedRect(3.0f, 3.0f, 196.0f, 56.0f, 13.0f),
+        [](float x, float y) { return SideStone(x, y * 10.0f, 61u); }, all);
+    canvas.Draw(Subtract(RoundedRect(3.0f, 3.0f, 196.0f, 56.0f, 13.0f), RoundedRect(6.0f, 6.0f, 193.0f, 53.0f, 10.0f)),
+        GoldLit(100.0f, 30.0f, 90.0f), all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawHintButton(ControlLook look)
+{
+    Canvas canvas(64, 64);
+    const Box all = Whole(canvas);
+    const float light = LookLight(look);
+    const bool grey = look == ControlLook::Inactive;
+    const auto tone = [=](Rgba c) { return grey ? Grey(c) : Shade(c, light); };
+    canvas.Draw(Circle(32.0f, 32.0f, 31.0f), tone(kGoldDark), all);
+    canvas.Draw(Subtract(Circle(32.0f, 32.0f, 29.5f), Circle(32.0f, 32.0f, 22.0f)),
+        [=](float x, float y) { return tone(GoldLit(32.0f, 32.0f, 26.0f)(x, y)); }, all);
+    // The lens, lit from the top left, with a glint.
+    canvas.Draw(Circle(32.0f, 32.0f, 22.0f),
+        [=](float x, float y) {
+            const float d = Hypot(x - 26.0f, y - 26.0f) / 30.0f;
+            return tone(Mix(Rgb(150, 210, 255), Rgb(30, 70, 140), Clamp01(d)));
+        },
+        all);
+    canvas.Draw(Soft(Circle(24.0f, 24.0f, 5.0f), 3.0f), WithAlpha(Rgb(255, 255, 255), grey ? 0.4f : 0.8f), all);
+    return canvas.TakeImage(tone(kGoldDark));
+}
+
+Image DrawSidePanel()
+{
+    Canvas canvas(200, 600);
+    const Box all = Whole(canvas);
+    // The right edge bows in by 30 between the title (top 90) and the foot
+    // (bottom 90), so the scene shows beside the panel's middle.
+    const std::vector<Point2> outline = {{0.0f, 0.0f}, {196.0f, 0.0f}, {196.0f, 90.0f}, {176.0f, 200.0f},
+        {166.0f, 300.0f}, {176.0f, 400.0f}, {196.0f, 510.0f}, {196.0f, 600.0f}, {0.0f, 600.0f}};
+    const Shape panel = Polygon(outline);
+    canvas.Draw(panel, [](float x, float y) { return SideStone(x, y, 81u); }, all);
+    canvas.Draw(Subtract(Grow(panel, 0.5f), Grow(panel, -4.5f)), GoldLit(100.0f, 300.0f, 300.0f), all);
+    // The title's recess.
+    canvas.Draw(Soft(RoundedRect(14.0f, 14.0f, 182.0f, 76.0f, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(16.0f, 16.0f, 180.0f, 74.0f, 7.0f),
+        [](float x, float y) { return Shade(SideStone(x, y, 82u), 0.7f); }, all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawCounterPlate()
+{
+    Canvas canvas(128, 64);
+    const Box all = Whole(canvas);
+    canvas.Draw(RoundedRect(2.0f, 6.0f, 126.0f, 58.0f, 12.0f), kGoldDark, all);
+    canvas.Draw(RoundedRect(4.0f, 8.0f, 124.0f, 56.0f, 10.0f), GoldLit(64.0f, 32.0f, 70.0f), all);
+    canvas.Draw(Soft(Circle(98.0f, 32.0f, 19.0f), 2.0f), WithAlpha(kInk, 0.6f), all);
+    canvas.Draw(Circle(98.0f, 32.0f, 17.0f), Rgb(46, 34, 24), all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawScrollPaper()
+{
+    Canvas canvas(256, 256);
+    canvas.Fill([](float x, float y) {
+        // Faint ruled lines every 32 rows, which tile with the paper.
+        const float line = Clamp01(1.0f - std::min(std::fmod(y, 32.0f), 32.0f - std::fmod(y, 32.0f)) / 1.5f);
+        return Shade(Parchment(x, y, 256.0f, 91u), 1.0f - 0.08f * line);
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawScrollPaperEdge()
+{
+    Canvas canvas(256, 32);
+    canvas.Fill([](float x, float y) {
+        // Darker towards the rim, along the whole strip.
+        const float rim = Clamp01(std::fabs(y - 16.0f) / 16.0f);
+        return WithAlpha(Shade(Parchment(x, y, 32.0f, 93u), 0.95f - 0.25f * rim), 1.0f - 0.4f * rim * rim);
+    });
+    return canvas.TakeImage(Rgb(236, 218, 176));
+}
+
+Image DrawScrollRoll()
+{
+    Canvas canvas(224, 24);
+    const Box all = Whole(canvas);
+    // A rolled cylinder lit from above, with wooden knobs at its ends.
+    canvas.Draw(RoundedRect(10.0f, 2.0f, 214.0f, 22.0f, 9.0f),
+        [](float, float y) {
+            const float across = (y - 12.0f) / 10.0f;
+            return Shade(Rgb(226, 206, 160), 1.1f - 0.45f * across * across - 0.1f * across);
+        },
+        all);
+    for (float x : {5.0f, 219.0f}) {
+        canvas.Draw(Circle(x, 12.0f, 5.0f), [=](float px, float py) {
+            return Shade(Rgb(120, 70, 30), 1.2f - Hypot(px - x + 1.5f, py - 10.5f) / 8.0f);
+        }, all);
+    }
+    return canvas.TakeImage(Rgb(120, 70, 30));
+}
+
+Image DrawGod(int country)
+{
+    Canvas canvas(188, 150);
+    const Box all = Whole(canvas);
+    const Rgba colour = CountryColour(country);
+    // The halo, the head and the robe, over the top 110 rows.
+    canvas.Draw(Soft(Circle(94.0f, 30.0f, 26.0f), 6.0f), WithAlpha(Rgb(255, 236, 160), 0.7f), all);
+    canvas.Draw(Circle(94.0f, 30.0f, 13.0f), Rgb(226, 186, 150), all);
+    const std::vector<Point2> robe = {{94.0f, 42.0f}, {124.0f, 60.0f}, {136.0f, 110.0f}, {52.0f, 110.0f},
+        {64.0f, 60.0f}};
+    canvas.Draw(Polygon(robe), [=](float x, float) { return Shade(colour, 0.8f + 0.3f * (x - 52.0f) / 84.0f); },
+        all);
+    canvas.Draw(Subtract(Grow(Polygon(robe), 1.0f), Polygon(robe)), kGoldDark, all);
+    return canvas.TakeImage(colour);
+}
+
+Image DrawCountryCrystal(int country)
+{
+    Canvas canvas(188, 150);
+    const Box all = Whole(canvas);
+    const Rgba colour = CountryColour(country);
+    canvas.Draw(Soft(Circle(94.0f, 56.0f, 44.0f), 10.0f), WithAlpha(Mix(colour, Rgb(255, 255, 255), 0.5f), 0.5f),
+        all);
+    // Facets: a crown of four and a point below, each lit by its side.
+    const Point2 top {94.0f, 10.0f};
+    const Point2 bottom {94.0f, 106.0f};
+    const Point2 left {60.0f, 46.0f};
+    const Point2 right {128.0f, 46.0f};
+    const Point2 middle {94.0f, 50.0f};
+    const struct {
+        std::vector<Point2> facet;
+        float light;
+    } facets[] = {
+        {{top, left, middle}, 1.25f},
+        {{top, middle, right}, 1.0f},
+        {{left, bottom, middle}, 0.8f},
+        {{middle, bottom, right}, 0.6f},
+    };
+    for (const auto& f : facets) {
+        canvas.Draw(Polygon(f.facet), Shade(colour, f.light), BoundsOf(f.facet, 2.0f));
+    }
+    return canvas.TakeImage(colour);
+}
+
+} // namespace ContentGen

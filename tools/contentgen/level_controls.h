@@ -1,0 +1,39 @@
+#pragma once
+
+// The pictures of the controls round a hidden-object scene: the tutorial
+// window's OK button, the hint button and its plate, the side panel, the
+// bonus quest's counter plate and its scroll with the gods and crystals of
+// the seven countries.
+
+#include "tools/contentgen/image.h"
+
+namespace ContentGen {
+
+enum class ControlLook { Normal, Active, Pressed, Inactive };
+
+// 80 x 40: a golden plate with a green tick; normal, hovered, pressed.
+Image DrawOkButton(ControlLook look);
+// 200 x 60: the stone plate the hint button sits on, its left part under the
+// button.
+Image DrawHintPlate();
+// 64 x 64: a round lens in a golden ring; ready (Normal), hovered, pressed,
+// and not ready (Inactive, grey).
+Image DrawHintButton(ControlLook look);
+// 200 x 600: the side panel of carved stone; its right edge bows in
+// between the title and the foot, transparent beyond it.
+Image DrawSidePanel();
+// 128 x 64: the plate of the bonus quest's counter, a dark round seat on
+// a golden plate.
+Image DrawCounterPlate();
+// The scroll: 256 x 256 parchment whose bottom meets its top, the 256 x 32
+// rim of the paper, and a 224 x 24 roll.
+Image DrawScrollPaper();
+Image DrawScrollPaperEdge();
+Image DrawScrollRoll();
+// 188 x 150: country 1..7's god, a robed figure with a halo, and its
+// crystal, a faceted gem; both in the country's colour above a clear band
+// of 40 rows for the line of text under them.
+Image DrawGod(int country);
+Image DrawCountryCrystal(int country);
+
+} // namespace ContentGen
