@@ -1053,6 +1053,8 @@ void Application::Shutdown()
     rain.splashGroup.Destroy();
     rain.boltTexture = nullptr;
     Core::g_resourceManager.DestroyAll();
+    // Errors said once and counted since: the last counts.
+    OncePerObject::SayAllCounts();
     GetLog().ColoredMessage("Application shutdown!", "DarkBlue");
     if (gameInfo.IsDebugMode()) {
         ImageLoader::SaveGfxFileInfo(true);

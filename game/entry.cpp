@@ -47,6 +47,9 @@ int RunEntry(int argc, const char* const* argv, EntryServices& services)
         // Said once, here: the log is where everything else would be said.
         SayOnStandardError(UnwritableLogText(GetLog().GetPath(), GetLog().GetOpenError()));
     }
+    if (!settings.pathProblem.empty()) {
+        LogError("settings.ini", settings.pathProblem);
+    }
 
     const bool windowFound = services.instance->FindRunningWindow();
 

@@ -7,6 +7,7 @@
 #include "match3/match3_game_state.h"
 #include "match3/match3_layout.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -89,7 +90,7 @@ bool Match3Board::CanMatchAt(int column, int row) const
 
 void Match3Board::AddScore(int points)
 {
-    scoreDisplay.AddToTarget(static_cast<float>(points));
+    scoreDisplay.SetTarget(std::min(scoreDisplay.target + static_cast<float>(points), kMostScore));
     if (!shared.secondCampaign) {
         m_gameState.setScore(Round(scoreDisplay.target));
     }

@@ -10,18 +10,19 @@
 #include "match3/store_prices.h"
 #include "state/game_info.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const char* const kSavedFieldLogTitle = "Match-3 saved field";
 
-// A saved number that does not read as a finite number is logged and
-// taken as the fallback.
+// A saved number that does not read as a finite number (an empty text
+// included, which must not read as 0) is logged and taken as the fallback.
 float SavedNumber(const std::string& text, const char* what, float fallback)
 {
-    const float value = StringToFloat(text);
-    if (!std::isfinite(value)) {
+    float value = 0.0f;
+    if (!ReadLeadingNumber(text, value) || !std::isfinite(value)) {
         LogError(kSavedFieldLogTitle, std::string("the saved ") + what + " \"" + text + "\" is no number; it reads as "
             + ToString(fallback));
         return fallback;
@@ -83,13 +84,13 @@ void Match3::RecordSecondCampaignLoss()
         return;
     }
     info.AddBonusLevelLose(info.getBonusStage(), info.getBonusLevel());
-    const int coins = static_cast<int>(scoreDisplay.current / 25.0f);
+    const int coins = SaturatedTruncate(scoreDisplay.current / 25.0f);
     info.setLevelTime(1000.0f);
     info.SetLevelStatValue("scoreBonus", ToString(coins));
     info.SetLevelStatValue("levelBonus", "0");
     info.SetLevelStatValue("levelMoney", ToString(coins));
     info.setTimeBonus(0);
-    info.setMoney(info.GetActivePlayerCoins() + coins);
+    info.setMoney(SaturatingAdd(info.GetActivePlayerCoins(), coins));
     resultRecorded = true;
 }
 
@@ -104,9 +105,11 @@ int Match3::RecordWonResult(bool roundSecondCampaignBonus)
     const float timeLeft = levelTimer.target;
     const float timeUsed = timeToLevel - timeLeft;
     const float score = scoreDisplay.target;
+    // Every conversion and sum here saturates: a level's time or a score
+    // from a file may be as large as a float goes.
     int timeBonus = Round(timeLeft * 3.0f);
     if (shared.secondCampaign) {
-        timeBonus = roundSecondCampaignBonus ? Round(timeLeft * 10.0f) : static_cast<int>(timeLeft * 10.0f);
+        timeBonus = roundSecondCampaignBonus ? Round(timeLeft * 10.0f) : SaturatedTruncate(timeLeft * 10.0f);
     }
     if (resultRecorded) {
         return timeBonus;
@@ -118,20 +121,20 @@ int Match3::RecordWonResult(bool roundSecondCampaignBonus)
             info.setBonusBeforeStageCount(bonus, info.getBonusCount(bonus));
         }
         info.ChangeDifficultyLevel(timeToLevel > 0.0f ? timeUsed * 100.0f / timeToLevel : 100.0f);
-        info.setScore(static_cast<int>(score + static_cast<float>(timeBonus)));
+        info.setScore(SaturatingAdd(SaturatedTruncate(score), timeBonus));
         info.setSunEnergy(sunEnergy.target);
         info.setTimeBonus(timeBonus);
     } else {
-        const int scoreCoins = static_cast<int>((score + static_cast<float>(timeBonus)) / 25.0f);
+        const int scoreCoins = SaturatedTruncate((score + static_cast<float>(timeBonus)) / 25.0f);
         const float timeShare = timeToLevel > 0.0f ? timeLeft / timeToLevel : 0.0f;
-        const int levelCoins = static_cast<int>(
+        const int levelCoins = SaturatedTruncate(
             (timeShare * 0.5f + 1.0f) * (static_cast<float>(LowestBonusPrice()) * bonusLevelMoneyFactor));
-        const int money = levelCoins + scoreCoins;
+        const int money = SaturatingAdd(levelCoins, scoreCoins);
         info.SetLevelStatValue("scoreBonus", ToString(scoreCoins));
         info.SetLevelStatValue("levelBonus", ToString(levelCoins));
         info.SetLevelStatValue("levelMoney", ToString(money));
         info.setTimeBonus(timeBonus);
-        info.setMoney(info.GetActivePlayerCoins() + money);
+        info.setMoney(SaturatingAdd(info.GetActivePlayerCoins(), money));
         info.SetBonusLevelResult(timeUsed, money, info.GetLevelRecords());
         for (int bonus = 0; bonus < kHeldBonusCount; ++bonus) {
             info.setBonusQirBeforeStageCount(bonus, info.getBonusQirCount(bonus));
@@ -171,8 +174,10 @@ bool Match3::RestoreField()
         LogError(kSavedFieldLogTitle, "the player's record holds no saved field; the level stays empty");
         return false;
     }
-    levelTimer.Reset(SavedNumber(info.GetSavedTime(), "time", timeToLevel));
-    scoreDisplay.Reset(SavedNumber(info.GetSavedScore(), "score", 0.0f));
+    // What the level cannot hold is brought within it: the time within the
+    // level's time, the score within what an int score keeps.
+    levelTimer.Reset(std::clamp(SavedNumber(info.GetSavedTime(), "time", timeToLevel), 0.0f, std::max(timeToLevel, 0.0f)));
+    scoreDisplay.Reset(std::clamp(SavedNumber(info.GetSavedScore(), "score", 0.0f), 0.0f, kMostScore));
     const float sun = SavedNumber(info.GetSavedSunEnergy(), "sun energy", 0.0f);
     sunEnergy.Reset(sun);
     sunFull = sun == 1.0f;

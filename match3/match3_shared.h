@@ -16,6 +16,9 @@ constexpr int kMaxLevelKinds = 8;
 // Colour kinds are 0..15; the per-kind tables of a match pass have this many
 // entries.
 constexpr int kColourKindCount = 16;
+// The score is counted as a float and kept as an int: it stops at the
+// largest float an int holds.
+constexpr float kMostScore = 2147483520.0f;
 
 inline bool InField(int column, int row)
 {

@@ -1,6 +1,7 @@
 #include "engine/core/math_utils.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -97,9 +98,37 @@ int AbsInt(int n)
     return n < 0 ? -n : n;
 }
 
+namespace {
+
+int SaturatedInt(double x)
+{
+    if (std::isnan(x)) {
+        return 0;
+    }
+    if (x >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (x <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(x);
+}
+
+} // namespace
+
 int Round(float x)
 {
-    return x >= 0.0f ? static_cast<int>(x + 0.5f) : static_cast<int>(x - 0.5f);
+    return SaturatedInt(x >= 0.0f ? x + 0.5f : x - 0.5f);
+}
+
+int SaturatedTruncate(float x)
+{
+    return SaturatedInt(x);
+}
+
+int SaturatingAdd(int a, int b)
+{
+    return SaturatedInt(static_cast<double>(a) + static_cast<double>(b));
 }
 
 int CeilToInt(float x)

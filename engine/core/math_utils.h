@@ -26,9 +26,15 @@ unsigned RandomIndex(unsigned n);
 float SinF(float x);
 float Fabs(float x);
 int AbsInt(int n);
+// Float to int. A value beyond the int range gives the nearest end of it,
+// and NaN gives 0: a number from a file or a long sum never turns into
+// undefined behaviour or a wrapped sign.
 int Round(float x); // half away from zero
 int CeilToInt(float x);
 int FloorToInt(float x);
+int SaturatedTruncate(float x); // toward zero
+// a + b, held at the end of the int range it would pass.
+int SaturatingAdd(int a, int b);
 int Clamp(int lo, int hi, int v);
 int Sign(float x);
 // lo when lo > x, else hi when x > hi, else x.

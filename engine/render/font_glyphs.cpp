@@ -143,10 +143,9 @@ int MeasureTextWidth(const DeviceFont& font, const std::string& text, const ITex
 void FillGlyphBuffer(const DeviceFont& font, const std::string& text, uint32_t colour, GlyphBuffer& buffer)
 {
     const bool tooLong = text.size() > GlyphBuffer::kMaxGlyphs - 1;
-    const bool sayTooLong = tooLong && buffer.saidTooLong.First(text);
-    if (sayTooLong) {
-        LogError(kFillErrorTitle, "Недопустимое количество символов: " + std::to_string(text.size()));
-    }
+    const bool sayTooLong = tooLong
+        && buffer.saidTooLong.Error(
+            text, kFillErrorTitle, "Недопустимое количество символов: " + std::to_string(text.size()));
     float pen = 0.0f;
     int count = 0;
     const float h = static_cast<float>(font.lineHeight);

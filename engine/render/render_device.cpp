@@ -97,9 +97,7 @@ bool RenderDevice::Create(std::unique_ptr<Platform::GfxDevice> device, int windo
 
 void RenderDevice::LogDrawError(const std::string& title, const std::string& text)
 {
-    if (m_drawErrorsSaid.First(title + "\n" + text)) {
-        LogError(title, text);
-    }
+    m_drawErrorsSaid.Error(title + "\n" + text, title, text);
 }
 
 void RenderDevice::FailCreation(const std::string& reason)

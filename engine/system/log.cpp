@@ -19,6 +19,32 @@ const char* const kHead[] = {
 const char kTextFont[] = "<Font Size = 1 Color = Black Face = Verdana>";
 const char kLineEnd[] = "</Font><BR>";
 
+// Titles and texts carry what players type and what scripts say: in the
+// page they are text, never markup. They stand between tags, where a quote
+// means nothing, so quotes stay as they are.
+std::string Escaped(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '&':
+            escaped += "&amp;";
+            break;
+        default:
+            escaped += c;
+            break;
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 Log::Log()
@@ -64,13 +90,13 @@ void Log::Message(const std::string& text)
 
 void Log::ColoredMessage(const std::string& text, const std::string& colour)
 {
-    Append(Timestamp() + "<Font Size = 1 Color = " + colour + " Face = Verdana>" + text + kLineEnd);
+    Append(Timestamp() + "<Font Size = 1 Color = " + colour + " Face = Verdana>" + Escaped(text) + kLineEnd);
 }
 
 void Log::Error(const std::string& title, const std::string& text)
 {
-    Append(Timestamp() + "<B><Font Size = 1 Color = Red Face = Verdana>" + title + " : " + "</B></Font>"
-        + kTextFont + text + kLineEnd);
+    Append(Timestamp() + "<B><Font Size = 1 Color = Red Face = Verdana>" + Escaped(title) + " : " + "</B></Font>"
+        + kTextFont + Escaped(text) + kLineEnd);
 }
 
 void Log::Error(const std::string& text)
@@ -80,13 +106,13 @@ void Log::Error(const std::string& text)
 
 void Log::ColoredError(const std::string& title, const std::string& colour, const std::string& text)
 {
-    Append(Timestamp() + "<Font Size = 1 Color = " + colour + " Face = Verdana>" + title + " : " + "</Font>"
-        + kTextFont + text + kLineEnd);
+    Append(Timestamp() + "<Font Size = 1 Color = " + colour + " Face = Verdana>" + Escaped(title) + " : " + "</Font>"
+        + kTextFont + Escaped(text) + kLineEnd);
 }
 
 void Log::Plain(const std::string& text)
 {
-    Append(kTextFont + text + kLineEnd);
+    Append(kTextFont + Escaped(text) + kLineEnd);
 }
 
 void Log::CrashError(const char* title, const char* text)
@@ -153,13 +179,105 @@ void Log::Append(const std::string& fragments)
     std::fclose(file);
 }
 
-bool OncePerObject::First(const std::string& key)
+namespace {
+
+// Constant-initialised, so they need no place among the ordered
+// process-wide objects.
+OncePerObject* g_firstOnce = nullptr;
+Platform::Clock* g_repeatClock = nullptr;
+
+constexpr size_t kMostKeys = 4096;
+constexpr int64_t kSecondsBetweenCounts = 60;
+
+Platform::Clock& RepeatClock()
 {
-    constexpr size_t kMostKeys = 4096;
-    if (m_said.size() >= kMostKeys) {
-        return false;
+    return g_repeatClock != nullptr ? *g_repeatClock : Platform::MonotonicClock();
+}
+
+} // namespace
+
+OncePerObject::OncePerObject()
+    : m_next(g_firstOnce)
+{
+    if (m_next != nullptr) {
+        m_next->m_previous = this;
     }
-    return m_said.insert(key).second;
+    g_firstOnce = this;
+}
+
+OncePerObject::~OncePerObject()
+{
+    SayCounts();
+    if (m_previous != nullptr) {
+        m_previous->m_next = m_next;
+    } else {
+        g_firstOnce = m_next;
+    }
+    if (m_next != nullptr) {
+        m_next->m_previous = m_previous;
+    }
+}
+
+bool OncePerObject::Error(const std::string& key, const std::string& title, const std::string& text)
+{
+    Platform::Clock& clock = RepeatClock();
+    const int64_t now = clock.Ticks();
+    const auto found = m_said.find(key);
+    if (found == m_said.end()) {
+        if (m_said.size() >= kMostKeys) {
+            return false;
+        }
+        Said& said = m_said[key];
+        said.title = title;
+        said.text = text;
+        said.lastLine = now;
+        LogError(title, text);
+        return true;
+    }
+    Said& said = found->second;
+    ++said.repeats;
+    if (now - said.lastLine >= kSecondsBetweenCounts * clock.TicksPerSecond()) {
+        SayCount(said, now);
+    }
+    return false;
+}
+
+void OncePerObject::SayCount(Said& said, int64_t now)
+{
+    LogError(said.title, "repeated " + std::to_string(said.repeats) + " times: " + said.text);
+    said.repeats = 0;
+    said.lastLine = now;
+}
+
+void OncePerObject::SayCounts()
+{
+    if (m_said.empty()) {
+        return;
+    }
+    const int64_t now = RepeatClock().Ticks();
+    for (auto& entry : m_said) {
+        if (entry.second.repeats > 0) {
+            SayCount(entry.second, now);
+        }
+    }
+}
+
+void OncePerObject::Forget()
+{
+    SayCounts();
+    m_said.clear();
+}
+
+void OncePerObject::SayAllCounts()
+{
+    for (OncePerObject* once = g_firstOnce; once != nullptr; once = once->m_next) {
+        once->SayCounts();
+    }
+}
+
+void OncePerObject::SetClock(Platform::Clock* clock)
+{
+    g_repeatClock = clock;
 }
 
 Log& GetLog()

@@ -3,14 +3,16 @@
 #include "platform/clock.h"
 #include "platform/crash_handler.h"
 
-#include <set>
+#include <cstdint>
+#include <map>
 #include <string>
 
 // The program's HTML log ("Log/log.htm" in the data folder), read in a web
 // browser. Every line is one small HTML fragment with a timestamp and
 // colours, appended with its own open-write-close: the file is complete after
-// every call, even when the process dies right after it. Texts are written as
-// they are.
+// every call, even when the process dies right after it. Titles and texts
+// are escaped ("<", ">" and "&"), so that they show as written and never
+// become markup; WriteRaw writes markup as it is.
 class Log {
 public:
     using TimeSource = Platform::LocalTime (*)();
@@ -59,19 +61,47 @@ private:
     int m_openError = 0;
 };
 
-// The rule for errors that a draw path meets every frame (a missing font, a
-// texture never uploaded, a text too long for the glyph buffer): each is
-// said once for each object it concerns, so that one missing picture does
-// not fill the log. Keys name the object; past a few thousand of them
-// nothing more is said.
+// The rule for errors that may come every frame (a script error in a
+// per-frame call, a missing font or a texture never uploaded in a draw
+// path): each is said once for each place or object it concerns, and its
+// repeats are counted and said as "repeated N times" at most once a minute
+// and when the program ends, so that one fault cannot fill the log. Keys
+// name the place; past a few thousand of them nothing more is said.
 class OncePerObject {
 public:
-    // True the first time the key comes.
-    bool First(const std::string& key);
-    void Forget() { m_said.clear(); }
+    OncePerObject();
+    // Says the counts not yet said.
+    ~OncePerObject();
+    OncePerObject(const OncePerObject&) = delete;
+    OncePerObject& operator=(const OncePerObject&) = delete;
+
+    // Writes the error the first time the key comes; counts it afterwards.
+    // True when the error itself was written.
+    bool Error(const std::string& key, const std::string& title, const std::string& text);
+    // Writes the counts not yet written.
+    void SayCounts();
+    // Says the counts, then forgets every key: each error is said anew.
+    void Forget();
+
+    // Says the counts of every object: the program does so as it ends.
+    static void SayAllCounts();
+    // Where the minute between two counts is measured: the monotonic clock
+    // unless a test gives another; null puts the monotonic clock back.
+    static void SetClock(Platform::Clock* clock);
 
 private:
-    std::set<std::string> m_said;
+    struct Said {
+        std::string title;
+        std::string text;
+        long repeats = 0; // since the last line about the key
+        int64_t lastLine = 0; // ticks
+    };
+    void SayCount(Said& said, int64_t now);
+
+    std::map<std::string, Said> m_said;
+    // Every living object, so that the end of the program reaches them all.
+    OncePerObject* m_previous = nullptr;
+    OncePerObject* m_next = nullptr;
 };
 
 // The program's one log. Until start-up calls Init it has no file and every

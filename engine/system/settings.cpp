@@ -4,7 +4,11 @@
 #include "engine/system/paths.h"
 #include "platform/file_system.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -16,6 +20,25 @@ constexpr int kPositionalLines = 6;
 bool IsKeyCharacter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Moves the working folder; empty when it moved, else why not.
+std::string EnterFolder(const std::string& value)
+{
+    const std::string path = NativePath(value);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        return "the folder \"" + value + "\" of line 1 is not there; the game runs in its own folder";
+    }
+    if (!std::filesystem::is_directory(status)) {
+        return "\"" + value + "\" of line 1 is no folder; the game runs in its own folder";
+    }
+    if (!Platform::ChangeCurrentFolder(path)) {
+        return "the folder \"" + value + "\" of line 1 cannot be entered (" + std::strerror(errno)
+            + "); the game runs in its own folder";
+    }
+    return std::string();
 }
 
 } // namespace
@@ -70,7 +93,7 @@ const Settings& LoadSettings(const std::string& fileName)
         switch (number) {
         case 1:
             if (key == "path") {
-                Platform::ChangeCurrentFolder(NativePath(value));
+                settings.pathProblem = EnterFolder(value);
             }
             break;
         case 3:

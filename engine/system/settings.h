@@ -13,6 +13,10 @@ struct Settings {
     // "DebugAccessCode": a player of this exact name may use the developer
     // shortcuts of the levels. Empty (or no such line): nobody may.
     std::string debugAccessCode;
+    // Why the folder line 1 names was not entered (it is not there, or is
+    // no folder); empty when it was, or when line 1 names none. The log is
+    // not open while the file is read: the entry logs it afterwards.
+    std::string pathProblem;
 
     // The developer name, read once at start.
     const std::string& DebugAccessCode() const { return debugAccessCode; }
@@ -27,7 +31,8 @@ bool ParseSettingsLine(const std::string& line, std::string& key, std::string& v
 // Reads the file (normally "settings.ini" in the working folder), changes the
 // working folder when line 1 says so, and stores the values where
 // GetSettings() gives them. A file that cannot be opened leaves every
-// default. Nothing is reported: the log is not open yet.
+// default. Nothing is reported: the log is not open yet; a folder that could
+// not be entered is noted in pathProblem.
 const Settings& LoadSettings(const std::string& fileName = "settings.ini");
 
 // The settings the program runs with.

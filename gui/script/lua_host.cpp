@@ -37,9 +37,24 @@ std::string ErrorText(lua_State* state)
     return std::string("(the error object is a ") + luaL_typename(state, -1) + " value)";
 }
 
+// A script error in a call made every frame would fill the log: each error
+// is said once for its place, then counted. Made on first use and never
+// destroyed, so it outlives every caller; the end of the program says its
+// counts.
+OncePerObject& CallErrors()
+{
+    static OncePerObject* errors = new OncePerObject;
+    return *errors;
+}
+
+void LogRepeatableError(const std::string& title, const std::string& text)
+{
+    CallErrors().Error(title + "\n" + text, title, text);
+}
+
 void LogCallError(const std::string& name, const std::string& text)
 {
-    LogError(kTitle + kErrorCalling + " [" + name + "]", text);
+    LogRepeatableError(kTitle + kErrorCalling + " [" + name + "]", text);
 }
 
 // Runs a call into Lua through the binding layer. A failure is logged under
@@ -170,6 +185,8 @@ void CloseState()
     GUI::SetScriptLink(nullptr);
     lua_close(g_state);
     g_state = nullptr;
+    // The errors of the next state's scripts are their own.
+    CallErrors().Forget();
 }
 
 lua_State* GetState() { return g_state; }
@@ -228,7 +245,7 @@ void DoString(const std::string& code)
         status = lua_pcall(state, 0, 0, 0);
     }
     if (status != LUA_OK) {
-        LogError(title, ErrorText(state) + "\nString: " + code);
+        LogRepeatableError(title, ErrorText(state) + "\nString: " + code);
         lua_pop(state, 1);
     }
 }

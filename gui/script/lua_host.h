@@ -8,8 +8,10 @@ struct lua_State;
 
 // The program's one Lua state and the ways the program runs Lua in it. Every
 // way catches its own errors and writes them to the log with a title that
-// begins "LUA: "; no Lua error ever reaches the caller. The state is used by
-// one thread at a time.
+// begins "LUA: "; no Lua error ever reaches the caller. An error of a call or
+// a string that comes again from the same place (a per-frame call) is written
+// once and then counted, as OncePerObject says. The state is used by one
+// thread at a time.
 namespace Script {
 
 // Creates the state with the base library (coroutines included), the string

@@ -248,6 +248,16 @@ TEST_F(EntryTest, SettingsMoveTheWorkingFolderAndKeepTheLogWhenAsked)
     WriteWholeFile(m_root / "game/settings.ini", "a=b\n");
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(ReadWholeFile(LogFile()).find("earlier lines"), std::string::npos);
+
+    // A folder that is not there, or a file, is logged and the game stays.
+    for (const std::string& named : { m_root / "nowhere", m_root / "game/settings.ini" }) {
+        WriteWholeFile(m_root / "game/settings.ini", "path=" + named + "\n");
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(gameState.folderAtLoad, m_root / "game") << named;
+        const std::string log = ReadWholeFile(LogFile());
+        EXPECT_NE(log.find("settings.ini : "), std::string::npos) << log;
+        EXPECT_NE(log.find(named), std::string::npos) << log;
+    }
 }
 
 // The real program, started with its runtime and data folders in the test's

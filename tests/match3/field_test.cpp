@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -866,6 +867,68 @@ TEST_F(FieldTest, ADamagedOrMissingSavedFieldIsLoggedAndNeverReadPast)
     }
     EXPECT_EQ(match3test::TokenOf(*field, 1, 1), "2");
     EXPECT_FLOAT_EQ(field->levelTimer.target, field->timeToLevel);
+}
+
+// Numbers from a saved field or a level entry may be as large as a float
+// goes: the level holds them within its time and the score's range, and a
+// won level never saves a wrapped score.
+TEST_F(FieldTest, SavedNumbersAreHeldWithinTheLevelAndAWonScoreNeverWraps)
+{
+    const int most = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        const char* levelTime; // of the entry; the level has 95 % of it
+        const char* savedTime;
+        const char* savedScore;
+        float timer;
+        float score;
+        int wonScore;
+        bool timeLogged;
+    } cases[] = {
+        { "huge time and score", "100", "1e38", "1e30", 95.0f, 2147483520.0f, most, false },
+        { "score far below zero", "100", "10", "-1e30", 10.0f, 0.0f, 30, false },
+        { "negative time", "100", "-5", "7", 0.0f, 7.0f, 7, false },
+        { "empty time", "100", "", "500", 95.0f, 500.0f, 500 + 285, true },
+        { "time that is no number", "100", "soon", "500", 95.0f, 500.0f, 500 + 285, true },
+        { "score at the top plus the time bonus", "100", "95", "2147483520", 95.0f, 2147483520.0f, most, false },
+        { "a level of a huge time", "1e38", "1e38", "0", 0.95e38f, 0.0f, most, false },
+    };
+    WithArtefacts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player().stage = 1;
+        Player().level = 1;
+        Player().number = 1;
+        Player().currentGameType = "Match3";
+        Load({ "11111", "11111", "11111" }, c.levelTime);
+        Board(kSavedBoard);
+        field->levelLoaded = true;
+        field->levelTimer.Reset(30.0f);
+        field->AcceptMessage(Message("SaveGame"));
+        SavedMatch3State& saved = Player().match3State;
+        saved.timeText = c.savedTime;
+        saved.scoreText = c.savedScore;
+
+        LogLines log;
+        field->AcceptMessage(Message("LoadGame"));
+        WriteLevels(Entry("L", { "11111", "11111", "11111" }, c.levelTime));
+        field->AcceptMessage(Message("LoadLevel"));
+        ASSERT_TRUE(field->levelLoaded);
+        EXPECT_FLOAT_EQ(field->levelTimer.target, c.timer);
+        EXPECT_FLOAT_EQ(field->scoreDisplay.target, c.score);
+        EXPECT_EQ(log.Holds("the saved time"), c.timeLogged);
+
+        field->AcceptMessage(Message("Complete"));
+        EXPECT_EQ(Player().score, c.wonScore);
+    }
+
+    // Points added to a score at the top of its range keep it there.
+    Player().score = 0;
+    field->shared.secondCampaign = false;
+    field->scoreDisplay.Reset(2147483520.0f);
+    field->AddScore(500);
+    EXPECT_FLOAT_EQ(field->scoreDisplay.target, 2147483520.0f);
+    EXPECT_EQ(Player().score, 2147483520);
 }
 
 TEST_F(FieldTest, ASaveAfterTheTimeRanOutRecordsTheLossOnceAndWritesNoField)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The lines of a log's text, markup and all, each without its closing "<BR>";
@@ -78,7 +79,30 @@ private:
             }
         }
         const size_t first = text.find_first_not_of(' ');
-        return first == std::string::npos ? std::string() : text.substr(first);
+        return first == std::string::npos ? std::string() : Unescaped(text.substr(first));
+    }
+
+    // The log escapes what would be markup; a plain line is the text as
+    // it was written.
+    static std::string Unescaped(const std::string& text)
+    {
+        std::string plain;
+        for (size_t i = 0; i < text.size(); ++i) {
+            bool replaced = false;
+            for (const auto& entity : { std::make_pair("&lt;", '<'), std::make_pair("&gt;", '>'),
+                     std::make_pair("&amp;", '&') }) {
+                if (text.compare(i, std::char_traits<char>::length(entity.first), entity.first) == 0) {
+                    plain += entity.second;
+                    i += std::char_traits<char>::length(entity.first) - 1;
+                    replaced = true;
+                    break;
+                }
+            }
+            if (!replaced) {
+                plain += text[i];
+            }
+        }
+        return plain;
     }
 
     TempFolder m_folder;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 namespace {
@@ -45,6 +46,30 @@ TEST(MathTest, RoundingFunctions)
         EXPECT_EQ(CeilToInt(c.x), c.ceil) << c.x;
         EXPECT_EQ(FloorToInt(c.x), c.floor) << c.x;
     }
+}
+
+TEST(MathTest, ConversionsAndSumsBeyondTheIntRangeSaturate)
+{
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    struct Case {
+        float x;
+        int expected;
+    } cases[] = {
+        { 1e38f, most }, { -1e30f, least }, { 2147483648.0f, most }, { -2147483648.0f, least },
+        { std::numeric_limits<float>::infinity(), most }, { std::numeric_limits<float>::quiet_NaN(), 0 },
+        { 2147483520.0f, 2147483520 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Round(c.x), c.expected) << c.x;
+        EXPECT_EQ(SaturatedTruncate(c.x), c.expected) << c.x;
+        EXPECT_EQ(CeilToInt(c.x), c.expected) << c.x;
+        EXPECT_EQ(FloorToInt(c.x), c.expected) << c.x;
+    }
+    EXPECT_EQ(SaturatedTruncate(-7.9f), -7);
+    EXPECT_EQ(SaturatingAdd(most - 5, 10), most);
+    EXPECT_EQ(SaturatingAdd(least + 5, -10), least);
+    EXPECT_EQ(SaturatingAdd(40, -50), -10);
 }
 
 TEST(MathTest, SmallHelpers)

@@ -76,9 +76,25 @@ TEST_F(LogTest, EachWriterAppendsItsExactFragments)
         { "Plain", [](Log& l) { l.Plain("Exception information"); },
             "<Font Size = 1 Color = Black Face = Verdana>Exception information</Font><BR>" },
         { "WriteRaw", [](Log& l) { l.WriteRaw("<P>as is"); }, "<P>as is" },
-        // Texts go into the file exactly as the caller gave them.
+        // Titles and texts show as written: what would be markup is escaped.
         { "text with markup characters", [](Log& l) { l.Message("'<eof>' expected & a\nb"); },
-            kStamp + "<Font Size = 1 Color = Black Face = Verdana>'<eof>' expected & a\nb</Font><BR>" },
+            kStamp + "<Font Size = 1 Color = Black Face = Verdana>'&lt;eof&gt;' expected &amp; a\nb</Font><BR>" },
+        { "a player's name in a title",
+            [](Log& l) { l.Error("Player <b>\"Bo\"</b>", "</Font><script>x()</script>"); },
+            kStamp
+                + "<B><Font Size = 1 Color = Red Face = Verdana>Player &lt;b&gt;\"Bo\"&lt;/b&gt; : </B></Font>"
+                  "<Font Size = 1 Color = Black Face = Verdana>&lt;/Font&gt;&lt;script&gt;x()&lt;/script&gt;</Font><BR>" },
+        { "ColoredError with markup", [](Log& l) { l.ColoredError("Select player", "Green", "A&B <i>"); },
+            kStamp
+                + "<Font Size = 1 Color = Green Face = Verdana>Select player : </Font>"
+                  "<Font Size = 1 Color = Black Face = Verdana>A&amp;B &lt;i&gt;</Font><BR>" },
+        { "ColoredMessage and Plain with markup",
+            [](Log& l) {
+                l.ColoredMessage("<br>", "Green");
+                l.Plain("&amp;");
+            },
+            kStamp + "<Font Size = 1 Color = Green Face = Verdana>&lt;br&gt;</Font><BR>"
+                + "<Font Size = 1 Color = Black Face = Verdana>&amp;amp;</Font><BR>" },
     };
     for (const Case& c : cases) {
         m_log.Init(Path(), true);
@@ -227,6 +243,45 @@ TEST_F(LogTest, ShortcutsWriteErrorsToTheProgramsLog)
             + kStamp
             + "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
               "<Font Size = 1 Color = Black Face = Verdana>plain</Font><BR>");
+}
+
+// The rule the draw paths follow: one line for each object, its repeats
+// counted, and nothing lost when the object goes or forgets.
+TEST_F(LogTest, ErrorsSaidOncePerObjectAreCountedUntilTheObjectForgetsOrGoes)
+{
+    Log& log = GetLog();
+    log.SetTimeSource(&FixedTime);
+    log.Init(Path(), true);
+    const size_t head = Contents().size();
+    auto lines = [&] {
+        std::string text = Contents().substr(head);
+        std::vector<std::string> found;
+        for (size_t at = text.find("Black Face = Verdana>"); at != std::string::npos;
+             at = text.find("Black Face = Verdana>", at + 1)) {
+            const size_t start = at + std::string("Black Face = Verdana>").size();
+            found.push_back(text.substr(start, text.find("</Font>", start) - start));
+        }
+        return found;
+    };
+    {
+        OncePerObject once;
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(once.Error("font a", "BindFont", "no font a"), frame == 0);
+            once.Error("font b", "BindFont", "no font b");
+        }
+        EXPECT_EQ(lines(), (std::vector<std::string> { "no font a", "no font b" }));
+        once.Forget();
+        EXPECT_EQ(lines(),
+            (std::vector<std::string> {
+                "no font a", "no font b", "repeated 2 times: no font a", "repeated 2 times: no font b" }));
+        EXPECT_TRUE(once.Error("font a", "BindFont", "no font a")) << "said anew after Forget";
+        once.Error("font a", "BindFont", "no font a");
+    }
+    const std::vector<std::string> all = lines();
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all.back(), "repeated 1 times: no font a") << "said when the object goes";
+    log.Init("", false);
+    log.SetTimeSource(&Platform::CurrentLocalTime);
 }
 
 } // namespace

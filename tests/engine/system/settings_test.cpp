@@ -114,12 +114,17 @@ TEST_F(LoadSettingsTest, FirstLineMovesTheWorkingFolder)
         { "key dir is ignored", "dir=" + game, start },
         { "path on the second line is ignored", "x=1\npath=" + game, start },
         { "a folder that is not there changes nothing", "path=" + start + "/nowhere", start },
+        { "a file changes nothing", "path=" + start + "/game/file.txt", start },
     };
+    WriteWholeFile("game/file.txt", "not a folder");
     for (const Case& c : cases) {
         ASSERT_EQ(chdir(start.c_str()), 0);
         WriteWholeFile("settings.ini", c.firstLine + "\nx=1\nsplashes=5\n");
         const Settings& loaded = LoadSettings();
         EXPECT_EQ(std::filesystem::current_path().string(), c.folderAfter) << c.name;
+        // A folder asked for and not entered is noted for the log.
+        const bool asked = c.firstLine.rfind("path", 0) == 0;
+        EXPECT_EQ(loaded.pathProblem.empty(), !asked || c.folderAfter != start) << c.name << ": " << loaded.pathProblem;
         // The rest of the file is still read after the move.
         if (c.firstLine.find("x=1\n") == std::string::npos) {
             EXPECT_EQ(loaded.splashCount, 5) << c.name;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ TEST_F(LuaTest, EveryWayIntoLuaLogsOneLineWithItsTitleAndLeavesTheStackAsItWas)
 {
     const std::string setup = R"(
         function Fails() error("went wrong", 0) end
+        function FailsForText() error("no text", 0) end
         function FailsWithTable() error({}) end
         function UsesMissingValue() return VariableSet():getInt("nothing") end
         function CallsWithWrongTypes() return getPeriod("a", {}) end
@@ -86,8 +88,8 @@ TEST_F(LuaTest, EveryWayIntoLuaLogsOneLineWithItsTitleAndLeavesTheStackAsItWas)
             "LUA: Error calling [Handler]", Known::Whole, "handler of Back"},
         {"missing handler", [] { CallLuaHandler("NoHandler", Message("Back")); },
             "LUA: Error calling [NoHandler]", Known::Part, "attempt to call a nil value"},
-        {"text wanted, error raised", [] { EXPECT_EQ(CallLuaStringFunction("Fails"), ""); },
-            "LUA: Error calling [Fails]", Known::Whole, "went wrong"},
+        {"text wanted, error raised", [] { EXPECT_EQ(CallLuaStringFunction("FailsForText"), ""); },
+            "LUA: Error calling [FailsForText]", Known::Whole, "no text"},
     };
     for (const ErrorCase& c : cases) {
         Script::DoString(setup);
@@ -100,6 +102,58 @@ TEST_F(LuaTest, EveryWayIntoLuaLogsOneLineWithItsTitleAndLeavesTheStackAsItWas)
         EXPECT_TRUE(Matches(lines[0].substr(head.size()), c.known, c.text)) << c.name << ": " << lines[0];
         EXPECT_EQ(lua_gettop(Script::GetState()), 0) << c.name;
     }
+}
+
+// A clock the test moves by hand, in seconds.
+class ManualSeconds : public Platform::Clock {
+public:
+    int64_t Ticks() override { return seconds; }
+    int64_t TicksPerSecond() override { return 1; }
+    int64_t seconds = 1000;
+};
+
+TEST_F(LuaTest, AnErrorThatComesEveryFrameIsWrittenOnceThenCounted)
+{
+    ManualSeconds clock;
+    OncePerObject::SetClock(&clock);
+    Script::DoString(R"(
+        function Frame() error("frame broke", 0) end
+        function Other() error("other broke", 0) end
+    )");
+    log.Take();
+    for (int frame = 0; frame < 1000; ++frame) {
+        CallLuaFunction("Frame");
+        Script::DoString("error('string broke', 0)");
+    }
+    CallLuaFunction("Other");
+    std::vector<std::string> lines = log.Take();
+    EXPECT_EQ(lines,
+        (std::vector<std::string> { "LUA: Error calling [Frame] : frame broke",
+            "LUA: Error calling DoString : string broke\nString: error('string broke', 0)",
+            "LUA: Error calling [Other] : other broke" }));
+
+    // A count at most once a minute.
+    clock.seconds += 59;
+    CallLuaFunction("Frame");
+    EXPECT_TRUE(log.Take().empty());
+    clock.seconds += 1;
+    CallLuaFunction("Frame");
+    EXPECT_EQ(log.Take(), (std::vector<std::string> { "LUA: Error calling [Frame] : repeated 1001 times: frame broke" }));
+    CallLuaFunction("Frame");
+    EXPECT_TRUE(log.Take().empty());
+
+    // The end of the program says what is left.
+    OncePerObject::SayAllCounts();
+    lines = log.Take();
+    EXPECT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "LUA: Error calling [Frame] : repeated 1 times: frame broke"),
+        lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                  "LUA: Error calling DoString : repeated 999 times: string broke\nString: error('string broke', 0)"),
+        lines.end());
+    OncePerObject::SayAllCounts();
+    EXPECT_TRUE(log.Take().empty()) << "each count once";
+    OncePerObject::SetClock(nullptr);
 }
 
 TEST_F(LuaTest, WithoutAStateEveryWayLogsAndReturns)
