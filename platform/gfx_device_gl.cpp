@@ -226,6 +226,15 @@ public:
         m_lastFrameDrawCalls = m_drawCalls;
         m_drawCalls = 0;
         SDL_GL_SwapWindow(m_window);
+        // A surface nobody sees (the off-screen driver's) is never swapped,
+        // and the swap is what hands a frame to the driver's renderer and
+        // waits for the one before: without it the frames piled up
+        // unrendered, hundreds of megabytes a minute, all to be drawn when
+        // the device went. A flush alone still let the renderer queue
+        // several frames; finishing each keeps one in flight, as a swap does.
+        if (!m_displayShown) {
+            glFinish();
+        }
         m_pacer.OnPresent();
     }
 
@@ -624,7 +633,8 @@ private:
         // that lets it waits for the retrace: frames shown on a display are
         // paced to its refresh rate as well. Off-screen nobody sees them.
         SDL_GL_SetSwapInterval(params.immediate ? 0 : 1);
-        m_pacer.SetRate(params.immediate || !IsDisplayShown() ? 0 : DisplayRefreshRate(m_window));
+        m_displayShown = IsDisplayShown();
+        m_pacer.SetRate(params.immediate || !m_displayShown ? 0 : DisplayRefreshRate(m_window));
     }
 
     // Sampling states belong to the stage; OpenGL keeps them per texture, so
@@ -701,6 +711,7 @@ private:
     std::unordered_map<GLuint, TextureParams> m_textures;
     std::unordered_map<GLuint, int> m_bufferSizes;
     FramePacer m_pacer { MonotonicClock(), &SleepTicksOfMonotonicClock };
+    bool m_displayShown = true;
 };
 
 } // namespace

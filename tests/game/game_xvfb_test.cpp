@@ -1,7 +1,8 @@
 // The game program as the play command starts it, on a real X desktop with
 // a window manager: in the build's data folder, its window shows the title
 // screen of the sample data, and the window manager's close request ends
-// the game, which saves its state and exits with 0.
+// the game, which saves its state and exits with 0; so does SIGTERM, on a
+// desktop and off-screen.
 // GoogleTest comes before the X headers, whose macros (None among them)
 // clash with its names.
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <csignal>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +72,34 @@ bool ShowsAPictureOverTheWholeWindow(const std::vector<Rgb>& grid)
     return !(grid.front() == grid.back());
 }
 
+// The game started on the build's sample data with the video driver and
+// display given, its runtime and data folders in root and its errors in
+// root/errors.txt.
+struct SampleGame {
+    SampleGame(const TempFolder& root, const std::string& driverName, const std::optional<std::string>& displayName)
+        : display("DISPLAY", displayName)
+        , driver("SDL_VIDEODRIVER", driverName)
+        , runtime("XDG_RUNTIME_DIR", root.Path())
+        , dataHome("XDG_DATA_HOME", root / "data")
+        , game(Start(root))
+    {
+    }
+
+    static pid_t Start(const TempFolder& root)
+    {
+        TestSupport::ProcessOptions options;
+        options.folder = TestPaths::BuiltDataFolder();
+        options.errorFile = root / "errors.txt";
+        return TestSupport::StartProcess(TestPaths::GameProgram(), { "aquenor" }, options);
+    }
+
+    EnvironmentGuard display;
+    EnvironmentGuard driver;
+    EnvironmentGuard runtime;
+    EnvironmentGuard dataHome;
+    TestSupport::ScopedChild game;
+};
+
 TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
 {
     const std::string missing = XvfbDesktop::Missing(true);
@@ -81,14 +112,8 @@ TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     const XErrorHandler oldHandler = XSetErrorHandler(IgnoreXErrors);
 
     TempFolder root;
-    EnvironmentGuard display("DISPLAY", desktop.Name());
-    EnvironmentGuard driver("SDL_VIDEODRIVER", std::string("x11"));
-    EnvironmentGuard runtime("XDG_RUNTIME_DIR", root.Path());
-    EnvironmentGuard dataHome("XDG_DATA_HOME", root / "data");
-    TestSupport::ProcessOptions options;
-    options.folder = TestPaths::BuiltDataFolder();
-    options.errorFile = root / "errors.txt";
-    TestSupport::ScopedChild game(TestSupport::StartProcess(TestPaths::GameProgram(), { "aquenor" }, options));
+    SampleGame run(root, "x11", desktop.Name());
+    TestSupport::ScopedChild& game = run.game;
 
     Window window = None;
     std::vector<Rgb> grid;
@@ -116,6 +141,54 @@ TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     EXPECT_TRUE(FileExists(folder + "GameInfo.xml"));
     EXPECT_TRUE(FileExists(folder + "GameInfo.xml.bak"));
     XSetErrorHandler(oldHandler);
+}
+
+// SIGTERM ends the game as closing its window does, on a real desktop and
+// on the off-screen driver that the tests start it on many times at once:
+// it saves its state and exits with 0, promptly, after its frames have run
+// for a while. Off-screen, the frames of a surface that is never swapped
+// once piled up in the driver and were all drawn in the device's shut-down.
+void TitleRunsThenEndsOnSigterm(const char* driverName, const std::optional<std::string>& displayName)
+{
+    TempFolder root;
+    SampleGame run(root, driverName, displayName);
+    TestSupport::ScopedChild& game = run.game;
+    ASSERT_GT(game.Pid(), 0);
+
+    // The title is up once the first start has made its player; then the
+    // frames run for a while.
+    const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadWholeFile(folder + "Log/log.htm").find("Select player") == std::string::npos
+        && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_NE(ReadWholeFile(folder + "Log/log.htm").find("Select player"), std::string::npos)
+        << ReadWholeFile(root / "errors.txt");
+    std::this_thread::sleep_for(std::chrono::seconds(15));
+
+    // A generous limit: the machine may be busy with many other tests.
+    ASSERT_EQ(kill(game.Pid(), SIGTERM), 0);
+    EXPECT_EQ(game.Wait(std::chrono::seconds(120)), std::optional<int>(0))
+        << ReadWholeFile(root / "errors.txt") << ReadWholeFile(folder + "Log/log.htm");
+    EXPECT_NE(ReadWholeFile(folder + "Log/log.htm").find("Application shutdown!"), std::string::npos);
+    EXPECT_TRUE(FileExists(folder + "GameInfo.xml"));
+}
+
+TEST(GameTerminatedOffScreenTest, SavesAndEndsPromptly)
+{
+    TitleRunsThenEndsOnSigterm("offscreen", std::nullopt);
+}
+
+TEST(GameTerminatedOnXTest, SavesAndEndsPromptly)
+{
+    const std::string missing = XvfbDesktop::Missing(false);
+    if (!missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
+    XvfbDesktop desktop(1024, 768, false);
+    ASSERT_TRUE(desktop.Started()) << "the X desktop did not start";
+    TitleRunsThenEndsOnSigterm("x11", desktop.Name());
 }
 
 } // namespace

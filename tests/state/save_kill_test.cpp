@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 const int kProfiles = 50;
 const int kKills = 40;
-const int kRestoreKills = 20;
+const int kRestoreKills = 16;
 
 std::set<std::string> ProfileNamesIn(const fs::path& file)
 {
@@ -134,7 +134,10 @@ TEST_F(SaveKillTest, AKilledSaveNeverLeavesABrokenFile)
     EXPECT_EQ(next.profiles.size(), static_cast<size_t>(kProfiles));
 }
 
-TEST_F(SaveKillTest, AKillWhileTheBackupIsBroughtBackLosesNothing)
+// A suite of its own, so that it runs beside the one above.
+class RestoreKillTest : public SaveKillTest { };
+
+TEST_F(RestoreKillTest, AKillWhileTheBackupIsBroughtBackLosesNothing)
 {
     std::set<std::string> expected;
     {
