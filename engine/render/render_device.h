@@ -205,6 +205,10 @@ public:
     void DrawRectInset(float x, float y, float width, float height, float inset);
     // Texture coordinates from 0 to uRange and 0 to vRange. Nothing at alpha 0.
     void DrawRectScaledUV(float x, float y, float width, float height, float uRange, float vRange);
+    // The whole texture once (u 0..1) with v shifted by vOffset (v from
+    // vOffset to 1 + vOffset), so that a wrapping texture scrolls through
+    // the rectangle. Nothing at alpha 0.
+    void DrawQuadScrolled(float x, float y, float width, float height, float vOffset);
     // The buffer's memory copy as a triangle strip with the depth test on.
     void DrawStripWithDepth(const VertexBuffer& buffer);
     // A bright band over the bound texture, in vertical segments added to the

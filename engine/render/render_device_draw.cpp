@@ -179,6 +179,14 @@ void RenderDevice::DrawRectScaledUV(float x, float y, float width, float height,
     DrawUpright(x, y, x + width, y + height, 0.0f, uRange, 0.0f, vRange);
 }
 
+void RenderDevice::DrawQuadScrolled(float x, float y, float width, float height, float vOffset)
+{
+    if (IsTransparent()) {
+        return;
+    }
+    DrawUpright(x, y, x + width, y + height, 0.0f, 1.0f, vOffset, 1.0f + vOffset);
+}
+
 void RenderDevice::DrawStripWithDepth(const VertexBuffer& buffer)
 {
     if (!m_gfx || buffer.GetPrimitiveCount() <= 0) {

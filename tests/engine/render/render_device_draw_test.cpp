@@ -162,6 +162,16 @@ TEST_F(RenderDeviceDrawTest, ScaledCoordinatesShowTheLowerLeftPartOfTheTexture)
     EXPECT_EQ(record.draws.size(), 1u);
 }
 
+TEST_F(RenderDeviceDrawTest, ScrolledQuadShiftsOnlyTheVerticalCoordinates)
+{
+    device.DrawQuadScrolled(4.5f, 8, 30, 16.25f, 0.375f);
+    ExpectCorners(OnlyDraw().vertices,
+                  {{4.5f, 8, 0, 0.375f}, {34.5f, 8, 1, 0.375f}, {4.5f, 24.25f, 0, 1.375f}, {34.5f, 24.25f, 1, 1.375f}});
+    device.SetAlphaByte(0);
+    device.DrawQuadScrolled(4, 8, 30, 16, 0.0f);
+    EXPECT_EQ(record.draws.size(), 1u);
+}
+
 TEST_F(RenderDeviceDrawTest, StripWithDepthDrawsItsTrianglesFromMemory)
 {
     VertexBuffer strip;

@@ -1,0 +1,128 @@
+#include "countries/background_file.h"
+
+#include "engine/core/conversions.h"
+#include "engine/core/xml_read.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
+
+#include <tinyxml2.h>
+
+namespace Country {
+
+const char kBackgroundsFile[] = "backgrounds.xml";
+
+namespace {
+
+const char kBackgroundLogTitle[] = "Country background";
+
+} // namespace
+
+DataPlace::DataPlace(const std::string& file, const std::string& path)
+    : m_file(file)
+    , m_path(path)
+    , m_text(path.empty() ? file : file + ", " + path)
+{
+}
+
+DataPlace DataPlace::Below(const std::string& name) const
+{
+    return DataPlace(m_file, m_path.empty() ? name : m_path + "/" + name);
+}
+
+DataPlace DataPlace::Below(const std::string& name, int number) const
+{
+    return Below(name + " #" + ToString(number));
+}
+
+void DataPlace::Fault(const std::string& text) const
+{
+    LogError(kBackgroundLogTitle, m_text + ": " + text);
+}
+
+const tinyxml2::XMLElement* DataPlace::Required(const tinyxml2::XMLElement* parent, const char* tag) const
+{
+    const tinyxml2::XMLElement* child = parent != nullptr ? parent->FirstChildElement(tag) : nullptr;
+    if (child == nullptr) {
+        Fault(std::string("no \"") + tag + "\"");
+    }
+    return child;
+}
+
+bool DataPlace::Read(const tinyxml2::XMLElement* element, const char* name, float& target) const
+{
+    if (ReadXmlNumber(element, name, target)) {
+        return true;
+    }
+    Fault(std::string("no number \"") + name + "\"");
+    return false;
+}
+
+bool DataPlace::Read(const tinyxml2::XMLElement* element, const char* name, int& target) const
+{
+    if (ReadXmlNumber(element, name, target)) {
+        return true;
+    }
+    Fault(std::string("no number \"") + name + "\"");
+    return false;
+}
+
+bool DataPlace::Read(const tinyxml2::XMLElement* element, const char* name, std::string& target) const
+{
+    if (ReadXmlString(element, name, target)) {
+        return true;
+    }
+    Fault(std::string("no \"") + name + "\"");
+    return false;
+}
+
+std::vector<Color> DataPlace::ReadColours(const tinyxml2::XMLElement* parent, const char* tag) const
+{
+    std::vector<Color> colours;
+    for (const tinyxml2::XMLElement* e = parent != nullptr ? parent->FirstChildElement(tag) : nullptr; e != nullptr;
+         e = e->NextSiblingElement(tag)) {
+        Color colour;
+        colour.ReadXml(e);
+        colours.push_back(colour);
+    }
+    return colours;
+}
+
+std::vector<int> DataPlace::ReadKeyIds(const tinyxml2::XMLElement* parent, const char* tag) const
+{
+    std::vector<int> ids;
+    for (const tinyxml2::XMLElement* e = parent != nullptr ? parent->FirstChildElement(tag) : nullptr; e != nullptr;
+         e = e->NextSiblingElement(tag)) {
+        int id = 0;
+        Read(e, "value", id);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+void DataPlace::CheckKeyIds(const std::vector<int>& keyIds, size_t colours, const std::string& what) const
+{
+    for (int id : keyIds) {
+        if (id < 0 || static_cast<size_t>(id) >= colours) {
+            Fault(what + " names key " + ToString(id) + " of " + ToString(static_cast<int>(colours))
+                + ": the nearest is taken");
+            return;
+        }
+    }
+}
+
+const tinyxml2::XMLElement* LoadBackgroundSection(tinyxml2::XMLDocument& document, const std::string& countryName)
+{
+    const DataPlace file(kBackgroundsFile, "");
+    if (document.LoadFile(NativePath(kBackgroundsFile).c_str()) != tinyxml2::XML_SUCCESS
+        || document.RootElement() == nullptr) {
+        file.Fault(std::string("the file cannot be read: ") + document.ErrorStr());
+        return nullptr;
+    }
+    const tinyxml2::XMLElement* section = document.RootElement()->FirstChildElement(countryName.c_str());
+    if (section == nullptr) {
+        file.Fault("no section \"" + countryName + "\"");
+    }
+    return section;
+}
+
+} // namespace Country

@@ -1,0 +1,144 @@
+#include "tests/countries/country_test_support.h"
+
+#include "effects/rain.h"
+#include "engine/core/math_utils.h"
+#include "engine/render/render_device.h"
+#include "engine/resources/resource_manager.h"
+#include "state/game_info.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+
+namespace countrytest {
+
+const char kRomeSection[] = R"(<Rome>
+  <SunGlow><Key time="6" alpha="0.2"/><Key time="12" alpha="1"/><Key time="0" alpha="0.9"/><Key time="24" alpha="0.9"/></SunGlow>
+  <Sky height="420">
+    <Keys>
+      <Key><C r="10" g="10" b="40"/><Low r="0" g="0" b="20"/><C r="0" g="0" b="0"/></Key>
+      <Key><C r="120" g="180" b="250"/><C r="40" g="90" b="200" a="128"/><C r="200" g="220"/></Key>
+    </Keys>
+    <KeyY><Key value="180"/><Key value="400"/><Key value="600"/></KeyY>
+    <KeyList><KeyID value="0"/><KeyID value="1"/><KeyID value="0"/></KeyList>
+  </Sky>
+  <Clouds>
+    <Clouds>
+      <Cloud x="10" y="420" v="4" vVariation="1" texture="Cloud1" textureLight="CloudLight">
+        <Normal>
+          <Keys><Key r="255" g="255" b="255" a="200"/><Key r="90" g="90" b="120" a="150"/></Keys>
+          <KeyList><KeyID value="1"/><KeyID value="0"/><KeyID value="1"/></KeyList>
+        </Normal>
+        <Light>
+          <Keys><Key r="255" g="200" b="100" a="10"/><Key r="40" g="40" b="80" a="20"/></Keys>
+          <KeyList><KeyID value="0"/></KeyList>
+        </Light>
+      </Cloud>
+      <Cloud x="0" y="380" v="-2" vVariation="0" texture="Cloud2">
+        <Normal>
+          <Keys><Key r="200" g="200" b="200" a="100"/></Keys>
+          <KeyList><KeyID value="0"/><KeyID value="0"/></KeyList>
+        </Normal>
+      </Cloud>
+    </Clouds>
+    <RainClouds>
+      <Cloud x="0" y="300" v="8" vVariation="0" texture="Cloud2" textureLight="CloudLight">
+        <Normal>
+          <Keys><Key r="60" g="60" b="70" a="90"/></Keys>
+          <KeyList><KeyID value="0"/><KeyID value="0"/></KeyList>
+        </Normal>
+        <Light>
+          <Keys><Key r="30" g="30" b="30" a="77"/></Keys>
+          <KeyList><KeyID value="0"/><KeyID value="0"/></KeyList>
+        </Light>
+      </Cloud>
+    </RainClouds>
+  </Clouds>
+</Rome>)";
+
+std::string BackgroundsFile(const std::string& sections)
+{
+    return "<?xml version=\"1.0\"?>\n<Backgrounds>\n" + sections + "\n</Backgrounds>\n";
+}
+
+namespace {
+
+// Textures are the next powers of two.
+const texteffecttest::PictureSize kCountryPictures[] = {
+    { "Lightings", 64, 32 },
+    { "NewSunRay", 16, 8 },
+    { "NewSunGlow", 8, 8 },
+    { "Cloud1", 300, 100 }, // 512 x 128
+    { "Cloud2", 200, 64 }, // 256 x 64
+    { "CloudLight", 32, 16 },
+    { "Water", 20, 20 }, // 32 x 32
+    { "Mist", 16, 8 },
+};
+
+} // namespace
+
+void CountryTest::SetUp()
+{
+    SeedRandom(7);
+    ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(record), 1));
+    g_renderDevice.SetBlendMode(kNormalBlending);
+    auto output = std::make_unique<RecordingAudioOutput>();
+    out = output.get();
+    sound = std::make_unique<Sound::SoundSystemImpl>(std::move(output));
+    sound->Init(nullptr);
+    for (const char* track : { "Match3_1", "Match3_2", "Match3_3", "ISpy_1", "ISpy_2", "Wind" }) {
+        sound->AddTrack(track, "Common", std::string(track) + ".ogg", false, true, false, 1.0f);
+    }
+    sound->AddSample("Birds", "birds.wav", 4, 1.0f, -1.0f, 0.0f, -101);
+    out->Take();
+
+    m_preview = gameInfo.getPreviewSSMode();
+    m_timeMode = gameInfo.ssOptions.timeMode;
+    m_dev = gameInfo.dev;
+    m_drift = gameInfo.cloudDriftFactor;
+    m_rainEnabled = rain.enabled;
+    m_rainIntensity = rain.intensity;
+    gameInfo.setPreviewSSMode(false);
+    gameInfo.dev = false;
+    gameInfo.cloudDriftFactor = 1.0f;
+    rain.enabled = false;
+    rain.intensity = 0.0f;
+}
+
+void CountryTest::TearDown()
+{
+    gameInfo.setPreviewSSMode(m_preview);
+    gameInfo.ssOptions.timeMode = m_timeMode;
+    gameInfo.dev = m_dev;
+    gameInfo.cloudDriftFactor = m_drift;
+    rain.enabled = m_rainEnabled;
+    rain.intensity = m_rainIntensity;
+    Core::g_resourceManager.DestroyAll();
+    g_renderDevice.ClearFonts();
+    g_renderDevice.SetTexture(0);
+    g_renderDevice.Release();
+}
+
+void CountryTest::LoadPictures(const std::vector<std::string>& leftOut)
+{
+    std::vector<texteffecttest::PictureSize> pictures;
+    for (const texteffecttest::PictureSize& picture : kCountryPictures) {
+        if (std::find(leftOut.begin(), leftOut.end(), picture.id) == leftOut.end()) {
+            pictures.push_back(picture);
+        }
+    }
+    texteffecttest::LoadFontsAndPictures({}, {}, pictures);
+    log.Take();
+}
+
+std::unique_ptr<Country::SuperCountry> CountryTest::MakeCountry(const std::string& tag)
+{
+    tinyxml2::XMLDocument document;
+    document.Parse(("<" + tag + " name=\"Background\"/>").c_str());
+    auto country = std::make_unique<Country::SuperCountry>("Background", document.RootElement());
+    country->SetSoundSystem(sound.get());
+    country->SetClock(&clock);
+    return country;
+}
+
+} // namespace countrytest
