@@ -3,6 +3,8 @@
 LoadResource("Screens.xml")
 -- The tutorial windows' and the hidden-object levels' controls.
 LoadResource("LevelControls.xml")
+-- The pictures every country background shares.
+LoadResource("Countries.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 -- Particle effects: the systems first, then the effects that name them, and

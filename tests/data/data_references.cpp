@@ -61,7 +61,19 @@ const char* const kOtherProgramFiles[] = {
     // The rain's splash points and its picture.
     "CountryRain.xml",
     "textures\\rain2.png",
+    // The country backgrounds and their ambient schedules, which
+    // country_data_test.cpp reads through the backgrounds' own readers.
+    "backgrounds.xml",
+    "Rome.txt",
+    "Greece.txt",
+    "Troy.txt",
+    "Phoenicia.txt",
+    "Babylon.txt",
+    "EgyptNew.txt",
+    "Karfagen.txt",
 };
+// The pictures every country background looks up by itself.
+const char* const kCountryPictures[] = { "Lightings", "NewSunRay", "NewSunGlow" };
 const char kSoundFolder[] = "sound\\";
 // Samples the transitions and the match-3 level's texts play by their own
 // names.
@@ -318,6 +330,9 @@ DataReferences Collector::Collect()
         m_out.trackNames.push_back({ kProgram, track });
     }
     m_out.textureIds.push_back({ kProgram, kBoltPicture });
+    for (const char* picture : kCountryPictures) {
+        m_out.textureIds.push_back({ kProgram, picture });
+    }
     ReadMatch3Screen();
     ReadLevelControls();
     for (const char* sample : kThunderSamples) {

@@ -1,6 +1,7 @@
 #include "tools/contentgen/content.h"
 
 #include "tools/contentgen/artefacts.h"
+#include "tools/contentgen/country_pictures.h"
 #include "tools/contentgen/field_pictures.h"
 #include "tools/contentgen/font_builder.h"
 #include "tools/contentgen/image_writers.h"
@@ -411,9 +412,22 @@ void WriteLevelControls(Writer& out)
     }
 }
 
+// The lights, glows and clouds every country background shares.
+void WriteCountryPictures(Writer& out)
+{
+    const std::string sky = "Textures/Countries/";
+    out.Save(sky + "lightings.png", EncodePng(DrawSkyLightsAtlas()));
+    out.Save(sky + "sun_ray.png", EncodePng(DrawSunRay()));
+    out.Save(sky + "sun_flare.png", EncodePng(DrawSunFlare()));
+    out.Save(sky + "clouds1.png", EncodePng(DrawCloudBand(1)));
+    out.Save(sky + "clouds2.png", EncodePng(DrawCloudBand(2)));
+    out.Save(sky + "cloud_light.png", EncodePng(DrawCloudLight()));
+}
+
 // Fixed serial numbers keep the Ogg files the same on every build.
 constexpr uint32_t kRainSerial = 0x41514E01u;
 constexpr uint32_t kThemeSerial = 0x41514E02u;
+constexpr uint32_t kWindSerial = 0x41514E03u;
 
 void WriteSounds(Writer& out)
 {
@@ -427,6 +441,10 @@ void WriteSounds(Writer& out)
     out.Save("sound/pickup.wav", EncodeWav(SynthPickup()));
     out.Save("sound/rain.ogg", EncodeOggVorbis(SynthRainLoop(), kRainSerial, 0.3f));
     out.Save("sound/theme.ogg", EncodeOggVorbis(SynthThemeLoop(), kThemeSerial, 0.4f));
+    // The countries' ambient sounds.
+    out.Save("sound/birds.wav", EncodeWav(SynthBirdSong()));
+    out.Save("sound/leaves.wav", EncodeWav(SynthLeaves()));
+    out.Save("sound/wind.ogg", EncodeOggVorbis(SynthWindLoop(), kWindSerial, 0.3f));
 }
 
 } // namespace
@@ -439,6 +457,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WritePictures(out);
     WriteArtefacts(out);
     WriteLevelControls(out);
+    WriteCountryPictures(out);
     WriteSounds(out);
     return out.Written();
 }

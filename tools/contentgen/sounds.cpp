@@ -225,6 +225,70 @@ Pcm SynthPickup()
     return pcm;
 }
 
+Pcm SynthBirdSong()
+{
+    Pcm pcm = Silence(0.6f);
+    const float starts[] = { 0.0f, 0.17f, 0.33f };
+    for (int c = 0; c < 3; ++c) {
+        const size_t begin = static_cast<size_t>(starts[c] * kRate);
+        const float length = 0.11f;
+        float phase = 0.0f;
+        for (size_t i = begin; i < begin + static_cast<size_t>(length * kRate); ++i) {
+            const float u = static_cast<float>(i - begin) / (length * kRate);
+            // Each chirp sweeps up a little higher than the last.
+            const float freq = 2600.0f + 300.0f * c + 1500.0f * u * u;
+            phase += 2.0f * kPi * freq / kRate;
+            pcm.samples[i] += Sin(phase) * Sin(kPi * u) * (1.0f + 0.3f * Sin(2.0f * kPi * 38.0f * u));
+        }
+    }
+    Finish(pcm, 0.5f);
+    return pcm;
+}
+
+Pcm SynthLeaves()
+{
+    const float length = 0.8f;
+    Pcm pcm = Silence(length);
+    Random random(29u);
+    BandPass filter;
+    for (int i = 0; i < pcm.Frames(); ++i) {
+        const float u = static_cast<float>(i) / kRate / length;
+        // Bursts of rustling inside a swell.
+        const float flutter = 0.6f + 0.4f * Sin(2.0f * kPi * 9.0f * u + 2.0f * Sin(2.0f * kPi * 3.0f * u));
+        pcm.samples[i] = filter.Run(Noise(random), 3200.0f, 1.2f) * Sin(kPi * u) * flutter;
+    }
+    Finish(pcm, 0.45f);
+    return pcm;
+}
+
+Pcm SynthWindLoop()
+{
+    const float seconds = 6.0f;
+    Pcm pcm = Silence(seconds);
+    std::vector<float>& loop = pcm.samples;
+    const size_t n = loop.size();
+    Random random(31u);
+    std::vector<float> white(n);
+    for (float& s : white) {
+        s = Noise(random);
+    }
+    // As for the rain: the second pass starts from the state the first
+    // ended in, so the ends join. The gusts run a whole number of times.
+    BandPass filter;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / kRate / seconds;
+            const float gust = 0.55f + 0.45f * Sin(2.0f * kPi * t) * Sin(2.0f * kPi * 2.0f * t + 1.0f);
+            const float out = filter.Run(white[i], 350.0f + 250.0f * gust, 3.0f) * gust;
+            if (pass == 1) {
+                loop[i] = out;
+            }
+        }
+    }
+    Normalise(pcm, 0.5f);
+    return pcm;
+}
+
 Pcm SynthRainLoop()
 {
     Pcm pcm = Silence(6.0f);

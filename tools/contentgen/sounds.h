@@ -27,10 +27,15 @@ Pcm SynthPop();
 Pcm SynthThud();
 Pcm SynthPickup();
 
+// The country backgrounds' ambient samples.
+Pcm SynthBirdSong(); // three rising chirps
+Pcm SynthLeaves(); // a rustle of leaves
+
 // Loops: the last sample leads smoothly into the first, so a looped stream
 // has no seam.
 Pcm SynthRainLoop(); // 6 s of rain
 Pcm SynthThemeLoop(); // 8 s of a calm tune
+Pcm SynthWindLoop(); // 6 s of wind rising and falling
 
 // 16-bit PCM WAV.
 Bytes EncodeWav(const Pcm& pcm);

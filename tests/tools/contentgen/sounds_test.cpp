@@ -186,7 +186,8 @@ TEST(SoundLoopTest, LoopsJoinWithoutASeam)
     struct Case {
         const char* name;
         ContentGen::Pcm pcm;
-    } cases[] = { { "rain", ContentGen::SynthRainLoop() }, { "theme", ContentGen::SynthThemeLoop() } };
+    } cases[] = { { "rain", ContentGen::SynthRainLoop() }, { "theme", ContentGen::SynthThemeLoop() },
+        { "wind", ContentGen::SynthWindLoop() } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<float>& s = c.pcm.samples;

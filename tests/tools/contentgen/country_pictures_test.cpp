@@ -1,0 +1,86 @@
+// The pictures the country backgrounds share, checked against where the
+// sky reads its lights and how the cloud bands scroll.
+
+#include "tests/tools/contentgen/file_readers.h"
+
+#include "tests/support/build_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using ContentGenTest::Alpha;
+using ContentGenTest::Image;
+
+const std::string kCountries = TestPaths::BuiltDataFolder() + "/Textures/Countries/";
+
+Image ReadCountryPicture(const std::string& file)
+{
+    Image image;
+    EXPECT_TRUE(ContentGenTest::DecodePicture(kCountries + file, image)) << file;
+    return image;
+}
+
+// The sky draws each light from its own cell of the atlas; nothing of a
+// light may reach past its cell, and each is solid at its middle.
+TEST(CountryPictureTest, EachLightStaysInTheCellTheSkyReads)
+{
+    const Image atlas = ReadCountryPicture("lightings.png");
+    ASSERT_EQ(atlas.width, 512);
+    ASSERT_EQ(atlas.height, 256);
+    struct Cell {
+        const char* what;
+        int x0, y0, x1, y1; // rows from the top: v 1 is row 0
+        int leastMiddleAlpha;
+    };
+    const Cell cells[] = {
+        { "sun", 256, 0, 384, 128, 250 }, // u 0.5..0.75, v 0.5..1
+        { "halo", 256, 128, 384, 256, 200 }, // u 0.5..0.75, v 0..0.5
+        { "moon", 384, 0, 512, 128, 250 }, // u 0.75..1, v 0.5..1
+        { "moon glow", 32, 32, 224, 224, 180 }, // u 0.0625..0.4375, v 0.125..0.875
+    };
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GE(Alpha(atlas, (c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2), c.leastMiddleAlpha);
+        int edge = 0;
+        for (int x = c.x0; x < c.x1; ++x) {
+            edge = std::max({ edge, Alpha(atlas, x, c.y0), Alpha(atlas, x, c.y1 - 1) });
+        }
+        for (int y = c.y0; y < c.y1; ++y) {
+            edge = std::max({ edge, Alpha(atlas, c.x0, y), Alpha(atlas, c.x1 - 1, y) });
+        }
+        EXPECT_EQ(edge, 0);
+    }
+}
+
+// A band scrolls round: across the seam it changes no more than from one
+// column to the next anywhere else, and it fades out at its top and bottom.
+TEST(CountryPictureTest, CloudBandsWrapWithoutASeam)
+{
+    for (const char* file : { "clouds1.png", "clouds2.png", "cloud_light.png" }) {
+        SCOPED_TRACE(file);
+        const Image band = ReadCountryPicture(file);
+        int steepest = 0;
+        int seam = 0;
+        int densest = 0;
+        for (int y = 0; y < band.height; ++y) {
+            for (int x = 0; x + 1 < band.width; ++x) {
+                steepest = std::max(steepest, std::abs(Alpha(band, x, y) - Alpha(band, x + 1, y)));
+                densest = std::max(densest, Alpha(band, x, y));
+            }
+            seam = std::max(seam, std::abs(Alpha(band, 0, y) - Alpha(band, band.width - 1, y)));
+        }
+        EXPECT_LE(seam, steepest + 2);
+        EXPECT_GT(densest, 150);
+        for (int x = 0; x < band.width; ++x) {
+            EXPECT_EQ(Alpha(band, x, 0), 0) << x;
+            EXPECT_EQ(Alpha(band, x, band.height - 1), 0) << x;
+        }
+    }
+}
+
+} // namespace
