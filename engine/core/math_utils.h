@@ -40,12 +40,6 @@ int Sign(float x);
 // lo when lo > x, else hi when x > hi, else x.
 float ClampFloat(float lo, float hi, float x);
 
-struct Vector3 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
-
 // The vector turned counterclockwise by a radians.
 FPoint RotateVector(const FPoint& vector, float a);
 // The counterclockwise turn in the xy plane that takes u onto v's direction,

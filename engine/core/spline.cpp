@@ -11,16 +11,28 @@ float Scale(float a, float k) { return a * k; }
 FPoint Add(const FPoint& a, const FPoint& b) { return FPoint(a.x + b.x, a.y + b.y); }
 FPoint Sub(const FPoint& a, const FPoint& b) { return FPoint(a.x - b.x, a.y - b.y); }
 FPoint Scale(const FPoint& a, float k) { return FPoint(a.x * k, a.y * k); }
+Vector3 Add(const Vector3& a, const Vector3& b) { return a + b; }
+Vector3 Sub(const Vector3& a, const Vector3& b) { return a - b; }
+Vector3 Scale(const Vector3& a, float k) { return a * k; }
 
-float Hermite(float p0, float p1, float m0, float m1, float t)
+// The curve and its derivative, per component; `f` is HermiteInterpolate or
+// HermiteGradient.
+using HermiteFunction = float (*)(float, float, float, float, float);
+
+float Hermite(HermiteFunction f, float p0, float p1, float m0, float m1, float t)
 {
-    return HermiteInterpolate(p0, p1, m0, m1, t);
+    return f(p0, p1, m0, m1, t);
 }
 
-FPoint Hermite(const FPoint& p0, const FPoint& p1, const FPoint& m0, const FPoint& m1, float t)
+FPoint Hermite(HermiteFunction f, const FPoint& p0, const FPoint& p1, const FPoint& m0, const FPoint& m1, float t)
 {
-    return FPoint(HermiteInterpolate(p0.x, p1.x, m0.x, m1.x, t),
-        HermiteInterpolate(p0.y, p1.y, m0.y, m1.y, t));
+    return FPoint(f(p0.x, p1.x, m0.x, m1.x, t), f(p0.y, p1.y, m0.y, m1.y, t));
+}
+
+Vector3 Hermite(
+    HermiteFunction f, const Vector3& p0, const Vector3& p1, const Vector3& m0, const Vector3& m1, float t)
+{
+    return Vector3(f(p0.x, p1.x, m0.x, m1.x, t), f(p0.y, p1.y, m0.y, m1.y, t), f(p0.z, p1.z, m0.z, m1.z, t));
 }
 
 // ((next - v) - (v - prev)) * 0.5 + (v - prev): the mean slope of the two
@@ -95,7 +107,8 @@ T SplinePath<T>::getFrame(int segment, float t) const
         return m_keys[0].first;
     }
     const size_t i = static_cast<size_t>(ClampSegment(segment));
-    return Hermite(m_keys[i].first, m_keys[i + 1].first, m_keys[i].second, m_keys[i + 1].second, t);
+    return Hermite(HermiteInterpolate, m_keys[i].first, m_keys[i + 1].first, m_keys[i].second,
+        m_keys[i + 1].second, t);
 }
 
 template <typename T>
@@ -116,18 +129,20 @@ T SplinePath<T>::getGlobalFrame(float x) const
     return m_keys.back().first;
 }
 
-template <>
-float SplinePath<float>::getGradient(int segment, float t) const
+template <typename T>
+T SplinePath<T>::getGradient(int segment, float t) const
 {
     if (m_keys.size() < 2) {
-        return 0.0f;
+        return T();
     }
     const size_t i = static_cast<size_t>(ClampSegment(segment));
-    return HermiteGradient(m_keys[i].first, m_keys[i + 1].first, m_keys[i].second, m_keys[i + 1].second, t);
+    return Hermite(HermiteGradient, m_keys[i].first, m_keys[i + 1].first, m_keys[i].second,
+        m_keys[i + 1].second, t);
 }
 
 template class SplinePath<float>;
 template class SplinePath<FPoint>;
+template class SplinePath<Vector3>;
 
 void TimedSpline::addKey(float value, float time, float value2)
 {

@@ -10,7 +10,8 @@ float HermiteGradient(float p0, float p1, float m0, float m1, float t);
 
 // A cubic Hermite spline whose keys lie at equal spacing over the parameter
 // range 0..1. Gradients come from the key values (CalculateGradient), for an
-// open curve or a closed loop. T is float or FPoint.
+// open curve or a closed loop. T is float, FPoint or Vector3; evaluation
+// allocates nothing.
 template <typename T>
 class SplinePath {
 public:
@@ -24,8 +25,8 @@ public:
     int CalculateGradient(bool cycled);
     T getFrame(int segment, float t) const;
     T getGlobalFrame(float x) const;
-    // The slope of a segment at t; only the float form has it.
-    float getGradient(int segment, float t) const;
+    // The derivative of a segment's curve with respect to t, per component.
+    T getGradient(int segment, float t) const;
     int getSectors() const { return static_cast<int>(m_keys.size()) - 1; }
     int getKeyCount() const { return static_cast<int>(m_keys.size()); }
     void clear() { m_keys.clear(); }
@@ -34,13 +35,11 @@ public:
     std::vector<Key>& keys() { return m_keys; }
 
 private:
+    // Segments outside the curve read its first or last one.
     int ClampSegment(int segment) const;
 
     std::vector<Key> m_keys;
 };
-
-template <>
-float SplinePath<float>::getGradient(int segment, float t) const;
 
 // A Hermite spline with keys at explicit times.
 class TimedSpline {

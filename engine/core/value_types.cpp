@@ -35,6 +35,20 @@ void Point::ReadXml(const tinyxml2::XMLElement* element)
     y = py;
 }
 
+float Vector3::Length() const
+{
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+Vector3 Vector3::Unit() const
+{
+    const float length = Length();
+    if (!(length > 0.0f)) {
+        return Vector3();
+    }
+    return *this * (1.0f / length);
+}
+
 FPoint FPoint::Rotate(float angle) const
 {
     const float c = std::cos(angle);

@@ -43,6 +43,28 @@ struct FPoint {
 
 Point RoundPoint(const FPoint& p);
 
+// A point or a direction in space: x and y as on the logical screen, z a
+// depth.
+struct Vector3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    Vector3() = default;
+    Vector3(float vx, float vy, float vz) : x(vx), y(vy), z(vz) {}
+
+    Vector3 operator+(const Vector3& o) const { return Vector3(x + o.x, y + o.y, z + o.z); }
+    Vector3 operator-(const Vector3& o) const { return Vector3(x - o.x, y - o.y, z - o.z); }
+    Vector3 operator*(float k) const { return Vector3(x * k, y * k, z * k); }
+    Vector3 operator-() const { return Vector3(-x, -y, -z); }
+    bool operator==(const Vector3& o) const { return x == o.x && y == o.y && z == o.z; }
+    bool operator!=(const Vector3& o) const { return !(*this == o); }
+
+    float Length() const;
+    // The direction at length 1; a vector without length stays zero.
+    Vector3 Unit() const;
+};
+
 struct Color {
     uint8_t r = 255;
     uint8_t g = 255;

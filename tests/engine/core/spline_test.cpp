@@ -113,6 +113,79 @@ TEST(SplinePathTest, PointSplineWorksPerCoordinate)
     EXPECT_EQ(s.getGlobalFrame(1.0f), FPoint(0.0f, 0.0f));
 }
 
+void ExpectVector(const Vector3& actual, const Vector3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+SplinePath<Vector3> MakeTrack(std::initializer_list<Vector3> values, bool cycled)
+{
+    SplinePath<Vector3> s;
+    for (const Vector3& v : values) {
+        s.addKey(v);
+    }
+    s.CalculateGradient(cycled);
+    return s;
+}
+
+TEST(SplinePathVector3Test, ACycledTrackClosesOnItsFirstKey)
+{
+    const Vector3 a(0.0f, 10.0f, -100.0f);
+    const Vector3 b(300.0f, 50.0f, -20.0f);
+    const Vector3 c(100.0f, 400.0f, 60.0f);
+    const SplinePath<Vector3> s = MakeTrack({ a, b, c }, true);
+    ASSERT_EQ(s.getKeyCount(), 4);
+    const Vector3 expected[4][2] = {
+        { a, (b - c) * 0.5f },
+        { b, (c - a) * 0.5f },
+        { c, (a - b) * 0.5f },
+        { a, (b - c) * 0.5f },
+    };
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        ExpectVector(s.keys()[k].first, expected[k][0]);
+        ExpectVector(s.keys()[k].second, expected[k][1]);
+    }
+}
+
+TEST(SplinePathVector3Test, AnOpenTrackOfTwoKeysIsAStraightLine)
+{
+    const Vector3 a(-200.0f, 300.0f, 0.0f);
+    const Vector3 b(0.0f, 280.0f, -50.0f);
+    const SplinePath<Vector3> s = MakeTrack({ a, b }, false);
+    ExpectVector(s.keys()[0].second, b - a);
+    ExpectVector(s.keys()[1].second, b - a);
+    for (const float t : { 0.0f, 0.3f, 0.5f, 1.0f }) {
+        SCOPED_TRACE(t);
+        ExpectVector(s.getFrame(0, t), a + (b - a) * t);
+        ExpectVector(s.getGradient(0, t), b - a);
+    }
+}
+
+TEST(SplinePathVector3Test, SegmentEndsAreTheKeysAndTheirGradients)
+{
+    const SplinePath<Vector3> s = MakeTrack(
+        { Vector3(0.0f, 0.0f, 0.0f), Vector3(10.0f, 40.0f, -5.0f), Vector3(30.0f, 0.0f, 20.0f),
+            Vector3(35.0f, -10.0f, 0.0f) },
+        false);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ExpectVector(s.getFrame(i, 0.0f), s.keys()[i].first);
+        ExpectVector(s.getFrame(i, 1.0f), s.keys()[i + 1].first);
+        ExpectVector(s.getGradient(i, 0.0f), s.keys()[i].second);
+        ExpectVector(s.getGradient(i, 1.0f), s.keys()[i + 1].second);
+    }
+    // The gradient is the curve's derivative in every component.
+    const float h = 1e-3f;
+    const Vector3 numeric = (s.getFrame(1, 0.4f + h) - s.getFrame(1, 0.4f - h)) * (1.0f / (2.0f * h));
+    const Vector3 gradient = s.getGradient(1, 0.4f);
+    EXPECT_NEAR(gradient.x, numeric.x, 0.05f);
+    EXPECT_NEAR(gradient.y, numeric.y, 0.05f);
+    EXPECT_NEAR(gradient.z, numeric.z, 0.05f);
+}
+
 TEST(TimedSplineTest, GradientsScaleWithTheTimeSpans)
 {
     TimedSpline s;
