@@ -1,9 +1,6 @@
 #include "screens/screens_layout.h"
 
 #include "engine/core/global_order.h"
-#include "engine/render/vertex_buffer.h"
-
-VertexBuffer g_helpFrameVertexBuffer AQN_GLOBAL(HelpFrameVertexBuffer);
 
 namespace ScreensLayout {
 

@@ -4,8 +4,6 @@
 
 #include <string>
 
-class VertexBuffer;
-
 namespace ScreensLayout {
 
 // Where the level list's slider stands.
@@ -17,6 +15,3 @@ extern const std::string coinStoreBigOffer2;
 extern const Point treasureFreeBadge;
 
 } // namespace ScreensLayout
-
-// The quads of the help screen's frame borders.
-extern VertexBuffer g_helpFrameVertexBuffer;

@@ -28,7 +28,7 @@ enum Row {
     AdvertisingLinks = 16,
     GameState = 17,
     GUIManager = 18,
-    HelpFrameVertexBuffer = 19,
+    FramePieceVertices = 19,
     ImageSizeCache = 20,
     LevelListLayout = 21,
     LoadingScreenStones = 22,

@@ -311,6 +311,9 @@ public:
     // --- Vertex buffers -----------------------------------------------------
 
     void CreateVertexBuffer(VertexBuffer& buffer);
+    // Whether the buffer has a device buffer on this device (one made on an
+    // earlier device died with it).
+    bool OwnsBuffer(const VertexBuffer& buffer) const;
     // Releases a device buffer of this device; one of another generation
     // died with its device.
     void ReleaseVertexBufferOf(Platform::GfxBuffer handle, uint32_t generation);
@@ -336,7 +339,6 @@ private:
     // from left to right and v0..v1 from bottom to top.
     void DrawUpright(float x, float y, float right, float top, float u0, float u1, float v0, float v1);
     bool IsTransparent() const { return (m_color >> 24) == 0; }
-    bool OwnsBuffer(const VertexBuffer& buffer) const;
     // An error met while drawing, which would come every frame: logged once
     // for each text (the text names the object), until the next Create.
     void LogDrawError(const std::string& title, const std::string& text);

@@ -29,6 +29,7 @@
 #include "gui/message_manager.h"
 #include "gui/screen.h"
 #include "gui/timed_action_queue.h"
+#include "menu/frame_piece_border.h"
 #include "platform/video_system.h"
 #include "screens/screens_layout.h"
 #include "state/game_info.h"
@@ -119,7 +120,7 @@ std::vector<Global> ProgramGlobals()
         { 16, "advertising links", &advertisingLinks },
         { 17, "game state", &gameInfo },
         { 18, "GUI manager", &Core::guiManager },
-        { 19, "help frame's vertex buffer", &g_helpFrameVertexBuffer },
+        { 19, "frame pieces' vertex buffer", &g_framePieceVertices },
         { 20, "image size cache", &g_imageSizeCache },
         { 24, "debug watch list", &debugValues },
         { 25, "particle vertex buffer", &g_particleVertexBuffer },

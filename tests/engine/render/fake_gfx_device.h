@@ -64,6 +64,7 @@ struct FakeGfxRecord {
         Platform::GfxBlendFactor source = Platform::GfxBlendFactor::One;
         Platform::GfxBlendFactor destination = Platform::GfxBlendFactor::One;
         bool depthTest = false;
+        bool fog = false;
         Platform::GfxTexture texture = 0;
         Platform::GfxColorOp colorOp = Platform::GfxColorOp::Modulate;
         float world[16] = {};
@@ -250,6 +251,7 @@ private:
         draw.source = m_record.source;
         draw.destination = m_record.destination;
         draw.depthTest = m_record.depthTest;
+        draw.fog = m_record.fog;
         draw.texture = m_record.texture;
         draw.colorOp = m_record.colorOp;
         std::memcpy(draw.world, m_record.transforms[static_cast<int>(Platform::GfxTransform::World)],
