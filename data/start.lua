@@ -5,6 +5,8 @@ LoadResource("Screens.xml")
 LoadResource("LevelControls.xml")
 -- The pictures every country background shares.
 LoadResource("Countries.xml")
+-- The menu scenes' fishes, caustic light and sea grass.
+LoadResource("MenuScene.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 -- Particle effects: the systems first, then the effects that name them, and

@@ -151,6 +151,11 @@ const char* const kLevelControlSections[] = { "HiddenObject", "Quest" };
 const char* const kTrainWindowPictures[] = { "HintWindow", "HintWindowShade", "ARROW" };
 const char* const kTrainWindowButtonPictures[] = { "OkNormal", "OkActive", "OkPressed" };
 
+// The menu scenes' pieces: the caustic light and the fishes' animations and
+// bubbles that they look up by name.
+const char kCausticPicture[] = "BoxListCaustic";
+const char* const kMenuFishAnimations[] = { "fish0", "fish1", "fish2", "fish3", "fish4", "fish5" };
+const char kMenuFishBubbles[] = "BubbleFish";
 // Parameters of the transitions that name a layer, and those that name a Lua
 // function.
 const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName",
@@ -347,6 +352,11 @@ DataReferences Collector::Collect()
     for (const char* text : kBonusTutorials) {
         m_out.textIds.push_back({ kProgram, text });
     }
+    m_out.textureIds.push_back({ kProgram, kCausticPicture });
+    for (const char* animation : kMenuFishAnimations) {
+        m_out.frameSequenceIds.push_back({ kProgram, animation });
+    }
+    m_out.effectNames.push_back({ kProgram, kMenuFishBubbles });
     ReadFonSound();
     ReadKeyMap();
     for (const char* file : kLevelListFiles) {
@@ -1021,6 +1031,7 @@ std::vector<std::string> FindBrokenReferences(const DataReferences& references)
     AddUndeclared(references.particleSystemNames, references.particleSystems, broken);
     AddUndeclared(references.effectNames, references.effects, broken);
     AddUndeclared(references.stripAnimationIds, references.stripAnimations, broken);
+    AddUndeclared(references.frameSequenceIds, references.frameSequences, broken);
     broken.insert(broken.end(), references.unreadable.begin(), references.unreadable.end());
     broken.insert(broken.end(), references.duplicates.begin(), references.duplicates.end());
     return broken;

@@ -44,6 +44,7 @@ struct DataReferences {
     std::vector<Reference> particleSystemNames; // systems the effects name
     std::vector<Reference> effectNames; // particle effects the program and the captions start by name
     std::vector<Reference> stripAnimationIds; // the chips' strips of the kinds the levels name
+    std::vector<Reference> frameSequenceIds; // frame animations looked up by name
 
     // Names declared.
     std::set<std::string> textures;

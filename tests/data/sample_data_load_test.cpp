@@ -44,6 +44,8 @@
 #include "match3/level_data.h"
 #include "match3/match3_field.h"
 #include "match3/match3_shared.h"
+#include "menu/frame_piece_border.h"
+#include "menu/scene/background_items.h"
 #include "platform/audio_openal.h"
 #include "platform/screensaver_settings.h"
 #include "state/game_info.h"
@@ -1258,6 +1260,55 @@ TEST_F(ResourceLoadTest, TheLevelControlsFindTheirPicturesTextsAndConstants)
     }
     GUI::SetLayerTextureLookup(nullptr);
     manager.DestroyAll();
+}
+
+// The menu scenes' pieces find their pictures and animations in the sample
+// data once the scenes' group is uploaded: building and drawing them logs no
+// missing name. (The fishes' bubbles are among the effects checked above.)
+TEST_F(ResourceLoadTest, MenuScenePiecesFindTheSampleContent)
+{
+    Core::g_resourceManager.LoadResource("Screens.xml");
+    Core::g_resourceManager.LoadResource("MenuScene.xml");
+    Core::g_resourceManager.UploadResourceGroup("MainMenu");
+    Core::g_resourceManager.UploadResource("FramePiece");
+    for (const char* id : { "#Fishka", "#BoxListCaustic", "#SeaGrass", "#FramePiece" }) {
+        const RectangleTexture* picture = Core::g_resourceManager.GetTexture(id);
+        ASSERT_NE(picture, nullptr) << id;
+        EXPECT_TRUE(picture->IsUploaded()) << id;
+    }
+    for (int digit = 0; digit < 6; ++digit) {
+        const FrameSequence* frames = Core::g_resourceManager.FindResource(
+            Core::g_resourceManager.GetFrameSequences(), "fish" + std::to_string(digit));
+        ASSERT_NE(frames, nullptr) << digit;
+        EXPECT_GE(frames->GetFrameCount(), 2) << "the tail swings over a few frames";
+        EXPECT_TRUE(InMemory(*frames)) << digit;
+    }
+
+    tinyxml2::XMLDocument items;
+    ASSERT_EQ(items.Parse("<Items>"
+                  "<Item type='caustic' x='0' y='0' width='800' height='200' alpha='0.5' timeScale='1'/>"
+                  "<Item type='grass' texId='#SeaGrass' x='40' y='0' flip='0' scale='1' timeScale='1' amp1='2' "
+                  "amp2='1' Shade='0.7'/></Items>"),
+        tinyxml2::XML_SUCCESS);
+    std::vector<std::unique_ptr<Menu::BackgroundItem>> scene;
+    for (const tinyxml2::XMLElement* item = items.RootElement()->FirstChildElement(); item != nullptr;
+         item = item->NextSiblingElement()) {
+        scene.push_back(Menu::CreateBackgroundItem(*item));
+        ASSERT_NE(scene.back(), nullptr);
+    }
+    FramePieceBorder border;
+    border.Init(Rect(80, 301, 88, 48), Color(255, 255, 32, 255), 4, 1.0f, 1.5f, 255);
+    for (int frame = 0; frame < 30; ++frame) {
+        for (auto& item : scene) {
+            item->Update(0.1f);
+            item->Draw();
+        }
+        border.Update(0.1f);
+        border.Draw();
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    scene.clear();
+    Core::g_resourceManager.DestroyAll();
 }
 
 TEST_F(ResourceLoadTest, CursorPicturesLoad)

@@ -6,6 +6,7 @@
 #include "tools/contentgen/font_builder.h"
 #include "tools/contentgen/image_writers.h"
 #include "tools/contentgen/level_controls.h"
+#include "tools/contentgen/menu_pictures.h"
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/sounds.h"
 
@@ -337,6 +338,24 @@ void WritePictures(Writer& out)
     out.Save("textures/Particles/frames.png", EncodePng(DrawParticleFrames()));
     // The sun's burner reads this one by its path.
     out.Save("textures/Particles/loadglow.png", EncodePng(DrawLoadGlow()));
+    out.Save("textures/Particles/bubble.png", EncodePng(DrawBubble()));
+}
+
+// The menu scenes: the swimming fishes' frames, numbered from 00 as their
+// frame animations name them, the school's fish, the caustic light and the
+// sea grass.
+void WriteMenuPictures(Writer& out)
+{
+    const std::string menu = "Textures/Menu/";
+    for (int kind = 0; kind < kMenuFishKinds; ++kind) {
+        for (int frame = 0; frame < kMenuFishFrames; ++frame) {
+            out.Save(menu + "fish" + std::to_string(kind) + "_0" + std::to_string(frame) + ".png",
+                EncodePng(DrawMenuFish(kind, frame)));
+        }
+    }
+    out.Save(menu + "fishka.png", EncodePng(DrawSchoolFish()));
+    out.Save(menu + "caustic.png", EncodePng(DrawCaustic()));
+    out.Save(menu + "sea_grass.png", EncodePng(DrawSeaGrass()));
 }
 
 // Each artefact folder: the whole picture and its silhouette where the
@@ -455,6 +474,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteFonts(out, fontDir);
     WriteTitleWords(out, fontDir);
     WritePictures(out);
+    WriteMenuPictures(out);
     WriteArtefacts(out);
     WriteLevelControls(out);
     WriteCountryPictures(out);

@@ -1,0 +1,132 @@
+// The generated pictures of the menu scenes, checked against how the scenes
+// draw them: fishes facing right with their tail on the left, the caustic
+// light wrapped round its texture, the grass rooted in its bottom row.
+
+#include "tests/tools/contentgen/file_readers.h"
+
+#include "tests/support/build_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace ContentGenTest;
+
+const std::string kMenu = TestPaths::BuiltDataFolder() + "/Textures/Menu/";
+
+Image ReadMenuPicture(const std::string& file)
+{
+    Image image;
+    EXPECT_TRUE(DecodePicture(kMenu + file, image)) << file;
+    return image;
+}
+
+// The brightest channel.
+int Brightness(const Image& image, int x, int y)
+{
+    const uint8_t* p = image.At(x, y);
+    return std::max({ p[0], p[1], p[2] });
+}
+
+// The mean row of the opaque pixels of a column range.
+float InkRow(const Image& image, int x0, int x1)
+{
+    float sum = 0.0f;
+    float count = 0.0f;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const float a = static_cast<float>(Alpha(image, x, y)) / 255.0f;
+            sum += a * static_cast<float>(y);
+            count += a;
+        }
+    }
+    return count > 0.0f ? sum / count : -1.0f;
+}
+
+TEST(MenuFishPictureTest, FishesFaceRightAndSwingTheirTailsOverTheirFrames)
+{
+    for (int kind = 0; kind < 6; ++kind) {
+        SCOPED_TRACE(kind);
+        float lowestTail = 1e9f;
+        float highestTail = -1e9f;
+        for (int frame = 0; frame < 4; ++frame) {
+            const Image fish = ReadMenuPicture("fish" + std::to_string(kind) + "_0" + std::to_string(frame) + ".png");
+            ASSERT_EQ(fish.width, 64);
+            ASSERT_EQ(fish.height, 32);
+            // Clear round the fish, so that its quad shows only the fish.
+            EXPECT_EQ(Alpha(fish, 0, 0), 0);
+            EXPECT_EQ(Alpha(fish, 63, 31), 0);
+            // The dark of the eye lies in the front half.
+            int darkFront = 0;
+            int darkBack = 0;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    if (Alpha(fish, x, y) > 200 && Brightness(fish, x, y) < 40) {
+                        (x >= 32 ? darkFront : darkBack) += 1;
+                    }
+                }
+            }
+            EXPECT_GT(darkFront, 0);
+            EXPECT_EQ(darkBack, 0);
+            const float tail = InkRow(fish, 0, 10);
+            lowestTail = std::min(lowestTail, tail);
+            highestTail = std::max(highestTail, tail);
+        }
+        EXPECT_GT(highestTail - lowestTail, 3.0f) << "the tail swings";
+    }
+    const Image school = ReadMenuPicture("fishka.png");
+    EXPECT_EQ(school.width, 32);
+    EXPECT_EQ(school.height, 16);
+}
+
+TEST(MenuCausticPictureTest, TheLightTilesWithoutASeam)
+{
+    const Image caustic = ReadMenuPicture("caustic.png");
+    ASSERT_EQ(caustic.width, 128);
+    ASSERT_EQ(caustic.height, 128);
+    ASSERT_TRUE(caustic.IsOpaque());
+    int brightest = 0;
+    int darkest = 255;
+    int steepest = 0;
+    for (int a = 0; a < 128; ++a) {
+        for (int b = 0; b + 1 < 128; ++b) {
+            steepest = std::max(steepest, std::abs(Brightness(caustic, b, a) - Brightness(caustic, b + 1, a)));
+            steepest = std::max(steepest, std::abs(Brightness(caustic, a, b) - Brightness(caustic, a, b + 1)));
+            brightest = std::max(brightest, Brightness(caustic, b, a));
+            darkest = std::min(darkest, Brightness(caustic, b, a));
+        }
+    }
+    for (int a = 0; a < 128; ++a) {
+        EXPECT_LE(std::abs(Brightness(caustic, 0, a) - Brightness(caustic, 127, a)), steepest) << a;
+        EXPECT_LE(std::abs(Brightness(caustic, a, 0) - Brightness(caustic, a, 127)), steepest) << a;
+    }
+    EXPECT_GT(brightest, 200);
+    EXPECT_LT(darkest, 20);
+}
+
+TEST(MenuGrassPictureTest, TheBladeRisesFromTheMiddleOfItsBottomRow)
+{
+    const Image grass = ReadMenuPicture("sea_grass.png");
+    ASSERT_EQ(grass.width, 32);
+    ASSERT_EQ(grass.height, 128);
+    EXPECT_GT(Alpha(grass, 16, 127), 200);
+    for (const int x : { 0, 31 }) {
+        EXPECT_EQ(Alpha(grass, x, 127), 0);
+        EXPECT_EQ(Alpha(grass, x, 0), 0);
+    }
+    // Thinner at the tip than at the root.
+    int root = 0;
+    int tip = 0;
+    for (int x = 0; x < 32; ++x) {
+        root += Alpha(grass, x, 120) > 128 ? 1 : 0;
+        tip += Alpha(grass, x, 10) > 128 ? 1 : 0;
+    }
+    EXPECT_GT(tip, 0);
+    EXPECT_GT(root, tip);
+}
+
+} // namespace
