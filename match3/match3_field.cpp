@@ -384,78 +384,10 @@ void Match3::PlayFieldSample(const std::string& name)
 
 // --- Effects of the assembling grid ----------------------------------------
 
-ParticleEffectGroup* Match3AssemblingEffects::Group(const std::string& name) const
+ParticleEffectGroup* Match3AssemblingEffects::FindGroup(const std::string& name) const
 {
     const auto found = m_groups.find(name);
     return found != m_groups.end() ? found->second.get() : nullptr;
-}
-
-ParticleEffect* Match3AssemblingEffects::Find(int effect) const
-{
-    const auto found = m_effects.find(effect);
-    return found != m_effects.end() ? found->second.Get() : nullptr;
-}
-
-int Match3AssemblingEffects::CreateEffect(const std::string& group, const std::string& name)
-{
-    // The numbers of ended effects are forgotten here, so the table stays
-    // as small as the running effects.
-    for (auto it = m_effects.begin(); it != m_effects.end();) {
-        it = it->second.IsRunning() ? std::next(it) : m_effects.erase(it);
-    }
-    ParticleEffectGroup* owner = Group(group);
-    if (owner == nullptr) {
-        return 0;
-    }
-    ParticleEffectHandle handle = owner->StartEffect(name);
-    if (!handle.IsRunning()) {
-        return 0;
-    }
-    const int id = m_nextId++;
-    m_effects.emplace(id, handle);
-    return id;
-}
-
-void Match3AssemblingEffects::ResetEffect(int effect)
-{
-    if (ParticleEffect* running = Find(effect)) {
-        running->Reset();
-    }
-}
-
-void Match3AssemblingEffects::MoveEffect(int effect, const FPoint& position)
-{
-    if (ParticleEffect* running = Find(effect)) {
-        running->posX = position.x;
-        running->posY = position.y;
-    }
-}
-
-void Match3AssemblingEffects::FinishEffect(int effect)
-{
-    if (ParticleEffect* running = Find(effect)) {
-        running->Finish();
-    }
-}
-
-bool Match3AssemblingEffects::IsLooping(int effect)
-{
-    ParticleEffect* running = Find(effect);
-    return running != nullptr && running->IsLooping();
-}
-
-void Match3AssemblingEffects::KillGroup(const std::string& group)
-{
-    if (ParticleEffectGroup* owner = Group(group)) {
-        owner->KillAll();
-    }
-}
-
-void Match3AssemblingEffects::DrawGroup(const std::string& group)
-{
-    if (ParticleEffectGroup* owner = Group(group)) {
-        owner->DrawAll();
-    }
 }
 
 // --- The sun's effects, the hurry-up text and the level's statistics -------

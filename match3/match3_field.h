@@ -12,6 +12,7 @@
 #include "match3/field_frame.h"
 #include "match3/match3_board.h"
 #include "match3/match3_game_state.h"
+#include "match3/numbered_group_effects.h"
 #include "match3/time_bar.h"
 #include "match3/time_effects.h"
 #include "state/player_info.h"
@@ -140,28 +141,18 @@ struct Match3FieldServices {
 
 // The field's named effect groups as the assembling grid starts, moves and
 // ends its effects in them, by number.
-class Match3AssemblingEffects : public AssemblingEffectLinks {
+class Match3AssemblingEffects : public NumberedGroupEffects {
 public:
     explicit Match3AssemblingEffects(std::map<std::string, std::unique_ptr<ParticleEffectGroup>>& groups)
         : m_groups(groups)
     {
     }
 
-    int CreateEffect(const std::string& group, const std::string& name) override;
-    void ResetEffect(int effect) override;
-    void MoveEffect(int effect, const FPoint& position) override;
-    void FinishEffect(int effect) override;
-    bool IsLooping(int effect) override;
-    void KillGroup(const std::string& group) override;
-    void DrawGroup(const std::string& group) override;
+protected:
+    ParticleEffectGroup* FindGroup(const std::string& name) const override;
 
 private:
-    ParticleEffect* Find(int effect) const;
-    ParticleEffectGroup* Group(const std::string& name) const;
-
     std::map<std::string, std::unique_ptr<ParticleEffectGroup>>& m_groups;
-    std::map<int, ParticleEffectHandle> m_effects;
-    int m_nextId = 1;
 };
 
 // A cell's rectangle of a texture, in texture coordinates.
