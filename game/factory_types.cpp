@@ -19,6 +19,7 @@
 #include "hidden/ispy_train_window.h"
 #include "match3/bonus_panels.h"
 #include "match3/match3_field.h"
+#include "screens/movie/movie_test_widget.h"
 
 #include <vector>
 
@@ -44,6 +45,7 @@ void RegisterFactoryTypes()
     };
     const std::vector<FactoryEntry<WidgetFactory::Creator>> widgets = {
         {"SolidRect", &CreateWidgetOf<SolidRect>},
+        {"Test", &CreateWidgetOf<Test>},
         {"GameFrame", &CreateWidgetOf<GameFrame>},
         {"Water", &CreateWidgetOf<Water>},
         {"ISpyTrainWindow", &CreateWidgetOf<ISpyTrainWindow>},

@@ -162,10 +162,20 @@ void CreateState()
     if (g_state != nullptr) {
         return;
     }
+    lua_State* state = NewState();
+    if (state == nullptr) {
+        return;
+    }
+    g_state = state;
+    GUI::SetScriptLink(&g_hostLink);
+}
+
+lua_State* NewState()
+{
     lua_State* state = luaL_newstate();
     if (state == nullptr) {
         LogError(kTitle + "Out of memory", "The Lua state could not be created");
-        return;
+        return nullptr;
     }
     // The base library does not bring the coroutines along in this Lua.
     OpenLibrary(state, "_G", luaopen_base);
@@ -173,8 +183,7 @@ void CreateState()
     OpenLibrary(state, LUA_STRLIBNAME, luaopen_string);
     OpenLibrary(state, LUA_MATHLIBNAME, luaopen_math);
     luabind::open(state);
-    g_state = state;
-    GUI::SetScriptLink(&g_hostLink);
+    return state;
 }
 
 void CloseState()

@@ -19,6 +19,10 @@ namespace Script {
 // host. Nothing else is opened: scripts have no table, io, os, package or
 // debug library. A state that exists already is kept.
 void CreateState();
+// A state of its own, with what CreateState opens and nothing more, for
+// code that runs scripts apart from the program's (a movie player); null
+// when there is no memory for it. The caller closes it.
+lua_State* NewState();
 // Registers the GUI's classes, functions and global objects, and those of
 // the layers below it; once, right after CreateState. The program registers
 // the classes above the GUI too (game/script_bindings.h).
