@@ -88,7 +88,13 @@ bool RenderDevice::Create(std::unique_ptr<Platform::GfxDevice> device, int windo
     const uint8_t transparent[4] = {0, 0, 0, 0};
     m_emptyTexture = m_gfx->CreateTexture(1, 1, true, transparent);
     m_stageColorOp = Platform::GfxColorOp::Modulate;
-    // A new device starts with identity transforms and the whole back buffer.
+    // A new device starts with identity transforms, empty matrix stacks, the
+    // world transform current and the whole back buffer: nothing a former
+    // device's frames left behind reaches it.
+    for (std::vector<glm::mat4>& stack : m_stacks) {
+        stack.clear();
+    }
+    m_matrixMode = World;
     ResetTransformsAndViewport();
     CreateParticleVertexBuffer();
     g_sharedVertexBuffer.Create(3000);

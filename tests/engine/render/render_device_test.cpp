@@ -358,6 +358,26 @@ TEST_F(RenderDeviceTest, ResetRestoresTheDefaultsAndIdentityTransforms)
     EXPECT_EQ(device.GetViewport(), (GfxViewport{0, 0, 1920, 1080, 0, 1}));
 }
 
+TEST_F(RenderDeviceTest, ANewDeviceForgetsTheMatrixModeAndStacksOfTheLastOne)
+{
+    Open(800, 600, false);
+    // A frame's orthographic view ends with the projection current, and a
+    // caller may leave a matrix pushed.
+    device.PushOrtho();
+    device.PopOrtho();
+    device.SetMatrixMode(RenderDevice::Texture);
+    device.PushMatrix();
+    device.Release();
+
+    Open(800, 600, false);
+    EXPECT_EQ(device.GetMatrixMode(), RenderDevice::World);
+    for (int mode = RenderDevice::World; mode <= RenderDevice::Texture; ++mode) {
+        EXPECT_EQ(device.GetMatrixStackDepth(mode), 0u) << "mode " << mode;
+    }
+    device.Translate(3.0f, 4.0f, 0.0f);
+    EXPECT_EQ(device.GetTransform(RenderDevice::World)[3][0], 3.0f) << "a move lands in the world transform";
+}
+
 TEST_F(RenderDeviceTest, FailedResetChangesNothing)
 {
     Open(1920, 1080, false);
