@@ -87,6 +87,17 @@ RectangleTexture* g_light = nullptr;
 
 } // namespace ArtefactShared
 
+namespace {
+
+// The glow picture goes with the resources; the next read fetches it again.
+void ForgetLight()
+{
+    ArtefactShared::g_lightFetched = false;
+    ArtefactShared::g_light = nullptr;
+}
+
+} // namespace
+
 ArtefactPicture::ArtefactPicture(int index)
     : m_index(index)
 {
@@ -155,6 +166,7 @@ void ArtefactPicture::ReadXml(const tinyxml2::XMLElement& element)
     if (!ArtefactShared::g_lightFetched) {
         ArtefactShared::g_lightFetched = true;
         ArtefactShared::g_light = Core::g_resourceManager.GetTexture("#Light");
+        Core::g_resourceManager.ForgetOnDestroy(&ForgetLight);
         if (ArtefactShared::g_light != nullptr) {
             ArtefactShared::g_light->SetFilter(kLinear);
         }

@@ -33,6 +33,7 @@ SquareDestroyerD::SquareDestroyerD(int kind, int centreX, int centreY, const std
         g_chipPieces = Core::g_resourceManager.GetTexture("#squarePieces");
         g_coverPieces = Core::g_resourceManager.GetTexture("#squarePieces2");
         g_stripsFetched = true;
+        Core::g_resourceManager.ForgetOnDestroy(&SquareDestroyerD::ForgetStripTextures);
     }
     if (delay != 0.0f && kind >= 0 && kind < 16) {
         const StripAnimation* source = Core::g_resourceManager.FindResource(

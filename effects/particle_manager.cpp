@@ -2,6 +2,7 @@
 
 #include "engine/core/global_order.h"
 #include "engine/render/image_loader.h"
+#include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
@@ -46,10 +47,25 @@ ParticleEmitter& ParticleManager::FindSystem(const std::string& name)
     return found->second;
 }
 
+void ParticleManager::Clear()
+{
+    m_effects.clear();
+    m_systems.clear();
+    m_textures.Clear();
+}
+
 // --- Pictures ------------------------------------------------------------------------
 
 ParticleTextureCache::ParticleTextureCache() = default;
 ParticleTextureCache::~ParticleTextureCache() = default;
+
+void ParticleTextureCache::Clear()
+{
+    for (auto& entry : m_textures) {
+        g_renderDevice.ReleaseTexture(*entry.second);
+    }
+    m_textures.clear();
+}
 
 const RectangleTexture* ParticleTextureCache::Get(const std::string& path)
 {

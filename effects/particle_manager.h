@@ -24,6 +24,8 @@ public:
     // Whether the path was asked for.
     bool Contains(const std::string& path) const { return m_textures.count(path) != 0; }
     size_t GetCount() const { return m_textures.size(); }
+    // Frees every texture, with its device copy.
+    void Clear();
 
 private:
     std::map<std::string, std::unique_ptr<RectangleTexture>> m_textures;
@@ -60,6 +62,9 @@ public:
     size_t GetSystemCount() const { return m_systems.size(); }
 
     ParticleTextureCache& GetTextureCache() { return m_textures; }
+    // At shutdown: every system, effect and picture goes, so that a later
+    // run in the same process reads its files into an empty manager.
+    void Clear();
 
 private:
     std::map<std::string, ParticleEmitter> m_systems;

@@ -2,6 +2,7 @@
 
 #include "artefacts/artefact_catalogue.h"
 #include "effects/effect_observer.h"
+#include "effects/game_effect.h"
 #include "effects/particle_manager.h"
 #include "effects/rain.h"
 #include "engine/core/conversions.h"
@@ -1052,9 +1053,15 @@ void Application::Shutdown()
     // with the resources.
     rain.splashGroup.Destroy();
     rain.boltTexture = nullptr;
+    // The field's running effects hold pictures of the resources.
+    ClearFieldEffects();
     Core::g_resourceManager.DestroyAll();
     // Errors said once and counted since: the last counts.
     OncePerObject::SayAllCounts();
+    // The fonts, the particle prototypes and their pictures go with the
+    // resources: a later run in the same process reads its files afresh.
+    g_renderDevice.ClearFonts();
+    particleManager.Clear();
     GetLog().ColoredMessage("Application shutdown!", "DarkBlue");
     if (gameInfo.IsDebugMode()) {
         ImageLoader::SaveGfxFileInfo(true);

@@ -13,6 +13,7 @@
 #include "effects/text_effects.h"
 #include "engine/render/rich_text.h"
 #include "engine/render/texture.h"
+#include "engine/resources/resource_manager.h"
 #include "engine/sound/sound_system.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
@@ -30,6 +31,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -184,6 +186,7 @@ void Match3::Construct(const tinyxml2::XMLElement* /*element*/)
     sunIncrements.assign(16, 0.01f);
     if (squaresTexture == nullptr) {
         squaresTexture = FieldTexture("#squares_texture", false, false);
+        Core::g_resourceManager.ForgetOnDestroy(&Match3::ForgetClassTextures);
     }
     // The cells start outside the field with no chip (the board's own
     // initial state).
@@ -211,8 +214,15 @@ void Match3::Construct(const tinyxml2::XMLElement* /*element*/)
     for (int i = 0; i < 3; ++i) {
         if (chainTextures[i] == nullptr) {
             chainTextures[i] = FieldTexture(chainIds[i], false, false);
+            Core::g_resourceManager.ForgetOnDestroy(&Match3::ForgetClassTextures);
         }
     }
+}
+
+void Match3::ForgetClassTextures()
+{
+    squaresTexture = nullptr;
+    std::fill(std::begin(chainTextures), std::end(chainTextures), nullptr);
 }
 
 void Match3::ReadGameConstants()

@@ -381,6 +381,8 @@ public:
     static float previewTimer;
     static RectangleTexture* squaresTexture;
     static RectangleTexture* chainTextures[3];
+    // Lets go of the class-wide textures when the resources are destroyed.
+    static void ForgetClassTextures();
     static float animTime;
     static int artefactIndex;
     static Point artefactOrigin;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class HiResTimer;
 
@@ -116,8 +117,13 @@ public:
     // their group holds.
     void ResourceWriteInfo() const;
     // At shutdown: releases the textures and rectangle textures their group
-    // holds and frees every texture; they are forgotten.
+    // holds and frees every texture; they are forgotten. Then every function
+    // given to ForgetOnDestroy since the last time runs once.
     void DestroyAll();
+    // For a class-wide pointer kept into these resources: the function lets
+    // it go when they are destroyed, so that a later run in the same process
+    // looks its resource up again. A function given twice runs once.
+    void ForgetOnDestroy(void (*forget)());
 
     const ResourceMap<Texture>& GetTextures() const { return m_textures; }
     const ResourceMap<RectangleTexture>& GetRectangleTextures() const { return m_rectangleTextures; }
@@ -176,6 +182,7 @@ private:
     ResourceMap<RectangleTexture> m_rectangleTextures;
     ResourceMap<FrameSequence> m_frameSequences;
     ResourceMap<StripAnimation> m_stripAnimations;
+    std::vector<void (*)()> m_forgetOnDestroy;
     ResourceMap<BigTexture> m_bigTextures;
 };
 

@@ -16,6 +16,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -364,6 +365,19 @@ void BasicResourceManager<Objects>::DestroyAll()
     destroy(m_rectangleTextures);
     // A strip keeps a plain pointer to its "#id" texture.
     m_stripAnimations.clear();
+    std::vector<void (*)()> forget;
+    forget.swap(m_forgetOnDestroy);
+    for (void (*f)() : forget) {
+        f();
+    }
+}
+
+template <class Objects>
+void BasicResourceManager<Objects>::ForgetOnDestroy(void (*forget)())
+{
+    if (std::find(m_forgetOnDestroy.begin(), m_forgetOnDestroy.end(), forget) == m_forgetOnDestroy.end()) {
+        m_forgetOnDestroy.push_back(forget);
+    }
 }
 
 } // namespace Core

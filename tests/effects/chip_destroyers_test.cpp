@@ -4,6 +4,7 @@
 
 #include "effects/particle_effect.h"
 #include "effects/particle_manager.h"
+#include "engine/resources/resource_manager.h"
 #include "tests/effects/text_effect_test_support.h"
 #include "tests/support/temp_folder.h"
 
@@ -235,6 +236,17 @@ TEST_F(ChipDestroyersTest, MissingPicturesAreLoggedOnceAndThePiecesStillRunTheir
     EXPECT_TRUE(first.IsFinished());
     EXPECT_TRUE(second.IsFinished());
     EXPECT_EQ(samples.TakePlayed(), controlstest::Lines { "Boom" });
+}
+
+TEST_F(ChipDestroyersTest, TheStripsGoWithTheResourcesAndTheNextRunFetchesItsOwn)
+{
+    LoadStrips();
+    SquareDestroyerD first(2, 100, 60, "", 0.0f);
+    ASSERT_NE(first.texture, nullptr);
+    Core::g_resourceManager.DestroyAll();
+    LoadStrips();
+    SquareDestroyerD again(2, 100, 60, "", 0.0f);
+    EXPECT_EQ(again.texture, Core::g_resourceManager.GetTexture("#squarePieces")) << "not the freed strip";
 }
 
 // A burst whose particles live once, one second of effect time.

@@ -54,26 +54,45 @@ std::ostream& operator<<(std::ostream& os, const Geometry& g)
     return os << g.width << "x" << g.height << " at " << g.x << "," << g.y;
 }
 
+// One desktop for the whole suite: the video system that the first case
+// starts keeps its connection to the display for the rest of the process,
+// and a display that went away under it would end the process.
 class MainWindowOnXTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        if (XvfbDesktop::Missing(true).empty()) {
+            s_desktop = new XvfbDesktop(1024, 768, true);
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_desktop;
+        s_desktop = nullptr;
+    }
+
     void SetUp() override
     {
         const std::string missing = XvfbDesktop::Missing(true);
         if (!missing.empty()) {
             GTEST_SKIP() << missing;
         }
-        m_desktop = std::make_unique<XvfbDesktop>(1024, 768, true);
-        ASSERT_TRUE(m_desktop->Started()) << "the X desktop did not start";
-        m_x = m_desktop->GetDisplay();
+        ASSERT_NE(s_desktop, nullptr);
+        ASSERT_TRUE(s_desktop->Started()) << "the X desktop did not start";
+        m_x = s_desktop->GetDisplay();
         m_oldErrorHandler = XSetErrorHandler(IgnoreXErrors);
-        m_displayVariable.Set(m_desktop->Name().c_str());
+        m_displayVariable.Set(s_desktop->Name().c_str());
         m_driverVariable.Set("x11");
     }
 
     void TearDown() override
     {
         m_window.reset();
-        m_desktop.reset();
+        // Every case leaves the desktop as it found it: no window of the
+        // game's, hidden or shown.
+        EXPECT_TRUE(m_x == nullptr || Within([&] { return FindGameWindow() == None && UnframedGameWindows().empty(); }))
+            << "a game window stayed on the desktop";
         if (m_oldErrorHandler != nullptr) {
             XSetErrorHandler(m_oldErrorHandler);
         }
@@ -206,7 +225,7 @@ protected:
         return std::find(world.journal.begin(), world.journal.end(), entry) != world.journal.end();
     }
 
-    std::unique_ptr<XvfbDesktop> m_desktop;
+    static XvfbDesktop* s_desktop;
     Display* m_x = nullptr;
     XErrorHandler m_oldErrorHandler = nullptr;
     EnvironmentGuard m_displayVariable { "DISPLAY" };
@@ -214,6 +233,8 @@ protected:
     FakeWindowWorld world;
     std::unique_ptr<MainWindow> m_window;
 };
+
+XvfbDesktop* MainWindowOnXTest::s_desktop = nullptr;
 
 TEST_F(MainWindowOnXTest, ALaterStartBringsTheMinimisedWindowBack)
 {

@@ -1,6 +1,7 @@
 // The game on the sample data: the application with the program's own
 // window, device, sound, screen and Lua host (SDL's offscreen driver), and
 // the game program itself, started the way the play command starts it.
+#include "effects/effect_observer.h"
 #include "effects/game_effect.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
@@ -12,6 +13,7 @@
 #include "engine/system/paths.h"
 #include "game/application.h"
 #include "game/program_parts.h"
+#include "gui/controller_manager.h"
 #include "gui/controls/control_services.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
@@ -19,6 +21,7 @@
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/text_table.h"
+#include "gui/timed_action_queue.h"
 #include "gui/widget_services.h"
 #include "gui/controls/hint_window.h"
 #include "hidden/ispy_train_window.h"
@@ -477,6 +480,11 @@ protected:
             Core::screen.popLayer();
         }
         inputRouter.Detach();
+        // The process-wide parts a run leaves: the next run starts its own
+        // observer and must not run this one's delayed actions on the
+        // fields deleted with the layers.
+        Core::kernel.RemoveController(&Core::effectObserver);
+        delayedActions.Clear();
         Core::guiManager.DeleteLayers();
         Core::g_resourceManager.DestroyAll();
         g_renderDevice.Release();

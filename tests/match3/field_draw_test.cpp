@@ -89,7 +89,6 @@ protected:
     {
         field->ReleaseResources();
         field.reset();
-        Match3::squaresTexture = nullptr;
         Match3::previewMode = false;
         DisplayTest::TearDown();
     }
@@ -439,6 +438,27 @@ TEST_F(FieldDrawTest, AReleasedLevelDrawsNoArtefact)
         // The grid's other cell still draws its tile.
         EXPECT_EQ(WithTexture(draws, PictureHandle("FieldBG_1")).size(), 2u);
     }
+}
+
+TEST_F(FieldDrawTest, TheClassWideTexturesGoWithTheResourcesAndTheNextRunTakesItsOwn)
+{
+    ASSERT_NE(Match3::squaresTexture, nullptr);
+    field->ReleaseResources();
+    field.reset();
+    Core::g_resourceManager.DestroyAll();
+    EXPECT_EQ(Match3::squaresTexture, nullptr);
+    for (const RectangleTexture* chain : Match3::chainTextures) {
+        EXPECT_EQ(chain, nullptr);
+    }
+
+    std::vector<PictureSize> pictures(std::begin(kFieldPictures), std::end(kFieldPictures));
+    texteffecttest::LoadFontsAndPictures({}, {}, pictures);
+    field = std::make_unique<Match3>("GameField", nullptr, info);
+    match3test::PrepareBoard(*field, random);
+    EXPECT_EQ(Match3::squaresTexture, Core::g_resourceManager.GetTexture("#squares_texture"));
+    Board({ "M 1" });
+    field->bonusSlots[0].count = 1;
+    EXPECT_FALSE(WithTexture(DrawFrame(), PictureHandle("squares_texture")).empty()) << "the slots' icons";
 }
 
 } // namespace

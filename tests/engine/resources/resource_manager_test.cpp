@@ -568,6 +568,37 @@ TEST_F(HeldResourcesTest, DestroyAllReleasesHeldTexturesAndFreesThem)
     EXPECT_EQ(m_journal.Take(), Lines { "release frames f" });
 }
 
+// A class-wide pointer kept into the resources, as the game's caches keep them.
+const void* g_keptHeld = nullptr;
+int g_forgetCalls = 0;
+
+void ForgetKeptHeld()
+{
+    g_keptHeld = nullptr;
+    ++g_forgetCalls;
+}
+
+TEST_F(HeldResourcesTest, DestroyAllLetsTheKeptPointersGoOnceAndForgetsTheAsking)
+{
+    LoadHeldAndIdle();
+    g_keptHeld = m_manager.GetTexture("#held");
+    g_forgetCalls = 0;
+    m_manager.ForgetOnDestroy(&ForgetKeptHeld);
+    m_manager.ForgetOnDestroy(&ForgetKeptHeld);
+    m_manager.DestroyAll();
+    EXPECT_EQ(g_keptHeld, nullptr);
+    EXPECT_EQ(g_forgetCalls, 1) << "asked twice, told once";
+
+    // The next run keeps its own pointer and asks again; nobody who did not
+    // ask is told.
+    LoadHeldAndIdle();
+    g_keptHeld = m_manager.GetTexture("#held");
+    m_manager.DestroyAll();
+    EXPECT_NE(g_keptHeld, nullptr);
+    EXPECT_EQ(g_forgetCalls, 1);
+    g_keptHeld = nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Sounds
 
