@@ -45,7 +45,9 @@ public:
     // p has y counted from the top; direct children follow by their
     // relative positions (grandchildren do not).
     void setPosition(const Point& p);
-    void ResetPosition();
+    // Back to the initial position, the hit rectangle placed there by the
+    // widget's own rule.
+    virtual void ResetPosition();
     void setInitPosition();
     // Moves the drawn position only; the hit rectangle stays until the next
     // SetRect.

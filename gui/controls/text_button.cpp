@@ -32,13 +32,23 @@ TextButton::TextButton(const std::string& name, const tinyxml2::XMLElement* elem
         return;
     }
     setPosition(ReadFilePosition(position));
-    // The hit rectangle stands on the position's line, centred on it, and
-    // keeps the first text's size whatever text is shown later.
-    const int width = m_text->GetWidth();
-    const int height = m_text->GetHeight();
-    m_rect = Rect(m_position.x - width / 2, m_position.y, width, height);
-    m_width = width;
-    m_height = height;
+    // The hit rectangle keeps the first text's size whatever text is shown
+    // later.
+    m_width = m_text->GetWidth();
+    m_height = m_text->GetHeight();
+    PlaceRect();
+}
+
+void TextButton::PlaceRect()
+{
+    // It stands on the position's line, centred on it.
+    m_rect = Rect(m_position.x - m_width / 2, m_position.y, m_width, m_height);
+}
+
+void TextButton::ResetPosition()
+{
+    Widget::ResetPosition();
+    PlaceRect();
 }
 
 bool TextButton::MouseDown(const Point& p)

@@ -31,6 +31,8 @@ public:
     bool MouseDown(const Point& p) override;
     void Draw() override;
     void Update(float dt) override;
+    // The hit rectangle stays centred on the position it returns to.
+    void ResetPosition() override;
     // "Enable", "Disable", and with the id of a formatted text as the data
     // "ShowNewText", "ShowNewBlinkingText" and "ResetText".
     void AcceptMessage(const Message& message) override;
@@ -44,6 +46,8 @@ public:
     const RichText* GetNextText() const { return m_nextText; }
 
 private:
+    void PlaceRect();
+
     // Both the text table's; null for an id it lacks.
     RichText* m_text = nullptr;
     RichText* m_nextText = nullptr;

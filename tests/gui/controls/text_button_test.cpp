@@ -100,6 +100,21 @@ TEST_F(TextButtonTest, TheHitRectangleKeepsTheFirstTextsSize)
     button->Draw();
 }
 
+TEST_F(TextButtonTest, AResetPositionKeepsTheHitRectangleCentredOnThePosition)
+{
+    TextButton* button = Build<TextButton>(kButton, "Go");
+    // The scripts remember a sliding widget's place; a slide moves the
+    // layer's widgets and puts them back there when it ends.
+    button->setInitPosition();
+    TheLayer().ResetPositions();
+    EXPECT_EQ(button->GetPosition(), Point(400, 300));
+    EXPECT_EQ(button->GetRect(), Rect(386, 300, 28, 20));
+    EXPECT_TRUE(TheLayer().MouseDown(Point(390, 310))) << "the left half";
+    TheLayer().MouseUp(Point(390, 310));
+    EXPECT_FALSE(TheLayer().MouseDown(Point(420, 310))) << "right of the text";
+    EXPECT_EQ(TakeMessages(), Lines { "Go press" });
+}
+
 // The alpha and the shown text after each frame of an eighth of a second.
 struct Frame {
     float alpha;
