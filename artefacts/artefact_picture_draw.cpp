@@ -134,7 +134,7 @@ void ArtefactPicture::DrawMovingElement(
     g_renderDevice.PushMatrix();
     g_renderDevice.Translate(push * direction.x, push * direction.y, 0.0f);
 
-    DrawElementGlow(i, piece.position.x, piece.position.y, glowTime, 1.0f, glowSize);
+    DrawElementGlow(i, origin.x + piece.position.x, origin.y + piece.position.y, glowTime, 1.0f, glowSize);
 
     g_renderDevice.SetBlendMode(kNormalBlending);
     g_renderDevice.PushMatrix();

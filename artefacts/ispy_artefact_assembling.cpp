@@ -125,6 +125,10 @@ void ISpyArtefactAssembling::Reset()
     m_remaining = m_elements.GetCount();
     m_scatterRunning = 0.0f;
     m_state = Show;
+    // What happens once per assembling happens again for the next one.
+    m_tickSoundPlayed = false;
+    m_breakingSent = false;
+    m_nowOursSent = false;
     if (m_effects != nullptr) {
         m_effects->KillGroup(kDustGroup);
     }

@@ -31,14 +31,16 @@ void DrawTextureAt(const RectangleTexture* texture, const Point& at, float alpha
     g_renderDevice.PopAlpha();
 }
 
-// Drawn normally, then twice more added to the screen with the flash alpha.
-void DrawWithFlash(const RectangleTexture* texture, const Point& at, float alpha, float flash)
+// Drawn normally, then `flashes` times more added to the screen with the
+// flash alpha.
+void DrawWithFlash(const RectangleTexture* texture, const Point& at, float alpha, float flash, int flashes = 2)
 {
     DrawTextureAt(texture, at, alpha);
     if (flash > 0.0f) {
         g_renderDevice.SetBlendMode(kAdditiveBlending);
-        DrawTextureAt(texture, at, flash);
-        DrawTextureAt(texture, at, flash);
+        for (int k = 0; k < flashes; ++k) {
+            DrawTextureAt(texture, at, flash);
+        }
         g_renderDevice.SetBlendMode(kNormalBlending);
     }
 }
@@ -181,7 +183,7 @@ void ISpyArtefactAssembling::Draw()
             if (e < m_assembleLead) {
                 for (int i = 0; i < m_elements.GetCount(); ++i) {
                     DrawWithFlash(m_elements.GetBigTexture(i), PieceOrigin() + m_elements.GetPosition(i),
-                        e / m_assembleLead, std::sin(kPi * e / m_assembleLead));
+                        e / m_assembleLead, std::sin(kPi * e / m_assembleLead), 1);
                 }
             } else if (m_picture != nullptr) {
                 m_picture->DrawElements(((e - m_assembleLead) / m_assembleTime) * 1.1f * 1.4f, PieceOrigin());
@@ -367,7 +369,10 @@ void ISpyArtefactAssembling::DrawForCutscene(float flash, float speed)
         if (i == 0) {
             first = p;
         }
-        const float q = std::fmod(p, 0.25f) / 0.25f;
+        // The quarter holding p, and how far through it p is: each quarter
+        // ends at q = 1.
+        const float quarter = p <= 0.25f ? 0.0f : p <= 0.5f ? 0.25f : p <= 0.75f ? 0.5f : 0.75f;
+        const float q = (p - quarter) / 0.25f;
         float a = 1.0f;
         float b = 0.0f;
         float s = 0.0f;

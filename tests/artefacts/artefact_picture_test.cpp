@@ -658,11 +658,12 @@ TEST_F(ArtefactDrawTest, TheCompletedArtefactShowsItsFullPictureFromOneAndFadesI
             const FakeGfxRecord::Draw& spot = glow[static_cast<size_t>(i)];
             EXPECT_EQ(spot.destination, GfxBlendFactor::One);
             EXPECT_NEAR(spot.world[0], c.glowSize * 0.3f, 1e-3f);
-            // The glow sits at the piece's own place, pushed out with it.
+            // The glow sits on its piece, at origin + its place, pushed out
+            // with it.
             const FPoint expected = Spot(i, std::min(c.t, 1.0f));
             const FPoint out = Outward(i);
-            EXPECT_NEAR(Translation(spot).x, expected.x + c.push * out.x, 1e-3f);
-            EXPECT_NEAR(Translation(spot).y, expected.y + c.push * out.y, 1e-3f);
+            EXPECT_NEAR(Translation(spot).x, origin.x + expected.x + c.push * out.x, 1e-3f);
+            EXPECT_NEAR(Translation(spot).y, origin.y + expected.y + c.push * out.y, 1e-3f);
         }
         ExpectStacksBalanced();
     }
@@ -683,10 +684,11 @@ TEST_F(ArtefactDrawTest, AssemblingPiecesPushOutAndSettleWithoutTheFullPicture)
         { 0.975f, 0.0f, 1.75f, 1.0f },
         { 1.0f, 0.0f, 0.0f, 1.0f },
     };
+    const Point origin(-30, 70);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
         m_record.draws.clear();
-        picture->DrawElementsAssembling(c.t, Point());
+        picture->DrawElementsAssembling(c.t, origin);
         EXPECT_TRUE(DrawsOf(full).empty());
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);
@@ -698,8 +700,9 @@ TEST_F(ArtefactDrawTest, AssemblingPiecesPushOutAndSettleWithoutTheFullPicture)
             EXPECT_NEAR(glow[static_cast<size_t>(i)].world[0], c.glowSize * 0.3f, 1e-3f);
             const FPoint expected = Spot(i, c.glowTime);
             const FPoint out = Outward(i);
-            EXPECT_NEAR(Translation(glow[static_cast<size_t>(i)]).x, expected.x + c.push * out.x, 1e-3f);
-            EXPECT_NEAR(Translation(glow[static_cast<size_t>(i)]).y, expected.y + c.push * out.y, 1e-3f);
+            EXPECT_NEAR(Translation(glow[static_cast<size_t>(i)]).x, origin.x + expected.x + c.push * out.x, 1e-3f);
+            EXPECT_NEAR(Translation(glow[static_cast<size_t>(i)]).y, origin.y + expected.y + c.push * out.y, 1e-3f);
+            EXPECT_FLOAT_EQ(piece[0].vertices[0].x, static_cast<float>(origin.x + picture->GetElement(i).position.x));
         }
         ExpectStacksBalanced();
     }

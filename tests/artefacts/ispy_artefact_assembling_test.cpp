@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -494,9 +495,12 @@ TEST_F(AssemblingTest, TheFlightTheBurstAndTheBreakUpDrawTheirLooks)
     Run(*item, 0.25f);
     TakeDrawn();
     item->Draw();
-    const std::vector<paneltest::Drawn> burst = TakeDrawn();
+    const std::vector<paneltest::Drawn> burst = TakeEachDrawn();
     ASSERT_GE(burst.size(), 2u);
     EXPECT_EQ(burst.back().picture, "strip") << "the piece flashes, added to the screen";
+    EXPECT_EQ(std::count_if(burst.begin(), burst.end(), [](const paneltest::Drawn& d) { return d.picture == "strip"; }),
+        1)
+        << "once, for the one piece";
     EXPECT_EQ(effects.drawn.back(), "FlashCollected");
 
     Run(*item, 4.0f);
@@ -522,6 +526,221 @@ TEST_F(AssemblingTest, TheFlightTheBurstAndTheBreakUpDrawTheirLooks)
     crystal->Draw();
     crystal->Draw();
     EXPECT_EQ(g_fieldMessages, Lines { "Crystal breaking started" });
+}
+
+TEST_F(AssemblingTest, AJustPlacedPieceFlashesTwiceAdded)
+{
+    std::unique_ptr<Item> item = MakeItem(0, -1);
+    item->LoadTextures();
+    item->AddElement(0, false);
+    Run(*item, 0.5f);
+    TakeDrawn();
+    item->DrawElements();
+    EXPECT_EQ(Pictures(TakeEachDrawn()), (Lines { "other", "other", "strip", "strip" }));
+}
+
+TEST_F(AssemblingTest, AResetItemTicksAndBreaksUpAgain)
+{
+    std::unique_ptr<ArtefactPanel> panel = MakePanel();
+    std::unique_ptr<Item> item = MakeItem(1, -1);
+    item->AttachToPanel(panel.get());
+    std::unique_ptr<Item> crystal = MakeItem(0, 3);
+    crystal->LoadTextures();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        item->Reset();
+        item->AddElement(0, false);
+        // The burst, the flight, and 2 s after the flight's start the card
+        // is turning over.
+        Run(*item, 5.5f);
+        ASSERT_EQ(item->GetState(), Item::Done);
+        TakeSamples();
+        item->Draw();
+        EXPECT_EQ(TakeSamples(), Lines { "big_tick_appearing" }) << "the card turns over";
+
+        crystal->Reset();
+        g_fieldMessages.clear();
+        crystal->StartCrystalFly();
+        crystal->Update(0.01f);
+        Run(*crystal, 3.5f);
+        crystal->Draw();
+        EXPECT_EQ(g_fieldMessages, Lines { "Crystal breaking started" });
+    }
+}
+
+// An artefact "G" of one piece with one glow spot, and "P" of three pieces
+// lying at the heights 40, 0 and 20.
+class AssemblingPiecesTest : public AssemblingTest {
+protected:
+    void SetUp() override
+    {
+        AssemblingTest::SetUp();
+        artefacttest::WriteArtefactFolder("tall/", 40, 60, { { 8, 8 }, { 8, 8 }, { 8, 8 } });
+        WriteWholeFile("Artefact.xml", R"(<Artefacts>
+            <Artefact idArtefact="G" path="art/" isPrepareLevel="false" cx="9" cy="7">
+                <element x="0" y="0" cx="4" cy="4"><Points><Point x="1" y="1"/></Points></element></Artefact>
+            <Artefact idArtefact="P" path="tall/" isPrepareLevel="false" cx="20" cy="30">
+                <element x="0" y="40" cx="4" cy="4"/><element x="10" y="0" cx="4" cy="4"/>
+                <element x="20" y="20" cx="4" cy="4"/></Artefact>
+            </Artefacts>)");
+        artefactCatalogue.Clear();
+        artefactCatalogue.Load();
+        TakeErrorLines();
+    }
+
+    // A crystal of "G" broken up until its piece is `progress` of the way.
+    std::unique_ptr<Item> BrokenUp(float seconds)
+    {
+        std::unique_ptr<Item> crystal = MakeItem(0, 3, false, "G");
+        crystal->LoadTextures();
+        crystal->StartCrystalFly();
+        crystal->Update(0.01f);
+        Run(*crystal, seconds);
+        return crystal;
+    }
+
+    // The side of a glow spot drawn at the size.
+    static float GlowSide(float size) { return 64.0f * 0.3f * size; }
+};
+
+TEST_F(AssemblingPiecesTest, TheCutsceneShowsThePieceInQuartersThatEachEndWhereTheNextBegins)
+{
+    const float flash = 0.8f;
+    struct Case {
+        float p;
+        int alpha;       // the piece
+        int added;       // how many times it is added, each with alpha
+        float addedAlpha;
+        float glowSize;  // 0.4 of S
+        bool substr;     // the first piece past 0.75 adds the whole picture twice
+    } cases[] = {
+        { 0.125f, 0, 0, 0.0f, 0.4f * 0.5f, false },
+        { 0.375f, 102, 2, 0.35f * flash, 0.4f * 1.75f, false },
+        { 0.625f, 230, 2, 0.85f * flash, 0.4f * 2.5f, false },
+        { 0.875f, 255, 2, 0.5f * flash, 0.4f * 1.25f, true },
+        { 1.0f, 255, 0, 0.0f, 0.0f, true },
+    };
+    std::unique_ptr<Item> crystal = BrokenUp(0.5f);
+    const float progress = crystal->GetElements().At(0).scatterProgress;
+    ASSERT_GT(progress, 0.05f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.p);
+        TakeDrawn();
+        // A speed that takes the piece to p; 1 is where it stays.
+        crystal->DrawForCutscene(flash, c.p == 1.0f ? 1000.0f : c.p / progress);
+        const std::vector<paneltest::Drawn> drawn = TakeEachDrawn();
+        // The complete picture, the piece, its additions, its glow spot.
+        ASSERT_EQ(drawn.size(), 3u + c.added + (c.substr ? 2u : 0u));
+        EXPECT_EQ(drawn[0].alpha, 255) << "the complete picture";
+        EXPECT_NEAR(drawn[1].alpha, c.alpha, 1) << "the piece";
+        for (int k = 0; k < c.added; ++k) {
+            EXPECT_EQ(drawn[2 + k].picture, "strip");
+            EXPECT_NEAR(drawn[2 + k].alpha, c.addedAlpha * 255.0f, 1.0f);
+        }
+        EXPECT_NEAR(drawn[2 + c.added].width, GlowSide(c.glowSize), 0.01f) << "the glow";
+        if (c.substr) {
+            EXPECT_NEAR(drawn.back().alpha, 4.0f * (c.p - 0.75f) * flash * 255.0f, 1.0f);
+        }
+    }
+}
+
+TEST_F(AssemblingPiecesTest, TheCutscenesOverLookGlowsThenFadesItsAddedPicture)
+{
+    const float flash = 0.6f;
+    struct Case {
+        float k;
+        float glowSize; // 0.4 of S
+        float added;
+    } cases[] = {
+        { 0.3f, 0.4f * 1.5f, flash },
+        { 0.7f, 0.4f * 3.0f, flash },
+        { 0.9f, 0.4f * 1.5f, flash / 3.0f },
+        { 2.0f, 0.0f, 0.0f },
+    };
+    std::unique_ptr<Item> item = MakeItem(1, -1, false, "G");
+    item->LoadTextures();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        TakeDrawn();
+        item->DrawForCutsceneOver(flash, c.k);
+        const std::vector<paneltest::Drawn> drawn = TakeEachDrawn();
+        // The complete picture, the glow spot, the picture and twice added.
+        ASSERT_EQ(drawn.size(), 5u);
+        EXPECT_NEAR(drawn[1].width, GlowSide(c.glowSize), 0.01f);
+        EXPECT_EQ(drawn[2].alpha, 255);
+        for (size_t i : { 3u, 4u }) {
+            EXPECT_EQ(drawn[i].picture, "strip");
+            EXPECT_NEAR(drawn[i].alpha, c.added * 255.0f, 1.0f);
+        }
+    }
+}
+
+TEST_F(AssemblingPiecesTest, TheBreakUpTakesTheTopPiecesFirst)
+{
+    std::unique_ptr<Item> crystal = MakeItem(0, 3, false, "P");
+    crystal->StartCrystalFly();
+    crystal->Update(0.01f);
+    ASSERT_EQ(crystal->GetState(), Item::AssembleEffect);
+    // The top piece (40 high) at once, the one at 20 a fifth of a second
+    // later, the bottom one after two fifths.
+    const struct {
+        float after;
+        bool moving[3];
+    } steps[] = {
+        { 0.1f, { true, false, false } },
+        { 0.2f, { true, false, true } },
+        { 0.2f, { true, true, true } },
+    };
+    for (const auto& step : steps) {
+        Run(*crystal, step.after);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(crystal->GetElements().At(i).scatterProgress > 0.0f, step.moving[i]) << i;
+        }
+    }
+    EXPECT_EQ(effects.Take(), (Lines { "create AssembledDust ArtDustMy", "create AssembledDust ArtDustMy",
+                                  "create AssembledDust ArtDustMy" }));
+    // The top piece also ends first: five seconds after its start, the
+    // others a sixth of their delay later still.
+    Run(*crystal, 5.0f - 0.5f);
+    EXPECT_GT(crystal->GetElements().At(0).scatterProgress, 1.0f);
+    EXPECT_LT(crystal->GetElements().At(1).scatterProgress, 1.0f);
+    EXPECT_EQ(crystal->GetState(), Item::AssembleEffect);
+    Run(*crystal, 0.5f);
+    EXPECT_EQ(crystal->GetState(), Item::Done);
+}
+
+TEST_F(AssemblingTest, TheDeveloperDragsThePictureByItsCardAndKeepsTheShift)
+{
+    std::unique_ptr<Item> item = MakeItem(1, -1);
+    item->LoadTextures();
+    const Point inside = item->GetPosition() + Point(5, 5);
+    struct Case {
+        const char* what;
+        bool developer;
+        Point press;
+        Point shift;
+    } cases[] = {
+        { "not a developer", false, inside, Point() },
+        { "pressed beside the card", true, item->GetPosition() + Point(paneltest::kCellSide + 1, 5), Point() },
+        { "dragged", true, inside, Point(7, -3) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameInfo.dev = c.developer;
+        const Point before = item->GetBigShift();
+        item->DebugMouseDown(c.press);
+        item->DebugMouseMove(c.press + Point(7, -3));
+        TakeDrawn();
+        item->Draw();
+        const std::vector<paneltest::Drawn> drawn = TakeDrawn();
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_FLOAT_EQ(drawn.back().x, static_cast<float>(item->GetPosition().x + before.x + c.shift.x))
+            << "the missing piece follows while dragging";
+        item->DebugMouseUp(c.press + Point(7, -3));
+        EXPECT_EQ(item->GetBigShift(), before + c.shift);
+        EXPECT_EQ(artefactCatalogue.GetArtefact("A").GetBigShift(), before + c.shift) << "the picture keeps it";
+    }
+    gameInfo.dev = false;
 }
 
 } // namespace

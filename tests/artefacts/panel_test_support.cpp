@@ -157,24 +157,26 @@ std::string PanelFixture::PictureOf(const FakeGfxRecord::Draw& draw) const
     return "other";
 }
 
-std::vector<Drawn> PanelFixture::TakeDrawn()
+std::vector<Drawn> PanelFixture::Take(bool foldStrips)
 {
     std::vector<Drawn> drawn;
     for (size_t k = m_seenDraws; k < m_record.draws.size(); ++k) {
         const FakeGfxRecord::Draw& draw = m_record.draws[k];
         const std::string picture = PictureOf(draw);
-        if (picture == "strip" && !drawn.empty() && drawn.back().picture == "strip") {
+        if (foldStrips && picture == "strip" && !drawn.empty() && drawn.back().picture == "strip") {
             continue;
         }
         float x = 1e9f;
         float y = 1e9f;
+        float right = -1e9f;
         const float* m = draw.world;
         for (const Platform::GfxVertex& v : draw.vertices) {
             x = std::min(x, v.x * m[0] + v.y * m[4] + m[12]);
             y = std::min(y, v.x * m[1] + v.y * m[5] + m[13]);
+            right = std::max(right, v.x * m[0] + v.y * m[4] + m[12]);
         }
         const uint32_t colour = draw.vertices.empty() ? 0u : draw.vertices[0].color;
-        drawn.push_back({ picture, x, y, static_cast<int>(colour >> 24), colour & 0xffffffu });
+        drawn.push_back({ picture, x, y, right - x, static_cast<int>(colour >> 24), colour & 0xffffffu });
     }
     m_seenDraws = m_record.draws.size();
     return drawn;

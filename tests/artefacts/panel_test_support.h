@@ -54,6 +54,7 @@ struct Drawn {
     std::string picture; // "cell", "off", "small", "substr", "tick", "strip" or "other"
     float x;             // the lower left corner on the screen
     float y;
+    float width;
     int alpha;
     uint32_t rgb;
 };
@@ -72,7 +73,9 @@ protected:
     Lines TakeSamples();
     // The draws since the last call, the additive shine strips of one
     // picture folded into one entry.
-    std::vector<Drawn> TakeDrawn();
+    std::vector<Drawn> TakeDrawn() { return Take(true); }
+    // The same with every draw as it was made: additive draws one by one.
+    std::vector<Drawn> TakeEachDrawn() { return Take(false); }
     static Lines Pictures(const std::vector<Drawn>& drawn);
 
     // Campaign stage 1 with the ids in one match-3 level, and the active
@@ -86,6 +89,7 @@ protected:
 
 private:
     std::string PictureOf(const FakeGfxRecord::Draw& draw) const;
+    std::vector<Drawn> Take(bool foldStrips);
 
     std::map<std::string, std::string> m_sampleByCall;
     size_t m_seenDraws = 0;

@@ -29,6 +29,8 @@
 #include "match3/match3_layout.h"
 #include "match3/match3_shared.h"
 #include "platform/window.h"
+#include "state/artefacts/artefact_catalogue.h"
+#include "state/artefacts/artefact_picture.h"
 #include "state/game_info.h"
 
 #include "tests/support/child_process.h"
@@ -485,6 +487,8 @@ protected:
         // fields deleted with the layers.
         Core::kernel.RemoveController(&Core::effectObserver);
         delayedActions.Clear();
+        artefactCatalogue.Clear();
+        ArtefactPicture::ResetSharedState();
         Core::guiManager.DeleteLayers();
         Core::g_resourceManager.DestroyAll();
         g_renderDevice.Release();

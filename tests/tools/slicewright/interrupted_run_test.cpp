@@ -156,6 +156,9 @@ TEST(InterruptedRunTest, SignalsStopTheRunAndRemoveWhatItMade)
         TempFolder folder;
         MakeLevel(folder.Path());
         const Files before = Snapshot(folder.Path());
+        // What the process had (a run under nohup ignores SIGHUP).
+        struct sigaction had = {};
+        ASSERT_EQ(sigaction(signal, nullptr, &had), 0);
         RunHooks hooks;
         // a.png is cut and waits beside the old one when the signal comes.
         hooks.pictureStaged = [signal](int picture) {
@@ -172,7 +175,7 @@ TEST(InterruptedRunTest, SignalsStopTheRunAndRemoveWhatItMade)
         // The signal's own handling is back once the run is over.
         struct sigaction now = {};
         ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
-        EXPECT_EQ(now.sa_handler, SIG_DFL) << signal;
+        EXPECT_EQ(now.sa_handler, had.sa_handler) << signal;
     }
 }
 
