@@ -52,6 +52,8 @@ void Match3Board::ReleaseCells()
             cell = Match3Cell();
         }
     }
+    // No chip is left, so no debris either.
+    shared.debrisCount = 0;
 }
 
 void Match3Board::CountDownBonusChipCooldown(float s)

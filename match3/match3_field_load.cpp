@@ -117,8 +117,8 @@ void Match3::LoadEither(const std::string& levelName, bool second)
     fieldBackground = GUI::LookUpLayerTexture("#FieldBG_" + std::to_string(background));
     scopeTexture = GUI::LookUpLayerTexture("#scope_tex" + std::to_string(background));
 
-    // 4. Debris.
-    shared.debrisCount = 0;
+    // 4. Debris: the count is 0 once the old chips are gone (ReleaseCells),
+    // not before, since each old piece of debris takes itself off it.
     shared.debrisLimit
         = second ? 0 : DebrisLimitForCycle(info.getCycle(), info.maxTrashOnField, info.addMaxTrashOnCycle);
 
@@ -211,13 +211,15 @@ void Match3::LoadEither(const std::string& levelName, bool second)
         levelTimer.SetTarget(timeToLevel);
         frameAlpha = 0.0f;
         fadeTimer = -1.8f;
+        const bool built = BuildCells(level, second);
+        // Every cell, those just built too, starts hidden and flips in.
         for (auto& column : cells) {
             for (Match3Cell& cell : column) {
                 cell.appear = 0;
                 cell.removalDelay = 0.0f;
             }
         }
-        if (BuildCells(level, second)) {
+        if (built) {
             info.StartLevelRow();
             info.SetLevelStatValue("Time", NumberText(timeToLevel));
             RemoveInitialRuns();

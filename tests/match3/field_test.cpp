@@ -153,6 +153,24 @@ TEST_F(FieldTest, DifficultyAndCycleSetTimeAndDebris)
     EXPECT_EQ(field->fieldOrigin, Point(283, 92));
 }
 
+TEST_F(FieldTest, AFreshLevelStartsHiddenAndCountsOnlyItsOwnDebris)
+{
+    // Loaded twice with no "ReleaseResources" between, as a level started
+    // again is.
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        Load({ "M11", "11M" });
+        for (int column = 0; column < kFieldSize; ++column) {
+            for (int row = 0; row < kFieldSize; ++row) {
+                ASSERT_EQ(field->CellAt(column, row)->appear, 0) << column << "," << row;
+            }
+        }
+        EXPECT_EQ(field->shared.debrisCount, 2);
+    }
+    field->AcceptMessage(Message("ReleaseResources"));
+    EXPECT_EQ(field->shared.debrisCount, 0);
+}
+
 TEST_F(FieldTest, TutorialsAreQueuedInTheirOrderAtTheLastCellOfEachFeature)
 {
     gameInfo.HintsEnabled() = true;
