@@ -161,7 +161,7 @@ local function KeepSlidingPositions()
 end
 
 -- Slides the screen on top away while the layer comes in from the other
--- side: type 1 moves both up, type 2 both down.
+-- side: type 1 moves both down, type 2 both up.
 local function SlideTo(layer, type)
     Start("CrossSlider", function(v)
         v:setString("Layer", layer)
@@ -169,8 +169,8 @@ local function SlideTo(layer, type)
     end)
 end
 
--- The screen about the game: the title slid up and away, and "Back" slides
--- it down again. "Credits" flies a dialog in from the left over the
+-- The screen about the game: the title slid down and away, and "Back" slides
+-- it up again. "Credits" flies a dialog in from the left over the
 -- darkening screen; its "Close" flies it out to the left.
 function AboutHandler(message)
     if message:getData() ~= "press" then
@@ -315,6 +315,19 @@ function SSOptionsHandler(message)
     end
 end
 
+-- Where the active player stands in the campaign, under the buttons.
+local function ShowProgress()
+    local text = "Stage " .. gameInfo:getStage() .. ", round " .. gameInfo:getRound()
+        .. ", cycle " .. gameInfo:getCycle()
+    GUI:getLayer("Title"):getWidget("Progress"):AcceptMessage(Message("SetString", text))
+end
+
+-- The players' screen. Its list is filled once from the profiles and kept
+-- in step with them; it opens on the active player.
+local function PlayerList()
+    return GUI:getLayer("Players"):getWidget("Names")
+end
+
 -- A new player: the typed name becomes a profile, or selects the profile
 -- that has it already, and the game state is saved. An empty name only
 -- closes the screen.
@@ -341,9 +354,14 @@ function NewPlayerHandler(message)
     end
     local name = GUI:getLayer("NewPlayer"):getWidget("Name"):QueryState(Message("Text")):getData()
     if name ~= "" then
+        local players = gameInfo:getNumberOfPlayers()
         gameInfo:AddNewPlayer(name)
+        if gameInfo:getNumberOfPlayers() > players then
+            PlayerList():AcceptMessage(Message("Add", name))
+        end
         gameInfo:setActivePlayer(name)
         GiveStartingBonuses()
+        ShowProgress()
         gameInfo:SaveGameState()
     end
     Screen:popLayer()
@@ -372,18 +390,6 @@ local function MakeFirstPlayer()
     end
 end
 
--- Where the active player stands in the campaign, under the buttons.
-local function ShowProgress()
-    local text = "Stage " .. gameInfo:getStage() .. ", round " .. gameInfo:getRound()
-        .. ", cycle " .. gameInfo:getCycle()
-    GUI:getLayer("Title"):getWidget("Progress"):AcceptMessage(Message("SetString", text))
-end
-
--- The players' screen. Its list is filled once from the profiles and kept
--- in step with them; it opens on the active player.
-local function PlayerList()
-    return GUI:getLayer("Players"):getWidget("Names")
-end
 
 local function FillPlayers()
     local list = PlayerList()
@@ -487,5 +493,6 @@ function StageLayerHandler(message)
         LevelField():AcceptMessage(Message("ReleaseResources"))
         Screen:popLayer()
         Screen:popLayer()
+        ShowProgress()
     end
 end

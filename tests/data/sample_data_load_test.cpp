@@ -907,6 +907,26 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         }
         EXPECT_EQ(names->QueryState(Message("CurrentItem")).getData(), "Player");
         EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
+        // "New player" makes the typed name a player: the players' list
+        // takes it at once, and the title tells where the new player stands.
+        title->getWidget("Progress")->AcceptMessage(Message("SetString", "stale"));
+        PressButton("NewPlayer");
+        ASSERT_EQ(Core::screen.getMainLayerName(), "NewPlayer");
+        Widget* typed = Core::guiManager.getLayer("NewPlayer")->getWidget("Name");
+        for (char key : std::string("ANN")) {
+            typed->AcceptMessage(Message("KeyPress", std::to_string(-key)));
+        }
+        PressButton("Ok");
+        EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
+        EXPECT_EQ(names->GetItems(), (std::vector<std::string> { "Player", "ann" }));
+        EXPECT_EQ(gameInfo.activePlayerName, "ann");
+        EXPECT_EQ(progress->GetText(), "Stage " + std::to_string(gameInfo.getStage()) + ", round "
+                + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle()));
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+        gameInfo.profiles.clear();
+        gameInfo.ResetPlayerLookup();
+        gameInfo.activePlayerName = activeBefore;
     }
     if (game) {
         ExpectScreensaverOptionsScreen();

@@ -916,6 +916,9 @@ public:
         case Step::Ending:
             if (Core::screen.GetLayers().size() == 1 && top == "Title") {
                 backOnTheTitle = true;
+                progressShown = Core::guiManager.getLayer("Title")->getWidget("Progress")->GetText();
+                progressNow = "Stage " + std::to_string(gameInfo.getStage()) + ", round "
+                    + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle());
                 GetApplication()->CloseWindow();
             }
             break;
@@ -929,6 +932,9 @@ public:
     bool continuedAtOnce = false;
     float timeLeft = 0.0f;
     bool backOnTheTitle = false;
+    // The title's line of where the player stands, and where that is.
+    std::string progressShown;
+    std::string progressNow;
 };
 
 // The sample game played by the ending player until the window closes: the
@@ -945,6 +951,7 @@ protected:
             EXPECT_EQ(frame.continuedScore, 1234);
             EXPECT_TRUE(frame.continuedAtOnce) << "a continued level plays no intro";
             EXPECT_TRUE(frame.backOnTheTitle);
+            EXPECT_EQ(frame.progressShown, frame.progressNow) << "the title tells where the level's end left the player";
         });
         gameInfo.LoadGameState();
         EXPECT_EQ(gameInfo.GetCurrentGameType(), "Map");
@@ -961,6 +968,7 @@ TEST_F(SampleLevelWonTest, ALevelLeftAndContinuedIsWonThroughCompleteAndRecorded
     // The score with the time bonus of the time left, and the next round.
     EXPECT_EQ(gameInfo.getScore(), 1234 + Round(frame.timeLeft * 3.0f));
     EXPECT_EQ(gameInfo.getNumber(), 2);
+    EXPECT_EQ(frame.progressNow, "Stage 1, round 2, cycle 1");
     EXPECT_TRUE(gameInfo.GetPlayerInfo(gameInfo.getName()).match3State.lines.empty());
 }
 
