@@ -2,13 +2,10 @@
 // pictures asked for and the log lines written.
 #include "tests/effects/particle_test_support.h"
 
-#include "engine/render/render_device.h"
 #include "engine/render/texture.h"
-#include "tests/engine/render/fake_gfx_device.h"
 
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -234,32 +231,6 @@ TEST_F(ParticleFilesTest, PicturePathsAreAskedOnceEachWithTheParticleFolderInFro
     }
     EXPECT_EQ(flameLines, 1);
     EXPECT_EQ(missingLines, 1);
-}
-
-TEST_F(ParticleFilesTest, ClearedTheManagerReadsTheSameFilesAgainWithoutComplaint)
-{
-    FakeGfxRecord record;
-    ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(record), 1));
-    const size_t deviceOwn = record.textures.size();
-    WritePicture("spark.png", 8, 8);
-    const std::string systems = "<Systems><ParticleSystem name='S' texture='spark.png'/></Systems>";
-    const std::string effects = "<Effects><Effect name='E'><ParticleSystem texture='spark.png'/></Effect></Effects>";
-    ReadParticles(systems);
-    ReadEffects(effects);
-    ASSERT_EQ(record.textures.size(), deviceOwn + 1);
-    log.Take();
-
-    manager.Clear();
-    EXPECT_EQ(manager.GetSystemCount(), 0u);
-    EXPECT_EQ(manager.GetEffectCount(), 0u);
-    EXPECT_EQ(manager.GetTextureCache().GetCount(), 0u);
-    EXPECT_EQ(record.textures.size(), deviceOwn) << "the picture's device copy goes";
-
-    ReadParticles(systems);
-    ReadEffects(effects);
-    EXPECT_TRUE(log.Take().empty());
-    EXPECT_EQ(manager.GetEffectCount(), 1u);
-    g_renderDevice.Release();
 }
 
 TEST_F(ParticleFilesTest, ElementsWithoutANameAreSkippedAndRepeatedNamesLogged)

@@ -171,6 +171,43 @@ TEST_F(FieldTest, AFreshLevelStartsHiddenAndCountsOnlyItsOwnDebris)
     EXPECT_EQ(field->shared.debrisCount, 0);
 }
 
+TEST_F(FieldTest, ReinitLetsTheLevelGoAndStartsItAfresh)
+{
+    Load({ "M11", "111" });
+    field->AcceptMessage(Message("Reshuffle"));
+    field->collectedPieces = 3;
+    field->levelTimer.Reset(12.0f);
+    field->timerRunning = true;
+    field->AcceptMessage(Message("Reinit"));
+    // Nothing of the level before runs on: only the intro's effects.
+    for (const auto& effect : LowerEffectList) {
+        EXPECT_EQ(dynamic_cast<const LetterText*>(effect.get()), nullptr) << "the caption of the reshuffle";
+    }
+    EXPECT_FALSE(LowerEffectList.empty()) << "the field's appearance";
+    EXPECT_EQ(field->collectedPieces, 0);
+    EXPECT_FLOAT_EQ(field->levelTimer.target, field->timeToLevel);
+    EXPECT_TRUE(field->busy) << "play starts after the intro";
+    EXPECT_FALSE(field->timerRunning);
+    EXPECT_EQ(field->shared.debrisCount, 1);
+    EXPECT_EQ(field->CellAt(0, 1)->appear, 0);
+}
+
+TEST_F(FieldTest, TheSecondCampaignsSlotsCountWhatIsNotOnItsWayToThem)
+{
+    Load({ "111", "111" });
+    const int held[kHeldBonusCount] = { 3, 0, 5, 2 };
+    const int inFlight[kHeldBonusCount] = { 0, 0, 1, 2 };
+    for (int i = 0; i < kHeldBonusCount; ++i) {
+        gameInfo.setBonusQirCount(i, held[i]);
+        field->bonusSlots[i].inFlight = inFlight[i];
+    }
+    field->AcceptMessage(Message("UpdateQirBonusesAndMoney"));
+    const int expected[kHeldBonusCount] = { 3, 0, 4, 0 };
+    for (int i = 0; i < kHeldBonusCount; ++i) {
+        EXPECT_EQ(field->bonusSlots[i].count, expected[i]) << i;
+    }
+}
+
 TEST_F(FieldTest, TutorialsAreQueuedInTheirOrderAtTheLastCellOfEachFeature)
 {
     gameInfo.HintsEnabled() = true;
