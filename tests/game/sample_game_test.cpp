@@ -1,6 +1,8 @@
 // The game on the sample data: the application with the program's own
 // window, device, sound, screen and Lua host (SDL's offscreen driver), and
 // the game program itself, started the way the play command starts it.
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_picture.h"
 #include "effects/effect_observer.h"
 #include "effects/game_effect.h"
 #include "engine/core/math_utils.h"
@@ -29,8 +31,6 @@
 #include "match3/match3_layout.h"
 #include "match3/match3_shared.h"
 #include "platform/window.h"
-#include "state/artefacts/artefact_catalogue.h"
-#include "state/artefacts/artefact_picture.h"
 #include "state/game_info.h"
 
 #include "tests/support/child_process.h"
