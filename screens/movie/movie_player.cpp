@@ -119,9 +119,7 @@ void MoviePlayer::RunScript(const std::string& path)
 
 void MoviePlayer::SayScriptError(const std::string& key, const std::string& title, const std::string& text)
 {
-    if (m_scriptErrorsSaid.First(key)) {
-        LogError(title, text);
-    }
+    m_scriptErrorsSaid.Error(key, title, text);
 }
 
 void MoviePlayer::Update(float dt)

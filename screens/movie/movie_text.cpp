@@ -182,10 +182,8 @@ std::vector<uint8_t> RenderMovieText(const MovieTextLayout& layout, int alignmen
         }
         const PictureRecord* picture = font->texture ? &font->texture->GetPicture() : nullptr;
         if (picture == nullptr || picture->pixels == nullptr || picture->bytesPerPixel != 4) {
-            if (FontsWithoutPixels().First(line.font)) {
-                LogError("Movie text error",
-                    "The font " + line.font + " keeps no copy of its picture to render texts from (texturePrint)");
-            }
+            FontsWithoutPixels().Error(line.font, "Movie text error",
+                "The font " + line.font + " keeps no copy of its picture to render texts from (texturePrint)");
             continue;
         }
         float pen = 5.0f;
