@@ -383,10 +383,15 @@ function WriteId(o, p) o.id = "other" end
     // The read-only id kept its value.
     EXPECT_EQ(Object(4).GetLuaObject().id, "writer");
 
-    // The next movie says its own errors again.
+    // The next movie first counts what the last one did not repeat (the
+    // second object of the failing function), then says its own errors again.
     player.Load("movie.xml");
     player.Update(0.1f);
-    EXPECT_EQ(ErrorLines().size(), 6u);
+    const std::vector<std::string> again = ErrorLines();
+    ASSERT_EQ(again.size(), 7u);
+    EXPECT_NE(again[3].find("repeated 1 times"), std::string::npos) << again[3];
+    EXPECT_NE(again[3].find("Bad"), std::string::npos) << again[3];
+    EXPECT_NE(again[4].find("LUA: Error calling [Bad]"), std::string::npos) << again[4];
 }
 
 TEST_F(MoviePlayerTest, WithoutAWorkingInitNoFunctionIsCalled)
