@@ -184,9 +184,12 @@ private:
 
 // What the players of the sample game below share: the presses they queue
 // for the window, the field on the first stage's layer, and a time limit.
+// The limit only stops a game that never ends: a loaded machine runs the
+// sanitized game at a tenth of its usual pace, and the player's road took
+// 150 s there, against 50 s alone; the test runner's own limit is 600 s.
 class PlayerFrame : public ProgramFrameParts {
 public:
-    static constexpr double kMaxSeconds = 150.0;
+    static constexpr double kMaxSeconds = 400.0;
 
     Match3* Field() const
     {
