@@ -102,6 +102,7 @@ public:
     // and the picture moved by the artefact's silhouette shift.
     void UseLeftTooltip();
     void SetPlacedAlpha(float alpha) { m_placedAlpha = alpha; }
+    float GetPlacedAlpha() const { return m_placedAlpha; }
 
     void MouseOver();
     void MouseLeave();

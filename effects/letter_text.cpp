@@ -173,7 +173,11 @@ void LetterText::Draw()
         device.Translate(static_cast<float>(position.x), static_cast<float>(position.y), 0.0f);
         device.Scale(1.2f * f.scale * f.stretch, 1.2f * f.scale / f.stretch, 1.0f);
         device.Rotate(0.0f, 0.0f, 1.0f, f.angle);
-        device.BindFont(font);
+        if (shadowAlphaFont) {
+            device.BindFontAlpha(font);
+        } else {
+            device.BindFont(font);
+        }
         const float shadowAlpha = static_cast<float>(f.alpha) / (1.5f * f.scale + 0.7f);
         device.SetColor(Color(0, 0, 0, static_cast<uint8_t>(AlphaByte(shadowAlpha))));
         Print();
@@ -190,23 +194,34 @@ void LetterText::Draw()
     device.PopMatrix();
 }
 
-void ShowWordInLetters(GameEffectSequence& list, const std::string& text, const std::string& sound)
+std::vector<WordLetter> LayOutWordInLetters(const std::string& text)
 {
-    static const char* const kFont = "LevelComplete";
     RenderDevice& device = g_renderDevice;
-    device.BindFont(kFont);
+    device.BindFont("LevelComplete");
     const int n = static_cast<int>(text.size());
     const int half = n / 2;
     const int wordWidth = device.GetTextWidth(text);
+    std::vector<WordLetter> letters;
+    letters.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const int k = i < half ? half - 1 - i : i;
-        const std::string letter = text.substr(static_cast<size_t>(k), 1);
-        const int letterWidth = device.GetTextWidth(letter);
+        WordLetter letter;
+        letter.letter = text.substr(static_cast<size_t>(k), 1);
+        const int letterWidth = device.GetTextWidth(letter.letter);
         const int throughLetter = device.GetTextWidth(text.substr(0, static_cast<size_t>(k) + 1));
-        const int x = 3 * k - wordWidth / 2 - letterWidth / 2 + throughLetter;
-        auto effect = std::make_unique<LetterText>(letter, Point(490, 300), Point(x, 0),
-                                                   -0.08f * static_cast<float>(k), 0.25f);
-        effect->SetFont(kFont);
+        letter.printPoint = Point(3 * k - wordWidth / 2 - letterWidth / 2 + throughLetter, 0);
+        letter.startTime = -0.08f * static_cast<float>(k);
+        letters.push_back(std::move(letter));
+    }
+    return letters;
+}
+
+void ShowWordInLetters(GameEffectSequence& list, const std::string& text, const std::string& sound)
+{
+    for (const WordLetter& letter : LayOutWordInLetters(text)) {
+        auto effect = std::make_unique<LetterText>(letter.letter, Point(490, 300), letter.printPoint,
+                                                   letter.startTime, 0.25f);
+        effect->SetFont("LevelComplete");
         if (!sound.empty()) {
             effect->SetSound(sound);
         }

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class RichText;
 
@@ -43,6 +44,9 @@ public:
     // started. An unknown name plays nothing.
     void SetSound(const std::string& sampleName);
     void DisableShadow() { noShadow = true; }
+    // The shadow pass prints with the font's alpha form: in black shaped by
+    // the glyphs, whatever colours the glyph picture holds.
+    void SetShadowAlphaFont() { shadowAlphaFont = true; }
     // From now on the formatted lines are printed instead of the text; the
     // effect keeps them alive.
     void AttachObject(std::shared_ptr<RichText> richText) { attachedText = std::move(richText); }
@@ -65,6 +69,7 @@ public:
     int kind = 1;
     std::string font = "TextInPanel17";
     bool noShadow = false;
+    bool shadowAlphaFont = false;
     bool pendingSound = false;
     std::string soundName;
     std::shared_ptr<RichText> attachedText;
@@ -84,6 +89,20 @@ protected:
 private:
     void Print() const;
 };
+
+// One letter of a word written in letters: the character, where it is
+// printed from the word's centre and its start time.
+struct WordLetter {
+    std::string letter;
+    Point printPoint;
+    float startTime = 0.0f;
+};
+
+// The letters of a word in the font "LevelComplete", in the order in which
+// they are made: from the middle leftwards, then from the middle rightwards.
+// They stand 3 points further apart than the font spaces them and start left
+// to right 0.08 s apart. An empty text has none.
+std::vector<WordLetter> LayOutWordInLetters(const std::string& text);
 
 // The end-of-level word ("TimeIsOut", "LevelComplete"): one kind-9 letter
 // per character in the font "LevelComplete" around (490, 300), appended to
