@@ -16,6 +16,7 @@
 #include "gui/controls/text_button.h"
 #include "gui/controls/text_list.h"
 #include "gui/factories.h"
+#include "hidden/ispy_field_control.h"
 #include "hidden/ispy_train_window.h"
 #include "match3/bonus_panels.h"
 #include "match3/match3_field.h"
@@ -48,6 +49,7 @@ void RegisterFactoryTypes()
         {"Test", &CreateWidgetOf<Test>},
         {"GameFrame", &CreateWidgetOf<GameFrame>},
         {"Water", &CreateWidgetOf<Water>},
+        {"ISpyFieldControl", &CreateWidgetOf<ISpyFieldControl>},
         {"ISpyTrainWindow", &CreateWidgetOf<ISpyTrainWindow>},
         {"CrossCycle", &CreateWidgetOf<CrossCycle>},
         {"StartCrossCycle", &CreateWidgetOf<StartCrossCycle>},

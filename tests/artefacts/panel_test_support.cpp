@@ -56,9 +56,7 @@ void PanelFixture::SetUp()
     sound = std::make_unique<Sound::SoundSystemImpl>(std::unique_ptr<Platform::AudioOutput>(audio));
     sound->Init(nullptr);
     for (const char* name : kSamples) {
-        sound->AddSample(name, std::string(name) + ".wav", 1, 1.0f, -1.0f, 0.0f, -101);
-        const Platform::AudioHandle handle = sound->FindSample(name)->variants.at(0).first;
-        m_sampleByCall["SamplePlay(" + std::to_string(handle) + ","] = name;
+        RecordSample(name);
     }
     audio->Take();
     GUI::SetControlSoundSystem(sound.get());
@@ -116,6 +114,13 @@ void PanelFixture::LoadCatalogue(const std::vector<std::string>& ids)
     WriteWholeFile("Artefact.xml", xml + "</Artefacts>");
     artefactCatalogue.Clear();
     artefactCatalogue.Load();
+}
+
+void PanelFixture::RecordSample(const std::string& name)
+{
+    sound->AddSample(name, name + ".wav", 1, 1.0f, -1.0f, 0.0f, -101);
+    const Platform::AudioHandle handle = sound->FindSample(name)->variants.at(0).first;
+    m_sampleByCall["SamplePlay(" + std::to_string(handle) + ","] = name;
 }
 
 Lines PanelFixture::TakeSamples()

@@ -71,6 +71,8 @@ protected:
     // Writes "Artefact.xml" with one entry per id and loads the catalogue.
     void LoadCatalogue(const std::vector<std::string>& ids);
     Lines TakeSamples();
+    // Another sample that TakeSamples names.
+    void RecordSample(const std::string& name);
     // The draws since the last call, the additive shine strips of one
     // picture folded into one entry.
     std::vector<Drawn> TakeDrawn() { return Take(true); }
