@@ -2,6 +2,8 @@
 
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
+#include "engine/render/texture.h"
+#include "engine/resources/resource_manager.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
 
@@ -14,6 +16,20 @@ const char kBackgroundsFile[] = "backgrounds.xml";
 namespace {
 
 const char kBackgroundLogTitle[] = "Country background";
+// The texture's address mode that stretches its edges beyond it.
+constexpr int kClampedAddressing = 1;
+
+template <class Number>
+bool ReadPointOf(const DataPlace& at, const tinyxml2::XMLElement* parent, const char* tag, Number& x, Number& y)
+{
+    const tinyxml2::XMLElement* e = at.Required(parent, tag);
+    if (e == nullptr) {
+        return false;
+    }
+    const DataPlace place = at.Below(tag);
+    const bool hasX = place.Read(e, "x", x);
+    return place.Read(e, "y", y) && hasX;
+}
 
 } // namespace
 
@@ -73,6 +89,33 @@ bool DataPlace::Read(const tinyxml2::XMLElement* element, const char* name, std:
     }
     Fault(std::string("no \"") + name + "\"");
     return false;
+}
+
+bool DataPlace::ReadPoint(const tinyxml2::XMLElement* parent, const char* tag, float& x, float& y) const
+{
+    return ReadPointOf(*this, parent, tag, x, y);
+}
+
+bool DataPlace::ReadPoint(const tinyxml2::XMLElement* parent, const char* tag, int& x, int& y) const
+{
+    return ReadPointOf(*this, parent, tag, x, y);
+}
+
+bool DataPlace::ReadPicture(
+    const tinyxml2::XMLElement* element, const char* name, RectangleTexture*& picture, bool clamped) const
+{
+    std::string id;
+    if (!Read(element, name, id)) {
+        return false;
+    }
+    picture = Core::g_resourceManager.GetTexture(id);
+    if (picture != nullptr) {
+        picture->SetFilter(kLinearFilter);
+        if (clamped) {
+            picture->SetAddressMode(kClampedAddressing);
+        }
+    }
+    return true;
 }
 
 std::vector<Color> DataPlace::ReadColours(const tinyxml2::XMLElement* parent, const char* tag) const

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class RectangleTexture;
+
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
@@ -43,11 +45,22 @@ public:
     bool Read(const tinyxml2::XMLElement* element, const char* name, int& target) const;
     bool Read(const tinyxml2::XMLElement* element, const char* name, std::string& target) const;
 
+    // The "x" and "y" of the child element of that tag; false (a fault)
+    // when the child or either number is missing.
+    bool ReadPoint(const tinyxml2::XMLElement* parent, const char* tag, float& x, float& y) const;
+    bool ReadPoint(const tinyxml2::XMLElement* parent, const char* tag, int& x, int& y) const;
+
     // Colours of the run "parent > tag": each element with "r", "g", "b",
     // "a" (a missing channel is 255).
     std::vector<Color> ReadColours(const tinyxml2::XMLElement* parent, const char* tag) const;
     // The "value" of each element of the run "parent > tag".
     std::vector<int> ReadKeyIds(const tinyxml2::XMLElement* parent, const char* tag) const;
+    // The picture the attribute names ("#id"), with linear filtering and,
+    // when asked, clamped addressing. False (a fault) without the
+    // attribute; a picture the resource manager lacks is logged by it and
+    // gives null, which draws nothing.
+    bool ReadPicture(const tinyxml2::XMLElement* element, const char* name, RectangleTexture*& picture,
+        bool clamped = false) const;
     // A key list that names colours beyond those there are: said once; the
     // blends clamp such entries to the last colour.
     void CheckKeyIds(const std::vector<int>& keyIds, size_t colours, const std::string& what) const;

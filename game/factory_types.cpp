@@ -1,5 +1,8 @@
 #include "game/factory_types.h"
 
+#include "countries/greece.h"
+#include "countries/karfagen.h"
+#include "countries/rome.h"
 #include "effects/slide_transitions.h"
 #include "gui/controls/check_button.h"
 #include "gui/controls/cross_cycle.h"
@@ -56,6 +59,9 @@ void RegisterFactoryTypes()
         {"EditBox", &CreateWidgetOf<GUI::EditBox>},
         {"Panel", &CreateWidgetOf<GUI::Panel>},
         {"Slider", &CreateWidgetOf<GUI::Slider>},
+        {"Rome", &CreateWidgetOf<Country::Rome>},
+        {"Greece", &CreateWidgetOf<Country::Greece>},
+        {"Karfagen", &CreateWidgetOf<Country::Karfagen>},
         {"GameField", &CreateWidgetOf<Match3>},
         {"ListBox", &CreateWidgetOf<GUI::TextList>},
         {"Text", &CreateWidgetOf<GUI::StaticText>},

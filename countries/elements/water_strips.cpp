@@ -25,14 +25,8 @@ constexpr float kStripFirstStep = 0.3f;
 
 RectangleTexture* LinearPicture(const DataPlace& place, const tinyxml2::XMLElement* element, const char* attribute)
 {
-    std::string id;
-    if (!place.Read(element, attribute, id)) {
-        return nullptr;
-    }
-    RectangleTexture* picture = Core::g_resourceManager.GetTexture(id);
-    if (picture != nullptr) {
-        picture->SetFilter(kLinearFilter);
-    }
+    RectangleTexture* picture = nullptr;
+    place.ReadPicture(element, attribute, picture);
     return picture;
 }
 

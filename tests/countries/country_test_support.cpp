@@ -1,6 +1,9 @@
 #include "tests/countries/country_test_support.h"
 
+#include "effects/effect_observer.h"
+#include "effects/particle_manager.h"
 #include "effects/rain.h"
+#include "gui/widget_services.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "engine/resources/resource_manager.h"
@@ -103,6 +106,8 @@ void CountryTest::SetUp()
     gameInfo.cloudDriftFactor = 1.0f;
     rain.enabled = false;
     rain.intensity = 0.0f;
+    // The flames start their effects on the country widget.
+    GUI::SetWidgetEffectGroupMaker(&MakeParticleEffectGroup);
 }
 
 void CountryTest::TearDown()
@@ -113,15 +118,31 @@ void CountryTest::TearDown()
     gameInfo.cloudDriftFactor = m_drift;
     rain.enabled = m_rainEnabled;
     rain.intensity = m_rainIntensity;
+    GUI::SetWidgetEffectGroupMaker(nullptr);
+    Core::effectObserver.RemoveFinished();
+    particleManager.Clear();
     Core::g_resourceManager.DestroyAll();
     g_renderDevice.ClearFonts();
     g_renderDevice.SetTexture(0);
     g_renderDevice.Release();
 }
 
-void CountryTest::LoadPictures(const std::vector<std::string>& leftOut)
+void CountryTest::LoadLoopingEffects(const std::vector<std::string>& names)
 {
-    std::vector<texteffecttest::PictureSize> pictures;
+    std::string xml = "<Effects>";
+    for (const std::string& name : names) {
+        xml += "<Effect name='" + name + "'><ParticleSystem numOfParticles='2' lifeInitial='0.5'/></Effect>";
+    }
+    xml += "</Effects>";
+    tinyxml2::XMLDocument document;
+    document.Parse(xml.c_str());
+    particleManager.ReadEffects(document.RootElement());
+}
+
+void CountryTest::LoadPictures(
+    const std::vector<std::string>& leftOut, const std::vector<texteffecttest::PictureSize>& extra)
+{
+    std::vector<texteffecttest::PictureSize> pictures = extra;
     for (const texteffecttest::PictureSize& picture : kCountryPictures) {
         if (std::find(leftOut.begin(), leftOut.end(), picture.id) == leftOut.end()) {
             pictures.push_back(picture);

@@ -45,8 +45,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes the pictures (all but those named) and loads and uploads them.
-    void LoadPictures(const std::vector<std::string>& leftOut = {});
+    // Writes the pictures (all but those named, and the extra ones) and
+    // loads and uploads them.
+    void LoadPictures(const std::vector<std::string>& leftOut = {},
+        const std::vector<texteffecttest::PictureSize>& extra = {});
+    // Effects of one looping system under those names in the program's
+    // particle manager, which the countries' effects copy.
+    static void LoadLoopingEffects(const std::vector<std::string>& names);
     // A background built from an element of that tag, on the test's sound
     // system and clock.
     std::unique_ptr<Country::SuperCountry> MakeCountry(const std::string& tag);

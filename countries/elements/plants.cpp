@@ -1,0 +1,311 @@
+#include "countries/elements/plants.h"
+
+#include "countries/background_file.h"
+#include "effects/rain.h"
+#include "engine/core/math_utils.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture.h"
+
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <string>
+
+namespace Country {
+
+namespace {
+
+constexpr float kPlantPi = 3.1415925f;
+constexpr float kHalfPlantPi = kPlantPi / 2.0f;
+
+// The share of the picture the texture's u and v run over.
+float USpan(const RectangleTexture& picture)
+{
+    return picture.GetTextureWidth() > 0
+        ? static_cast<float>(picture.GetPictureWidth()) / static_cast<float>(picture.GetTextureWidth())
+        : 0.0f;
+}
+
+float VSpan(const RectangleTexture& picture)
+{
+    return picture.GetTextureHeight() > 0
+        ? static_cast<float>(picture.GetPictureHeight()) / static_cast<float>(picture.GetTextureHeight())
+        : 0.0f;
+}
+
+// The whole picture as the rectangle (x, y, its width, its height).
+void DrawPictureRect(const RectangleTexture& picture, int x, int y)
+{
+    g_renderDevice.DrawTexturedRect(
+        Rect(x, y, picture.GetPictureWidth(), picture.GetPictureHeight()), 0.0f, USpan(picture), 0.0f, VSpan(picture));
+}
+
+// Rain raises an amount by its share: amount + amount * factor * r.
+float InRain(float amount, float factor)
+{
+    return rain.enabled ? amount + amount * factor * rain.intensity : amount;
+}
+
+bool ReadSwayingTree(const tinyxml2::XMLElement* e, const DataPlace& at, SwayingTree& tree)
+{
+    bool whole = at.ReadPicture(e, "texDay", tree.dayPicture, true);
+    whole = at.ReadPicture(e, "texNight", tree.nightPicture, true) && whole;
+    whole = at.Read(e, "veter", tree.wind) && whole;
+    whole = at.Read(e, "x", tree.x) && whole;
+    float top = 0.0f;
+    whole = at.Read(e, "y", top) && whole;
+    tree.y = 600.0f - top;
+    whole = at.Read(e, "alfa", tree.sway) && whole;
+    whole = at.Read(e, "nStep", tree.segments) && whole;
+    whole = at.Read(e, "timeScale", tree.timeScale) && whole;
+    if (whole && tree.segments < 1) {
+        at.Fault("\"nStep\" below 1");
+        whole = false;
+    }
+    const char* upright = e->Attribute("Tree");
+    tree.upright = upright == nullptr || std::string(upright) != "false";
+    tree.speed = tree.timeScale;
+    tree.phase = RandomFloat(100.0f);
+    return whole;
+}
+
+} // namespace
+
+FPoint DrawBentTrunk(const RectangleTexture& picture, float sx, float sy, int segments, float bend,
+    const Color& colour, bool upright)
+{
+    const float w = static_cast<float>(picture.GetPictureWidth());
+    const float h = static_cast<float>(picture.GetPictureHeight());
+    const int n = std::max(1, segments);
+    const float half = w / 2.0f;
+    const float length = h / static_cast<float>(n);
+    const float vStep = VSpan(picture) / static_cast<float>(n);
+    const float u1 = USpan(picture);
+    const float sign = upright ? 1.0f : -1.0f;
+    FPoint left(sx - half, sy);
+    FPoint right(sx + half, sy);
+    FPoint centre(sx, sy);
+    float a = 0.0f;
+    float v = 0.0f;
+    const float turn = bend / 180.0f * kPlantPi / static_cast<float>(n);
+    const Color colours[4] = { colour, colour, colour, colour };
+    for (int s = 0; s < n; ++s) {
+        a += turn;
+        centre.x += std::cos(a + kHalfPlantPi) * length;
+        centre.y += std::sin(a + kHalfPlantPi) * length;
+        const FPoint newLeft(centre.x + std::cos(a + kPlantPi) * half, centre.y + std::sin(a + kPlantPi) * half);
+        const FPoint newRight(centre.x + std::cos(a) * half, centre.y + std::sin(a) * half);
+        const glm::vec3 corners[4] = {
+            glm::vec3(left.x, sign * left.y, 0.0f),
+            glm::vec3(right.x, sign * right.y, 0.0f),
+            glm::vec3(newLeft.x, sign * newLeft.y, 0.0f),
+            glm::vec3(newRight.x, sign * newRight.y, 0.0f),
+        };
+        g_renderDevice.DrawQuad(corners, colours, 0.0f, u1, v, v + vStep);
+        v += vStep;
+        left = newLeft;
+        right = newRight;
+    }
+    return FPoint((right.x + left.x) / 2.0f, (right.y + left.y) / 2.0f);
+}
+
+void SwayingTree::Draw(const Color& day)
+{
+    speed = InRain(timeScale, 0.3f);
+    const float swayNow = InRain(sway, 1.36f);
+    RenderDevice& device = g_renderDevice;
+    device.PushMatrix();
+    device.Translate(x, y, 0.0f);
+    bend = std::sin(phase * 2.2f + 4.0f) * std::sin(phase) * (swayNow / 1.5f) + wind;
+    const Color white = Color::White();
+    for (RectangleTexture* picture : { nightPicture, dayPicture }) {
+        if (picture == nullptr) {
+            continue;
+        }
+        const Color& colour = picture == dayPicture ? day : white;
+        device.SetColor(colour);
+        picture->Bind();
+        const FPoint top = DrawBentTrunk(
+            *picture, static_cast<float>(picture->GetPictureWidth() / 2), 0.0f, segments, bend, colour, upright);
+        topX = x + top.x;
+        topY = y + top.y;
+    }
+    device.PopMatrix();
+    device.SetColor(white);
+}
+
+void Palm::Update(float dt)
+{
+    trunk.Update(dt);
+    for (PalmLeaf& leaf : leaves) {
+        leaf.phase += leaf.timeScale * dt;
+    }
+}
+
+void Palm::Draw(const Color& day)
+{
+    trunk.Draw(day);
+    RenderDevice& device = g_renderDevice;
+    device.PushMatrix();
+    device.Translate(trunk.topX, trunk.topY, 0.0f);
+    for (const PalmLeaf& leaf : leaves) {
+        device.PushMatrix();
+        const float rot =
+            leaf.angle * std::sin(leaf.phase * 3.0f + 1.2f) * std::sin(leaf.phase * 2.3f + 5.3f) + trunk.bend;
+        const float pivotY = static_cast<float>(leaf.pivot.y);
+        device.Translate(0.0f, -pivotY, 0.0f);
+        device.Rotate(0.0f, 0.0f, 1.0f, rot);
+        device.Translate(0.0f, pivotY, 0.0f);
+        if (leaf.nightPicture != nullptr) {
+            // The day picture takes the night picture's rectangle.
+            const Rect rect(-leaf.pivot.x, -leaf.pivot.y, leaf.nightPicture->GetPictureWidth(),
+                leaf.nightPicture->GetPictureHeight());
+            const float u1 = USpan(*leaf.nightPicture);
+            const float v1 = VSpan(*leaf.nightPicture);
+            device.SetColor(Color::White());
+            leaf.nightPicture->Bind();
+            device.DrawTexturedRect(rect, 0.0f, u1, 0.0f, v1);
+            if (leaf.dayPicture != nullptr) {
+                device.SetColor(day);
+                leaf.dayPicture->Bind();
+                device.DrawTexturedRect(rect, 0.0f, u1, 0.0f, v1);
+            }
+        }
+        device.PopMatrix();
+    }
+    device.PopMatrix();
+    device.SetColor(Color::White());
+}
+
+void Tree::Draw(const Color& day) const
+{
+    float aA = amplitudeAngle;
+    float aX = amplitudeX;
+    float aY = amplitudeY;
+    if (rain.enabled) {
+        const float e = std::fabs(rain.intensity);
+        aA += e * aA;
+        aX += e * aX;
+        aY += e * aY;
+    }
+    const float rock = std::sin(phase * 2.2f + 4.0f) * std::sin(phase) * aA;
+    const float dx = std::sin(phase * 3.0f) * aX;
+    const float dy = std::cos(phase * 2.4f) * aY;
+    const Color night(255, 255, 255, static_cast<uint8_t>(255 - day.a));
+    RenderDevice& device = g_renderDevice;
+    device.PushMatrix();
+    device.Translate(x + dx, y + dy, 0.0f);
+    device.Rotate(0.0f, 0.0f, 1.0f, rock);
+    // Both pictures take the day picture's rectangle.
+    if (const RectangleTexture* sized = dayPicture != nullptr ? dayPicture : nightPicture) {
+        const Rect rect(-pivotX, -pivotY, sized->GetPictureWidth(), sized->GetPictureHeight());
+        const float u1 = USpan(*sized);
+        const float v1 = VSpan(*sized);
+        if (dayPicture != nullptr) {
+            device.SetColor(Color(day.r, day.g, day.b, 255));
+            dayPicture->Bind();
+            device.DrawTexturedRect(rect, 0.0f, u1, 0.0f, v1);
+        }
+        if (nightPicture != nullptr) {
+            device.SetColor(night);
+            nightPicture->Bind();
+            device.DrawTexturedRect(rect, 0.0f, u1, 0.0f, v1);
+        }
+    }
+    device.PopMatrix();
+    if (hasShadow && shadowPicture != nullptr) {
+        device.PushMatrix();
+        device.Translate(shadowX + dx, shadowY + dy, 0.0f);
+        device.Rotate(0.0f, 0.0f, 1.0f, rock);
+        device.SetColor(night);
+        shadowPicture->Bind();
+        DrawPictureRect(*shadowPicture, -shadowPivotX, -shadowPivotY);
+        device.PopMatrix();
+    }
+    device.SetColor(Color::White());
+}
+
+std::vector<SwayingTree> ReadSwayingTrees(const tinyxml2::XMLElement* first, const DataPlace& place)
+{
+    std::vector<SwayingTree> trees;
+    if (first == nullptr) {
+        return trees;
+    }
+    int number = 1;
+    for (const tinyxml2::XMLElement* e = first; e != nullptr; e = e->NextSiblingElement(first->Name()), ++number) {
+        SwayingTree tree;
+        if (ReadSwayingTree(e, place.Below(first->Name(), number), tree)) {
+            trees.push_back(tree);
+        }
+    }
+    return trees;
+}
+
+bool ReadPalm(const tinyxml2::XMLElement* first, const DataPlace& place, Palm& palm)
+{
+    if (first == nullptr) {
+        return false;
+    }
+    bool read = false;
+    int number = 1;
+    for (const tinyxml2::XMLElement* e = first; e != nullptr; e = e->NextSiblingElement(first->Name()), ++number) {
+        const DataPlace at = place.Below(first->Name(), number);
+        SwayingTree trunk;
+        if (!ReadSwayingTree(e, at, trunk)) {
+            continue;
+        }
+        palm.trunk = trunk;
+        palm.leaves.clear();
+        int leafNumber = 1;
+        for (const tinyxml2::XMLElement* l = e->FirstChildElement("Leaves"); l != nullptr;
+             l = l->NextSiblingElement("Leaves"), ++leafNumber) {
+            const DataPlace leafAt = at.Below("Leaves", leafNumber);
+            PalmLeaf leaf;
+            bool whole = leafAt.ReadPicture(l, "texLeavesDay", leaf.dayPicture, true);
+            whole = leafAt.ReadPicture(l, "texLeavesNight", leaf.nightPicture, true) && whole;
+            whole = leafAt.ReadPoint(l, "CenterRotate", leaf.pivot.x, leaf.pivot.y) && whole;
+            whole = leafAt.Read(l, "timeScale", leaf.timeScale) && whole;
+            whole = leafAt.Read(l, "angle", leaf.angle) && whole;
+            if (whole) {
+                palm.leaves.push_back(leaf);
+            }
+        }
+        read = true;
+    }
+    return read;
+}
+
+void ReadTrees(const tinyxml2::XMLElement* element, const DataPlace& place, std::vector<Tree>& trees)
+{
+    trees.clear();
+    if (element == nullptr) {
+        return;
+    }
+    int number = 1;
+    for (const tinyxml2::XMLElement* e = element->FirstChildElement("Tree"); e != nullptr;
+         e = e->NextSiblingElement("Tree"), ++number) {
+        const DataPlace at = place.Below("Tree", number);
+        Tree tree;
+        bool whole = at.ReadPicture(e, "textureDay", tree.dayPicture);
+        whole = at.ReadPicture(e, "textureNight", tree.nightPicture) && whole;
+        whole = at.ReadPoint(e, "Position", tree.x, tree.y) && whole;
+        whole = at.ReadPoint(e, "CenterRotate", tree.pivotX, tree.pivotY) && whole;
+        whole = at.Read(e, "amplitudeAngle", tree.amplitudeAngle) && whole;
+        whole = at.Read(e, "amplitudeX", tree.amplitudeX) && whole;
+        whole = at.Read(e, "amplitudeY", tree.amplitudeY) && whole;
+        whole = at.Read(e, "timeScale", tree.timeScale) && whole;
+        if (const tinyxml2::XMLElement* shadow = e->FirstChildElement("Shadow")) {
+            const DataPlace shadowAt = at.Below("Shadow");
+            tree.hasShadow = true;
+            whole = shadowAt.ReadPicture(shadow, "texture", tree.shadowPicture) && whole;
+            whole = shadowAt.ReadPoint(shadow, "Position", tree.shadowX, tree.shadowY) && whole;
+            whole = shadowAt.ReadPoint(shadow, "CenterRotate", tree.shadowPivotX, tree.shadowPivotY) && whole;
+        }
+        tree.phase = RandomFloat(1000.0f);
+        if (whole) {
+            trees.push_back(tree);
+        }
+    }
+}
+
+} // namespace Country
