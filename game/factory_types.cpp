@@ -24,6 +24,11 @@
 #include "match3/bonus_panels.h"
 #include "match3/match3_field.h"
 #include "screens/movie/movie_test_widget.h"
+#include "screens/screensaver_widgets.h"
+#include "screens/shop/extras_widget.h"
+#include "screens/shop/more_games_widget.h"
+#include "screens/shop/store_widget.h"
+#include "screens/shop/treasure_widget.h"
 
 #include <vector>
 
@@ -63,15 +68,21 @@ void RegisterFactoryTypes()
         {"Greece", &CreateWidgetOf<Country::Greece>},
         {"Karfagen", &CreateWidgetOf<Country::Karfagen>},
         {"GameField", &CreateWidgetOf<Match3>},
+        {"Screensaver", &CreateWidgetOf<Screensaver>},
+        {"ImageList", &CreateWidgetOf<ImageList>},
         {"ListBox", &CreateWidgetOf<GUI::TextList>},
         {"Text", &CreateWidgetOf<GUI::StaticText>},
         {"CheckBox", &CreateWidgetOf<GUI::CheckButton>},
         {"Button", &CreateWidgetOf<GUI::SmoothButton>},
         {"TextButton", &CreateWidgetOf<GUI::TextButton>},
+        {"Store", &CreateWidgetOf<StoreWidget>},
         {"BonusPanel", &CreateWidgetOf<GUI::BonusPanel>},
         {"CoinsPanel", &CreateWidgetOf<GUI::CoinsPanel>},
+        {"Treasure", &CreateWidgetOf<TreasureWidget>},
         {"StaticTexture", &CreateWidgetOf<GUI::StaticTexture>},
         {"StaticTextureWithBlick", &CreateWidgetOf<GUI::StaticTextureWithBlick>},
+        {"MoreGames", &CreateWidgetOf<MoreGamesWidget>},
+        {"Extras", &CreateWidgetOf<ExtrasWidget>},
     };
 
     for (const auto& entry : controllers) {
