@@ -18,8 +18,11 @@ end
 
 -- The name of the layer on top: the developer overlay shows it, and at the
 -- end of a run the program saves the match-3 level of a stage layer on top.
+-- While a level's tutorial window lies over the level, the level's layer:
+-- its pieces and artefacts tell the level what happens to them.
 function getCurrentLayer()
-    return Screen:getMainLayerName()
+    local name = Screen:getMainLayerName()
+    return (LevelUnderTutorial ~= nil and LevelUnderTutorial(name)) or name
 end
 
 -- The treasure screen calls this after a purchase, the bonus quest when its
@@ -88,7 +91,8 @@ end
 local lagoonBonus = 0
 local lagoonTreasure = false
 
--- The match-3 level the player has reached, on the first stage's layer
+-- The level the player has reached. A match-3 level stands on the first
+-- stage's layer
 -- over its background: its pictures come up, the field loads the level and
 -- the layer goes on top of the lagoon.
 local function LevelField()
@@ -97,6 +101,10 @@ end
 
 local function ShowLevel()
     ReadMatch3Fonts()
+    if gameInfo:getTypeLevel() == "TYPE_ISPY" then
+        ShowHiddenLevel()
+        return
+    end
     UploadResourceGroup("Match3")
     UploadResourceGroup("StageLayer_1")
     local field = LevelField()
@@ -487,12 +495,15 @@ function StageLayerHandler(message)
     elseif message:is("Menu", "press") then
         LeaveLevel()
     elseif message:getPublisher() == "ShowStatistics" or message:getPublisher() == "ShowLoseLife" then
-        -- The level has ended and written its result. Until there are
-        -- statistics and a lose-a-life dialog, the game goes back to the
-        -- title.
-        LevelField():AcceptMessage(Message("ReleaseResources"))
-        Screen:popLayer()
-        Screen:popLayer()
-        ShowProgress()
+        EndLevel(LevelField())
     end
+end
+
+-- A level has ended and written its result. Until there are statistics and
+-- a lose-a-life dialog, the game goes back to the title.
+function EndLevel(field)
+    field:AcceptMessage(Message("ReleaseResources"))
+    Screen:popLayer()
+    Screen:popLayer()
+    ShowProgress()
 end

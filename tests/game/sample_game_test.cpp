@@ -1098,6 +1098,7 @@ TEST(GameProgramRunTest, ALocalStartScriptShowsAScreenAndClosesTheGameWhichSaves
     WriteWholeFile(game + "/GameInfoDefault.xml", defaults.substr(0, dev) + "dev=\"true\"" + defaults.substr(dev + 11));
     WriteWholeFile(game + "/start_local.lua", R"lua(
 LoadResource("Screens.xml")
+LoadResource("LevelControls.xml")
 GUI:LoadText("Text.xml")
 GUI:LoadLayers("Layers.xml")
 UploadResourceGroup("Title")
