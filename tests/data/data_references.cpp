@@ -30,6 +30,8 @@ const char kFonSoundFile[] = "FonSound.xml";
 const char kKeyMapFile[] = "KeyMap.xml";
 const char* const kLevelListFiles[] = { "LevelList.xml", "BonusLevelList.xml" };
 const char kLevelMapFile[] = "level.xml";
+// The hidden-object levels that no level list names yet.
+const char* const kSampleLevelFiles[] = { "Levels\\ISpy_1.xml" };
 const char kArtefactFile[] = "Artefact.xml";
 // The burning captions of the end-of-level statistics.
 const char kTextWithEffectsFile[] = "TextWithEffects.xml";
@@ -289,6 +291,9 @@ private:
     void ReadKeyMap();
     void ReadLevelList(const std::string& file);
     void ReadLevelMap();
+    // A hidden-object level file: the pictures of its textures, and the
+    // textures its pictures name.
+    void ReadLevelFile(const std::string& file);
     void ReadArtefacts();
     void ReadArtefactPanel();
     void ReadMatch3Screen();
@@ -361,6 +366,12 @@ DataReferences Collector::Collect()
     ReadKeyMap();
     for (const char* file : kLevelListFiles) {
         ReadLevelList(file);
+    }
+    for (const char* file : kSampleLevelFiles) {
+        Queue(m_out.levelFiles, kProgram, file);
+    }
+    for (const std::string& file : m_out.levelFiles) {
+        ReadLevelFile(file);
     }
     ReadLevelMap();
     ReadArtefacts();
@@ -746,7 +757,7 @@ void Collector::ReadLevelList(const std::string& file)
         ForEachChild(stage, "Levels", [&](const Element& level) {
             const std::string type = Attribute(level, "type");
             if (type == "ISpy" || type == "Bonus") {
-                AddFile(file, Attribute(level, "file"));
+                Queue(m_out.levelFiles, file, Attribute(level, "file"));
             }
             if (type == "Bonus") {
                 AddFile(file, Attribute(level, "actions"));
@@ -789,6 +800,32 @@ void Collector::ReadLevelMap()
             }
         }
     }
+}
+
+void Collector::ReadLevelFile(const std::string& file)
+{
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, file, nullptr);
+    if (root == nullptr) {
+        return;
+    }
+    const Element* resources = root->FirstChildElement("Resources");
+    const Element* objects = root->FirstChildElement("objects");
+    if (resources == nullptr || objects == nullptr) {
+        m_out.unreadable.push_back(file + ": it lacks \"Resources\" or \"objects\"");
+        return;
+    }
+    std::set<std::string> textures;
+    ForEachChild(resources, "texture2D", [&](const Element& texture) {
+        Declare(textures, file, Attribute(texture, "id"));
+        AddFile(file, Attribute(texture, "path"));
+    });
+    ForEachChild(objects, "picture", [&](const Element& picture) {
+        const std::string texture = Attribute(picture, "textureId");
+        if (textures.count(texture) == 0) {
+            m_out.unreadable.push_back(file + ": " + texture);
+        }
+    });
 }
 
 // Each element of the file is a set of captions: "String" lines, or the

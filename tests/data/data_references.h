@@ -27,6 +27,7 @@ struct DataReferences {
     std::vector<std::string> otherFiles; // read by the program by name
     std::vector<std::string> particleFiles; // particle systems
     std::vector<std::string> effectFiles; // particle effects
+    std::vector<std::string> levelFiles; // hidden-object levels
 
     // Names given.
     std::vector<Reference> files;

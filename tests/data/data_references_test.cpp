@@ -33,7 +33,8 @@ TEST_F(SampleDataReferencesTest, EveryDataFileIsRead)
     const DataReferences references = CollectReferences();
     std::set<std::string> reached;
     for (const auto* list : { &references.resourceFiles, &references.layerFiles, &references.textFiles,
-             &references.scripts, &references.otherFiles, &references.particleFiles, &references.effectFiles }) {
+             &references.scripts, &references.otherFiles, &references.particleFiles, &references.effectFiles,
+             &references.levelFiles }) {
         for (const std::string& file : *list) {
             reached.insert(NativePath(file));
         }
@@ -125,6 +126,22 @@ const BrokenCase kBrokenCases[] = {
         { { "start.lua", "Sound:FadeInTrack(\"Theme\", 2.0, true)\n" },
             { "Music.xml", R"(<Resources><Sounds><track id="Rain" path="r.ogg"/></Sounds></Resources>)" } },
         "start.lua: Theme" },
+    { "a picture of a hidden-object level a level list names",
+        { { "LevelList.xml", R"(<L><S><Levels type="ISpy" file="Levels\Room.xml"/></S></L>)" },
+            { "Levels/Room.xml",
+                R"(<level><Resources><texture2D id="a" path="pics\a.png"/></Resources><objects/></level>)" } },
+        "Levels\\Room.xml: pics\\a.png" },
+    { "a picture of the sample hidden-object level",
+        { { "Levels/ISpy_1.xml",
+            R"(<level><Resources><texture2D id="a" path="pics\b.png"/></Resources><objects/></level>)" } },
+        "Levels\\ISpy_1.xml: pics\\b.png" },
+    { "a scene picture whose texture its level does not declare",
+        { { "Levels/ISpy_1.xml",
+            R"(<level><Resources/><objects><picture objectId="p" textureId="t"/></objects></level>)" } },
+        "Levels\\ISpy_1.xml: t" },
+    { "a hidden-object level without its pictures",
+        { { "Levels/ISpy_1.xml", R"(<level><Resources/></level>)" } },
+        "Levels\\ISpy_1.xml: it lacks \"Resources\" or \"objects\"" },
     { "a round missing from the level map",
         { { "LevelList.xml", R"(<L><S><Levels type="Match3"><level id="One"/><level id="Two"/></Levels></S></L>)" },
             { "level.xml", R"(<Levels><Level name="One"/></Levels>)" } },

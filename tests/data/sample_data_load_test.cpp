@@ -39,6 +39,10 @@
 #include "gui/widget.h"
 #include "hidden/bonus_scroll.h"
 #include "hidden/hint_button.h"
+#include "hidden/ispy_item.h"
+#include "hidden/ispy_item_list.h"
+#include "hidden/ispy_level_file.h"
+#include "hidden/item_settings.h"
 #include "hidden/side_controls.h"
 #include "match3/bonus_panels.h"
 #include "match3/level_data.h"
@@ -57,6 +61,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -1049,6 +1054,72 @@ public:
 private:
     const PlayerInfo m_before;
 };
+
+// Every hidden-object level (the sample level, and each level file the level
+// lists name) reads with the game's reader without an error line, and each
+// element of its scene is a piece of an artefact of the catalogue. A
+// hidden-object level shows every piece of each of its artefacts, so that it
+// can be completed: those a level list gives it, or, for a level no list
+// names yet, those its pieces belong to.
+TEST_F(ResourceLoadTest, HiddenObjectLevelsHoldPiecesOfTheCatalogue)
+{
+    const StageOneArtefacts stageOne;
+    std::map<std::string, std::set<std::string>> levels = { { "Levels\\ISpy_1.xml", {} } };
+    std::set<std::string> bonusLevels;
+    for (const auto* list : { &gameInfo.stages, &gameInfo.bonusBoxes }) {
+        for (const LevelStage& stage : *list) {
+            for (const LevelInfo& level : stage.levels) {
+                if (level.type == LevelTypeISpy) {
+                    levels[level.file].insert(level.artefactIds.begin(), level.artefactIds.end());
+                } else if (level.type == LevelTypeBonus) {
+                    bonusLevels.insert(level.file);
+                }
+            }
+        }
+    }
+    for (const std::string& file : bonusLevels) {
+        levels.emplace(file, std::set<std::string>());
+    }
+    const ItemSettings settings;
+    for (const auto& [file, listed] : levels) {
+        SCOPED_TRACE(file);
+        const ISpyLevelFile level(file);
+        ASSERT_TRUE(level.IsLoaded());
+        ASSERT_GT(level.GetPictures().GetCount(), 0);
+        const ISpyItemList items(level.GetPictures(), settings, nullptr, nullptr);
+        std::map<std::string, std::set<int>> pieces;
+        for (const auto& [id, item] : items.GetItems()) {
+            if (!item->IsElement()) {
+                continue;
+            }
+            const int index = artefactCatalogue.FindIndex(item->GetArtefactId());
+            ASSERT_GE(index, 0) << id << " names " << item->GetArtefactId();
+            EXPECT_GE(item->GetElementIndex(), 0) << id;
+            EXPECT_LT(item->GetElementIndex(), artefactCatalogue.GetArtefactAt(index).GetElementCount()) << id;
+            if (bonusLevels.count(file) == 0) {
+                EXPECT_EQ(item->GetState(), ISpyItem::InScene) << id << " can be found";
+            }
+            EXPECT_TRUE(pieces[item->GetArtefactId()].insert(item->GetElementIndex()).second) << id << " twice";
+        }
+        if (bonusLevels.count(file) != 0) {
+            continue;
+        }
+        std::set<std::string> artefacts = listed;
+        if (artefacts.empty()) {
+            for (const auto& entry : pieces) {
+                artefacts.insert(entry.first);
+            }
+        }
+        EXPECT_FALSE(artefacts.empty());
+        for (const std::string& artefact : artefacts) {
+            const int index = artefactCatalogue.FindIndex(artefact);
+            ASSERT_GE(index, 0) << artefact;
+            const int count = artefactCatalogue.GetArtefactAt(index).GetElementCount();
+            EXPECT_EQ(static_cast<int>(pieces[artefact].size()), count) << artefact << ": every piece lies in the scene";
+        }
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+}
 
 // The artefact panel of each level that owns one reads its constants and
 // pictures without an error line, the first stage fills the layout of eight,

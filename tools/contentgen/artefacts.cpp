@@ -1,5 +1,6 @@
 #include "tools/contentgen/artefacts.h"
 
+#include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
@@ -147,6 +148,140 @@ Image DrawCrown(int width, int height)
     return canvas.TakeImage(goldDark);
 }
 
+// The artefacts hidden in the sample hidden-object scene fill their pictures
+// out to every edge, so each piece has something opaque on each of its sides:
+// the cropping tool moves an artefact piece by its opaque bounds without
+// cutting its file, and a piece with clear margins would shift on screen.
+
+// A square floor mosaic of small stones: a rosette in a ring on a cream
+// ground, in a dark border.
+Image DrawMosaic(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = WholeOf(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const Rgba grout = Rgb(58, 44, 32);
+    canvas.Draw(RoundedRect(0.0f, 0.0f, w, h, 6.0f), grout, all);
+    const float tile = 6.0f;
+    canvas.Draw(
+        RoundedRect(4.0f, 4.0f, w - 4.0f, h - 4.0f, 3.0f),
+        [&](float x, float y) {
+            const float gx = std::floor((x - 4.0f) / tile);
+            const float gy = std::floor((y - 4.0f) / tile);
+            if (x - 4.0f - gx * tile < 1.0f || y - 4.0f - gy * tile < 1.0f) {
+                return Shade(grout, 1.4f);
+            }
+            // Each stone takes the colour of the pattern at its middle.
+            const float cx = 4.0f + (gx + 0.5f) * tile - w * 0.5f;
+            const float cy = 4.0f + (gy + 0.5f) * tile - h * 0.5f;
+            const float r = Hypot(cx, cy);
+            const float turn = Atan2(cy, cx);
+            Rgba c = Rgb(232, 220, 190);
+            if (r < 7.0f) {
+                c = Rgb(230, 180, 60);
+            } else if (r < 20.0f + 6.0f * Cos(6.0f * turn)) {
+                c = Rgb(176, 70, 44);
+            } else if (r > 28.0f && r < 34.0f) {
+                c = Rgb(40, 96, 150);
+            } else if (std::fabs(cx) > w * 0.5f - 12.0f || std::fabs(cy) > h * 0.5f - 12.0f) {
+                c = Rgb(120, 40, 36);
+            } else if (r > 38.0f) {
+                c = Rgb(70, 120, 70);
+            }
+            return Shade(c, 0.85f + 0.3f * ValueNoise(gx, gy, 17u));
+        },
+        all);
+    return canvas.TakeImage(grout);
+}
+
+// A wooden chest with gold bands and a lock, the lid in its top 26 rows.
+Image DrawChest(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = WholeOf(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const Rgba rim = Rgb(48, 26, 12);
+    const Shape lid = RoundedRect(0.0f, 0.0f, w, 34.0f, 10.0f);
+    const Shape base = RoundedRect(0.0f, 24.0f, w, h, 4.0f);
+    canvas.Draw(Union(lid, base), rim, all);
+    const Paint wood = [&](float x, float y) {
+        const float grain = 0.5f + 0.5f * Sin(y * 0.8f + FractalNoise(x / 22.0f, y / 5.0f, 3, 29u) * 7.0f);
+        const float light = 0.8f + 0.3f * Lit(x, y, w * 0.5f, h * 0.5f, w);
+        return Shade(Mix(Rgb(104, 58, 28), Rgb(160, 96, 48), grain), light);
+    };
+    canvas.Draw(RoundedRect(2.0f, 2.0f, w - 2.0f, 24.0f, 8.0f), wood, all);
+    canvas.Draw(RoundedRect(2.0f, 28.0f, w - 2.0f, h - 2.0f, 3.0f), wood, all);
+    const Paint gold = GoldLit(w * 0.5f, h * 0.5f, w * 0.6f);
+    for (float band : { 14.0f, w - 20.0f }) {
+        canvas.Draw(RoundedRect(band, 1.0f, band + 6.0f, h - 1.0f, 1.0f), gold, all);
+    }
+    canvas.Draw(RoundedRect(1.0f, 23.0f, w - 1.0f, 29.0f, 1.0f), gold, all);
+    canvas.Draw(RoundedRect(w * 0.5f - 7.0f, 20.0f, w * 0.5f + 7.0f, 38.0f, 2.0f), gold, all);
+    const Shape keyhole = Union(Circle(w * 0.5f, 28.0f, 2.5f), Capsule(w * 0.5f, 28.0f, w * 0.5f, 34.0f, 1.2f));
+    canvas.Draw(keyhole, rim, all);
+    return canvas.TakeImage(rim);
+}
+
+// A papyrus scroll held open between its two wooden rolls, with lines of
+// writing.
+Image DrawScroll(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = WholeOf(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Draw(RoundedRect(8.0f, 0.0f, w - 8.0f, h, 0.0f),
+        [&](float x, float y) {
+            Rgba c = Shade(Rgb(226, 204, 150), 0.85f + 0.2f * FractalNoise(x / 9.0f, y / 9.0f, 3, 41u));
+            const float line = std::fmod(y - 7.0f, 7.0f);
+            if (y > 6.0f && y < h - 6.0f && x > 18.0f && x < w - 18.0f && line < 2.0f
+                && ValueNoise(std::floor(x / 5.0f), std::floor(y / 7.0f), 43u) > 0.3f) {
+                c = Mix(c, Rgb(60, 40, 30), 0.7f);
+            }
+            return c;
+        },
+        all);
+    const Rgba roll = Rgb(120, 72, 36);
+    for (float left : { 0.0f, w - 14.0f }) {
+        canvas.Draw(RoundedRect(left, 0.0f, left + 14.0f, h, 5.0f),
+            [&](float x, float) {
+                const float across = std::fabs(x - left - 7.0f) / 7.0f;
+                return Shade(roll, 1.3f - 0.6f * across * across);
+            },
+            all);
+    }
+    return canvas.TakeImage(roll);
+}
+
+// A tall red shield with a golden rim, boss and wings.
+Image DrawScutum(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = WholeOf(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const Rgba goldDark = Rgb(110, 74, 20);
+    canvas.Draw(RoundedRect(0.0f, 0.0f, w, h, 12.0f), GoldLit(w * 0.5f, h * 0.5f, w * 0.45f), all);
+    canvas.Draw(RoundedRect(4.0f, 4.0f, w - 4.0f, h - 4.0f, 9.0f),
+        [&](float x, float) {
+            // Curved: darker towards both sides.
+            const float across = (x - w * 0.5f) / (w * 0.5f);
+            return Shade(Rgb(170, 30, 30), 1.15f - 0.5f * across * across);
+        },
+        all);
+    const Paint gold = GoldLit(w * 0.5f, h * 0.5f, w * 0.3f);
+    for (float side : { -1.0f, 1.0f }) {
+        canvas.Draw(Capsule(w * 0.5f, h * 0.5f, w * 0.5f + side * 18.0f, h * 0.5f - 14.0f, 2.0f), gold, all);
+        canvas.Draw(Capsule(w * 0.5f, h * 0.5f, w * 0.5f + side * 18.0f, h * 0.5f + 14.0f, 2.0f), gold, all);
+    }
+    canvas.Draw(Capsule(w * 0.5f, 10.0f, w * 0.5f, h - 10.0f, 1.5f), gold, all);
+    canvas.Draw(Circle(w * 0.5f, h * 0.5f, 9.0f), goldDark, all);
+    canvas.Draw(Circle(w * 0.5f, h * 0.5f, 7.5f), gold, all);
+    return canvas.TakeImage(goldDark);
+}
+
 } // namespace
 
 const std::vector<ArtefactLook>& ArtefactLooks()
@@ -160,6 +295,14 @@ const std::vector<ArtefactLook>& ArtefactLooks()
             true, false },
         { "Altar", 96, 96, { { 0, 0, 48, 96 }, { 48, 0, 48, 96 } }, false, false, false },
         { "B2_2", 80, 40, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 } }, true, true, false },
+        // The hidden-object scene's artefacts, found piece by piece in the
+        // scene; at most 88 points a side, so that their small pictures fit
+        // the panel's slots.
+        { "Mosaic", 88, 88, { { 0, 0, 44, 44 }, { 44, 0, 44, 44 }, { 0, 44, 44, 44 }, { 44, 44, 44, 44 } },
+            true, false, false },
+        { "Chest", 88, 64, { { 0, 0, 88, 26 }, { 0, 26, 88, 38 } }, true, false, false },
+        { "Scroll", 84, 48, { { 0, 0, 28, 48 }, { 28, 0, 28, 48 }, { 56, 0, 28, 48 } }, true, false, false },
+        { "Scutum", 56, 88, { { 0, 0, 56, 44 }, { 0, 44, 56, 44 } }, true, false, false },
     };
     return looks;
 }
@@ -174,6 +317,18 @@ Image DrawArtefact(const ArtefactLook& look)
     }
     if (look.folder == "Altar") {
         return DrawAltarStone(look.width, look.height);
+    }
+    if (look.folder == "Mosaic") {
+        return DrawMosaic(look.width, look.height);
+    }
+    if (look.folder == "Chest") {
+        return DrawChest(look.width, look.height);
+    }
+    if (look.folder == "Scroll") {
+        return DrawScroll(look.width, look.height);
+    }
+    if (look.folder == "Scutum") {
+        return DrawScutum(look.width, look.height);
     }
     return DrawCrown(look.width, look.height);
 }

@@ -4,6 +4,7 @@
 #include "tools/contentgen/country_pictures.h"
 #include "tools/contentgen/field_pictures.h"
 #include "tools/contentgen/font_builder.h"
+#include "tools/contentgen/hidden_scene.h"
 #include "tools/contentgen/image_writers.h"
 #include "tools/contentgen/level_controls.h"
 #include "tools/contentgen/menu_pictures.h"
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -431,6 +433,32 @@ void WriteLevelControls(Writer& out)
     }
 }
 
+// The sample hidden-object scene: its background, its furniture and the
+// pieces of the artefacts hidden in it, "<folder>_<n>.png" in lower case.
+void WriteHiddenScene(Writer& out)
+{
+    const std::string scene = "Textures/ISpy/Villa/";
+    out.Save(scene + "background.jpg", EncodeJpeg(DrawSceneBackground(), 88));
+    for (const ScenePicture& picture : DrawSceneFurniture()) {
+        out.Save(scene + picture.file, EncodePng(picture.image));
+    }
+    for (const std::string& folder : SceneArtefactFolders()) {
+        const auto look = std::find_if(ArtefactLooks().begin(), ArtefactLooks().end(),
+            [&](const ArtefactLook& l) { return l.folder == folder; });
+        if (look == ArtefactLooks().end()) {
+            throw std::runtime_error("the scene hides the artefact " + folder + ", which is not drawn");
+        }
+        const Image whole = DrawArtefact(*look);
+        std::string name = folder;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        int number = 1;
+        for (const PieceCut& cut : look->pieces) {
+            out.Save(scene + name + "_" + std::to_string(number++) + ".png",
+                EncodePng(whole.Cropped(cut.x, cut.y, cut.width, cut.height)));
+        }
+    }
+}
+
 // The lights, glows and clouds every country background shares.
 void WriteCountryPictures(Writer& out)
 {
@@ -477,6 +505,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteMenuPictures(out);
     WriteArtefacts(out);
     WriteLevelControls(out);
+    WriteHiddenScene(out);
     WriteCountryPictures(out);
     WriteSounds(out);
     return out.Written();

@@ -1,0 +1,278 @@
+#include "tools/contentgen/hidden_scene.h"
+
+#include "tools/contentgen/paint.h"
+#include "tools/contentgen/repeatable_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ContentGen {
+
+namespace {
+
+// The floor begins this many rows from the top of the background.
+constexpr float kFloorTop = 430.0f;
+
+Rgba Wood(float x, float y, uint32_t seed)
+{
+    const float grain = 0.5f + 0.5f * Sin(y * 0.6f + FractalNoise(x / 30.0f, y / 6.0f, 3, seed) * 6.0f);
+    return Mix(Rgb(96, 56, 28), Rgb(150, 92, 46), grain);
+}
+
+Rgba Marble(float x, float y, uint32_t seed)
+{
+    return Mix(Rgb(178, 172, 160), Rgb(238, 234, 224), Stone(x, y, seed));
+}
+
+// Light from the top left over a shape's box: 0.8 shaded .. 1.2 lit.
+float Light(float x, float y, float cx, float cy, float size)
+{
+    return 1.0f + 0.4f * Clamp01(0.5f - ((x - cx) + (y - cy)) / (2.0f * size)) - 0.2f;
+}
+
+Image DrawColumn()
+{
+    Canvas canvas(72, 300);
+    const Box all = Whole(canvas);
+    const auto fluted = [](float x, float y) {
+        const float flute = 0.5f + 0.5f * Cos((x - 14.0f) * 2.0f * kPi / 8.8f);
+        return Shade(Marble(x, y, 5u), 0.75f + 0.3f * flute);
+    };
+    canvas.Draw(RoundedRect(16.0f, 30.0f, 56.0f, 270.0f, 2.0f), fluted, all);
+    for (float top : { 8.0f, 266.0f }) {
+        canvas.Draw(
+            RoundedRect(8.0f, top, 64.0f, top + 26.0f, 3.0f),
+            [](float x, float y) { return Shade(Marble(x, y, 7u), Light(x, y, 36.0f, 150.0f, 60.0f)); }, all);
+    }
+    return canvas.TakeImage(Rgb(200, 196, 186));
+}
+
+Image DrawShelf()
+{
+    Canvas canvas(260, 48);
+    const Box all = Whole(canvas);
+    const Rgba dark = Rgb(60, 34, 16);
+    for (float x : { 40.0f, 220.0f }) {
+        canvas.Draw(Polygon({ { x - 4.0f, 20.0f }, { x + 4.0f, 20.0f }, { x + 4.0f, 40.0f } }), dark, all);
+    }
+    canvas.Draw(RoundedRect(8.0f, 8.0f, 252.0f, 22.0f, 2.0f), dark, all);
+    canvas.Draw(
+        RoundedRect(9.0f, 9.0f, 251.0f, 20.0f, 1.5f), [](float x, float y) { return Wood(x, y, 11u); }, all);
+    return canvas.TakeImage(dark);
+}
+
+Image DrawTable()
+{
+    Canvas canvas(240, 120);
+    const Box all = Whole(canvas);
+    const Rgba dark = Rgb(56, 30, 14);
+    const auto wood = [](float x, float y) { return Wood(x, y, 13u); };
+    for (float x : { 30.0f, 196.0f }) {
+        canvas.Draw(RoundedRect(x, 20.0f, x + 14.0f, 112.0f, 3.0f), dark, all);
+        canvas.Draw(RoundedRect(x + 1.5f, 20.0f, x + 12.5f, 110.0f, 2.0f), wood, all);
+    }
+    canvas.Draw(RoundedRect(40.0f, 80.0f, 200.0f, 88.0f, 2.0f), dark, all);
+    canvas.Draw(RoundedRect(8.0f, 8.0f, 232.0f, 28.0f, 4.0f), dark, all);
+    canvas.Draw(RoundedRect(9.5f, 9.5f, 230.5f, 25.0f, 3.0f), wood, all);
+    return canvas.TakeImage(dark);
+}
+
+Image DrawVase()
+{
+    Canvas canvas(64, 120);
+    const Box all = Whole(canvas);
+    const Shape body = Union(Union(Circle(32.0f, 68.0f, 22.0f), Capsule(32.0f, 30.0f, 32.0f, 100.0f, 9.0f)),
+        Union(
+            RoundedRect(21.0f, 10.0f, 43.0f, 20.0f, 3.0f), RoundedRect(20.0f, 100.0f, 44.0f, 112.0f, 3.0f)));
+    const Rgba rim = Rgb(20, 36, 70);
+    canvas.Draw(Grow(body, 1.5f), rim, all);
+    canvas.Draw(
+        body,
+        [](float x, float y) {
+            Rgba c = Shade(Rgb(50, 96, 170), Light(x, y, 32.0f, 60.0f, 30.0f));
+            if (std::fabs(y - 68.0f) < 3.0f || std::fabs(y - 82.0f) < 1.5f) {
+                c = Rgb(236, 232, 214);
+            }
+            return c;
+        },
+        all);
+    return canvas.TakeImage(rim);
+}
+
+Image DrawBowl()
+{
+    Canvas canvas(96, 64);
+    const Box all = Whole(canvas);
+    const struct {
+        float x, y, r;
+        Rgba colour;
+    } fruits[] = {
+        { 32.0f, 26.0f, 11.0f, Rgb(230, 130, 30) },
+        { 62.0f, 26.0f, 11.0f, Rgb(200, 40, 40) },
+        { 47.0f, 20.0f, 12.0f, Rgb(120, 60, 140) },
+    };
+    for (const auto& fruit : fruits) {
+        canvas.Draw(
+            Circle(fruit.x, fruit.y, fruit.r),
+            [&](float x, float y) { return Shade(fruit.colour, Light(x, y, fruit.x, fruit.y, fruit.r)); },
+            all);
+    }
+    const Shape bowl = Subtract(Circle(48.0f, 28.0f, 28.0f), RoundedRect(-8.0f, -8.0f, 104.0f, 28.0f, 0.0f));
+    canvas.Draw(Grow(bowl, 1.5f), Rgb(70, 40, 20), all);
+    canvas.Draw(
+        bowl, [](float x, float y) { return Shade(Rgb(190, 110, 60), Light(x, y, 48.0f, 40.0f, 30.0f)); },
+        all);
+    return canvas.TakeImage(Rgb(70, 40, 20));
+}
+
+Image DrawBasket()
+{
+    Canvas canvas(96, 84);
+    const Box all = Whole(canvas);
+    const Rgba dark = Rgb(90, 60, 24);
+    const Shape handle = Subtract(Subtract(Circle(48.0f, 36.0f, 28.0f), Circle(48.0f, 36.0f, 24.0f)),
+        RoundedRect(-8.0f, 36.0f, 104.0f, 92.0f, 0.0f));
+    canvas.Draw(handle, Rgb(170, 124, 60), all);
+    const Shape body = Polygon({ { 12.0f, 36.0f }, { 84.0f, 36.0f }, { 76.0f, 76.0f }, { 20.0f, 76.0f } });
+    canvas.Draw(Grow(body, 1.5f), dark, all);
+    canvas.Draw(
+        body,
+        [](float x, float y) {
+            // Woven: rows of strands leaning one way, then the other.
+            const float row = std::floor(y / 6.0f);
+            const float lean = std::fmod(x + (std::fmod(row, 2.0f) < 1.0f ? y : -y) + 400.0f, 8.0f) / 8.0f;
+            return Shade(Rgb(196, 150, 80), 0.75f + 0.35f * lean);
+        },
+        all);
+    canvas.Draw(Capsule(12.0f, 36.0f, 84.0f, 36.0f, 4.0f), Rgb(150, 104, 48), all);
+    return canvas.TakeImage(dark);
+}
+
+Image DrawPlant()
+{
+    Canvas canvas(120, 150);
+    const Box all = Whole(canvas);
+    const struct {
+        float x, y;
+    } tips[] = { { 14.0f, 40.0f }, { 30.0f, 14.0f }, { 58.0f, 8.0f }, { 86.0f, 16.0f }, { 106.0f, 44.0f },
+        { 18.0f, 80.0f }, { 102.0f, 84.0f } };
+    for (const auto& tip : tips) {
+        canvas.Draw(
+            Capsule(60.0f, 112.0f, tip.x + 6.0f * (tip.x < 60.0f ? 1.0f : -1.0f), tip.y + 6.0f, 6.0f),
+            [&](float x, float y) {
+                const float along = Clamp01((112.0f - y) / (112.0f - tip.y));
+                return Mix(Rgb(30, 90, 36), Rgb(110, 176, 70),
+                    along * 0.8f + 0.1f * ValueNoise(x / 4.0f, y / 4.0f, 19u));
+            },
+            all);
+    }
+    canvas.Draw(
+        Polygon({ { 38.0f, 108.0f }, { 82.0f, 108.0f }, { 76.0f, 142.0f }, { 44.0f, 142.0f } }),
+        [](float x, float y) { return Shade(Rgb(180, 90, 50), Light(x, y, 60.0f, 125.0f, 20.0f)); }, all);
+    canvas.Draw(RoundedRect(34.0f, 104.0f, 86.0f, 112.0f, 2.0f), Rgb(150, 70, 40), all);
+    return canvas.TakeImage(Rgb(30, 90, 36));
+}
+
+Image DrawRug()
+{
+    Canvas canvas(320, 72);
+    const Box all = Whole(canvas);
+    for (float x = 14.0f; x < 310.0f; x += 6.0f) {
+        canvas.Draw(Capsule(x, 8.0f, x, 64.0f, 1.0f), Rgb(220, 200, 150), all);
+    }
+    canvas.Draw(
+        RoundedRect(12.0f, 12.0f, 308.0f, 60.0f, 2.0f),
+        [](float x, float y) {
+            const float edge = std::min(std::min(x - 12.0f, 308.0f - x), std::min(y - 12.0f, 60.0f - y));
+            if (edge < 6.0f) {
+                return Rgb(40, 50, 100);
+            }
+            const float diamond = std::fabs(std::fmod(x, 32.0f) - 16.0f) + std::fabs(y - 36.0f);
+            return diamond < 12.0f
+                ? Rgb(220, 170, 60)
+                : Shade(Rgb(150, 40, 36), 0.9f + 0.2f * ValueNoise(x / 3.0f, y / 3.0f, 23u));
+        },
+        all);
+    return canvas.TakeImage(Rgb(150, 40, 36));
+}
+
+Image DrawDove()
+{
+    Canvas canvas(64, 48);
+    const Box all = Whole(canvas);
+    const Rgba white = Rgb(240, 240, 236);
+    const Shape body = Union(Capsule(16.0f, 28.0f, 44.0f, 30.0f, 9.0f), Circle(48.0f, 22.0f, 7.0f));
+    const Shape tail = Polygon({ { 6.0f, 22.0f }, { 20.0f, 28.0f }, { 8.0f, 36.0f } });
+    const Shape wing = Polygon({ { 22.0f, 26.0f }, { 40.0f, 26.0f }, { 20.0f, 6.0f } });
+    canvas.Draw(Grow(Union(Union(body, tail), wing), 1.0f), Rgb(110, 110, 120), all);
+    canvas.Draw(Union(body, tail), white, all);
+    canvas.Draw(wing, Rgb(206, 208, 214), all);
+    canvas.Draw(Polygon({ { 54.0f, 20.0f }, { 60.0f, 23.0f }, { 54.0f, 25.0f } }), Rgb(230, 150, 60), all);
+    canvas.Draw(Circle(50.0f, 20.0f, 1.3f), kInk, all);
+    return canvas.TakeImage(white);
+}
+
+} // namespace
+
+Image DrawSceneBackground()
+{
+    Canvas canvas(800, 600);
+    canvas.Fill([](float x, float y) {
+        if (y >= kFloorTop) {
+            // Slabs, each row offset by half a slab, darker towards the front.
+            const float row = std::floor((y - kFloorTop) / 34.0f);
+            const float shift = std::fmod(row, 2.0f) < 1.0f ? 0.0f : 50.0f;
+            const float u = std::fmod(x + shift, 100.0f);
+            const float v = std::fmod(y - kFloorTop, 34.0f);
+            const float seam = (u < 2.0f || v < 2.0f) ? 0.6f : 1.0f;
+            const float depth = 1.0f - 0.3f * (y - kFloorTop) / (600.0f - kFloorTop);
+            return Shade(
+                Mix(Rgb(150, 120, 90), Rgb(196, 170, 130), Stone(x * 0.7f, y * 1.4f, 31u)), seam * depth);
+        }
+        // Plaster, a dark skirting above the floor and a frieze of waves
+        // under the ceiling; framed panels in between.
+        Rgba c = Shade(Rgb(214, 170, 110), 0.85f + 0.2f * FractalNoise(x / 40.0f, y / 40.0f, 4, 37u));
+        if (y > kFloorTop - 24.0f) {
+            c = Rgb(110, 40, 30);
+        } else if (y > 60.0f && y < 96.0f) {
+            const float wave = 78.0f + 10.0f * Sin(x * 2.0f * kPi / 48.0f);
+            c = std::fabs(y - wave) < 3.0f ? Rgb(236, 220, 180) : Rgb(120, 44, 34);
+        } else if (y > 130.0f && y < kFloorTop - 50.0f) {
+            const float panel = std::fmod(x - 20.0f + 800.0f, 190.0f);
+            if (panel > 10.0f && panel < 180.0f) {
+                const float edge = std::min(
+                    std::min(panel - 10.0f, 180.0f - panel), std::min(y - 130.0f, kFloorTop - 50.0f - y));
+                if (edge < 5.0f) {
+                    c = Rgb(120, 44, 34);
+                } else {
+                    c = Mix(c, Rgb(196, 90, 60), 0.35f);
+                }
+            }
+        }
+        return c;
+    });
+    return canvas.TakeImage();
+}
+
+std::vector<ScenePicture> DrawSceneFurniture()
+{
+    return {
+        { "column.png", DrawColumn() },
+        { "shelf.png", DrawShelf() },
+        { "table.png", DrawTable() },
+        { "vase.png", DrawVase() },
+        { "bowl.png", DrawBowl() },
+        { "basket.png", DrawBasket() },
+        { "plant.png", DrawPlant() },
+        { "rug.png", DrawRug() },
+        { "dove.png", DrawDove() },
+    };
+}
+
+const std::vector<std::string>& SceneArtefactFolders()
+{
+    static const std::vector<std::string> folders = { "Mosaic", "Chest", "Scroll", "Scutum" };
+    return folders;
+}
+
+} // namespace ContentGen

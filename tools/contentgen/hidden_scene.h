@@ -1,0 +1,36 @@
+#pragma once
+
+// The pictures of the sample hidden-object scene, a room of an old villa:
+// its opaque background and the furniture laid over it. Every piece of
+// furniture keeps a clear margin round it, as pictures come from a painting
+// program before the cropping tool has cut them; the artefacts' pieces
+// hidden among them are the artefact folders' own pieces.
+
+#include "tools/contentgen/image.h"
+
+#include <string>
+#include <vector>
+
+namespace ContentGen {
+
+// 800 x 600, opaque: a plastered wall with a painted frieze and panels over
+// a floor of stone slabs.
+Image DrawSceneBackground();
+
+// A piece of furniture: its file name under Textures/ISpy/ and its picture.
+struct ScenePicture {
+    std::string file;
+    Image image;
+};
+
+// The furniture, each with a clear margin of at least kSceneMargin pixels:
+// a column, a shelf, a table, a vase, a bowl of fruit, a basket, a potted
+// plant, a rug and a dove.
+constexpr int kSceneMargin = 4;
+std::vector<ScenePicture> DrawSceneFurniture();
+
+// The artefact folders whose pieces the scene hides, in the order of their
+// ids in the artefact catalogue.
+const std::vector<std::string>& SceneArtefactFolders();
+
+} // namespace ContentGen
