@@ -51,7 +51,10 @@ ItemSettings ItemSettings::Read(const tinyxml2::XMLElement* element, const std::
     for (const tinyxml2::XMLElement* key = pulse != nullptr ? pulse->FirstChildElement("addKey") : nullptr;
          key != nullptr; key = key->NextSiblingElement("addKey")) {
         float value = 0.0f;
-        ReadXmlFloat(key, "value", value);
+        if (!ReadXmlFloat(key, "value", value) || !std::isfinite(value)) {
+            missing += (missing.empty() ? "" : ", ") + std::string("a value of pulse/addKey");
+            value = 0.0f;
+        }
         settings.pulseKeys.addKey(value);
     }
     if (settings.pulseKeys.getKeyCount() == 0) {

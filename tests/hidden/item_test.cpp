@@ -275,6 +275,14 @@ TEST_F(ItemTest, FaultySettingsAreLoggedAndReadAsZeroOrArtefact)
         EXPECT_FLOAT_EQ(settings.hideTime, 0.0f) << c.what;
         EXPECT_TRUE(AnyHolds(TakeErrors(), c.logged)) << c.what;
     }
+    // A pulse key without its value is logged and kept as 0, so the keys
+    // after it stay in their places.
+    UseSettings("<ItemSettings type=\"artefact\"><pulse><addKey value=\"2\"/><addKey/><addKey value=\"3\"/></pulse>"
+                "</ItemSettings>");
+    ASSERT_EQ(settings.pulseKeys.getKeyCount(), 3);
+    EXPECT_FLOAT_EQ(settings.pulseKeys.keys()[1].first, 0.0f);
+    EXPECT_FLOAT_EQ(settings.pulseKeys.keys()[2].first, 3.0f);
+    EXPECT_TRUE(AnyHolds(TakeErrors(), "a value of pulse/addKey"));
 }
 
 TEST_F(ItemTest, ItemsComeFromPicturesOutsideRegionsTheFirstIdKept)
