@@ -155,7 +155,7 @@ end
 -- start.
 local slidingWidgets = {
     Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "Hint", "Options",
-        "NewPlayer", "Players", "About" },
+        "NewPlayer", "Players", "About", "Movie" },
     About = { "Heading", "Story", "Credits", "Back" },
     Credits = { "Board", "Names", "Close" },
 }
@@ -244,6 +244,8 @@ function TitleHandler(message)
         ShowPlayers()
     elseif name == "About" then
         SlideTo("About", 1)
+    elseif name == "Movie" then
+        ShowMovieTest()
     elseif name == "Hint" then
         local hint = GUI:getLayer("Title"):getWidget("Hint")
         if hintBlinking then

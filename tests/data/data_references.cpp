@@ -4,6 +4,7 @@
 #include "engine/resources/frame_sequence_files.h"
 #include "engine/system/paths.h"
 #include "match3/level_data.h"
+#include "screens/movie/movie_resources.h"
 #include "tests/support/temp_folder.h"
 
 #include <tinyxml2.h>
@@ -158,6 +159,8 @@ const char* const kTrainWindowButtonPictures[] = { "OkNormal", "OkActive", "OkPr
 const char kCausticPicture[] = "BoxListCaustic";
 const char* const kMenuFishAnimations[] = { "fish0", "fish1", "fish2", "fish3", "fish4", "fish5" };
 const char kMenuFishBubbles[] = "BubbleFish";
+// The movie that the movie test widget plays.
+const char* const kProgramMovies[] = { "video\\666.xml" };
 // Parameters of the transitions that name a layer, and those that name a Lua
 // function.
 const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName",
@@ -301,6 +304,8 @@ private:
     void ReadTextWithEffects();
     void ReadParticleFile(const std::string& file);
     void ReadEffectFile(const std::string& file);
+    void ReadMovie(const std::string& file);
+    void ReadMovieTexts(const std::string& movie, const std::string& file);
 
     DataReferences m_out;
     // A file may be queued for more than one reader.
@@ -404,6 +409,12 @@ DataReferences Collector::Collect()
     }
     for (const std::string& file : m_out.effectFiles) {
         ReadEffectFile(file);
+    }
+    for (const char* movie : kProgramMovies) {
+        Queue(m_out.movies, kProgram, movie);
+    }
+    for (const std::string& file : m_out.movies) {
+        ReadMovie(file);
     }
     return m_out;
 }
@@ -1031,6 +1042,75 @@ void Collector::ReadEffectFile(const std::string& file)
     });
 }
 
+void Collector::ReadMovie(const std::string& file)
+{
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, file, "movie");
+    if (root == nullptr) {
+        return;
+    }
+    const std::string script = Attribute(*root, "bindedLua");
+    if (!script.empty()) {
+        Queue(m_out.movieScripts, file, script);
+    }
+    const auto declare = [&](const char* kind, const std::string& id) {
+        m_out.movieResources.insert(file + ": " + kind + " " + id);
+    };
+    const Element* resources = root->FirstChildElement("Resources");
+    ForEachChild(resources, "texture", [&](const Element& texture) {
+        declare("picture", Attribute(texture, "id"));
+        AddFile(file, Attribute(texture, "path"));
+    });
+    ForEachChild(resources, "Animation", [&](const Element& animation) {
+        declare("animation", Attribute(animation, "id"));
+        AddFile(file, Attribute(animation, "path"));
+    });
+    ForEachChild(resources, "FrameAnimation", [&](const Element& animation) {
+        declare("animation", Attribute(animation, "id"));
+        const MoviePlayerAnimationResource frames(Attribute(animation, "path"), Attribute(animation, "prefix"),
+            Attribute(animation, "extension"), animation.IntAttribute("first"), animation.IntAttribute("count"),
+            animation.IntAttribute("step", 1));
+        for (int k = 0; k < frames.GetCount(); ++k) {
+            AddFile(file, frames.FileName(k));
+        }
+    });
+    ForEachChild(resources, "Effect", [&](const Element& effect) {
+        declare("effect", Attribute(effect, "id"));
+        ForEachChild(&effect, "ParticleSystem", [&](const Element& system) { AddParticlePicture(file, system); });
+    });
+    ForEachChild(resources, "TextFile", [&](const Element& texts) {
+        const std::string path = Attribute(texts, "path");
+        m_out.otherFiles.push_back(path);
+        AddFile(file, path);
+        ReadMovieTexts(file, path);
+    });
+    // Each object shows a resource of its own kind.
+    const std::pair<const char*, const char*> kObjects[] = {
+        { "picture", "picture" }, { "effect", "effect" }, { "animation", "animation" }, { "text", "text" } };
+    for (const auto& [element, kind] : kObjects) {
+        ForEachChild(root->FirstChildElement("objects"), element, [&](const Element& object) {
+            m_out.movieResourceIds.push_back({ file, file + ": " + kind + " " + Attribute(object, "resId") });
+        });
+    }
+}
+
+void Collector::ReadMovieTexts(const std::string& movie, const std::string& file)
+{
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, file, nullptr);
+    ForEachChild(root, "text", [&](const Element& text) {
+        std::string id = Attribute(text, "id");
+        std::replace(id.begin(), id.end(), ' ', '_');
+        m_out.movieResources.insert(movie + ": text " + id);
+        // The whole text in one child, or a line or more in each child.
+        const Element* whole = text.FirstChildElement("text");
+        for (const Element* line = whole != nullptr ? whole : text.FirstChildElement(); line != nullptr;
+             line = whole != nullptr ? nullptr : line->NextSiblingElement()) {
+            m_out.fontNames.push_back({ file, Attribute(*line, "font") });
+        }
+    });
+}
+
 void AddUndeclared(
     const std::vector<Reference>& references, const std::set<std::string>& declared, std::vector<std::string>& broken)
 {
@@ -1069,6 +1149,7 @@ std::vector<std::string> FindBrokenReferences(const DataReferences& references)
     AddUndeclared(references.effectNames, references.effects, broken);
     AddUndeclared(references.stripAnimationIds, references.stripAnimations, broken);
     AddUndeclared(references.frameSequenceIds, references.frameSequences, broken);
+    AddUndeclared(references.movieResourceIds, references.movieResources, broken);
     broken.insert(broken.end(), references.unreadable.begin(), references.unreadable.end());
     broken.insert(broken.end(), references.duplicates.begin(), references.duplicates.end());
     return broken;

@@ -28,6 +28,8 @@ struct DataReferences {
     std::vector<std::string> particleFiles; // particle systems
     std::vector<std::string> effectFiles; // particle effects
     std::vector<std::string> levelFiles; // hidden-object levels
+    std::vector<std::string> movies; // movie files
+    std::vector<std::string> movieScripts; // the scripts movies run in their players' states
 
     // Names given.
     std::vector<Reference> files;
@@ -46,6 +48,7 @@ struct DataReferences {
     std::vector<Reference> effectNames; // particle effects the program and the captions start by name
     std::vector<Reference> stripAnimationIds; // the chips' strips of the kinds the levels name
     std::vector<Reference> frameSequenceIds; // frame animations looked up by name
+    std::vector<Reference> movieResourceIds; // "movie: kind id" of the resources a movie's objects show
 
     // Names declared.
     std::set<std::string> textures;
@@ -63,6 +66,7 @@ struct DataReferences {
     std::set<std::string> formattedTexts; // ids of their formatted texts
     std::set<std::string> particleSystems;
     std::set<std::string> effects;
+    std::set<std::string> movieResources; // "movie: kind id" of the resources movies declare
 
     // "file: why" for files reached that are not what their reader takes:
     // not XML, or another root element.

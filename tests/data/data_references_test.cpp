@@ -34,7 +34,7 @@ TEST_F(SampleDataReferencesTest, EveryDataFileIsRead)
     std::set<std::string> reached;
     for (const auto* list : { &references.resourceFiles, &references.layerFiles, &references.textFiles,
              &references.scripts, &references.otherFiles, &references.particleFiles, &references.effectFiles,
-             &references.levelFiles }) {
+             &references.levelFiles, &references.movies, &references.movieScripts }) {
         for (const std::string& file : *list) {
             reached.insert(NativePath(file));
         }
@@ -70,7 +70,10 @@ TEST_F(SampleDataReferencesTest, ScriptsAndKeyMapSnippetsCompile)
     lua_State* lua = luaL_newstate();
     ASSERT_NE(lua, nullptr);
     std::vector<std::string> failures;
-    for (const std::string& script : references.scripts) {
+    ASSERT_FALSE(references.movieScripts.empty());
+    std::vector<std::string> scripts = references.scripts;
+    scripts.insert(scripts.end(), references.movieScripts.begin(), references.movieScripts.end());
+    for (const std::string& script : scripts) {
         if (luaL_loadfile(lua, NativePath(script).c_str()) != LUA_OK) {
             failures.push_back(LuaError(lua));
         } else {
@@ -252,6 +255,20 @@ const BrokenCase kBrokenCases[] = {
     { "the formatted text burning captions are made of",
         { { "TextWithEffects.xml", R"(<T><Lines><FromText textName="Captions"/></Lines></T>)" } },
         "TextWithEffects.xml: Captions" },
+    { "a numbered frame of a movie's animation, padded to the digits of first + count",
+        { { "video/666.xml", R"(<movie><Resources><FrameAnimation id="g" path="v\" prefix="g" extension="png" first="1" count="9"/></Resources></movie>)" } },
+        "video\\666.xml: v\\g09.png" },
+    { "a movie's script",
+        { { "video/666.xml", R"(<movie bindedLua="video\s.lua"/>)" } },
+        "video\\666.xml: video\\s.lua" },
+    { "a resource of another kind that a movie's object shows",
+        { { "video/666.xml", R"(<movie><Resources><texture id="sun" path="s.png"/></Resources><objects><effect resId="sun"/></objects></movie>)" },
+            { "s.png", "" } },
+        "video\\666.xml: video\\666.xml: effect sun" },
+    { "the font of a line of a movie's text",
+        { { "video/666.xml", R"(<movie><Resources><TextFile path="t.xml"/></Resources><objects><text resId="a_b"/></objects></movie>)" },
+            { "t.xml", R"(<T><text id="a b"><string font="Plain"/><string font="Tiny"/></text></T>)" } },
+        "t.xml: Tiny" },
     { "an effect declared twice",
         { { "start.lua", "LoadEffects(\"Fx.xml\")\n" },
             { "Fx.xml", R"(<E><Effect name="A"/><Effect name="A"/></E>)" } },

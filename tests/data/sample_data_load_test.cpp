@@ -51,6 +51,7 @@
 #include "menu/frame_piece_border.h"
 #include "menu/scene/background_items.h"
 #include "platform/audio_openal.h"
+#include "screens/movie/movie_player.h"
 #include "platform/screensaver_settings.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
@@ -461,6 +462,15 @@ std::string LuaGlobalType(const char* name)
     const std::string type = luaL_typename(state, -1);
     lua_pop(state, 1);
     return type;
+}
+
+// A global of a Lua state as a number, 0 when it is none.
+double LuaNumberOf(lua_State* state, const char* name)
+{
+    lua_getglobal(state, name);
+    const double value = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : 0.0;
+    lua_pop(state, 1);
+    return value;
 }
 
 int FadeScreensNumber()
@@ -1400,6 +1410,94 @@ TEST_F(ResourceLoadTest, MenuScenePiecesFindTheSampleContent)
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
     scene.clear();
     Core::g_resourceManager.DestroyAll();
+}
+
+// The movie the movie test screen plays loads through a movie player with
+// every resource it names, in the caption font its screen reads, and no log
+// line; it runs its script and plays to its end: the gull's trigger hides
+// it, the script rocks the ship, and the caption, rendered into its own
+// texture, is centred on its place.
+TEST_F(ResourceLoadTest, TheSampleMovieFindsEveryResourceAndPlaysToItsEnd)
+{
+    const DataReferences references = CollectReferences();
+    ASSERT_EQ(std::count(references.resourceFiles.begin(), references.resourceFiles.end(), "Movie.xml"), 1);
+    Core::g_resourceManager.LoadResource("Movie.xml");
+    // The effects' pictures come to this test's device.
+    particleManager.GetTextureCache().Clear();
+    MoviePlayer player;
+    player.Load("video\\666.xml");
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    EXPECT_TRUE(player.HasScript());
+    EXPECT_FALSE(player.IsInitPending());
+
+    const MoviePlayerResources& resources = player.GetResources();
+    for (const char* id : { "sun", "sea", "ship" }) {
+        ASSERT_NE(resources.FindTexture(id), nullptr) << id;
+        EXPECT_TRUE(resources.FindTexture(id)->IsUploaded()) << id;
+    }
+    const std::shared_ptr<const MovieFrameList> gull = resources.FindFrames("gull");
+    ASSERT_NE(gull, nullptr);
+    ASSERT_EQ(gull->size(), 9u);
+    for (const MovieTexture& frame : *gull) {
+        EXPECT_TRUE(frame->IsUploaded());
+    }
+    ASSERT_NE(resources.FindEffect("spray"), nullptr);
+    ASSERT_FALSE(resources.FindEffect("spray")->emitters.empty());
+    EXPECT_TRUE(resources.FindEffect("spray")->emitters.front().texture->IsUploaded());
+
+    std::map<std::string, const MoviePlayerObject*> objects;
+    for (const auto& object : player.GetObjects()) {
+        objects[object->GetId()] = object.get();
+    }
+    ASSERT_EQ(objects.size(), 6u);
+    for (const char* id : { "sun", "sea", "ship" }) {
+        const auto* picture = dynamic_cast<const MoviePlayerPicture*>(objects[id]);
+        ASSERT_NE(picture, nullptr) << id;
+        EXPECT_EQ(picture->GetTexture(), resources.FindTexture(id)) << id;
+    }
+    const auto* bird = dynamic_cast<const MoviePlayerAnimation*>(objects["gull"]);
+    ASSERT_NE(bird, nullptr);
+    EXPECT_TRUE(bird->IsPingPong());
+    ASSERT_NE(dynamic_cast<const MoviePlayerEffect*>(objects["spray"]), nullptr);
+    const auto* caption = dynamic_cast<const MoviePlayerText*>(objects["caption"]);
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(caption->GetTexture(), nullptr);
+    ASSERT_TRUE(caption->GetTexture()->IsUploaded());
+    const ObjectInterpolator& placed = caption->GetInterpolator();
+    EXPECT_NEAR(placed.GetCenterX(), caption->GetTexture()->GetPictureWidth() / 2.0f, 1.0f);
+    EXPECT_NEAR(placed.GetCenterY(), caption->GetTexture()->GetPictureHeight() / 2.0f, 1.0f);
+
+    // Played as the widget plays it, a frame of 0.04 s at a time.
+    player.SetPaused(false);
+    std::set<int> gullFrames;
+    float lastShown = -1.0f;
+    float hiddenFrom = 2.0f;
+    float shipLowest = 0.0f;
+    float shipHighest = 0.0f;
+    for (int frame = 0; frame < 1000 && player.IsLoaded(); ++frame) {
+        if (!bird->IsVisible()) {
+            hiddenFrom = std::min(hiddenFrom, player.GetProgress());
+        } else {
+            lastShown = player.GetProgress();
+            gullFrames.insert(bird->GetStepper().GetCurrent());
+        }
+        shipLowest = std::min(shipLowest, objects["ship"]->GetLuaObject().y);
+        shipHighest = std::max(shipHighest, objects["ship"]->GetLuaObject().y);
+        player.Update(0.04f);
+        player.Draw(0, 1.0f);
+    }
+    EXPECT_FALSE(player.IsLoaded());
+    // Hidden at the step that passes frame 150 (progress 0.75), for good.
+    EXPECT_LT(lastShown, 0.75f);
+    EXPECT_GE(hiddenFrom, 0.75f);
+    EXPECT_LT(hiddenFrom, 0.75f + 0.04f / 8.0f);
+    EXPECT_EQ(gullFrames.size(), gull->size()) << "the wings beat through every frame";
+    EXPECT_LT(shipLowest, -4.0f);
+    EXPECT_GT(shipHighest, 4.0f);
+    EXPECT_GT(LuaNumberOf(player.GetLuaState(), "rocks"), 150.0);
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    Core::g_resourceManager.DestroyAll();
+    particleManager.GetTextureCache().Clear();
 }
 
 TEST_F(ResourceLoadTest, CursorPicturesLoad)

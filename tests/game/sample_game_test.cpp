@@ -31,6 +31,7 @@
 #include "match3/match3_layout.h"
 #include "match3/match3_shared.h"
 #include "platform/window.h"
+#include "screens/movie/movie_test_widget.h"
 #include "state/game_info.h"
 
 #include "tests/support/child_process.h"
@@ -1079,6 +1080,109 @@ TEST_F(SampleTutorialTest, TheTitlesAdviceOpensATutorialWindowThatAClickCloses)
         EXPECT_TRUE(frame.shrinking);
         EXPECT_TRUE(frame.backOnTheTitle);
         EXPECT_TRUE(frame.reopened);
+    });
+}
+
+// A player who opens the movie test screen by the title's "Movie": while
+// nothing plays it says "stopped" at its bottom left; a click plays the
+// sample movie, whose frames change on the screen (the ship sails in) and
+// cover the word; a second click stops it and "stopped" shows again;
+// "Back" returns to the title.
+class MovieTestFrame : public PlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const auto& layers = Core::screen.GetLayers();
+        const std::string top = Core::screen.getMainLayerName();
+        const Layer* screen = Core::guiManager.getLayer("MovieTest");
+        const Test* widget = screen != nullptr ? dynamic_cast<const Test*>(screen->getWidget("Movie")) : nullptr;
+        if (widget == nullptr && step != Step::Title) {
+            return;
+        }
+        switch (step) {
+        case Step::Title:
+            if (layers.size() == 1 && top == "Title") {
+                const Rect& r = Core::guiManager.getLayer("Title")->getWidget("Movie")->GetRect();
+                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+                step = Step::Stopped;
+            }
+            break;
+        case Step::Stopped:
+            if (top == "MovieTest") {
+                stoppedBefore = ReadingFrame::ReadBlock(kStoppedX, kStoppedY);
+                Click(300, 300);
+                step = Step::Playing;
+            }
+            break;
+        case Step::Playing:
+            if (widget->GetPlayer().IsLoaded()) {
+                const float time = widget->GetPlayer().GetTime();
+                if (shipEarly.empty() && time > 0.0f) {
+                    shipEarly = ReadingFrame::ReadBlock(kShipX, kShipY);
+                    stoppedWhilePlaying = ReadingFrame::ReadBlock(kStoppedX, kStoppedY);
+                } else if (!shipEarly.empty() && time > 1.5f) {
+                    shipLater = ReadingFrame::ReadBlock(kShipX, kShipY);
+                    Click(300, 300);
+                    step = Step::Stopping;
+                }
+            }
+            break;
+        case Step::Stopping:
+            if (!widget->GetPlayer().IsLoaded()) {
+                stoppedAfter = ReadingFrame::ReadBlock(kStoppedX, kStoppedY);
+                // "Back": 580..780 across, 530..590 from the top.
+                Click(680, 560);
+                step = Step::Back;
+            }
+            break;
+        case Step::Back:
+            if (layers.size() == 1 && top == "Title") {
+                backOnTheTitle = true;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    // Where "stopped" ends, printed right-aligned at (100, 10), and where the
+    // ship's sail is 1.5 s into the movie (it starts off the screen), from
+    // the lower left of the window.
+    static constexpr int kStoppedX = 80;
+    static constexpr int kStoppedY = 15;
+    static constexpr int kShipX = 118;
+    static constexpr int kShipY = 172;
+
+    enum class Step { Title, Stopped, Playing, Stopping, Back };
+    Step step = Step::Title;
+    std::vector<Rgb> stoppedBefore;
+    std::vector<Rgb> stoppedWhilePlaying;
+    std::vector<Rgb> stoppedAfter;
+    std::vector<Rgb> shipEarly;
+    std::vector<Rgb> shipLater;
+    bool backOnTheTitle = false;
+};
+
+class SampleMovieTest : public SampleLevelTest {
+};
+
+TEST_F(SampleMovieTest, TheMovieScreenPlaysTheSampleMovieOnAClickAndStopsItOnTheNext)
+{
+    MovieTestFrame frame;
+    Play(frame, [&frame] {
+        ASSERT_FALSE(frame.stoppedBefore.empty()) << "the movie screen did not open";
+        ASSERT_FALSE(frame.shipLater.empty()) << "the movie did not play";
+        // The word shows over the screen's sky: its pixels are not all one
+        // colour.
+        EXPECT_NE(std::count(frame.stoppedBefore.begin(), frame.stoppedBefore.end(), frame.stoppedBefore.front()),
+            static_cast<std::ptrdiff_t>(frame.stoppedBefore.size()));
+        EXPECT_FALSE(frame.stoppedWhilePlaying == frame.stoppedBefore) << "the movie's sea covers the word";
+        EXPECT_FALSE(frame.shipLater == frame.shipEarly) << "the movie's frames change";
+        EXPECT_TRUE(frame.stoppedAfter == frame.stoppedBefore);
+        EXPECT_TRUE(frame.backOnTheTitle);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "tools/contentgen/image_writers.h"
 #include "tools/contentgen/level_controls.h"
 #include "tools/contentgen/menu_pictures.h"
+#include "tools/contentgen/movie_pictures.h"
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/sounds.h"
 
@@ -121,6 +122,8 @@ std::vector<FontRecipe> Fonts()
         { "bonus", "DejaVuSans-Bold.ttf", 16, outlinedWhite },
         { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold },
         { "TextInPanel20", "DejaVuSans.ttf", 20, panel },
+        // The sample movie's caption, rendered into a texture of its own.
+        { "MovieCaption", "DejaVuSerif-Bold.ttf", 26, gold },
     };
 }
 
@@ -360,6 +363,20 @@ void WriteMenuPictures(Writer& out)
     out.Save(menu + "sea_grass.png", EncodePng(DrawSeaGrass()));
 }
 
+// The sample movie's pictures, beside the movie in the lower-case folder
+// that the movie test widget names. The gull's frames are numbered from 1,
+// padded to the two digits of first + count.
+void WriteMoviePictures(Writer& out)
+{
+    const std::string video = "video/";
+    out.Save(video + "sun.png", EncodePng(DrawMovieSun()));
+    out.Save(video + "sea.png", EncodePng(DrawMovieSea()));
+    out.Save(video + "ship.png", EncodePng(DrawMovieShip()));
+    for (int frame = 0; frame < kMovieGullFrames; ++frame) {
+        out.Save(video + "gull0" + std::to_string(frame + 1) + ".png", EncodePng(DrawMovieGull(frame)));
+    }
+}
+
 // Each artefact folder: the whole picture and its silhouette where the
 // artefact has them, the small pictures, the list pictures and the pieces.
 void WriteArtefacts(Writer& out)
@@ -503,6 +520,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteTitleWords(out, fontDir);
     WritePictures(out);
     WriteMenuPictures(out);
+    WriteMoviePictures(out);
     WriteArtefacts(out);
     WriteLevelControls(out);
     WriteHiddenScene(out);

@@ -1,0 +1,29 @@
+#pragma once
+
+// The pictures of the sample movie that the movie test screen plays: a sun
+// rising over a strip of sea, a ship sailing across it and a gull flapping
+// its wings.
+
+#include "tools/contentgen/image.h"
+
+namespace ContentGen {
+
+// 128 x 128 golden sun: a bright disc in a soft halo that fades out before
+// the picture's edge.
+Image DrawMovieSun();
+
+// 800 x 160 opaque sea: dark at its foot, lighter towards the horizon along
+// its top row, with bands of waves.
+Image DrawMovieSea();
+
+// 128 x 64 ship facing right, its keel 56 pixels below its top and clear round it: a
+// wooden hull, a mast and a cream sail with a pennant.
+Image DrawMovieShip();
+
+// The gull's flap: kMovieGullFrames pictures of 64 x 32, the wings' tips
+// from high above the body in the first to below it in the last, so that a
+// ping-pong animation beats them up and down.
+constexpr int kMovieGullFrames = 9;
+Image DrawMovieGull(int frame);
+
+} // namespace ContentGen
