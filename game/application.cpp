@@ -1024,10 +1024,17 @@ void Application::UpdateCursorVisibility()
             int x = 0;
             int y = 0;
             window.GetPointerPosition(x, y);
-            const float backHeight = static_cast<float>(g_renderDevice.GetHeight());
-            const float factor = m_customCursorShown ? 600.0f / backHeight : backHeight / 600.0f;
-            window.WarpPointer(static_cast<int>(factor * static_cast<float>(x)),
-                static_cast<int>(factor * static_cast<float>(y)));
+            // The display's height as the pointer counts it: the window may
+            // count it in logical points already, and then nothing moves.
+            int pointerWidth = 0;
+            int pointerHeight = 0;
+            window.GetPointerArea(pointerWidth, pointerHeight);
+            const float backHeight = static_cast<float>(pointerHeight);
+            if (pointerHeight > 0 && pointerHeight != 600) {
+                const float factor = m_customCursorShown ? 600.0f / backHeight : backHeight / 600.0f;
+                window.WarpPointer(static_cast<int>(factor * static_cast<float>(x)),
+                    static_cast<int>(factor * static_cast<float>(y)));
+            }
         }
     }
     m_customCursorShownLastFrame = m_customCursorShown;

@@ -52,6 +52,9 @@ MainWindow::MainWindow(std::unique_ptr<Platform::Window> window, const MainWindo
         m_links.application->SetFullScreen(true);
     }
 
+    // The mouse mapping takes a full screen for a display of the logical
+    // height, as the pointer sees it once the custom cursor is shown.
+    m_window->SetFullScreenPointerHeight(kLogicalHeight);
     std::string error;
     if (!m_window->Open(kTitle, kLogicalWidth, kLogicalHeight, g_values.windowed == 0, error)) {
         LogError("Can't create the window: " + error);
@@ -182,6 +185,16 @@ void MainWindow::OnMouseMove(int x, int y)
     state.widescreen = m_links.device->IsWidescreen();
     state.backBufferWidth = m_links.device->GetWidth();
     state.backBufferHeight = m_links.device->GetHeight();
+    if (state.fullScreen) {
+        // The display as the pointer counts it.
+        int width = 0;
+        int height = 0;
+        m_window->GetPointerArea(width, height);
+        if (height > 0) {
+            state.backBufferWidth = width;
+            state.backBufferHeight = height;
+        }
+    }
     const MappedMouse mapped = MapMousePosition(x, y, state);
     if (mapped.warp) {
         m_window->WarpPointer(mapped.warpX, mapped.warpY);

@@ -71,6 +71,15 @@ public:
     virtual void GetPointerPosition(int& x, int& y) = 0;
     // Moves the pointer to a point of the client area.
     virtual void WarpPointer(int x, int y) = 0;
+    // A full-screen window keeps the desktop's display mode, yet the game
+    // thinks of a full screen as a display the height of its own screen.
+    // With a height set, the pointer of a full-screen window counts in
+    // points of a display that high (the window's pixels scaled by height /
+    // window height, as wide as the window in proportion): its positions in
+    // messages, GetPointerPosition and WarpPointer. 0, the start: pixels.
+    virtual void SetFullScreenPointerHeight(int height) = 0;
+    // The client area in the pointer's units.
+    virtual void GetPointerArea(int& width, int& height) = 0;
     virtual void ShowSystemCursor(bool show) = 0;
     // A cursor the system cannot give is not an error: the pointer keeps
     // the one it has.

@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <string>
 
@@ -310,15 +311,48 @@ public:
     {
         x = 0;
         y = 0;
-        if (m_videoStarted) {
-            SDL_GetGlobalMouseState(&x, &y);
+        if (!m_videoStarted) {
+            return;
+        }
+        SDL_GetGlobalMouseState(&x, &y);
+        const double scale = PointsPerPixel();
+        if (scale != 1.0) {
+            // A full-screen window covers its display from the display's
+            // corner.
+            int left = 0;
+            int top = 0;
+            SDL_GetWindowPosition(m_window, &left, &top);
+            x = left + static_cast<int>((x - left) * scale);
+            y = top + static_cast<int>((y - top) * scale);
         }
     }
 
     void WarpPointer(int x, int y) override
     {
-        if (m_window != nullptr) {
-            SDL_WarpMouseInWindow(m_window, x, y);
+        if (m_window == nullptr) {
+            return;
+        }
+        // The first pixel whose point is the one asked for: the pointer
+        // then reads back where it was put.
+        const double scale = PointsPerPixel();
+        SDL_WarpMouseInWindow(
+            m_window, static_cast<int>(std::ceil(x / scale)), static_cast<int>(std::ceil(y / scale)));
+    }
+
+    void SetFullScreenPointerHeight(int height) override { m_pointerHeight = height > 0 ? height : 0; }
+
+    void GetPointerArea(int& width, int& height) override
+    {
+        width = 0;
+        height = 0;
+        if (m_window == nullptr) {
+            return;
+        }
+        SDL_GetWindowSize(m_window, &width, &height);
+        const double scale = PointsPerPixel();
+        if (scale != 1.0) {
+            width = static_cast<int>(width * scale);
+            height = m_pointerHeight;
         }
     }
 
@@ -374,6 +408,19 @@ private:
         }
     }
 
+    // Points of the pointer per pixel of the window: 1 unless a full-screen
+    // pointer height is set and the window is full screen.
+    double PointsPerPixel() const
+    {
+        if (m_pointerHeight == 0 || !IsFullScreen()) {
+            return 1.0;
+        }
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(m_window, &width, &height);
+        return height > 0 ? static_cast<double>(m_pointerHeight) / height : 1.0;
+    }
+
     bool EnsureVideo(std::string& error)
     {
         if (!m_videoStarted) {
@@ -403,6 +450,13 @@ private:
             }
             std::vector<WindowMessage> messages;
             m_translator.Translate(CopyEvent(sdl), messages);
+            const double scale = PointsPerPixel();
+            for (WindowMessage& m : messages) {
+                if (m.type >= WindowMessage::MouseMove && m.type <= WindowMessage::RightButtonDoubleClick) {
+                    m.x = static_cast<int>(m.x * scale);
+                    m.y = static_cast<int>(m.y * scale);
+                }
+            }
             m_pending.insert(m_pending.end(), messages.begin(), messages.end());
         }
         message = m_pending.front();
@@ -416,6 +470,9 @@ private:
     // The frame of the window as it is now shown was waited for.
     bool m_frameWaited = false;
     bool m_videoStarted = false;
+    // The height of a full-screen display as the pointer counts it; 0:
+    // pixels.
+    int m_pointerHeight = 0;
     EventTranslator m_translator;
     std::deque<WindowMessage> m_pending;
     SDL_Cursor* m_cursors[2] = { nullptr, nullptr };

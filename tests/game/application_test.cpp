@@ -1196,6 +1196,18 @@ TEST_F(ApplicationTest, InFullScreenTheSystemPointerMovesBetweenPixelsAndPointsW
     EXPECT_TRUE(app.IsCustomCursorShown());
     // Points to pixels (x 2), no move while nothing changes, pixels to points.
     EXPECT_EQ(journal, (Journal { "warp 600,300", "warp 300,150" }));
+
+    // A window whose full-screen pointer counts logical points already
+    // (the display keeps its mode) is not moved: its pointer would leave the
+    // place the player sees it at.
+    ASSERT_EQ(Window().pointerHeight, 600);
+    Window().pointerAreaWidth = 800;
+    journal.clear();
+    app.SetCustomCursorAllowed(false);
+    app.UpdateCursorVisibility();
+    app.SetCustomCursorAllowed(true);
+    app.UpdateCursorVisibility();
+    EXPECT_EQ(journal, Journal {});
 }
 
 // --- The program's own frame parts ---------------------------------------------------

@@ -304,6 +304,25 @@ TEST_F(MainWindowTest, MovesAreMappedAndTheHeldPointerIsWarped)
     EXPECT_EQ(world.journal, (Journal { "warp 1065,599", "move 931,1", "move 1866,-100" }));
 }
 
+// The display keeps the desktop's mode: the window counts the full-screen
+// pointer in points of a 600-point-high display, and the mapping takes the
+// display as the pointer counts it, not as the back buffer's pixels.
+TEST_F(MainWindowTest, AFullScreenPointerCountedInPointsIsMappedAsPoints)
+{
+    Make(0, 1920, 1080);
+    EXPECT_EQ(Native().pointerHeight, 600);
+    Native().pointerAreaWidth = 1066;
+    world.device.width = 1920;
+    world.device.height = 1080;
+    world.application.fullScreen = true;
+    Fresh();
+    Send(M(WindowMessage::MouseMove, 0, 500, 300));
+    world.application.customCursorShown = true;
+    Send(M(WindowMessage::MouseMove, 0, 1065, 599));
+    // Less the margin of 133 points either way; nothing is pulled back.
+    EXPECT_EQ(world.journal, (Journal { "move 367,300", "move 932,1" }));
+}
+
 TEST_F(MainWindowTest, WhileTheStartScriptThreadRunsInputAndCloseWait)
 {
     MainWindow& window = Make(1);

@@ -296,6 +296,66 @@ TEST_F(MainWindowOnXTest, OpensTogglesFullScreenAndCloses)
     })) << "the window is still on the desktop";
 }
 
+// A full screen keeps the desktop's mode and scales the 800x600 picture up
+// to it; the pointer reaches the game in logical points wherever the player
+// moves it, with the game's own cursor or the system's: a press at the place
+// of the options' full-screen box on the screen lands on the box, and the
+// lower right corner of the screen is reached without the pointer being
+// pulled back.
+TEST_F(MainWindowOnXTest, InFullScreenThePointerReachesTheGameInLogicalPoints)
+{
+    world.application.fullScreen = true;
+    world.device.width = 1024;
+    world.device.height = 768;
+    m_window = std::make_unique<MainWindow>(Platform::CreateSdlWindow(), world.Links(), 0);
+    ASSERT_TRUE(m_window->IsCreated());
+    Window game = None;
+    ASSERT_TRUE(PumpUntil([&] { return (game = FindGameWindow()) != None; })) << "no window on the desktop";
+    ASSERT_TRUE(GeometryBecomes(game, { 0, 0, 1024, 768 })) << ClientGeometry(game);
+
+    struct Case {
+        const char* label;
+        bool customCursor;
+        int screenX, screenY;
+        int logicalX, logicalY;
+    } cases[] = {
+        // The box's picture starts at (240, 468); 1.28 pixels a point.
+        // Far apart from one case to the next: no press is a double click.
+        { "the full-screen box, the game's cursor", true, 328, 615, 256, 480 },
+        { "the lower right corner, the game's cursor", true, 1023, 767, 799, 599 },
+        { "the full-screen box, the system's cursor", false, 330, 617, 257, 482 },
+        { "the lower right corner, the system's cursor", false, 1022, 766, 798, 598 },
+    };
+    const int screen = DefaultScreen(m_x);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        world.application.customCursorShown = c.customCursor;
+        world.journal.clear();
+        // The game's input counts y from the bottom.
+        const std::string at = std::to_string(c.logicalX) + "," + std::to_string(600 - c.logicalY);
+        XTestFakeMotionEvent(m_x, screen, c.screenX, c.screenY, 0);
+        XSync(m_x, False);
+        EXPECT_TRUE(PumpUntil([&] { return Journaled("move " + at); })) << ::testing::PrintToString(world.journal);
+        XTestFakeButtonEvent(m_x, 1, True, 0);
+        XTestFakeButtonEvent(m_x, 1, False, 0);
+        XSync(m_x, False);
+        EXPECT_TRUE(PumpUntil([&] { return Journaled("up " + at); })) << ::testing::PrintToString(world.journal);
+        EXPECT_TRUE(Journaled("down " + at)) << ::testing::PrintToString(world.journal);
+
+        // The pointer stays where the player put it.
+        Window root = None;
+        Window child = None;
+        int rootX = -1;
+        int rootY = -1;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(m_x, DefaultRootWindow(m_x), &root, &child, &rootX, &rootY, &windowX, &windowY, &mask);
+        EXPECT_EQ(rootX, c.screenX);
+        EXPECT_EQ(rootY, c.screenY);
+    }
+}
+
 TEST_F(MainWindowOnXTest, TheGraphicsCheckMakesTheWindowTheGameShows)
 {
     OpenGLRuntime runtime;

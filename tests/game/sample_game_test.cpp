@@ -175,6 +175,8 @@ public:
     }
     void GetPointerPosition(int& x, int& y) override { m_window->GetPointerPosition(x, y); }
     void WarpPointer(int x, int y) override { m_window->WarpPointer(x, y); }
+    void SetFullScreenPointerHeight(int height) override { m_window->SetFullScreenPointerHeight(height); }
+    void GetPointerArea(int& width, int& height) override { m_window->GetPointerArea(width, height); }
     void ShowSystemCursor(bool show) override { m_window->ShowSystemCursor(show); }
     void SetSystemCursor(Platform::SystemCursor cursor) override { m_window->SetSystemCursor(cursor); }
 

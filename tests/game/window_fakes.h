@@ -95,6 +95,18 @@ public:
         pointerX = x;
         pointerY = y;
     }
+    void SetFullScreenPointerHeight(int height) override { pointerHeight = height; }
+    // By default a full screen switches the display to the desktop's size,
+    // and the pointer counts the desktop's pixels.
+    void GetPointerArea(int& width, int& height) override
+    {
+        width = clientWidth;
+        height = clientHeight;
+        if (fullScreen) {
+            width = pointerAreaWidth != 0 ? pointerAreaWidth : desktopWidth;
+            height = pointerAreaWidth != 0 ? pointerHeight : desktopHeight;
+        }
+    }
     void ShowSystemCursor(bool) override {}
     void SetSystemCursor(Platform::SystemCursor) override {}
 
@@ -114,6 +126,10 @@ public:
     bool keyboardDropped = false;
     int pointerX = 0;
     int pointerY = 0;
+    // What the window was asked to count the full-screen pointer in, and the
+    // full screen's width in those points (0: pixels, the desktop's size).
+    int pointerHeight = 0;
+    int pointerAreaWidth = 0;
     std::deque<Platform::WindowMessage> queued;
 };
 
