@@ -360,7 +360,7 @@ void Rain::DrawRain()
             // The tilted, finer layer first, then the straight one.
             for (int l = 1; l >= 0; --l) {
                 const float d = static_cast<float>(l);
-                const float i = static_cast<float>(l - 1);
+                const float i = -d;
                 const int alpha = std::min(static_cast<int>((200.0f - d / 5.0f * 180.0f) * strength), 255);
                 device.SetColor(Color(255, 255, 255, static_cast<uint8_t>(alpha)));
                 device.SetMatrixMode(RenderDevice::Texture);

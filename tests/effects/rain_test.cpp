@@ -340,6 +340,55 @@ TEST_F(RainDrawTest, TheLayersAndTheEffectsFollowTheIntensity)
     }
 }
 
+// The finer layer is tilted and shifted a fifth across, the coarse one
+// straight; each scrolls by its own phases, and the texture matrix is back to
+// the identity for whatever is drawn after the rain.
+TEST_F(RainDrawTest, EachLayerScrollsItsTextureByItsOwnMatrix)
+{
+    weather.layers[0].driftPhase = 0.25f;
+    weather.layers[0].fallPhase = 0.5f;
+    weather.layers[1].driftPhase = 0.125f;
+    weather.layers[1].fallPhase = 0.75f;
+    // The matrix a layer's rectangle is drawn with: rotated, moved, scaled.
+    const auto drawnWith = [this](float degrees, float x, float y, float scaleX, float scaleY) {
+        RenderDevice& device = g_renderDevice;
+        device.SetMatrixMode(RenderDevice::Texture);
+        device.LoadIdentity();
+        device.Rotate(0.0f, 0.0f, 1.0f, degrees);
+        device.Translate(x, y, 0.0f);
+        device.Scale(scaleX, scaleY, 1.0f);
+        device.SetMatrixMode(RenderDevice::World);
+        record.draws.clear();
+        device.DrawRect(0, 0, 800, 600);
+        device.SetMatrixMode(RenderDevice::Texture);
+        device.LoadIdentity();
+        device.SetMatrixMode(RenderDevice::World);
+        std::vector<float> matrix(record.draws.at(0).textureMatrix, record.draws.at(0).textureMatrix + 16);
+        return matrix;
+    };
+    const std::vector<float> first = drawnWith(-1.5f, -0.2f - 0.125f, 0.75f, 4.4f, 2.7f);
+    const std::vector<float> second = drawnWith(0.0f, -0.25f, 0.5f, 3.0f, 1.4f);
+    ASSERT_NE(first, second);
+
+    weather.intensity = 0.5f;
+    record.draws.clear();
+    weather.DrawRain();
+    g_renderDevice.DrawRect(0, 0, 10, 10);
+    ASSERT_EQ(record.draws.size(), 3u);
+    const auto matrixOf = [](const FakeGfxRecord::Draw& draw) {
+        return std::vector<float>(draw.textureMatrix, draw.textureMatrix + 16);
+    };
+    const auto expectNear = [](const std::vector<float>& drawn, const std::vector<float>& expected) {
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_NEAR(drawn[i], expected[i], 1e-5f) << "element " << i;
+        }
+    };
+    expectNear(matrixOf(record.draws[0]), first);
+    expectNear(matrixOf(record.draws[1]), second);
+    expectNear(matrixOf(record.draws[2]), { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 });
+}
+
 TEST_F(RainDrawTest, TheBoltIsScaledToEndAboveTheGround)
 {
     texturetest::WriteFilledPng("bolt.png", 64, 300, 255, 255, 255, 255);
