@@ -275,6 +275,34 @@ TEST_F(ParticleFilesTest, RepeatedSystemNameIsLogged)
     EXPECT_EQ(lines.back(), "Ошибка загрузки систем частиц : Система частиц S уже существует");
 }
 
+// A later run in the same process reads the same files into an empty
+// manager: nothing read before stays, and nothing is said to exist already.
+TEST_F(ParticleFilesTest, ClearingLetsEverySystemEffectAndPictureGo)
+{
+    WritePicture("spark.png", 32, 32);
+    const auto readAll = [this] {
+        ReadParticles("<Systems><ParticleSystem name='S' texture='spark.png'/></Systems>");
+        ReadEffects("<Effects><Effect name='E'><ParticleSystem texture='spark.png'/></Effect></Effects>");
+    };
+    readAll();
+    ASSERT_EQ(manager.GetTextureCache().GetCount(), 1u);
+    log.Take();
+
+    manager.Clear();
+    EXPECT_FALSE(manager.HasSystem("S"));
+    EXPECT_FALSE(manager.HasEffect("E"));
+    EXPECT_EQ(manager.GetSystemCount(), 0u);
+    EXPECT_EQ(manager.GetEffectCount(), 0u);
+    EXPECT_EQ(manager.GetTextureCache().GetCount(), 0u);
+
+    readAll();
+    EXPECT_EQ(log.Take(), std::vector<std::string> {});
+    EXPECT_EQ(manager.GetSystemCount(), 1u);
+    EXPECT_EQ(manager.GetEffectCount(), 1u);
+    ASSERT_EQ(manager.FindEffect("E").emitters.size(), 1u);
+    EXPECT_EQ(manager.FindEffect("E").emitters[0].texture->GetTextureWidth(), 32);
+}
+
 TEST_F(ParticleFilesTest, SystemsByReference)
 {
     ReadParticles("<Root>"

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -270,6 +273,109 @@ TEST_F(SunEffectsTest, TheActiveSunHasEighteenRaysAndEnds)
     }
     EXPECT_TRUE(sun.IsFinished());
     EXPECT_LT(seconds, 8.0f);
+}
+
+// The key points of a ray's ribbon: (x, y, width) each.
+std::vector<std::array<float, 3>> KeysOf(const EnergyRay& ray)
+{
+    std::vector<std::array<float, 3>> keys;
+    for (size_t i = 0; i < ray.ribbon.pathX.keys().size(); ++i) {
+        keys.push_back({ ray.ribbon.pathX.keys()[i].first, ray.ribbon.pathY.keys()[i].first,
+            ray.ribbon.pathWidth.keys()[i].first });
+    }
+    return keys;
+}
+
+// The long rays leave the sun on its rim and end near one of the four bonus
+// slots, through the middle points of their kind; the sparks end about 27 points
+// from the centre; the rings zigzag between radii 40 and 30, pinched at both.
+TEST_F(SunEffectsTest, TheActiveSunsRaysRunFromTheSunToTheBonusSlots)
+{
+    LoadSunPictures();
+    struct Kind {
+        std::vector<std::array<float, 3>> middles;
+        float endX;
+        float jitter;
+    };
+    const Kind kinds[4] = {
+        { { { 550, 64, 7 }, { 609, 56, 5 } }, 670, 10 },
+        { { { 551, 78, 5 } }, 577, 10 },
+        { { { 435, 70, 5 } }, 406, 10 },
+        { { { 450, 65, 7 }, { 390, 75, 5 } }, 309, 15 },
+    };
+    const float cx = 503.0f;
+    const float cy = 38.0f;
+    std::set<int> kindsSeen;
+    for (int sample = 0; sample < 40; ++sample) {
+        ActiveSun sun;
+        ASSERT_EQ(sun.rays.size(), 18u);
+        for (size_t r = 0; r < sun.rays.size(); ++r) {
+            SCOPED_TRACE("ray " + std::to_string(r));
+            const std::vector<std::array<float, 3>> keys = KeysOf(sun.rays[r]);
+            ASSERT_FALSE(keys.empty());
+            if (r < 4) {
+                ASSERT_EQ(keys.size(), 4u);
+                EXPECT_EQ(keys[0], (std::array<float, 3> { cx, cy, 5.0f }));
+                // x and y each take an angle of their own within 10 degrees
+                // of the pair's heading: about 27 points out.
+                EXPECT_LE(std::abs(keys[3][0] - cx), 27.0f);
+                EXPECT_LE(std::abs(keys[3][1] - cy), 27.0f);
+                EXPECT_GT(std::hypot(keys[3][0] - cx, keys[3][1] - cy), 21.5f);
+                EXPECT_LT(std::hypot(keys[3][0] - cx, keys[3][1] - cy), 31.5f);
+                EXPECT_EQ(keys[3][2], 0.0f);
+                EXPECT_FALSE(sun.rays[r].hasHead);
+            } else if (r < 9) {
+                ASSERT_TRUE(sun.rays[r].hasHead);
+                EXPECT_EQ(sun.rays[r].repeat, 10.0f);
+                const std::array<float, 3>& last = keys.back();
+                const Kind* kind = nullptr;
+                int index = 0;
+                for (int k = 0; k < 4; ++k) {
+                    if (kinds[k].middles.size() + 2 == keys.size() && std::abs(last[0] - kinds[k].endX) <= 25.01f) {
+                        kind = &kinds[k];
+                        index = k;
+                    }
+                }
+                ASSERT_NE(kind, nullptr) << "no kind ends at " << last[0];
+                kindsSeen.insert(index);
+                // The end: 25 points from (X, 27), above it.
+                EXPECT_NEAR(std::hypot(last[0] - kind->endX, last[1] - 27.0f), 25.0f, 0.01f);
+                EXPECT_GE(last[1], 27.0f - 0.01f);
+                EXPECT_EQ(last[2], 0.0f);
+                // The start: on the sun's rim, right of it for the slots on
+                // the right, left of it for those on the left.
+                const float dx = (keys[0][0] - cx) / 40.0f;
+                const float dy = (keys[0][1] - cy) / 35.0f;
+                EXPECT_NEAR(dx * dx + dy * dy, 1.0f, 0.001f);
+                EXPECT_GE(keys[0][1], cy - 0.01f);
+                EXPECT_EQ(keys[0][0] >= cx - 0.01f, index < 2) << "kind " << index;
+                EXPECT_EQ(keys[0][2], 5.0f);
+                for (size_t m = 0; m < kind->middles.size(); ++m) {
+                    EXPECT_LE(std::abs(keys[m + 1][0] - kind->middles[m][0]), kind->jitter);
+                    EXPECT_LE(std::abs(keys[m + 1][1] - kind->middles[m][1]), kind->jitter);
+                    EXPECT_EQ(keys[m + 1][2], kind->middles[m][2]);
+                }
+            } else if (r < 14) {
+                ASSERT_EQ(keys.size(), 3u);
+                for (const auto& key : keys) {
+                    EXPECT_LE(std::abs(key[0] - cx), 3.0f);
+                    EXPECT_LE(std::abs(key[1] - cy), 3.0f);
+                }
+                EXPECT_EQ(keys[1][2], 10.0f);
+            } else {
+                // Seven zigzags of three points each.
+                ASSERT_EQ(keys.size(), 21u);
+                const float radii[3] = { 40.0f, 35.0f, 30.0f };
+                const float widths[3] = { -1.0f, 10.0f, -1.0f };
+                for (size_t k = 0; k < keys.size(); ++k) {
+                    EXPECT_NEAR(std::hypot(keys[k][0] - cx, keys[k][1] - cy), radii[k % 3], 0.01f);
+                    EXPECT_EQ(keys[k][2], widths[k % 3]);
+                }
+            }
+        }
+    }
+    // Forty suns send rays to every slot.
+    EXPECT_EQ(kindsSeen.size(), 4u);
 }
 
 TEST_F(SunEffectsTest, MissingPicturesAreLoggedAndTheSunStillWorks)

@@ -10,8 +10,11 @@
 #include "gui/controls/static_text.h"
 #include "gui/controls/static_texture.h"
 #include "gui/controls/text_button.h"
+#include "engine/resources/resource_manager.h"
 #include "gui/factories.h"
+#include "gui/layer_services.h"
 #include "tests/gui/controls/controls_test_support.h"
+#include "tests/support/log_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,9 @@ TEST_F(ControlsLayerTest, EachTagMakesItsControlAndTagsAreCaseSensitive)
 // updates and takes input without failing.
 TEST_F(ControlsLayerTest, BadDataNeverStopsALayerFromLoading)
 {
+    LogLines log;
+    // The program's own picture lookup, which logs every id it lacks.
+    GUI::SetLayerTextureLookup([](const std::string& id) { return Core::g_resourceManager.GetTexture(id); });
     BuildLayer(R"(
         <Button name="B1"><state normal="#Nope" active="" pressed="Nope"/><text>#Nope</text>
             <font normal=""/><orient angle="ninety"/><rectangle width="wide"/><textPosition/></Button>
@@ -99,6 +105,23 @@ TEST_F(ControlsLayerTest, BadDataNeverStopsALayerFromLoading)
              "K1", "K2", "L1", "L2", "E1", "E2", "P1", "P2" }) {
         EXPECT_NE(TheLayer().getWidget(name), nullptr) << name;
     }
+    // Each picture that is not there gets the resource manager's own line
+    // (an id without "#" loses its first letter there), the water its
+    // loader's; the controls add none of their own.
+    const auto miss = [](const std::string& id) { return "Ошибка ResourceManager : Ресурс " + id + " не найден!"; };
+    EXPECT_EQ(log.Take(),
+        (std::vector<std::string> {
+            miss("Nope"), miss(""), miss("ope"), // B1
+            miss("Nope"), // S1
+            miss("Nope"), // X1
+            "ERROR : Can't load texture textures\\Map\\water.jpg. Error while opening file.", // W1
+            miss("RamkaLeft"), miss("RamkaRight"), miss("RamkaDown"), miss("RamkaUp"), // G1
+            miss("CrossBackground"), miss("CrossBackgroundWide"), miss("CrossBigCycle"), miss("CrossMiddleCycle"), // C1
+            miss("StartCrossBackground"), miss("StartCrossBigCycle"), miss("StartCrossMiddleCycle"), // C2
+            miss("Nope"), // K1
+            miss("Nope"), miss(""), // L1
+            miss("Nope"), miss("Nope"), // P1
+        }));
     for (const char* message : { "SetText", "SetString", "Clear", "Reset", "ShowNewText", "ResetText", "Active",
              "SetTime", "setScale", "SetState", "Switch", "SetPos", "KeyPress" }) {
         for (Widget* widget : TheLayer().GetWidgets()) {
