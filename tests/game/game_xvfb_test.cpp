@@ -15,9 +15,13 @@
 #include "tests/support/build_paths.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -140,6 +144,96 @@ TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     // it and kept the seeded copy.
     EXPECT_TRUE(FileExists(folder + "GameInfo.xml"));
     EXPECT_TRUE(FileExists(folder + "GameInfo.xml.bak"));
+    XSetErrorHandler(oldHandler);
+}
+
+// The colour of one point of the screen.
+Rgb PixelAt(Display* display, int x, int y)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return Rgb();
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return Rgb { static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+        static_cast<int>(pixel & 0xff) };
+}
+
+// A press of the first button at a point of the screen.
+void ClickAt(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XSync(display, False);
+}
+
+// A player who plays in full screen on a desktop of 1024x768, which keeps
+// its mode: the 800x600 screen is drawn 1.28 times larger, and the pointer
+// meets what it is drawn over. Options opens the options, and a press on
+// the full-screen box, drawn at logical (256, 452), turns full screen off.
+TEST(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
+{
+    const std::string missing = XvfbDesktop::Missing(true);
+    if (!missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
+    XvfbDesktop desktop(1024, 768, true);
+    ASSERT_TRUE(desktop.Started()) << "the X desktop did not start";
+    Display* x = desktop.GetDisplay();
+    const XErrorHandler oldHandler = XSetErrorHandler(IgnoreXErrors);
+
+    TempFolder root;
+    const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
+    std::filesystem::create_directories(folder);
+    std::string state = ReadWholeFile(TestPaths::BuiltDataFolder() + "/GameInfoDefault.xml");
+    const size_t option = state.find("fullscreen=\"false\"");
+    ASSERT_NE(option, std::string::npos);
+    state.replace(option, std::strlen("fullscreen=\"false\""), "fullscreen=\"true\"");
+    WriteWholeFile(folder + "GameInfo.xml", state);
+
+    SampleGame run(root, "x11", desktop.Name());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const auto waitFor = [&](const std::function<bool()>& condition) {
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitFor([&] { return ReadWholeFile(folder + "Log/log.htm").find("Select player") != std::string::npos; }))
+        << ReadWholeFile(root / "errors.txt");
+    Window window = None;
+    ASSERT_TRUE(waitFor([&] { return (window = FindClientWindowNamed(x, "Aquenor: Sunderhall")) != None; }));
+    const auto at = [](int logical) { return static_cast<int>(static_cast<float>(logical) * 1.28f); };
+    // The box's tick is green while full screen is on.
+    const auto tickShows = [&] {
+        const Rgb tick = PixelAt(x, at(256), at(452));
+        return tick.g > tick.r + 40;
+    };
+    // Options, until the options show (the title may still be coming in).
+    ASSERT_TRUE(waitFor([&] {
+        ClickAt(x, at(100), at(560));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return tickShows();
+    })) << "the options did not open";
+
+    ClickAt(x, at(256), at(452));
+    EXPECT_TRUE(waitFor([&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(x, window, &attributes) && attributes.width == 800 && attributes.height == 600;
+    })) << "full screen stayed on";
+
+    AskWindowToClose(x, window);
+    EXPECT_EQ(run.game.Wait(std::chrono::seconds(60)), std::optional<int>(0)) << ReadWholeFile(root / "errors.txt");
+    EXPECT_NE(ReadWholeFile(folder + "GameInfo.xml").find("fullscreen=\"false\""), std::string::npos);
     XSetErrorHandler(oldHandler);
 }
 
