@@ -273,6 +273,22 @@ void ISpyPicture::DrawTransformed(bool highlight, const FPoint& corner, float sc
     device.PopMatrix();
 }
 
+void ISpyPicture::DrawSweep(float t, int kind) const
+{
+    constexpr int kSweepStrips = 24;
+    const float band = kind == 2 ? 3.0f * t - 1.0f : (t < 0.5f ? 4.0f * t - 1.0f : 3.0f - 4.0f * t);
+    RenderDevice& device = g_renderDevice;
+    device.SetMatrixMode(RenderDevice::World);
+    device.PushMatrix();
+    device.Translate(m_left, m_bottom, 0.0f);
+    m_texture->Bind();
+    device.DrawBlickStrip(static_cast<float>(m_texture->GetPictureWidth()),
+        static_cast<float>(m_texture->GetPictureHeight()), static_cast<float>(m_texture->GetTextureWidth()),
+        static_cast<float>(m_texture->GetTextureHeight()), kSweepStrips, band, 255.0f);
+    device.SetMatrixMode(RenderDevice::World);
+    device.PopMatrix();
+}
+
 FPoint ISpyPicture::ToLocal(float px, float py) const
 {
     const float vx = px - m_x;

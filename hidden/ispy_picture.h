@@ -50,6 +50,11 @@ public:
     // `extraAngle` degrees more and the colour in place of the picture's own.
     void DrawTransformed(bool highlight, const FPoint& corner, float scaleX, float scaleY, float extraAngle,
         const Color& color) const;
+    // The highlight band swept over the picture in place (unturned and
+    // unscaled), added to the screen: t from 0 to 1; kind 2 passes once
+    // from beyond the left edge to beyond the right, any other kind goes
+    // across and back.
+    void DrawSweep(float t, int kind) const;
     // Whether the picture has a pixel that is not fully transparent under
     // the screen point. A picture with a zoom of 0 is never hit.
     bool HitTest(const Point& p) const;

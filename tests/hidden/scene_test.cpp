@@ -220,6 +220,47 @@ TEST_F(PictureDrawTest, DrawingTintsFadesAndBalancesTheStacks)
     EXPECT_EQ(g_renderDevice.GetColorStackDepth(), colours);
 }
 
+// The sweep band over the flag (16 points wide, its corner at 92, 96): the
+// brightest edge of the added strips lies where the band is, a fraction of
+// the width (within two of its 24 strips), and no strip is lit while the
+// band is off the picture.
+TEST_F(PictureDrawTest, TheSweepBandCrossesOnceOrThereAndBack)
+{
+    const struct {
+        int kind;
+        float t;
+        float band; // below 0: off the picture
+    } cases[] = {
+        { 2, 0.0f, -1.0f }, { 2, 0.5f, 0.5f }, { 2, 0.6f, 0.8f }, { 2, 0.1f, -1.0f },
+        { 1, 0.3f, 0.2f }, { 1, 0.375f, 0.5f }, { 1, 0.625f, 0.5f }, { 1, 0.7f, 0.2f }, { 1, 0.9f, -1.0f },
+    };
+    const ISpyPicture& flag = Flag("angle=\"30\" xZoom=\"2\"");
+    for (const auto& c : cases) {
+        record.draws.clear();
+        flag.DrawSweep(c.t, c.kind);
+        float brightest = 0.0f;
+        float at = 0.0f;
+        for (const FakeGfxRecord::Draw& draw : record.draws) {
+            EXPECT_EQ(draw.destination, Platform::GfxBlendFactor::One) << "added to the screen";
+            EXPECT_FLOAT_EQ(draw.world[0], 1.0f) << "unturned, unscaled";
+            for (const Platform::GfxVertex& vertex : draw.vertices) {
+                const float alpha = static_cast<float>(vertex.color >> 24);
+                if (alpha > brightest) {
+                    brightest = alpha;
+                    at = vertex.x + draw.world[12];
+                }
+                EXPECT_NEAR(vertex.y + draw.world[13], vertex.y > 4.0f ? 104.0f : 96.0f, 0.01f);
+            }
+        }
+        if (c.band < 0.0f) {
+            EXPECT_EQ(brightest, 0.0f) << c.kind << " " << c.t;
+        } else {
+            EXPECT_GT(brightest, 200.0f) << c.kind << " " << c.t;
+            EXPECT_NEAR(at, 92.0f + 16.0f * c.band, 2.0f * 16.0f / 24.0f) << c.kind << " " << c.t;
+        }
+    }
+}
+
 TEST_F(PictureDrawTest, AZoomOfZeroDrawsAndHitsNothing)
 {
     ISpyPicture& picture = Flag("xZoom=\"0\"");
