@@ -11,6 +11,8 @@ end
 -- builds the level from the level list's file.
 function ShowHiddenLevel()
     UploadResourceGroup("ISpy")
+    -- The side panel's second picture on the first stage.
+    UploadResourceGroup("Match3")
     gameInfo:SetCurrentGameType("ISpy")
     gameInfo:InitISpy()
     Screen:pushLayer(GUI:getLayer("ISpyFieldControl"))

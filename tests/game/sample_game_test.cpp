@@ -26,6 +26,10 @@
 #include "gui/timed_action_queue.h"
 #include "gui/widget_services.h"
 #include "gui/controls/hint_window.h"
+#include "hidden/ispy_field_control.h"
+#include "hidden/ispy_item.h"
+#include "hidden/ispy_item_list.h"
+#include "hidden/ispy_picture.h"
 #include "hidden/ispy_train_window.h"
 #include "match3/match3_field.h"
 #include "match3/match3_layout.h"
@@ -1185,6 +1189,117 @@ TEST_F(SampleMovieTest, TheMovieScreenPlaysTheSampleMovieOnAClickAndStopsItOnThe
         EXPECT_FALSE(frame.shipLater == frame.shipEarly) << "the movie's frames change";
         EXPECT_TRUE(frame.stoppedAfter == frame.stoppedBefore);
         EXPECT_TRUE(frame.backOnTheTitle);
+    });
+}
+
+// A player placed at the sample hidden-object level, the second level of
+// the first stage, with its tutorial behind him: "Play" on the title,
+// "Start" on the lagoon, then on the level a click on every piece of the
+// scene where it lies, the next once the one before has been taken. The
+// level completes and its end goes back to the title as the match-3
+// level's does.
+class HiddenLevelFrame : public PlayerFrame {
+public:
+    static ISpyFieldControl* HiddenField()
+    {
+        const Layer* layer = Core::guiManager.getLayer("ISpyFieldControl");
+        return layer != nullptr ? dynamic_cast<ISpyFieldControl*>(layer->getWidget("GameField")) : nullptr;
+    }
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        switch (step) {
+        case Step::Title:
+            if (Core::screen.GetLayers().size() == 1 && top == "Title") {
+                PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
+                player.level = 2;
+                player.number = 1;
+                player.isTrainedISpy = true;
+                scoreBefore = player.score;
+                Click(400, 350); // "Play"
+                step = Step::Lagoon;
+            }
+            break;
+        case Step::Lagoon:
+            if (top == "Lagoon") {
+                Click(400, 270); // "Start"
+                step = Step::Level;
+            }
+            break;
+        case Step::Level:
+            if (top == "ISpyFieldControl") {
+                FindNextPiece();
+            } else if (opened && Core::screen.GetLayers().size() == 1 && top == "Title") {
+                backOnTheTitle = true;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    enum class Step { Title, Lagoon, Level };
+    Step step = Step::Title;
+    bool opened = false;
+    int scoreBefore = 0;
+    int pieces = 0;
+    int clicks = 0;
+    bool completeSeen = false;
+    bool backOnTheTitle = false;
+
+private:
+    void FindNextPiece()
+    {
+        ISpyFieldControl* field = HiddenField();
+        if (field == nullptr || field->GetItems() == nullptr) {
+            return;
+        }
+        if (!opened) {
+            opened = true;
+            for (const auto& entry : field->GetItems()->GetItems()) {
+                pieces += entry.second->IsElement() ? 1 : 0;
+            }
+        }
+        if (field->GetState() == ISpyFieldControl::STATE_LEVEL_COMPLETE) {
+            completeSeen = true;
+        }
+        if (field->GetState() != ISpyFieldControl::STATE_PLAY) {
+            return;
+        }
+        for (const auto& entry : field->GetItems()->GetItems()) {
+            const ISpyItem& item = *entry.second;
+            if (item.IsElement() && item.GetState() == ISpyItem::InScene) {
+                const Point at = RoundToScreen(item.GetPicture().GetCentre());
+                Click(at.x, 600 - at.y);
+                ++clicks;
+                return;
+            }
+        }
+    }
+};
+
+class SampleHiddenLevelTest : public SampleLevelTest {
+};
+
+TEST_F(SampleHiddenLevelTest, ThePlayerFindsEveryPieceOfTheHiddenObjectLevelAndItCompletes)
+{
+    HiddenLevelFrame frame;
+    allowedError = "no layer \"Statistics\"";
+    Play(frame, [&frame] {
+        EXPECT_TRUE(frame.opened);
+        EXPECT_EQ(frame.pieces, 11) << "the four artefacts' pieces";
+        EXPECT_EQ(frame.clicks, frame.pieces) << "each piece found at the first click";
+        EXPECT_TRUE(frame.completeSeen);
+        EXPECT_TRUE(frame.backOnTheTitle);
+        PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
+        EXPECT_EQ(player.pieces, 11);
+        EXPECT_GT(player.score, frame.scoreBefore);
+        EXPECT_EQ(player.level, 3) << "on to the next level";
+        EXPECT_EQ(player.currentGameType, "Map");
     });
 }
 
