@@ -23,6 +23,7 @@
 #include "hidden/ispy_train_window.h"
 #include "match3/bonus_panels.h"
 #include "match3/match3_field.h"
+#include "screens/game_statistics.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/screensaver_widgets.h"
 #include "screens/shop/extras_widget.h"
@@ -70,6 +71,7 @@ void RegisterFactoryTypes()
         {"GameField", &CreateWidgetOf<Match3>},
         {"Screensaver", &CreateWidgetOf<Screensaver>},
         {"ImageList", &CreateWidgetOf<ImageList>},
+        {"GameStatistics", &CreateWidgetOf<GameStatistics>},
         {"ListBox", &CreateWidgetOf<GUI::TextList>},
         {"Text", &CreateWidgetOf<GUI::StaticText>},
         {"CheckBox", &CreateWidgetOf<GUI::CheckButton>},

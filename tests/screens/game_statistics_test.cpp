@@ -1,0 +1,221 @@
+// The end-of-level statistics window: the messages of the levels that end,
+// its lines landing one after the other with their sounds and bursts, the
+// tip that burns in before OK shows, the skip, and OK from the keyboard.
+#include "screens/game_statistics.h"
+
+#include "engine/core/math_utils.h"
+#include "gui/message_manager.h"
+
+#include "tests/screens/screens_test_support.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using controlstest::Lines;
+using controlstest::TakeMessages;
+
+// The tip's items burn in quickly, one after the other.
+const char kTipItems[] = R"(<TextWithEffects><Text>
+    <String name="TipCaption" x="0" y="0" value="Tip" showTime="0" startTime="0.2" startMode="StringBoom"/>
+    <String name="Tip1" x="0" y="0" value="" showTime="0.1" startTime="0.2" startMode="StringBoom"/>
+    <String name="Tip2" x="0" y="0" value="" showTime="0.2" startTime="0.2" startMode="StringBoom"/>
+    <String name="Tip3" x="0" y="0" value="" showTime="0.3" startTime="0.2" startMode="StringBoom"/>
+    <String name="Tip4" x="0" y="0" value="" showTime="0.4" startTime="0.2" startMode="StringBoom"/>
+    <String name="Tip5" x="0" y="0" value="" showTime="0.5" startTime="0.2" startMode="StringBoom"/>
+    <String name="Tip6" x="0" y="0" value="" showTime="0.6" startTime="0.2" startMode="StringBoom"/>
+</Text></TextWithEffects>)";
+
+class GameStatisticsTest : public screenstest::ShopFixture {
+protected:
+    void SetUp() override
+    {
+        ShopFixture::SetUp();
+        SeedRandom(5);
+        std::ofstream("TextWithEffects.xml") << kTipItems;
+        for (const char* sample : { "StatValue", "StatTotalScore", "stat_outstanding_accuracy" }) {
+            samples.Add(sample);
+        }
+        PlayerInfo& player = Player();
+        player.tiles = 50;
+        player.numMatches = 12;
+        player.pieces = 3;
+        player.levelTime = 75.9f;
+        player.timeBonus = 40;
+        player.score = 1250;
+        player.lastScore = 1000;
+    }
+
+    GameStatistics* Window(const std::string& constants = "")
+    {
+        return Build<GameStatistics>("<GameStatistics name=\"GameStatistics\">" + constants + "</GameStatistics>",
+            "GameStatistics");
+    }
+
+    // As the match-3 level's end starts it.
+    static void StartMatch3(GameStatistics& window)
+    {
+        window.AcceptMessage(Message("SetBonusLevel", 1));
+        window.AcceptMessage(Message("InitView"));
+        window.AcceptMessage(Message("SetLevelType", "TYPE_MATCH3"));
+        window.AcceptMessage(Message("Start"));
+    }
+
+    static int Landed(const GameStatistics& window)
+    {
+        int landed = 0;
+        for (const StatLine& line : window.GetLines()) {
+            landed += line.stage > 0 ? 1 : 0;
+        }
+        return landed;
+    }
+};
+
+TEST_F(GameStatisticsTest, TheLevelsMessagesSetTheTypeAndTheWindowsPlaces)
+{
+    GameStatistics* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetCentre(), Point(400, 300));
+    window->AcceptMessage(Message("SetBonusLevel", 1));
+    EXPECT_EQ(window->GetType(), StatBonusMatch3);
+    window->AcceptMessage(Message("Start"));
+    EXPECT_EQ(window->GetLines().size(), 6u);
+
+    struct Case {
+        const char* kind;
+        int type;
+        Point title;
+        Point tip;
+        Point ok;
+    };
+    for (const Case& c : { Case { "TYPE_MATCH3", StatMatch3, Point(0, 191), Point(0, -94), Point(0, -222) },
+             Case { "TYPE_QIR_MATCH3", StatSecondCampaign, Point(0, 105), Point(0, -49), Point(0, -150) },
+             Case { "TYPE_ISPY", StatHiddenObject, Point(0, 191), Point(0, -94), Point(0, -222) },
+             Case { "TYPE_BONUS_QUEST", StatBonusQuest, Point(0, 191), Point(0, -94), Point(0, -222) } }) {
+        SCOPED_TRACE(c.kind);
+        window->AcceptMessage(Message("SetLevelType", c.kind));
+        EXPECT_EQ(window->GetType(), c.type);
+        EXPECT_EQ(window->GetCentre(), Point(515, 300));
+        EXPECT_EQ(window->GetTitlePos(), c.title);
+        EXPECT_EQ(window->GetTipPos(), c.tip);
+        EXPECT_EQ(window->GetOkPos(), c.ok);
+    }
+    // An unknown kind keeps the type but still moves the window.
+    window->AcceptMessage(Message("SetLevelType", "TYPE_NONE"));
+    EXPECT_EQ(window->GetType(), StatBonusQuest);
+
+    // The layer's "Constants" place the captions, the values and the title.
+    GameStatistics* placed = Window("<Constants staticText=\"-100\" number=\"90\" yCaption=\"180\"/>");
+    StartMatch3(*placed);
+    EXPECT_EQ(placed->GetTitlePos(), Point(0, 180));
+    EXPECT_EQ(placed->GetLines().front().captionPos.x, -100);
+    EXPECT_FLOAT_EQ(placed->GetLines().front().valuePos.x, 90.0f);
+}
+
+TEST_F(GameStatisticsTest, ValuesLandOneAfterTheOtherWithSoundsAndBurstsThenOkShows)
+{
+    GameStatistics* window = Window();
+    StartMatch3(*window);
+    ASSERT_EQ(window->GetLines().size(), 7u);
+    EXPECT_FALSE(window->IsOkShown());
+    samples.TakePlayed();
+    // The first value drops in at 3 a second: landed after a third of a
+    // second, the second 0.4 s later.
+    for (int frame = 0; frame < 4; ++frame) {
+        window->Update(0.1f);
+    }
+    EXPECT_EQ(Landed(*window), 1);
+    EXPECT_EQ(samples.TakePlayed(), Lines { "StatValue" });
+    EXPECT_LT(window->GetPulse(), 1.0f) << "the window bumps as a value lands";
+    EXPECT_EQ(window->GetBursts().GetCount(), 1u);
+    // Until the total has landed (3.2 s + 0.5 s) and glowed.
+    for (int frame = 0; frame < 40; ++frame) {
+        window->Update(0.1f);
+    }
+    EXPECT_EQ(Landed(*window), 7);
+    EXPECT_EQ(window->GetLines().back().stage, 2);
+    const Lines played = samples.TakePlayed();
+    EXPECT_EQ(played.size(), 6u);
+    EXPECT_EQ(played.back(), "StatTotalScore");
+    EXPECT_EQ(window->GetBursts().GetCount(), 7u);
+    EXPECT_TRUE(window->IsFinished());
+    EXPECT_TRUE(window->IsOkShown());
+    // Enter now acts as OK, every time.
+    window->AcceptMessage(Message("KeyPress", "-13"));
+    window->AcceptMessage(Message("KeyPress", "-27"));
+    EXPECT_EQ(TakeMessages(), (Lines { "Ok press", "Ok press" }));
+}
+
+TEST_F(GameStatisticsTest, AClickLandsEverythingSilentlyAndShowsOk)
+{
+    GameStatistics* window = Window();
+    StartMatch3(*window);
+    window->Update(0.1f);
+    samples.TakePlayed();
+    EXPECT_TRUE(window->MouseDown(Point(0, 0))) << "the window takes every click";
+    EXPECT_EQ(Landed(*window), 7);
+    EXPECT_TRUE(samples.TakePlayed().empty());
+    EXPECT_EQ(window->GetBursts().GetCount(), 0u);
+    EXPECT_TRUE(window->IsOkShown());
+    // A click after the end posts nothing by itself.
+    window->MouseDown(Point(0, 0));
+    EXPECT_TRUE(TakeMessages().empty());
+    // A new start animates again, with its bursts.
+    window->AcceptMessage(Message("Start"));
+    EXPECT_FALSE(window->IsFinished());
+    EXPECT_EQ(Landed(*window), 0);
+}
+
+TEST_F(GameStatisticsTest, TheSecondCampaignsWindowShowsOkWithoutATip)
+{
+    GameStatistics* window = Window();
+    window->AcceptMessage(Message("SetLevelType", "TYPE_QIR_MATCH3"));
+    window->AcceptMessage(Message("Start"));
+    EXPECT_EQ(window->GetLines().size(), 4u);
+    window->Update(0.1f);
+    EXPECT_TRUE(window->IsOkShown());
+    EXPECT_EQ(window->GetLines()[2].value, kStatIconRowValue);
+}
+
+TEST_F(GameStatisticsTest, TheTipShowsAtMostSixLinesOfTheLevelsOwnText)
+{
+    const int ordinal = gameInfo.GetLevelOrdinal();
+    RichText* tip = texts.AddFormatted("Tip" + std::to_string(ordinal), "one", "small");
+    for (const char* line : { "two", "three", "four", "five", "six", "seven", "eight" }) {
+        tip->AddLine(line, "small", 0, 1.0f);
+    }
+    tip->Layout(true);
+    GameStatistics* window = Window();
+    StartMatch3(*window);
+    auto& items = window->GetTip().GetLines();
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_TRUE(items["Tip" + std::to_string(i)].active) << i;
+    }
+    EXPECT_EQ(items["Tip1"].text, "one");
+    EXPECT_EQ(items["Tip6"].text, "six");
+    // y0 = 219 + 4 x 8 lines - 94, then 25 and 15 a line lower.
+    EXPECT_FLOAT_EQ(items["TipCaption"].y, 157.0f);
+    EXPECT_FLOAT_EQ(items["Tip1"].y, 132.0f);
+    EXPECT_FLOAT_EQ(items["Tip3"].y, 102.0f);
+
+    texts.AddFormatted("Tip" + std::to_string(ordinal), "just one", "small");
+    window->AcceptMessage(Message("Start"));
+    EXPECT_TRUE(items["Tip1"].active);
+    EXPECT_FALSE(items["Tip2"].active);
+}
+
+TEST_F(GameStatisticsTest, TheArrowKeysSwingTheRemarkForLaterWindowsToo)
+{
+    GameStatistics* window = Window();
+    window->AcceptMessage(Message("KeyPress", "-38"));
+    window->AcceptMessage(Message("KeyPress", "-38"));
+    window->AcceptMessage(Message("KeyPress", "-40"));
+    window->AcceptMessage(Message("KeyPress", "117"));
+    EXPECT_FLOAT_EQ(window->GetRemarkAngle(), 80.0f);
+    StartMatch3(*window);
+    EXPECT_FLOAT_EQ(window->GetRemarkAngle(), 80.0f);
+}
+
+} // namespace
