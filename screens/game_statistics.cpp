@@ -171,6 +171,12 @@ void GameStatistics::Start()
     m_finished = false;
     m_buttons.Hide(kOkButton);
     m_lines = BuildStatLines(m_type, ReadSource(), m_captionX, m_valueX, m_remarkAngle);
+    for (const StatLine& line : m_lines) {
+        if (TextTable::GetFormattedText(line.captionId) == nullptr) {
+            m_missingTexts.Error(line.captionId, kStatisticsError,
+                "the text table has no caption \"" + line.captionId + "\"; it stays empty");
+        }
+    }
     m_pulse = 1.0f;
     m_pulseTime = 0.0f;
     m_pulseSpeed = 0.0f;
@@ -187,7 +193,11 @@ void GameStatistics::PrepareTip()
     // an empty tip counts as finished so that OK shows.
     if (m_type != StatSecondCampaign) {
         const int ordinal = gameInfo.GetLevelOrdinal() + (m_type == StatBonusQuest ? 1 : 0);
-        tip = TextTable::GetFormattedText("Tip" + std::to_string(ordinal));
+        const std::string tipId = "Tip" + std::to_string(ordinal);
+        tip = TextTable::GetFormattedText(tipId);
+        if (tip == nullptr) {
+            m_missingTexts.Error(tipId, kStatisticsError, "the text table has no tip \"" + tipId + "\"; none burns in");
+        }
         count = tip != nullptr ? static_cast<int>(std::min<size_t>(tip->GetLines().size(), kTipItems)) : 0;
         const int y0 = 219 + 4 * (tip != nullptr ? static_cast<int>(tip->GetLines().size()) : 0) + m_tipPos.y;
         items["TipCaption"].y = static_cast<float>(y0);

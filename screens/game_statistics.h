@@ -9,6 +9,7 @@
 #include "effects/burning_string.h"
 #include "effects/effect_observer.h"
 #include "engine/core/spline.h"
+#include "engine/system/log.h"
 #include "gui/controls/button_group.h"
 #include "gui/widget.h"
 #include "screens/stat_lines.h"
@@ -95,4 +96,6 @@ private:
     RectangleTexture* m_coin = nullptr;
     ButtonGroup m_buttons;
     HandButtonSimple* m_ok = nullptr;
+    // Captions and tips the text table lacks, said once each.
+    OncePerObject m_missingTexts;
 };

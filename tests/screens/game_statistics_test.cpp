@@ -7,6 +7,7 @@
 #include "gui/message_manager.h"
 
 #include "tests/screens/screens_test_support.h"
+#include "tests/support/log_lines.h"
 
 #include <fstream>
 #include <string>
@@ -204,6 +205,29 @@ TEST_F(GameStatisticsTest, TheTipShowsAtMostSixLinesOfTheLevelsOwnText)
     window->AcceptMessage(Message("Start"));
     EXPECT_TRUE(items["Tip1"].active);
     EXPECT_FALSE(items["Tip2"].active);
+}
+
+// A caption or a tip that the text table lacks stays empty and is said once.
+TEST_F(GameStatisticsTest, MissingCaptionsAndTipsAreSaidOnce)
+{
+    LogLines log;
+    GameStatistics* window = Window();
+    window->AcceptMessage(Message("SetLevelType", "TYPE_QIR_MATCH3"));
+    window->AcceptMessage(Message("Start"));
+    window->AcceptMessage(Message("Start"));
+    const Lines said = log.Take();
+    ASSERT_EQ(said.size(), 4u) << said.size();
+    EXPECT_NE(said[0].find("\"ScoreBonus\""), std::string::npos) << said[0];
+    EXPECT_NE(said[3].find("\"Coins\""), std::string::npos) << said[3];
+
+    texts.AddFormatted("Tiles", "Tiles", "small");
+    window->AcceptMessage(Message("SetLevelType", "TYPE_MATCH3"));
+    window->AcceptMessage(Message("Start"));
+    const Lines match3 = log.Take();
+    EXPECT_EQ(match3.size(), 7u) << "six captions and the tip";
+    for (const std::string& line : match3) {
+        EXPECT_EQ(line.find("\"Tiles\""), std::string::npos) << line;
+    }
 }
 
 TEST_F(GameStatisticsTest, TheArrowKeysSwingTheRemarkForLaterWindowsToo)
