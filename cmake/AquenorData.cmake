@@ -17,6 +17,22 @@ foreach(file IN LISTS AQN_DATA_FILES)
         VERBATIM)
     list(APPEND copied_data_files "${target}")
 endforeach()
+
+# The distributor's folder "screenbranding/" lies beside the data folder, as
+# the game names it ("..\\screenbranding\\"): its advertising files go there.
+file(GLOB_RECURSE AQN_BRANDING_FILES CONFIGURE_DEPENDS
+    RELATIVE "${PROJECT_SOURCE_DIR}/screenbranding"
+    "${PROJECT_SOURCE_DIR}/screenbranding/*")
+foreach(file IN LISTS AQN_BRANDING_FILES)
+    set(source "${PROJECT_SOURCE_DIR}/screenbranding/${file}")
+    set(target "${AQN_DATA_DIR}/../screenbranding/${file}")
+    add_custom_command(
+        OUTPUT "${target}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${target}"
+        DEPENDS "${source}"
+        VERBATIM)
+    list(APPEND copied_data_files "${target}")
+endforeach()
 add_custom_target(data_files DEPENDS ${copied_data_files})
 add_dependencies(content data_files)
 

@@ -66,7 +66,7 @@ end
 -- needs them, so that the title screen does not hold them.
 local match3FontsRead = false
 
-local function ReadMatch3Fonts()
+function ReadMatch3Fonts()
     if not match3FontsRead then
         LoadResource("Match3.xml")
         match3FontsRead = true
@@ -155,7 +155,7 @@ end
 -- start.
 local slidingWidgets = {
     Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "Hint", "Options",
-        "NewPlayer", "Players", "About", "Movie" },
+        "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames" },
     About = { "Heading", "Story", "Credits", "Back" },
     Credits = { "Board", "Names", "Close" },
 }
@@ -256,6 +256,8 @@ function TitleHandler(message)
         hintBlinking = not hintBlinking
         BurstOnMedallion()
         ShowTitleTutorial()
+    else
+        ShowShopScreen(name)
     end
 end
 
@@ -496,6 +498,15 @@ function StageLayerHandler(message)
         Screen:pushLayer(GUI:getLayer(message:getData()))
     elseif message:is("Menu", "press") then
         LeaveLevel()
+    elseif message:getPublisher() == "ShutDown" then
+        -- A key or a clear move of the mouse: it ends only the screensaver,
+        -- for levels are played in these layers too.
+        if gameInfo:isScreensaver() then
+            CloseApplication()
+        end
+    elseif message:is("AddBonus", "press") then
+        -- An empty bonus slot of a second-campaign level leads to the store.
+        ShowStore()
     elseif message:getPublisher() == "ShowStatistics" or message:getPublisher() == "ShowLoseLife" then
         EndLevel(LevelField())
     end

@@ -1,6 +1,8 @@
 -- Start-up of the game. The program has read Common.xml already; the screens
 -- need their pictures declared before their layers are built.
 LoadResource("Screens.xml")
+-- The shop's screens and the screensaver's country thumbnails.
+LoadResource("Shop.xml")
 -- The tutorial windows' and the hidden-object levels' controls.
 LoadResource("LevelControls.xml")
 -- The pictures every country background shares.

@@ -66,7 +66,8 @@ ImageList::ImageList(const std::string& name, const tinyxml2::XMLElement* elemen
     const Point position = GUI::ReadFilePosition(element != nullptr ? element->FirstChildElement("position") : nullptr);
     const int width = m_strip != nullptr ? m_strip->GetPictureWidth() : 0;
     const int height = m_strip != nullptr ? m_strip->GetPictureHeight() : 0;
-    m_area = Rect(position.x, 600 - position.y, width, height);
+    // The file gives the top edge counted from the top of the screen.
+    m_area = Rect(position.x, 600 - position.y - height, width, height);
     m_tooltip->SetFont("Hint");
     m_tooltip->SetShowDelay(0.0f);
     m_tooltip->SetSilent(true);

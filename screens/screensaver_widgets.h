@@ -25,8 +25,8 @@ public:
     static constexpr int kCount = 7;
     static constexpr int kCellWidth = 43;
 
-    // The child "position" gives the left edge and, counted from the top,
-    // the upper edge of the row.
+    // The child "position" gives the left edge and, counted from the top of
+    // the screen, the upper edge of the row.
     ImageList(const std::string& name, const tinyxml2::XMLElement* element);
     ~ImageList() override;
 

@@ -2,7 +2,8 @@
 
 // Counts the heap allocations of the benchmark that includes this header by
 // replacing the global operator new. Include it in exactly one source file
-// of a benchmark program.
+// of a benchmark program; its other files that read the count define
+// AQN_COUNTING_NEW_ELSEWHERE before they include it.
 
 #include <atomic>
 #include <cstddef>
@@ -17,6 +18,8 @@ inline std::atomic<long> g_allocations { 0 };
 inline long Count() { return g_allocations.load(); }
 
 } // namespace benchalloc
+
+#ifndef AQN_COUNTING_NEW_ELSEWHERE
 
 // The replacements pair malloc with free; GCC cannot see that through them.
 #pragma GCC diagnostic push
@@ -42,3 +45,5 @@ void operator delete(void* p, std::size_t) noexcept
 }
 
 #pragma GCC diagnostic pop
+
+#endif

@@ -12,6 +12,7 @@
 #include "bench/render/bench_files.h"
 #include "bench/render/counting_new.h"
 #include "bench/render/offscreen_bench.h"
+#include "bench/screens/shop_bench.h"
 #include "effects/particle_manager.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/image_loader.h"
@@ -167,5 +168,10 @@ bool Prepare(OwnedDecodeBuffers& buffers)
 int main(int argc, char** argv)
 {
     SeedRandom(1);
-    return RunWidgetBench(argc, argv, "bench_screens", Prepare, [] { ImageLoader::SetDecodeBuffers(DecodeBuffers()); });
+    return RunWidgetBench(
+        argc, argv, "bench_screens", [](OwnedDecodeBuffers& buffers) { return Prepare(buffers) && PrepareShopBenches(); },
+        [] {
+            FinishShopBenches();
+            ImageLoader::SetDecodeBuffers(DecodeBuffers());
+        });
 }

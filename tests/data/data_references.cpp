@@ -301,6 +301,7 @@ private:
     void ReadArtefactPanel();
     void ReadMatch3Screen();
     void ReadLevelControls();
+    void ReadShop();
     void ReadTextWithEffects();
     void ReadParticleFile(const std::string& file);
     void ReadEffectFile(const std::string& file);
@@ -350,6 +351,7 @@ DataReferences Collector::Collect()
     }
     ReadMatch3Screen();
     ReadLevelControls();
+    ReadShop();
     for (const char* sample : kThunderSamples) {
         m_out.sampleNames.push_back({ kProgram, sample });
     }
@@ -966,6 +968,53 @@ void Collector::ReadLevelControls()
         const Element* panel = section != nullptr ? section->FirstChildElement("PanelBackground") : nullptr;
         const std::string id = panel != nullptr ? Attribute(*panel, "value") : "";
         m_out.textureIds.push_back({ std::string(kConstantsFile) + ": " + name, id.empty() ? id : id.substr(1) });
+    }
+}
+
+// The shop's panels: the offers' files with the pictures and titles they
+// name, and what the panels and the screensaver's thumbnails look up by
+// their own names.
+void Collector::ReadShop()
+{
+    static const char* const kShopPictures[] = { "StoreCoin", "KLV_Frame", "KLV_DotActive", "KLV_DotInactive",
+        "screensavers_normal", "screensavers_active", "screensavers_pressed", "soundtrack_normal",
+        "soundtrack_active", "soundtrack_pressed", "wallpapers_normal", "wallpapers_active", "wallpapers_pressed",
+        "SmallBackgrounds", "SmallBackgroundsActive", "Lock", "HintWindow" };
+    for (const char* id : kShopPictures) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    for (const char* font : { "CountryName", "MapCountryActive", "TreasureOption", "Hint" }) {
+        m_out.fontNames.push_back({ kProgram, font });
+    }
+    m_out.sampleNames.push_back({ kProgram, "hint_ispy" });
+    for (int k = 1; k <= 7; ++k) {
+        for (const char* kind : { "CountryOn", "CountryOff", "CountryLocked" }) {
+            m_out.formattedTextIds.push_back({ kProgram, kind + std::to_string(k) });
+        }
+    }
+    AddProgramFile("MoreGamesSettings.xml");
+    const std::pair<const char*, const char*> offers[] = { { "StoreOptions.xml", "#StoreOption" },
+        { "TreasureOptions.xml", "#TreasureOption" } };
+    for (const auto& [file, stem] : offers) {
+        AddProgramFile(file);
+        tinyxml2::XMLDocument document;
+        const Element* root = Load(document, file, "options");
+        int n = 1;
+        for (const Element* option = root != nullptr ? root->FirstChildElement("option") : nullptr; option != nullptr;
+             option = option->NextSiblingElement("option"), ++n) {
+            const std::string from = std::string(file) + ": option " + std::to_string(n);
+            for (const char* look : { "Normal", "Active", "Press" }) {
+                m_out.textureIds.push_back({ from, std::string(stem + 1) + std::to_string(n) + look });
+            }
+            const std::string title = Attribute(*option, "title");
+            if (!title.empty()) {
+                m_out.formattedTextIds.push_back({ from, title });
+            }
+            const std::string badge = Attribute(*option, "freeTex");
+            if (!badge.empty()) {
+                m_out.textureIds.push_back({ from, badge.substr(1) });
+            }
+        }
     }
 }
 

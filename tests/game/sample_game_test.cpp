@@ -34,8 +34,10 @@
 #include "match3/match3_field.h"
 #include "match3/match3_layout.h"
 #include "match3/match3_shared.h"
+#include "match3/bonus_panels.h"
 #include "platform/window.h"
 #include "screens/movie/movie_test_widget.h"
+#include "screens/shop/store_widget.h"
 #include "state/game_info.h"
 
 #include "tests/support/child_process.h"
@@ -1362,5 +1364,196 @@ end
     EXPECT_TRUE(savedOptions->BoolAttribute("dev"));
     EXPECT_EQ(savedOptions->IntAttribute("customCursor"), 1);
 }
+
+// The player opens the store from the title, presses the large offer of
+// bombs, confirms it and watches the bombs land in the bonus panel, then
+// closes the game.
+class StoreFrame : public PlayerFrame {
+public:
+    static constexpr int kCoins = 1000;
+    static constexpr int kBomb = 1;
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        switch (step) {
+        case Step::Title:
+            if (Core::screen.GetLayers().size() == 1 && top == "Title") {
+                gameInfo.setMoney(kCoins);
+                bombsBefore = gameInfo.getBonusQirCount(kBomb);
+                ClickOn("Title", "Store");
+                step = Step::Store;
+            }
+            break;
+        case Step::Store:
+            if (top == "Store" && Store() != nullptr && !Store()->GetOptions().empty()) {
+                const StoreOption& offer = *Store()->GetOptions().front();
+                price = offer.price;
+                count = offer.count;
+                const Point centre = offer.position + offer.button->GetPosition();
+                Click(centre.x, 600 - centre.y);
+                step = Step::Confirm;
+            }
+            break;
+        case Step::Confirm:
+            if (top == "StoreConfirm") {
+                ClickOn("StoreConfirm", "Yes");
+                step = Step::Flying;
+            }
+            break;
+        case Step::Flying:
+            if (top == "Store" && step == Step::Flying) {
+                coinsAfterPurchase = gameInfo.GetActivePlayerCoins();
+                if (coinsAfterPurchase != kCoins && shownAtPurchase < 0) {
+                    shownAtPurchase = GUI::BonusPanel::counts.at(kBomb);
+                }
+                if (shownAtPurchase >= 0 && GUI::BonusPanel::counts.at(kBomb) > shownAtPurchase) {
+                    shownAfterLanding = GUI::BonusPanel::counts.at(kBomb);
+                    GetApplication()->CloseWindow();
+                }
+            }
+            break;
+        }
+    }
+
+    enum class Step { Title, Store, Confirm, Flying };
+    Step step = Step::Title;
+    int bombsBefore = -1;
+    int price = 0;
+    int count = 0;
+    int coinsAfterPurchase = -1;
+    int shownAtPurchase = -1;
+    int shownAfterLanding = -1;
+
+private:
+    static StoreWidget* Store()
+    {
+        const Layer* layer = Core::guiManager.getLayer("Store");
+        return layer != nullptr ? dynamic_cast<StoreWidget*>(layer->getWidget("Store")) : nullptr;
+    }
+    void ClickOn(const std::string& layer, const std::string& widget)
+    {
+        const Rect& r = Core::guiManager.getLayer(layer)->getWidget(widget)->GetRect();
+        Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+    }
+};
+
+class SampleStoreTest : public SampleLevelTest {
+};
+
+TEST_F(SampleStoreTest, ThePlayerBuysBombsWhichLandInThePanelAndStayAfterTheSave)
+{
+    StoreFrame frame;
+    Play(frame, [&frame] {
+        ASSERT_EQ(frame.step, StoreFrame::Step::Flying);
+        EXPECT_EQ(frame.coinsAfterPurchase, StoreFrame::kCoins - frame.price);
+        EXPECT_GT(frame.count, 0);
+        // The counters hold the bonuses at once; the panel shows them when
+        // they land.
+        EXPECT_EQ(gameInfo.getBonusQirCount(StoreFrame::kBomb), frame.bombsBefore + frame.count);
+        EXPECT_EQ(frame.shownAfterLanding, frame.shownAtPurchase + frame.count);
+    });
+    gameInfo.LoadGameState();
+    EXPECT_EQ(gameInfo.GetActivePlayerCoins(), StoreFrame::kCoins - frame.price);
+    EXPECT_EQ(gameInfo.getBonusQirCount(StoreFrame::kBomb), frame.bombsBefore + frame.count);
+}
+
+// The game as the screensaver, on a stage background the player has
+// reached: it ends on a key press, or on the fourth large move of the mouse.
+class ScreensaverFrame : public PlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp()) {
+            gaveUp = true;
+            return;
+        }
+        if (!input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        if (top.rfind("StageLayer_", 0) != 0) {
+            return;
+        }
+        using Platform::WindowMessage;
+        ++stageFrames;
+        if (byKey) {
+            if (stageFrames == 10) {
+                input.push_back(WindowMessage(WindowMessage::KeyDown, 32));
+                input.push_back(WindowMessage(WindowMessage::Char, 32));
+                input.push_back(WindowMessage(WindowMessage::KeyUp, 32));
+                signalled = true;
+            }
+        } else if (stageFrames % 10 == 0 && moves < 4) {
+            // Large moves, each 100 points from the last.
+            ++moves;
+            input.push_back(WindowMessage(WindowMessage::MouseMove, 0, 100 + 100 * moves, 300));
+            signalled = moves == 4;
+        }
+        if (!signalled) {
+            framesBeforeSignal = stageFrames;
+        }
+    }
+
+    bool GivenUp() const { return gaveUp; }
+
+    bool byKey = true;
+    bool gaveUp = false;
+    int stageFrames = 0;
+    int moves = 0;
+    bool signalled = false;
+    int framesBeforeSignal = 0;
+};
+
+class SampleScreensaverTest : public SampleLevelTest {
+protected:
+    void SetUp() override
+    {
+        SampleLevelTest::SetUp();
+        gameInfo.isScreensaver = true;
+        gameInfo.profiles.clear();
+        PlayerInfo saver("Saver");
+        saver.stage = 2;
+        gameInfo.profiles.emplace("Saver", saver);
+        gameInfo.activePlayerName = "Saver";
+        gameInfo.ResetPlayerLookup();
+        for (int i = 0; i < kStageCount; ++i) {
+            gameInfo.ssOptions.backgroundEnabled[i] = i < 2;
+        }
+    }
+    void TearDown() override
+    {
+        gameInfo.isScreensaver = false;
+        SampleLevelTest::TearDown();
+    }
+};
+
+TEST_F(SampleScreensaverTest, AKeyPressEndsTheScreensaver)
+{
+    ScreensaverFrame frame;
+    Play(frame, [&frame] {
+        EXPECT_TRUE(frame.signalled);
+        EXPECT_FALSE(frame.GivenUp());
+    });
+}
+
+TEST_F(SampleScreensaverTest, TheFourthLargeMouseMoveEndsTheScreensaver)
+{
+    ScreensaverFrame frame;
+    frame.byKey = false;
+    Play(frame, [&frame] {
+        EXPECT_EQ(frame.moves, 4);
+        EXPECT_TRUE(frame.signalled);
+        // The three moves before it left the screensaver running.
+        EXPECT_GE(frame.framesBeforeSignal, 39);
+        EXPECT_FALSE(frame.GivenUp());
+    });
+}
+
 
 } // namespace

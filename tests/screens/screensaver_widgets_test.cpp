@@ -30,8 +30,9 @@ protected:
         Player().stage = 3;
     }
 
-    // The cell's middle, inside the row that stands from y 300 to 340.
-    static Point Cell(int i) { return Point(100 + 43 * i + 20, 320); }
+    // The cell's middle; the row's top edge lies 300 from the top of the
+    // screen, so it stands from y 260 to 300.
+    static Point Cell(int i) { return Point(100 + 43 * i + 20, 280); }
     std::string State(int i) const { return list->QueryState(Message("GetBackgroundState", i)).getData(); }
 
     ImageList* list = nullptr;
@@ -39,15 +40,16 @@ protected:
 
 TEST_F(ImageListTest, AClickSwitchesAReachedCountryAndIsTakenOnALockedOne)
 {
-    EXPECT_EQ(list->GetArea(), Rect(100, 300, 297, 40));
+    EXPECT_EQ(list->GetArea(), Rect(100, 260, 297, 40));
     EXPECT_TRUE(list->MouseDown(Cell(2)));
     EXPECT_EQ(State(2), "1");
     EXPECT_TRUE(list->MouseDown(Cell(2)));
     EXPECT_EQ(State(2), "0");
     EXPECT_TRUE(list->MouseDown(Cell(3)));
     EXPECT_EQ(State(3), "0");
-    EXPECT_FALSE(list->MouseDown(Point(99, 320)));
-    EXPECT_FALSE(list->MouseDown(Point(120, 340)));
+    EXPECT_FALSE(list->MouseDown(Point(99, 280)));
+    EXPECT_FALSE(list->MouseDown(Point(120, 300)));
+    EXPECT_TRUE(list->MouseDown(Point(120, 260)));
     const Message answer = list->QueryState(Message("GetBackgroundState", 2));
     EXPECT_EQ(answer.getPublisher(), "ZCountries");
 }
@@ -107,6 +109,7 @@ TEST_F(ImageListTest, TheLockCoversTheRowFromTheFirstLockedCountry)
     ASSERT_EQ(locks.size(), 1u);
     // Three reached: the lock starts at 3 x 43 - 1.
     EXPECT_FLOAT_EQ(Corner(locks[0]).x, 100.0f + 128.0f);
+    EXPECT_FLOAT_EQ(Corner(locks[0]).y, 260.0f);
     EXPECT_FLOAT_EQ(Size(locks[0]).x, 297.0f - 128.0f);
     const auto lit = DrawsOfPicture("#SmallBackgroundsActive");
     ASSERT_EQ(lit.size(), 3u);

@@ -10,6 +10,7 @@
 #include "tools/contentgen/menu_pictures.h"
 #include "tools/contentgen/movie_pictures.h"
 #include "tools/contentgen/pictures.h"
+#include "tools/contentgen/shop_pictures.h"
 #include "tools/contentgen/sounds.h"
 
 #include <cerrno>
@@ -121,6 +122,9 @@ std::vector<FontRecipe> Fonts()
         { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, gold },
         { "bonus", "DejaVuSans-Bold.ttf", 16, outlinedWhite },
         { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold },
+        // The treasure's pack amounts and its dollar sign.
+        { "MapCountryActive", "DejaVuSerif-Bold.ttf", 22, scores },
+        { "TreasureOption", "DejaVuSerif-Bold.ttf", 30, gold },
         { "TextInPanel20", "DejaVuSans.ttf", 20, panel },
         // The sample movie's caption, rendered into a texture of its own.
         { "MovieCaption", "DejaVuSerif-Bold.ttf", 26, gold },
@@ -264,6 +268,41 @@ void WritePictures(Writer& out)
     out.Save(options + "checkbox_on.png", EncodePng(DrawCheckBoxOn()));
     out.Save(options + "slider_track.png", EncodePng(DrawSliderTrack()));
     out.Save(options + "slider_handle.png", EncodePng(DrawSliderHandle()));
+
+    // The shop's screens and the screensaver's thumbnails. The more-games
+    // icons belong to the advertising folder beside the data folder, where
+    // the build copies them.
+    const std::string shop = "Textures/Shop/";
+    const std::pair<const char*, ShopLook> shopLooks[] = { { "normal", ShopLook::Normal }, { "active", ShopLook::Active },
+        { "press", ShopLook::Press } };
+    for (const auto& look : shopLooks) {
+        const std::string suffix = std::string("_") + look.first + ".png";
+        out.Save(shop + "store_big" + suffix, EncodePng(DrawOfferCard(330, 130, 0, look.second)));
+        for (int n = 2; n <= 4; ++n) {
+            out.Save(shop + "store_offer" + std::to_string(n) + suffix, EncodePng(DrawOfferCard(150, 130, n, look.second)));
+        }
+        for (int n = 1; n <= 2; ++n) {
+            out.Save(shop + "treasure" + std::to_string(n) + suffix, EncodePng(DrawOfferCard(210, 200, 4 + n, look.second)));
+        }
+        const char* extras[] = { "screensavers", "soundtrack", "wallpapers" };
+        for (int i = 0; i < 3; ++i) {
+            out.Save(shop + "extras_" + extras[i] + suffix, EncodePng(DrawOfferCard(170, 90, 2 * i + 1, look.second)));
+        }
+    }
+    const char* iconLooks[] = { "_main.png", "_over.png", "_press.png" };
+    for (int game = 1; game <= 5; ++game) {
+        for (int i = 0; i < 3; ++i) {
+            out.Save(shop + "Games/game" + std::to_string(game) + iconLooks[i],
+                EncodePng(DrawGameIcon(game, shopLooks[i].second)));
+        }
+    }
+    out.Save(shop + "thumbnails.png", EncodePng(DrawCountryThumbnails(false)));
+    out.Save(shop + "thumbnails_lit.png", EncodePng(DrawCountryThumbnails(true)));
+    out.Save(shop + "thumbnails_lock.png", EncodePng(DrawThumbnailLock()));
+    out.Save(shop + "game_frame.png", EncodePng(DrawGameFrame()));
+    out.Save(shop + "dot_active.png", EncodePng(DrawPageDot(true)));
+    out.Save(shop + "dot_inactive.png", EncodePng(DrawPageDot(false)));
+    out.Save(shop + "free_badge.png", EncodePng(DrawFreeBadge()));
 
     const char* chipNames[kChipKinds] = { "red", "orange", "yellow", "green", "blue", "purple", "white" };
     for (int kind = 0; kind < kChipKinds; ++kind) {
