@@ -72,10 +72,16 @@ void FallingLeaf::Build(int newKind, float r)
     kind = newKind;
     speed = 0.11f + RF(0.06f);
     fade = 0.01f;
+    // A leaf is renewed in place every few seconds: its paths keep room
+    // for their longest lists, so that renewing takes no memory.
     fallX.clear();
     slideX.clear();
     fallY.clear();
     turn.clear();
+    fallX.keys().reserve(6);
+    slideX.keys().reserve(9);
+    fallY.keys().reserve(6);
+    turn.keys().reserve(12);
     moves = r != 0.0f ? 0.0f : 1.0f;
     float X = 0.0f;
     float yEnd = 0.0f;
@@ -263,15 +269,19 @@ Rome::Rome(const std::string& name, const tinyxml2::XMLElement* element)
     }
     LoadRome();
     const float r = RainReduction();
+    // The lists never grow, so the leaves never move.
+    backLeaves.reserve(kLeaves);
+    frontLeaves.reserve(kLeaves);
     for (int n = 0; n < kLeaves; ++n) {
         const int kind = RandomInt(6);
         const int i = RandomInt(kLeafPictures);
-        FallingLeaf leaf;
+        // Built in its list: a copy would not keep the room its paths
+        // reserve for renewing.
+        FallingLeaf& leaf = (kind == 0 ? backLeaves : frontLeaves).emplace_back();
         leaf.dayPicture = dayLeafPictures[i];
         leaf.nightPicture = nightLeafPictures[i];
         leaf.Build(kind, r);
         leaf.t = kind <= 2 ? RandomFloat(1.99f) : 1.0f + RandomFloat(0.99f);
-        (kind == 0 ? backLeaves : frontLeaves).push_back(leaf);
     }
 }
 

@@ -91,22 +91,43 @@ end
 local lagoonBonus = 0
 local lagoonTreasure = false
 
--- The level the player has reached. A match-3 level stands on the first
--- stage's layer
--- over its background: its pictures come up, the field loads the level and
--- the layer goes on top of the lagoon.
+-- The match-3 level the player has reached, on the layer of the player's
+-- stage over its country: its pictures come up, the field loads the level,
+-- the country takes the level's hour and starts the stage's music and its
+-- sounds, and the layer goes on top of the lagoon.
+local levelStage = 1
+
+-- The hour (a fraction of the day) at which each stage's sample level is
+-- played; the stages not listed play at noon.
+local levelHours = { [1] = "0.42", [2] = "0.8", [7] = "0.93" }
+
+-- The layer of a stage, 1 to 7, and its resource group.
+local function StageLayerName(stage)
+    return "StageLayer_" .. stage
+end
+
+local function StageLayerOf(stage)
+    return GUI:getLayer(StageLayerName(stage))
+end
+
+local function StageLayer()
+    return StageLayerOf(levelStage)
+end
+
 local function LevelField()
-    return GUI:getLayer("StageLayer_1"):getWidget("GameField")
+    return StageLayer():getWidget("GameField")
 end
 
 local function ShowLevel()
+    levelStage = math.max(1, math.min(7, gameInfo:getStage()))
     ReadMatch3Fonts()
     if gameInfo:getTypeLevel() == "TYPE_ISPY" then
         ShowHiddenLevel()
         return
     end
     UploadResourceGroup("Match3")
-    UploadResourceGroup("StageLayer_1")
+    UploadResourceGroup("Countries")
+    UploadResourceGroup(StageLayerName(levelStage))
     local field = LevelField()
     -- A level left by "Menu" (or by closing the game) is still the player's
     -- game: it continues where it stood. Its end sets another game type, so
@@ -117,7 +138,15 @@ local function ShowLevel()
         gameInfo:SetCurrentGameType("Match3")
     end
     field:AcceptMessage(Message("LoadLevel"))
-    Screen:pushLayer(GUI:getLayer("StageLayer_1"))
+    local background = StageLayer():getWidget("Background")
+    background:AcceptMessage(Message("SetTime", levelHours[levelStage] or "0.5"))
+    background:AcceptMessage(Message("SoundOn", tostring(levelStage)))
+    Screen:pushLayer(StageLayer())
+end
+
+-- The stage's music and the country's sounds stop with the level.
+local function SilenceLevel()
+    StageLayer():getWidget("Background"):AcceptMessage(Message("SoundOff", tostring(levelStage)))
 end
 
 -- The level's "Menu" keeps the level in the player's record, lets the
@@ -126,6 +155,7 @@ local function LeaveLevel()
     local field = LevelField()
     field:AcceptMessage(Message("SaveGame"))
     field:AcceptMessage(Message("ReleaseResources"))
+    SilenceLevel()
     Screen:popLayer()
 end
 
@@ -482,9 +512,13 @@ function StartScreensaver()
         return
     end
     gameInfo:UploadScreensaverBG()
-    -- The match-3 field on the first stage's layer shows nothing while the
-    -- screensaver runs.
-    LevelField():AcceptMessage(Message("SetPreviewSSMode", "", 1))
+    UploadResourceGroup("Countries")
+    -- The countries keep their own clock, and the stages' fields show
+    -- nothing; their shared timer switches the backgrounds.
+    gameInfo:setPreviewSSMode(true)
+    for stage = 1, 7 do
+        StageLayerOf(stage):getWidget("GameField"):AcceptMessage(Message("SetPreviewSSMode", "", 1))
+    end
     -- Pushing the layer empties the queue of the message the choice posted.
     Screen:pushLayer(GUI:getLayer(first:getData()))
 end
@@ -508,6 +542,7 @@ function StageLayerHandler(message)
         -- An empty bonus slot of a second-campaign level leads to the store.
         ShowStore()
     elseif message:getPublisher() == "ShowStatistics" or message:getPublisher() == "ShowLoseLife" then
+        SilenceLevel()
         EndLevel(LevelField())
     end
 end

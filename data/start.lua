@@ -16,6 +16,7 @@ GUI:LoadText("Text.xml")
 LoadParticles("Particles.xml")
 LoadEffectsGroup("Particles.xml", "Common")
 LoadEffects("Effects.xml")
+LoadEffects("CountryEffects.xml")
 -- The weather of the backgrounds: its pictures, splash points and effects.
 InitPlaneRain()
 GUI:LoadLayers("Layers.xml")

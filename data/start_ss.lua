@@ -6,6 +6,14 @@ LoadResource("LevelControls.xml")
 LoadResource("Shop.xml")
 -- The pictures every country background shares.
 LoadResource("Countries.xml")
+-- Particle effects, as the game loads them, and the countries' fires and
+-- water.
+LoadParticles("Particles.xml")
+LoadEffectsGroup("Particles.xml", "Common")
+LoadEffects("Effects.xml")
+LoadEffects("CountryEffects.xml")
+-- The weather of the backgrounds: its pictures, splash points and effects.
+InitPlaneRain()
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 GUI:LoadLayers("Layers.xml")

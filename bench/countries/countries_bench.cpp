@@ -6,14 +6,25 @@
 // thread's CPU time of each), and "allocations_per_frame", the heap
 // allocations of its update and draw after the first frame (goal: 0).
 //
+// BM_SampleCountry runs the Rome, Greece and Carthage backgrounds of the
+// sample data (their pictures, effects and scenery) the same way, at 12:00
+// and 0:00, dry and in full rain, after a first second in which they may
+// take what they need (goals: an update below 0.3 ms, no allocation).
+//
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/counting_new.h"
 #include "bench/render/offscreen_bench.h"
 #include "countries/background_file.h"
+#include "countries/greece.h"
+#include "countries/karfagen.h"
+#include "countries/rome.h"
 #include "countries/elements/water_strips.h"
 #include "countries/sun_glow.h"
 #include "countries/super_country.h"
+#include "effects/effect_observer.h"
+#include "effects/particle_manager.h"
 #include "effects/rain.h"
+#include "gui/widget_services.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/render_device.h"
@@ -23,6 +34,7 @@
 #include <tinyxml2.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -187,6 +199,104 @@ BENCHMARK(BM_CountryFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1200);
 
+// The sample data's countries, built in Prepare from the sample data folder.
+std::unique_ptr<Country::SuperCountry> g_countries[3];
+const char* const kSampleCountries[3] = { "Rome", "Greece", "Karfagen" };
+
+// state.range(0): the country; (1): the hour; (2): full rain (1) or dry.
+void BM_SampleCountry(benchmark::State& state)
+{
+    Country::SuperCountry& country = *g_countries[state.range(0)];
+    state.SetLabel(kSampleCountries[state.range(0)]);
+    const bool raining = state.range(2) != 0;
+    // Full rain that stays: the storm's phase frozen at its height, no flash.
+    rain.enabled = raining;
+    rain.frozen = true;
+    rain.stormHalf = true;
+    rain.intensityCap = 1.0f;
+    rain.phase = 0.5f;
+    rain.intensity = raining ? 1.0f : 0.0f;
+    rain.nextFlash = 1e9f;
+    country.AcceptMessage(Message("SetTime", std::to_string(static_cast<float>(state.range(1)) / 24.0f)));
+    // The first second: effects start, lists settle.
+    for (int frame = 0; frame < 60; ++frame) {
+        country.Update(kFrameTime);
+        Core::effectObserver.Update(kFrameTime);
+        DrawBenchFrame([&] { country.DrawTree(); });
+    }
+    double updateSeconds = 0.0;
+    double drawSeconds = 0.0;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = benchalloc::Count();
+        const double start = BenchThreadCpuSeconds();
+        country.Update(kFrameTime);
+        updateSeconds += BenchThreadCpuSeconds() - start;
+        allocations += benchalloc::Count() - before;
+        // The particles as the kernel moves them, not the country's work.
+        Core::effectObserver.Update(kFrameTime);
+        DrawBenchFrame([&] {
+            const long drawBefore = benchalloc::Count();
+            const double drawStart = BenchThreadCpuSeconds();
+            country.DrawTree();
+            drawSeconds += BenchThreadCpuSeconds() - drawStart;
+            allocations += benchalloc::Count() - drawBefore;
+        });
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["update_us_per_frame"] = updateSeconds / frames * 1e6;
+    state.counters["draw_us_per_frame"] = drawSeconds / frames * 1e6;
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
+    if (allocations != 0) {
+        state.SkipWithError("the country allocated on the heap after its first second");
+    }
+    rain.enabled = false;
+    rain.frozen = false;
+    rain.intensity = 0.0f;
+}
+
+BENCHMARK(BM_SampleCountry)
+    ->ArgNames({ "country", "hour", "rain" })
+    ->ArgsProduct({ { 0, 1, 2 }, { 12, 0 }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
+
+// The three countries of the sample data, with their pictures uploaded and
+// their effects loaded; the working folder is the scratch folder again
+// afterwards.
+bool PrepareSampleCountries()
+{
+    const std::filesystem::path scratch = std::filesystem::current_path();
+    std::error_code failed;
+    std::filesystem::current_path(AQN_DATA_DIR, failed);
+    if (failed) {
+        std::fprintf(stderr, "bench_countries: no sample data in %s\n", AQN_DATA_DIR);
+        return false;
+    }
+    Core::g_resourceManager.LoadResource("Countries.xml");
+    for (const char* group : { "Countries", "StageLayer_1", "StageLayer_2", "StageLayer_7" }) {
+        Core::g_resourceManager.UploadResourceGroup(group);
+    }
+    particleManager.LoadParticles("Particles.xml");
+    particleManager.LoadEffects("Particles.xml");
+    particleManager.LoadEffects("Effects.xml");
+    particleManager.LoadEffects("CountryEffects.xml");
+    GUI::SetWidgetEffectGroupMaker(&MakeParticleEffectGroup);
+    for (int i = 0; i < 3; ++i) {
+        tinyxml2::XMLDocument element;
+        element.Parse((std::string("<") + kSampleCountries[i] + " name='Background'/>").c_str());
+        if (i == 0) {
+            g_countries[i] = std::make_unique<Country::Rome>("Background", element.RootElement());
+        } else if (i == 1) {
+            g_countries[i] = std::make_unique<Country::Greece>("Background", element.RootElement());
+        } else {
+            g_countries[i] = std::make_unique<Country::Karfagen>("Background", element.RootElement());
+        }
+    }
+    std::filesystem::current_path(scratch);
+    return true;
+}
+
 // A soft disc, a ray or a band, white with an alpha shape.
 void WritePicture(const std::string& path, int width, int height)
 {
@@ -226,7 +336,7 @@ bool Prepare(OwnedDecodeBuffers& buffers)
             return false;
         }
     }
-    return true;
+    return PrepareSampleCountries();
 }
 
 } // namespace
@@ -235,6 +345,11 @@ int main(int argc, char** argv)
 {
     SeedRandom(1);
     return RunWidgetBench(argc, argv, "bench_countries", Prepare, [] {
+        for (auto& country : g_countries) {
+            country.reset();
+        }
+        GUI::SetWidgetEffectGroupMaker(nullptr);
+        particleManager.Clear();
         Core::g_resourceManager.DestroyAll();
         ImageLoader::SetDecodeBuffers(DecodeBuffers());
     });

@@ -3,6 +3,7 @@
 #include "countries/background_file.h"
 #include "countries/elements/lights.h"
 #include "countries/elements/plants.h"
+#include "effects/effect_observer.h"
 #include "effects/particle_effect.h"
 #include "effects/rain.h"
 #include "engine/render/render_device.h"
@@ -349,6 +350,23 @@ TEST_F(SceneryTest, AFlameRunsItsEffectOnTheWidgetInsideItsHours)
     EXPECT_FLOAT_EQ(flames[0].glow, 0.5f);
     flames[0].Update(0.25f, 1.0f, owner);
     EXPECT_EQ(flames[0].effect.Get(), effect) << "one effect while it burns";
+    // An effect that has died counts as not running: the flame starts
+    // another, and letting one go that is gone does nothing.
+    effect->dead = true;
+    Core::effectObserver.RemoveFinished();
+    EXPECT_FALSE(started.IsRunning());
+    flames[0].Update(0.25f, 1.0f, owner);
+    ASSERT_TRUE(flames[0].effect.IsRunning());
+    started = flames[0].effect;
+    effect = started.Get();
+    effect->dead = true;
+    Core::effectObserver.RemoveFinished();
+    flames[0].Update(0.25f, 3.0f, owner);
+    EXPECT_FALSE(flames[0].effect.IsRunning());
+    flames[0].Update(0.25f, 23.0f, owner);
+    started = flames[0].effect;
+    effect = started.Get();
+    ASSERT_NE(effect, nullptr);
     flames[0].Update(0.25f, 3.0f, owner);
     EXPECT_FALSE(flames[0].effect.IsRunning());
     EXPECT_FLOAT_EQ(flames[0].glow, 0.5f);

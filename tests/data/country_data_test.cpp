@@ -6,13 +6,25 @@
 
 #include "countries/ambient_sound.h"
 #include "countries/background_file.h"
+#include "countries/greece.h"
+#include "countries/karfagen.h"
+#include "countries/rome.h"
 #include "countries/sun_glow.h"
 #include "countries/super_country.h"
+#include "effects/effect_observer.h"
+#include "effects/particle_manager.h"
+#include "engine/render/image_loader.h"
+#include "engine/render/render_device.h"
 #include "engine/resources/resource_manager.h"
+#include "tests/engine/render/fake_gfx_device.h"
+#include "game/factory_types.h"
+#include "gui/factories.h"
+#include "gui/widget_services.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +82,145 @@ TEST_F(CountryDataTest, EveryCountryReadsWithoutAFaultAndNamesWhatExists)
         }
         EXPECT_EQ(kinds, (std::vector<int> { Country::kDayOnly, 10 + Country::kNightOnly, Country::kAnyHour }));
     }
+}
+
+// With a drawing device and decode buffers, so that the effects' pictures
+// load.
+class CountryLayerTest : public CountryDataTest {
+protected:
+    void SetUp() override
+    {
+        CountryDataTest::SetUp();
+        ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(m_device), 1));
+        ImageLoader::SetDecodeBuffers(m_buffers.View());
+    }
+    void TearDown() override
+    {
+        Core::g_resourceManager.DestroyAll();
+        particleManager.Clear();
+        g_renderDevice.SetTexture(0);
+        g_renderDevice.Release();
+        ImageLoader::SetDecodeBuffers(DecodeBuffers());
+        CountryDataTest::TearDown();
+    }
+
+private:
+    FakeGfxRecord m_device;
+    OwnedDecodeBuffers m_buffers;
+};
+
+// The stage layers' backgrounds as the layers file builds them: the three
+// countries read their scenery without a fault, every picture they draw is
+// declared, every effect they start is loaded, and their stages have music.
+TEST_F(CountryLayerTest, TheStageLayersBuildTheirCountriesWithAllTheyName)
+{
+    const DataReferences references = CollectReferences();
+    Core::g_resourceManager.LoadResource("Countries.xml");
+    for (const std::string& file : references.particleFiles) {
+        particleManager.LoadParticles(file);
+    }
+    for (const std::string& file : references.effectFiles) {
+        particleManager.LoadEffects(file);
+    }
+    RegisterFactoryTypes();
+    GUI::SetWidgetEffectGroupMaker(&MakeParticleEffectGroup);
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const struct {
+        int stage;
+        const char* tag;
+    } stages[] = { { 1, "Rome" }, { 2, "Greece" }, { 7, "Karfagen" } };
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.tag);
+        const std::string name = "StageLayer_" + std::to_string(stage.stage);
+        const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer");
+        while (layer != nullptr && name != layer->Attribute("name")) {
+            layer = layer->NextSiblingElement("Layer");
+        }
+        ASSERT_NE(layer, nullptr);
+        const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
+        ASSERT_NE(controls, nullptr);
+        ASSERT_NE(controls->FirstChildElement("GameField"), nullptr) << "every stage plays its levels";
+        const tinyxml2::XMLElement* background = controls->FirstChildElement(stage.tag);
+        ASSERT_NE(background, nullptr);
+        EXPECT_STREQ(background->Attribute("name"), "Background");
+        std::unique_ptr<Widget> widget(widgetFactory.Create(background));
+        auto* country = dynamic_cast<Country::SuperCountry*>(widget.get());
+        ASSERT_NE(country, nullptr);
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+        EXPECT_EQ(references.tracks.count(Country::StageTrack(stage.stage)), 1u);
+
+        // What each draws and starts, by its own fields.
+        std::vector<RectangleTexture*> pictures;
+        std::vector<std::string> effects;
+        std::vector<Country::LightProjector> lights;
+        std::vector<Country::Flame> flames;
+        std::vector<Country::SwayingTree> swaying;
+        std::vector<Country::Tree> trees;
+        if (auto* rome = dynamic_cast<Country::Rome*>(country)) {
+            pictures = { rome->stars, rome->day, rome->night, rome->fountainNight, rome->fountainDay,
+                rome->flowersNight, rome->flowersDay, rome->torchHolder, rome->tableNight, rome->tableDay,
+                rome->oneFlowerNight, rome->oneFlowerDay };
+            pictures.insert(pictures.end(), std::begin(rome->dayLeafPictures), std::end(rome->dayLeafPictures));
+            pictures.insert(pictures.end(), std::begin(rome->nightLeafPictures), std::end(rome->nightLeafPictures));
+            effects = { "RomeWaterFall", "RomeWaterFall2", "RomeFlame", "RomeFlame2" };
+            lights = rome->lights;
+            flames = rome->flames;
+            swaying = rome->cypresses;
+            swaying.insert(swaying.end(), rome->backCypresses.begin(), rome->backCypresses.end());
+            trees = rome->trees;
+            EXPECT_FALSE(rome->strips.empty());
+            EXPECT_FALSE(rome->backCypresses.empty());
+        } else if (auto* greece = dynamic_cast<Country::Greece*>(country)) {
+            pictures = { greece->stars, greece->day, greece->night, greece->sea, greece->backTempleDay,
+                greece->backTempleNight, greece->leftTempleDay, greece->leftTempleNight, greece->vase1Day,
+                greece->vase1Night, greece->vase2Day, greece->vase2Night, greece->vase2NightIntro,
+                greece->vase1NightIntro, greece->backDay, greece->backNight, greece->glints.at(0).picture };
+            effects = { "GreeceFlame", "GreeceFlame2" };
+            lights = greece->backLights;
+            lights.insert(lights.end(), greece->frontLights.begin(), greece->frontLights.end());
+            swaying = greece->cypresses;
+            EXPECT_FALSE(greece->frontLights.empty());
+            EXPECT_EQ(greece->water.size(), 1u);
+            EXPECT_FALSE(greece->strips.empty());
+        } else if (auto* karfagen = dynamic_cast<Country::Karfagen*>(country)) {
+            ASSERT_TRUE(karfagen->hasDish);
+            pictures = { karfagen->stars, karfagen->day, karfagen->night, karfagen->shade.picture,
+                karfagen->dish.dayPicture, karfagen->dish.nightPicture, karfagen->dish.shadePicture };
+            lights = karfagen->lights;
+            flames = karfagen->flames;
+            trees = karfagen->backTrees;
+            trees.insert(trees.end(), karfagen->frontTrees.begin(), karfagen->frontTrees.end());
+            EXPECT_FALSE(karfagen->frontTrees.empty());
+        }
+        EXPECT_FALSE(lights.empty());
+        for (const Country::LightProjector& light : lights) {
+            pictures.push_back(light.picture);
+        }
+        for (const Country::Flame& flame : flames) {
+            effects.push_back(flame.effectName);
+        }
+        for (const Country::SwayingTree& tree : swaying) {
+            pictures.insert(pictures.end(), { tree.dayPicture, tree.nightPicture });
+        }
+        for (const Country::Tree& tree : trees) {
+            pictures.insert(pictures.end(), { tree.dayPicture, tree.nightPicture });
+            if (tree.hasShadow) {
+                pictures.push_back(tree.shadowPicture);
+            }
+        }
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            EXPECT_NE(pictures[i], nullptr) << "picture " << i;
+        }
+        for (const std::string& effect : effects) {
+            EXPECT_TRUE(particleManager.HasEffect(effect)) << effect;
+            EXPECT_EQ(references.effects.count(effect), 1u) << effect;
+        }
+        widget.reset();
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    }
+    GUI::SetWidgetEffectGroupMaker(nullptr);
+    Core::effectObserver.RemoveFinished();
 }
 
 } // namespace

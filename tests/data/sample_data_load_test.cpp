@@ -486,6 +486,18 @@ int FadeScreensNumber()
     return number;
 }
 
+// The particle systems and effects the start script loads, in the
+// program's particle manager.
+void LoadScriptEffects(const DataReferences& references)
+{
+    for (const std::string& file : references.particleFiles) {
+        particleManager.LoadParticles(file);
+    }
+    for (const std::string& file : references.effectFiles) {
+        particleManager.LoadEffects(file);
+    }
+}
+
 // The layers files run their scripts through the Lua host and build their
 // layers, with every control of the game, over the pictures of the resource
 // files; the text files fill the text table. The pictures are the program's
@@ -502,6 +514,8 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
     }
     g_layerPictures = &manager;
     GUI::SetLayerTextureLookup(LayerPicture);
+    // The countries start their waterfalls as they are built.
+    LoadScriptEffects(references);
     Script::CreateState();
     Script::RegisterProgramBindings();
     {
@@ -552,6 +566,7 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
     GUI::SetLayerTextureLookup(nullptr);
     g_layerPictures = nullptr;
     manager.DestroyAll();
+    particleManager.Clear();
 }
 
 RectangleTexture* ProgramPicture(const std::string& hashId)
@@ -700,15 +715,21 @@ TEST_F(ResourceLoadTest, TheScreensaverShowsTheStageBackgroundsChosen)
     }
     ProgramScreensaverLinks links;
     gameInfo.screensaverLinks = &links;
+    Script::FreeFunctionLinks& scriptLinks = Script::GetFreeFunctionLinks();
+    scriptLinks.loadEffects = [](const std::string& path) { particleManager.LoadEffects(path); };
+    scriptLinks.loadParticles = [](const std::string& path) { particleManager.LoadParticles(path); };
 
     Script::DoFile("start_ss.lua");
+    scriptLinks.loadEffects = nullptr;
+    scriptLinks.loadParticles = nullptr;
     const std::string first = StackNames();
     ASSERT_TRUE(first == "StageLayer_1" || first == "StageLayer_2") << first;
     // The match-3 field of the first stage's layer shows nothing over it.
     EXPECT_TRUE(Match3::previewMode);
     const std::string second = first == "StageLayer_1" ? "StageLayer_2" : "StageLayer_1";
+    // Each shows its country: Rome and Greece.
     const auto picture = [](const std::string& layer) {
-        return Core::g_resourceManager.GetTexture("#StageBackground" + layer.substr(layer.size() - 1));
+        return Core::g_resourceManager.GetTexture(layer == "StageLayer_1" ? "#RomeNight" : "#GreeceNight");
     };
     ASSERT_NE(picture(first), nullptr);
     EXPECT_TRUE(picture(first)->IsUploaded());
@@ -722,6 +743,8 @@ TEST_F(ResourceLoadTest, TheScreensaverShowsTheStageBackgroundsChosen)
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
     Match3::previewMode = false;
+    gameInfo.setPreviewSSMode(false);
+    particleManager.Clear();
     gameInfo.screensaverLinks = nullptr;
     gameInfo.ssOptions = optionsBefore;
     gameInfo.ssBackgroundIndex = -1;
@@ -955,7 +978,8 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     Core::kernel.Flush();
     Core::kernel.Update(0.0f);
     GUI::SetLayerTextureLookup(nullptr);
-    Core::g_resourceManager.DestroyAll();
+    Core::g_resourceManager.DestroyAll();    // Each start script loads the effects afresh.
+    particleManager.Clear();
 }
 
 // The artefact catalogue holds every artefact the level lists award, reads

@@ -3,6 +3,9 @@
 // the game program itself, started the way the play command starts it.
 #include "artefacts/artefact_catalogue.h"
 #include "artefacts/artefact_picture.h"
+#include "countries/greece.h"
+#include "countries/rome.h"
+#include "effects/rain.h"
 #include "effects/effect_observer.h"
 #include "effects/game_effect.h"
 #include "engine/core/math_utils.h"
@@ -11,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/resources/strip_animation.h"
+#include "engine/sound/sound_system.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
 #include "game/application.h"
@@ -870,6 +874,196 @@ TEST_F(SampleLevelPictureTest, TheSampleLevelShowsChipsInItsCellsAndTheFrameArou
     app.Shutdown();
 }
 
+// A player who opens the first level from the lagoon, as the players above
+// do, and looks at the country round the field: once the field has come to
+// rest the back buffer is read at points spread over the screen, then the
+// same frame is drawn again at midnight.
+class CountryFrame : public PlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        if (step == 0 && Core::screen.GetLayers().size() == 1 && top == "Title") {
+            Click(400, 350); // "Play"
+            step = 1;
+        } else if (step == 1 && top == "Lagoon") {
+            Click(400, 270); // "Start"
+            step = 2;
+        } else if (step == 2 && top == "StageLayer_1") {
+            Match3* field = Field();
+            if (field == nullptr || !field->levelLoaded || field->slideOffset != 0.0f || field->levelEndTimer < 1.0f
+                || ++settledDraws < 3) {
+                return;
+            }
+            Look();
+            GetApplication()->CloseWindow();
+        }
+    }
+
+    void Look()
+    {
+        rome = dynamic_cast<Country::Rome*>(Core::guiManager.getLayer("StageLayer_1")->getWidget("Background"));
+        if (rome == nullptr) {
+            return;
+        }
+        levelHour = rome->time * 24.0f;
+        dayAlpha = rome->GetDayColour().a;
+        uploaded = rome->night != nullptr && rome->night->IsUploaded() && rome->day != nullptr && rome->day->IsUploaded();
+        const Sound::SoundTrack* music = Sound::g_soundSystem.FindTrack("Match3_1");
+        musicOn = music != nullptr && music->playing
+            && (music->state == Sound::kTrackFadingIn || music->state == Sound::kTrackPlaying);
+        Read(atTheLevelsHour);
+        rome->AcceptMessage(Message("SetTime", "0"));
+        rome->Update(0.0f);
+        ProgramFrameParts::DrawScreen();
+        Read(atMidnight);
+    }
+
+    // Points every 40 across and 30 up the screen.
+    static constexpr int kColumns = 20;
+    static constexpr int kRows = 20;
+    static void Read(std::vector<Rgb>& into)
+    {
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                into.push_back(ReadingFrame::ReadPixel(20 + column * 40, 15 + row * 30));
+            }
+        }
+    }
+
+    int step = 0;
+    int settledDraws = 0;
+    Country::Rome* rome = nullptr;
+    float levelHour = -1.0f;
+    int dayAlpha = -1;
+    bool uploaded = false;
+    bool musicOn = false;
+    std::vector<Rgb> atTheLevelsHour;
+    std::vector<Rgb> atMidnight;
+};
+
+// A suite of its own, so a process of its own (see SampleLevelTest).
+class SampleCountryTest : public SampleLevelTest {
+};
+
+// The first stage's level is played over Rome: the level's hour is set,
+// the stage's music comes up, the country's pictures are in memory, and
+// the landscape round the field changes from that hour to midnight.
+TEST_F(SampleCountryTest, TheFirstLevelShowsRomeAroundItsField)
+{
+    CountryFrame frame;
+    Play(frame, [&frame] {
+        ASSERT_NE(frame.rome, nullptr) << "no Rome behind the first stage's field";
+        EXPECT_NEAR(frame.levelHour, 0.42f * 24.0f, 1e-3f);
+        EXPECT_EQ(frame.dayAlpha, 255);
+        EXPECT_TRUE(frame.uploaded);
+        EXPECT_TRUE(frame.musicOn) << "the stage's music";
+        const size_t points = CountryFrame::kColumns * CountryFrame::kRows;
+        ASSERT_EQ(frame.atTheLevelsHour.size(), points);
+        ASSERT_EQ(frame.atMidnight.size(), points);
+        size_t changed = 0;
+        for (size_t i = 0; i < points; ++i) {
+            EXPECT_NE(frame.atTheLevelsHour[i].r, -1);
+            changed += frame.atTheLevelsHour[i] == frame.atMidnight[i] ? 0 : 1;
+        }
+        // The field, its frame and the panels cover much of the screen; the
+        // sky and the garden round them take the hour.
+        EXPECT_GE(changed, points / 8) << "the country round the field shows the hour";
+    });
+}
+
+// The screensaver's frames: the stage layer it shows first, and the next
+// one; the preview timer is cut short once the first shows.
+class ScreensaverFrame : public ProgramFrameParts {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        const std::string top = Core::screen.getMainLayerName();
+        if (++draws > 3000) {
+            GetApplication()->CloseWindow();
+            return;
+        }
+        if (first.empty()) {
+            if (top.rfind("StageLayer_", 0) == 0) {
+                first = top;
+                const Layer* layer = Core::guiManager.getLayer(top);
+                firstCountry = dynamic_cast<Country::SuperCountry*>(layer->getWidget("Background")) != nullptr;
+                rainEnabled = rain.enabled;
+                preview = gameInfo.getPreviewSSMode();
+                Match3::previewTimer = 0.3f;
+            }
+            return;
+        }
+        if (top != first && top.rfind("StageLayer_", 0) == 0) {
+            second = top;
+            const Layer* layer = Core::guiManager.getLayer(top);
+            secondCountry = dynamic_cast<Country::SuperCountry*>(layer->getWidget("Background")) != nullptr;
+            GetApplication()->CloseWindow();
+        }
+    }
+
+    int draws = 0;
+    std::string first;
+    std::string second;
+    bool firstCountry = false;
+    bool secondCountry = false;
+    bool rainEnabled = false;
+    bool preview = false;
+};
+
+class SampleScreensaverTest : public SampleGameTest {
+};
+
+// Started as the screensaver, with a player at the second stage who chose
+// the first two backgrounds, the game shows one of the two countries with
+// its weather and its own clock, and the other once the stages' preview
+// timer runs out; no error is logged on the way.
+TEST_F(SampleScreensaverTest, TheScreensaverShowsOneCountryThenTheOther)
+{
+    PlayerInfo ann("Ann");
+    ann.stage = 2;
+    gameInfo.profiles.emplace("Ann", ann);
+    gameInfo.activePlayerName = "Ann";
+    gameInfo.ResetPlayerLookup();
+    const ScreensaverOptions before = gameInfo.ssOptions;
+    for (int i = 0; i < kStageCount; ++i) {
+        gameInfo.ssOptions.backgroundEnabled[i] = i < 2;
+    }
+    gameInfo.ssOptions.rainMode = ScreensaverOptions::Always;
+    gameInfo.isScreensaver = true;
+    ProgramApplicationParts parts;
+    ScreensaverFrame frame;
+    Application app(parts.Links(&frame));
+    const size_t logBefore = m_log.Text().size();
+    app.Init(false);
+    ASSERT_TRUE(app.IsRunning()) << g_renderDevice.GetLastError();
+    app.Run();
+    EXPECT_TRUE(frame.first == "StageLayer_1" || frame.first == "StageLayer_2") << frame.first;
+    EXPECT_TRUE(frame.firstCountry);
+    EXPECT_TRUE(frame.rainEnabled);
+    EXPECT_TRUE(frame.preview) << "the countries keep their own clock";
+    EXPECT_TRUE(frame.second == "StageLayer_1" || frame.second == "StageLayer_2") << frame.second;
+    EXPECT_NE(frame.first, frame.second);
+    EXPECT_TRUE(frame.secondCountry);
+    app.Shutdown();
+    const std::vector<std::string> errors = ErrorLinesOf(m_log.Text().substr(logBefore));
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
+
+    gameInfo.isScreensaver = false;
+    gameInfo.setPreviewSSMode(false);
+    Match3::previewMode = false;
+    rain.enabled = false;
+    gameInfo.ssOptions = before;
+    gameInfo.profiles.clear();
+    gameInfo.activePlayerName.clear();
+    gameInfo.ResetPlayerLookup();
+}
+
 // A player who opens the first level, gives it a score of 1234 and leaves
 // it by "Menu", opens it again (it continues where it stood, without its
 // intro) and then ends it: won through "Complete", or lost by its time
@@ -1322,6 +1516,8 @@ TEST(GameProgramRunTest, ALocalStartScriptShowsAScreenAndClosesTheGameWhichSaves
     WriteWholeFile(game + "/start_local.lua", R"lua(
 LoadResource("Screens.xml")
 LoadResource("LevelControls.xml")
+LoadResource("Countries.xml")
+LoadEffects("CountryEffects.xml")
 GUI:LoadText("Text.xml")
 GUI:LoadLayers("Layers.xml")
 UploadResourceGroup("Title")

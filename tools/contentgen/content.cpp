@@ -2,6 +2,7 @@
 
 #include "tools/contentgen/artefacts.h"
 #include "tools/contentgen/country_pictures.h"
+#include "tools/contentgen/country_scenery.h"
 #include "tools/contentgen/field_pictures.h"
 #include "tools/contentgen/font_builder.h"
 #include "tools/contentgen/hidden_scene.h"
@@ -515,7 +516,8 @@ void WriteHiddenScene(Writer& out)
     }
 }
 
-// The lights, glows and clouds every country background shares.
+// The lights, glows and clouds every country background shares, and the
+// scenery of the countries.
 void WriteCountryPictures(Writer& out)
 {
     const std::string sky = "Textures/Countries/";
@@ -525,6 +527,9 @@ void WriteCountryPictures(Writer& out)
     out.Save(sky + "clouds1.png", EncodePng(DrawCloudBand(1)));
     out.Save(sky + "clouds2.png", EncodePng(DrawCloudBand(2)));
     out.Save(sky + "cloud_light.png", EncodePng(DrawCloudLight()));
+    for (const CountryPicture& picture : DrawCountryScenery()) {
+        out.Save(sky + picture.file, EncodePng(picture.image));
+    }
 }
 
 // Fixed serial numbers keep the Ogg files the same on every build.

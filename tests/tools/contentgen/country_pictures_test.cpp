@@ -83,4 +83,56 @@ TEST(CountryPictureTest, CloudBandsWrapWithoutASeam)
     }
 }
 
+// The day and the night picture of a piece are the same shapes: laid one
+// over the other (the night picture shifted where its picture has a margin)
+// they cover the same pixels.
+TEST(CountrySceneryTest, DayAndNightPicturesCoverTheSamePixels)
+{
+    struct Pair {
+        const char* day;
+        const char* night;
+        int nightShiftX; // the night picture's shape lies this far right
+    };
+    const Pair pairs[] = { { "rome_day.png", "rome_night.png", 0 }, { "greece_day.png", "greece_night.png", 0 },
+        { "karfagen_day.png", "karfagen_night.png", 0 }, { "tree_day.png", "tree_night.png", 0 },
+        { "greece_back_day.png", "greece_back_night.png", 18 },
+        { "greece_back_temple_day.png", "greece_back_temple_night.png", 12 } };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.day);
+        const Image day = ReadCountryPicture(pair.day);
+        const Image night = ReadCountryPicture(pair.night);
+        ASSERT_EQ(night.width, day.width + pair.nightShiftX);
+        ASSERT_EQ(night.height, day.height);
+        int differing = 0;
+        int covered = 0;
+        for (int y = 0; y < day.height; ++y) {
+            for (int x = 0; x < day.width; ++x) {
+                const bool dayCovers = Alpha(day, x, y) > 128;
+                covered += dayCovers ? 1 : 0;
+                differing += dayCovers != (Alpha(night, x + pair.nightShiftX, y) > 128) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(covered, day.width * day.height / 10);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// The ground of each country is solid up to the sky's horizon (180 points
+// above the bottom), so that nothing shows through below the sky.
+TEST(CountrySceneryTest, TheGroundIsSolidUpToTheHorizon)
+{
+    for (const char* file : { "rome_day.png", "greece_day.png", "karfagen_day.png" }) {
+        SCOPED_TRACE(file);
+        const Image ground = ReadCountryPicture(file);
+        ASSERT_EQ(ground.width, 800);
+        int holes = 0;
+        for (int y = ground.height - 180; y < ground.height; ++y) {
+            for (int x = 0; x < ground.width; ++x) {
+                holes += Alpha(ground, x, y) < 255 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(holes, 0);
+    }
+}
+
 } // namespace
