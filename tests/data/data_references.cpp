@@ -32,7 +32,11 @@ const char kKeyMapFile[] = "KeyMap.xml";
 const char* const kLevelListFiles[] = { "LevelList.xml", "BonusLevelList.xml" };
 const char kLevelMapFile[] = "level.xml";
 // The hidden-object levels that no level list names yet.
-const char* const kSampleLevelFiles[] = { "Levels\\ISpy_1.xml" };
+const char* const kSampleLevelFiles[] = { "Levels\\ISpy_1.xml", "Levels\\Bonus_1.xml" };
+// The bonus quests' actions files that no level list names yet, with their
+// level files.
+const std::pair<const char*, const char*> kSampleActionsFiles[] = { { "Levels\\Bonus_1.xml",
+    "Levels\\Bonus_1Actions.xml" } };
 const char kArtefactFile[] = "Artefact.xml";
 // The burning captions of the end-of-level statistics.
 const char kTextWithEffectsFile[] = "TextWithEffects.xml";
@@ -297,6 +301,10 @@ private:
     // A hidden-object level file: the pictures of its textures, and the
     // textures its pictures name.
     void ReadLevelFile(const std::string& file);
+    // An actions file against its level: every region it names has a mask
+    // and an outline there, every picture it shows or hides is an item
+    // there, and its effects, samples and tracks are declared.
+    void ReadActionsFile(const std::string& level, const std::string& file);
     void ReadArtefacts();
     void ReadArtefactPanel();
     void ReadMatch3Screen();
@@ -309,6 +317,8 @@ private:
     void ReadMovieTexts(const std::string& movie, const std::string& file);
 
     DataReferences m_out;
+    // Each bonus quest's level file and actions file.
+    std::vector<std::pair<std::string, std::string>> m_actions;
     // A file may be queued for more than one reader.
     std::set<std::pair<const std::vector<std::string>*, std::string>> m_queued;
 };
@@ -379,6 +389,16 @@ DataReferences Collector::Collect()
     }
     for (const std::string& file : m_out.levelFiles) {
         ReadLevelFile(file);
+    }
+    for (const auto& pair : kSampleActionsFiles) {
+        m_actions.emplace_back(pair.first, pair.second);
+    }
+    std::set<std::string> actionsRead;
+    for (const auto& [level, actions] : m_actions) {
+        Queue(m_out.actionsFiles, level, actions);
+        if (actionsRead.insert(actions).second) {
+            ReadActionsFile(level, actions);
+        }
     }
     ReadLevelMap();
     ReadArtefacts();
@@ -773,7 +793,7 @@ void Collector::ReadLevelList(const std::string& file)
                 Queue(m_out.levelFiles, file, Attribute(level, "file"));
             }
             if (type == "Bonus") {
-                AddFile(file, Attribute(level, "actions"));
+                m_actions.emplace_back(Attribute(level, "file"), Attribute(level, "actions"));
             }
             // Match-3 rounds are played from level.xml; so are the bonus
             // levels of a box, which its first entry lists.
@@ -838,6 +858,50 @@ void Collector::ReadLevelFile(const std::string& file)
         if (textures.count(texture) == 0) {
             m_out.unreadable.push_back(file + ": " + texture);
         }
+    });
+}
+
+void Collector::ReadActionsFile(const std::string& level, const std::string& file)
+{
+    tinyxml2::XMLDocument levelDocument;
+    const Element* levelRoot = Load(levelDocument, level, nullptr);
+    const Element* objects = levelRoot != nullptr ? levelRoot->FirstChildElement("objects") : nullptr;
+    std::map<std::string, std::set<std::string>> regions; // region id: its picture types
+    std::set<std::string> items;
+    ForEachChild(objects, "picture", [&](const Element& picture) {
+        const Element* attributes = picture.FirstChildElement("attributes");
+        if (attributes != nullptr && attributes->Attribute("regionId") != nullptr) {
+            regions[Attribute(*attributes, "regionId")].insert(Attribute(*attributes, "type"));
+        } else {
+            items.insert(Attribute(picture, "objectId"));
+        }
+    });
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, file, nullptr);
+    ForEachChild(root, "region", [&](const Element& region) {
+        const std::string id = Attribute(region, "idRegion");
+        const auto found = regions.find(id);
+        if (found == regions.end() || found->second.count("mask") == 0 || found->second.count("outline") == 0) {
+            m_out.unreadable.push_back(file + ": the region " + id + " has no mask and outline in " + level);
+        }
+        ForEachChild(&region, "action", [&](const Element& action) {
+            const std::string type = Attribute(action, "type");
+            if (type == "show" || type == "hide") {
+                if (items.count(Attribute(action, "objectId")) == 0) {
+                    m_out.unreadable.push_back(file + ": " + Attribute(action, "objectId") + " is no item of " + level);
+                }
+            } else if (type == "effect") {
+                m_out.effectNames.push_back({ file, Attribute(action, "effectId") });
+            } else if (type == "sound") {
+                if (action.Attribute("sampleId") != nullptr) {
+                    m_out.sampleNames.push_back({ file, Attribute(action, "sampleId") });
+                } else {
+                    m_out.trackNames.push_back({ file, Attribute(action, "trackId") });
+                }
+            } else {
+                m_out.unreadable.push_back(file + ": an action of the type \"" + type + "\"");
+            }
+        });
     });
 }
 

@@ -28,6 +28,7 @@ struct DataReferences {
     std::vector<std::string> particleFiles; // particle systems
     std::vector<std::string> effectFiles; // particle effects
     std::vector<std::string> levelFiles; // hidden-object levels
+    std::vector<std::string> actionsFiles; // the region actions of bonus quests
     std::vector<std::string> movies; // movie files
     std::vector<std::string> movieScripts; // the scripts movies run in their players' states
 

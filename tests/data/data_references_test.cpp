@@ -34,7 +34,7 @@ TEST_F(SampleDataReferencesTest, EveryDataFileIsRead)
     std::set<std::string> reached;
     for (const auto* list : { &references.resourceFiles, &references.layerFiles, &references.textFiles,
              &references.scripts, &references.otherFiles, &references.particleFiles, &references.effectFiles,
-             &references.levelFiles, &references.movies, &references.movieScripts }) {
+             &references.levelFiles, &references.actionsFiles, &references.movies, &references.movieScripts }) {
         for (const std::string& file : *list) {
             reached.insert(NativePath(file));
         }
@@ -145,6 +145,20 @@ const BrokenCase kBrokenCases[] = {
     { "a hidden-object level without its pictures",
         { { "Levels/ISpy_1.xml", R"(<level><Resources/></level>)" } },
         "Levels\\ISpy_1.xml: it lacks \"Resources\" or \"objects\"" },
+    { "what a bonus quest's actions name that its level lacks",
+        { { "Levels/Bonus_1.xml", R"(<level><Resources/><objects><picture objectId="m">)"
+                                  R"(<attributes regionId="r" type="mask"/></picture></objects></level>)" },
+            { "Levels/Bonus_1Actions.xml",
+                R"(<a><region idRegion="r"><action type="show" objectId="ghost"/></region></a>)" } },
+        "Levels\\Bonus_1Actions.xml: the region r has no mask and outline in Levels\\Bonus_1.xml" },
+    { "a picture a bonus quest's action shows that is no item",
+        { { "Levels/Bonus_1Actions.xml",
+            R"(<a><region idRegion="r"><action type="show" objectId="ghost"/></region></a>)" } },
+        "Levels\\Bonus_1Actions.xml: ghost is no item of Levels\\Bonus_1.xml" },
+    { "an effect a bonus quest's action starts",
+        { { "Levels/Bonus_1Actions.xml",
+            R"(<a><region idRegion="r"><action type="effect" effectId="Puff"/></region></a>)" } },
+        "Levels\\Bonus_1Actions.xml: Puff" },
     { "a round missing from the level map",
         { { "LevelList.xml", R"(<L><S><Levels type="Match3"><level id="One"/><level id="Two"/></Levels></S></L>)" },
             { "level.xml", R"(<Levels><Level name="One"/></Levels>)" } },

@@ -42,6 +42,7 @@
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
 #include "hidden/ispy_level_file.h"
+#include "hidden/ispy_regions.h"
 #include "hidden/item_settings.h"
 #include "hidden/side_controls.h"
 #include "match3/bonus_panels.h"
@@ -1153,6 +1154,30 @@ TEST_F(ResourceLoadTest, HiddenObjectLevelsHoldPiecesOfTheCatalogue)
         }
     }
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+}
+
+// The sample bonus quest's regions read their actions file without an error
+// line, and each artefact of the first stage has its region: the quest's
+// panel holds the whole stage, and its crystal comes only once every
+// artefact is placed.
+TEST_F(ResourceLoadTest, TheBonusQuestHasARegionForEachArtefactOfItsStage)
+{
+    const ISpyLevelFile level("Levels\\Bonus_1.xml");
+    ASSERT_TRUE(level.IsLoaded());
+    const ItemSettings settings;
+    ISpyItemList items(level.GetPictures(), settings, nullptr, nullptr);
+    ISpyRegionList regions(level.GetPictures(), &items, nullptr);
+    ISpyDrawList drawList;
+    FillDrawList(level.GetPictures(), items, regions, drawList);
+    regions.LoadActions("Levels\\Bonus_1Actions.xml", &drawList);
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    for (const char* artefact : { "A1_1", "A1_2", "A1_9", "A1_10", "A1_11", "A1_12", "A1_4", "A1_5" }) {
+        const ISpyRegion* region = regions.FindByArtefact(artefact);
+        ASSERT_NE(region, nullptr) << artefact;
+        EXPECT_NE(region->GetMask(), nullptr) << artefact;
+        EXPECT_NE(region->GetOutline(), nullptr) << artefact;
+    }
+    EXPECT_EQ(regions.GetRegions().size(), 8u);
 }
 
 // The artefact panel of each level that owns one reads its constants and

@@ -499,6 +499,8 @@ void WriteHiddenScene(Writer& out)
     for (const ScenePicture& picture : DrawSceneFurniture()) {
         out.Save(scene + picture.file, EncodePng(picture.image));
     }
+    out.Save("Textures/ISpy/Quest/region_mask.png", EncodePng(DrawQuestRegionMask()));
+    out.Save("Textures/ISpy/Quest/region_outline.png", EncodePng(DrawQuestRegionOutline()));
     for (const std::string& folder : SceneArtefactFolders()) {
         const auto look = std::find_if(ArtefactLooks().begin(), ArtefactLooks().end(),
             [&](const ArtefactLook& l) { return l.folder == folder; });

@@ -269,6 +269,25 @@ std::vector<ScenePicture> DrawSceneFurniture()
     };
 }
 
+Image DrawQuestRegionMask()
+{
+    Canvas canvas(80, 80);
+    canvas.Draw(RoundedRect(8.0f, 8.0f, 72.0f, 72.0f, 12.0f), Rgb(90, 70, 50), Whole(canvas));
+    return canvas.TakeImage(Rgb(90, 70, 50));
+}
+
+Image DrawQuestRegionOutline()
+{
+    Canvas canvas(80, 80);
+    const Shape niche = RoundedRect(8.0f, 8.0f, 72.0f, 72.0f, 12.0f);
+    canvas.Fill([&niche](float x, float y) {
+        // Brightest on the niche's edge, fading over 7 pixels each way.
+        const float glow = Clamp01(1.0f - std::fabs(niche(x, y)) / 7.0f);
+        return WithAlpha(Rgb(255, 246, 210), glow * glow);
+    });
+    return canvas.TakeImage(Rgb(255, 246, 210));
+}
+
 const std::vector<std::string>& SceneArtefactFolders()
 {
     static const std::vector<std::string> folders = { "Mosaic", "Chest", "Scroll", "Scutum" };

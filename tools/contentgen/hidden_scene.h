@@ -29,6 +29,12 @@ struct ScenePicture {
 constexpr int kSceneMargin = 4;
 std::vector<ScenePicture> DrawSceneFurniture();
 
+// The click region of the sample bonus quest, 80 x 80: its mask, an opaque
+// niche with a clear margin of 8 pixels, and its outline, a soft white glow
+// round the same niche (the game tints and pulses it).
+Image DrawQuestRegionMask();
+Image DrawQuestRegionOutline();
+
 // The artefact folders whose pieces the scene hides, in the order of their
 // ids in the artefact catalogue.
 const std::vector<std::string>& SceneArtefactFolders();
