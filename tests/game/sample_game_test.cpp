@@ -1660,7 +1660,7 @@ TEST_F(SampleStoreTest, ThePlayerBuysBombsWhichLandInThePanelAndStayAfterTheSave
 
 // The game as the screensaver, on a stage background the player has
 // reached: it ends on a key press, or on the fourth large move of the mouse.
-class ScreensaverFrame : public PlayerFrame {
+class ScreensaverEndFrame : public PlayerFrame {
 public:
     void DrawScreen() override
     {
@@ -1706,7 +1706,7 @@ public:
     int framesBeforeSignal = 0;
 };
 
-class SampleScreensaverTest : public SampleLevelTest {
+class SampleScreensaverEndTest : public SampleLevelTest {
 protected:
     void SetUp() override
     {
@@ -1729,18 +1729,18 @@ protected:
     }
 };
 
-TEST_F(SampleScreensaverTest, AKeyPressEndsTheScreensaver)
+TEST_F(SampleScreensaverEndTest, AKeyPressEndsTheScreensaver)
 {
-    ScreensaverFrame frame;
+    ScreensaverEndFrame frame;
     Play(frame, [&frame] {
         EXPECT_TRUE(frame.signalled);
         EXPECT_FALSE(frame.GivenUp());
     });
 }
 
-TEST_F(SampleScreensaverTest, TheFourthLargeMouseMoveEndsTheScreensaver)
+TEST_F(SampleScreensaverEndTest, TheFourthLargeMouseMoveEndsTheScreensaver)
 {
-    ScreensaverFrame frame;
+    ScreensaverEndFrame frame;
     frame.byKey = false;
     Play(frame, [&frame] {
         EXPECT_EQ(frame.moves, 4);
