@@ -1508,6 +1508,11 @@ TEST(GameProgramRunTest, ALocalStartScriptShowsAScreenAndClosesTheGameWhichSaves
     TempFolder root;
     const std::string game = root / "game";
     std::filesystem::copy(TestPaths::BuiltDataFolder(), game, std::filesystem::copy_options::recursive);
+    // The more-games pages read their offers from the branding folder beside
+    // the data folder.
+    const std::filesystem::path branding
+        = std::filesystem::path(TestPaths::BuiltDataFolder()).parent_path() / "screenbranding";
+    std::filesystem::copy(branding, root / "screenbranding", std::filesystem::copy_options::recursive);
     // Developer mode, for the overlay.
     const std::string defaults = ReadWholeFile(game + "/GameInfoDefault.xml");
     const size_t dev = defaults.find("dev=\"false\"");
@@ -1515,6 +1520,7 @@ TEST(GameProgramRunTest, ALocalStartScriptShowsAScreenAndClosesTheGameWhichSaves
     WriteWholeFile(game + "/GameInfoDefault.xml", defaults.substr(0, dev) + "dev=\"true\"" + defaults.substr(dev + 11));
     WriteWholeFile(game + "/start_local.lua", R"lua(
 LoadResource("Screens.xml")
+LoadResource("Shop.xml")
 LoadResource("LevelControls.xml")
 LoadResource("Countries.xml")
 LoadEffects("CountryEffects.xml")
