@@ -417,3 +417,12 @@ int ParticleEffect::Finish()
     }
     return static_cast<int>(emitters.size());
 }
+
+void TintEffect(ParticleEffect& effect, const Color& color)
+{
+    for (ParticleEmitter& emitter : effect.emitters) {
+        emitter.colorFactor[0] = static_cast<float>(color.r) / 255.0f;
+        emitter.colorFactor[1] = static_cast<float>(color.g) / 255.0f;
+        emitter.colorFactor[2] = static_cast<float>(color.b) / 255.0f;
+    }
+}

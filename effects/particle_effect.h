@@ -213,3 +213,8 @@ struct ParticleEffect {
 private:
     void UpdateNoLoop();
 };
+
+// Tints a running effect: the red, green and blue factor of every emitter
+// become the colour's channels as factors of 0 to 1 (a byte over 255); the
+// alpha factor stays.
+void TintEffect(ParticleEffect& effect, const Color& color);

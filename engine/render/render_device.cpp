@@ -313,6 +313,24 @@ void RenderDevice::RestoreViewport()
     PopOrtho();
 }
 
+void RenderDevice::SaveViewportAndTransforms(Platform::GfxViewport& viewport, glm::mat4& projection,
+                                             glm::mat4& world) const
+{
+    viewport = m_viewport;
+    projection = m_transforms[1];
+    world = m_transforms[0];
+}
+
+void RenderDevice::RestoreViewportAndTransforms(const Platform::GfxViewport& viewport, const glm::mat4& projection,
+                                                const glm::mat4& world)
+{
+    SetViewportInternal(viewport);
+    m_transforms[1] = projection;
+    ApplyTransform(1);
+    m_transforms[0] = world;
+    ApplyTransform(0);
+}
+
 void RenderDevice::SetLogicalViewport()
 {
     if (IsFullScreen()) {

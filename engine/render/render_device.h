@@ -123,6 +123,13 @@ public:
     // pushes a 2D projection that the caller pops with PopOrtho.
     void SetLogicalViewport();
     const Platform::GfxViewport& GetViewport() const { return m_viewport; }
+    // The viewport and the projection and world transforms, from the
+    // device's own copies, into the caller's records; and back from them.
+    // A drawer that clips round a part of itself keeps the caller's view
+    // whole with these, whatever the clip's own pairing leaves.
+    void SaveViewportAndTransforms(Platform::GfxViewport& viewport, glm::mat4& projection, glm::mat4& world) const;
+    void RestoreViewportAndTransforms(const Platform::GfxViewport& viewport, const glm::mat4& projection,
+                                      const glm::mat4& world);
 
     // --- Render states ------------------------------------------------------
 

@@ -136,6 +136,36 @@ TEST_F(ParticleDrawTest, QuadsAreCentredSizedTurnedAndColouredByTheParticle)
     EXPECT_EQ(v[0].color, 0x64ff8000u);
 }
 
+// A tint from colour bytes scales the channels: set as bytes, every
+// non-zero channel would saturate and the tint would be lost.
+TEST_F(ParticleDrawTest, ATintScalesEveryEmittersChannelsAndKeepsItsAlpha)
+{
+    ReadEffects("<Effects><Effect name='E'>"
+                "<ParticleSystem texture='spark.png' numOfParticles='1' lifeInitial='10'>"
+                "<Param name='red' initial='200'/><Param name='green' initial='200'/>"
+                "<Param name='blue' initial='200'/><Param name='alpha' initial='200'/></ParticleSystem>"
+                "<ParticleSystem texture='small.png' numOfParticles='1' lifeInitial='10'/>"
+                "</Effect></Effects>");
+    ParticleEffect effect = Start("E");
+    effect.emitters[0].colorFactor[3] = 0.5f;
+    TintEffect(effect, Color(255, 51, 0, 7));
+    for (const ParticleEmitter& emitter : effect.emitters) {
+        EXPECT_FLOAT_EQ(emitter.colorFactor[0], 1.0f);
+        EXPECT_FLOAT_EQ(emitter.colorFactor[1], 0.2f);
+        EXPECT_FLOAT_EQ(emitter.colorFactor[2], 0.0f);
+    }
+    EXPECT_FLOAT_EQ(effect.emitters[0].colorFactor[3], 0.5f);
+    EXPECT_FLOAT_EQ(effect.emitters[1].colorFactor[3], 1.0f);
+    effect.Update(0.01f);
+    record.draws.clear();
+    effect.emitters[0].Draw();
+    const std::vector<GfxVertex>& v = Uploaded();
+    ASSERT_EQ(v.size(), 6u);
+    // 199 x 1, 199 x 0.2, 0 and alpha halved (the rolled values lie a hair
+    // below their initials).
+    EXPECT_EQ(v[0].color, 0x63c72700u);
+}
+
 TEST_F(ParticleDrawTest, AnAnimatedParticleIsOneTurnedQuadWithItsFramesCell)
 {
     ReadEffects(OneSystem("E", "texture='grid.png' numOfParticles='1' lifeInitial='10' isAnimation='true' "

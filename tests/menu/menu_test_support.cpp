@@ -82,6 +82,33 @@ void MenuDrawTest::TearDown()
     g_renderDevice.Release();
 }
 
+void MenuDrawTest::LoadPictures(const std::vector<ExtraPicture>& pictures)
+{
+    static int files = 0;
+    std::string resources = "<Resources><Textures2D>";
+    for (const ExtraPicture& picture : pictures) {
+        std::vector<uint8_t> pixels;
+        for (int row = 0; row < picture.height; ++row) {
+            for (int column = 0; column < picture.width; ++column) {
+                const bool inside = column >= picture.margin && column < picture.width - picture.margin
+                    && row >= picture.margin && row < picture.height - picture.margin;
+                pixels.insert(pixels.end(), { 255, 255, 255, static_cast<uint8_t>(inside ? 255 : 0) });
+            }
+        }
+        const std::string file = "extra_" + picture.id + ".png";
+        texturetest::WriteRgbaPng(file, picture.width, picture.height, pixels);
+        resources += "<texture2D id=\"" + picture.id + "\" path=\"" + file + "\" group=\"Extra\""
+            + (picture.margin > 0 ? " biteMask=\"true\"" : "") + "/>";
+    }
+    resources += "</Textures2D></Resources>";
+    const std::string list = "extra_resources" + std::to_string(++files) + ".xml";
+    WriteWholeFile(list, resources);
+    Core::g_resourceManager.LoadResource(list);
+    Core::g_resourceManager.UploadResourceGroup("Extra");
+    TakeLog();
+    record.draws.clear();
+}
+
 Platform::GfxTexture MenuDrawTest::PictureHandle(const std::string& id)
 {
     const RectangleTexture* picture = Core::g_resourceManager.GetTexture("#" + id);
@@ -101,6 +128,19 @@ Platform::GfxTexture MenuDrawTest::FishFrameHandle(int digit, int frame)
     }
     frames->GetFrame(frame)->Bind();
     return g_renderDevice.GetLastBoundTexture();
+}
+
+std::vector<FakeGfxRecord::Draw> MenuDrawTest::DrawsWith(
+    const std::vector<FakeGfxRecord::Draw>& draws, const std::string& id)
+{
+    const Platform::GfxTexture handle = PictureHandle(id);
+    std::vector<FakeGfxRecord::Draw> found;
+    for (const FakeGfxRecord::Draw& draw : draws) {
+        if (draw.texture == handle) {
+            found.push_back(draw);
+        }
+    }
+    return found;
 }
 
 std::vector<FakeGfxRecord::Draw> MenuDrawTest::TakeDraws()

@@ -27,9 +27,22 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // More pictures under their ids, loaded and uploaded at once. A picture
+    // with a margin is clear in a band that wide round an opaque middle and
+    // carries a hit mask.
+    struct ExtraPicture {
+        std::string id;
+        int width;
+        int height;
+        int margin;
+    };
+    void LoadPictures(const std::vector<ExtraPicture>& pictures);
+
     // The device texture of a picture or of frame k of a fish animation.
     Platform::GfxTexture PictureHandle(const std::string& id);
     Platform::GfxTexture FishFrameHandle(int digit, int frame);
+    // The draws among these with a picture's texture.
+    std::vector<FakeGfxRecord::Draw> DrawsWith(const std::vector<FakeGfxRecord::Draw>& draws, const std::string& id);
     // The draw calls since the last look.
     std::vector<FakeGfxRecord::Draw> TakeDraws();
     // What the log says since the last look.

@@ -291,6 +291,42 @@ TEST_F(RenderDeviceTest, LogicalViewportOnAWideScreenDropsTheCallersTranslation)
     ExpectLands(device, 0.0f, 0.0f, 240.0f, 0.0f);
 }
 
+TEST_P(RenderDeviceRestoreTest, SavedViewportAndTransformsComeBackAfterAClip)
+{
+    const RestoreCase& c = GetParam();
+    Open(1920, 1080, c.fullScreen);
+    if (c.fullScreen) {
+        device.PushWideOrtho(240, 0, 1440, 1080);
+    } else {
+        device.PushOrtho();
+    }
+    device.Translate(50.0f, 60.0f, 0.0f);
+    const GfxViewport frameViewport = device.GetViewport();
+    const glm::mat4 frameWorld = device.GetTransform(RenderDevice::World);
+    const glm::mat4 frameProjection = device.GetTransform(RenderDevice::Projection);
+
+    GfxViewport viewport;
+    glm::mat4 projection(0.0f);
+    glm::mat4 world(0.0f);
+    device.SaveViewportAndTransforms(viewport, projection, world);
+    // The driver's state is never read back: only the device's own copies count.
+    record.viewport = GfxViewport{1, 2, 3, 4, 0, 0};
+    device.SetLogicalClipRect(10, 20, 100, 200);
+    device.Translate(5.0f, 5.0f, 0.0f);
+    device.RestoreViewport();
+    device.RestoreViewportAndTransforms(viewport, projection, world);
+
+    EXPECT_EQ(device.GetViewport(), frameViewport);
+    EXPECT_EQ(record.viewport, frameViewport);
+    EXPECT_EQ(device.GetTransform(RenderDevice::World), frameWorld);
+    EXPECT_EQ(device.GetTransform(RenderDevice::Projection), frameProjection);
+    EXPECT_EQ(0, std::memcmp(record.transforms[static_cast<int>(Platform::GfxTransform::World)], &frameWorld[0][0],
+                             sizeof(float) * 16));
+    EXPECT_EQ(0, std::memcmp(record.transforms[static_cast<int>(Platform::GfxTransform::Projection)],
+                             &frameProjection[0][0], sizeof(float) * 16));
+    ExpectLands(device, 0.0f, 0.0f, c.fullScreen ? 330.0f : 50.0f, c.fullScreen ? 108.0f : 60.0f);
+}
+
 // --- Creation, reset and the lost device ---------------------------------------
 
 TEST_F(RenderDeviceTest, CreationSetsTheDefaultRenderStates)
