@@ -7,6 +7,12 @@
 // frame, and the heap allocations while updating and drawing after the
 // first second: "allocations" in all and "allocations_beside_bubbles", those
 // of frames in which no fish started the bubbles of a new path (goal: 0).
+// BM_AltarSceneFrame does the same for the paper scroll, asked for another
+// text every second, and the records of the altar and sea scenes: seven
+// stones with their symbols, rays and light masks, two crystal flashes (a new
+// one started as one ends), water grass, 23 bubbles of a dive, clouds and the
+// deep water in a storm. Its "allocations_beside_flashes" leaves out the
+// frames that start a flash (goal: 0).
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/bench_files.h"
@@ -16,18 +22,25 @@
 #include "effects/particle_effect.h"
 #include "effects/particle_manager.h"
 #include "engine/core/math_utils.h"
+#include "engine/render/font.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
+#include "engine/render/rich_text.h"
 #include "menu/frame_piece_border.h"
+#include "menu/scroll_paper.h"
+#include "menu/scene/altar_elements.h"
 #include "menu/scene/background_items.h"
 #include "menu/scene/fish_school.h"
+#include "menu/scene/key_track.h"
+#include "menu/scene/sea_elements.h"
 #include "menu/scene/swimming_fish.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -167,42 +180,35 @@ bool StartedBubbles(const std::vector<const ParticleEffect*>& before, const std:
     return false;
 }
 
-void BM_MenuSceneFrame(benchmark::State& state)
+// Runs the benchmark's frames; `frame` updates and draws one and says
+// whether it did the one thing that may allocate (`allowed` names how many
+// frames did). Reports the CPU time of a frame, with and without that of an
+// empty frame, and the allocations after the first second, in all and
+// beside the allowed frames (under `beside`).
+template <class Frame>
+void MeasureFrames(benchmark::State& state, const char* beside, const char* allowed, Frame frame)
 {
-    MenuScene scene;
-    if (!Build(scene)) {
-        state.SkipWithError("the scene could not be built");
-        return;
-    }
     constexpr int kEmptyFrames = 50;
     const double emptyStart = BenchThreadCpuSeconds();
     for (int i = 0; i < kEmptyFrames; ++i) {
         DrawBenchFrame([] {});
     }
     const double emptyFrame = (BenchThreadCpuSeconds() - emptyStart) / kEmptyFrames;
-
-    std::vector<const ParticleEffect*> before;
-    std::vector<const ParticleEffect*> after;
-    before.reserve(64);
-    after.reserve(64);
     long frames = 0;
     long allocations = 0;
-    long besideBubbles = 0;
-    long bubbleFrames = 0;
+    long besideAllowed = 0;
+    long allowedFrames = 0;
     const double start = BenchThreadCpuSeconds();
     for (auto _ : state) {
-        BubblesOf(scene, before);
         const long count = benchalloc::Count();
-        Update(scene);
-        DrawBenchFrame([&] { Draw(scene); });
+        const bool wasAllowed = frame();
         const long made = benchalloc::Count() - count;
-        BubblesOf(scene, after);
         if (++frames > kFramesPerSecond) {
             allocations += made;
-            if (StartedBubbles(before, after)) {
-                ++bubbleFrames;
+            if (wasAllowed) {
+                ++allowedFrames;
             } else {
-                besideBubbles += made;
+                besideAllowed += made;
             }
         }
     }
@@ -210,18 +216,197 @@ void BM_MenuSceneFrame(benchmark::State& state)
     state.counters["us_per_frame"] = perFrame * 1e6;
     state.counters["us_beyond_empty"] = (perFrame - emptyFrame) * 1e6;
     state.counters["allocations"] = static_cast<double>(allocations);
-    state.counters["allocations_beside_bubbles"] = static_cast<double>(besideBubbles);
-    state.counters["frames_starting_bubbles"] = static_cast<double>(bubbleFrames);
+    state.counters[beside] = static_cast<double>(besideAllowed);
+    state.counters[allowed] = static_cast<double>(allowedFrames);
+}
+
+void BM_MenuSceneFrame(benchmark::State& state)
+{
+    MenuScene scene;
+    if (!Build(scene)) {
+        state.SkipWithError("the scene could not be built");
+        return;
+    }
+    std::vector<const ParticleEffect*> before;
+    std::vector<const ParticleEffect*> after;
+    before.reserve(64);
+    after.reserve(64);
+    MeasureFrames(state, "allocations_beside_bubbles", "frames_starting_bubbles", [&] {
+        BubblesOf(scene, before);
+        Update(scene);
+        DrawBenchFrame([&] { Draw(scene); });
+        BubblesOf(scene, after);
+        return StartedBubbles(before, after);
+    });
 }
 
 BENCHMARK(BM_MenuSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
-// Fish frames, the school's fish, the caustic, a grass blade and a still
-// picture as TGA files, the bubbles' and glows' disc among the particle
+const char kAltarScene[] = "<Scene>"
+    "<Cloud texture='#Cloud' textureStorm='#CloudStorm' y='400' x='0' v='10' vStorm='-30'/>"
+    "<CloudBack texture='#Cloud' y='440' x='100' v='5'/>"
+    "<Water tex='#DeepWater' Speed='0.01' x='0' y='0' Width='800' Height='300' sX1='1' sY1='1' sX2='-1' sY2='1'"
+    " sX3='1' sY3='-1' Scale='2' alpha='120'/>"
+    "<Stone texture='#Stone' texSimvol='#Symbol'><position x='100' y='300'/><posSimvol x='60' y='200'/></Stone>"
+    "<Ray angle='10'><PositionStart x='400' y='300'/><Color r='255' g='220' b='160'/></Ray>"
+    "<LightMask texture='#Mask' alphaMin='40' alphaMax='220' timeScale='0.3'><Position x='300' y='200'/></LightMask>"
+    "<WaterGrass tex='#Blade' amp1='2' amp2='1' timeScale='1' Shade='0.7'><Position x='40' y='560'/></WaterGrass>"
+    "</Scene>";
+
+struct AltarScene {
+    ScrollPaper paper { false };
+    RichText texts[2];
+    int textShown = 0;
+    float textTime = 0.0f;
+    Menu::MenuCloud clouds[2];
+    Menu::DeepWater water;
+    Menu::AltarStone stones[7];
+    Menu::AltarRay rays[7];
+    Menu::MenuLightMask masks[7];
+    Menu::WaterGrass grasses[3];
+    Menu::MenuBubble bubbles[Menu::kMenuBubbleCount];
+    Menu::KeyTrack track;
+    std::vector<std::unique_ptr<Menu::CrystalFlash>> flashes;
+    const RectangleTexture* bubblePicture = nullptr;
+    float scroll = 0.0f;
+    tinyxml2::XMLDocument document;
+};
+
+bool Build(AltarScene& scene)
+{
+    if (scene.document.Parse(kAltarScene) != tinyxml2::XML_SUCCESS) {
+        return false;
+    }
+    const tinyxml2::XMLElement* root = scene.document.RootElement();
+    scene.texts[0].SetText("The first stone of the altar", "bench", 180, 1.0f);
+    scene.texts[1].SetText("The second stone, with a longer story to tell", "bench", 180, 1.0f);
+    scene.paper.SetText(&scene.texts[0], nullptr);
+    scene.clouds[0].Read(*root->FirstChildElement("Cloud"));
+    scene.clouds[1].Read(*root->FirstChildElement("CloudBack"));
+    for (Menu::MenuCloud& cloud : scene.clouds) {
+        cloud.storm = 1;
+    }
+    scene.water.Read(*root->FirstChildElement("Water"));
+    for (int i = 0; i < 7; ++i) {
+        scene.stones[i].Read(*root->FirstChildElement("Stone"));
+        scene.stones[i].position.x += 90 * i;
+        scene.stones[i].light = 1.5f;
+        scene.rays[i].Read(*root->FirstChildElement("Ray"));
+        scene.rays[i].SwitchOn(0.5f);
+        scene.masks[i].Read(*root->FirstChildElement("LightMask"));
+    }
+    for (Menu::WaterGrass& grass : scene.grasses) {
+        grass.Read(*root->FirstChildElement("WaterGrass"));
+    }
+    for (Menu::MenuBubble& bubble : scene.bubbles) {
+        bubble.Respawn(true);
+    }
+    scene.track.keys = { { 100, 300, 20 }, { 200, 340, 14 }, { 300, 320, 10 } };
+    scene.track.color = Color(255, 230, 160, 255);
+    scene.flashes.reserve(4);
+    for (int i = 0; i < 2; ++i) {
+        scene.flashes.push_back(std::make_unique<Menu::CrystalFlash>(scene.track, Point(640, 420), i));
+    }
+    scene.bubblePicture = Core::g_resourceManager.GetTexture("#Bubble");
+    return scene.bubblePicture != nullptr;
+}
+
+// Updates the scene; true when it started a crystal flash.
+bool Update(AltarScene& scene)
+{
+    scene.textTime += kFrameTime;
+    if (scene.textTime >= 1.0f) {
+        scene.textTime -= 1.0f;
+        scene.textShown = 1 - scene.textShown;
+        scene.paper.ShowText(&scene.texts[scene.textShown], nullptr);
+    }
+    scene.paper.Update(kFrameTime);
+    for (Menu::MenuCloud& cloud : scene.clouds) {
+        cloud.Update(kFrameTime);
+    }
+    scene.water.time += scene.water.Speed * kFrameTime;
+    for (int i = 0; i < 7; ++i) {
+        scene.rays[i].Update(kFrameTime);
+        scene.masks[i].Update(kFrameTime);
+    }
+    for (Menu::WaterGrass& grass : scene.grasses) {
+        grass.Update(kFrameTime);
+    }
+    // The view dives and rises again every few seconds.
+    const float delta = std::sin(scene.scroll) * kFrameTime;
+    scene.scroll += kFrameTime;
+    for (Menu::MenuBubble& bubble : scene.bubbles) {
+        bubble.Update(kFrameTime, delta);
+    }
+    bool started = false;
+    for (auto& flash : scene.flashes) {
+        flash->Update(kFrameTime);
+        if (!flash->HasRibbons()) {
+            const int owner = flash->owner;
+            flash = std::make_unique<Menu::CrystalFlash>(scene.track, Point(640, 420), owner);
+            started = true;
+        }
+    }
+    return started;
+}
+
+void Draw(AltarScene& scene)
+{
+    scene.clouds[1].Draw(0.0f, 0.6f);
+    scene.clouds[0].Draw(0.0f, 0.6f);
+    scene.water.Draw(0.6f);
+    for (Menu::MenuLightMask& mask : scene.masks) {
+        mask.Draw();
+    }
+    for (Menu::AltarRay& ray : scene.rays) {
+        ray.Draw();
+    }
+    for (int i = 0; i < 7; ++i) {
+        scene.stones[i].DrawSymbol();
+        scene.stones[i].Draw();
+    }
+    for (auto& flash : scene.flashes) {
+        flash->Draw(-1);
+    }
+    for (Menu::WaterGrass& grass : scene.grasses) {
+        grass.Draw();
+    }
+    scene.bubblePicture->Bind();
+    for (Menu::MenuBubble& bubble : scene.bubbles) {
+        bubble.Draw(12.0f, 180);
+    }
+    scene.paper.Draw(0.0f, 0.0f);
+}
+
+void BM_AltarSceneFrame(benchmark::State& state)
+{
+    AltarScene scene;
+    if (!Build(scene)) {
+        state.SkipWithError("the scene could not be built");
+        return;
+    }
+    MeasureFrames(state, "allocations_beside_flashes", "frames_starting_flashes", [&] {
+        const bool started = Update(scene);
+        DrawBenchFrame([&] { Draw(scene); });
+        return started;
+    });
+}
+
+BENCHMARK(BM_AltarSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+// Fish frames, the school's fish, the caustic, a grass blade, a still
+// picture and the altar scene's pictures as TGA files, a font for the paper, the bubbles' and glows' disc among the particle
 // pictures, and the resource file that names them.
 bool Prepare(OwnedDecodeBuffers& buffers)
 {
     ImageLoader::SetDecodeBuffers(buffers.View());
+    // The paper's texts are measured and printed in a font of their own.
+    WriteBenchFont("bench");
+    Font font("bench", false, 1.0f);
+    if (font.GetTextureWidth() <= 0 || !g_renderDevice.AddFont(font)) {
+        return false;
+    }
+    SetFontMetrics(&g_renderDevice.GetFontTable());
     std::filesystem::create_directories("Fish");
     std::filesystem::create_directories("textures/Particles");
     WriteSoftBenchDisc("textures/Particles/disc.tga");
@@ -237,7 +422,12 @@ bool Prepare(OwnedDecodeBuffers& buffers)
         int width;
         int height;
     } pictures[] = { { "FramePiece", 8, 8 }, { "Fishka", 32, 16 }, { "BoxListCaustic", 128, 128 },
-        { "Blade", 32, 128 }, { "Still", 64, 64 } };
+        { "Blade", 32, 128 }, { "Still", 64, 64 }, { "AltarPapper", 210, 480 }, { "MapTopPapper", 210, 30 },
+        { "MapBottomPapper", 210, 30 }, { "MapPapperSmall", 200, 19 }, { "RollShadeTop", 200, 12 },
+        { "AltarRollShadeBottom", 200, 12 }, { "Cloud", 256, 128 }, { "CloudStorm", 256, 128 },
+        { "DeepWater", 128, 128 }, { "Stone", 64, 64 }, { "Symbol", 32, 32 }, { "AltarRay", 32, 256 },
+        { "Mask", 128, 128 }, { "Energy2", 64, 32 }, { "Energy3", 64, 32 }, { "flash_ball", 32, 32 },
+        { "Bubble", 16, 16 } };
     for (const auto& picture : pictures) {
         WriteBenchTga(std::string(picture.id) + ".tga", picture.width, picture.height, solid);
         resources += std::string("<texture2D id='") + picture.id + "' path='" + picture.id + ".tga'/>";
@@ -267,6 +457,7 @@ int main(int argc, char** argv)
 {
     SeedRandom(1);
     return RunWidgetBench(argc, argv, "bench_menu_scene", Prepare, [] {
+        SetFontMetrics(nullptr);
         Core::g_resourceManager.DestroyAll();
         ImageLoader::SetDecodeBuffers(DecodeBuffers());
     });

@@ -4,7 +4,6 @@
 #include "engine/core/xml_read.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
-#include "engine/resources/resource_manager.h"
 #include "engine/sound/sound_system.h"
 #include "engine/system/log.h"
 #include "menu/scene/key_track.h"
@@ -19,14 +18,6 @@
 namespace Menu {
 
 namespace {
-
-// Pictures without a filter of their own choosing.
-RectangleTexture* PlainTextureOf(const tinyxml2::XMLElement& element, const char* attribute)
-{
-    std::string id;
-    ReadXmlString(&element, attribute, id);
-    return Core::g_resourceManager.GetTexture(id);
-}
 
 // A child point given from the top of the screen.
 Point FlippedChildPoint(const tinyxml2::XMLElement& element, const char* name, int top)
@@ -169,9 +160,9 @@ void AltarRay::Draw()
 
 void AltarStone::Read(const tinyxml2::XMLElement& element)
 {
-    texture = PlainTextureOf(element, "texture");
-    symbol = PlainTextureOf(element, "texSimvol");
-    scrollPicture = PlainTextureOf(element, "texScroll");
+    texture = SceneTextureOf(element, "texture");
+    symbol = SceneTextureOf(element, "texSimvol");
+    scrollPicture = SceneTextureOf(element, "texScroll");
     ReadXmlString(&element, "text", text);
     hitRect = Rect();
     position = FlippedChildPoint(element, "position", 600);

@@ -23,8 +23,19 @@ RectangleTexture* LinearSceneTexture(const std::string& id, bool clamped)
 RectangleTexture* LinearSceneTextureOf(const tinyxml2::XMLElement& element, const char* attribute, bool clamped)
 {
     std::string id;
-    ReadXmlString(&element, attribute, id);
+    if (!ReadXmlString(&element, attribute, id)) {
+        return nullptr;
+    }
     return LinearSceneTexture(id, clamped);
+}
+
+RectangleTexture* SceneTextureOf(const tinyxml2::XMLElement& element, const char* attribute)
+{
+    std::string id;
+    if (!ReadXmlString(&element, attribute, id)) {
+        return nullptr;
+    }
+    return Core::g_resourceManager.GetTexture(id);
 }
 
 float SceneFloat(const tinyxml2::XMLElement& element, const char* name)

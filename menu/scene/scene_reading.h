@@ -17,8 +17,12 @@ namespace Menu {
 // The resource manager's picture of an id (a miss is logged there: null),
 // drawn with linear filtering and, when asked, clamped addressing.
 RectangleTexture* LinearSceneTexture(const std::string& id, bool clamped);
-// The same for the id in an attribute.
+// The same for the id in an attribute; null, with nothing looked up, for an
+// element without the attribute.
 RectangleTexture* LinearSceneTextureOf(const tinyxml2::XMLElement& element, const char* attribute, bool clamped);
+// The picture of the id in an attribute as the resource file sets it up;
+// null, with nothing looked up, without the attribute.
+RectangleTexture* SceneTextureOf(const tinyxml2::XMLElement& element, const char* attribute);
 // A number attribute; 0 when it is missing or no number.
 float SceneFloat(const tinyxml2::XMLElement& element, const char* name);
 // A child's "x" and "y"; (0, 0) without the child.

@@ -4,7 +4,6 @@
 #include "engine/core/xml_read.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
-#include "engine/resources/resource_manager.h"
 #include "gui/controls/tooltip_helper.h"
 #include "gui/message_manager.h"
 #include "gui/text_table.h"
@@ -322,9 +321,7 @@ void AltarLight::Read(const tinyxml2::XMLElement& element)
     ReadXmlFloat(&element, "timeScale", timeScale);
     hiding = 0;
     hideWay = 0;
-    std::string id;
-    ReadXmlString(&element, "texId", id);
-    texture = Core::g_resourceManager.GetTexture(id);
+    texture = SceneTextureOf(element, "texId");
     position.ReadXml(&element);
 }
 

@@ -165,6 +165,14 @@ const char* const kMenuFishAnimations[] = { "fish0", "fish1", "fish2", "fish3", 
 const char kMenuFishBubbles[] = "BubbleFish";
 // The movie that the movie test widget plays.
 const char* const kProgramMovies[] = { "video\\666.xml" };
+// What the paper scroll and the sea and altar scene records look up by name:
+// the paper's sheet, rolls, edge and shades, the storm's deep water, the
+// altar's ray, the slots' hint frame, the bubbles, the crystal flashes'
+// pictures and sample.
+const char* const kMenuScenePictures[] = { "AltarPapper", "MapTopPapper", "MapBottomPapper", "MapPapperSmall",
+    "RollShadeTop", "AltarRollShadeBottom", "DeepWater", "AltarRay", "HintWindow", "Bubble", "flash_ball", "Energy2",
+    "Energy3" };
+const char kCrystalFlashSample[] = "CrystallFlash";
 // Parameters of the transitions that name a layer, and those that name a Lua
 // function.
 const char* const kLayerParameters[] = { "Layer", "Layer1", "Layer2", "Layer3", "Layer4", "FadeName",
@@ -379,6 +387,10 @@ DataReferences Collector::Collect()
         m_out.frameSequenceIds.push_back({ kProgram, animation });
     }
     m_out.effectNames.push_back({ kProgram, kMenuFishBubbles });
+    for (const char* picture : kMenuScenePictures) {
+        m_out.textureIds.push_back({ kProgram, picture });
+    }
+    m_out.sampleNames.push_back({ kProgram, kCrystalFlashSample });
     ReadFonSound();
     ReadKeyMap();
     for (const char* file : kLevelListFiles) {

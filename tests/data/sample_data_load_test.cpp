@@ -50,7 +50,11 @@
 #include "match3/match3_field.h"
 #include "match3/match3_shared.h"
 #include "menu/frame_piece_border.h"
+#include "menu/scene/altar_elements.h"
 #include "menu/scene/background_items.h"
+#include "menu/scene/key_track.h"
+#include "menu/scene/sea_elements.h"
+#include "menu/scroll_paper.h"
 #include "platform/audio_openal.h"
 #include "screens/movie/movie_player.h"
 #include "platform/screensaver_settings.h"
@@ -1547,6 +1551,102 @@ TEST_F(ResourceLoadTest, TheSampleMovieFindsEveryResourceAndPlaysToItsEnd)
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
     Core::g_resourceManager.DestroyAll();
     particleManager.GetTextureCache().Clear();
+}
+
+// The paper scroll and the sea and altar records find their pictures in the
+// sample data once the groups of their scenes are uploaded, and the stones
+// and slots answer the mouse only over their opaque pixels.
+TEST_F(ResourceLoadTest, ThePaperAndTheSceneRecordsFindTheSampleContent)
+{
+    for (const char* file : { "Common.xml", "Screens.xml", "LevelControls.xml", "MenuScene.xml" }) {
+        Core::g_resourceManager.LoadResource(file);
+    }
+    for (const char* group : { "MainMenu", "Title", "Match3" }) {
+        Core::g_resourceManager.UploadResourceGroup(group);
+    }
+    ScrollPaper paper(false);
+    for (const RectangleTexture* picture : { paper.topRoll, paper.bottomRoll, paper.paper, paper.paperEdge,
+             paper.topShade, paper.bottomShade }) {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->IsUploaded()) << picture->GetName();
+    }
+    const RichText text("Sample", "TextInPanel17", 180, 1.0f);
+    paper.ShowText(&text, Core::g_resourceManager.GetTexture("#AltarSymbol0"));
+
+    const char* const sceneXml = "<Scene>"
+        "<Cloud texture='#CloudFront' textureStorm='#CloudStorm' y='400' x='0' v='10'/>"
+        "<CloudBack texture='#CloudBack' y='440' x='0' v='5'/>"
+        "<Water tex='#DeepWater' Speed='0.01' x='0' y='0' Width='800' Height='300' sX1='1' sY1='1' sX2='-1'"
+        " sY2='1' sX3='1' sY3='-1' Scale='2' alpha='120'/>"
+        "<ToolTips Texture='#AltarSlot0' Text='None'><Position x='100' y='300'/></ToolTips>"
+        "<Stone texture='#AltarStone0' texSimvol='#AltarSymbol0' Number='0'><position x='100' y='300'/></Stone>"
+        "<Ray angle='0'><PositionStart x='400' y='300'/></Ray>"
+        "<LightMask texture='#AltarLightMask' alphaMin='0' alphaMax='255' timeScale='1'/>"
+        "<WaterGrass tex='#WaterGrass' amp1='2' amp2='1' timeScale='1' Shade='0.7'/>"
+        "<Tree texture='#AltarTree' amplitudeAngle='2' timeScale='1'/></Scene>";
+    tinyxml2::XMLDocument scene;
+    ASSERT_EQ(scene.Parse(sceneXml), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* root = scene.RootElement();
+    Menu::MenuCloud front;
+    front.Read(*root->FirstChildElement("Cloud"));
+    Menu::MenuCloud back;
+    back.Read(*root->FirstChildElement("CloudBack"));
+    Menu::DeepWater water;
+    water.Read(*root->FirstChildElement("Water"));
+    Menu::SlotTooltip slot;
+    slot.Read(*root->FirstChildElement("ToolTips"));
+    Menu::AltarStone stone;
+    stone.Read(*root->FirstChildElement("Stone"));
+    Menu::AltarRay ray;
+    ray.Read(*root->FirstChildElement("Ray"));
+    ray.SwitchOn(1.0f);
+    Menu::MenuLightMask mask;
+    mask.Read(*root->FirstChildElement("LightMask"));
+    Menu::WaterGrass grass;
+    grass.Read(*root->FirstChildElement("WaterGrass"));
+    Menu::MenuTree tree;
+    tree.Read(*root->FirstChildElement("Tree"));
+    Menu::KeyTrack track;
+    track.keys = { { 100, 300, 20 }, { 200, 350, 10 } };
+    Menu::CrystalFlash flash(track, Point(500, 300), 0);
+    Menu::MenuBubble bubble;
+    bubble.Respawn(true);
+    const RectangleTexture* bubblePicture = Core::g_resourceManager.GetTexture("#Bubble");
+    ASSERT_NE(bubblePicture, nullptr);
+    for (int frame = 0; frame < 30; ++frame) {
+        paper.Update(0.1f);
+        paper.Draw(0.0f, 0.0f);
+        front.Draw(0.0f, 0.5f);
+        back.Draw(0.0f, 0.0f);
+        water.Draw(0.5f);
+        stone.Draw();
+        stone.DrawSymbol();
+        ray.Update(0.1f);
+        ray.Draw();
+        mask.Draw();
+        grass.Draw();
+        tree.Draw();
+        flash.Update(0.1f);
+        flash.Draw(-1);
+        bubble.Update(0.1f, 0.5f);
+        bubblePicture->Bind();
+        bubble.Draw(10.0f, 200);
+    }
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
+    for (const char* id : { "#AltarStone3", "#AltarSlot5" }) {
+        const RectangleTexture* picture = Core::g_resourceManager.GetTexture(id);
+        ASSERT_NE(picture, nullptr) << id;
+        EXPECT_TRUE(picture->HasBiteMask()) << id;
+        EXPECT_FALSE(picture->HitTest(Point(2, 2))) << id << ": a clear margin";
+        EXPECT_TRUE(picture->HitTest(Point(32, 32))) << id << ": an opaque middle";
+    }
+    // DestroyAll keeps the frame animations' entries: released, the next
+    // test's upload of the group loads them again on its own device.
+    for (const char* group : { "MainMenu", "Title", "Match3" }) {
+        Core::g_resourceManager.ReleaseResourceGroup(group);
+    }
+    Core::g_resourceManager.DestroyAll();
 }
 
 TEST_F(ResourceLoadTest, CursorPicturesLoad)

@@ -8,6 +8,7 @@
 #include "tools/contentgen/hidden_scene.h"
 #include "tools/contentgen/image_writers.h"
 #include "tools/contentgen/level_controls.h"
+#include "tools/contentgen/altar_pictures.h"
 #include "tools/contentgen/menu_pictures.h"
 #include "tools/contentgen/movie_pictures.h"
 #include "tools/contentgen/pictures.h"
@@ -387,8 +388,9 @@ void WritePictures(Writer& out)
 }
 
 // The menu scenes: the swimming fishes' frames, numbered from 00 as their
-// frame animations name them, the school's fish, the caustic light and the
-// sea grass.
+// frame animations name them, the school's fish, the caustic light, the sea
+// grass, the paper scroll's sheet and shades, and the sea and altar scenes'
+// pictures.
 void WriteMenuPictures(Writer& out)
 {
     const std::string menu = "Textures/Menu/";
@@ -401,6 +403,23 @@ void WriteMenuPictures(Writer& out)
     out.Save(menu + "fishka.png", EncodePng(DrawSchoolFish()));
     out.Save(menu + "caustic.png", EncodePng(DrawCaustic()));
     out.Save(menu + "sea_grass.png", EncodePng(DrawSeaGrass()));
+    out.Save(menu + "altar_paper.png", EncodePng(DrawPaperSheet()));
+    out.Save(menu + "roll_shade_top.png", EncodePng(DrawRollShade(true)));
+    out.Save(menu + "roll_shade_bottom.png", EncodePng(DrawRollShade(false)));
+    out.Save(menu + "clouds_front.png", EncodePng(DrawMenuCloudBand(CloudKind::Front)));
+    out.Save(menu + "clouds_back.png", EncodePng(DrawMenuCloudBand(CloudKind::Back)));
+    out.Save(menu + "clouds_storm.png", EncodePng(DrawMenuCloudBand(CloudKind::Storm)));
+    out.Save(menu + "deep_water.png", EncodePng(DrawDeepWater()));
+    for (int k = 0; k < kAltarStones; ++k) {
+        const std::string n = std::to_string(k);
+        out.Save(menu + "altar_stone" + n + ".png", EncodePng(DrawSceneStone(k)));
+        out.Save(menu + "altar_slot" + n + ".png", EncodePng(DrawAltarSlot(k)));
+        out.Save(menu + "altar_symbol" + n + ".png", EncodePng(DrawAltarSymbol(k)));
+    }
+    out.Save(menu + "altar_ray.png", EncodePng(DrawAltarRay()));
+    out.Save(menu + "light_mask.png", EncodePng(DrawLightMask()));
+    out.Save(menu + "water_grass.png", EncodePng(DrawWaterGrass()));
+    out.Save(menu + "altar_tree.png", EncodePng(DrawAltarTree()));
 }
 
 // The sample movie's pictures, beside the movie in the lower-case folder

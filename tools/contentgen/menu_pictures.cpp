@@ -110,23 +110,27 @@ Image DrawCaustic()
     return canvas.TakeImage();
 }
 
-Image DrawSeaGrass()
+Image DrawGrassBlade(const GrassBladeLook& look)
 {
     Canvas canvas(32, 128);
     const Box all = Whole(canvas);
     // A tapering blade that bends a little as it rises, drawn as a chain of
     // round segments from the root up.
-    const Rgba root = Rgb(150, 200, 140);
-    const Rgba tip = Rgb(235, 255, 220);
     constexpr int kSegments = 24;
     for (int k = 0; k < kSegments; ++k) {
         const float a = static_cast<float>(k) / kSegments;
         const float b = static_cast<float>(k + 1) / kSegments;
-        const auto xAt = [](float t) { return 16.0f + 5.0f * Sin(t * 2.6f) * t; };
-        const float width = 4.5f * (1.0f - 0.8f * a) + 0.5f;
-        canvas.Draw(Capsule(xAt(a), 127.5f - 124.0f * a, xAt(b), 127.5f - 124.0f * b, width), Mix(root, tip, a), all);
+        const auto xAt = [&](float t) { return 16.0f + look.bend * Sin(t * look.bendRate) * t; };
+        const float width = look.rootWidth * (1.0f - look.taper * a) + 0.5f;
+        canvas.Draw(Capsule(xAt(a), 127.5f - 124.0f * a, xAt(b), 127.5f - 124.0f * b, width),
+            Mix(look.root, look.tip, a), all);
     }
-    return canvas.TakeImage(root);
+    return canvas.TakeImage(look.root);
+}
+
+Image DrawSeaGrass()
+{
+    return DrawGrassBlade({ Rgb(150, 200, 140), Rgb(235, 255, 220), 5.0f, 2.6f, 4.5f, 0.8f });
 }
 
 Image DrawBubble()

@@ -26,6 +26,19 @@ Image DrawCaustic();
 // transparent round it; white-green, so the game's grey shading darkens it.
 Image DrawSeaGrass();
 
+// 32 x 128 tapering blade rising from the middle of its bottom row: its
+// root and tip colours, how far and how often it bends as it rises, its
+// half width at the root and how much of it the tip loses.
+struct GrassBladeLook {
+    Rgba root;
+    Rgba tip;
+    float bend;
+    float bendRate;
+    float rootWidth;
+    float taper;
+};
+Image DrawGrassBlade(const GrassBladeLook& look);
+
 // 16 x 16 bubble: a thin bright rim with a highlight, clear inside.
 Image DrawBubble();
 

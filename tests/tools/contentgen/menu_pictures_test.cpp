@@ -129,4 +129,67 @@ TEST(MenuGrassPictureTest, TheBladeRisesFromTheMiddleOfItsBottomRow)
     EXPECT_GT(root, tip);
 }
 
+// The stones and slots are hit only over their opaque pixels: clear margins
+// round an opaque middle.
+TEST(AltarPictureTest, StonesAndSlotsHaveClearMarginsRoundAnOpaqueMiddle)
+{
+    for (const char* kind : { "altar_stone", "altar_slot" }) {
+        for (int k = 0; k < 7; ++k) {
+            const Image picture = ReadMenuPicture(kind + std::to_string(k) + ".png");
+            SCOPED_TRACE(kind + std::to_string(k));
+            ASSERT_EQ(picture.width, 64);
+            ASSERT_EQ(picture.height, 64);
+            for (const int edge : { 0, 3, 60, 63 }) {
+                EXPECT_EQ(Alpha(picture, edge, 32), 0);
+                EXPECT_EQ(Alpha(picture, 32, edge), 0);
+            }
+            EXPECT_EQ(Alpha(picture, 32, 32), 255);
+        }
+    }
+}
+
+// Cloud bands scroll sideways and the deep water drifts every way: both tile
+// without a seam along those sides; a band is clear above and below.
+TEST(AltarPictureTest, CloudsAndDeepWaterTileWhereTheyScroll)
+{
+    for (const char* file : { "clouds_front.png", "clouds_back.png", "clouds_storm.png" }) {
+        SCOPED_TRACE(file);
+        const Image band = ReadMenuPicture(file);
+        ASSERT_EQ(band.width, 256);
+        ASSERT_EQ(band.height, 128);
+        int cloudy = 0;
+        for (int y = 0; y < 128; ++y) {
+            EXPECT_LE(std::abs(Alpha(band, 0, y) - Alpha(band, 255, y)), 24) << y;
+            cloudy += Alpha(band, 128, y) > 128 ? 1 : 0;
+        }
+        EXPECT_GT(cloudy, 0);
+        for (int x = 0; x < 256; x += 17) {
+            EXPECT_EQ(Alpha(band, x, 0), 0);
+            EXPECT_EQ(Alpha(band, x, 127), 0);
+        }
+    }
+    const Image water = ReadMenuPicture("deep_water.png");
+    ASSERT_EQ(water.width, 128);
+    ASSERT_TRUE(water.IsOpaque());
+    for (int a = 0; a < 128; ++a) {
+        EXPECT_LE(std::abs(Brightness(water, 0, a) - Brightness(water, 127, a)), 48) << a;
+        EXPECT_LE(std::abs(Brightness(water, a, 0) - Brightness(water, a, 127)), 48) << a;
+    }
+}
+
+// The ray hangs from its top; the paper is opaque; the shades are dark at
+// their roll's side.
+TEST(AltarPictureTest, TheRayPaperAndShadesFaceTheWayTheyAreDrawn)
+{
+    const Image ray = ReadMenuPicture("altar_ray.png");
+    ASSERT_EQ(ray.height, 256);
+    EXPECT_GT(Alpha(ray, 16, 2), Alpha(ray, 16, 200));
+    EXPECT_GT(Alpha(ray, 16, 2), Alpha(ray, 2, 2));
+    EXPECT_TRUE(ReadMenuPicture("altar_paper.png").IsOpaque());
+    const Image top = ReadMenuPicture("roll_shade_top.png");
+    const Image bottom = ReadMenuPicture("roll_shade_bottom.png");
+    EXPECT_GT(Alpha(top, 100, 0), Alpha(top, 100, 11));
+    EXPECT_LT(Alpha(bottom, 100, 0), Alpha(bottom, 100, 11));
+}
+
 } // namespace

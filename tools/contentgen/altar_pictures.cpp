@@ -1,0 +1,190 @@
+#include "tools/contentgen/altar_pictures.h"
+
+#include "tools/contentgen/menu_pictures.h"
+#include "tools/contentgen/paint.h"
+#include "tools/contentgen/repeatable_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ContentGen {
+
+namespace {
+
+// A sum of waves of whole periods across a square of `size`, so that it
+// tiles both ways; about -1..1.
+float PeriodicWaves(float x, float y, float size, uint32_t seed)
+{
+    Random random(seed);
+    float sum = 0.0f;
+    for (int k = 0; k < 5; ++k) {
+        const float across = static_cast<float>(1 + static_cast<int>(random.Next() % 4));
+        const float down = static_cast<float>(static_cast<int>(random.Next() % 5)) - 2.0f;
+        const float phase = random.Range(0.0f, 2.0f * kPi);
+        sum += Sin(2.0f * kPi * (across * x + down * y) / size + phase);
+    }
+    return sum / 5.0f;
+}
+
+const Rgba kStoneColours[kAltarStones] = {
+    Rgb(170, 70, 60), Rgb(80, 120, 180), Rgb(90, 160, 90), Rgb(200, 170, 70),
+    Rgb(140, 90, 170), Rgb(70, 160, 170), Rgb(200, 200, 210),
+};
+
+} // namespace
+
+Image DrawPaperSheet()
+{
+    Canvas canvas(210, 480);
+    const Rgba light = Rgb(246, 228, 186);
+    const Rgba dark = Rgb(214, 182, 130);
+    canvas.Fill([&](float x, float y) {
+        const float grain = FractalNoise(x * 0.05f, y * 0.05f, 3, 71);
+        // Darker towards the side edges, as old paper is.
+        const float edge = Clamp01(std::fabs(x - 105.0f) / 105.0f);
+        return Mix(light, dark, Clamp01(grain * 0.6f + edge * edge * 0.5f));
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawRollShade(bool top)
+{
+    Canvas canvas(200, 12);
+    canvas.Fill([&](float, float y) {
+        const float fromRoll = top ? y / 12.0f : 1.0f - y / 12.0f;
+        return WithAlpha(Rgb(40, 24, 10), 0.6f * (1.0f - Clamp01(fromRoll)));
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawMenuCloudBand(CloudKind kind)
+{
+    Canvas canvas(256, 128);
+    const uint32_t seed = kind == CloudKind::Front ? 11u : kind == CloudKind::Back ? 23u : 37u;
+    const Rgba colour = kind == CloudKind::Storm ? Rgb(70, 72, 84) : kind == CloudKind::Back ? Rgb(214, 222, 236)
+                                                                                             : Rgb(255, 255, 255);
+    const float thickness = kind == CloudKind::Back ? 0.35f : kind == CloudKind::Storm ? 0.8f : 0.55f;
+    canvas.Fill([&](float x, float y) {
+        // Thickest in the middle of the band, nothing at its top and bottom.
+        const float middle = 1.0f - std::fabs(y - 64.0f) / 64.0f;
+        const float puffs = PeriodicWaves(x, y * 0.5f, 256.0f, seed) * 0.5f + 0.5f;
+        const float a = Clamp01((puffs * middle - (1.0f - thickness) * 0.5f) * 3.0f);
+        const float shade = kind == CloudKind::Storm ? 1.0f : 0.85f + 0.15f * (1.0f - y / 128.0f);
+        return WithAlpha(Shade(colour, shade), a);
+    });
+    return canvas.TakeImage(colour);
+}
+
+Image DrawDeepWater()
+{
+    Canvas canvas(128, 128);
+    canvas.Fill([&](float x, float y) {
+        const float w = PeriodicWaves(x, y, 128.0f, 53);
+        const float g = Clamp01(1.0f - std::fabs(w) * 2.5f);
+        return Rgba { g, g, g, 1.0f };
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawSceneStone(int k)
+{
+    Canvas canvas(64, 64);
+    const Rgba colour = kStoneColours[k % kAltarStones];
+    const float corner = 6.0f + static_cast<float>(k % 3) * 4.0f;
+    canvas.Draw(RoundedRect(7.0f, 7.0f, 57.0f, 57.0f, corner),
+        [&](float x, float y) {
+            const float marble = Stone(x * 0.08f, y * 0.08f, static_cast<uint32_t>(100 + k));
+            // Lit from the top left.
+            const float light = 1.1f - (x + y) / 128.0f * 0.5f;
+            return Shade(Mix(colour, Rgb(240, 236, 226), marble * 0.35f), light);
+        },
+        Whole(canvas));
+    return canvas.TakeImage(colour);
+}
+
+Image DrawAltarSlot(int k)
+{
+    Canvas canvas(64, 64);
+    const float corner = 6.0f + static_cast<float>(k % 3) * 4.0f;
+    canvas.Draw(RoundedRect(7.0f, 7.0f, 57.0f, 57.0f, corner), Rgb(96, 88, 80), Whole(canvas));
+    canvas.Draw(RoundedRect(11.0f, 11.0f, 53.0f, 53.0f, std::max(2.0f, corner - 4.0f)),
+        [](float x, float y) { return Shade(Rgb(40, 36, 34), 0.8f + (x + y) / 128.0f * 0.4f); }, Whole(canvas));
+    return canvas.TakeImage(Rgb(96, 88, 80));
+}
+
+Image DrawAltarSymbol(int k)
+{
+    Canvas canvas(32, 32);
+    const Box all = Whole(canvas);
+    Shape shape;
+    switch (k % kAltarStones) {
+    case 0:
+        shape = Subtract(Circle(16.0f, 16.0f, 12.0f), Circle(16.0f, 16.0f, 7.0f));
+        break;
+    case 1:
+        shape = Polygon({ { 16.0f, 3.0f }, { 29.0f, 28.0f }, { 3.0f, 28.0f } });
+        break;
+    case 2:
+        shape = RoundedRect(5.0f, 5.0f, 27.0f, 27.0f, 3.0f);
+        break;
+    case 3:
+        shape = Union(Capsule(16.0f, 4.0f, 16.0f, 28.0f, 3.5f), Capsule(4.0f, 16.0f, 28.0f, 16.0f, 3.5f));
+        break;
+    case 4:
+        shape = Polygon({ { 16.0f, 2.0f }, { 20.0f, 12.0f }, { 30.0f, 12.0f }, { 22.0f, 19.0f }, { 25.0f, 30.0f },
+            { 16.0f, 23.0f }, { 7.0f, 30.0f }, { 10.0f, 19.0f }, { 2.0f, 12.0f }, { 12.0f, 12.0f } });
+        break;
+    case 5:
+        shape = Subtract(Circle(16.0f, 16.0f, 12.0f), Circle(21.0f, 13.0f, 10.0f));
+        break;
+    default:
+        shape = Polygon({ { 16.0f, 2.0f }, { 29.0f, 16.0f }, { 16.0f, 30.0f }, { 3.0f, 16.0f } });
+        break;
+    }
+    canvas.Draw(shape, GoldLit(16.0f, 16.0f, 8.0f), all);
+    return canvas.TakeImage(kGold);
+}
+
+Image DrawAltarRay()
+{
+    Canvas canvas(32, 256);
+    canvas.Fill([](float x, float y) {
+        const float across = 1.0f - std::fabs(x - 16.0f) / 16.0f;
+        const float along = 1.0f - y / 256.0f;
+        return WithAlpha(Rgb(255, 250, 230), Clamp01(across * across * along));
+    });
+    return canvas.TakeImage(Rgb(255, 250, 230));
+}
+
+Image DrawLightMask()
+{
+    Canvas canvas(128, 128);
+    canvas.Fill([](float x, float y) {
+        const float dx = x - 64.0f;
+        const float dy = y - 64.0f;
+        const float r = Clamp01(std::sqrt(dx * dx + dy * dy) / 64.0f);
+        return WithAlpha(Rgb(255, 255, 255), (1.0f - r) * (1.0f - r));
+    });
+    return canvas.TakeImage(Rgb(255, 255, 255));
+}
+
+Image DrawWaterGrass()
+{
+    return DrawGrassBlade({ Rgb(40, 90, 60), Rgb(120, 190, 130), -6.0f, 2.0f, 6.0f, 0.85f });
+}
+
+Image DrawAltarTree()
+{
+    Canvas canvas(64, 128);
+    const Box all = Whole(canvas);
+    const Rgba bark = Rgb(96, 70, 46);
+    canvas.Draw(Polygon({ { 28.0f, 128.0f }, { 36.0f, 128.0f }, { 34.0f, 50.0f }, { 30.0f, 50.0f } }), bark, all);
+    const Rgba leaves = Rgb(50, 120, 70);
+    canvas.Draw(Union(Circle(32.0f, 36.0f, 24.0f), Union(Circle(18.0f, 48.0f, 14.0f), Circle(46.0f, 48.0f, 14.0f))),
+        [&](float x, float y) { return Shade(leaves, 0.7f + 0.5f * FractalNoise(x * 0.15f, y * 0.15f, 2, 91)); },
+        all);
+    return canvas.TakeImage(leaves);
+}
+
+} // namespace ContentGen

@@ -1,0 +1,41 @@
+#pragma once
+
+// The pictures of the paper scroll and of the sea and altar scenes: the
+// paper sheet and the shades under its rolls, cloud bands and their storm
+// band, the deep water, the altar's seven stones, slots and symbols, its ray,
+// a light mask, water grass and a tree.
+
+#include "tools/contentgen/image.h"
+
+namespace ContentGen {
+
+constexpr int kAltarStones = 7;
+
+// 210 x 480 opaque parchment, the sheet of the paper scroll.
+Image DrawPaperSheet();
+// 200 x 12 shadow cast by a roll: dark at the roll's side (the top for the
+// upper roll, the bottom for the lower one), clear at the other.
+Image DrawRollShade(bool top);
+// 256 x 128 band of clouds that tiles sideways, clear above and below:
+// white and fluffy for the front, paler and thinner for the back, dark and
+// heavy for the storm.
+enum class CloudKind { Front, Back, Storm };
+Image DrawMenuCloudBand(CloudKind kind);
+// 128 x 128 grey ripples that tile both ways, for the deep water's layers.
+Image DrawDeepWater();
+// 64 x 64 stone k (0..6), clear within 6 pixels of every side.
+Image DrawSceneStone(int k);
+// 64 x 64 empty slot of the altar, clear within 6 pixels of every side.
+Image DrawAltarSlot(int k);
+// 32 x 32 golden symbol k (0..6) on clear ground.
+Image DrawAltarSymbol(int k);
+// 32 x 256 soft beam, brightest at its top and fading downwards.
+Image DrawAltarRay();
+// 128 x 128 round white glow fading to clear.
+Image DrawLightMask();
+// 32 x 128 blade of dark water grass rising from its bottom row.
+Image DrawWaterGrass();
+// 64 x 128 tree of the altar's shore, its trunk rising from the bottom row.
+Image DrawAltarTree();
+
+} // namespace ContentGen
