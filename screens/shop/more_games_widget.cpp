@@ -302,7 +302,12 @@ void MoreGamesWidget::ReadPages()
     tinyxml2::XMLDocument document;
     std::string error;
     if (!LoadXmlFile(document, kAdvertisingFile, error)) {
-        LogError("MoreGames", "No games to show: " + error);
+        // The advertising folder is there only where a distributor put it.
+        if (document.ErrorID() == tinyxml2::XML_ERROR_FILE_NOT_FOUND) {
+            GetLog().Message("No advertising file " + std::string(kAdvertisingFile) + ": the more-games panel is empty");
+        } else {
+            LogError("MoreGames", "No games to show: " + error);
+        }
         return;
     }
     const tinyxml2::XMLElement* root = document.RootElement();

@@ -212,6 +212,17 @@ TEST_F(MoreGamesTest, WithoutPagesThePanelIsEmptyAndTurnsDoNothing)
     EXPECT_EQ(panel->GetRequestedPage(), 0);
 }
 
+TEST_F(MoreGamesTest, WithoutTheAdvertisingFolderThePanelIsEmptyAndNothingIsAnError)
+{
+    LogLines log;
+    panel = std::make_unique<MoreGamesWidget>("MoreGames", nullptr);
+    EXPECT_TRUE(panel->GetPages().empty());
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("No advertising file"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find(" : "), std::string::npos) << lines[0];
+}
+
 TEST_F(MoreGamesTest, AnIconWithoutAPlaceInTheLayoutIsLeftOut)
 {
     LogLines log;
