@@ -474,6 +474,9 @@ TEST_F(SeaElementsTest, TheCarriedStonesSymbolFadesWhenAsked)
     carried.Read(stone, ParseElement("<FishStoneTrack pauseStone='-1'/>"));
     carried.Update(1.0f);
     EXPECT_EQ(carried.alpha, 255);
+    // Not fading, the symbol takes the current colour, which an earlier
+    // drawer may have left.
+    g_renderDevice.SetColor(Color(255, 255, 255, 255));
     TakeDraws();
     carried.DrawSymbol();
     std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
