@@ -76,6 +76,14 @@ struct GfxPresentParameters {
     }
 };
 
+// What the device left out of a frame (GfxDevice::SetDrawingCuts), in
+// pixels: of pictures, those that could not change the screen, and those
+// written without blending since they were opaque.
+struct GfxFrameCuts {
+    long long leftOut = 0;
+    long long unblended = 0;
+};
+
 // Handles of device objects; 0 is none.
 using GfxTexture = uint32_t;
 using GfxBuffer = uint32_t;
@@ -150,6 +158,14 @@ public:
 
     // How many draw calls reached the driver in the last presented frame.
     virtual int DrawCallsOfLastFrame() const { return 0; }
+
+    // Whether the device may leave out work that changes no pixel: the
+    // blending of fragments that are opaque, and the transparent margins of
+    // pictures whose fragments of alpha 0 are thrown away. On at the start;
+    // off, everything is drawn as given, the yardstick the cuts are held to.
+    virtual void SetDrawingCuts(bool enabled) { (void)enabled; }
+    // What the cuts left out of the last presented frame.
+    virtual GfxFrameCuts CutsOfLastFrame() const { return GfxFrameCuts(); }
 };
 
 // A window that an OpenGL device can draw into (the SDL window). The game

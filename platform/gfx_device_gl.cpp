@@ -5,6 +5,8 @@
 
 #include "platform/clock.h"
 #include "platform/frame_pacer.h"
+#include "platform/gfx_draw_cuts.h"
+#include "platform/gfx_frame_record.h"
 #include "platform/sdl_gfx_window.h"
 #include "platform/video_system.h"
 
@@ -74,11 +76,6 @@ GLenum ToGL(GfxBlendFactor factor)
     return GL_ONE;
 }
 
-GLenum ToGL(GfxPrimitive primitive)
-{
-    return primitive == GfxPrimitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
-}
-
 bool HasExtension(const char* name)
 {
     const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -110,14 +107,24 @@ void KeepFreedHeapForTheNextFrame()
 #endif
 }
 
-// Draws from memory that come one after another with nothing changed between
-// them are gathered into one array and sent with one call when anything
-// changes (a state, a texture, a matrix, the viewport), before the back
-// buffer is read or shown, and before the device changes threads. The
-// triangles keep their order and their vertex order, so the pixels are those
-// of one call each. A setter that is given the value the device already has
-// changes nothing and ends no batch: the engine binds a picture's texture and
-// sampling before each picture.
+// The device keeps the frame's draws (GfxFrameRecord) and sends them to the
+// driver when the back buffer is shown or read, a texture changes, or the
+// device changes threads. Draws from memory that come one after another
+// with nothing changed between them go as one call; the triangles keep
+// their order and their vertex order, so the pixels are those of one call
+// each. A setter that is given the value the device already has changes
+// nothing: the engine binds a picture's texture and sampling before each
+// picture.
+//
+// With the drawing cuts on, the device also leaves out work that changes no
+// pixel (gfx_draw_cuts.h): opaque fragments are written without blending and
+// without the alpha test, the transparent margins of large pictures are left
+// out with the scissor test, a picture that is opaque in part is drawn in
+// parts with the states that fit each, and what an opaque picture (or a
+// clear) covers of the draws before it is left out of them. The depth test
+// is sent only while the depth buffer may hold something nearer than the
+// far end: against the far end a less-or-equal test passes every fragment
+// (the viewport keeps depth within 0..1), and the engine never writes depth.
 class GLDevice : public GfxDevice {
 public:
     GLDevice(GfxWindow* window, bool batchDraws)
@@ -126,9 +133,6 @@ public:
         if (window != nullptr) {
             m_context = window->context;
             window->context = nullptr;
-        }
-        if (m_batchDraws) {
-            m_batch.reserve(kBatchLimit);
         }
     }
 
@@ -178,6 +182,7 @@ public:
         if (m_context == nullptr) {
             return false;
         }
+        Flush();
         ApplyPresentation(params);
         return true;
     }
@@ -209,15 +214,19 @@ public:
 
     void Clear(uint32_t argb, float depth) override
     {
-        Flush();
-        GLfloat color[4];
-        ArgbToFloats(argb, color);
-        glClearColor(color[0], color[1], color[2], color[3]);
-        glClearDepth(depth);
-        // A clear writes depth whatever the depth-write state says.
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
+        const GfxRect window { 0, 0, width, height };
+        const size_t index = m_record.RunCount();
+        m_record.AddClear(argb, depth, window);
+        // Every pixel gets the clear's colour, whatever was drawn before.
+        if (m_cutting) {
+            m_frameCuts.leftOut += Cover(window, index);
+        }
+        // Cleared to the far end, the buffer fails no less-or-equal test.
+        m_depthBelowFar = depth < 1.0f;
+        m_depthUsed = m_depthUsed || depth < 1.0f;
     }
 
     void Present() override
@@ -225,6 +234,8 @@ public:
         Flush();
         m_lastFrameDrawCalls = m_drawCalls;
         m_drawCalls = 0;
+        m_lastFrameCuts = m_frameCuts;
+        m_frameCuts = GfxFrameCuts();
         SDL_GL_SwapWindow(m_window);
         // A surface nobody sees (the off-screen driver's) is never swapped,
         // and the swap is what hands a frame to the driver's renderer and
@@ -238,84 +249,539 @@ public:
         m_pacer.OnPresent();
     }
 
-    void SetCulling(bool enabled) override { Enable(kCulling, GL_CULL_FACE, enabled); }
-    void SetLighting(bool enabled) override { Enable(kLighting, GL_LIGHTING, enabled); }
-    void SetDepthTest(bool enabled) override { Enable(kDepthTest, GL_DEPTH_TEST, enabled); }
+    void SetCulling(bool enabled) override { m_state.culling = enabled; }
+    void SetLighting(bool enabled) override { m_state.lighting = enabled; }
+    void SetDepthTest(bool enabled) override { m_state.depthTest = enabled; }
 
-    void SetDepthWrite(bool enabled) override
-    {
-        if (m_depthWriteKnown && m_depthWrite == enabled) {
-            return;
-        }
-        Flush();
-        m_depthWriteKnown = true;
-        m_depthWrite = enabled;
-        glDepthMask(enabled ? GL_TRUE : GL_FALSE);
-    }
+    void SetDepthWrite(bool enabled) override { m_state.depthWrite = enabled; }
 
     void SetAlphaTest(bool enabled, int reference) override
     {
-        if (m_alphaReference != reference) {
-            Flush();
-            m_alphaReference = reference;
-            // The reference as a byte value; some drivers compare in bytes, so
-            // a reference between two byte values would not be honoured.
-            glAlphaFunc(GL_GEQUAL, static_cast<float>(reference) / 255.0f);
-        }
-        Enable(kAlphaTest, GL_ALPHA_TEST, enabled);
+        m_state.alphaTest = enabled;
+        m_state.alphaReference = reference;
     }
 
-    void SetFogEnable(bool enabled) override { Enable(kFog, GL_FOG, enabled); }
+    void SetFogEnable(bool enabled) override { m_state.fog = enabled; }
 
     void SetLinearFog(float start, float end, uint32_t argb) override
     {
-        Flush();
-        GLfloat color[4];
-        ArgbToFloats(argb, color);
-        glFogi(GL_FOG_MODE, GL_LINEAR);
-        glFogf(GL_FOG_START, start);
-        glFogf(GL_FOG_END, end);
-        glFogfv(GL_FOG_COLOR, color);
+        m_state.fogStart = start;
+        m_state.fogEnd = end;
+        m_state.fogColor = argb;
     }
 
-    void SetAlphaBlend(bool enabled) override { Enable(kBlend, GL_BLEND, enabled); }
+    void SetAlphaBlend(bool enabled) override { m_state.blend = enabled; }
 
     void SetBlendFactors(GfxBlendFactor source, GfxBlendFactor destination) override
     {
-        if (m_blendKnown && m_blendSource == source && m_blendDestination == destination) {
-            return;
-        }
-        Flush();
-        m_blendKnown = true;
-        m_blendSource = source;
-        m_blendDestination = destination;
-        glBlendFunc(ToGL(source), ToGL(destination));
+        m_state.source = source;
+        m_state.destination = destination;
     }
 
     void SetViewport(const GfxViewport& viewport) override
     {
-        if (m_viewportKnown && m_viewport == viewport) {
-            return;
-        }
-        Flush();
-        m_viewportKnown = true;
-        m_viewport = viewport;
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(m_window, &width, &height);
-        glViewport(viewport.x, height - viewport.y - viewport.height, viewport.width, viewport.height);
-        glDepthRange(viewport.minZ, viewport.maxZ);
+        m_state.viewport = viewport;
+        m_state.viewportBottom = height - viewport.y - viewport.height;
     }
 
     void SetTransform(GfxTransform which, const float* matrix16) override
     {
-        TransformCache& cache = m_transformCache[static_cast<int>(which)];
-        if (cache.known && std::memcmp(cache.matrix, matrix16, sizeof(cache.matrix)) == 0) {
+        float* kept = which == GfxTransform::World        ? m_state.world
+            : which == GfxTransform::Projection ? m_state.projection
+                                                : m_state.textureMatrix;
+        std::memcpy(kept, matrix16, 16 * sizeof(float));
+    }
+
+    GfxTexture CreateTexture(int width, int height, bool hasAlpha, const uint8_t* pixels) override
+    {
+        if (width <= 0 || height <= 0) {
+            return 0;
+        }
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        if (name == 0) {
+            return 0;
+        }
+        m_textures[name] = TextureParams {};
+        if (!UpdateTexture(name, width, height, hasAlpha, pixels)) {
+            ReleaseTexture(name);
+            return 0;
+        }
+        return name;
+    }
+
+    bool UpdateTexture(GfxTexture texture, int width, int height, bool hasAlpha, const uint8_t* pixels) override
+    {
+        auto found = m_textures.find(texture);
+        if (found == m_textures.end() || width <= 0 || height <= 0) {
+            return false;
+        }
+        // Draws still kept may read the texture's old pixels.
+        FlushIfKeptDrawsUse(texture);
+        found->second.coverage = MeasureTexels(pixels, width, height, hasAlpha);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, hasAlpha ? GL_RGBA8 : GL_RGB8, width, height, 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, pixels);
+        const bool ok = glGetError() == GL_NO_ERROR;
+        glBindTexture(GL_TEXTURE_2D, m_boundTexture);
+        return ok;
+    }
+
+    void ReleaseTexture(GfxTexture texture) override
+    {
+        if (m_textures.find(texture) == m_textures.end()) {
             return;
         }
+        FlushIfKeptDrawsUse(texture);
+        m_textures.erase(texture);
+        GLuint name = texture;
+        glDeleteTextures(1, &name);
+        if (m_boundTexture == texture) {
+            // Deleting a bound texture binds none.
+            m_boundTexture = 0;
+            m_textureEnabled = Known::Unknown;
+        }
+        if (m_state.texture == texture) {
+            m_state.texture = 0;
+        }
+    }
+
+    void SetTexture(GfxTexture texture) override
+    {
+        m_state.texture = m_textures.find(texture) != m_textures.end() ? texture : 0;
+    }
+
+    void SetTextureFilter(GfxFilter filter) override { m_state.filter = filter; }
+    void SetTextureAddress(GfxAddress address) override { m_state.address = address; }
+    void SetTextureColorOp(GfxColorOp op) override { m_state.colorOp = op; }
+
+    void DrawPrimitiveUP(GfxPrimitive primitive, const GfxVertex* vertices, int vertexCount) override
+    {
+        if (vertices == nullptr || vertexCount < 3) {
+            return;
+        }
+        Draw(primitive, vertices, vertexCount);
+    }
+
+    // The device keeps a copy of each buffer's vertices and draws from it,
+    // as it draws everything else: a buffer filled again later in the frame
+    // does not change the draws already kept.
+    GfxBuffer CreateVertexBuffer(int vertexCount) override
+    {
+        if (vertexCount <= 0) {
+            return 0;
+        }
+        GLuint name = 0;
+        glGenBuffers(1, &name);
+        if (name == 0) {
+            return 0;
+        }
+        // Bound once, so that the name is a buffer.
+        glBindBuffer(GL_ARRAY_BUFFER, name);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        m_buffers[name].size = vertexCount;
+        return name;
+    }
+
+    void UploadVertexBuffer(GfxBuffer buffer, const GfxVertex* vertices, int vertexCount) override
+    {
+        auto found = m_buffers.find(buffer);
+        if (found == m_buffers.end() || vertices == nullptr || vertexCount <= 0) {
+            return;
+        }
+        const int count = vertexCount < found->second.size ? vertexCount : found->second.size;
+        found->second.vertices.assign(vertices, vertices + count);
+    }
+
+    void DrawVertexBuffer(GfxBuffer buffer, GfxPrimitive primitive, int firstVertex, int vertexCount) override
+    {
+        auto found = m_buffers.find(buffer);
+        if (found == m_buffers.end() || firstVertex < 0 || firstVertex >= found->second.size) {
+            return;
+        }
+        // Only what was uploaded holds vertices.
+        const int uploaded = static_cast<int>(found->second.vertices.size());
+        const int available = (found->second.size < uploaded ? found->second.size : uploaded) - firstVertex;
+        const int count = vertexCount < available ? vertexCount : available;
+        if (count < 3) {
+            return;
+        }
+        Draw(primitive, found->second.vertices.data() + firstVertex, count);
+    }
+
+    void ReleaseVertexBuffer(GfxBuffer buffer) override
+    {
+        if (m_buffers.erase(buffer) == 0) {
+            return;
+        }
+        GLuint name = buffer;
+        glDeleteBuffers(1, &name);
+    }
+
+    int LiveVertexBufferCount() const override
+    {
+        int live = 0;
+        for (const auto& entry : m_buffers) {
+            live += glIsBuffer(entry.first) == GL_TRUE ? 1 : 0;
+        }
+        return live;
+    }
+
+    bool ReadBackBuffer(int x, int y, int width, int height, std::vector<uint8_t>& pixels) override
+    {
+        if (m_context == nullptr || width <= 0 || height <= 0) {
+            return false;
+        }
         Flush();
-        cache.known = true;
-        std::memcpy(cache.matrix, matrix16, sizeof(cache.matrix));
+        pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    int DrawCallsOfLastFrame() const override { return m_lastFrameDrawCalls; }
+
+    void SetDrawingCuts(bool enabled) override { m_cutting = enabled; }
+    GfxFrameCuts CutsOfLastFrame() const override { return m_lastFrameCuts; }
+
+private:
+    // The capabilities switched on and off as the draws are sent.
+    enum Capability { kCulling, kLighting, kDepthTest, kAlphaTest, kFog, kBlend, kCapabilityCount };
+    // A state not sent yet is unknown, so that the first draw sends it.
+    enum class Known { Unknown, Off, On };
+    // About 2 MiB of vertices: long enough for any frame of pictures, short
+    // enough to keep the driver's copy of one call small.
+    static constexpr size_t kVertexLimit = 6 * 16384;
+    // Pictures smaller than this many pixels left out, or written opaque,
+    // are drawn whole: parts cost calls of their own.
+    static constexpr long long kWorthCutting = 4096;
+
+    struct TextureParams {
+        Known filterSent = Known::Unknown;
+        GfxFilter filter = GfxFilter::Point;
+        GfxAddress address = GfxAddress::Wrap;
+        TexelCoverage coverage;
+    };
+
+    struct Buffer {
+        int size = 0;
+        std::vector<GfxVertex> vertices;
+    };
+
+    // The states as sent to the driver.
+    struct Sent {
+        Known capabilities[kCapabilityCount] = {};
+        bool factorsKnown = false;
+        GfxBlendFactor source = GfxBlendFactor::One;
+        GfxBlendFactor destination = GfxBlendFactor::One;
+        int alphaReference = -1;
+        bool depthWriteKnown = false;
+        bool depthWrite = true;
+        bool fogKnown = false;
+        float fogStart = 0.0f;
+        float fogEnd = 0.0f;
+        uint32_t fogColor = 0;
+        bool colorOpKnown = false;
+        GfxColorOp colorOp = GfxColorOp::Modulate;
+        bool viewportKnown = false;
+        GfxViewport viewport;
+        int viewportBottom = 0;
+        bool matricesKnown[3] = {};
+        float matrices[3][16] = {};
+    };
+
+    static bool OpaqueVertices(const GfxVertex* vertices, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            if ((vertices[i].color >> 24) != 0xff) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const TexelCoverage* CoverageOf(GfxTexture texture) const
+    {
+        const auto found = m_textures.find(texture);
+        return found != m_textures.end() ? &found->second.coverage : nullptr;
+    }
+
+    // Whether every fragment of the vertices leaves stage 0 with alpha 255:
+    // each colour operation takes the texture's alpha times the vertex's.
+    bool OpaqueFragments(const GfxVertex* vertices, int count) const
+    {
+        if (m_state.texture != 0) {
+            const TexelCoverage* coverage = CoverageOf(m_state.texture);
+            if (coverage == nullptr || !coverage->AllOpaque()) {
+                return false;
+            }
+        }
+        return OpaqueVertices(vertices, count);
+    }
+
+    // Whether writing opaque fragments without blending and the alpha test
+    // spares the driver anything (it changes nothing: blending with the
+    // normal factors writes them as they are, and the alpha test passes them).
+    bool OpaqueSparesWork() const
+    {
+        return m_state.BlendsNormally() || (!m_state.blend && m_state.alphaTest);
+    }
+
+    bool DepthTestSent() const
+    {
+        return m_state.depthTest && (!m_cutting || m_depthBelowFar || m_state.depthWrite);
+    }
+
+    void Draw(GfxPrimitive primitive, const GfxVertex* vertices, int count)
+    {
+        const size_t triangles = primitive == GfxPrimitive::TriangleStrip ? static_cast<size_t>(count) - 2
+                                                                          : static_cast<size_t>(count) / 3;
+        // A picture in parts keeps its vertices once for each of at most two
+        // runs.
+        if (!m_record.Fits(triangles * 3 * 2)) {
+            Flush();
+        }
+        if (DepthTestSent() && m_state.depthWrite) {
+            // Depth written from here on may fail later tests.
+            m_depthBelowFar = true;
+            m_depthUsed = true;
+        }
+        const bool picture = primitive == GfxPrimitive::TriangleStrip && count == 4;
+        // Fragments that are all opaque and overwrite the screen (not added
+        // to it) cover what was drawn under them.
+        const bool opaque = m_cutting && (!m_state.blend || m_state.BlendsNormally())
+            && OpaqueFragments(vertices, count);
+        if (m_cutting && picture && !opaque
+            && DrawPictureInParts(*reinterpret_cast<const GfxVertex(*)[4]>(vertices))) {
+            return;
+        }
+        const size_t index = m_record.AddTriangles(
+            m_state, primitive, vertices, count, opaque, DepthTestSent(), {}, m_batchDraws);
+        if (opaque && picture) {
+            // An opaque picture covers what was drawn under it.
+            const GfxRect covered = CoveredPixels(*reinterpret_cast<const GfxVertex(*)[4]>(vertices));
+            if (m_state.BlendsNormally()) {
+                m_frameCuts.unblended += covered.Area();
+            }
+            if (!DepthTestSent() && !m_depthUsed) {
+                m_frameCuts.leftOut += Cover(covered, index);
+            }
+        }
+    }
+
+    // The pixels an upright picture surely covers; none for any other shape.
+    GfxRect CoveredPixels(const GfxVertex (&vertices)[4]) const
+    {
+        UprightPicture picture;
+        const GfxRect viewport = m_state.ViewportRect();
+        if (!FindUprightPicture(vertices, m_state.world, m_state.projection, nullptr, viewport.x0, viewport.y0,
+                m_state.viewport.width, m_state.viewport.height, 1, 1, picture)) {
+            return GfxRect();
+        }
+        TexelCoverage all;
+        all.width = 1;
+        all.height = 1;
+        all.opaque = all.shown = GfxRect { 0, 0, 1, 1 };
+        return CutPicture(picture, all, GfxAddress::Clamp, viewport, false).opaque;
+    }
+
+    // The kept runs before `before` left out where the pixels are covered.
+    long long Cover(const GfxRect& covered, size_t before)
+    {
+        return m_depthUsed ? 0 : m_record.Cover(covered, before);
+    }
+
+    // A large upright picture of a texture that is opaque or transparent in
+    // part, drawn in parts with the scissor test: its opaque pixels without
+    // blending, the rest of the pixels it may change as asked, none of the
+    // pixels that take only transparent texels. False when it is drawn whole.
+    bool DrawPictureInParts(const GfxVertex (&vertices)[4])
+    {
+        const TexelCoverage* coverage = m_state.texture != 0 ? CoverageOf(m_state.texture) : nullptr;
+        if (coverage == nullptr || coverage->width <= 0) {
+            return false;
+        }
+        // Fragments of alpha 0 change nothing under the alpha test, or when
+        // blending takes the source by its alpha.
+        const bool hidesTransparent = (m_state.alphaTest && m_state.alphaReference >= 1)
+            || (m_state.blend && m_state.source == GfxBlendFactor::SrcAlpha);
+        const bool mayWriteOpaque = OpaqueSparesWork() && OpaqueVertices(vertices, 4);
+        if (!hidesTransparent && !mayWriteOpaque) {
+            return false;
+        }
+        UprightPicture picture;
+        const GfxRect clip = m_state.ViewportRect();
+        if (!FindUprightPicture(vertices, m_state.world, m_state.projection, m_state.textureMatrix, clip.x0,
+                clip.y0, m_state.viewport.width, m_state.viewport.height, coverage->width, coverage->height,
+                picture)) {
+            return false;
+        }
+        const PictureCuts whole = CutPicture(picture, TexelCoverage {}, m_state.address, clip, false);
+        PictureCuts cuts = CutPicture(picture, *coverage, m_state.address, clip, hidesTransparent);
+        if (!mayWriteOpaque) {
+            cuts.opaque = GfxRect();
+        }
+        if (whole.shown.Area() - cuts.shown.Area() < kWorthCutting && cuts.opaque.Area() < kWorthCutting) {
+            return false;
+        }
+        m_frameCuts.leftOut += whole.shown.Area() - cuts.shown.Area();
+        const bool depthTest = DepthTestSent();
+        size_t index = m_record.RunCount();
+        if (!cuts.opaque.IsEmpty()) {
+            index = m_record.AddTriangles(m_state, GfxPrimitive::TriangleStrip, vertices, 4, true, depthTest,
+                { cuts.opaque }, false);
+            if (m_state.BlendsNormally()) {
+                m_frameCuts.unblended += cuts.opaque.Area();
+            }
+        }
+        std::vector<GfxRect> rest = Subtract(cuts.shown, cuts.opaque);
+        if (!rest.empty()) {
+            m_record.AddTriangles(
+                m_state, GfxPrimitive::TriangleStrip, vertices, 4, false, depthTest, std::move(rest), false);
+        }
+        if (!cuts.opaque.IsEmpty() && !depthTest) {
+            m_frameCuts.leftOut += Cover(cuts.opaque, index);
+        }
+        return true;
+    }
+
+    void FlushIfKeptDrawsUse(GfxTexture texture)
+    {
+        for (const GfxDrawState& state : m_record.States()) {
+            if (state.texture == texture) {
+                Flush();
+                return;
+            }
+        }
+    }
+
+    // Sends the kept runs to the driver, each with its states.
+    void Flush()
+    {
+        if (m_record.IsEmpty()) {
+            return;
+        }
+        BindArrayBuffer(0);
+        SetPointers(reinterpret_cast<uintptr_t>(m_record.Vertices().data()));
+        const std::vector<GfxDrawState>& states = m_record.States();
+        for (const GfxRun& run : m_record.Runs()) {
+            if (run.kind == GfxRun::Kind::Clear) {
+                SendClear(run);
+                continue;
+            }
+            if (run.dead) {
+                continue;
+            }
+            SendStates(states[run.state], run);
+            if (run.parts.empty()) {
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+                ++m_drawCalls;
+                continue;
+            }
+            glEnable(GL_SCISSOR_TEST);
+            for (const GfxRect& part : run.parts) {
+                glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+                ++m_drawCalls;
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
+        m_record.Clear();
+    }
+
+    // A clear covered by later draws still clears the depth buffer.
+    void SendClear(const GfxRun& run)
+    {
+        GLfloat color[4];
+        ArgbToFloats(run.clearColor, color);
+        glClearColor(color[0], color[1], color[2], color[3]);
+        glClearDepth(run.clearDepth);
+        // A clear writes depth whatever the depth-write state says.
+        glDepthMask(GL_TRUE);
+        if (run.dead || !run.parts.empty()) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        if (!run.dead && !run.parts.empty()) {
+            glEnable(GL_SCISSOR_TEST);
+            for (const GfxRect& part : run.parts) {
+                glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        } else if (!run.dead) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        glDepthMask(m_sent.depthWrite ? GL_TRUE : GL_FALSE);
+    }
+
+    void SendStates(const GfxDrawState& state, const GfxRun& run)
+    {
+        SendCapability(kCulling, GL_CULL_FACE, state.culling);
+        SendCapability(kLighting, GL_LIGHTING, state.lighting);
+        SendCapability(kFog, GL_FOG, state.fog);
+        if (state.fog && (!m_sent.fogKnown || m_sent.fogStart != state.fogStart || m_sent.fogEnd != state.fogEnd
+                             || m_sent.fogColor != state.fogColor)) {
+            m_sent.fogKnown = true;
+            m_sent.fogStart = state.fogStart;
+            m_sent.fogEnd = state.fogEnd;
+            m_sent.fogColor = state.fogColor;
+            GLfloat color[4];
+            ArgbToFloats(state.fogColor, color);
+            glFogi(GL_FOG_MODE, GL_LINEAR);
+            glFogf(GL_FOG_START, state.fogStart);
+            glFogf(GL_FOG_END, state.fogEnd);
+            glFogfv(GL_FOG_COLOR, color);
+        }
+        // An opaque run is sent without blending and the alpha test.
+        SendCapability(kBlend, GL_BLEND, state.blend && !(run.opaque && state.BlendsNormally()));
+        if (state.blend && (!m_sent.factorsKnown || m_sent.source != state.source
+                               || m_sent.destination != state.destination)) {
+            m_sent.factorsKnown = true;
+            m_sent.source = state.source;
+            m_sent.destination = state.destination;
+            glBlendFunc(ToGL(state.source), ToGL(state.destination));
+        }
+        SendCapability(kAlphaTest, GL_ALPHA_TEST, state.alphaTest && !run.opaque);
+        if (state.alphaTest && m_sent.alphaReference != state.alphaReference) {
+            m_sent.alphaReference = state.alphaReference;
+            // The reference as a byte value; some drivers compare in bytes, so
+            // a reference between two byte values would not be honoured.
+            glAlphaFunc(GL_GEQUAL, static_cast<float>(state.alphaReference) / 255.0f);
+        }
+        SendCapability(kDepthTest, GL_DEPTH_TEST, run.depthTest);
+        if (!m_sent.depthWriteKnown || m_sent.depthWrite != state.depthWrite) {
+            m_sent.depthWriteKnown = true;
+            m_sent.depthWrite = state.depthWrite;
+            glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+        }
+        if (!m_sent.viewportKnown || !(m_sent.viewport == state.viewport)
+            || m_sent.viewportBottom != state.viewportBottom) {
+            m_sent.viewportKnown = true;
+            m_sent.viewport = state.viewport;
+            m_sent.viewportBottom = state.viewportBottom;
+            glViewport(state.viewport.x, state.viewportBottom, state.viewport.width, state.viewport.height);
+            glDepthRange(state.viewport.minZ, state.viewport.maxZ);
+        }
+        SendMatrix(GfxTransform::World, state.world);
+        SendMatrix(GfxTransform::Projection, state.projection);
+        SendMatrix(GfxTransform::Texture, state.textureMatrix);
+        SendTexture(state);
+    }
+
+    void SendMatrix(GfxTransform which, const float* matrix16)
+    {
+        const int slot = static_cast<int>(which);
+        if (m_sent.matricesKnown[slot] && std::memcmp(m_sent.matrices[slot], matrix16, 16 * sizeof(float)) == 0) {
+            return;
+        }
+        m_sent.matricesKnown[slot] = true;
+        std::memcpy(m_sent.matrices[slot], matrix16, 16 * sizeof(float));
         float converted[16];
         switch (which) {
         case GfxTransform::World:
@@ -335,108 +801,45 @@ public:
         }
     }
 
-    GfxTexture CreateTexture(int width, int height, bool hasAlpha, const uint8_t* pixels) override
+    // The texture with the stage's sampling states: OpenGL keeps them per
+    // texture, so they are copied onto the texture whenever it is drawn with.
+    void SendTexture(const GfxDrawState& state)
     {
-        if (width <= 0 || height <= 0) {
-            return 0;
+        const Known enabled = state.texture != 0 ? Known::On : Known::Off;
+        if (m_textureEnabled != enabled) {
+            m_textureEnabled = enabled;
+            if (state.texture != 0) {
+                glEnable(GL_TEXTURE_2D);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+            }
         }
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        if (name == 0) {
-            return 0;
+        if (m_boundTexture != state.texture) {
+            m_boundTexture = state.texture;
+            glBindTexture(GL_TEXTURE_2D, state.texture);
         }
-        m_textures[name] = TextureParams{};
-        if (!UpdateTexture(name, width, height, hasAlpha, pixels)) {
-            ReleaseTexture(name);
-            return 0;
+        if (state.texture != 0) {
+            TextureParams& params = m_textures[state.texture];
+            if (params.filterSent == Known::Unknown || params.filter != state.filter
+                || params.address != state.address) {
+                const GLint filter = state.filter == GfxFilter::Linear ? GL_LINEAR : GL_NEAREST;
+                const GLint address = state.address == GfxAddress::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, address);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, address);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+                params.filterSent = Known::On;
+                params.filter = state.filter;
+                params.address = state.address;
+            }
         }
-        return name;
-    }
-
-    bool UpdateTexture(GfxTexture texture, int width, int height, bool hasAlpha, const uint8_t* pixels) override
-    {
-        auto found = m_textures.find(texture);
-        if (found == m_textures.end() || width <= 0 || height <= 0) {
-            return false;
-        }
-        // Draws still gathered may read the texture's old pixels.
-        Flush();
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        glBindTexture(GL_TEXTURE_2D, texture);
-        ApplyParams(found->second);
-        glTexImage2D(GL_TEXTURE_2D, 0, hasAlpha ? GL_RGBA8 : GL_RGB8, width, height, 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, pixels);
-        const bool ok = glGetError() == GL_NO_ERROR;
-        glBindTexture(GL_TEXTURE_2D, m_boundTexture);
-        return ok;
-    }
-
-    void ReleaseTexture(GfxTexture texture) override
-    {
-        if (m_textures.erase(texture) == 0) {
+        if (m_sent.colorOpKnown && m_sent.colorOp == state.colorOp) {
             return;
         }
-        Flush();
-        GLuint name = texture;
-        glDeleteTextures(1, &name);
-        if (m_boundTexture == texture) {
-            SetTexture(0);
-        }
-    }
-
-    void SetTexture(GfxTexture texture) override
-    {
-        auto found = m_textures.find(texture);
-        if (found == m_textures.end()) {
-            texture = 0;
-        }
-        // The bound texture always carries the stage's sampling states (the
-        // setters below copy them onto it), so binding it again changes nothing.
-        if (texture == m_boundTexture) {
-            return;
-        }
-        Flush();
-        m_boundTexture = texture;
-        if (texture == 0) {
-            glDisable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            return;
-        }
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        ApplyParams(found->second);
-    }
-
-    void SetTextureFilter(GfxFilter filter) override
-    {
-        if (m_filter == filter) {
-            return;
-        }
-        Flush();
-        m_filter = filter;
-        ApplyToBound();
-    }
-
-    void SetTextureAddress(GfxAddress address) override
-    {
-        if (m_address == address) {
-            return;
-        }
-        Flush();
-        m_address = address;
-        ApplyToBound();
-    }
-
-    void SetTextureColorOp(GfxColorOp op) override
-    {
-        if (m_colorOpKnown && m_colorOp == op) {
-            return;
-        }
-        Flush();
-        m_colorOpKnown = true;
-        m_colorOp = op;
-        switch (op) {
+        m_sent.colorOpKnown = true;
+        m_sent.colorOp = state.colorOp;
+        switch (state.colorOp) {
         case GfxColorOp::Modulate:
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
             return;
@@ -462,164 +865,13 @@ public:
         glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
     }
 
-    void DrawPrimitiveUP(GfxPrimitive primitive, const GfxVertex* vertices, int vertexCount) override
-    {
-        if (vertices == nullptr || vertexCount < 3) {
-            return;
-        }
-        if (!m_batchDraws) {
-            BindArrayBuffer(0);
-            SetPointers(reinterpret_cast<uintptr_t>(vertices));
-            glDrawArrays(ToGL(primitive), 0, vertexCount);
-            ++m_drawCalls;
-            return;
-        }
-        const size_t triangles = primitive == GfxPrimitive::TriangleStrip ? static_cast<size_t>(vertexCount) - 2
-                                                                          : static_cast<size_t>(vertexCount) / 3;
-        if (m_batch.size() + triangles * 3 > kBatchLimit) {
-            Flush();
-        }
-        if (primitive == GfxPrimitive::TriangleList) {
-            m_batch.insert(m_batch.end(), vertices, vertices + triangles * 3);
-            return;
-        }
-        // Triangle k of a strip is (k, k + 1, k + 2), with the first two
-        // exchanged for odd k so that every triangle keeps the winding, as
-        // the driver itself builds them.
-        for (size_t k = 0; k < triangles; ++k) {
-            const bool odd = (k & 1) != 0;
-            m_batch.push_back(vertices[odd ? k + 1 : k]);
-            m_batch.push_back(vertices[odd ? k : k + 1]);
-            m_batch.push_back(vertices[k + 2]);
-        }
-    }
-
-    GfxBuffer CreateVertexBuffer(int vertexCount) override
-    {
-        if (vertexCount <= 0) {
-            return 0;
-        }
-        GLuint name = 0;
-        glGenBuffers(1, &name);
-        if (name == 0) {
-            return 0;
-        }
-        BindArrayBuffer(name);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * sizeof(GfxVertex), nullptr,
-                     GL_DYNAMIC_DRAW);
-        m_bufferSizes[name] = vertexCount;
-        return name;
-    }
-
-    void UploadVertexBuffer(GfxBuffer buffer, const GfxVertex* vertices, int vertexCount) override
-    {
-        auto found = m_bufferSizes.find(buffer);
-        if (found == m_bufferSizes.end() || vertices == nullptr || vertexCount <= 0) {
-            return;
-        }
-        const int count = vertexCount < found->second ? vertexCount : found->second;
-        BindArrayBuffer(buffer);
-        // A fresh store each time: a buffer refilled many times a frame does
-        // not wait for the draws that still read the previous contents.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(found->second) * sizeof(GfxVertex), nullptr,
-                     GL_DYNAMIC_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * sizeof(GfxVertex), vertices);
-    }
-
-    void DrawVertexBuffer(GfxBuffer buffer, GfxPrimitive primitive, int firstVertex, int vertexCount) override
-    {
-        auto found = m_bufferSizes.find(buffer);
-        if (found == m_bufferSizes.end() || firstVertex < 0 || firstVertex >= found->second) {
-            return;
-        }
-        const int available = found->second - firstVertex;
-        const int count = vertexCount < available ? vertexCount : available;
-        if (count < 3) {
-            return;
-        }
-        Flush();
-        BindArrayBuffer(buffer);
-        SetPointers(0);
-        glDrawArrays(ToGL(primitive), firstVertex, count);
-        ++m_drawCalls;
-    }
-
-    void ReleaseVertexBuffer(GfxBuffer buffer) override
-    {
-        if (m_bufferSizes.erase(buffer) == 0) {
-            return;
-        }
-        if (m_boundBuffer == buffer) {
-            BindArrayBuffer(0);
-        }
-        GLuint name = buffer;
-        glDeleteBuffers(1, &name);
-    }
-
-    int LiveVertexBufferCount() const override
-    {
-        int live = 0;
-        for (const auto& entry : m_bufferSizes) {
-            live += glIsBuffer(entry.first) == GL_TRUE ? 1 : 0;
-        }
-        return live;
-    }
-
-    bool ReadBackBuffer(int x, int y, int width, int height, std::vector<uint8_t>& pixels) override
-    {
-        if (m_context == nullptr || width <= 0 || height <= 0) {
-            return false;
-        }
-        Flush();
-        pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-        return glGetError() == GL_NO_ERROR;
-    }
-
-    int DrawCallsOfLastFrame() const override { return m_lastFrameDrawCalls; }
-
-private:
-    // The capabilities switched on and off through Enable.
-    enum Capability { kCulling, kLighting, kDepthTest, kAlphaTest, kFog, kBlend, kCapabilityCount };
-    // A state nobody set yet is unknown, so that the first setting is sent.
-    enum class Known { Unknown, Off, On };
-    struct TransformCache {
-        bool known = false;
-        float matrix[16] = {};
-    };
-    // About 2 MiB of vertices: long enough for any frame of pictures, short
-    // enough to keep the driver's copy of one call small.
-    static constexpr size_t kBatchLimit = 6 * 16384;
-
-    // Sends the gathered draws as one call.
-    void Flush()
-    {
-        if (m_batch.empty()) {
-            return;
-        }
-        BindArrayBuffer(0);
-        SetPointers(reinterpret_cast<uintptr_t>(m_batch.data()));
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_batch.size()));
-        ++m_drawCalls;
-        m_batch.clear();
-    }
-
-    struct TextureParams {
-        bool applied = false;
-        GfxFilter filter = GfxFilter::Point;
-        GfxAddress address = GfxAddress::Wrap;
-    };
-
-    void Enable(Capability which, GLenum capability, bool enabled)
+    void SendCapability(Capability which, GLenum capability, bool enabled)
     {
         const Known wanted = enabled ? Known::On : Known::Off;
-        if (m_capabilities[which] == wanted) {
+        if (m_sent.capabilities[which] == wanted) {
             return;
         }
-        Flush();
-        m_capabilities[which] = wanted;
+        m_sent.capabilities[which] = wanted;
         if (enabled) {
             glEnable(capability);
         } else {
@@ -637,36 +889,6 @@ private:
         m_pacer.SetRate(params.immediate || !m_displayShown ? 0 : DisplayRefreshRate(m_window));
     }
 
-    // Sampling states belong to the stage; OpenGL keeps them per texture, so
-    // the stage's states are copied onto a texture whenever it is bound.
-    void ApplyParams(TextureParams& params)
-    {
-        if (params.applied && params.filter == m_filter && params.address == m_address) {
-            return;
-        }
-        const GLint filter = m_filter == GfxFilter::Linear ? GL_LINEAR : GL_NEAREST;
-        const GLint address = m_address == GfxAddress::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, address);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, address);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        params.applied = true;
-        params.filter = m_filter;
-        params.address = m_address;
-    }
-
-    void ApplyToBound()
-    {
-        if (m_boundTexture == 0) {
-            return;
-        }
-        auto found = m_textures.find(m_boundTexture);
-        if (found != m_textures.end()) {
-            ApplyParams(found->second);
-        }
-    }
-
     void BindArrayBuffer(GLuint buffer)
     {
         if (m_boundBuffer != buffer) {
@@ -675,8 +897,7 @@ private:
         }
     }
 
-    // base is the address of the first vertex in memory, or 0 for offsets
-    // into the bound buffer.
+    // base is the address of the first vertex in memory.
     static void SetPointers(uintptr_t base)
     {
         const GLsizei stride = sizeof(GfxVertex);
@@ -689,27 +910,25 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     const bool m_batchDraws;
-    std::vector<GfxVertex> m_batch;
-    int m_drawCalls = 0;
-    int m_lastFrameDrawCalls = 0;
-    Known m_capabilities[kCapabilityCount] = {};
-    TransformCache m_transformCache[3];
-    bool m_blendKnown = false;
-    GfxBlendFactor m_blendSource = GfxBlendFactor::One;
-    GfxBlendFactor m_blendDestination = GfxBlendFactor::One;
-    bool m_viewportKnown = false;
-    GfxViewport m_viewport;
-    bool m_colorOpKnown = false;
-    GfxColorOp m_colorOp = GfxColorOp::Modulate;
-    int m_alphaReference = -1;
-    bool m_depthWriteKnown = false;
-    bool m_depthWrite = true;
+    GfxFrameRecord m_record { kVertexLimit };
+    // The states the next draw is made with.
+    GfxDrawState m_state;
+    Sent m_sent;
+    Known m_textureEnabled = Known::Unknown;
     GLuint m_boundTexture = 0;
     GLuint m_boundBuffer = 0;
-    GfxFilter m_filter = GfxFilter::Point;
-    GfxAddress m_address = GfxAddress::Wrap;
+    bool m_cutting = true;
+    // The depth buffer may hold values nearer than the far end (1.0).
+    bool m_depthBelowFar = true;
+    // Depth was written or cleared nearer than the far end: draws left out
+    // might have changed what later tests see, so nothing is left out.
+    bool m_depthUsed = false;
+    int m_drawCalls = 0;
+    int m_lastFrameDrawCalls = 0;
+    GfxFrameCuts m_frameCuts;
+    GfxFrameCuts m_lastFrameCuts;
     std::unordered_map<GLuint, TextureParams> m_textures;
-    std::unordered_map<GLuint, int> m_bufferSizes;
+    std::unordered_map<GLuint, Buffer> m_buffers;
     FramePacer m_pacer { MonotonicClock(), &SleepTicksOfMonotonicClock };
     bool m_displayShown = true;
 };

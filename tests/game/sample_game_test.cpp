@@ -39,6 +39,7 @@
 #include "match3/match3_layout.h"
 #include "match3/match3_shared.h"
 #include "match3/bonus_panels.h"
+#include "platform/gfx_device.h"
 #include "platform/window.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/shop/store_widget.h"
@@ -49,6 +50,7 @@
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/build_paths.h"
+#include "tests/game/sample_player.h"
 
 #include <tinyxml2.h>
 
@@ -141,116 +143,6 @@ public:
     std::vector<Rgb> pixels;
     std::vector<Rgb> medallionLit;
     std::vector<Rgb> medallionUnlit;
-};
-
-// The program's own window, with messages of the test's put before its
-// own: the pointer moves and the presses of a player, in window pixels.
-class PlayerWindow : public Platform::Window {
-public:
-    explicit PlayerWindow(std::deque<Platform::WindowMessage>& input)
-        : m_window(Platform::CreateSdlWindow())
-        , m_input(input)
-    {
-    }
-
-    bool GetDesktopSize(int& width, int& height) override { return m_window->GetDesktopSize(width, height); }
-    bool Open(const std::string& title, int width, int height, bool fullScreen, std::string& error) override
-    {
-        return m_window->Open(title, width, height, fullScreen, error);
-    }
-    bool IsOpen() const override { return m_window->IsOpen(); }
-    void Close() override { m_window->Close(); }
-    Platform::GfxWindow* GetGfxWindow() override { return m_window->GetGfxWindow(); }
-    void SetFullScreen(bool fullScreen) override { m_window->SetFullScreen(fullScreen); }
-    bool IsFullScreen() const override { return m_window->IsFullScreen(); }
-    void SetClientSize(int width, int height) override { m_window->SetClientSize(width, height); }
-    void SetClientPosition(int x, int y) override { m_window->SetClientPosition(x, y); }
-    void GetClientRect(Platform::ScreenRect& rect) override { m_window->GetClientRect(rect); }
-    int GetCaptionHeight() override { return m_window->GetCaptionHeight(); }
-    void GetFrameRect(Platform::ScreenRect& rect) override { m_window->GetFrameRect(rect); }
-    void BringToFront() override { m_window->BringToFront(); }
-    void SetKeyboardDropped(bool dropped) override { m_window->SetKeyboardDropped(dropped); }
-    bool PeekMessage(Platform::WindowMessage& message) override
-    {
-        if (!m_input.empty() && m_window->IsOpen()) {
-            message = m_input.front();
-            m_input.pop_front();
-            return true;
-        }
-        return m_window->PeekMessage(message);
-    }
-    bool WaitMessage(Platform::WindowMessage& message) override
-    {
-        return PeekMessage(message) || m_window->WaitMessage(message);
-    }
-    void GetPointerPosition(int& x, int& y) override { m_window->GetPointerPosition(x, y); }
-    void WarpPointer(int x, int y) override { m_window->WarpPointer(x, y); }
-    void SetFullScreenPointerHeight(int height) override { m_window->SetFullScreenPointerHeight(height); }
-    void GetPointerArea(int& width, int& height) override { m_window->GetPointerArea(width, height); }
-    void ShowSystemCursor(bool show) override { m_window->ShowSystemCursor(show); }
-    void SetSystemCursor(Platform::SystemCursor cursor) override { m_window->SetSystemCursor(cursor); }
-
-private:
-    std::unique_ptr<Platform::Window> m_window;
-    std::deque<Platform::WindowMessage>& m_input;
-};
-
-// What the players of the sample game below share: the presses they queue
-// for the window, the field on the first stage's layer, and a time limit.
-// The limit only stops a game that never ends: a loaded machine runs the
-// sanitized game at a tenth of its usual pace, and the player's road took
-// 150 s there, against 50 s alone; the test runner's own limit is 600 s.
-class PlayerFrame : public ProgramFrameParts {
-public:
-    static constexpr double kMaxSeconds = 400.0;
-
-    Match3* Field() const
-    {
-        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-        return layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-    }
-
-    std::deque<Platform::WindowMessage> input;
-    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-
-protected:
-    // Closes the window when the player has played for kMaxSeconds; true
-    // then.
-    bool GivesUp()
-    {
-        if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kMaxSeconds)) {
-            GetApplication()->CloseWindow();
-            return true;
-        }
-        return false;
-    }
-
-    // Nothing on the field moves, no match pass is pending and a move is
-    // left: until the player acts, nothing scores.
-    static bool AtRest(const Match3& field)
-    {
-        if (field.busy || field.fieldChanged || field.frozenForTutorial || !field.dyingChips.empty()
-            || field.fadeTimer < 0.0f || field.slideOffset != 0.0f) {
-            return false;
-        }
-        for (const auto& column : field.cells) {
-            for (const Match3Cell& cell : column) {
-                if (cell.removalDelay > 0.0f || (cell.chip != nullptr && cell.chip->state != Chip::Idle)) {
-                    return false;
-                }
-            }
-        }
-        return field.hintMove[0].x >= 0 && field.hintMove[1].x >= 0;
-    }
-
-    // A press and release at a point of the window, y from the top.
-    void Click(int x, int y)
-    {
-        using Platform::WindowMessage;
-        input.push_back(WindowMessage(WindowMessage::MouseMove, 0, x, y));
-        input.push_back(WindowMessage(WindowMessage::LeftButtonDown, 0, x, y));
-        input.push_back(WindowMessage(WindowMessage::LeftButtonUp, 0, x, y));
-    }
 };
 
 // How much of the match-3 screen's own content is in memory: its fonts in
@@ -346,9 +238,6 @@ public:
     float sunEnergyAfter = -1.0f;
 
 private:
-    // A press and release at a point of the screen, y from the bottom.
-    void ClickOnScreen(const Point& p) { Click(p.x, 600 - p.y); }
-
     void PlayLevel()
     {
         Match3* field = Field();
@@ -408,9 +297,7 @@ private:
             step = Step::Back;
             return;
         }
-        for (const Point& cell : field->hintMove) {
-            ClickOnScreen(field->fieldOrigin + Point(cell.x * 40 + 20, cell.y * 40 + 20));
-        }
+        ClickHintMove(*field);
     }
 
     // The four bonuses in turn, each once the field is at rest, with the
@@ -1062,6 +949,121 @@ TEST_F(SampleScreensaverTest, TheScreensaverShowsOneCountryThenTheOther)
     gameInfo.profiles.clear();
     gameInfo.activePlayerName.clear();
     gameInfo.ResetPlayerLookup();
+}
+
+// A player who walks from the title through the lagoon to the first level
+// and lets each screen settle, then has its frame drawn again with the
+// device's drawing cuts off: the title, the lagoon and the idle level, each
+// read whole both ways. The tutorial is off, so that nothing stands over the
+// idle field. The window closes once the last frame read was shown.
+class WholeFrameFrame : public PlayerFrame {
+public:
+    enum Screen { Title, Lagoon, Level, Done };
+    static constexpr int kSettleFrames = 30;
+
+    struct Frames {
+        std::vector<uint8_t> cut;
+        std::vector<uint8_t> plain;
+        // What the device left out of the frame drawn with the cuts.
+        Platform::GfxFrameCuts cuts;
+    };
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp()) {
+            return;
+        }
+        if (m_justRead) {
+            // The frame that was read has been shown since.
+            frames[m_screen - 1].cuts = g_renderDevice.GetGfx()->CutsOfLastFrame();
+            m_justRead = false;
+            if (m_screen == Done) {
+                GetApplication()->CloseWindow();
+                return;
+            }
+        }
+        if (!input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        const Match3* field = top == "StageLayer_1" ? Field() : nullptr;
+        const bool shows = (m_screen == Title && Core::screen.GetLayers().size() == 1 && top == "Title")
+            || (m_screen == Lagoon && top == "Lagoon")
+            || (m_screen == Level && field != nullptr && field->levelLoaded && AtRest(*field));
+        if (m_screen == Done || !shows || ++m_settled < kSettleFrames) {
+            return;
+        }
+        ReadBothWays(frames[m_screen]);
+        m_justRead = true;
+        m_settled = 0;
+        switch (m_screen) {
+        case Title:
+            Click(400, 350); // "Play"
+            break;
+        case Lagoon:
+            gameInfo.HintsEnabled() = false;
+            Click(400, 270); // "Start"
+            break;
+        default:
+            break;
+        }
+        m_screen = static_cast<Screen>(m_screen + 1);
+    }
+
+    Frames frames[Done];
+
+private:
+    // The frame as drawn, then drawn again on a cleared back buffer without
+    // the cuts.
+    void ReadBothWays(Frames& into)
+    {
+        Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+        gfx->ReadBackBuffer(0, 0, 800, 600, into.cut);
+        gfx->SetDrawingCuts(false);
+        g_renderDevice.BeginFrame();
+        ProgramFrameParts::DrawScreen();
+        gfx->ReadBackBuffer(0, 0, 800, 600, into.plain);
+        gfx->SetDrawingCuts(true);
+    }
+
+    Screen m_screen = Title;
+    int m_settled = 0;
+    bool m_justRead = false;
+};
+
+// Where two whole frames first differ, or nothing.
+std::string FirstDifferentPixel(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size()) {
+        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    }
+    const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin());
+    if (mismatch.first == a.end()) {
+        return std::string();
+    }
+    const size_t pixel = static_cast<size_t>(mismatch.first - a.begin()) / 4;
+    return "pixel (" + std::to_string(pixel % 800) + ", " + std::to_string(pixel / 800) + " from the bottom)";
+}
+
+class SampleWholeFrameTest : public SampleLevelTest {
+};
+
+TEST_F(SampleWholeFrameTest, TheTitleTheLagoonAndTheIdleLevelAreTheSameWithAndWithoutTheDrawingCuts)
+{
+    WholeFrameFrame frame;
+    Play(frame, [] {});
+    const char* names[] = { "title", "lagoon", "idle level" };
+    for (int screen = 0; screen < WholeFrameFrame::Done; ++screen) {
+        const WholeFrameFrame::Frames& frames = frame.frames[screen];
+        ASSERT_EQ(frames.cut.size(), 800u * 600u * 4u) << names[screen] << " was not reached";
+        EXPECT_EQ(FirstDifferentPixel(frames.cut, frames.plain), "") << names[screen];
+        // Something was drawn, and something left out.
+        EXPECT_NE(std::count(frames.plain.begin(), frames.plain.end(), frames.plain[0]),
+            static_cast<std::ptrdiff_t>(frames.plain.size()))
+            << names[screen];
+        EXPECT_GT(frames.cuts.leftOut + frames.cuts.unblended, 0) << names[screen];
+    }
 }
 
 // A player who opens the first level, gives it a score of 1234 and leaves

@@ -1,0 +1,97 @@
+#pragma once
+
+// Which pixels of a picture drawn as an upright rectangle can change the
+// screen, and which of them it writes opaque, so that the graphics device can
+// leave the rest out: the transparent margins of a padded picture (the alpha
+// test, or blending by the source alpha, throws those fragments away) and
+// the blending of opaque texels (blending a fragment of alpha 255 with the
+// normal factors writes the fragment as it is).
+//
+// Every answer is conservative: a pixel is called opaque only when every
+// texel that any filter may take for it is opaque, and called hidden only
+// when no such texel shows, with a margin for the driver's rounding of
+// pixel edges and texture coordinates.
+
+#include "platform/gfx_device.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Platform {
+
+// Pixels or texels [x0, x1) x [y0, y1).
+struct GfxRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool IsEmpty() const { return x0 >= x1 || y0 >= y1; }
+    long long Area() const { return IsEmpty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    GfxRect Intersect(const GfxRect& o) const;
+    bool Contains(const GfxRect& o) const;
+    bool operator==(const GfxRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+};
+
+// The parts of `outer` outside `inner`: at most four rectangles.
+std::vector<GfxRect> Subtract(const GfxRect& outer, const GfxRect& inner);
+
+// Where a picture's texels are opaque and where they show at all. Rows count
+// as the picture is stored (bottom row first).
+struct TexelCoverage {
+    int width = 0;
+    int height = 0;
+    // Every texel inside has alpha 255; empty when no such rectangle is known.
+    GfxRect opaque;
+    // Every texel outside has alpha 0.
+    GfxRect shown;
+
+    bool AllOpaque() const { return opaque == GfxRect { 0, 0, width, height }; }
+};
+
+// B, G, R, A texels; a texture without alpha is opaque whatever its fourth
+// bytes hold. Unknown texels (null) count as neither opaque nor hidden.
+TexelCoverage MeasureTexels(const uint8_t* bgra, int width, int height, bool hasAlpha);
+
+// A picture drawn as an upright rectangle on the window: its pixel edges
+// (window pixels, y from the bottom) and the texel coordinates (texture
+// coordinate times the texture's side) at those edges, which the driver
+// interpolates linearly in between.
+struct UprightPicture {
+    double left = 0;
+    double right = 0;
+    double bottom = 0;
+    double top = 0;
+    double sLeft = 0;
+    double sRight = 0;
+    double tBottom = 0;
+    double tTop = 0;
+};
+
+// Whether four vertices of a triangle strip, through the world, projection
+// and texture transforms (row vectors, the device's layout) and the
+// viewport (window pixels, its lower-left corner at viewportX, viewportY),
+// are an upright rectangle within the depth range, whose texture coordinate
+// s changes only across it and t only up it. The texture's sides are width
+// and height.
+bool FindUprightPicture(const GfxVertex (&vertices)[4], const float* world, const float* projection,
+    const float* texture, int viewportX, int viewportY, int viewportWidth, int viewportHeight, int width,
+    int height, UprightPicture& picture);
+
+// What a drawn picture does to the window's pixels.
+struct PictureCuts {
+    // The pixels it may change at all (its rectangle, less the pixels that
+    // take only fully transparent texels when `hidesTransparent`).
+    GfxRect shown;
+    // The pixels it surely covers with texels that are all opaque.
+    GfxRect opaque;
+};
+
+// The cuts of a picture of the texture's coverage, sampled with the address
+// mode (any filter), inside the clip rectangle (window pixels).
+// hidesTransparent: fragments of alpha 0 change nothing (alpha test, or
+// blending by the source alpha).
+PictureCuts CutPicture(const UprightPicture& picture, const TexelCoverage& coverage, GfxAddress address,
+    const GfxRect& clip, bool hidesTransparent);
+
+} // namespace Platform

@@ -1,0 +1,128 @@
+#pragma once
+
+// The draws of a frame as the graphics device keeps them until it sends
+// them to the driver (when the frame is shown or read, a texture changes, or
+// the device changes threads): each run of triangles with the states it was
+// drawn with. Kept this way, a draw that an opaque picture later covers can
+// be left out, or cut down to the parts it still shows, before the driver
+// spends any work on it. Nothing here calls the driver.
+
+#include "platform/gfx_device.h"
+#include "platform/gfx_draw_cuts.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Platform {
+
+// Everything a draw depends on besides its vertices.
+struct GfxDrawState {
+    bool culling = false;
+    bool lighting = false;
+    bool fog = false;
+    float fogStart = 0.0f;
+    float fogEnd = 1.0f;
+    uint32_t fogColor = 0;
+    bool blend = false;
+    GfxBlendFactor source = GfxBlendFactor::One;
+    GfxBlendFactor destination = GfxBlendFactor::One;
+    bool alphaTest = false;
+    int alphaReference = 0;
+    bool depthTest = false;
+    bool depthWrite = true;
+    GfxTexture texture = 0;
+    GfxFilter filter = GfxFilter::Point;
+    GfxAddress address = GfxAddress::Wrap;
+    GfxColorOp colorOp = GfxColorOp::Modulate;
+    float world[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    float projection[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    float textureMatrix[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    GfxViewport viewport;
+    // The viewport's lower edge in window pixels (the viewport counts from
+    // the top).
+    int viewportBottom = 0;
+
+    bool operator==(const GfxDrawState& o) const;
+    bool operator!=(const GfxDrawState& o) const { return !(*this == o); }
+    // The viewport in window pixels, y from the bottom.
+    GfxRect ViewportRect() const;
+    bool BlendsNormally() const
+    {
+        return blend && source == GfxBlendFactor::SrcAlpha && destination == GfxBlendFactor::InvSrcAlpha;
+    }
+};
+
+// Triangles drawn with one state, or a clear of the window.
+struct GfxRun {
+    enum class Kind { Triangles, Clear };
+    Kind kind = Kind::Triangles;
+    size_t state = 0;
+    // Vertices of a triangle list in the record.
+    size_t first = 0;
+    size_t count = 0;
+    // Drawn without blending and without the alpha test: every fragment
+    // is opaque.
+    bool opaque = false;
+    // Whether the depth test is sent for it.
+    bool depthTest = false;
+    // Where it may still change the window; empty: anywhere. A run cut down
+    // by covers is drawn once for each part, with the scissor test.
+    std::vector<GfxRect> parts;
+    bool dead = false;
+    uint32_t clearColor = 0;
+    float clearDepth = 1.0f;
+};
+
+class GfxFrameRecord {
+public:
+    // Covers smaller than this many pixels are not looked for, and a run is
+    // cut into at most kMaxParts parts (it stays whole otherwise).
+    static constexpr long long kSmallestCover = 4096;
+    static constexpr size_t kMaxParts = 4;
+
+    explicit GfxFrameRecord(size_t vertexLimit);
+
+    bool IsEmpty() const { return m_runs.empty(); }
+    // Whether the vertices fit beside those kept.
+    bool Fits(size_t vertices) const { return m_vertices.size() + vertices <= m_vertexLimit; }
+
+    // Adds the triangles (a list, or a strip given as one) drawn with the
+    // state; parts as in GfxRun. A run without parts joins the last one
+    // when everything about them is the same and `join` allows it. The
+    // run's index.
+    size_t AddTriangles(const GfxDrawState& state, GfxPrimitive primitive, const GfxVertex* vertices, int count,
+        bool opaque, bool depthTest, std::vector<GfxRect> parts, bool join);
+    // A clear of the window's colour (and depth) to the values.
+    void AddClear(uint32_t color, float depth, const GfxRect& window);
+
+    // The runs before `before` no longer change the pixels of `cover`
+    // (window pixels), which a later opaque draw writes: each is left out,
+    // or cut down to what it still shows. The pixels no longer drawn (of
+    // triangles; clears are not counted).
+    long long Cover(const GfxRect& cover, size_t before);
+
+    // The window pixels a run may change: its parts' bounds, or those of its
+    // triangles through its state's transforms, within its viewport (the
+    // window for a clear).
+    GfxRect Bounds(size_t run) const;
+
+    const std::vector<GfxRun>& Runs() const { return m_runs; }
+    const std::vector<GfxDrawState>& States() const { return m_states; }
+    const std::vector<GfxVertex>& Vertices() const { return m_vertices; }
+    size_t RunCount() const { return m_runs.size(); }
+
+    void Clear();
+
+private:
+    size_t StateIndex(const GfxDrawState& state);
+
+    const size_t m_vertexLimit;
+    std::vector<GfxVertex> m_vertices;
+    std::vector<GfxDrawState> m_states;
+    std::vector<GfxRun> m_runs;
+    // The window of the last clear, the bounds of a clear run.
+    GfxRect m_window;
+};
+
+} // namespace Platform

@@ -1,0 +1,434 @@
+// What the device leaves out of a picture (its blending where it is opaque,
+// its transparent margins) changes no pixel: each scene is drawn on a fresh
+// device with the cuts and without them, over the same backdrop, and the
+// whole back buffers are compared byte for byte.
+#include "engine/render/render_device.h"
+
+#include "engine/render/vertex_buffer.h"
+#include "platform/gfx_device.h"
+
+#include <glm/vec3.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Named, as its names would meet those of the other files of the unit.
+namespace DrawCutsScenes {
+
+using Platform::GfxAddress;
+using Platform::GfxColorOp;
+using Platform::GfxFilter;
+using Platform::GfxTexture;
+
+enum Picture { Padded, Holed, Opaque, Faint, PictureCount };
+
+// A picture of w x h texels in the corner of a texture of side x side,
+// padded with transparent texels as pictures are loaded; each texel's alpha
+// by a function of its place in the picture, its colours varied.
+std::vector<uint8_t> PictureTexels(int side, int w, int h, const std::function<uint8_t(int, int)>& alpha)
+{
+    std::vector<uint8_t> bgra(static_cast<size_t>(side) * side * 4, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* texel = &bgra[(static_cast<size_t>(y) * side + x) * 4];
+            texel[0] = static_cast<uint8_t>(x * 7 + y * 3);
+            texel[1] = static_cast<uint8_t>(x * 2 + y * 11);
+            texel[2] = static_cast<uint8_t>((x ^ y) * 5);
+            texel[3] = alpha(x, y);
+        }
+    }
+    return bgra;
+}
+
+std::vector<GfxTexture> MakePictures(Platform::GfxDevice& gfx)
+{
+    std::vector<GfxTexture> textures(PictureCount);
+    textures[Padded] = gfx.CreateTexture(512, 512, true,
+        PictureTexels(512, 400, 300, [](int, int) { return uint8_t { 255 }; }).data());
+    // Round corners and a see-through hole in the middle.
+    textures[Holed] = gfx.CreateTexture(256, 256, true, PictureTexels(256, 200, 150, [](int x, int y) {
+        const bool corner = (x < 6 || x >= 194) && (y < 6 || y >= 144);
+        const bool hole = x >= 90 && x < 110 && y >= 60 && y < 90;
+        return static_cast<uint8_t>(corner ? 0 : hole ? 100 : 255);
+    }).data());
+    textures[Opaque] = gfx.CreateTexture(64, 64, true,
+        PictureTexels(64, 64, 64, [](int, int) { return uint8_t { 255 }; }).data());
+    textures[Faint] = gfx.CreateTexture(128, 128, true,
+        PictureTexels(128, 100, 100, [](int x, int) { return static_cast<uint8_t>(60 + x); }).data());
+    return textures;
+}
+
+void Bind(const std::vector<GfxTexture>& textures, Picture which, GfxFilter filter = GfxFilter::Linear,
+    GfxAddress address = GfxAddress::Wrap, GfxColorOp op = GfxColorOp::Modulate)
+{
+    g_renderDevice.SetTexture(textures[which]);
+    Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+    gfx->SetTextureFilter(filter);
+    gfx->SetTextureAddress(address);
+    gfx->SetTextureColorOp(op);
+}
+
+// Translucent stripes and a shaded quad under everything, so that blending
+// that should have happened, or pixels that should not have changed, show.
+void Backdrop()
+{
+    g_renderDevice.SetTexture(0);
+    for (int i = 0; i < 12; ++i) {
+        g_renderDevice.SetColor(Color(static_cast<uint8_t>(i * 20), static_cast<uint8_t>(250 - i * 17),
+            static_cast<uint8_t>(90 + i * 13), static_cast<uint8_t>(70 + i * 15)));
+        g_renderDevice.DrawRect(i * 67, 0, 50, 600);
+    }
+    const glm::vec3 corners[4] = { { 0, 0, 0 }, { 800, 0, 0 }, { 0, 600, 0 }, { 800, 600, 0 } };
+    const Color colors[4] = { Color(255, 0, 0, 90), Color(0, 255, 0, 120), Color(0, 0, 255, 60),
+        Color(255, 255, 0, 150) };
+    g_renderDevice.DrawQuad(corners, colors, 0.0f, 1.0f, 0.0f, 1.0f);
+    g_renderDevice.SetColor(Color::White());
+}
+
+struct FrameResult {
+    std::vector<uint8_t> pixels;
+    int drawCalls = -1;
+    Platform::GfxFrameCuts cuts;
+};
+
+using Scene = std::function<void(const std::vector<GfxTexture>&)>;
+
+FrameResult DrawFrame(bool cuts, const Scene& scene)
+{
+    FrameResult result;
+    std::string error;
+    Platform::GfxWindow* window = Platform::OpenGfxWindow("cuts test", 800, 600, false, error);
+    EXPECT_NE(window, nullptr) << error;
+    if (window == nullptr) {
+        return result;
+    }
+    if (g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) {
+        Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+        gfx->SetDrawingCuts(cuts);
+        const std::vector<GfxTexture> textures = MakePictures(*gfx);
+        g_renderDevice.BeginFrame();
+        g_renderDevice.SetAlphaBlend(true);
+        g_renderDevice.SetBlendMode(0);
+        g_renderDevice.PushOrtho();
+        Backdrop();
+        scene(textures);
+        g_renderDevice.PopOrtho();
+        EXPECT_TRUE(gfx->ReadBackBuffer(0, 0, 800, 600, result.pixels));
+        g_renderDevice.EndFrame();
+        result.drawCalls = gfx->DrawCallsOfLastFrame();
+        result.cuts = gfx->CutsOfLastFrame();
+        g_renderDevice.SetTexture(0);
+        g_renderDevice.SetColor(Color());
+        g_renderDevice.Release();
+    } else {
+        ADD_FAILURE() << g_renderDevice.GetLastError();
+    }
+    Platform::CloseGfxWindow(window);
+    return result;
+}
+
+// The whole texture, as a picture of the render device is drawn.
+void WholeTexture(int x, int y, int side)
+{
+    g_renderDevice.DrawRect(x, y, side, side);
+}
+
+// Moved and scaled by the world matrix around the drawing.
+void Placed(float x, float y, float sx, float sy, const std::function<void()>& draw)
+{
+    g_renderDevice.PushMatrix();
+    g_renderDevice.Translate(x, y, 0.0f);
+    g_renderDevice.Scale(sx, sy, 1.0f);
+    draw();
+    g_renderDevice.PopMatrix();
+}
+
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size()) {
+        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            const size_t pixel = i / 4;
+            return "pixel (" + std::to_string(pixel % 800) + ", " + std::to_string(pixel / 800) + ") byte "
+                + std::to_string(i % 4) + ": " + std::to_string(a[i]) + " and " + std::to_string(b[i]);
+        }
+    }
+    return std::string();
+}
+
+TEST(DrawCutsTest, PicturesDrawnWithTheCutsGiveTheSamePixels)
+{
+    struct Case {
+        const char* name;
+        Scene scene;
+        // Whether the device leaves something out of the pictures.
+        bool cut;
+    };
+    const Case cases[] = {
+        { "a padded opaque picture", [](const auto& t) {
+             Bind(t, Padded);
+             WholeTexture(0, 0, 512);
+         },
+            true },
+        { "clamped and point-sampled", [](const auto& t) {
+             Bind(t, Padded, GfxFilter::Point, GfxAddress::Clamp);
+             WholeTexture(150, 60, 512);
+         },
+            true },
+        { "scaled, at a fractional place", [](const auto& t) {
+             Bind(t, Padded);
+             Placed(33.3f, 21.7f, 1.37f, 1.21f, [] { WholeTexture(0, 0, 512); });
+         },
+            true },
+        { "mirrored", [](const auto& t) {
+             Bind(t, Padded, GfxFilter::Point);
+             Placed(700.0f, 50.0f, -1.0f, 1.0f, [] { WholeTexture(0, 0, 512); });
+         },
+            true },
+        { "in a clip rectangle", [](const auto& t) {
+             Bind(t, Padded);
+             g_renderDevice.SetLogicalClipRect(100, 80, 300, 250);
+             WholeTexture(-40, -30, 512);
+             g_renderDevice.RestoreViewport();
+         },
+            true },
+        { "translucent", [](const auto& t) {
+             Bind(t, Padded);
+             g_renderDevice.SetColor(Color(255, 200, 255, 180));
+             WholeTexture(100, 20, 512);
+         },
+            true },
+        { "added to the screen", [](const auto& t) {
+             Bind(t, Padded);
+             g_renderDevice.SetBlendMode(2);
+             WholeTexture(120, 40, 512);
+             g_renderDevice.SetBlendMode(0);
+         },
+            true },
+        { "without the alpha test", [](const auto& t) {
+             Bind(t, Padded);
+             g_renderDevice.GetGfx()->SetAlphaTest(false, 1);
+             WholeTexture(10, 70, 512);
+             g_renderDevice.GetGfx()->SetAlphaTest(true, 1);
+         },
+            true },
+        { "without blending", [](const auto& t) {
+             Bind(t, Padded);
+             g_renderDevice.SetAlphaBlend(false);
+             WholeTexture(200, 30, 512);
+             g_renderDevice.SetAlphaBlend(true);
+         },
+            true },
+        { "without blending or the alpha test", [](const auto& t) {
+             Bind(t, Padded);
+             g_renderDevice.SetAlphaBlend(false);
+             g_renderDevice.GetGfx()->SetAlphaTest(false, 1);
+             WholeTexture(200, 30, 512);
+             g_renderDevice.GetGfx()->SetAlphaTest(true, 1);
+             g_renderDevice.SetAlphaBlend(true);
+         },
+            false },
+        { "with round corners and a hole", [](const auto& t) {
+             Bind(t, Holed);
+             Placed(90.0f, 100.0f, 2.5f, 2.5f, [] { WholeTexture(0, 0, 256); });
+         },
+            true },
+        { "faint", [](const auto& t) {
+             // Clamped: wrapped, the filter takes the first column and row
+             // again past the last ones, and nothing is transparent.
+             Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+             Placed(300.0f, 200.0f, 3.0f, 3.0f, [] { WholeTexture(0, 0, 128); });
+         },
+            true },
+        { "colours added to the texture, and the vertex colour alone", [](const auto& t) {
+             Bind(t, Padded, GfxFilter::Linear, GfxAddress::Wrap, GfxColorOp::Add);
+             g_renderDevice.SetColor(Color(40, 0, 90, 255));
+             WholeTexture(0, 0, 512);
+             Bind(t, Padded, GfxFilter::Linear, GfxAddress::Wrap, GfxColorOp::VertexColorAlpha);
+             g_renderDevice.SetColor(Color(200, 30, 90, 255));
+             WholeTexture(300, 100, 512);
+         },
+            true },
+        { "corner colours", [](const auto& t) {
+             Bind(t, Padded);
+             const glm::vec3 corners[4] = { { 50, 40, 0 }, { 562, 40, 0 }, { 50, 552, 0 }, { 562, 552, 0 } };
+             const Color colors[4] = { Color(255, 0, 0, 255), Color(0, 255, 0, 255), Color(0, 0, 255, 255),
+                 Color(255, 255, 255, 255) };
+             g_renderDevice.DrawQuad(corners, colors, 0.0f, 0.999f, 0.0f, 0.999f);
+         },
+            true },
+        { "fogged", [](const auto& t) {
+             g_renderDevice.GetGfx()->SetLinearFog(-1.0f, 1.0f, 0xff3060a0u);
+             g_renderDevice.SetFogEnable(true);
+             Bind(t, Padded);
+             WholeTexture(80, 60, 512);
+             g_renderDevice.SetFogEnable(false);
+         },
+            true },
+        { "a scrolling texture", [](const auto& t) {
+             Bind(t, Padded);
+             g_renderDevice.SetMatrixMode(RenderDevice::Texture);
+             g_renderDevice.Translate(0.31f, -0.27f, 0.0f);
+             g_renderDevice.ScaleUniform(1.6f);
+             WholeTexture(0, 0, 600);
+             g_renderDevice.LoadIdentity();
+             g_renderDevice.SetMatrixMode(RenderDevice::World);
+         },
+            true },
+        { "opaque pictures and rectangles among translucent ones", [](const auto& t) {
+             for (int i = 0; i < 30; ++i) {
+                 Bind(t, i % 3 == 0 ? Faint : Opaque);
+                 g_renderDevice.SetColor(Color(255, 255, 255, i % 5 == 0 ? 140 : 255));
+                 WholeTexture((i * 53) % 700, (i * 37) % 500, 64);
+                 g_renderDevice.SetTexture(0);
+                 g_renderDevice.SetColor(Color(static_cast<uint8_t>(i * 8), 90, 200, i % 2 == 0 ? 255 : 100));
+                 g_renderDevice.DrawRect((i * 71) % 700, (i * 29) % 500, 70, 40);
+             }
+             g_renderDevice.SetColor(Color::White());
+         },
+            true },
+        { "a vertex buffer of opaque quads over an opaque texture", [](const auto& t) {
+             Bind(t, Opaque);
+             VertexBuffer buffer;
+             buffer.CreateQuads(4);
+             for (int q = 0; q < 4; ++q) {
+                 buffer.SetQuad(q, 100.0f + 90.0f * static_cast<float>(q), 300.0f, 80.0f, 80.0f,
+                     q == 2 ? 0x80ffffffu : 0xffc0a080u);
+             }
+             g_renderDevice.UploadVertices(buffer);
+             g_renderDevice.DrawVertexBuffer(buffer);
+             g_renderDevice.DrawVertexBufferPart(buffer, 2);
+         },
+            false },
+        { "an opaque rectangle over the whole screen, then pictures", [](const auto& t) {
+             Bind(t, Padded);
+             WholeTexture(30, 20, 512);
+             g_renderDevice.SetTexture(0);
+             g_renderDevice.SetColor(Color(20, 90, 160, 255));
+             g_renderDevice.DrawRect(0, 0, 800, 600);
+             Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+             g_renderDevice.SetColor(Color(255, 255, 255, 200));
+             Placed(100.0f, 80.0f, 2.0f, 2.0f, [] { WholeTexture(0, 0, 128); });
+         },
+            true },
+        { "opaque pictures over parts of earlier ones", [](const auto& t) {
+             Bind(t, Holed);
+             Placed(10.0f, 10.0f, 3.0f, 2.0f, [] { WholeTexture(0, 0, 256); });
+             Bind(t, Opaque);
+             Placed(100.5f, 120.0f, 4.0f, 3.0f, [] { WholeTexture(0, 0, 64); });
+             Bind(t, Opaque, GfxFilter::Point);
+             Placed(500.0f, 40.0f, -3.0f, 5.0f, [] { WholeTexture(0, 0, 64); });
+         },
+            true },
+        { "a padded opaque picture over earlier pictures", [](const auto& t) {
+             Bind(t, Faint, GfxFilter::Point, GfxAddress::Clamp);
+             Placed(40.0f, 30.0f, 2.0f, 2.0f, [] { WholeTexture(0, 0, 128); });
+             Bind(t, Padded);
+             WholeTexture(0, 0, 512);
+         },
+            true },
+        { "a clear after some pictures", [](const auto& t) {
+             Bind(t, Padded);
+             WholeTexture(60, 50, 512);
+             g_renderDevice.BeginFrame();
+             Bind(t, Holed);
+             WholeTexture(100, 100, 256);
+         },
+            true },
+        { "opaque rectangles in a clip rectangle", [](const auto& t) {
+             Bind(t, Holed);
+             WholeTexture(150, 150, 256);
+             g_renderDevice.SetLogicalClipRect(120, 100, 400, 300);
+             g_renderDevice.SetTexture(0);
+             g_renderDevice.SetColor(Color(200, 30, 60, 255));
+             g_renderDevice.DrawRect(-100, -100, 700, 500);
+             g_renderDevice.RestoreViewport();
+         },
+            true },
+        { "an opaque picture added to the screen covers nothing", [](const auto& t) {
+             Bind(t, Opaque);
+             g_renderDevice.SetBlendMode(2);
+             Placed(0.0f, 0.0f, 10.0f, 8.0f, [] { WholeTexture(0, 0, 64); });
+             g_renderDevice.SetBlendMode(0);
+         },
+            false },
+    };
+    for (const Case& c : cases) {
+        const FrameResult plain = DrawFrame(false, c.scene);
+        const FrameResult cut = DrawFrame(true, c.scene);
+        ASSERT_EQ(plain.pixels.size(), 800u * 600u * 4u) << c.name;
+        EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
+        EXPECT_EQ(cut.cuts.leftOut + cut.cuts.unblended > 0, c.cut) << c.name;
+        EXPECT_EQ(plain.cuts.leftOut + plain.cuts.unblended, 0) << c.name;
+    }
+}
+
+// The cuts leave out margins that take only transparent texels: on the
+// screen they were never seen, whatever lay under them.
+TEST(DrawCutsTest, PicturesOfNothingButMarginDrawNothing)
+{
+    const Scene margin = [](const auto& t) {
+        Bind(t, Padded, GfxFilter::Point, GfxAddress::Clamp);
+        // Only the part of the texture right of the picture: transparent.
+        g_renderDevice.DrawTexturedRect(Rect(0, 0, 400, 400), 0.8f, 0.99f, 0.0f, 0.99f);
+    };
+    const FrameResult plain = DrawFrame(false, margin);
+    const FrameResult cut = DrawFrame(true, margin);
+    EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "");
+    EXPECT_EQ(cut.drawCalls, plain.drawCalls - 1);
+}
+
+// What an opaque picture or a clear covers is left out of the draws before
+// it: those wholly covered cost no call, those covered in part are drawn in
+// the parts they still show.
+TEST(DrawCutsTest, WhatAnOpaquePictureCoversCostsNoCall)
+{
+    struct Case {
+        const char* name;
+        Scene scene;
+        int callsWithCuts;
+    };
+    const auto cover = [] {
+        g_renderDevice.SetTexture(0);
+        g_renderDevice.SetColor(Color(20, 90, 160, 255));
+        g_renderDevice.DrawRect(0, 0, 800, 600);
+        g_renderDevice.SetColor(Color::White());
+    };
+    const Case cases[] = {
+        // The backdrop and the picture are covered: the rectangle alone.
+        { "the whole screen", [&](const auto& t) {
+             Bind(t, Holed);
+             WholeTexture(10, 10, 256);
+             cover();
+         },
+            1 },
+        // The backdrop is drawn in the half beside the rectangle.
+        { "its left half", [&](const auto& t) {
+             g_renderDevice.SetLogicalClipRect(0, 0, 400, 600);
+             cover();
+             g_renderDevice.RestoreViewport();
+             (void)t;
+         },
+            2 },
+        { "a clear", [&](const auto& t) {
+             Bind(t, Holed);
+             WholeTexture(10, 10, 256);
+             g_renderDevice.BeginFrame();
+         },
+            0 },
+    };
+    for (const Case& c : cases) {
+        const FrameResult plain = DrawFrame(false, c.scene);
+        const FrameResult cut = DrawFrame(true, c.scene);
+        EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
+        EXPECT_EQ(cut.drawCalls, c.callsWithCuts) << c.name << ", " << plain.drawCalls << " calls without the cuts";
+        EXPECT_GT(cut.cuts.leftOut, 0) << c.name;
+    }
+}
+
+} // namespace DrawCutsScenes

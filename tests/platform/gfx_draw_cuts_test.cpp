@@ -1,0 +1,289 @@
+#include "platform/gfx_draw_cuts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+std::ostream& operator<<(std::ostream& out, const GfxRect& r)
+{
+    return out << "[" << r.x0 << ", " << r.y0 << " .. " << r.x1 << ", " << r.y1 << ")";
+}
+
+namespace {
+
+// Texels of a texture, each alpha given by a function of its place.
+std::vector<uint8_t> Texels(int width, int height, const std::function<uint8_t(int, int)>& alpha)
+{
+    std::vector<uint8_t> bgra;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bgra.insert(bgra.end(), { 10, 20, 30, alpha(x, y) });
+        }
+    }
+    return bgra;
+}
+
+// A picture of w x h opaque texels in the lower-left corner of a larger
+// texture, padded with transparent texels, as pictures are loaded.
+std::function<uint8_t(int, int)> Padded(int w, int h)
+{
+    return [w, h](int x, int y) { return static_cast<uint8_t>(x < w && y < h ? 255 : 0); };
+}
+
+TEST(TexelCoverageTest, FindsTheOpaqueAndTheShownTexels)
+{
+    struct Case {
+        std::string name;
+        std::function<uint8_t(int, int)> alpha;
+        GfxRect opaque;
+        GfxRect shown;
+    };
+    const Case cases[] = {
+        { "padded picture", Padded(5, 3), { 0, 0, 5, 3 }, { 0, 0, 5, 3 } },
+        { "opaque everywhere", [](int, int) { return uint8_t { 255 }; }, { 0, 0, 8, 4 }, { 0, 0, 8, 4 } },
+        { "see-through texel inside", [](int x, int y) { return uint8_t(x == 2 && y == 1 ? 128 : x < 5 && y < 3 ? 255 : 0); },
+            {}, { 0, 0, 5, 3 } },
+        { "rounded corner", [](int x, int y) { return uint8_t((x == 1 && y == 1) || x < 1 || y < 1 || x > 5 || y > 2 ? 0 : 255); },
+            {}, { 1, 1, 6, 3 } },
+        { "faint texels around an opaque middle", [](int x, int y) { return uint8_t(x >= 2 && x < 4 && y == 2 ? 255 : x >= 1 && x < 6 && y >= 1 ? 9 : 0); },
+            { 2, 2, 4, 3 }, { 1, 1, 6, 4 } },
+        { "nothing shown", [](int, int) { return uint8_t { 0 }; }, {}, {} },
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bgra = Texels(8, 4, c.alpha);
+        const TexelCoverage coverage = MeasureTexels(bgra.data(), 8, 4, true);
+        EXPECT_EQ(coverage.opaque, c.opaque) << c.name;
+        EXPECT_EQ(coverage.shown, c.shown) << c.name;
+        EXPECT_EQ(coverage.AllOpaque(), c.name == "opaque everywhere") << c.name;
+    }
+}
+
+TEST(TexelCoverageTest, ATextureWithoutAlphaIsOpaqueAndUnknownTexelsAreNeither)
+{
+    const std::vector<uint8_t> transparent = Texels(8, 4, [](int, int) { return uint8_t { 0 }; });
+    const TexelCoverage noAlpha = MeasureTexels(transparent.data(), 8, 4, false);
+    EXPECT_TRUE(noAlpha.AllOpaque());
+    EXPECT_EQ(noAlpha.shown, (GfxRect { 0, 0, 8, 4 }));
+
+    const TexelCoverage unknown = MeasureTexels(nullptr, 8, 4, true);
+    EXPECT_TRUE(unknown.opaque.IsEmpty());
+    EXPECT_EQ(unknown.shown, (GfxRect { 0, 0, 8, 4 }));
+}
+
+TEST(GfxRectTest, SubtractLeavesTheRestInPartsThatDoNotOverlap)
+{
+    const GfxRect outer { 0, 0, 10, 8 };
+    struct Case {
+        GfxRect inner;
+        size_t parts;
+    };
+    const Case cases[] = {
+        { { 2, 3, 6, 5 }, 4 },   // in the middle
+        { { 0, 0, 10, 1 }, 1 },  // the bottom row
+        { { 0, 0, 4, 8 }, 1 },   // the left side
+        { { 1, 0, 10, 8 }, 1 },  // all but the left column
+        { { 1, 1, 10, 8 }, 2 },  // all but the left column and the bottom row
+        { { -5, -5, 20, 20 }, 0 }, // all of it
+        { { 20, 20, 30, 30 }, 1 }, // none of it
+        { {}, 1 },
+    };
+    for (const Case& c : cases) {
+        const std::vector<GfxRect> parts = Subtract(outer, c.inner);
+        EXPECT_EQ(parts.size(), c.parts) << c.inner;
+        // Every pixel of the outer rectangle is in exactly one part or the
+        // inner rectangle.
+        for (int y = outer.y0; y < outer.y1; ++y) {
+            for (int x = outer.x0; x < outer.x1; ++x) {
+                int in = c.inner.Contains(GfxRect { x, y, x + 1, y + 1 }) && !c.inner.IsEmpty() ? 1 : 0;
+                for (const GfxRect& part : parts) {
+                    in += part.Contains(GfxRect { x, y, x + 1, y + 1 }) ? 1 : 0;
+                }
+                ASSERT_EQ(in, 1) << c.inner << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// The 2D projection of the 800 x 600 logical screen (row vectors), with the
+// depth as the device gets it.
+const float kIdentity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+const float kOrtho[16] = { 2.0f / 800, 0, 0, 0, 0, 2.0f / 600, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1 };
+
+// A rectangle as the render device lays it out: lower-left, lower-right,
+// upper-left, upper-right.
+void Rectangle(GfxVertex (&v)[4], float x, float y, float right, float top, float u0, float u1, float v0, float v1)
+{
+    v[0] = GfxVertex { x, y, 0, 0xffffffffu, u0, v0 };
+    v[1] = GfxVertex { right, y, 0, 0xffffffffu, u1, v0 };
+    v[2] = GfxVertex { x, top, 0, 0xffffffffu, u0, v1 };
+    v[3] = GfxVertex { right, top, 0, 0xffffffffu, u1, v1 };
+}
+
+TEST(UprightPictureTest, FindsThePixelEdgesAndTheTexelsAtThem)
+{
+    // Within the float precision of the transforms.
+    constexpr double kNear = 1e-3;
+    GfxVertex v[4];
+    Rectangle(v, 200, 100, 712, 612, 0.0f, 0.5f, 0.25f, 1.0f);
+    UprightPicture picture;
+    // A viewport of the whole window, and one 50 pixels in and 20 up.
+    for (int shift : { 0, 1 }) {
+        ASSERT_TRUE(FindUprightPicture(v, kIdentity, kOrtho, nullptr, 50 * shift, 20 * shift, 800, 600, 512, 256,
+            picture));
+        EXPECT_NEAR(picture.left, 200 + 50 * shift, kNear);
+        EXPECT_NEAR(picture.right, 712 + 50 * shift, kNear);
+        EXPECT_NEAR(picture.bottom, 100 + 20 * shift, kNear);
+        EXPECT_NEAR(picture.top, 612 + 20 * shift, kNear);
+        EXPECT_NEAR(picture.sLeft, 0, kNear);
+        EXPECT_NEAR(picture.sRight, 256, kNear);
+        EXPECT_NEAR(picture.tBottom, 64, kNear);
+        EXPECT_NEAR(picture.tTop, 256, kNear);
+    }
+
+    // Mirrored by the world transform: the edges swap with their texels.
+    const float mirror[16] = { -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 800, 0, 0, 1 };
+    ASSERT_TRUE(FindUprightPicture(v, mirror, kOrtho, nullptr, 0, 0, 800, 600, 512, 256, picture));
+    EXPECT_NEAR(picture.left, 88, kNear);
+    EXPECT_NEAR(picture.right, 600, kNear);
+    EXPECT_NEAR(picture.sLeft, 256, kNear);
+    EXPECT_NEAR(picture.sRight, 0, kNear);
+
+    // A texture transform that scales and moves keeps the picture upright.
+    const float scroll[16] = { 2, 0, 0, 0, 0, 1, 0, 0, 0.5f, 0.25f, 1, 0, 0, 0, 0, 1 };
+    ASSERT_TRUE(FindUprightPicture(v, kIdentity, kOrtho, scroll, 0, 0, 800, 600, 512, 256, picture));
+    EXPECT_NEAR(picture.sLeft, 256, kNear);
+    EXPECT_NEAR(picture.sRight, 768, kNear);
+    EXPECT_NEAR(picture.tBottom, 128, kNear);
+    EXPECT_NEAR(picture.tTop, 320, kNear);
+}
+
+TEST(UprightPictureTest, TurnedSkewedOrStrangelyLaidOutRectanglesAreNotPictures)
+{
+    GfxVertex upright[4];
+    Rectangle(upright, 100, 100, 300, 200, 0, 1, 0, 1);
+    UprightPicture picture;
+    const float turned[16] = { 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 400, 0, 0, 1 };
+    EXPECT_FALSE(FindUprightPicture(upright, turned, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, picture));
+    const float skewed[16] = { 1, 0, 0, 0, 0.1f, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    EXPECT_FALSE(FindUprightPicture(upright, skewed, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, picture));
+    const float perspective[16] = { 1, 0, 0, 0.001f, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    EXPECT_FALSE(FindUprightPicture(upright, kIdentity, perspective, nullptr, 0, 0, 800, 600, 8, 8, picture));
+    // Nearer than the near plane, or beyond the far one: clipped away.
+    for (float z : { -0.5f, 1.5f }) {
+        GfxVertex clipped[4];
+        Rectangle(clipped, 100, 100, 300, 200, 0, 1, 0, 1);
+        for (GfxVertex& vertex : clipped) {
+            vertex.z = z;
+        }
+        EXPECT_FALSE(FindUprightPicture(clipped, kIdentity, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, picture)) << z;
+    }
+    // The texture turned on the rectangle: s changes up it.
+    const float textureTurned[16] = { 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    EXPECT_FALSE(FindUprightPicture(upright, kIdentity, kOrtho, textureTurned, 0, 0, 800, 600, 8, 8, picture));
+    // The texture coordinates of a quarter turn (DrawTexturedRectRotated).
+    GfxVertex rotated[4];
+    Rectangle(rotated, 100, 100, 300, 200, 0, 1, 0, 1);
+    std::swap(rotated[1].u, rotated[2].u);
+    std::swap(rotated[1].v, rotated[2].v);
+    EXPECT_FALSE(FindUprightPicture(rotated, kIdentity, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, picture));
+    // Corners given in another order, and a quad of any shape.
+    GfxVertex reordered[4] = { upright[0], upright[3], upright[2], upright[1] };
+    EXPECT_FALSE(FindUprightPicture(reordered, kIdentity, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, picture));
+    GfxVertex shaped[4];
+    Rectangle(shaped, 100, 100, 300, 200, 0, 1, 0, 1);
+    shaped[3].x = 320;
+    EXPECT_FALSE(FindUprightPicture(shaped, kIdentity, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, picture));
+    // Flat.
+    GfxVertex flat[4];
+    Rectangle(flat, 100, 100, 100, 200, 0, 1, 0, 1);
+    EXPECT_FALSE(FindUprightPicture(flat, kIdentity, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, picture));
+}
+
+// A 400 x 300 opaque picture padded to 512 x 512, drawn as the render device
+// draws a whole texture: its texture's size in pixels, with texture
+// coordinates from 0 to 0.999, at the lower-left corner of the window.
+class PaddedPictureCutsTest : public ::testing::Test {
+protected:
+    PaddedPictureCutsTest()
+    {
+        const std::vector<uint8_t> bgra = Texels(512, 512, Padded(400, 300));
+        coverage = MeasureTexels(bgra.data(), 512, 512, true);
+        picture.right = 512;
+        picture.top = 512;
+        picture.sRight = 0.999 * 512;
+        picture.tTop = 0.999 * 512;
+    }
+
+    TexelCoverage coverage;
+    UprightPicture picture;
+    const GfxRect window { 0, 0, 800, 600 };
+};
+
+TEST_F(PaddedPictureCutsTest, ThePixelsOfTheMarginThatTakeOnlyTransparentTexelsAreLeftOut)
+{
+    // The texels of the last column and row reach one pixel further, as the
+    // coordinates run a little short of the texture's side.
+    for (GfxAddress address : { GfxAddress::Wrap, GfxAddress::Clamp }) {
+        const PictureCuts cuts = CutPicture(picture, coverage, address, window, true);
+        EXPECT_EQ(cuts.shown, (GfxRect { 0, 0, 401, 301 }));
+    }
+    // Nothing throws transparent fragments away: all of it may change.
+    EXPECT_EQ(CutPicture(picture, coverage, GfxAddress::Wrap, window, false).shown, (GfxRect { 0, 0, 512, 512 }));
+    // Nothing of a picture of transparent texels shows.
+    TexelCoverage nothing = coverage;
+    nothing.shown = GfxRect();
+    nothing.opaque = GfxRect();
+    EXPECT_TRUE(CutPicture(picture, nothing, GfxAddress::Wrap, window, true).shown.IsEmpty());
+}
+
+TEST_F(PaddedPictureCutsTest, TheFirstColumnAndRowAreOpaqueOnlyWhenSamplesDoNotWrapIntoTheMargin)
+{
+    struct Case {
+        GfxAddress address;
+        GfxRect opaque;
+    };
+    // The samples of the first pixels lie half a texel before the first
+    // texel: wrapped, the filter may take the margin at the far side.
+    const Case cases[] = {
+        { GfxAddress::Wrap, { 1, 1, 400, 300 } },
+        { GfxAddress::Clamp, { 0, 0, 400, 300 } },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CutPicture(picture, coverage, c.address, window, true).opaque, c.opaque);
+    }
+}
+
+TEST_F(PaddedPictureCutsTest, MovedScaledAndClippedPicturesAreCutWhereTheyLie)
+{
+    UprightPicture twice = picture;
+    twice.left = 100.0;
+    twice.right = 100.0 + 1024.0;
+    twice.bottom = 50.0;
+    twice.top = 50.0 + 1024.0;
+    const GfxRect clip { 0, 0, 800, 600 };
+    const PictureCuts cuts = CutPicture(twice, coverage, GfxAddress::Clamp, clip, true);
+    // 400 texels cover 800 pixels and a little more.
+    EXPECT_EQ(cuts.shown, (GfxRect { 100, 50, 100 + 802, 50 + 602 }).Intersect(clip));
+    EXPECT_EQ(cuts.opaque, (GfxRect { 100, 50, 100 + 800, 50 + 600 }).Intersect(clip));
+
+    // A picture whose edges fall between pixel centres covers only the
+    // pixels whose centres it holds, so only those are opaque.
+    UprightPicture between = picture;
+    between.left = 0.3;
+    between.right = 512.3;
+    between.sRight = 512.0;
+    const PictureCuts inner = CutPicture(between, coverage, GfxAddress::Clamp, clip, true);
+    EXPECT_EQ(inner.opaque.x0, 0);
+    between.left = 0.6;
+    between.right = 512.6;
+    EXPECT_EQ(CutPicture(between, coverage, GfxAddress::Clamp, clip, true).opaque.x0, 1);
+}
+
+} // namespace
+
+} // namespace Platform

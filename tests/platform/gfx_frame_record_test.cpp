@@ -1,0 +1,182 @@
+#include "platform/gfx_frame_record.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace Platform {
+
+std::ostream& operator<<(std::ostream& out, const GfxRect& r);
+
+namespace {
+
+// The 2D projection of an 800 x 600 viewport (row vectors).
+GfxDrawState ScreenState()
+{
+    GfxDrawState state;
+    const float ortho[16] = { 2.0f / 800, 0, 0, 0, 0, 2.0f / 600, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1 };
+    std::copy(ortho, ortho + 16, state.projection);
+    state.viewport = GfxViewport { 0, 0, 800, 600, 0.0f, 1.0f };
+    return state;
+}
+
+// A rectangle as a strip: lower-left, lower-right, upper-left, upper-right.
+struct RectangleStrip {
+    GfxVertex v[4];
+    RectangleStrip(float x, float y, float right, float top)
+        : v { { x, y, 0, 0xffffffffu, 0, 0 }, { right, y, 0, 0xffffffffu, 1, 0 }, { x, top, 0, 0xffffffffu, 0, 1 },
+            { right, top, 0, 0xffffffffu, 1, 1 } }
+    {
+    }
+};
+
+size_t AddRectangle(GfxFrameRecord& record, const GfxDrawState& state, float x, float y, float right, float top,
+    bool join = true)
+{
+    const RectangleStrip r(x, y, right, top);
+    return record.AddTriangles(state, GfxPrimitive::TriangleStrip, r.v, 4, false, false, {}, join);
+}
+
+TEST(GfxFrameRecordTest, DrawsWithTheSameStatesJoinIntoOneRunOfTriangles)
+{
+    GfxFrameRecord record(1000);
+    GfxDrawState state = ScreenState();
+    EXPECT_EQ(AddRectangle(record, state, 0, 0, 10, 10), 0u);
+    EXPECT_EQ(AddRectangle(record, state, 20, 0, 30, 10), 0u);
+    ASSERT_EQ(record.RunCount(), 1u);
+    EXPECT_EQ(record.Runs()[0].count, 12u);
+    // A strip's second triangle keeps the winding of the first.
+    const std::vector<GfxVertex>& v = record.Vertices();
+    EXPECT_EQ(v[3].x, 0.0f);
+    EXPECT_EQ(v[3].y, 10.0f);
+    EXPECT_EQ(v[4].x, 10.0f);
+    EXPECT_EQ(v[4].y, 0.0f);
+
+    // Another texture, a draw that may not join, and a run in parts each
+    // start a run of their own; a draw after parts does too.
+    state.texture = 7;
+    EXPECT_EQ(AddRectangle(record, state, 0, 20, 10, 30), 1u);
+    EXPECT_EQ(AddRectangle(record, state, 0, 40, 10, 50, false), 2u);
+    const RectangleStrip r(0, 60, 10, 70);
+    EXPECT_EQ(record.AddTriangles(state, GfxPrimitive::TriangleStrip, r.v, 4, false, false, { { 0, 0, 5, 5 } }, true),
+        3u);
+    EXPECT_EQ(AddRectangle(record, state, 0, 80, 10, 90), 4u);
+    // Opaque runs do not join others.
+    EXPECT_EQ(record.AddTriangles(state, GfxPrimitive::TriangleStrip, r.v, 4, true, false, {}, true), 5u);
+    EXPECT_EQ(record.States().size(), 2u);
+
+    record.Clear();
+    EXPECT_TRUE(record.IsEmpty());
+    EXPECT_TRUE(record.Vertices().empty());
+}
+
+// Bounds hold the exact rectangle and at most two pixels more on each side
+// (one to spare, one of float rounding).
+::testing::AssertionResult Bounding(const GfxRect& bounds, const GfxRect& exact)
+{
+    const GfxRect loose { exact.x0 - 2, exact.y0 - 2, exact.x1 + 2, exact.y1 + 2 };
+    if (bounds.Contains(exact) && loose.Contains(bounds)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << bounds << " for " << exact;
+}
+
+TEST(GfxFrameRecordTest, BoundsAreThoseOfTheTrianglesOnTheWindowWithAPixelToSpare)
+{
+    GfxFrameRecord record(1000);
+    GfxDrawState state = ScreenState();
+    AddRectangle(record, state, 100.5f, 50, 200, 80.25f);
+    EXPECT_TRUE(Bounding(record.Bounds(0), GfxRect { 100, 50, 200, 81 }));
+
+    // Moved by the world transform, in a viewport 100 pixels from the left
+    // and 40 from the window's top, in a window 700 high.
+    state.world[12] = 30;
+    state.viewport = GfxViewport { 100, 40, 800, 600, 0.0f, 1.0f };
+    state.viewportBottom = 700 - 40 - 600;
+    AddRectangle(record, state, 0, 0, 50, 50, false);
+    EXPECT_TRUE(Bounding(record.Bounds(1), GfxRect { 130, 60, 180, 110 }));
+    EXPECT_EQ(record.Bounds(1).y0, 60) << "within the viewport";
+
+    // Within the viewport only.
+    AddRectangle(record, state, -500, -500, 2000, 2000, false);
+    EXPECT_EQ(record.Bounds(2), (GfxRect { 100, 60, 900, 660 }));
+
+    // Behind the eye a triangle may reach anywhere in its viewport.
+    state.projection[15] = -1;
+    AddRectangle(record, state, 0, 0, 50, 50, false);
+    EXPECT_EQ(record.Bounds(3), (GfxRect { 100, 60, 900, 660 }));
+
+    // A clear covers the window.
+    record.AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 1000, 700 });
+    EXPECT_EQ(record.Bounds(4), (GfxRect { 0, 0, 1000, 700 }));
+}
+
+TEST(GfxFrameRecordTest, ACoverLeavesOutWhatItHidesOfTheRunsBeforeIt)
+{
+    const GfxDrawState state = ScreenState();
+    struct Case {
+        const char* name;
+        GfxRect cover;
+        bool dead;
+        size_t parts; // of the first run, when not dead
+    };
+    // The first run lies in [100, 100 .. 200, 200), its bounds a little more.
+    const Case cases[] = {
+        { "all of it", { 0, 0, 400, 400 }, true, 0 },
+        { "its left side", { 0, 0, 150, 400 }, false, 1 },
+        { "its middle", { 110, 110, 190, 190 }, false, 4 },
+        { "none of it", { 300, 300, 400, 400 }, false, 0 },
+        { "all of it, but too small to look for", { 99, 99, 160, 160 }, false, 0 },
+    };
+    for (const Case& c : cases) {
+        GfxFrameRecord record(1000);
+        AddRectangle(record, state, 100, 100, 200, 200);
+        AddRectangle(record, state, 100, 100, 200, 200, false);
+        const GfxRect bounds = record.Bounds(0);
+        const long long saved = record.Cover(c.cover, 1);
+        const GfxRun& first = record.Runs()[0];
+        EXPECT_EQ(first.dead, c.dead) << c.name;
+        EXPECT_EQ(first.parts.size(), c.parts) << c.name;
+        // Every pixel of the run is either still drawn or under the cover.
+        long long kept = 0;
+        for (const GfxRect& part : first.parts) {
+            EXPECT_TRUE(part.Intersect(c.cover).IsEmpty() || c.cover.Area() < GfxFrameRecord::kSmallestCover)
+                << c.name;
+            kept += part.Area();
+        }
+        if (!first.dead && !first.parts.empty()) {
+            EXPECT_EQ(kept + bounds.Intersect(c.cover).Area(), bounds.Area()) << c.name;
+        }
+        // The run after the cover is never touched.
+        EXPECT_FALSE(record.Runs()[1].dead) << c.name;
+        EXPECT_TRUE(record.Runs()[1].parts.empty()) << c.name;
+        EXPECT_EQ(saved > 0, c.dead || c.parts > 0) << c.name;
+    }
+}
+
+TEST(GfxFrameRecordTest, ClearsAndRunsInPartsAreCoveredAsWellAndTooManyPartsKeepARunWhole)
+{
+    const GfxDrawState state = ScreenState();
+    GfxFrameRecord record(1000);
+    record.AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+    AddRectangle(record, state, 0, 0, 800, 600);
+    // The left half of the window, then a band across it.
+    EXPECT_GT(record.Cover({ 0, 0, 400, 600 }, 2), 0);
+    ASSERT_EQ(record.Runs()[0].parts, std::vector<GfxRect>({ { 400, 0, 800, 600 } }));
+    EXPECT_GT(record.Cover({ 0, 200, 800, 300 }, 2), 0);
+    EXPECT_EQ(record.Runs()[0].parts, std::vector<GfxRect>({ { 400, 0, 800, 200 }, { 400, 300, 800, 600 } }));
+    // Holes in both parts would leave eight: the run stays as it was.
+    const std::vector<GfxRect> before = record.Runs()[0].parts;
+    record.Cover({ 500, 50, 700, 150 }, 1);
+    record.Cover({ 420, 320, 780, 580 }, 1);
+    EXPECT_EQ(record.Runs()[0].parts, before);
+    // The rest of the window covered: nothing of the clear is left.
+    record.Cover({ 0, 0, 800, 600 }, 2);
+    EXPECT_TRUE(record.Runs()[0].dead);
+    EXPECT_TRUE(record.Runs()[1].dead);
+}
+
+} // namespace
+
+} // namespace Platform
