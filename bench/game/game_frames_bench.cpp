@@ -1,0 +1,389 @@
+// What a frame of the real screens costs, whole process, in a window on a
+// virtual X desktop (Xvfb with openbox), where OpenGL is the software
+// renderer and the game keeps to its paced 60 frames per second.
+//
+// The program starts the way the game program does, on the sample content,
+// and a player walks the road of a new game: the title, "Play" to the
+// lagoon, "Start" to the first match-3 level, which it leaves idle and then
+// plays, swapping the chips of the moves the field's hint search finds.
+// Each screen is timed once it has settled: frames per second and the
+// processor time of all the process's threads per frame (user + system),
+// with the main thread's share. Then, for a second with the timing done,
+// the device counts what a frame asks of the renderer.
+//
+//   bench_game_frames [seconds per screen]
+#include "engine/render/render_device.h"
+#include "game/application.h"
+#include "game/entry.h"
+#include "game/graphics_check.h"
+#include "game/main_window.h"
+#include "game/program_parts.h"
+#include "gui/layer.h"
+#include "gui/screen.h"
+#include "gui/widget.h"
+#include "match3/match3_field.h"
+#include "platform/gfx_device.h"
+#include "platform/window.h"
+#include "state/game_info.h"
+
+#include "bench/game/frame_counting_device.h"
+#include "bench/game/virtual_desktop.h"
+#include "tests/game/sample_player.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double Seconds(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// User + system seconds of the process's threads, or of the calling one.
+double ProcessorSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// The program's device wrapped in the counting one.
+class CountingProgramDevice : public ProgramDevice {
+public:
+    bool Create(Platform::Window& window, int windowed) override
+    {
+        g_renderDevice.SetFullScreen(windowed == 0);
+        auto counting = std::make_unique<FrameCountingDevice>(Platform::CreateGLDevice(window.GetGfxWindow()));
+        counting_ = counting.get();
+        const bool created = g_renderDevice.Create(std::move(counting), windowed);
+        g_renderDevice.SetWindowBackBufferSize(MainWindow::kLogicalWidth, MainWindow::kLogicalHeight);
+        return created;
+    }
+
+    FrameCountingDevice* counting_ = nullptr;
+};
+
+struct ScreenFigures {
+    const char* name = "";
+    double framesPerSecond = 0;
+    double processMs = 0; // per frame
+    double mainThreadMs = 0;
+    FrameCounts counts;
+    bool measured = false;
+};
+
+// Times a screen over a number of seconds, then counts a number of frames.
+class ScreenMeter {
+public:
+    ScreenMeter(ScreenFigures& figures, double seconds, FrameCountingDevice* device)
+        : m_figures(figures), m_seconds(seconds), m_device(device)
+    {
+    }
+
+    // Called once a frame; true once the figures are taken.
+    bool Frame()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_frames == 0) {
+            std::fprintf(stderr, "bench_game_frames: timing %s\n", m_figures.name);
+            m_start = now;
+            m_process = ProcessorSeconds(RUSAGE_SELF);
+            m_thread = ProcessorSeconds(RUSAGE_THREAD);
+        }
+        if (!m_timed) {
+            const double elapsed = std::chrono::duration<double>(now - m_start).count();
+            if (elapsed < m_seconds || m_frames == 0) {
+                ++m_frames;
+                return false;
+            }
+            m_figures.framesPerSecond = m_frames / elapsed;
+            m_figures.processMs = (ProcessorSeconds(RUSAGE_SELF) - m_process) * 1000.0 / m_frames;
+            m_figures.mainThreadMs = (ProcessorSeconds(RUSAGE_THREAD) - m_thread) * 1000.0 / m_frames;
+            m_timed = true;
+            if (m_device != nullptr) {
+                m_device->ResetCounts();
+                m_device->SetCounting(true);
+            }
+            return false;
+        }
+        if (m_device != nullptr && m_device->Counts().frames < kCountedFrames) {
+            return false;
+        }
+        if (m_device != nullptr) {
+            m_device->SetCounting(false);
+            m_figures.counts = m_device->Counts().PerFrame();
+        }
+        m_figures.measured = true;
+        return true;
+    }
+
+private:
+    static constexpr double kCountedFrames = 60;
+
+    ScreenFigures& m_figures;
+    const double m_seconds;
+    FrameCountingDevice* m_device;
+    std::chrono::steady_clock::time_point m_start;
+    double m_process = 0;
+    double m_thread = 0;
+    int m_frames = 0;
+    bool m_timed = false;
+};
+
+// The player of the road: each screen settles for a second before it is
+// timed.
+class BenchFrame : public PlayerFrame {
+public:
+    enum Screen { Title, Lagoon, IdleLevel, Swapping, ScreenCount };
+
+    BenchFrame(double seconds, CountingProgramDevice& device)
+        : m_seconds(seconds), m_device(device)
+    {
+        const char* names[ScreenCount] = { "title", "lagoon", "match-3 idle", "match-3 swapping" };
+        for (int screen = 0; screen < ScreenCount; ++screen) {
+            figures[screen].name = names[screen];
+        }
+    }
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        switch (m_screen) {
+        case Title:
+            if (Core::screen.GetLayers().size() == 1 && top == "Title" && Settled() && Measure()) {
+                // "Play"
+                Click(400, 350);
+                Next();
+            }
+            break;
+        case Lagoon:
+            if (top == "Lagoon" && input.empty() && Settled() && Measure()) {
+                // The tutorial's boxes would stand over the idle field and
+                // wait for a click.
+                gameInfo.HintsEnabled() = false;
+                // "Start"
+                Click(400, 270);
+                Next();
+            }
+            break;
+        case IdleLevel:
+        case Swapping:
+            PlayLevel(top);
+            break;
+        case ScreenCount:
+            break;
+        }
+    }
+
+    ScreenFigures figures[ScreenCount];
+    // Whether each timed screen's layers and widgets are counted one by one.
+    bool m_breakdown = false;
+
+private:
+    void PlayLevel(const std::string& top)
+    {
+        Match3* field = top == "StageLayer_1" ? Field() : nullptr;
+        if (m_meter == nullptr && (field == nullptr || !field->levelLoaded || !AtRest(*field) || !Settled())) {
+            return;
+        }
+        if (Measure()) {
+            const bool last = m_screen == Swapping;
+            Next();
+            if (last) {
+                GetApplication()->CloseWindow();
+            }
+            return;
+        }
+        if (m_screen == Swapping && field != nullptr && input.empty() && AtRest(*field)) {
+            ClickHintMove(*field);
+        }
+    }
+
+    // Counts each layer whole and then each of its widgets drawn again on
+    // its own (the frame shows them twice); what the layer draws besides its
+    // widgets is its background.
+    void Breakdown()
+    {
+        FrameCountingDevice* device = m_device.counting_;
+        std::printf("%s, layer by layer (passes: pixels in screens of 800x600):\n", figures[m_screen].name);
+        std::printf("  %-28s %6s %7s %7s %7s %7s\n", "", "draws", "passes", "blended", "added", "linear");
+        auto row = [](const std::string& name, const FrameCounts& a, const FrameCounts& b) {
+            constexpr double kScreen = 800.0 * 600.0;
+            std::printf("  %-28s %6.0f %7.3f %7.3f %7.3f %7.3f\n", name.c_str(), b.engineDraws - a.engineDraws,
+                (b.pixels - a.pixels) / kScreen, (b.blendedPixels - a.blendedPixels) / kScreen,
+                (b.additivePixels - a.additivePixels) / kScreen, (b.filteredPixels - a.filteredPixels) / kScreen);
+        };
+        device->SetCounting(true);
+        for (Layer* layer : Core::screen.GetLayers()) {
+            const FrameCounts before = device->Counts();
+            layer->Draw();
+            const FrameCounts whole = device->Counts();
+            FrameCounts widgets;
+            std::vector<std::pair<std::string, std::pair<FrameCounts, FrameCounts>>> rows;
+            for (Widget* widget : layer->GetWidgets()) {
+                if (widget->GetParent() != nullptr) {
+                    continue;
+                }
+                const FrameCounts a = device->Counts();
+                widget->DrawTree();
+                const FrameCounts b = device->Counts();
+                rows.push_back({ widget->GetName(), { a, b } });
+            }
+            FrameCounts sum;
+            for (const auto& r : rows) {
+                sum.engineDraws += r.second.second.engineDraws - r.second.first.engineDraws;
+                sum.pixels += r.second.second.pixels - r.second.first.pixels;
+                sum.blendedPixels += r.second.second.blendedPixels - r.second.first.blendedPixels;
+                sum.additivePixels += r.second.second.additivePixels - r.second.first.additivePixels;
+                sum.filteredPixels += r.second.second.filteredPixels - r.second.first.filteredPixels;
+            }
+            FrameCounts withSum = before;
+            withSum.engineDraws += sum.engineDraws;
+            withSum.pixels += sum.pixels;
+            withSum.blendedPixels += sum.blendedPixels;
+            withSum.additivePixels += sum.additivePixels;
+            withSum.filteredPixels += sum.filteredPixels;
+            row("layer " + layer->GetName(), before, whole);
+            row("  (background)", withSum, whole);
+            for (const auto& r : rows) {
+                row("  " + r.first, r.second.first, r.second.second);
+            }
+        }
+        device->SetCounting(false);
+    }
+
+    // A second of frames on the screen before it is timed.
+    bool Settled()
+    {
+        if (m_settledSince == std::chrono::steady_clock::time_point()) {
+            m_settledSince = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - m_settledSince >= std::chrono::seconds(1);
+    }
+
+    bool Measure()
+    {
+        if (m_meter == nullptr) {
+            m_meter = std::make_unique<ScreenMeter>(figures[m_screen], m_seconds, m_device.counting_);
+        }
+        return m_meter->Frame();
+    }
+
+    void Next()
+    {
+        if (m_breakdown) {
+            Breakdown();
+        }
+        m_meter.reset();
+        m_settledSince = std::chrono::steady_clock::time_point();
+        m_screen = static_cast<Screen>(m_screen + 1);
+    }
+
+    const double m_seconds;
+    CountingProgramDevice& m_device;
+    Screen m_screen = Title;
+    std::unique_ptr<ScreenMeter> m_meter;
+    std::chrono::steady_clock::time_point m_settledSince;
+};
+
+class OnlyInstance : public SingleInstance {
+public:
+    bool AnotherRuns() override { return false; }
+    bool FindRunningWindow() override { return false; }
+    void BringRunningWindowToFront() override {}
+    void AnswerLaterStarts() override {}
+};
+
+void Print(const ScreenFigures& f)
+{
+    if (!f.measured) {
+        std::printf("%-17s not reached\n", f.name);
+        return;
+    }
+    const FrameCounts& c = f.counts;
+    constexpr double kScreenPixels = 800.0 * 600.0;
+    std::printf("%-17s %5.1f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
+        f.name, f.framesPerSecond, f.processMs, f.mainThreadMs, c.engineDraws, c.driverDraws,
+        c.pixels / kScreenPixels, c.blendedPixels / kScreenPixels, c.additivePixels / kScreenPixels,
+        c.leftOutPixels / kScreenPixels, c.unblendedPixels / kScreenPixels, c.textureUploads,
+        c.uploadedBytes / 1024.0, c.textureChanges, c.transformChanges, c.otherStateChanges);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const bool breakdown = argc > 2 && std::string(argv[2]) == "--layers";
+    const std::string missing = VirtualDesktop::Missing();
+    if (!missing.empty()) {
+        std::fprintf(stderr, "bench_game_frames: %s\n", missing.c_str());
+        return 1;
+    }
+    VirtualDesktop desktop(1024, 768);
+    if (!desktop.Started()) {
+        std::fprintf(stderr, "bench_game_frames: the X desktop did not start\n");
+        return 1;
+    }
+    TempFolder root;
+    EnvironmentGuard display("DISPLAY", desktop.Name());
+    EnvironmentGuard driver("SDL_VIDEODRIVER", std::string("x11"));
+    EnvironmentGuard sound("ALSOFT_DRIVERS", std::string("null"));
+    EnvironmentGuard runtime("XDG_RUNTIME_DIR", root.Path());
+    EnvironmentGuard dataHome("XDG_DATA_HOME", root / "data");
+    if (chdir(AQN_DATA_DIR) != 0) {
+        std::fprintf(stderr, "bench_game_frames: no data folder %s\n", AQN_DATA_DIR);
+        return 1;
+    }
+
+    ProgramApplicationParts parts;
+    CountingProgramDevice device;
+    BenchFrame frame(seconds, device);
+    frame.m_breakdown = breakdown;
+    OnlyInstance instance;
+    OpenGLRuntime graphics;
+    EntryServices services;
+    services.instance = &instance;
+    services.gameState = &parts.gameState;
+    services.graphics = &graphics;
+    services.showError = [](const std::string& caption, const std::string& text) {
+        std::fprintf(stderr, "bench_game_frames: %s: %s\n", caption.c_str(), text.c_str());
+    };
+    services.installCrashHandler = [] {};
+    services.makeApplication = [&parts, &device, &frame] {
+        ApplicationLinks links = parts.Links(&frame);
+        links.device = &device;
+        links.makeWindow = [&frame] { return std::make_unique<PlayerWindow>(frame.input); };
+        return std::make_unique<Application>(links);
+    };
+    const char* programArguments[] = { "aquenor", nullptr };
+    RunEntry(1, programArguments, services);
+
+    std::printf("the sample game's screens in an 800x600 window under Xvfb, %.0f s each; per frame:\n", seconds);
+    std::printf("%-17s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %5s %7s %5s %6s %5s\n", "", "fps", "cpu ms",
+        "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "upl.", "KiB up.", "tex.",
+        "matrix", "state");
+    bool all = true;
+    for (const ScreenFigures& figures : frame.figures) {
+        Print(figures);
+        all = all && figures.measured;
+    }
+    std::printf("cpu ms: processor time of all threads (user + system); main ms: the main thread's;\n"
+                "draws: the engine's draw requests; calls: draws that reached the driver; passes,\n"
+                "blended, added: pixels the engine's draws cover, blend and add to the screen; cut,\n"
+                "opaque: pixels the device left out, and wrote without blending (all pixels in\n"
+                "screens of 800x600); upl.: texture uploads; tex., matrix, state: changes of\n"
+                "texture, transform and other states the engine asked for.\n");
+    return all ? 0 : 1;
+}
