@@ -77,11 +77,15 @@ struct GfxPresentParameters {
 };
 
 // What the device left out of a frame (GfxDevice::SetDrawingCuts), in
-// pixels: of pictures, those that could not change the screen, and those
-// written without blending since they were opaque.
+// pixels: of pictures, those that could not change the screen, those
+// written without blending since they were opaque, and those point-sampled
+// since a linear filter would have taken one texel for each; of the
+// window, those kept from the frame before since the frame drew them alike.
 struct GfxFrameCuts {
     long long leftOut = 0;
     long long unblended = 0;
+    long long pointSampled = 0;
+    long long kept = 0;
 };
 
 // Handles of device objects; 0 is none.
@@ -160,8 +164,10 @@ public:
     virtual int DrawCallsOfLastFrame() const { return 0; }
 
     // Whether the device may leave out work that changes no pixel: the
-    // blending of fragments that are opaque, and the transparent margins of
-    // pictures whose fragments of alpha 0 are thrown away. On at the start;
+    // blending of fragments that are opaque, the transparent margins of
+    // pictures whose fragments of alpha 0 are thrown away, and the linear
+    // filter of pictures drawn a texel to a pixel, and the pixels a frame
+    // draws as the frame before drew them. On at the start;
     // off, everything is drawn as given, the yardstick the cuts are held to.
     virtual void SetDrawingCuts(bool enabled) { (void)enabled; }
     // What the cuts left out of the last presented frame.

@@ -107,6 +107,110 @@ void KeepFreedHeapForTheNextFrame()
 #endif
 }
 
+// A copy of the window's pixels in a frame buffer off the window, made by
+// copying rectangles of pixels to and fro. The frame is drawn on the window
+// itself: a software driver draws into its own frame buffers along other
+// paths than into the window, which round otherwise. Its calls are looked
+// up when first needed: OpenGL 2.1 offers them only as an extension.
+struct KeptFrameBuffer {
+    PFNGLGENFRAMEBUFFERSPROC generate = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC remove = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC attach = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
+    bool lookedUp = false;
+    bool unavailable = false;
+    GLuint buffer = 0;
+    GLuint color = 0;
+    int width = 0;
+    int height = 0;
+
+    template <typename Call>
+    static void Find(Call& call, const char* name)
+    {
+        call = reinterpret_cast<Call>(SDL_GL_GetProcAddress(name));
+    }
+
+    // Whether the driver offers the calls.
+    bool Load()
+    {
+        if (!lookedUp) {
+            lookedUp = true;
+            if (HasExtension("GL_ARB_framebuffer_object")) {
+                Find(generate, "glGenFramebuffers");
+                Find(remove, "glDeleteFramebuffers");
+                Find(bind, "glBindFramebuffer");
+                Find(attach, "glFramebufferTexture2D");
+                Find(status, "glCheckFramebufferStatus");
+                Find(blit, "glBlitFramebuffer");
+            }
+            unavailable = generate == nullptr || remove == nullptr || bind == nullptr || attach == nullptr
+                || status == nullptr || blit == nullptr;
+        }
+        return !unavailable;
+    }
+
+    // Made and bound, the texture unit left with `boundTexture`; false when
+    // the driver cannot draw into it.
+    bool Make(int w, int h, GLuint boundTexture)
+    {
+        generate(1, &buffer);
+        glGenTextures(1, &color);
+        if (buffer == 0 || color == 0) {
+            return false;
+        }
+        width = w;
+        height = h;
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, boundTexture);
+        bind(GL_FRAMEBUFFER, buffer);
+        attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        const bool complete = status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        bind(GL_FRAMEBUFFER, 0);
+        return complete;
+    }
+
+    // Copies the window's pixels of the rectangle into the copy (with the
+    // scissor test off).
+    void Save(const GfxRect& r)
+    {
+        bind(GL_DRAW_FRAMEBUFFER, buffer);
+        blit(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        bind(GL_FRAMEBUFFER, 0);
+    }
+
+    // Copies the whole copy onto the window.
+    void Restore()
+    {
+        bind(GL_READ_FRAMEBUFFER, buffer);
+        blit(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        bind(GL_FRAMEBUFFER, 0);
+    }
+
+    // Unbinds and deletes it.
+    void Release()
+    {
+        if (bind != nullptr) {
+            bind(GL_FRAMEBUFFER, 0);
+        }
+        if (buffer != 0) {
+            remove(1, &buffer);
+        }
+        if (color != 0) {
+            glDeleteTextures(1, &color);
+        }
+        buffer = 0;
+        color = 0;
+        width = 0;
+        height = 0;
+    }
+};
+
 // The device keeps the frame's draws (GfxFrameRecord) and sends them to the
 // driver when the back buffer is shown or read, a texture changes, or the
 // device changes threads. Draws from memory that come one after another
@@ -125,6 +229,11 @@ void KeepFreedHeapForTheNextFrame()
 // is sent only while the depth buffer may hold something nearer than the
 // far end: against the far end a less-or-equal test passes every fragment
 // (the viewport keeps depth within 0..1), and the engine never writes depth.
+// While depth is unused a copy of each frame is kept off the window, and
+// the next frame is compared with it run by run: where both draw the same
+// triangles with the same states, the copy's pixels are put back instead
+// of drawn again. A screen at rest, with a glow pulsing in a corner, is
+// drawn again only around the glow.
 class GLDevice : public GfxDevice {
 public:
     GLDevice(GfxWindow* window, bool batchDraws)
@@ -232,6 +341,7 @@ public:
     void Present() override
     {
         Flush();
+        m_flushesOfFrame = 0;
         m_lastFrameDrawCalls = m_drawCalls;
         m_drawCalls = 0;
         m_lastFrameCuts = m_frameCuts;
@@ -321,6 +431,7 @@ public:
         }
         // Draws still kept may read the texture's old pixels.
         FlushIfKeptDrawsUse(texture);
+        ForgetKeptFrameIfItUses(texture);
         found->second.coverage = MeasureTexels(pixels, width, height, hasAlpha);
         while (glGetError() != GL_NO_ERROR) {
         }
@@ -338,6 +449,7 @@ public:
             return;
         }
         FlushIfKeptDrawsUse(texture);
+        ForgetKeptFrameIfItUses(texture);
         m_textures.erase(texture);
         GLuint name = texture;
         glDeleteTextures(1, &name);
@@ -540,6 +652,40 @@ private:
 
     void Draw(GfxPrimitive primitive, const GfxVertex* vertices, int count)
     {
+        const GfxFilter asked = m_state.filter;
+        if (m_cutting && asked == GfxFilter::Linear && primitive == GfxPrimitive::TriangleStrip && count == 4) {
+            const GfxRect sampled = PointSampledPixels(*reinterpret_cast<const GfxVertex(*)[4]>(vertices));
+            if (!sampled.IsEmpty()) {
+                m_state.filter = GfxFilter::Point;
+                m_frameCuts.pointSampled += sampled.Area();
+            }
+        }
+        DrawKept(primitive, vertices, count);
+        m_state.filter = asked;
+    }
+
+    // The pixels of a linearly filtered picture that falls a texel to a
+    // pixel on texel centres: sampled at the centres, the filter takes the
+    // one texel a point sample takes. Empty for any other picture.
+    GfxRect PointSampledPixels(const GfxVertex (&vertices)[4]) const
+    {
+        const TexelCoverage* coverage = m_state.texture != 0 ? CoverageOf(m_state.texture) : nullptr;
+        if (coverage == nullptr || coverage->width <= 0 || coverage->height <= 0) {
+            return GfxRect();
+        }
+        UprightPicture picture;
+        const GfxRect clip = m_state.ViewportRect();
+        if (!FindUprightPicture(vertices, m_state.world, m_state.projection, m_state.textureMatrix, clip.x0,
+                clip.y0, m_state.viewport.width, m_state.viewport.height, coverage->width, coverage->height,
+                picture)
+            || !SamplesTexelCentres(picture)) {
+            return GfxRect();
+        }
+        return CutPicture(picture, TexelCoverage {}, m_state.address, clip, false).shown;
+    }
+
+    void DrawKept(GfxPrimitive primitive, const GfxVertex* vertices, int count)
+    {
         const size_t triangles = primitive == GfxPrimitive::TriangleStrip ? static_cast<size_t>(count) - 2
                                                                           : static_cast<size_t>(count) / 3;
         // A picture in parts keeps its vertices once for each of at most two
@@ -661,42 +807,119 @@ private:
         }
     }
 
-    // Sends the kept runs to the driver, each with its states.
+    // Sends the kept runs to the driver, each with its states. With the
+    // cuts on, a copy of the frame is kept, and a frame that draws what the
+    // last one drew but in a few places is drawn only there, over the copy.
     void Flush()
     {
         if (m_record.IsEmpty()) {
             return;
         }
+        const bool keeps = m_cutting && !m_depthUsed && m_flushesOfFrame == 0 && PrepareKeptFrame();
+        ++m_flushesOfFrame;
+        // Where the frame is drawn; empty: everywhere.
+        std::vector<GfxRect> limits;
+        if (keeps && m_lastFrameKept && StartsWithClear(m_record) && StartsWithClear(m_lastFrame)) {
+            limits = m_record.DamageSince(m_lastFrame);
+            long long redrawn = 0;
+            for (const GfxRect& limit : limits) {
+                redrawn += limit.Area();
+            }
+            const long long window = static_cast<long long>(m_frame.width) * m_frame.height;
+            m_frameCuts.kept += window - std::min(redrawn, window);
+            // The window's pixels after a frame is shown are not defined:
+            // the last frame's come back from the copy.
+            m_frame.Restore();
+            if (!limits.empty()) {
+                SendRuns(limits);
+                for (const GfxRect& limit : limits) {
+                    m_frame.Save(limit.Intersect(GfxRect { 0, 0, m_frame.width, m_frame.height }));
+                }
+            }
+        } else {
+            SendRuns(limits);
+            if (keeps) {
+                m_frame.Save(GfxRect { 0, 0, m_frame.width, m_frame.height });
+            }
+        }
+        // The copy holds the frame's pixels as if drawn whole only when the
+        // frame is sent at once; a later part of it is not kept.
+        m_lastFrameKept = keeps;
+        if (keeps) {
+            m_record.Swap(m_lastFrame);
+        }
+        m_record.Clear();
+    }
+
+    // A frame whose first run clears the window draws the same pixels
+    // whatever the window held before.
+    static bool StartsWithClear(const GfxFrameRecord& record)
+    {
+        return !record.IsEmpty() && record.Runs().front().kind == GfxRun::Kind::Clear;
+    }
+
+    // The runs, drawn only inside the limits when there are any.
+    void SendRuns(const std::vector<GfxRect>& limits)
+    {
         BindArrayBuffer(0);
         SetPointers(reinterpret_cast<uintptr_t>(m_record.Vertices().data()));
         const std::vector<GfxDrawState>& states = m_record.States();
-        for (const GfxRun& run : m_record.Runs()) {
+        const std::vector<GfxRun>& runs = m_record.Runs();
+        std::vector<GfxRect> regions;
+        for (size_t index = 0; index < runs.size(); ++index) {
+            const GfxRun& run = runs[index];
             if (run.kind == GfxRun::Kind::Clear) {
-                SendClear(run);
+                SendClear(run, limits);
                 continue;
             }
             if (run.dead) {
                 continue;
             }
-            SendStates(states[run.state], run);
-            if (run.parts.empty()) {
+            if (limits.empty() && run.parts.empty()) {
+                SendStates(states[run.state], run);
                 glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
                 ++m_drawCalls;
                 continue;
             }
+            Regions(run.parts.empty() ? std::vector<GfxRect> { m_record.Bounds(index) } : run.parts, limits,
+                regions);
+            if (regions.empty()) {
+                continue;
+            }
+            SendStates(states[run.state], run);
             glEnable(GL_SCISSOR_TEST);
-            for (const GfxRect& part : run.parts) {
-                glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+            for (const GfxRect& region : regions) {
+                glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
                 glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
                 ++m_drawCalls;
             }
             glDisable(GL_SCISSOR_TEST);
         }
-        m_record.Clear();
     }
 
-    // A clear covered by later draws still clears the depth buffer.
-    void SendClear(const GfxRun& run)
+    // The parts inside the limits (all of them when there are none).
+    static void Regions(const std::vector<GfxRect>& parts, const std::vector<GfxRect>& limits,
+        std::vector<GfxRect>& regions)
+    {
+        regions.clear();
+        for (const GfxRect& part : parts) {
+            if (limits.empty()) {
+                regions.push_back(part);
+                continue;
+            }
+            for (const GfxRect& limit : limits) {
+                const GfxRect region = part.Intersect(limit);
+                if (!region.IsEmpty()) {
+                    regions.push_back(region);
+                }
+            }
+        }
+    }
+
+    // A clear covered by later draws still clears the depth buffer of the
+    // window; the frame drawn off the window has none, being drawn there
+    // only while depth is unused.
+    void SendClear(const GfxRun& run, const std::vector<GfxRect>& limits)
     {
         GLfloat color[4];
         ArgbToFloats(run.clearColor, color);
@@ -704,20 +927,66 @@ private:
         glClearDepth(run.clearDepth);
         // A clear writes depth whatever the depth-write state says.
         glDepthMask(GL_TRUE);
-        if (run.dead || !run.parts.empty()) {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        if (!run.dead && !run.parts.empty()) {
+        if (!limits.empty()) {
+            std::vector<GfxRect> regions;
+            if (!run.dead) {
+                Regions(run.parts.empty() ? limits : run.parts, limits, regions);
+            }
             glEnable(GL_SCISSOR_TEST);
-            for (const GfxRect& part : run.parts) {
-                glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+            for (const GfxRect& region : regions) {
+                glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
                 glClear(GL_COLOR_BUFFER_BIT);
             }
             glDisable(GL_SCISSOR_TEST);
-        } else if (!run.dead) {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            if (run.dead || !run.parts.empty()) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            if (!run.dead && !run.parts.empty()) {
+                glEnable(GL_SCISSOR_TEST);
+                for (const GfxRect& part : run.parts) {
+                    glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                }
+                glDisable(GL_SCISSOR_TEST);
+            } else if (!run.dead) {
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
         }
         glDepthMask(m_sent.depthWrite ? GL_TRUE : GL_FALSE);
+    }
+
+    // The copy of the frame, made (or made again) at the window's size;
+    // false when the driver offers none.
+    bool PrepareKeptFrame()
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
+        if (width <= 0 || height <= 0 || !m_frame.Load()) {
+            return false;
+        }
+        if (m_frame.buffer != 0 && m_frame.width == width && m_frame.height == height) {
+            return true;
+        }
+        m_frame.Release();
+        m_lastFrameKept = false;
+        if (!m_frame.Make(width, height, m_boundTexture)) {
+            m_frame.Release();
+            m_frame.unavailable = true;
+            return false;
+        }
+        return true;
+    }
+
+    void ForgetKeptFrameIfItUses(GfxTexture texture)
+    {
+        for (const GfxDrawState& state : m_lastFrame.States()) {
+            if (state.texture == texture) {
+                m_lastFrameKept = false;
+                return;
+            }
+        }
     }
 
     void SendStates(const GfxDrawState& state, const GfxRun& run)
@@ -918,6 +1187,11 @@ private:
     GLuint m_boundTexture = 0;
     GLuint m_boundBuffer = 0;
     bool m_cutting = true;
+    KeptFrameBuffer m_frame;
+    // The last frame sent, whose pixels the frame buffer holds when kept.
+    GfxFrameRecord m_lastFrame { kVertexLimit };
+    bool m_lastFrameKept = false;
+    int m_flushesOfFrame = 0;
     // The depth buffer may hold values nearer than the far end (1.0).
     bool m_depthBelowFar = true;
     // Depth was written or cleared nearer than the far end: draws left out

@@ -13,6 +13,10 @@ namespace {
 // this far from where it is computed here.
 constexpr double kPixelMargin = 1.0 / 64.0;
 constexpr double kTexelMargin = 1.0 / 32.0;
+// How far a texel coordinate computed here may lie from a texel centre and
+// still be taken for one: the error of single-precision transforms of
+// window coordinates, far below the filter's own fraction of a texel.
+constexpr double kCentreMargin = 1.0 / 4096.0;
 
 // One axis of a picture: pixel edges from `low` to `high` show texel
 // coordinates from `sLow` to `sHigh`.
@@ -127,6 +131,21 @@ void Transform(const float* m, const double (&p)[4], double (&out)[4])
     for (int column = 0; column < 4; ++column) {
         out[column] = p[0] * m[column] + p[1] * m[4 + column] + p[2] * m[8 + column] + p[3] * m[12 + column];
     }
+}
+
+// Pixel centres p + 0.5 between the edges fall on texel centres of the
+// axis: the texel coordinate runs one texel a pixel, up or down, drifting
+// less than the margin across the picture.
+bool AxisOnTexelCentres(double low, double high, double sLow, double sHigh)
+{
+    const double step = sHigh >= sLow ? 1.0 : -1.0;
+    if (!(std::fabs((sHigh - sLow) - step * (high - low)) <= kCentreMargin)) {
+        return false;
+    }
+    // The texel coordinate of the centre of pixel 0, less the half texel
+    // of a texel centre: whole when every centre is one.
+    const double offset = sLow + step * (0.5 - low) - 0.5;
+    return std::fabs(offset - std::round(offset)) <= kCentreMargin;
 }
 
 } // namespace
@@ -266,6 +285,12 @@ bool FindUprightPicture(const GfxVertex (&v)[4], const float* world, const float
         std::swap(picture.tBottom, picture.tTop);
     }
     return true;
+}
+
+bool SamplesTexelCentres(const UprightPicture& picture)
+{
+    return AxisOnTexelCentres(picture.left, picture.right, picture.sLeft, picture.sRight)
+        && AxisOnTexelCentres(picture.bottom, picture.top, picture.tBottom, picture.tTop);
 }
 
 PictureCuts CutPicture(const UprightPicture& picture, const TexelCoverage& coverage, GfxAddress address,

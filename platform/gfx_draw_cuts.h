@@ -78,6 +78,12 @@ bool FindUprightPicture(const GfxVertex (&vertices)[4], const float* world, cons
     const float* texture, int viewportX, int viewportY, int viewportWidth, int viewportHeight, int width,
     int height, UprightPicture& picture);
 
+// Whether every pixel centre of the picture falls on a texel centre: drawn
+// one texel to a pixel (or mirrored), at whole texels from the pixel grid. A
+// linear filter then takes each pixel's texel alone, as a point sample does,
+// and costs a software renderer several times as much.
+bool SamplesTexelCentres(const UprightPicture& picture);
+
 // What a drawn picture does to the window's pixels.
 struct PictureCuts {
     // The pixels it may change at all (its rectangle, less the pixels that

@@ -2,9 +2,98 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace Platform {
+
+namespace {
+
+GfxRect Hull(const GfxRect& a, const GfxRect& b)
+{
+    if (a.IsEmpty()) {
+        return b;
+    }
+    if (b.IsEmpty()) {
+        return a;
+    }
+    return GfxRect { std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1) };
+}
+
+// Adds the rectangle to disjoint ones, merging those it meets (and those
+// their hull then meets), so that no pixel lies in two.
+void AddDamage(std::vector<GfxRect>& damage, GfxRect rect)
+{
+    if (rect.IsEmpty()) {
+        return;
+    }
+    for (size_t i = 0; i < damage.size();) {
+        if (damage[i].Intersect(rect).IsEmpty()) {
+            ++i;
+            continue;
+        }
+        rect = Hull(rect, damage[i]);
+        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;
+    }
+    damage.push_back(rect);
+}
+
+// Merges the two rectangles whose hull adds the fewest pixels until at most
+// `most` are left.
+void LimitDamage(std::vector<GfxRect>& damage, size_t most)
+{
+    while (damage.size() > most) {
+        size_t first = 0;
+        size_t second = 1;
+        long long least = -1;
+        for (size_t i = 0; i < damage.size(); ++i) {
+            for (size_t j = i + 1; j < damage.size(); ++j) {
+                const long long added = Hull(damage[i], damage[j]).Area() - damage[i].Area() - damage[j].Area();
+                if (least < 0 || added < least) {
+                    least = added;
+                    first = i;
+                    second = j;
+                }
+            }
+        }
+        const GfxRect hull = Hull(damage[first], damage[second]);
+        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(second));
+        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(first));
+        AddDamage(damage, hull);
+    }
+}
+
+// The state with what cannot change a pixel of the draw set aside: the
+// sampling of no texture, the factors of no blending, the reference of no
+// alpha test, the fog of no fog. The engine leaves such states as the last
+// draw that used them set them.
+GfxDrawState Effective(const GfxDrawState& state)
+{
+    GfxDrawState effective = state;
+    const GfxDrawState none;
+    if (state.texture == 0) {
+        effective.filter = none.filter;
+        effective.address = none.address;
+        effective.colorOp = none.colorOp;
+        std::copy(none.textureMatrix, none.textureMatrix + 16, effective.textureMatrix);
+    }
+    if (!state.blend) {
+        effective.source = none.source;
+        effective.destination = none.destination;
+    }
+    if (!state.alphaTest) {
+        effective.alphaReference = none.alphaReference;
+    }
+    if (!state.fog) {
+        effective.fogStart = none.fogStart;
+        effective.fogEnd = none.fogEnd;
+        effective.fogColor = none.fogColor;
+    }
+    return effective;
+}
+
+} // namespace
 
 bool GfxDrawState::operator==(const GfxDrawState& o) const
 {
@@ -94,21 +183,24 @@ GfxRect GfxFrameRecord::Bounds(size_t index) const
     if (!run.parts.empty()) {
         GfxRect hull = run.parts.front();
         for (const GfxRect& part : run.parts) {
-            hull = GfxRect { std::min(hull.x0, part.x0), std::min(hull.y0, part.y0), std::max(hull.x1, part.x1),
-                std::max(hull.y1, part.y1) };
+            hull = Hull(hull, part);
         }
         return hull;
     }
     if (run.kind == GfxRun::Kind::Clear) {
         return m_window;
     }
-    const GfxDrawState& state = m_states[run.state];
+    return VertexBounds(m_states[run.state], run.first, run.count);
+}
+
+GfxRect GfxFrameRecord::VertexBounds(const GfxDrawState& state, size_t first, size_t count) const
+{
     const GfxRect viewport = state.ViewportRect();
     double x0 = 0;
     double y0 = 0;
     double x1 = 0;
     double y1 = 0;
-    for (size_t i = run.first; i < run.first + run.count; ++i) {
+    for (size_t i = first; i < first + count; ++i) {
         const GfxVertex& v = m_vertices[i];
         const double p[4] = { v.x, v.y, v.z, 1.0 };
         double world[4];
@@ -127,7 +219,7 @@ GfxRect GfxFrameRecord::Bounds(size_t index) const
         }
         const double x = viewport.x0 + (clip[0] / clip[3] + 1.0) * 0.5 * state.viewport.width;
         const double y = viewport.y0 + (clip[1] / clip[3] + 1.0) * 0.5 * state.viewport.height;
-        if (i == run.first) {
+        if (i == first) {
             x0 = x1 = x;
             y0 = y1 = y;
         }
@@ -183,6 +275,109 @@ long long GfxFrameRecord::Cover(const GfxRect& cover, size_t before)
         }
     }
     return saved;
+}
+
+bool GfxFrameRecord::SameButVertices(size_t index, const GfxFrameRecord& other, size_t otherIndex) const
+{
+    const GfxRun& a = m_runs[index];
+    const GfxRun& b = other.m_runs[otherIndex];
+    if (a.kind != b.kind || a.dead != b.dead || a.opaque != b.opaque || a.depthTest != b.depthTest
+        || a.count != b.count || !(a.parts == b.parts)) {
+        return false;
+    }
+    if (a.kind == GfxRun::Kind::Clear) {
+        return a.clearColor == b.clearColor && a.clearDepth == b.clearDepth && m_window == other.m_window;
+    }
+    return m_states[a.state] == other.m_states[b.state]
+        || Effective(m_states[a.state]) == Effective(other.m_states[b.state]);
+}
+
+void GfxFrameRecord::DamageOfRuns(
+    const GfxFrameRecord& last, size_t index, size_t lastIndex, std::vector<GfxRect>& damage) const
+{
+    const GfxRun& run = m_runs[index];
+    const GfxRun& lastRun = last.m_runs[lastIndex];
+    if (run.dead && lastRun.dead) {
+        return;
+    }
+    if (SameButVertices(index, last, lastIndex)) {
+        if (run.kind == GfxRun::Kind::Clear) {
+            return;
+        }
+        // The same states: only the triangles that moved or changed draw
+        // differently, each where it was and where it is.
+        const GfxRect within = Bounds(index);
+        const GfxRect lastWithin = last.Bounds(lastIndex);
+        for (size_t t = 0; t < run.count; t += 3) {
+            if (std::memcmp(&m_vertices[run.first + t], &last.m_vertices[lastRun.first + t], 3 * sizeof(GfxVertex))
+                == 0) {
+                continue;
+            }
+            AddDamage(damage, VertexBounds(m_states[run.state], run.first + t, 3).Intersect(within));
+            AddDamage(damage,
+                last.VertexBounds(last.m_states[lastRun.state], lastRun.first + t, 3).Intersect(lastWithin));
+        }
+        return;
+    }
+    if (!run.dead) {
+        AddDamage(damage, Bounds(index));
+    }
+    if (!lastRun.dead) {
+        AddDamage(damage, last.Bounds(lastIndex));
+    }
+}
+
+std::vector<GfxRect> GfxFrameRecord::DamageSince(const GfxFrameRecord& last) const
+{
+    std::vector<GfxRect> damage;
+    const size_t count = m_runs.size();
+    const size_t lastCount = last.m_runs.size();
+    if (count == lastCount) {
+        for (size_t i = 0; i < count; ++i) {
+            DamageOfRuns(last, i, i, damage);
+        }
+    } else {
+        // Runs added or taken away: the runs the frames share at their
+        // starts and ends are paired, those between are changed.
+        auto same = [&](size_t i, size_t j) {
+            const GfxRun& a = m_runs[i];
+            const GfxRun& b = last.m_runs[j];
+            return SameButVertices(i, last, j)
+                && (a.count == 0
+                    || std::memcmp(&m_vertices[a.first], &last.m_vertices[b.first], a.count * sizeof(GfxVertex))
+                        == 0);
+        };
+        size_t prefix = 0;
+        while (prefix < count && prefix < lastCount && same(prefix, prefix)) {
+            ++prefix;
+        }
+        size_t suffix = 0;
+        while (suffix < count - prefix && suffix < lastCount - prefix
+            && same(count - 1 - suffix, lastCount - 1 - suffix)) {
+            ++suffix;
+        }
+        for (size_t i = prefix; i < count - suffix; ++i) {
+            if (!m_runs[i].dead) {
+                AddDamage(damage, Bounds(i));
+            }
+        }
+        for (size_t j = prefix; j < lastCount - suffix; ++j) {
+            if (!last.m_runs[j].dead) {
+                AddDamage(damage, last.Bounds(j));
+            }
+        }
+    }
+    LimitDamage(damage, kMaxDamage);
+    return damage;
+}
+
+void GfxFrameRecord::Swap(GfxFrameRecord& other)
+{
+    std::swap(m_vertexLimit, other.m_vertexLimit);
+    m_vertices.swap(other.m_vertices);
+    m_states.swap(other.m_states);
+    m_runs.swap(other.m_runs);
+    std::swap(m_window, other.m_window);
 }
 
 void GfxFrameRecord::Clear()

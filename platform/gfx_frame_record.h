@@ -107,6 +107,16 @@ public:
     // window for a clear).
     GfxRect Bounds(size_t run) const;
 
+    // Where the pixels of this frame, drawn whole, may differ from those of
+    // `last` drawn whole: disjoint rectangles of window pixels, at most
+    // kMaxDamage of them. Outside them every pixel takes the same fragments
+    // in the same order in both frames (the textures' texels unchanged).
+    static constexpr size_t kMaxDamage = 4;
+    std::vector<GfxRect> DamageSince(const GfxFrameRecord& last) const;
+
+    // Exchanges the kept frames.
+    void Swap(GfxFrameRecord& other);
+
     const std::vector<GfxRun>& Runs() const { return m_runs; }
     const std::vector<GfxDrawState>& States() const { return m_states; }
     const std::vector<GfxVertex>& Vertices() const { return m_vertices; }
@@ -116,8 +126,16 @@ public:
 
 private:
     size_t StateIndex(const GfxDrawState& state);
+    // The window pixels the vertices [first, first + count) of the run's
+    // state may change.
+    GfxRect VertexBounds(const GfxDrawState& state, size_t first, size_t count) const;
+    // Whether the runs draw alike but for their vertices.
+    bool SameButVertices(size_t run, const GfxFrameRecord& other, size_t otherRun) const;
+    // Adds to the damage where the run of this record (or of `last`, paired
+    // with it) may change pixels differently.
+    void DamageOfRuns(const GfxFrameRecord& last, size_t run, size_t lastRun, std::vector<GfxRect>& damage) const;
 
-    const size_t m_vertexLimit;
+    size_t m_vertexLimit;
     std::vector<GfxVertex> m_vertices;
     std::vector<GfxDrawState> m_states;
     std::vector<GfxRun> m_runs;

@@ -28,6 +28,8 @@ struct FrameCounts {
     // What the device itself left out, in pixels (GfxDevice::CutsOfLastFrame).
     double leftOutPixels = 0;
     double unblendedPixels = 0;
+    double pointSampledPixels = 0;
+    double keptPixels = 0;
     double textureUploads = 0;
     double uploadedBytes = 0;
     double textureChanges = 0;
@@ -39,7 +41,8 @@ struct FrameCounts {
         FrameCounts each = *this;
         const double n = std::max(frames, 1.0);
         for (double* field : { &each.engineDraws, &each.driverDraws, &each.pixels, &each.blendedPixels,
-                 &each.additivePixels, &each.filteredPixels, &each.leftOutPixels, &each.unblendedPixels, &each.textureUploads, &each.uploadedBytes, &each.textureChanges,
+                 &each.additivePixels, &each.filteredPixels, &each.leftOutPixels, &each.unblendedPixels,
+                 &each.pointSampledPixels, &each.keptPixels, &each.textureUploads, &each.uploadedBytes, &each.textureChanges,
                  &each.transformChanges, &each.otherStateChanges }) {
             *field /= n;
         }
@@ -79,6 +82,8 @@ public:
             const Platform::GfxFrameCuts cuts = m_device->CutsOfLastFrame();
             m_counts.leftOutPixels += static_cast<double>(cuts.leftOut);
             m_counts.unblendedPixels += static_cast<double>(cuts.unblended);
+            m_counts.pointSampledPixels += static_cast<double>(cuts.pointSampled);
+            m_counts.keptPixels += static_cast<double>(cuts.kept);
         }
     }
 

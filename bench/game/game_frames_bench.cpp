@@ -313,10 +313,11 @@ void Print(const ScreenFigures& f)
     }
     const FrameCounts& c = f.counts;
     constexpr double kScreenPixels = 800.0 * 600.0;
-    std::printf("%-17s %5.1f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
+    std::printf("%-17s %5.1f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
         f.name, f.framesPerSecond, f.processMs, f.mainThreadMs, c.engineDraws, c.driverDraws,
         c.pixels / kScreenPixels, c.blendedPixels / kScreenPixels, c.additivePixels / kScreenPixels,
-        c.leftOutPixels / kScreenPixels, c.unblendedPixels / kScreenPixels, c.textureUploads,
+        c.leftOutPixels / kScreenPixels, c.unblendedPixels / kScreenPixels, c.pointSampledPixels / kScreenPixels,
+        c.keptPixels / kScreenPixels, c.textureUploads,
         c.uploadedBytes / 1024.0, c.textureChanges, c.transformChanges, c.otherStateChanges);
 }
 
@@ -371,9 +372,9 @@ int main(int argc, char** argv)
     RunEntry(1, programArguments, services);
 
     std::printf("the sample game's screens in an 800x600 window under Xvfb, %.0f s each; per frame:\n", seconds);
-    std::printf("%-17s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %5s %7s %5s %6s %5s\n", "", "fps", "cpu ms",
-        "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "upl.", "KiB up.", "tex.",
-        "matrix", "state");
+    std::printf("%-17s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %5s %7s %5s %6s %5s\n", "", "fps", "cpu ms",
+        "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "upl.", "KiB up.",
+        "tex.", "matrix", "state");
     bool all = true;
     for (const ScreenFigures& figures : frame.figures) {
         Print(figures);
@@ -382,8 +383,9 @@ int main(int argc, char** argv)
     std::printf("cpu ms: processor time of all threads (user + system); main ms: the main thread's;\n"
                 "draws: the engine's draw requests; calls: draws that reached the driver; passes,\n"
                 "blended, added: pixels the engine's draws cover, blend and add to the screen; cut,\n"
-                "opaque: pixels the device left out, and wrote without blending (all pixels in\n"
-                "screens of 800x600); upl.: texture uploads; tex., matrix, state: changes of\n"
-                "texture, transform and other states the engine asked for.\n");
+                "opaque, point, kept: pixels the device left out, wrote without blending, sampled\n"
+                "without the linear filter, and kept from the frame before (all pixels in screens\n"
+                "of 800x600); upl.: texture uploads; tex., matrix, state: changes of texture,\n"
+                "transform and other states the engine asked for.\n");
     return all ? 0 : 1;
 }

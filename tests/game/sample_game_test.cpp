@@ -1064,6 +1064,11 @@ TEST_F(SampleWholeFrameTest, TheTitleTheLagoonAndTheIdleLevelAreTheSameWithAndWi
             << names[screen];
         EXPECT_GT(frames.cuts.leftOut + frames.cuts.unblended, 0) << names[screen];
     }
+    // The title and the idle level are at rest but for a few glows: most of
+    // the frame compared was kept from the frame before it, not drawn again.
+    for (int screen : { WholeFrameFrame::Title, WholeFrameFrame::Level }) {
+        EXPECT_GT(frame.frames[screen].cuts.kept, 800 * 600 / 2) << names[screen];
+    }
 }
 
 // A player who opens the first level, gives it a score of 1234 and leaves

@@ -284,6 +284,34 @@ TEST_F(PaddedPictureCutsTest, MovedScaledAndClippedPicturesAreCutWhereTheyLie)
     EXPECT_EQ(CutPicture(between, coverage, GfxAddress::Clamp, clip, true).opaque.x0, 1);
 }
 
+// A linear filter takes one texel for each pixel only when pixel centres
+// fall on texel centres: one texel a pixel, at whole texels from the grid.
+TEST(UprightPictureTest, TexelCentresAreSampledOnlyATexelToAPixelAtWholeTexels)
+{
+    struct Case {
+        const char* name;
+        UprightPicture picture;
+        bool centres;
+    };
+    const Case cases[] = {
+        { "at the origin", { 0, 512, 0, 512, 0, 512, 0, 512 }, true },
+        { "moved by whole pixels, a part of the texture", { 100, 164, 40, 72, 32, 96, 8, 40 }, true },
+        { "mirrored across", { 100, 164, 40, 72, 64, 0, 0, 32 }, true },
+        { "mirrored up", { 100, 164, 40, 72, 0, 64, 32, 0 }, true },
+        { "half a pixel off", { 100.5, 164.5, 40, 72, 0, 64, 0, 32 }, false },
+        { "half a texel off", { 100, 164, 40, 72, 0.5, 64.5, 0, 32 }, false },
+        { "half a texel off up", { 100, 164, 40, 72, 0, 64, 0.5, 32.5 }, false },
+        // The whole texture as the render device draws it, 0 to 0.999.
+        { "the whole texture", { 0, 512, 0, 512, 0, 511.488, 0, 511.488 }, false },
+        { "scaled twice", { 0, 128, 0, 64, 0, 64, 0, 64 }, false },
+        { "squeezed up", { 0, 64, 0, 64, 0, 64, 0, 63 }, false },
+        { "within single-precision rounding", { 100.0001, 164.0001, 40, 72, 0, 64, 0, 32 }, true },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SamplesTexelCentres(c.picture), c.centres) << c.name;
+    }
+}
+
 } // namespace
 
 } // namespace Platform

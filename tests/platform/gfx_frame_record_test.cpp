@@ -177,6 +177,151 @@ TEST(GfxFrameRecordTest, ClearsAndRunsInPartsAreCoveredAsWellAndTooManyPartsKeep
     EXPECT_TRUE(record.Runs()[1].dead);
 }
 
+// Two frames as the engine draws them: a clear, a backdrop, a row of
+// pictures joined into one run, and a glow of its own texture.
+struct DamageFrame {
+    float glowX = 600;
+    uint32_t glowColor = 0xffffffffu;
+    float pictureX[3] = { 100, 200, 300 };
+    bool withBadge = false;
+    uint32_t clearColor = 0xff000000u;
+
+    void Record(GfxFrameRecord& record) const
+    {
+        record.AddClear(clearColor, 1.0f, GfxRect { 0, 0, 800, 600 });
+        GfxDrawState state = ScreenState();
+        state.texture = 1;
+        AddRectangle(record, state, 0, 0, 800, 600);
+        state.texture = 2;
+        for (float x : pictureX) {
+            AddRectangle(record, state, x, 100, x + 50, 150);
+        }
+        if (withBadge) {
+            state.texture = 4;
+            AddRectangle(record, state, 20, 500, 60, 540);
+        }
+        state.texture = 3;
+        RectangleStrip glow(glowX, 400, glowX + 80, 480);
+        for (GfxVertex& v : glow.v) {
+            v.color = glowColor;
+        }
+        record.AddTriangles(state, GfxPrimitive::TriangleStrip, glow.v, 4, false, false, {}, true);
+    }
+};
+
+// Whether every pixel of `exact` lies in one of the rectangles, and the
+// rectangles hold at most `slack` pixels besides.
+::testing::AssertionResult Damaged(const std::vector<GfxRect>& damage, const std::vector<GfxRect>& exact,
+    long long slack)
+{
+    long long area = 0;
+    long long exactArea = 0;
+    for (const GfxRect& rect : damage) {
+        area += rect.Area();
+    }
+    for (const GfxRect& want : exact) {
+        exactArea += want.Area();
+        for (int y = want.y0; y < want.y1; ++y) {
+            for (int x = want.x0; x < want.x1; ++x) {
+                const GfxRect pixel { x, y, x + 1, y + 1 };
+                bool in = false;
+                for (const GfxRect& rect : damage) {
+                    in = in || rect.Contains(pixel);
+                }
+                if (!in) {
+                    return ::testing::AssertionFailure() << "pixel " << pixel << " is not in the damage";
+                }
+            }
+        }
+    }
+    if (area > exactArea + slack) {
+        return ::testing::AssertionFailure() << area << " pixels of damage for " << exactArea;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(GfxFrameRecordTest, TheDamageSinceTheLastFrameIsWhereItsRunsDrawOtherwise)
+{
+    struct Case {
+        const char* name;
+        DamageFrame next;
+        // The pixels that must be in the damage (before the pixel to spare).
+        std::vector<GfxRect> changed;
+    };
+    DamageFrame moved;
+    moved.pictureX[1] = 230;
+    DamageFrame faded;
+    faded.glowColor = 0x80ffffffu;
+    DamageFrame shifted;
+    shifted.glowX = 610;
+    DamageFrame badge;
+    badge.withBadge = true;
+    DamageFrame cleared;
+    cleared.clearColor = 0xff102030u;
+    DamageFrame both;
+    both.pictureX[0] = 90;
+    both.glowColor = 0x40ffffffu;
+    const Case cases[] = {
+        { "the same frame", DamageFrame {}, {} },
+        // One picture of a joined run: where it was and where it is.
+        { "a picture moved", moved, { { 200, 100, 250, 150 }, { 230, 100, 280, 150 } } },
+        { "a glow faded", faded, { { 600, 400, 680, 480 } } },
+        { "a glow moved", shifted, { { 600, 400, 690, 480 } } },
+        // A run added: the frames pair their first and last runs.
+        { "a picture added", badge, { { 20, 500, 60, 540 } } },
+        { "another clear colour", cleared, { { 0, 0, 800, 600 } } },
+        { "two places", both, { { 90, 100, 150, 150 }, { 600, 400, 680, 480 } } },
+    };
+    GfxFrameRecord last(1000);
+    DamageFrame {}.Record(last);
+    for (const Case& c : cases) {
+        GfxFrameRecord next(1000);
+        c.next.Record(next);
+        const std::vector<GfxRect> damage = next.DamageSince(last);
+        // A pixel to spare around each changed rectangle, on every side.
+        long long slack = 0;
+        for (const GfxRect& rect : c.changed) {
+            slack += 2 * (rect.x1 - rect.x0 + rect.y1 - rect.y0) + 4;
+        }
+        EXPECT_TRUE(Damaged(damage, c.changed, slack * 2)) << c.name;
+        // The frames compare alike in both directions.
+        EXPECT_TRUE(Damaged(last.DamageSince(next), c.changed, slack * 2)) << c.name;
+        EXPECT_LE(damage.size(), GfxFrameRecord::kMaxDamage) << c.name;
+    }
+}
+
+// The rectangles never overlap (a pixel drawn in two would be drawn twice)
+// and there are never more than kMaxDamage, however scattered the changes.
+TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangles)
+{
+    GfxFrameRecord last(1000);
+    GfxFrameRecord next(1000);
+    for (GfxFrameRecord* record : { &last, &next }) {
+        record->AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+    }
+    GfxDrawState state = ScreenState();
+    // Ten small pictures that each move, some over others.
+    for (int i = 0; i < 10; ++i) {
+        const float x = static_cast<float>((i * 137) % 700);
+        const float y = static_cast<float>((i * 71) % 500);
+        AddRectangle(last, state, x, y, x + 40, y + 40);
+        AddRectangle(next, state, x + 15, y + 5, x + 55, y + 45);
+    }
+    const std::vector<GfxRect> damage = next.DamageSince(last);
+    ASSERT_FALSE(damage.empty());
+    EXPECT_LE(damage.size(), GfxFrameRecord::kMaxDamage);
+    for (size_t i = 0; i < damage.size(); ++i) {
+        for (size_t j = i + 1; j < damage.size(); ++j) {
+            EXPECT_TRUE(damage[i].Intersect(damage[j]).IsEmpty()) << damage[i] << " and " << damage[j];
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        const int x = (i * 137) % 700;
+        const int y = (i * 71) % 500;
+        EXPECT_TRUE(Damaged(damage, { { x, y, x + 55, y + 45 } }, 800 * 600)) << i;
+    }
+}
+
 } // namespace
 
 } // namespace Platform

@@ -96,7 +96,9 @@ struct FrameResult {
 
 using Scene = std::function<void(const std::vector<GfxTexture>&)>;
 
-FrameResult DrawFrame(bool cuts, const Scene& scene)
+// Draws the scenes as frames one after another on a fresh device, and
+// reads the last one.
+FrameResult DrawFrames(bool cuts, const std::vector<Scene>& scenes)
 {
     FrameResult result;
     std::string error;
@@ -109,15 +111,19 @@ FrameResult DrawFrame(bool cuts, const Scene& scene)
         Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
         gfx->SetDrawingCuts(cuts);
         const std::vector<GfxTexture> textures = MakePictures(*gfx);
-        g_renderDevice.BeginFrame();
-        g_renderDevice.SetAlphaBlend(true);
-        g_renderDevice.SetBlendMode(0);
-        g_renderDevice.PushOrtho();
-        Backdrop();
-        scene(textures);
-        g_renderDevice.PopOrtho();
-        EXPECT_TRUE(gfx->ReadBackBuffer(0, 0, 800, 600, result.pixels));
-        g_renderDevice.EndFrame();
+        for (size_t frame = 0; frame < scenes.size(); ++frame) {
+            g_renderDevice.BeginFrame();
+            g_renderDevice.SetAlphaBlend(true);
+            g_renderDevice.SetBlendMode(0);
+            g_renderDevice.PushOrtho();
+            Backdrop();
+            scenes[frame](textures);
+            g_renderDevice.PopOrtho();
+            if (frame + 1 == scenes.size()) {
+                EXPECT_TRUE(gfx->ReadBackBuffer(0, 0, 800, 600, result.pixels));
+            }
+            g_renderDevice.EndFrame();
+        }
         result.drawCalls = gfx->DrawCallsOfLastFrame();
         result.cuts = gfx->CutsOfLastFrame();
         g_renderDevice.SetTexture(0);
@@ -128,6 +134,11 @@ FrameResult DrawFrame(bool cuts, const Scene& scene)
     }
     Platform::CloseGfxWindow(window);
     return result;
+}
+
+FrameResult DrawFrame(bool cuts, const Scene& scene)
+{
+    return DrawFrames(cuts, { scene });
 }
 
 // The whole texture, as a picture of the render device is drawn.
@@ -350,6 +361,27 @@ TEST(DrawCutsTest, PicturesDrawnWithTheCutsGiveTheSamePixels)
              g_renderDevice.RestoreViewport();
          },
             true },
+        { "a texel to a pixel, filtered", [](const auto& t) {
+             Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+             g_renderDevice.DrawTexturedRect(Rect(301, 203, 100, 100), 0.0f, 100.0f / 128, 0.0f, 100.0f / 128);
+             Bind(t, Opaque);
+             g_renderDevice.DrawTexturedRect(Rect(37, 411, 64, 64), 0.0f, 1.0f, 0.0f, 1.0f);
+         },
+            true },
+        { "a texel to a pixel, mirrored and filtered", [](const auto& t) {
+             Bind(t, Holed);
+             Placed(700.0f, 20.0f, -1.0f, 1.0f, [] {
+                 g_renderDevice.DrawTexturedRect(Rect(0, 0, 256, 256), 0.0f, 1.0f, 0.0f, 1.0f);
+             });
+         },
+            true },
+        { "a texel to a pixel but half a pixel off, filtered", [](const auto& t) {
+             Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+             Placed(300.5f, 200.0f, 1.0f, 1.0f, [] {
+                 g_renderDevice.DrawTexturedRect(Rect(0, 0, 100, 100), 0.0f, 100.0f / 128, 0.0f, 100.0f / 128);
+             });
+         },
+            false },
         { "an opaque picture added to the screen covers nothing", [](const auto& t) {
              Bind(t, Opaque);
              g_renderDevice.SetBlendMode(2);
@@ -363,8 +395,8 @@ TEST(DrawCutsTest, PicturesDrawnWithTheCutsGiveTheSamePixels)
         const FrameResult cut = DrawFrame(true, c.scene);
         ASSERT_EQ(plain.pixels.size(), 800u * 600u * 4u) << c.name;
         EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
-        EXPECT_EQ(cut.cuts.leftOut + cut.cuts.unblended > 0, c.cut) << c.name;
-        EXPECT_EQ(plain.cuts.leftOut + plain.cuts.unblended, 0) << c.name;
+        EXPECT_EQ(cut.cuts.leftOut + cut.cuts.unblended + cut.cuts.pointSampled > 0, c.cut) << c.name;
+        EXPECT_EQ(plain.cuts.leftOut + plain.cuts.unblended + plain.cuts.pointSampled, 0) << c.name;
     }
 }
 
@@ -428,6 +460,66 @@ TEST(DrawCutsTest, WhatAnOpaquePictureCoversCostsNoCall)
         EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
         EXPECT_EQ(cut.drawCalls, c.callsWithCuts) << c.name << ", " << plain.drawCalls << " calls without the cuts";
         EXPECT_GT(cut.cuts.leftOut, 0) << c.name;
+    }
+}
+
+// A frame that draws what the frame before drew but in a few places is
+// drawn only there: what it shows is what it shows drawn whole.
+TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
+{
+    struct Case {
+        const char* name;
+        Scene last;
+        Scene next;
+        // Whether most of the window is kept from the last frame.
+        bool kept;
+    };
+    const auto pictureAt = [](int x, int y, uint8_t alpha) {
+        return [x, y, alpha](const std::vector<GfxTexture>& t) {
+            Bind(t, Holed);
+            WholeTexture(20, 300, 256);
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            g_renderDevice.SetColor(Color(255, 255, 255, alpha));
+            WholeTexture(x, y, 128);
+            g_renderDevice.SetColor(Color::White());
+        };
+    };
+    const Scene newTexels = [](const std::vector<GfxTexture>& t) {
+        // The opaque texture's colours change after the last frame; it
+        // stays opaque, drawn with the same states.
+        std::vector<uint8_t> texels = PictureTexels(64, 64, 64, [](int, int) { return uint8_t { 255 }; });
+        for (size_t i = 0; i < texels.size(); ++i) {
+            texels[i] = i % 4 == 3 ? texels[i] : static_cast<uint8_t>(255 - texels[i]);
+        }
+        g_renderDevice.GetGfx()->UpdateTexture(t[Opaque], 64, 64, true, texels.data());
+        Bind(t, Opaque);
+        WholeTexture(400, 100, 64);
+    };
+    const Scene oldTexels = [](const std::vector<GfxTexture>& t) {
+        Bind(t, Opaque);
+        WholeTexture(400, 100, 64);
+    };
+    const Case cases[] = {
+        { "the same frame", pictureAt(500, 200, 255), pictureAt(500, 200, 255), true },
+        { "a picture moved", pictureAt(500, 200, 255), pictureAt(530, 190, 255), true },
+        { "a picture fading", pictureAt(500, 200, 255), pictureAt(500, 200, 140), true },
+        { "a picture gone", pictureAt(500, 200, 255), [](const auto& t) { Bind(t, Holed); WholeTexture(20, 300, 256); },
+            true },
+        { "a picture over the last frame's", pictureAt(500, 200, 255), [&](const auto& t) {
+             pictureAt(500, 200, 255)(t);
+             Bind(t, Holed);
+             WholeTexture(540, 240, 256);
+         },
+            true },
+        { "new texels of a texture drawn alike", oldTexels, newTexels, false },
+    };
+    for (const Case& c : cases) {
+        const FrameResult plain = DrawFrames(false, { c.next });
+        const FrameResult cut = DrawFrames(true, { c.last, c.next });
+        ASSERT_EQ(plain.pixels.size(), 800u * 600u * 4u) << c.name;
+        EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
+        EXPECT_EQ(cut.cuts.kept > 800 * 600 / 2, c.kept) << c.name << ", " << cut.cuts.kept << " pixels kept";
+        EXPECT_EQ(plain.cuts.kept, 0) << c.name;
     }
 }
 
