@@ -28,6 +28,7 @@
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
+#include "gui/controls/static_texture.h"
 #include "gui/layer.h"
 #include "gui/layer_services.h"
 #include "gui/message_manager.h"
@@ -555,6 +556,35 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
         for (const Reference& handler : references.handlers) {
             EXPECT_EQ(LuaGlobalType(handler.name.c_str()), "function") << handler.from << ": " << handler.name;
         }
+        // The controls of the option boards stand inside the parchment of
+        // their board, away from its frame (the panel's parchment starts 15
+        // points in from its left and top, 19 from its right and 21 from its
+        // foot); the headings and labels, which have no hit rectangle, are
+        // placed by eye.
+        for (const char* name : { "Options", "SSOptions" }) {
+            SCOPED_TRACE(name);
+            const Layer* layer = gui.getLayer(name);
+            ASSERT_NE(layer, nullptr);
+            const auto* board = dynamic_cast<const GUI::StaticTexture*>(layer->getWidget("Board"));
+            ASSERT_NE(board, nullptr);
+            ASSERT_NE(board->GetTexture(), nullptr);
+            const Rect& frame = board->GetRect();
+            const int left = frame.x + 15;
+            const int right = frame.x + board->GetTexture()->GetPictureWidth() - 19;
+            const int bottom = frame.y + 21;
+            const int top = frame.y + board->GetTexture()->GetPictureHeight() - 15;
+            for (const Widget* widget : layer->GetWidgets()) {
+                const Rect& r = widget->GetRect();
+                if (widget == board || r.width == 0) {
+                    continue;
+                }
+                EXPECT_GE(r.x, left) << widget->GetName();
+                EXPECT_LE(r.x + r.width, right) << widget->GetName();
+                EXPECT_GE(r.y, bottom) << widget->GetName();
+                EXPECT_LE(r.y + r.height, top) << widget->GetName();
+            }
+        }
+
         // The screen keeps the number of fade layers across saving and
         // restoring its layers.
         Script::DoString("SetFadeScreensNumber(4)");
@@ -1313,6 +1343,31 @@ TEST_F(ResourceLoadTest, MatchThreeArtefactsFitTheFieldAndTheLeftPanel)
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
     slots.RemoveAllCells();
     grid.Release();
+}
+
+// A won level drains the time left from the bar in "+N" labels, each
+// rising from the height that the time still left fills (460 points for
+// the level's whole time, 3 points a second): on every level the labels
+// stand at least a line of their font apart, rather than piling up.
+TEST_F(ResourceLoadTest, TheTimeBonusLabelsOfAWonLevelStandALineApart)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    const int line = g_renderDevice.GetFontHeight("ActiveFont");
+    ASSERT_GT(line, 0);
+    tinyxml2::XMLDocument constants;
+    ASSERT_EQ(constants.LoadFile("GameplayConst.xml"), tinyxml2::XML_SUCCESS);
+    const int step = constants.RootElement()->FirstChildElement("TimeBonus")->IntAttribute("value");
+    ASSERT_GT(step, 0);
+    tinyxml2::XMLDocument levels;
+    ASSERT_EQ(levels.LoadFile("level.xml"), tinyxml2::XML_SUCCESS);
+    int longest = 0;
+    for (const tinyxml2::XMLElement* level = levels.RootElement()->FirstChildElement("Level"); level != nullptr;
+         level = level->NextSiblingElement("Level")) {
+        longest = std::max(longest, level->IntAttribute("time"));
+    }
+    ASSERT_GT(longest, 0);
+    EXPECT_GE(460.0 * step / 3.0 / longest, line) << "a step of " << step << " points on a level of " << longest
+                                                  << " s";
 }
 
 // Each developer key's snippet runs through the program's bindings without

@@ -547,8 +547,10 @@ Image DrawCoin()
 
 Image DrawTextGlow()
 {
-    Canvas canvas(256, 32);
-    const Shape bar = RoundedRect(14.0f, 10.0f, 242.0f, 22.0f, 6.0f);
+    // As wide as the title's advice line, which draws it from the line's
+    // left end: a wider glow ran on past the words as a bare smear.
+    Canvas canvas(160, 32);
+    const Shape bar = RoundedRect(10.0f, 10.0f, 150.0f, 22.0f, 6.0f);
     canvas.Draw(Soft(bar, 9.0f), WithAlpha(Rgb(255, 214, 110), 0.8f), Whole(canvas));
     return canvas.TakeImage(Rgb(255, 214, 110));
 }
@@ -1075,22 +1077,27 @@ Image DrawSmallArrow()
 Image DrawCountryIcons()
 {
     // Icon o in column o / 4 and row o % 4 from the top; o 7 is the altar.
+    // The players' card draws a cell from 22 points above its foot to 13
+    // above its top, and writes two lines in its lower 40 points: the
+    // medallion keeps to the rows between, above the lines and inside the
+    // card.
     const Rgba colours[8] = { Rgb(200, 70, 50), Rgb(60, 140, 200), Rgb(220, 180, 60), Rgb(80, 160, 90),
         Rgb(150, 90, 190), Rgb(210, 120, 60), Rgb(70, 170, 170), Rgb(240, 240, 230) };
     Canvas canvas(256, 512);
     for (int o = 0; o < 8; ++o) {
         const float cx = (o / 4) * 128.0f + 64.0f;
-        const float cy = (o % 4) * 128.0f + 64.0f;
-        const Box cell { cx - 64.0f, cy - 64.0f, cx + 64.0f, cy + 64.0f };
-        canvas.Draw(Grow(Circle(cx, cy, 54.0f), 2.0f), kGoldDark, cell);
-        canvas.Draw(Circle(cx, cy, 54.0f), GoldLit(cx, cy, 40.0f), cell);
-        canvas.Draw(Circle(cx, cy, 42.0f), Shade(colours[o], 0.9f), cell);
+        const float top = (o % 4) * 128.0f;
+        const float cy = top + 58.0f;
+        const Box cell { cx - 64.0f, top, cx + 64.0f, top + 128.0f };
+        canvas.Draw(Grow(Circle(cx, cy, 40.0f), 2.0f), kGoldDark, cell);
+        canvas.Draw(Circle(cx, cy, 40.0f), GoldLit(cx, cy, 30.0f), cell);
+        canvas.Draw(Circle(cx, cy, 31.0f), Shade(colours[o], 0.9f), cell);
         // One point of a star for each country; the altar has a flame.
         std::vector<Point2> emblem;
         const int points = o == 7 ? 3 : o + 3;
         for (int i = 0; i < 2 * points; ++i) {
             const float a = i * kPi / points - kPi / 2.0f;
-            const float r = (i % 2 == 0) ? 30.0f : 13.0f;
+            const float r = (i % 2 == 0) ? 22.0f : 10.0f;
             emblem.push_back({ cx + r * Cos(a), cy + r * Sin(a) });
         }
         canvas.Draw(Polygon(emblem), GoldLit(cx, cy, 18.0f), cell);

@@ -256,7 +256,10 @@ TEST(HintPictureTest, CountryIconsFillTheirOwnCellsOfTheSheet)
 {
     // Eight icons of 128 x 128 in two columns of four: each is opaque in its
     // middle and leaves its cell's corners clear, so no icon reaches into
-    // the next.
+    // the next. The players' card shows a cell from 13 points above its top
+    // down to 22 above its foot and writes its lines in the 40 points above
+    // its foot: the icon keeps out of the cell's top 13 rows and of the rows
+    // from 104 down, where the lines are.
     const Image sheet = Read(kData + "/Textures/Hints/country_icons.png");
     ASSERT_EQ(sheet.width, 256);
     ASSERT_EQ(sheet.height, 512);
@@ -264,9 +267,13 @@ TEST(HintPictureTest, CountryIconsFillTheirOwnCellsOfTheSheet)
         SCOPED_TRACE(icon);
         const int x = (icon / 4) * 128;
         const int y = (icon % 4) * 128;
-        EXPECT_EQ(Alpha(sheet, x + 64, y + 64), 255);
+        EXPECT_EQ(Alpha(sheet, x + 64, y + 58), 255);
         EXPECT_EQ(Alpha(sheet, x, y), 0);
         EXPECT_EQ(Alpha(sheet, x + 127, y + 127), 0);
+        for (int column = x; column < x + 128; column += 4) {
+            EXPECT_EQ(Alpha(sheet, column, y + 12), 0) << column;
+            EXPECT_EQ(Alpha(sheet, column, y + 104), 0) << column;
+        }
     }
 }
 
