@@ -58,6 +58,7 @@
 #include "menu/scroll_paper.h"
 #include "platform/audio_openal.h"
 #include "screens/movie/movie_player.h"
+#include "screens/screensaver_widgets.h"
 #include "platform/screensaver_settings.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
@@ -559,8 +560,9 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
         // The controls of the option boards stand inside the parchment of
         // their board, away from its frame (the panel's parchment starts 15
         // points in from its left and top, 19 from its right and 21 from its
-        // foot); the headings and labels, which have no hit rectangle, are
-        // placed by eye.
+        // foot), and none stands over another; the headings and labels,
+        // which have no hit rectangle, are placed by eye. The row of country
+        // thumbnails keeps its own area.
         for (const char* name : { "Options", "SSOptions" }) {
             SCOPED_TRACE(name);
             const Layer* layer = gui.getLayer(name);
@@ -573,8 +575,10 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
             const int right = frame.x + board->GetTexture()->GetPictureWidth() - 19;
             const int bottom = frame.y + 21;
             const int top = frame.y + board->GetTexture()->GetPictureHeight() - 15;
+            std::vector<std::pair<std::string, Rect>> placed;
             for (const Widget* widget : layer->GetWidgets()) {
-                const Rect& r = widget->GetRect();
+                const auto* thumbnails = dynamic_cast<const ImageList*>(widget);
+                const Rect& r = thumbnails != nullptr ? thumbnails->GetArea() : widget->GetRect();
                 if (widget == board || r.width == 0) {
                     continue;
                 }
@@ -582,6 +586,12 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
                 EXPECT_LE(r.x + r.width, right) << widget->GetName();
                 EXPECT_GE(r.y, bottom) << widget->GetName();
                 EXPECT_LE(r.y + r.height, top) << widget->GetName();
+                for (const auto& [other, o] : placed) {
+                    const bool apart = r.x >= o.x + o.width || o.x >= r.x + r.width || r.y >= o.y + o.height
+                        || o.y >= r.y + r.height;
+                    EXPECT_TRUE(apart) << widget->GetName() << " over " << other;
+                }
+                placed.emplace_back(widget->GetName(), r);
             }
         }
 

@@ -245,7 +245,7 @@ void WritePictures(Writer& out)
     out.Save(buttons + "button_deactive.png", EncodePng(DrawButton(ButtonState::Deactive)));
 
     out.Save("Textures/Panels/panel.png", EncodePng(DrawPanel(400, 300)));
-    out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(440, 300)));
+    out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(440, 340)));
     out.Save("Textures/Panels/panel_small.png", EncodePng(DrawPanel(240, 120)));
 
     out.Save("Textures/Title/medallion.png", EncodePng(DrawMedallion()));
