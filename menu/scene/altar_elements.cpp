@@ -408,6 +408,45 @@ void CrystalFlash::Draw(int ownerFilter)
     device.SetBlendMode(kNormalBlending);
 }
 
+// --- Swaying bands ----------------------------------------------------------
+
+void BuildSwayStrip(const SwayShape& shape, float phase, SwayStrip& strip)
+{
+    const int bands = std::min(shape.bands, kMaxSwayBands);
+    const float b = shape.step;
+    const float w = shape.cross;
+    const float a = std::sin(0.8f * phase) * 0.25f + shape.amp1;
+    const float bb = std::sin(1.1f * phase + 0.3f) * 0.25f + shape.amp2;
+    const float q = std::sin(phase) * std::sin(1.4f * phase + 0.4f) + 3.0f;
+    // The shading never wraps past black or white.
+    const auto factor = [&shape](float wave, float weight) {
+        return ClampFloat(0.0f, 1.0f, shape.shade - (1.0f - shape.shade) * wave * weight);
+    };
+    strip.edges[0] = SwayStrip::Edge{0.0f, 0.0f, w, 0.0f};
+    float shift = 0.0f;
+    float prevTheta = 0.0f;
+    for (int i = 1; i <= bands; ++i) {
+        const float fi = static_cast<float>(i);
+        const float theta = q * kPi / static_cast<float>(bands) * fi;
+        const float f = i <= 3 ? fi / shape.firstSidewaysDivisor : 1.0f;
+        const float g = i <= 3 ? fi / 3.0f : 1.0f;
+        const float f0 = i <= 3 ? (fi - 1.0f) / 3.0f : 1.0f;
+        SwayStrip::Edge& edge = strip.edges[i];
+        edge.xL = std::sin(theta - 10.0f * phase) * a * f + std::sin(theta + 15.0f * phase + 3.0f + 2.0f * fi) * 0.5f * f;
+        edge.xR = w + std::sin(theta - 10.0f * phase) * a * f + std::sin(theta + 13.0f * phase + 2.0f * fi) * 0.5f * f;
+        edge.yL = fi * b + std::sin(theta - 7.0f * phase) * bb * g + std::sin(theta + 11.0f * phase + 2.0f * fi) * 0.5f * g
+            + 0.25f;
+        edge.yR = fi * b + std::sin(theta - 7.0f * phase) * bb * g
+            + std::sin(theta + 5.0f * phase + 2.0f + 2.0f * fi) * 0.5f * g + 0.25f;
+        shift += shape.lean;
+        edge.xL += shift;
+        edge.xR += shift;
+        strip.leftShade[i] = factor(std::sin(prevTheta + fi * b), f0);
+        strip.rightShade[i] = factor(std::sin(theta + fi * b), g);
+        prevTheta = theta;
+    }
+}
+
 // --- Water grass -------------------------------------------------------------
 
 void WaterGrass::Read(const tinyxml2::XMLElement& element)
@@ -450,49 +489,38 @@ void WaterGrass::Draw()
     const float tw = static_cast<float>(texture->GetTextureWidth());
     const float th = static_cast<float>(texture->GetTextureHeight());
     const float uMax = tw > 0.0f ? w / tw : 0.0f;
-    const float b = h / 24.0f;
-    const float a = std::sin(0.8f * phase) * 0.25f + amp1;
-    const float bb = std::sin(1.1f * phase + 0.3f) * 0.25f + amp2;
-    const float lean = std::sin(0.5f * phase) * 0.25f * std::sin(2.0f * std::sin(0.3f * phase) + 0.7f * phase) + 0.25f
+    SwayShape shape;
+    shape.bands = 24;
+    shape.step = h / 24.0f;
+    shape.cross = w;
+    shape.amp1 = amp1;
+    shape.amp2 = amp2;
+    shape.lean = std::sin(0.5f * phase) * 0.25f * std::sin(2.0f * std::sin(0.3f * phase) + 0.7f * phase) + 0.25f
         - 3.0f * std::sin(kPi * flash);
-    const float q = std::sin(phase) * std::sin(1.4f * phase + 0.4f) + 3.0f;
-    // The grey of an edge; the shading never wraps past black or white.
-    const auto grey = [this](float wave, float weight) {
-        const int level = Clamp(0, 255, SaturatedTruncate((shade - (1.0f - shade) * wave * weight) * 255.0f));
-        const uint8_t g = static_cast<uint8_t>(level);
+    shape.shade = shade;
+    shape.firstSidewaysDivisor = 30.0f;
+    SwayStrip strip;
+    BuildSwayStrip(shape, phase, strip);
+    const auto grey = [](float factor) {
+        const uint8_t g = static_cast<uint8_t>(Clamp(0, 255, SaturatedTruncate(factor * 255.0f)));
         return Color(g, g, g, 255);
     };
-    glm::vec3 lowerLeft(0.0f, 0.0f, 0.0f);
-    glm::vec3 lowerRight(w, 0.0f, 0.0f);
-    float shift = 0.0f;
-    float prevTheta = 0.0f;
-    for (int i = 1; i <= 24; ++i) {
-        const float fi = static_cast<float>(i);
-        const float theta = q * kPi / 24.0f * fi;
-        const float f = i <= 3 ? fi / 30.0f : 1.0f;
-        const float g = i <= 3 ? fi / 3.0f : 1.0f;
-        const float f0 = i <= 3 ? (fi - 1.0f) / 3.0f : 1.0f;
-        float xL = std::sin(theta - 10.0f * phase) * a * f + std::sin(theta + 15.0f * phase + 3.0f + 2.0f * fi) * 0.5f * f;
-        float xR = w + std::sin(theta - 10.0f * phase) * a * f + std::sin(theta + 13.0f * phase + 2.0f * fi) * 0.5f * f;
-        const float yL = fi * b + std::sin(theta - 7.0f * phase) * bb * g
-            + std::sin(theta + 11.0f * phase + 2.0f * fi) * 0.5f * g + 0.25f;
-        const float yR = fi * b + std::sin(theta - 7.0f * phase) * bb * g
-            + std::sin(theta + 5.0f * phase + 2.0f + 2.0f * fi) * 0.5f * g + 0.25f;
-        shift += lean;
-        xL += shift;
-        xR += shift;
-        const Color s0 = grey(std::sin(prevTheta + fi * b), f0);
-        const Color s1 = grey(std::sin(theta + fi * b), g);
-        const glm::vec3 upperLeft(xL, yL, 0.0f);
-        const glm::vec3 upperRight(xR, yR, 0.0f);
-        const glm::vec3 corners[4] = {lowerLeft, lowerRight, upperLeft, upperRight};
+    for (int i = 1; i <= shape.bands; ++i) {
+        const SwayStrip::Edge& lower = strip.edges[i - 1];
+        const SwayStrip::Edge& upper = strip.edges[i];
+        const Color s0 = grey(strip.leftShade[i]);
+        const Color s1 = grey(strip.rightShade[i]);
+        const glm::vec3 corners[4] = {
+            glm::vec3(lower.xL, lower.yL, 0.0f),
+            glm::vec3(lower.xR, lower.yR, 0.0f),
+            glm::vec3(upper.xL, upper.yL, 0.0f),
+            glm::vec3(upper.xR, upper.yR, 0.0f),
+        };
         const Color colors[4] = {s0, s1, s0, s1};
-        const float v0 = th > 0.0f ? (fi - 1.0f) * b / th : 0.0f;
-        const float v1 = th > 0.0f ? fi * b / th : 0.0f;
+        const float fi = static_cast<float>(i);
+        const float v0 = th > 0.0f ? (fi - 1.0f) * shape.step / th : 0.0f;
+        const float v1 = th > 0.0f ? fi * shape.step / th : 0.0f;
         device.DrawQuad(corners, colors, 0.0f, uMax, v0, v1);
-        lowerLeft = upperLeft;
-        lowerRight = upperRight;
-        prevTheta = theta;
     }
     device.PopMatrix();
 }

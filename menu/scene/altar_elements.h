@@ -151,6 +151,39 @@ public:
     bool finished = false;
 };
 
+// A picture cut into bands that sway, as the water grass and the flags are
+// drawn: edge 0 runs from (0, 0) to (cross, 0), edge i is band i's far edge
+// i steps along, every edge bent by waves and shifted by the lean. The
+// shades are the factors of a band's two sides: shade - (1 - shade) x wave
+// x weight, clamped to 0..1.
+struct SwayShape {
+    int bands = 24; // at most kMaxSwayBands
+    float step = 0.0f; // band length
+    float cross = 0.0f; // width across the bands
+    float amp1 = 0.0f;
+    float amp2 = 0.0f;
+    float lean = 0.0f; // added to the shift at every band
+    float shade = 1.0f;
+    // The three first bands sway sideways by i over this (grass 30, flag 3).
+    float firstSidewaysDivisor = 30.0f;
+};
+
+constexpr int kMaxSwayBands = 24;
+
+struct SwayStrip {
+    struct Edge {
+        float xL = 0.0f;
+        float yL = 0.0f;
+        float xR = 0.0f;
+        float yR = 0.0f;
+    };
+    Edge edges[kMaxSwayBands + 1];
+    float leftShade[kMaxSwayBands + 1] = {}; // per band from 1
+    float rightShade[kMaxSwayBands + 1] = {};
+};
+
+void BuildSwayStrip(const SwayShape& shape, float phase, SwayStrip& strip);
+
 // A blade of water grass cut into 24 bands that sway, shaded as they lean.
 struct WaterGrass {
     // "tex", "amp1", "amp2", "timeScale", "Shade", child "Position"

@@ -196,4 +196,15 @@ int AlphaOf(const FakeGfxRecord::Draw& draw)
     return draw.vertices.empty() ? -1 : static_cast<int>(draw.vertices.front().color >> 24);
 }
 
+WorldPoint ToWorld(const FakeGfxRecord::Draw& draw, const Platform::GfxVertex& v)
+{
+    const float* m = draw.world;
+    return { m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12], m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] };
+}
+
+WorldPoint ToWorld(const FakeGfxRecord::Draw& draw, float x, float y)
+{
+    return ToWorld(draw, Platform::GfxVertex { x, y, 0, 0, 0, 0 });
+}
+
 } // namespace menutest

@@ -65,4 +65,12 @@ struct DrawBox {
 DrawBox BoxOf(const FakeGfxRecord::Draw& draw);
 int AlphaOf(const FakeGfxRecord::Draw& draw); // of its first vertex
 
+// The world position of a vertex of a draw.
+struct WorldPoint {
+    float x;
+    float y;
+};
+WorldPoint ToWorld(const FakeGfxRecord::Draw& draw, const Platform::GfxVertex& v);
+WorldPoint ToWorld(const FakeGfxRecord::Draw& draw, float x, float y);
+
 } // namespace menutest

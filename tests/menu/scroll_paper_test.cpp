@@ -23,17 +23,8 @@ using Platform::GfxBlendFactor;
 constexpr int kPictureWidth = 61;
 constexpr int kPictureHeight = 50;
 
-// The world position of a vertex of a draw.
-struct WorldPoint {
-    float x;
-    float y;
-};
-
-WorldPoint ToWorld(const FakeGfxRecord::Draw& draw, const Platform::GfxVertex& v)
-{
-    const float* m = draw.world;
-    return { m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12], m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] };
-}
+using menutest::ToWorld;
+using menutest::WorldPoint;
 
 // The paper's pictures, a picture for the content, a font that measures and
 // prints ("Paper": 16 high, 10 a letter) and texts in it.
