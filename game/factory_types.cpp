@@ -23,6 +23,7 @@
 #include "hidden/ispy_train_window.h"
 #include "match3/bonus_panels.h"
 #include "match3/match3_field.h"
+#include "menu/main_menu_fon_old.h"
 #include "screens/game_statistics.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/screensaver_widgets.h"
@@ -57,6 +58,7 @@ void RegisterFactoryTypes()
         {"SolidRect", &CreateWidgetOf<SolidRect>},
         {"Test", &CreateWidgetOf<Test>},
         {"GameFrame", &CreateWidgetOf<GameFrame>},
+        {"MainMenuFonOld", &CreateWidgetOf<MainMenuFonOld>},
         {"Water", &CreateWidgetOf<Water>},
         {"ISpyFieldControl", &CreateWidgetOf<ISpyFieldControl>},
         {"ISpyTrainWindow", &CreateWidgetOf<ISpyTrainWindow>},
