@@ -24,6 +24,7 @@
 #include "match3/bonus_panels.h"
 #include "match3/match3_field.h"
 #include "menu/main_menu_fon_old.h"
+#include "menu/map/map.h"
 #include "screens/game_statistics.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/screensaver_widgets.h"
@@ -87,6 +88,7 @@ void RegisterFactoryTypes()
         {"StaticTextureWithBlick", &CreateWidgetOf<GUI::StaticTextureWithBlick>},
         {"MoreGames", &CreateWidgetOf<MoreGamesWidget>},
         {"Extras", &CreateWidgetOf<ExtrasWidget>},
+        {"Map", &CreateWidgetOf<Map>},
     };
 
     for (const auto& entry : controllers) {

@@ -109,12 +109,18 @@ void MenuCloud::Draw(float t, float s)
 
 void DeepWater::Read(const tinyxml2::XMLElement& element)
 {
+    ReadLayers(element);
+    stormTexture = LinearSceneTexture("#DeepWater", false);
+}
+
+void DeepWater::ReadLayers(const tinyxml2::XMLElement& element)
+{
     x = SceneFloat(element, "x");
     y = SceneFloat(element, "y");
     Width = SceneFloat(element, "Width");
     Height = SceneFloat(element, "Height");
     texture = LinearSceneTextureOf(element, "tex", false);
-    stormTexture = LinearSceneTexture("#DeepWater", false);
+    stormTexture = nullptr;
     alpha = SceneFloat(element, "alpha");
     // Only the low byte of the alpha counts.
     color = Color(70, 70, 100, static_cast<uint8_t>(SaturatedTruncate(alpha) & 0xff));

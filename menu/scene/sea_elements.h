@@ -50,6 +50,8 @@ struct MenuCloud {
 // Speed every frame.
 struct DeepWater {
     void Read(const tinyxml2::XMLElement& element);
+    // The same without the storm's picture, for a water that has no storm.
+    void ReadLayers(const tinyxml2::XMLElement& element);
     // s: the storm's strength; above 0 it sets the storm speed for good.
     void Draw(float s);
 
