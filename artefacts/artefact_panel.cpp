@@ -235,6 +235,13 @@ void ArtefactPanel::DrawTooltips()
     }
 }
 
+void ArtefactPanel::HideTooltips()
+{
+    for (const CellPtr& cell : m_cells) {
+        cell->HideTooltip();
+    }
+}
+
 // --- Mouse ----------------------------------------------------------------------------
 
 void ArtefactPanel::StartCarrying(const CellPtr& cell, const Point& grab)
@@ -244,7 +251,7 @@ void ArtefactPanel::StartCarrying(const CellPtr& cell, const Point& grab)
     cell->StartDrag(grab);
 }
 
-void ArtefactPanel::OnMouseDown(const Point& p)
+bool ArtefactPanel::OnMouseDown(const Point& p)
 {
     if (!m_current) {
         // Overlapping cells give the press to the one drawn on top, so no
@@ -257,7 +264,7 @@ void ArtefactPanel::OnMouseDown(const Point& p)
             }
         }
         if (!picked) {
-            return;
+            return false;
         }
         StartCarrying(picked, p);
         GUI::PlayControlSample("artefact_picked");
@@ -269,11 +276,13 @@ void ArtefactPanel::OnMouseDown(const Point& p)
                 }
             }
         }
-        return;
+        return true;
     }
     if (IsCarrying() && (Core::IsRightButton() || (m_dropMinX <= p.x && p.x <= m_dropMaxX))) {
         ReturnCurrent();
+        return true;
     }
+    return false;
 }
 
 bool ArtefactPanel::OnMouseMove(const Point& p, bool withTooltips)

@@ -54,11 +54,13 @@ public:
     // The carried or returning artefact, above everything of the panel.
     void DrawCurrent();
     void DrawTooltips();
+    void HideTooltips();
 
     // --- Mouse --------------------------------------------------------------
     // Picks an assembled artefact, or returns the carried one on a right
-    // click or a click over the panel; other clicks are the owner's.
-    void OnMouseDown(const Point& p);
+    // click or a click over the panel; other clicks are the owner's. True
+    // when it picked or returned one.
+    bool OnMouseDown(const Point& p);
     // True when the pointer rests on exactly one pickable artefact.
     bool OnMouseMove(const Point& p, bool withTooltips);
 

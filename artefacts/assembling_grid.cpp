@@ -158,6 +158,12 @@ bool AssemblingGrid::AllFinished() const
     return std::all_of(m_items.begin(), m_items.end(), [](const ItemPtr& item) { return item->IsFinished(); });
 }
 
+bool AssemblingGrid::HasMissingElements() const
+{
+    return std::any_of(
+        m_items.begin(), m_items.end(), [](const ItemPtr& item) { return !item->GetElements().AllCollected(); });
+}
+
 bool AssemblingGrid::AnyJustPlaced() const
 {
     return std::any_of(m_items.begin(), m_items.end(), [](const ItemPtr& item) { return item->AnyJustPlaced(); });

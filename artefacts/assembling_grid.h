@@ -55,6 +55,8 @@ public:
 
     // True when empty.
     bool AllFinished() const;
+    // Whether some item still misses a piece.
+    bool HasMissingElements() const;
     bool AnyJustPlaced() const;
     ItemPtr GetItem(int i) const;
     // The item of that artefact, else the first; empty on an empty grid.

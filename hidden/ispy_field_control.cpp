@@ -18,6 +18,7 @@
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
 #include "hidden/ispy_level_file.h"
+#include "hidden/level_common.h"
 #include "state/game_info.h"
 #include "state/ispy_constants.h"
 #include "state/ispy_stat.h"
@@ -42,34 +43,18 @@ enum FieldKey {
     KeySignatures = '`',
     KeyFinish = 'q',
     KeyF1 = -112,
-    KeyHome = -36,
-    KeyLeft = -37,
-    KeyUp = -38,
-    KeyRight = -39,
-    KeyDown = -40,
 };
-
-const tinyxml2::XMLElement* ChildOf(const tinyxml2::XMLElement* element, const char* name)
-{
-    return element != nullptr ? element->FirstChildElement(name) : nullptr;
-}
-
-Widget* TopTrainWindow()
-{
-    Layer* top = Core::screen.GetMainLayer();
-    return top != nullptr && top->IsWidgetExists("TrainWindow") ? top->getWidget("TrainWindow") : nullptr;
-}
 
 } // namespace
 
 ISpyFieldControl::ISpyFieldControl(const std::string& name, const tinyxml2::XMLElement* element)
     : Widget(name)
-    , m_constants(std::make_shared<ISpyConstants>(ChildOf(element, "Constants"), "GameplayConst.xml", "HiddenObject"))
+    , m_constants(std::make_shared<ISpyConstants>(LevelChild(element, "Constants"), "GameplayConst.xml", "HiddenObject"))
     , m_sidePanel(*m_constants)
-    , m_assemblingGrid(std::make_unique<AssemblingGrid>(ChildOf(element, "AssemblingArtefacts"), m_constants,
+    , m_assemblingGrid(std::make_unique<AssemblingGrid>(LevelChild(element, "AssemblingArtefacts"), m_constants,
           &m_effectGroups))
-    , m_artefactPanel(std::make_unique<ArtefactPanel>(ChildOf(element, "AssembledArtefacts"), m_constants, false))
-    , m_itemSettings(ItemSettings::Read(ChildOf(element, "ItemSettings"), kLayerName))
+    , m_artefactPanel(std::make_unique<ArtefactPanel>(LevelChild(element, "AssembledArtefacts"), m_constants, false))
+    , m_itemSettings(ItemSettings::Read(LevelChild(element, "ItemSettings"), kLayerName))
     , m_menuButton(std::make_unique<GameMenuButton>(this, *m_constants))
     , m_hintButton(std::make_unique<HintButton>(this, *m_constants))
     , m_scoreCounter(*m_constants, gameInfo.getScore())
@@ -272,29 +257,13 @@ bool ISpyFieldControl::DeveloperKey(int key)
         // The player record keeps no developer piece count: one piece is
         // enough for the statistics to show.
         gameInfo.setPieces(1);
-        HandOverStatistics();
+        HandOverStatistics("TYPE_ISPY", kFieldLogTitle);
         return true;
     case KeyF1:
         m_highlightObjects = !m_highlightObjects;
         return true;
-    case KeyHome:
-        m_shiftX = 0.0f;
-        m_shiftY = 0.0f;
-        return true;
-    case KeyLeft:
-        m_shiftX -= 1.0f;
-        return true;
-    case KeyRight:
-        m_shiftX += 1.0f;
-        return true;
-    case KeyUp:
-        m_shiftY += 1.0f;
-        return true;
-    case KeyDown:
-        m_shiftY -= 1.0f;
-        return true;
     default:
-        return false;
+        return MoveSceneShift(key, m_shiftX, m_shiftY);
     }
 }
 
@@ -373,22 +342,7 @@ void ISpyFieldControl::FinishTraining()
 
 void ISpyFieldControl::AddScore(int points)
 {
-    m_processLayers.AddProcess("ScoreIncreasing", std::make_unique<ISpyScoreIncreaser>(m_scoreCounter, points));
-    const int step = gameInfo.lifeBonusScores;
-    const int before = gameInfo.getScore();
-    const int after = SaturatingAdd(before, points);
-    gameInfo.setScore(after);
-    if (step < 1) {
-        if (!m_lifeStepReported) {
-            m_lifeStepReported = true;
-            LogError(kFieldLogTitle,
-                "\"LifeBonusScores\" is " + std::to_string(step) + ", below 1: the score gives no extra lives");
-        }
-        return;
-    }
-    if (before / step < after / step) {
-        m_processLayers.AddProcess("AddLife", std::make_unique<AddLifeProcess>(m_sidePanel));
-    }
+    AddLevelScore(m_processLayers, m_scoreCounter, m_sidePanel, points, true, m_lifeStepReported, kFieldLogTitle);
 }
 
 void ISpyFieldControl::ShowStatistics()
@@ -398,26 +352,8 @@ void ISpyFieldControl::ShowStatistics()
     if (m_stat != nullptr) {
         AddScore(m_stat->GetAccuracyBonus());
     }
-    HandOverStatistics();
+    HandOverStatistics("TYPE_ISPY", kFieldLogTitle);
     ResetHover();
-}
-
-void ISpyFieldControl::HandOverStatistics()
-{
-    Layer* layer = Core::guiManager.getLayer("Statistics");
-    Widget* statistics = layer != nullptr ? layer->getWidget("GameStatistics") : nullptr;
-    if (statistics == nullptr) {
-        LogError(kFieldLogTitle,
-            layer == nullptr ? "there is no layer \"Statistics\"; the statistics get nothing of this level"
-                             : "the layer \"Statistics\" has no widget \"GameStatistics\"; the statistics get "
-                               "nothing of this level");
-    } else {
-        statistics->AcceptMessage(Message("SetLevelType", "TYPE_ISPY"));
-        // Only "Start" makes the window build the lines of the type; without
-        // it the lines of the level before would show.
-        statistics->AcceptMessage(Message("Start"));
-    }
-    Core::MessageManager.putMessage(Message("ShowStatistics"));
 }
 
 void ISpyFieldControl::ResetHover()

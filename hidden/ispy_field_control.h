@@ -118,9 +118,6 @@ private:
     void TrainWindowKilled();
     void UpdateState(float dt);
     void UpdateTips(float dt);
-    // The statistics window gets the level's type and starts; then the
-    // scripts hear "ShowStatistics".
-    void HandOverStatistics();
     bool HintButtonInPlay() const;
 
     std::shared_ptr<ISpyConstants> m_constants;

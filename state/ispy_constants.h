@@ -39,6 +39,9 @@ public:
     // Attributes "x" and "y" as whole numbers.
     Point GetPoint(const std::string& name) const;
 
+    // A further section of a file; names already there keep their values.
+    void Load(const std::string& fileName, const std::string& sectionName) { AddFileSection(fileName, sectionName); }
+
     // The section "Common" of "GameplayConst.xml", read on the first call
     // and kept until the program ends.
     static std::shared_ptr<ISpyConstants> GetCommon();

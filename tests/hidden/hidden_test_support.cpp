@@ -3,6 +3,7 @@
 #include "engine/render/font.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
+#include "gui/message.h"
 #include "tests/engine/render/text_test_support.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -13,6 +14,31 @@
 #include <sstream>
 
 namespace hiddentest {
+
+namespace {
+
+std::vector<std::string> g_recorded;
+
+} // namespace
+
+MessageRecorder::MessageRecorder(const std::string& name, const tinyxml2::XMLElement* element)
+    : Widget(name)
+    , m_layer(element != nullptr && element->Attribute("layer") != nullptr ? element->Attribute("layer") : "")
+{
+}
+
+void MessageRecorder::AcceptMessage(const Message& message)
+{
+    g_recorded.push_back(
+        m_layer + ": " + message.getPublisher() + (message.getData().empty() ? "" : " " + message.getData()));
+}
+
+std::vector<std::string> MessageRecorder::Take()
+{
+    std::vector<std::string> taken;
+    taken.swap(g_recorded);
+    return taken;
+}
 
 CommonConstants::CommonConstants() : m_before(ISpyConstants::GetCommon()->constants) {}
 

@@ -5,6 +5,7 @@
 // constants of the section "Common" and where a recorded draw lands.
 
 #include "engine/core/value_types.h"
+#include "gui/widget.h"
 #include "state/ispy_constants.h"
 
 #include "tests/engine/render/fake_gfx_device.h"
@@ -14,6 +15,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace tinyxml2 {
+class XMLElement;
+}
 
 namespace hiddentest {
 
@@ -30,6 +35,21 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<ISpyConstants::Constant>> m_before;
+};
+
+// A widget that writes down every message it gets as "layer: publisher" or
+// "layer: publisher data", the layer its "layer" attribute names. Layer
+// files of the tests put one where a level expects a window or a field.
+class MessageRecorder : public Widget {
+public:
+    MessageRecorder(const std::string& name, const tinyxml2::XMLElement* element);
+    void AcceptMessage(const Message& message) override;
+
+    // What every recorder got since the last call.
+    static std::vector<std::string> Take();
+
+private:
+    std::string m_layer;
 };
 
 // Constants of a level, each "name value" or "name x y".
