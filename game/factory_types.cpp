@@ -19,6 +19,7 @@
 #include "gui/controls/text_button.h"
 #include "gui/controls/text_list.h"
 #include "gui/factories.h"
+#include "hidden/ispy_bonus_field.h"
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_train_window.h"
 #include "match3/bonus_panels.h"
@@ -63,6 +64,7 @@ void RegisterFactoryTypes()
         {"Water", &CreateWidgetOf<Water>},
         {"ISpyFieldControl", &CreateWidgetOf<ISpyFieldControl>},
         {"ISpyTrainWindow", &CreateWidgetOf<ISpyTrainWindow>},
+        {"ISpyBonusField", &CreateWidgetOf<ISpyBonusField>},
         {"CrossCycle", &CreateWidgetOf<CrossCycle>},
         {"StartCrossCycle", &CreateWidgetOf<StartCrossCycle>},
         {"EditBox", &CreateWidgetOf<GUI::EditBox>},
