@@ -40,7 +40,6 @@ constexpr float kBonusCatchUpStep = 0.4f;
 constexpr float kBonusUseFadeTime = 1.0f;
 
 enum BonusKey {
-    BonusKeyEscape = 27,
     BonusKeyNextStage = '*',
     BonusKeyUseOne = '+',
     BonusKeyTakeBack = '-',
@@ -363,18 +362,14 @@ void ISpyBonusField::KeyPress(int key)
     if (gameInfo.IsDebugMode() && DeveloperKey(key)) {
         return;
     }
-    if (key == BonusKeyEscape && IsMenuAvailable()) {
-        Core::MessageManager.putMessage(Message("MenuButton", "press"));
-    }
+    OpenMenuOnEscape(key, IsMenuAvailable());
 }
 
 bool ISpyBonusField::DeveloperKey(int key)
 {
     switch (key) {
     case BonusKeyNextStage: {
-        gameInfo.ClearSavedData();
-        const int next = gameInfo.getStage() + 1;
-        gameInfo.setStage(next == 8 ? 1 : next);
+        StepToNextStage();
         gameInfo.setLevel(4);
         ReleaseResources();
         InitLevel();

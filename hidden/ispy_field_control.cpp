@@ -36,7 +36,6 @@ const Point kCursorReadoutPos(50, 550);
 const int kShowOrder[] = { 0, 1, 3, 2 };
 
 enum FieldKey {
-    KeyEscape = 27,
     KeyNextStage = '*',
     KeyFindOne = '+',
     KeyReload = '/',
@@ -221,18 +220,14 @@ void ISpyFieldControl::KeyPress(int key)
     if (gameInfo.IsDebugMode() && DeveloperKey(key)) {
         return;
     }
-    if (key == KeyEscape && IsMenuAvailable()) {
-        Core::MessageManager.putMessage(Message("MenuButton", "press"));
-    }
+    OpenMenuOnEscape(key, IsMenuAvailable());
 }
 
 bool ISpyFieldControl::DeveloperKey(int key)
 {
     switch (key) {
     case KeyNextStage: {
-        gameInfo.ClearSavedData();
-        const int next = gameInfo.getStage() + 1;
-        gameInfo.setStage(next == 8 ? 1 : next);
+        StepToNextStage();
         ReleaseResources();
         InitLevel();
         return true;

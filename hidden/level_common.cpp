@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr int kEscapeCharacter = 27;
+constexpr int kLastStage = 7;
+
 enum ShiftKey {
     KeyHome = -36,
     KeyLeft = -37,
@@ -84,6 +87,24 @@ void HandOverStatistics(const std::string& levelType, const char* logTitle)
         statistics->AcceptMessage(Message("Start"));
     }
     Core::MessageManager.putMessage(Message("ShowStatistics"));
+}
+
+bool OpenMenuOnEscape(int key, bool menuAvailable)
+{
+    if (key != kEscapeCharacter) {
+        return false;
+    }
+    if (menuAvailable) {
+        Core::MessageManager.putMessage(Message("MenuButton", "press"));
+    }
+    return true;
+}
+
+void StepToNextStage()
+{
+    gameInfo.ClearSavedData();
+    const int next = gameInfo.getStage() + 1;
+    gameInfo.setStage(next > kLastStage ? 1 : next);
 }
 
 bool MoveSceneShift(int key, float& shiftX, float& shiftY)

@@ -41,6 +41,14 @@ void AddLevelScore(ISpyProcessesLayers& layers, ScoreCounter& counter, ISpyPanel
 // scripts in any case.
 void HandOverStatistics(const std::string& levelType, const char* logTitle);
 
+// Escape (the typed character 27) posts ("MenuButton", "press") while the
+// level's menu is available; false for any other key.
+bool OpenMenuOnEscape(int key, bool menuAvailable);
+
+// The developer's next stage: the saved level goes and stage 7 is followed
+// by stage 1.
+void StepToNextStage();
+
 // The developer's drawing offset of a scene: Home puts it back, the arrows
 // move it a point. False for any other key.
 bool MoveSceneShift(int key, float& shiftX, float& shiftY);

@@ -214,7 +214,7 @@ protected:
     {
         Core::screen.ForgetLayers();
         Core::guiManager.DeleteLayers();
-        std::string layers = "<Layers>" + std::string(kLevelLayer);
+        std::string layers = "<Layers>" + LevelLayer();
         if (withStatistics) {
             layers += R"(<Layer name="Statistics"><Controls><MessageRecorder name="GameStatistics" layer="Statistics"/></Controls></Layer>)";
         }
@@ -310,7 +310,9 @@ protected:
 
     static std::string CrossFades() { return CallLuaStringFunction("CrossFades"); }
 
-    static constexpr const char* kLevelLayer = R"(<Layer name="ISpyBonusField"><Controls>
+    static std::string LevelLayer()
+    {
+        return R"(<Layer name="ISpyBonusField"><Controls>
         <ISpyBonusField name="GameField">
             <Constants>
                 <InactionTimeHint value="20"/><InactionTimeTutorial value="8"/><InactionTimeTutorial2 value="4"/>
@@ -319,11 +321,7 @@ protected:
                 <RandomBlicDelayMin value="1"/><RandomBlicDelayMax value="2"/>
                 <TrainArtefactId value="A"/><TooltipShowDelayRegion value="0"/><IsAdditiveOutline value="true"/>
                 <AccuracyRadius value="0"/>
-                <HintButtonPos x="100" y="120"/><HintFillTime value="30"/><MenuButtonPos x="763" y="574"/>
-                <PanelTitlePos x="98" y="560"/><PanelLivesPos x="60" y="480"/><PanelBackground value="#ISpyPanel"/>
-                <Background8Shift x="0" y="0"/><ScoreCounterPos x="98" y="500"/>
-                <DropMaxX value="780"/><DropMinX value="600"/><CellTextureId value="#Cell"/>
-                <CellOffTextureId value="#CellOff"/><TickPlacedPos x="4" y="6"/><LeftTooltipsOnItems value="false"/>
+)" + std::string(hiddentest::kLevelControlConstants) + R"(
             </Constants>
             <AssemblingArtefacts><pos x="20" y="200"/><spacing x="80" y="80"/></AssemblingArtefacts>
             <AssembledArtefacts><pos x="700" y="100"/></AssembledArtefacts>
@@ -331,6 +329,7 @@ protected:
                 <fly><baseTime value="0.5"/><speed value="1000"/><rps value="1"/></fly><hideTime value="0.2"/>
                 <train effectId="none"/></ItemSettings>
         </ISpyBonusField></Controls></Layer>)";
+    }
 
     hiddentest::CommonConstants common;
     ISpyBonusField* field = nullptr;

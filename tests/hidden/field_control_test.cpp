@@ -141,7 +141,7 @@ protected:
     {
         Core::screen.ForgetLayers();
         Core::guiManager.DeleteLayers();
-        std::string layers = "<Layers>" + std::string(kLevelLayer);
+        std::string layers = "<Layers>" + LevelLayer();
         if (withStatistics) {
             layers += R"(<Layer name="Statistics"><Controls><FieldTestRecorder name="GameStatistics" layer="Statistics"/></Controls></Layer>)";
         }
@@ -228,18 +228,16 @@ protected:
 
     ISpyStat& Stat() { return gameInfo.GetPlayerStat(); }
 
-    static constexpr const char* kLevelLayer = R"(<Layer name="ISpyFieldControl"><Controls>
+    static std::string LevelLayer()
+    {
+        return R"(<Layer name="ISpyFieldControl"><Controls>
         <ISpyFieldControl name="GameField">
             <Constants>
                 <InactionTimeHint value="20"/><InactionTimeTutorial value="8"/>
                 <FindElementPointsBase value="100"/><FindElementPointsStep value="50"/>
                 <RandomEffectDelayMin value="1"/><RandomEffectDelayMax value="2"/>
                 <TrainArtefactId value="A"/>
-                <HintButtonPos x="100" y="120"/><HintFillTime value="30"/><MenuButtonPos x="763" y="574"/>
-                <PanelTitlePos x="98" y="560"/><PanelLivesPos x="60" y="480"/><PanelBackground value="#ISpyPanel"/>
-                <Background8Shift x="0" y="0"/><ScoreCounterPos x="98" y="500"/>
-                <DropMaxX value="780"/><DropMinX value="600"/><CellTextureId value="#Cell"/>
-                <CellOffTextureId value="#CellOff"/><TickPlacedPos x="4" y="6"/><LeftTooltipsOnItems value="false"/>
+)" + std::string(hiddentest::kLevelControlConstants) + R"(
             </Constants>
             <AssemblingArtefacts><pos x="20" y="200"/><spacing x="80" y="80"/></AssemblingArtefacts>
             <AssembledArtefacts><pos x="700" y="100"/></AssembledArtefacts>
@@ -247,6 +245,7 @@ protected:
                 <fly><baseTime value="0.5"/><speed value="1000"/><rps value="1"/></fly><hideTime value="0.2"/>
                 <train effectId="none"/></ItemSettings>
         </ISpyFieldControl></Controls></Layer>)";
+    }
 
     hiddentest::CommonConstants common;
     ISpyFieldControl* field = nullptr;

@@ -21,6 +21,13 @@ std::vector<std::string> g_recorded;
 
 } // namespace
 
+const char kLevelControlConstants[]
+    = R"(<HintButtonPos x="100" y="120"/><HintFillTime value="30"/><MenuButtonPos x="763" y="574"/>
+        <PanelTitlePos x="98" y="560"/><PanelLivesPos x="60" y="480"/><PanelBackground value="#ISpyPanel"/>
+        <Background8Shift x="0" y="0"/><ScoreCounterPos x="98" y="500"/>
+        <DropMaxX value="780"/><DropMinX value="600"/><CellTextureId value="#Cell"/>
+        <CellOffTextureId value="#CellOff"/><TickPlacedPos x="4" y="6"/><LeftTooltipsOnItems value="false"/>)";
+
 MessageRecorder::MessageRecorder(const std::string& name, const tinyxml2::XMLElement* element)
     : Widget(name)
     , m_layer(element != nullptr && element->Attribute("layer") != nullptr ? element->Attribute("layer") : "")

@@ -52,6 +52,11 @@ private:
     std::string m_layer;
 };
 
+// The "Constants" children of the level tests' layers that place the level's
+// controls: the hint and menu buttons, the side panel, the score and the
+// artefact panel's cells.
+extern const char kLevelControlConstants[];
+
 // Constants of a level, each "name value" or "name x y".
 std::unique_ptr<ISpyConstants> MakeConstants(const std::vector<std::string>& entries);
 
