@@ -26,6 +26,8 @@
 #include "match3/match3_field.h"
 #include "menu/main_menu_fon_old.h"
 #include "menu/map/map.h"
+#include "menu/main_menu_fon.h"
+#include "menu/my_main_menu.h"
 #include "screens/game_statistics.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/screensaver_widgets.h"
@@ -76,6 +78,8 @@ void RegisterFactoryTypes()
         {"GameField", &CreateWidgetOf<Match3>},
         {"Screensaver", &CreateWidgetOf<Screensaver>},
         {"ImageList", &CreateWidgetOf<ImageList>},
+        {"MyMainMenu", &CreateWidgetOf<MyMainMenu>},
+        {"MainMenuFon", &CreateWidgetOf<MainMenuFon>},
         {"GameStatistics", &CreateWidgetOf<GameStatistics>},
         {"ListBox", &CreateWidgetOf<GUI::TextList>},
         {"Text", &CreateWidgetOf<GUI::StaticText>},

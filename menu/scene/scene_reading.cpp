@@ -71,4 +71,12 @@ bool InsideHitRect(const Rect& rect, const Point& p)
     return p.x >= rect.x && p.y >= rect.y && p.x < rect.x + rect.width && p.y < rect.y + rect.height;
 }
 
+void DrawPictureAt(const RectangleTexture* texture, int x, int y)
+{
+    if (texture != nullptr) {
+        texture->Bind();
+        texture->Draw(Point(x, y));
+    }
+}
+
 } // namespace Menu

@@ -31,6 +31,9 @@ Point SceneChildPoint(const tinyxml2::XMLElement& element, const char* name);
 // 0 for a texture of no size.
 float PictureUShare(const RectangleTexture& texture);
 float PictureVShare(const RectangleTexture& texture);
+// Binds the picture and draws it with its bottom-left corner at (x, y);
+// nothing for a missing picture.
+void DrawPictureAt(const RectangleTexture* texture, int x, int y);
 // Left and bottom edges inside, right and top edges outside.
 bool InsideHitRect(const Rect& rect, const Point& p);
 

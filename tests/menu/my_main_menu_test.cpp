@@ -1,0 +1,297 @@
+#include "engine/render/render_device.h"
+#include "gui/controls/button_group.h"
+#include "gui/controls/hand_button.h"
+#include "gui/controls/tooltip_helper.h"
+#include "gui/gui_manager.h"
+#include "gui/message.h"
+#include "menu/main_menu_fon.h"
+#include "menu/my_main_menu.h"
+#include "state/game_info.h"
+#include "tests/menu/main_menu_test_support.h"
+
+namespace menutest {
+namespace {
+
+std::string Variable(const std::string& name)
+{
+    const auto& variables = Core::guiManager.GetVariables();
+    const auto found = variables.find(name);
+    return found != variables.end() ? found->second : "(unset)";
+}
+
+std::vector<std::string> ButtonNames(ButtonGroup& group)
+{
+    std::vector<std::string> names;
+    for (const HandButton* button : group.GetButtons()) {
+        names.push_back(button->GetName());
+    }
+    return names;
+}
+
+class MyMainMenuTest : public MainMenuTest {
+protected:
+    // The tip flags of the player, the first visit passed.
+    void SetTipFlags(bool altar, int numShowSS, bool klv, bool firstPassed = true)
+    {
+        gameInfo.SetNeedShowAltarTip(altar);
+        gameInfo.setNumShowSS(numShowSS);
+        gameInfo.SetNeedShowKLVTip(klv);
+        gameInfo.GetPlayerInfo(gameInfo.getName()).firstInitMainMenuIsPassed = firstPassed;
+    }
+    std::string TipMade()
+    {
+        const int made = (Menu().AltarTip() != nullptr) + (Menu().SSTip() != nullptr) + (Menu().KLVTip() != nullptr);
+        if (made > 1) {
+            return "several";
+        }
+        return Menu().AltarTip() != nullptr ? "altar"
+            : Menu().SSTip() != nullptr     ? "screensavers"
+            : Menu().KLVTip() != nullptr    ? "more games"
+                                            : "none";
+    }
+};
+
+TEST_F(MyMainMenuTest, AClosingFrameGuardsTheAltarButtonHalfASecond)
+{
+    MyMainMenu& menu = Menu();
+    menu.AcceptMessage(Message("SetStepY", "120.5"));
+    EXPECT_EQ(menu.stepY, 120.5f);
+    EXPECT_EQ(menu.closeGuard, 0.0f);
+    EXPECT_TRUE(menu.IsBusy());
+    menu.AcceptMessage(Message("SetStepY", "0"));
+    EXPECT_EQ(menu.closeGuard, 0.5f);
+    Frame(0.1f);
+    menu.AcceptMessage(Message("SetStepY", "0"));
+    EXPECT_NEAR(menu.closeGuard, 0.4f, 1e-5f) << "a second 0 lets it run down";
+    Run(0.5f);
+    EXPECT_EQ(menu.closeGuard, 0.0f) << "never below 0";
+    EXPECT_FALSE(menu.IsBusy());
+}
+
+TEST_F(MyMainMenuTest, InitMainMenuChoosesAtMostOneTip)
+{
+    const struct {
+        int stage;
+        bool altar;
+        int numShowSS;
+        bool klv;
+        const char* tip;
+        Point anchor;
+    } cases[] = {
+        { 3, true, 0, true, "altar", Point(240, 50) },
+        { 2, true, 5, false, "none", Point(0, 0) },
+        { 2, true, 0, false, "screensavers", Point(600, 166) },
+        { 3, false, 3, true, "more games", Point(630, 50) },
+        { 3, false, 2, true, "screensavers", Point(600, 166) },
+        { 0, true, 0, true, "more games", Point(630, 50) },
+        { 3, false, 3, false, "none", Point(0, 0) },
+    };
+    for (const auto& c : cases) {
+        SetProgress(c.stage, 1);
+        Build(SceneOptions());
+        SetTipFlags(c.altar, c.numShowSS, c.klv);
+        Menu().AcceptMessage(Message("InitMainMenu"));
+        const std::string what = "stage " + std::to_string(c.stage) + " altar " + std::to_string(c.altar) + " shown "
+            + std::to_string(c.numShowSS) + " more games " + std::to_string(c.klv);
+        EXPECT_EQ(TipMade(), c.tip) << what;
+        if (std::string(c.tip) != "none") {
+            EXPECT_EQ(Menu().tipTimer, 0.5f) << what;
+            EXPECT_EQ(Menu().arrowAnchor, c.anchor) << what;
+        } else {
+            EXPECT_LT(Menu().tipTimer, 0.0f) << what;
+        }
+    }
+}
+
+TEST_F(MyMainMenuTest, TheFirstVisitOffersTheMoreGamesTipForTheNextOne)
+{
+    SetTipFlags(false, 3, false, false);
+    Menu().AcceptMessage(Message("InitMainMenu"));
+    EXPECT_EQ(TipMade(), "none");
+    EXPECT_TRUE(gameInfo.GetFirstInitMainMenuIsPassed());
+    EXPECT_TRUE(gameInfo.GetNeedShowKLVTip());
+    Menu().AcceptMessage(Message("InitMainMenu"));
+    EXPECT_EQ(TipMade(), "more games");
+}
+
+TEST_F(MyMainMenuTest, ATipShowsOnlyWhileTheMenuIsOnTopThenGoesAndIsRemembered)
+{
+    SetTipFlags(true, 0, false);
+    Menu().AcceptMessage(Message("InitMainMenu"));
+    ASSERT_EQ(TipMade(), "altar");
+    SetStack({ "MainMenuFon", "MyMainMenu", "Other" });
+    Run(2.0f);
+    EXPECT_FALSE(Menu().AltarTip()->IsShowing());
+    EXPECT_EQ(Menu().tipTimer, 0.5f) << "the schedule waits under another layer";
+
+    SetStack({ "MainMenuFon", "MyMainMenu" });
+    Run(0.45f);
+    EXPECT_FALSE(Menu().AltarTip()->IsShowing());
+    Run(0.1f);
+    EXPECT_TRUE(Menu().AltarTip()->IsShowing());
+    EXPECT_TRUE(Menu().blocked);
+    EXPECT_TRUE(Menu().MouseDown(Point(-100, -100)) == false);
+    Run(1.1f);
+    EXPECT_FALSE(Menu().blocked) << "blocked for TimeButtonBlock";
+    Run(7.0f);
+    EXPECT_FALSE(Menu().AltarTip()->IsShowing()) << "gone TimeShowHint after it came";
+    EXPECT_FALSE(gameInfo.GetNeedShowAltarTip());
+    EXPECT_LT(Menu().tipTimer, 0.0f);
+}
+
+TEST_F(MyMainMenuTest, ASparkWithPause3LightsAfter10SecondsAndPeaks5Over3SecondsLater)
+{
+    MosaicSpark spark;
+    spark.Read(ParseElement("<Mosaika Pause='3'><Position x='200' y='300'/></Mosaika>"));
+    float firstLight = -1.0f;
+    // The byte of the peak holds for a while: its middle is the peak.
+    float peakFrom = -1.0f;
+    float peakTo = -1.0f;
+    int peak = -1;
+    const float dt = 0.001f;
+    for (int step = 1; step < 13000; ++step) {
+        const float t = static_cast<float>(step) * dt;
+        spark.Update(dt);
+        TakeDraws();
+        spark.Draw(true);
+        const auto draws = TakeDraws();
+        if (draws.empty()) {
+            continue;
+        }
+        if (firstLight < 0.0f) {
+            firstLight = t;
+        }
+        const int alpha = AlphaOf(draws.front());
+        if (alpha > peak) {
+            peak = alpha;
+            peakFrom = t;
+        }
+        if (alpha == peak) {
+            peakTo = t;
+        }
+    }
+    const float peakTime = (peakFrom + peakTo) / 2.0f;
+    EXPECT_NEAR(firstLight, 10.0f, 0.01f);
+    EXPECT_NEAR(peakTime, 10.0f + 5.0f / 3.0f, 0.02f);
+    EXPECT_NEAR(static_cast<float>(peak), 255.0f * spark.alpha, 2.0f);
+}
+
+TEST_F(MyMainMenuTest, AGlowingSparkGoesDarkWhenTheFrameMoves)
+{
+    MosaicSpark spark;
+    spark.Read(ParseElement("<Mosaika Pause='0'/>"));
+    spark.Update(1.0f);
+    ASSERT_GT(spark.phase, 0.0f);
+    TakeDraws();
+    spark.Draw(false);
+    EXPECT_TRUE(TakeDraws().empty());
+    EXPECT_LE(spark.phase, -0.1f);
+    EXPECT_GE(spark.phase, -3.0f);
+}
+
+TEST_F(MyMainMenuTest, InitMainMenuNamesTheCountryAndRoundAndInitialisesTheScene)
+{
+    const std::vector<LevelStage> stagesBefore = gameInfo.stages;
+    gameInfo.stages.assign(4, LevelStage());
+    LevelInfo match3;
+    match3.type = LevelTypeMatch3;
+    match3.levelIds = { "A4_1", "A4_2" };
+    gameInfo.stages[3].levels = { match3 };
+    PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
+    player.level = 1;
+    player.number = 7;
+
+    const struct {
+        int stage;
+        const char* country;
+        const char* level;
+        int stones;
+    } cases[] = {
+        { 0, "The altar", "", 0 },
+        { 4, "Phoenicia - Puzzle", "Round 7", 3 },
+    };
+    for (const auto& c : cases) {
+        SetProgress(c.stage, 1);
+        Menu().AcceptMessage(Message("InitMainMenu"));
+        EXPECT_EQ(Variable("CountryName"), c.country) << c.stage;
+        EXPECT_EQ(Variable("LevelName"), c.level) << c.stage;
+        EXPECT_EQ(Scene().stoneStars.size(), static_cast<size_t>(c.stones)) << c.stage << ": the scene was told Init";
+    }
+    gameInfo.stages = stagesBefore;
+}
+
+TEST_F(MyMainMenuTest, TheAltarButtonRestsWhileTheFrameIsOpenOrJustClosed)
+{
+    SetProgress(1, 1);
+    Build(SceneOptions());
+    gameInfo.SetNeedShowAltarTip(true);
+    Menu().Draw();
+    // "ButtonAltar" is 100 x 40 with its corner at (200, 590) from the top.
+    const Point onAltar(250, 30);
+    Menu().MouseMove(onAltar);
+    Menu().AcceptMessage(Message("SetStepY", "100"));
+    EXPECT_FALSE(Menu().MouseDown(onAltar));
+    Menu().AcceptMessage(Message("SetStepY", "0"));
+    EXPECT_FALSE(Menu().MouseDown(onAltar)) << "the close guard";
+    Run(0.6f);
+    Menu().MouseUp(onAltar);
+    Menu().MouseMove(onAltar);
+    EXPECT_TRUE(Menu().MouseDown(onAltar));
+    EXPECT_FALSE(gameInfo.GetNeedShowAltarTip());
+
+    SetProgress(0, 1);
+    Menu().MouseUp(onAltar);
+    EXPECT_FALSE(Menu().MouseDown(onAltar)) << "no altar before the first country";
+}
+
+TEST_F(MyMainMenuTest, TheRightHandButtonsRunFromTheFirstButtonRightOn)
+{
+    EXPECT_EQ(ButtonNames(Menu().Buttons()), (std::vector<std::string> { "NewGame", "moregames" }));
+    ASSERT_NE(Menu().AltarButton(), nullptr);
+    ASSERT_NE(Menu().ProfileButton(), nullptr);
+    EXPECT_EQ(Menu().ProfileButton()->GetName(), "ButtonProfile");
+    gameInfo.dev = true;
+    Menu().Rebuild();
+    EXPECT_EQ(ButtonNames(Menu().Buttons()), (std::vector<std::string> { "NewGame", "Menu_altar", "moregames" }));
+}
+
+TEST_F(MyMainMenuTest, WithoutAltarOrProfileButtonTheMenuStillWorks)
+{
+    SceneOptions options;
+    options.altarButton = false;
+    options.profileButton = false;
+    SetProgress(3, 1);
+    Build(options);
+    SetTipFlags(false, 3, false);
+    MyMainMenu& menu = Menu();
+    EXPECT_EQ(menu.AltarButton(), nullptr);
+    EXPECT_EQ(menu.ProfileButton(), nullptr);
+    menu.AcceptMessage(Message("InitMainMenu"));
+    Run(0.6f);
+    menu.Draw();
+    menu.MouseMove(Point(250, 30));
+    EXPECT_FALSE(menu.MouseDown(Point(250, 30)));
+    menu.MouseUp(Point(250, 30));
+    // The right-hand buttons still answer.
+    const Point onNewGame(650, 420);
+    menu.MouseMove(onNewGame);
+    EXPECT_TRUE(menu.MouseDown(onNewGame));
+}
+
+TEST_F(MyMainMenuTest, TheMenuDrawsOpaqueAndGivesBackTheCallersAlpha)
+{
+    RenderDevice& device = g_renderDevice;
+    device.PushAlpha(0.5f);
+    const size_t depth = device.GetAlphaStackDepth();
+    TakeDraws();
+    Menu().Draw();
+    const auto left = DrawsWith(TakeDraws(), "MainMenuLeft");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(AlphaOf(left.front()), 255);
+    EXPECT_EQ(device.GetAlphaStackDepth(), depth);
+    EXPECT_EQ(device.GetAlpha(), 0.5f);
+    device.PopAlpha();
+}
+
+} // namespace
+} // namespace menutest
