@@ -27,7 +27,7 @@ const char kLayers[] = R"(<Layers>
     <Layer name="Other"><Controls/></Layer>
 </Layers>)";
 
-const char kEffects[] = "<Effects>"
+const char kMainMenuEffects[] = "<Effects>"
                         "<Effect name='AltarStoneStar'><ParticleSystem numOfParticles='1' lifeInitial='0.5'/></Effect>"
                         "<Effect name='AltarStoneUnderMouse'><ParticleSystem numOfParticles='1' lifeInitial='0.5'/></Effect>"
                         "<Effect name='BubbleUp'><ParticleSystem numOfParticles='1' lifeInitial='0.5'/></Effect>"
@@ -142,7 +142,7 @@ void MainMenuTest::SetUp()
         { "HintWindow", 16, 16, 0 },
     });
     tinyxml2::XMLDocument effects;
-    ASSERT_EQ(effects.Parse(kEffects), tinyxml2::XML_SUCCESS);
+    ASSERT_EQ(effects.Parse(kMainMenuEffects), tinyxml2::XML_SUCCESS);
     particleManager.ReadEffects(effects.RootElement());
 
     strings = { { "Country4", "Phoenicia" }, { "Round", "Round" }, { "AltarOfThalorn", "The altar" },

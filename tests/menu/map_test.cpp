@@ -89,7 +89,7 @@ std::string MapSection(int countries, int firstPoints, int otherPoints)
     return xml;
 }
 
-std::string SceneFile(int countries = 7, int firstPoints = 5, int otherPoints = 9)
+std::string MapSceneFile(int countries = 7, int firstPoints = 5, int otherPoints = 9)
 {
     return R"(<MenuEffect><MyMainMenu/>)" + MapSection(countries, firstPoints, otherPoints)
         + R"(<Mult mapCrystalPause="0.5"><Crystals>
@@ -158,7 +158,7 @@ protected:
         TextTable::SetFormattedTexts(&formatted);
         gameInfo.timeShowHint = 3.0f;
         UseCampaign(kFourHidden);
-        WriteWholeFile("MenuEffect.xml", SceneFile());
+        WriteWholeFile("MenuEffect.xml", MapSceneFile());
         TakeErrorLines();
     }
 
@@ -654,7 +654,7 @@ TEST_F(MapTest, ThePointFlashWaitsAtTheLastPointAndWhileTheFlagMoves)
     EXPECT_GT(map->GetPointFlashClock(), 13.0f);
 
     // Never at point 9 of the seventh country (here one of ten points).
-    WriteWholeFile("MenuEffect.xml", SceneFile(7, 5, 10));
+    WriteWholeFile("MenuEffect.xml", MapSceneFile(7, 5, 10));
     gameInfo.stages[6].levels[0]
         = Level(LevelTypeMatch3, std::vector<std::string>(11, "L"), std::vector<std::string>(11, "A7_1"));
     for (const int round : { 10, 11 }) {
