@@ -240,6 +240,10 @@ bool Application::IsButtonDown() const
     return GetInputState().IsButtonDown();
 }
 
+int Application::GetWheelDelta() const { return GetMainWindowValues().wheelDelta; }
+
+void Application::SetWheelDelta(int delta) { GetMainWindowValues().wheelDelta = delta; }
+
 const std::string& Application::GetKeyScriptOf(int code) const
 {
     static const std::string none;

@@ -153,6 +153,8 @@ public:
     Point GetCursorPos() const override;
     bool IsRightButton() const override;
     bool IsButtonDown() const override;
+    int GetWheelDelta() const override;
+    void SetWheelDelta(int delta) override;
     int GetSideMode() const { return m_sideMode; }
     void SetSideMode(int mode) { m_sideMode = mode; }
     // Frames presented by the frame loop.

@@ -28,6 +28,8 @@
 #include "menu/map/map.h"
 #include "menu/main_menu_fon.h"
 #include "menu/my_main_menu.h"
+#include "menu/prepare_altar_effects.h"
+#include "screens/credits.h"
 #include "screens/game_statistics.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/screensaver_widgets.h"
@@ -76,10 +78,12 @@ void RegisterFactoryTypes()
         {"Greece", &CreateWidgetOf<Country::Greece>},
         {"Karfagen", &CreateWidgetOf<Country::Karfagen>},
         {"GameField", &CreateWidgetOf<Match3>},
+        {"Credits", &CreateWidgetOf<Credits>},
         {"Screensaver", &CreateWidgetOf<Screensaver>},
         {"ImageList", &CreateWidgetOf<ImageList>},
         {"MyMainMenu", &CreateWidgetOf<MyMainMenu>},
         {"MainMenuFon", &CreateWidgetOf<MainMenuFon>},
+        {"PrepareAltarEffects", &CreateWidgetOf<PrepareAltarEffects>},
         {"GameStatistics", &CreateWidgetOf<GameStatistics>},
         {"ListBox", &CreateWidgetOf<GUI::TextList>},
         {"Text", &CreateWidgetOf<GUI::StaticText>},

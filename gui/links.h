@@ -27,6 +27,10 @@ public:
     virtual bool IsRightButton() const { return false; }
     // Whether a mouse button is held down now.
     virtual bool IsButtonDown() const { return false; }
+    // The last wheel turn not yet taken, 120 a notch, positive away from
+    // the user; a scrolling widget that uses it sets it to 0.
+    virtual int GetWheelDelta() const { return 0; }
+    virtual void SetWheelDelta(int) {}
     // Whether the window is deactivated.
     virtual bool IsInactive() const = 0;
     // Whether the splash screens still run their own loop.

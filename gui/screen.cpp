@@ -44,6 +44,15 @@ bool IsRightButton() { return g_links != nullptr && g_links->IsRightButton(); }
 
 bool IsButtonDown() { return g_links != nullptr && g_links->IsButtonDown(); }
 
+int WheelDelta() { return g_links != nullptr ? g_links->GetWheelDelta() : 0; }
+
+void ConsumeWheelDelta()
+{
+    if (g_links != nullptr) {
+        g_links->SetWheelDelta(0);
+    }
+}
+
 std::vector<ResourceGroupView> ViewProgramResourceGroups() { return ViewResourceGroups(g_resourceManager); }
 
 void SetScreenLinks(ScreenLinks* links) { g_links = links; }

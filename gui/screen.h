@@ -18,6 +18,10 @@ Point CursorPos();
 bool IsRightButton();
 // Whether a mouse button is held; without links, none is.
 bool IsButtonDown();
+// The wheel turn not yet taken (120 a notch), and taking it; without links,
+// none.
+int WheelDelta();
+void ConsumeWheelDelta();
 
 // One resource group as the developer view lists it: whether any of its
 // resources is in video memory, and the ids of those that are.
