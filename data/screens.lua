@@ -187,7 +187,7 @@ local slidingWidgets = {
     Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "Hint", "Options",
         "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames" },
     About = { "Heading", "Story", "Credits", "Back" },
-    Credits = { "Board", "Names", "Close" },
+    Credits = { "Scroll" },
 }
 
 local function KeepSlidingPositions()
@@ -208,8 +208,8 @@ local function SlideTo(layer, type)
 end
 
 -- The screen about the game: the title slid down and away, and "Back" slides
--- it up again. "Credits" flies a dialog in from the left over the
--- darkening screen; its "Close" flies it out to the left.
+-- it up again. "Credits" flies the rolling credits in over the darkening
+-- screen (credits.lua).
 function AboutHandler(message)
     if message:getData() ~= "press" then
         return
@@ -218,20 +218,7 @@ function AboutHandler(message)
     if name == "Back" then
         SlideTo("Title", 2)
     elseif name == "Credits" then
-        Start("FadePushSlider", function(v)
-            v:setString("Layer", "Credits")
-            v:setString("fadeLayer", "Cross4")
-            v:setInt("Type", 1)
-        end)
-    end
-end
-
-function CreditsHandler(message)
-    if message:is("Close", "press") then
-        Start("FadePopSlider", function(v)
-            v:setString("fadeLayer", "Cross4")
-            v:setInt("Type", 1)
-        end)
+        OpenCredits()
     end
 end
 

@@ -9,8 +9,11 @@ LoadResource("LevelControls.xml")
 LoadResource("Countries.xml")
 -- The menu scenes' fishes, caustic light and sea grass.
 LoadResource("MenuScene.xml")
+-- The paper scroll of the credits and the history pages.
+LoadResource("Credits.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
+GUI:LoadText("CreditsText.xml")
 -- Particle effects: the systems first, then the effects that name them, and
 -- the effects written out in full.
 LoadParticles("Particles.xml")

@@ -6,6 +6,9 @@ LoadResource("LevelControls.xml")
 LoadResource("Shop.xml")
 -- The pictures every country background shares.
 LoadResource("Countries.xml")
+-- The paper scroll of the credits and the history pages, which their
+-- layers look up as they are built.
+LoadResource("Credits.xml")
 -- Particle effects, as the game loads them, and the countries' fires and
 -- water.
 LoadParticles("Particles.xml")
@@ -16,6 +19,7 @@ LoadEffects("CountryEffects.xml")
 InitPlaneRain()
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
+GUI:LoadText("CreditsText.xml")
 GUI:LoadLayers("Layers.xml")
 LoadArtefacts()
 StartScreensaver()

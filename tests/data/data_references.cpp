@@ -319,6 +319,7 @@ private:
     void ReadLevelControls();
     void ReadShop();
     void ReadTextWithEffects();
+    void ReadHistoryPages();
     void ReadParticleFile(const std::string& file);
     void ReadEffectFile(const std::string& file);
     void ReadMovie(const std::string& file);
@@ -416,6 +417,7 @@ DataReferences Collector::Collect()
     ReadArtefacts();
     ReadArtefactPanel();
     ReadTextWithEffects();
+    ReadHistoryPages();
 
     // Scripts name resource, layer and text files; layer files include
     // scripts. Read until nothing new turns up.
@@ -915,6 +917,36 @@ void Collector::ReadActionsFile(const std::string& level, const std::string& fil
             }
         });
     });
+}
+
+// The paper scroll of the credits and the history pages: the pictures it
+// looks up by their own names, the "Credits" text, and the history pages'
+// texts and pictures.
+void Collector::ReadHistoryPages()
+{
+    static const char* const kScrollPictures[] = { "CreditsPapper", "CreditsPapperSmall", "CreditsTopShade",
+        "CreditsBottomShade", "CreditsAllShade", "CreditsQuorvaneLogo", "arrow_up_normal", "arrow_up_active",
+        "arrow_up_pressed", "arrow_down_normal", "arrow_down_active", "arrow_down_pressed", "LevelsSlider",
+        "LevelsSliderSubstr" };
+    for (const char* id : kScrollPictures) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    m_out.formattedTextIds.push_back({ kProgram, "Credits" });
+    for (const char* file : { "HistorySettings.xml", "EndHistorySettings.xml" }) {
+        AddProgramFile(file);
+        tinyxml2::XMLDocument document;
+        const Element* root = Load(document, file, nullptr);
+        ForEachChild(root, "Image", [&](const Element& image) {
+            const std::string texture = Attribute(image, "texture");
+            if (!texture.empty()) {
+                m_out.textureIds.push_back({ file, texture.substr(1) });
+            }
+            const std::string text = Attribute(image, "text");
+            if (!text.empty()) {
+                m_out.formattedTextIds.push_back({ file, text });
+            }
+        });
+    }
 }
 
 // Each element of the file is a set of captions: "String" lines, or the

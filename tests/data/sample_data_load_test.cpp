@@ -930,9 +930,10 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
     // "About" slides the title away as the screen about the game comes in,
-    // which takes the mouse once it is in place; "Credits" flies a dialog in
-    // over the veil of "Cross4", and "Close" flies it out and clears the
-    // veil; "Back" slides the title back into its place.
+    // which takes the mouse once it is in place; "Credits" flies the rolling
+    // credits in over the veil of "Cross4", and a click on them ("Exit")
+    // flies them out and clears the veil; "Back" slides the title back into
+    // its place.
     Layer* about = Core::guiManager.getLayer("About");
     Layer* credits = Core::guiManager.getLayer("Credits");
     Layer* veilLayer = Core::guiManager.getLayer("Cross4");
@@ -958,11 +959,16 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     } steps[] = {
         { "About", "Title|About", "About", about, 0 },
         { "Credits", "About|Cross4|Credits", "About|Cross4|Credits", credits, 128 },
-        { "Close", "About|Cross4|Credits", "About", about, 0 },
+        { "Exit", "About|Cross4|Credits", "About", about, 0 },
         { "Back", "About|Title", "Title", title, 0 },
     };
     for (const Step& step : steps) {
-        PressButton(step.button);
+        if (std::string(step.button) == "Exit") {
+            credits->getWidget("Scroll")->MouseDown(Point(400, 300));
+            Core::screen.DispatchMessages();
+        } else {
+            PressButton(step.button);
+        }
         EXPECT_EQ(StackNames(), step.during) << step.button;
         RunFrames(36);
         EXPECT_EQ(StackNames(), step.after) << step.button;

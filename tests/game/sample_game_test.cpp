@@ -41,6 +41,7 @@
 #include "match3/bonus_panels.h"
 #include "platform/gfx_device.h"
 #include "platform/window.h"
+#include "screens/credits.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/shop/store_widget.h"
 #include "state/game_info.h"
@@ -1394,6 +1395,82 @@ TEST_F(SampleMovieTest, TheMovieScreenPlaysTheSampleMovieOnAClickAndStopsItOnThe
         EXPECT_FALSE(frame.shipLater == frame.shipEarly) << "the movie's frames change";
         EXPECT_TRUE(frame.stoppedAfter == frame.stoppedBefore);
         EXPECT_TRUE(frame.backOnTheTitle);
+    });
+}
+
+// A player on the title opens "About", then its "Credits": the credits fly
+// in and roll by themselves, and a click leaves them for the about page.
+class CreditsFrame : public PlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const auto& layers = Core::screen.GetLayers();
+        const std::string top = Core::screen.getMainLayerName();
+        const Layer* screen = Core::guiManager.getLayer("Credits");
+        const Credits* credits = screen != nullptr ? dynamic_cast<const Credits*>(screen->getWidget("Scroll")) : nullptr;
+        switch (step) {
+        case Step::Title:
+            if (layers.size() == 1 && top == "Title") {
+                ClickOn("Title", "About");
+                step = Step::About;
+            }
+            break;
+        case Step::About:
+            if (layers.size() == 1 && top == "About") {
+                ClickOn("About", "Credits");
+                step = Step::Rolling;
+            }
+            break;
+        case Step::Rolling:
+            if (top == "Credits" && credits != nullptr) {
+                if (rolledFrom < 0.0f) {
+                    rolledFrom = credits->GetScroll().scroll;
+                } else if (credits->GetScroll().progress > 0.05f) {
+                    rolledTo = credits->GetScroll().scroll;
+                    rolled = true;
+                    Click(400, 300);
+                    step = Step::Leaving;
+                }
+            }
+            break;
+        case Step::Leaving:
+            if (layers.size() == 1 && top == "About") {
+                backOnAbout = true;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    void ClickOn(const char* layer, const char* widget)
+    {
+        const Rect& r = Core::guiManager.getLayer(layer)->getWidget(widget)->GetRect();
+        Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+    }
+
+    enum class Step { Title, About, Rolling, Leaving };
+    Step step = Step::Title;
+    float rolledFrom = -1.0f;
+    float rolledTo = 0.0f;
+    bool rolled = false;
+    bool backOnAbout = false;
+};
+
+class SampleCreditsTest : public SampleLevelTest {
+};
+
+TEST_F(SampleCreditsTest, TheCreditsRollFromTheAboutPageAndAClickLeavesThem)
+{
+    CreditsFrame frame;
+    Play(frame, [&frame] {
+        ASSERT_GE(frame.rolledFrom, 0.0f) << "the credits did not open";
+        ASSERT_TRUE(frame.rolled) << "the credits did not roll";
+        EXPECT_LT(frame.rolledTo, frame.rolledFrom) << "the text moves up through the sheet";
+        EXPECT_TRUE(frame.backOnAbout);
     });
 }
 

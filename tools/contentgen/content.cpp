@@ -3,6 +3,7 @@
 #include "tools/contentgen/artefacts.h"
 #include "tools/contentgen/country_pictures.h"
 #include "tools/contentgen/country_scenery.h"
+#include "tools/contentgen/credits_pictures.h"
 #include "tools/contentgen/field_pictures.h"
 #include "tools/contentgen/font_builder.h"
 #include "tools/contentgen/hidden_scene.h"
@@ -423,6 +424,24 @@ void WriteMenuPictures(Writer& out)
     out.Save(menu + "altar_tree.png", EncodePng(DrawAltarTree()));
 }
 
+// The paper scroll of the credits and the history pages.
+void WriteCreditsPictures(Writer& out)
+{
+    const std::string credits = "Textures/Credits/";
+    out.Save(credits + "sheet.png", EncodePng(DrawCreditsSheet()));
+    out.Save(credits + "roll_paper.png", EncodePng(DrawCreditsRollPaper()));
+    out.Save(credits + "roll_shade.png", EncodePng(DrawCreditsRollShade()));
+    out.Save(credits + "scroll_shadow.png", EncodePng(DrawCreditsScrollShadow()));
+    out.Save(credits + "logo.png", EncodePng(DrawCreditsLogo()));
+    const char* const states[] = { "normal", "active", "pressed" };
+    for (int state = 0; state < 3; ++state) {
+        out.Save(credits + "arrow_up_" + states[state] + ".png", EncodePng(DrawScrollArrow(true, state)));
+        out.Save(credits + "arrow_down_" + states[state] + ".png", EncodePng(DrawScrollArrow(false, state)));
+    }
+    out.Save(credits + "slider_thumb.png", EncodePng(DrawScrollThumb()));
+    out.Save(credits + "slider_track.png", EncodePng(DrawScrollTrack()));
+}
+
 // The sample movie's pictures, beside the movie in the lower-case folder
 // that the movie test widget names. The gull's frames are numbered from 1,
 // padded to the two digits of first + count.
@@ -586,6 +605,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteTitleWords(out, fontDir);
     WritePictures(out);
     WriteMenuPictures(out);
+    WriteCreditsPictures(out);
     WriteMoviePictures(out);
     WriteArtefacts(out);
     WriteLevelControls(out);

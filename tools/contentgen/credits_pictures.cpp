@@ -1,0 +1,109 @@
+#include "tools/contentgen/credits_pictures.h"
+
+#include "tools/contentgen/paint.h"
+
+#include <cmath>
+
+namespace ContentGen {
+
+namespace {
+
+const Rgba kParchment = Rgb(240, 222, 178);
+const Rgba kParchmentDark = Rgb(196, 160, 106);
+
+// Noise of whole periods across a square of `size`, so that the sheet
+// repeats without a seam.
+float TilingGrain(float x, float y, float size)
+{
+    const float a = 2.0f * kPi * x / size;
+    const float b = 2.0f * kPi * y / size;
+    return 0.5f + 0.18f * std::sin(a * 3.0f + 1.1f) * std::sin(b * 2.0f) + 0.12f * std::sin(a * 7.0f + b * 5.0f)
+        + 0.08f * std::sin(b * 11.0f + 0.4f);
+}
+
+void FillShape(Canvas& canvas, const Shape& shape, Rgba colour) { canvas.Draw(shape, colour, Whole(canvas)); }
+
+} // namespace
+
+Image DrawCreditsSheet()
+{
+    Canvas canvas(256, 256);
+    canvas.Fill(
+        [](float x, float y) { return Mix(kParchment, kParchmentDark, Clamp01(TilingGrain(x, y, 256.0f) * 0.5f)); });
+    return canvas.TakeImage();
+}
+
+Image DrawCreditsRollPaper()
+{
+    Canvas canvas(256, 64);
+    canvas.Fill([](float x, float y) {
+        // Each half is one turn of the roll: lit in its middle, dark where it
+        // turns away.
+        const float turn = std::fmod(y, 32.0f) / 32.0f;
+        const float light = std::sin(kPi * turn);
+        const Rgba paper = Mix(kParchmentDark, kParchment, 0.3f + 0.7f * light);
+        return Mix(paper, kParchmentDark, Clamp01(TilingGrain(x, y, 256.0f) * 0.3f));
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawCreditsRollShade()
+{
+    Canvas canvas(620, 48);
+    canvas.Fill([](float x, float y) {
+        const float across = 1.0f - std::fabs(y - 24.0f) / 24.0f;
+        const float ends = Clamp01(std::fmin(x, 620.0f - x) / 30.0f);
+        return WithAlpha(Rgb(50, 30, 12), 0.35f * across * ends);
+    });
+    return canvas.TakeImage(Rgb(50, 30, 12));
+}
+
+Image DrawCreditsScrollShadow()
+{
+    Canvas canvas(660, 600);
+    FillShape(canvas, Soft(RoundedRect(30.0f, 40.0f, 630.0f, 570.0f, 20.0f), 28.0f), WithAlpha(Rgb(0, 0, 0), 0.45f));
+    return canvas.TakeImage(Rgb(0, 0, 0));
+}
+
+Image DrawCreditsLogo()
+{
+    Canvas canvas(256, 128);
+    canvas.Draw(Circle(128.0f, 56.0f, 40.0f), GoldLit(128.0f, 56.0f, 32.0f));
+    FillShape(canvas, Subtract(Circle(128.0f, 56.0f, 22.0f), Circle(136.0f, 50.0f, 16.0f)), kGoldDark);
+    FillShape(canvas, RoundedRect(48.0f, 104.0f, 208.0f, 116.0f, 6.0f), kGold);
+    return canvas.TakeImage(kGold);
+}
+
+Image DrawScrollArrow(bool up, int state)
+{
+    Canvas canvas(32, 32);
+    const Rgba colours[] = { kGoldDark, kGold, Rgb(160, 120, 50) };
+    const Rgba colour = colours[state < 0 || state > 2 ? 0 : state];
+    const float tip = up ? 6.0f : 26.0f;
+    const float base = up ? 24.0f : 8.0f;
+    FillShape(canvas, Polygon({ { 16.0f, tip }, { 4.0f, base }, { 28.0f, base } }), colour);
+    return canvas.TakeImage(colour);
+}
+
+Image DrawScrollThumb()
+{
+    Canvas canvas(16, 32);
+    canvas.Draw(RoundedRect(1.0f, 1.0f, 15.0f, 31.0f, 5.0f), GoldLit(8.0f, 16.0f, 8.0f));
+    return canvas.TakeImage(kGold);
+}
+
+Image DrawScrollTrack()
+{
+    Canvas canvas(16, 400);
+    FillShape(canvas, RoundedRect(5.0f, 2.0f, 11.0f, 398.0f, 3.0f), WithAlpha(Rgb(90, 60, 30), 0.6f));
+    return canvas.TakeImage(Rgb(90, 60, 30));
+}
+
+Image DrawAltarHole()
+{
+    Canvas canvas(64, 64);
+    FillShape(canvas, Soft(Circle(32.0f, 32.0f, 24.0f), 6.0f), Rgb(12, 16, 24));
+    return canvas.TakeImage(Rgb(12, 16, 24));
+}
+
+} // namespace ContentGen
