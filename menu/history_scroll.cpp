@@ -21,12 +21,12 @@
 
 namespace {
 
-constexpr float kRollPi = 3.1415925f;
-constexpr int kSheetWidth = 590;
-constexpr int kSheetHeight = 512;
-constexpr int kRollBands = 20;
+constexpr float kHistoryRollPi = 3.1415925f;
+constexpr int kHistorySheetWidth = 590;
+constexpr int kHistorySheetHeight = 512;
+constexpr int kHistoryRollBands = 20;
 
-int ModeOfName(const std::string& name)
+int HistoryModeOfName(const std::string& name)
 {
     if (name == "credits") {
         return HistoryScroll::Credits;
@@ -41,7 +41,7 @@ int ModeOfName(const std::string& name)
     return HistoryScroll::Credits;
 }
 
-RectangleTexture* ScrollTexture(const char* id, int addressMode)
+RectangleTexture* HistoryScrollTexture(const char* id, int addressMode)
 {
     RectangleTexture* texture = Core::g_resourceManager.GetTexture(id);
     if (texture != nullptr && addressMode >= 0) {
@@ -50,7 +50,7 @@ RectangleTexture* ScrollTexture(const char* id, int addressMode)
     return texture;
 }
 
-RectangleTexture* LinearTexture(const char* id)
+RectangleTexture* HistoryLinearTexture(const char* id)
 {
     RectangleTexture* texture = Core::g_resourceManager.GetTexture(id);
     if (texture != nullptr) {
@@ -59,7 +59,7 @@ RectangleTexture* LinearTexture(const char* id)
     return texture;
 }
 
-float UShare(const RectangleTexture* texture)
+float HistoryUShare(const RectangleTexture* texture)
 {
     if (texture == nullptr || texture->GetTextureWidth() <= 0) {
         return 0.0f;
@@ -67,7 +67,7 @@ float UShare(const RectangleTexture* texture)
     return static_cast<float>(texture->GetPictureWidth()) / static_cast<float>(texture->GetTextureWidth());
 }
 
-float VShare(const RectangleTexture* texture)
+float HistoryVShare(const RectangleTexture* texture)
 {
     if (texture == nullptr || texture->GetTextureHeight() <= 0) {
         return 0.0f;
@@ -75,12 +75,12 @@ float VShare(const RectangleTexture* texture)
     return static_cast<float>(texture->GetPictureHeight()) / static_cast<float>(texture->GetTextureHeight());
 }
 
-void PostScrollMessage(const char* name) { Core::MessageManager.putMessage(Message(name)); }
+void PostHistoryMessage(const char* name) { Core::MessageManager.putMessage(Message(name)); }
 
 // The height the credits travel after a final text: the text's own height
 // rounded up to the next multiple of 512, a whole multiple gaining 512, so
 // that they always roll at least 512 points past their end.
-int RoundedCreditsHeight(int textHeight) { return (textHeight / kSheetHeight + 1) * kSheetHeight; }
+int RoundedCreditsHeight(int textHeight) { return (textHeight / kHistorySheetHeight + 1) * kHistorySheetHeight; }
 
 } // namespace
 
@@ -102,13 +102,13 @@ void HistoryText::Draw() const
 }
 
 HistoryScroll::HistoryScroll(const std::string& modeName)
-    : mode(ModeOfName(modeName)),
-      paper(ScrollTexture("#CreditsPapper", 0)),
-      smallPaper(ScrollTexture("#CreditsPapperSmall", 0)),
-      topShade(ScrollTexture("#CreditsTopShade", -1)),
-      bottomShade(ScrollTexture("#CreditsBottomShade", -1)),
-      allShade(ScrollTexture("#CreditsAllShade", -1)),
-      logo(ScrollTexture("#CreditsQuorvaneLogo", 1)),
+    : mode(HistoryModeOfName(modeName)),
+      paper(HistoryScrollTexture("#CreditsPapper", 0)),
+      smallPaper(HistoryScrollTexture("#CreditsPapperSmall", 0)),
+      topShade(HistoryScrollTexture("#CreditsTopShade", -1)),
+      bottomShade(HistoryScrollTexture("#CreditsBottomShade", -1)),
+      allShade(HistoryScrollTexture("#CreditsAllShade", -1)),
+      logo(HistoryScrollTexture("#CreditsQuorvaneLogo", 1)),
       scroller(410, 150.0f, 0.0f),
       arrowUp(Point(760, 510), Core::g_resourceManager.GetTexture("#arrow_up_normal"),
           Core::g_resourceManager.GetTexture("#arrow_up_active"),
@@ -116,8 +116,8 @@ HistoryScroll::HistoryScroll(const std::string& modeName)
       arrowDown(Point(760, 40), Core::g_resourceManager.GetTexture("#arrow_down_normal"),
           Core::g_resourceManager.GetTexture("#arrow_down_active"),
           Core::g_resourceManager.GetTexture("#arrow_down_pressed")),
-      sliderThumb(LinearTexture("#LevelsSlider")),
-      sliderTrack(LinearTexture("#LevelsSliderSubstr"))
+      sliderThumb(HistoryLinearTexture("#LevelsSlider")),
+      sliderTrack(HistoryLinearTexture("#LevelsSliderSubstr"))
 {
     if (mode == History) {
         ReadPage("HistorySettings.xml");
@@ -233,7 +233,7 @@ void HistoryScroll::Update(float dt)
     } else if (progress > 1.0f) {
         progress = 1.0f;
         if (mode == Credits) {
-            PostScrollMessage("Exit");
+            PostHistoryMessage("Exit");
         }
     }
     if (mode == Credits) {
@@ -242,7 +242,7 @@ void HistoryScroll::Update(float dt)
         scroller.Update(dt);
         scroll = scroller.GetPosition() + static_cast<float>(height) - 453.0f;
         if (!buttonShown && scroll < 265.0f) {
-            PostScrollMessage("ShowButton");
+            PostHistoryMessage("ShowButton");
             buttonShown = true;
         }
         const int delta = Core::WheelDelta();
@@ -263,7 +263,7 @@ void HistoryScroll::DrawRolledStrip(float alpha, float curl) const
     const float textureWidth = static_cast<float>(smallPaper->GetTextureWidth());
     const float textureHeight = static_cast<float>(smallPaper->GetTextureHeight());
     const float w = static_cast<float>(smallPaper->GetPictureWidth());
-    const float bandHeight = static_cast<float>(smallPaper->GetPictureHeight()) * 0.5f / kRollBands;
+    const float bandHeight = static_cast<float>(smallPaper->GetPictureHeight()) * 0.5f / kHistoryRollBands;
     const float u1 = w / textureWidth;
     const float turn = scroll / 128.0f;
     const Color white(255, 255, 255, static_cast<uint8_t>(ClampFloat(0.0f, 255.0f, alpha * 255.0f)));
@@ -272,8 +272,8 @@ void HistoryScroll::DrawRolledStrip(float alpha, float curl) const
     float lowLeft = 0.0f;
     float lowRight = w;
     float lowY = 0.0f;
-    for (int i = 0; i < kRollBands; ++i) {
-        const float a = static_cast<float>(i + 1) * kRollPi / kRollBands;
+    for (int i = 0; i < kHistoryRollBands; ++i) {
+        const float a = static_cast<float>(i + 1) * kHistoryRollPi / kHistoryRollBands;
         const float y = (1.0f - std::cos(a)) * curl + static_cast<float>(i + 1) * bandHeight;
         const float left = -8.0f * std::sin(a);
         const float right = w + 8.0f * std::sin(a);
@@ -336,8 +336,8 @@ void HistoryScroll::Draw(float alpha)
         allShade->Draw(Point(paperPos.x - 33, 0));
     }
     if (paper != nullptr) {
-        float vTop = scroll / static_cast<float>(kSheetHeight);
-        float vBottom = vTop + VShare(paper);
+        float vTop = scroll / static_cast<float>(kHistorySheetHeight);
+        float vBottom = vTop + HistoryVShare(paper);
         // The sheet repeats: whole turns are taken off so that its
         // coordinates stay small however far the content has moved.
         float whole = 0.0f;
@@ -349,14 +349,14 @@ void HistoryScroll::Draw(float alpha)
         vTop -= whole;
         vBottom -= whole;
         paper->Bind();
-        device.DrawTexturedRect(Rect(paperPos.x + 20, 44, kSheetWidth, kSheetHeight), 0.0f, UShare(paper), vTop, vBottom);
+        device.DrawTexturedRect(Rect(paperPos.x + 20, 44, kHistorySheetWidth, kHistorySheetHeight), 0.0f, HistoryUShare(paper), vTop, vBottom);
     }
 
     Platform::GfxViewport viewport;
     glm::mat4 projection(1.0f);
     glm::mat4 world(1.0f);
     device.SaveViewportAndTransforms(viewport, projection, world);
-    device.SetLogicalClipRect(paperPos.x, 44, kSheetWidth, kSheetHeight);
+    device.SetLogicalClipRect(paperPos.x, 44, kHistorySheetWidth, kHistorySheetHeight);
     device.SetMatrixMode(RenderDevice::World);
     const float offset = static_cast<float>(height) - scroll;
     if (!finalPending) {
@@ -416,7 +416,7 @@ void HistoryScroll::Draw(float alpha)
         smallPaper->Bind();
         const float seamAlpha = 1.0f - std::min(1.0f, std::fabs(sy2 - std::floor(sy2)));
         device.PushAlpha(seamAlpha);
-        device.DrawTexturedRect(Rect(paperPos.x + 15, paperPos.y - 280, 595, 1), 0.0f, UShare(paper),
+        device.DrawTexturedRect(Rect(paperPos.x + 15, paperPos.y - 280, 595, 1), 0.0f, HistoryUShare(paper),
             1.0f - 1.0f / static_cast<float>(paper->GetTextureHeight()), 1.0f);
         device.PopAlpha();
     }

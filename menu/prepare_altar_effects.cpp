@@ -29,22 +29,22 @@
 namespace {
 
 constexpr int kAltarStones = 7;
-constexpr float kAltarPi = 3.1415925f;
-const char kSectionFile[] = "MenuEffect.xml";
-const char kSectionName[] = "MainMenuFon";
+constexpr float kAltarHalfTurnPi = 3.1415925f;
+const char kAltarSectionFile[] = "MenuEffect.xml";
+const char kAltarSectionName[] = "MainMenuFon";
 
 // Logs a list of the section that has fewer entries than the altar's seven
 // places.
-void LogShortList(const char* what, size_t count)
+void LogShortAltarList(const char* what, size_t count)
 {
     if (count < static_cast<size_t>(kAltarStones)) {
-        LogError("Altar scene", std::string("The section \"") + kSectionName + "\" of \"" + kSectionFile + "\" has "
+        LogError("Altar scene", std::string("The section \"") + kAltarSectionName + "\" of \"" + kAltarSectionFile + "\" has "
             + std::to_string(count) + " " + what + " of " + std::to_string(kAltarStones)
             + "; only those present take part");
     }
 }
 
-Point PictureCentre(const RectangleTexture* picture, const Point& corner)
+Point AltarPictureCentre(const RectangleTexture* picture, const Point& corner)
 {
     if (picture == nullptr) {
         return corner;
@@ -52,10 +52,10 @@ Point PictureCentre(const RectangleTexture* picture, const Point& corner)
     return Point(corner.x + picture->GetPictureWidth() / 2, corner.y + picture->GetPictureHeight() / 2);
 }
 
-int PictureWidth(const RectangleTexture* picture) { return picture != nullptr ? picture->GetPictureWidth() : 0; }
-int PictureHeight(const RectangleTexture* picture) { return picture != nullptr ? picture->GetPictureHeight() : 0; }
+int AltarPictureWidth(const RectangleTexture* picture) { return picture != nullptr ? picture->GetPictureWidth() : 0; }
+int AltarPictureHeight(const RectangleTexture* picture) { return picture != nullptr ? picture->GetPictureHeight() : 0; }
 
-void DrawPicture(const RectangleTexture* picture, const Point& at)
+void DrawAltarPicture(const RectangleTexture* picture, const Point& at)
 {
     if (picture != nullptr) {
         picture->Bind();
@@ -104,8 +104,8 @@ bool NewStone::Update(float dt)
         progress = std::max(0.0f, progress - dt);
         return false;
     }
-    const float width = static_cast<float>(PictureWidth(texture));
-    const float height = static_cast<float>(PictureHeight(texture));
+    const float width = static_cast<float>(AltarPictureWidth(texture));
+    const float height = static_cast<float>(AltarPictureHeight(texture));
     progress += 1.7f * dt;
     if (!bubble.IsRunning()) {
         bubble = Core::effectObserver.CreateEffect(&effects, "BubbleStone");
@@ -147,7 +147,7 @@ void NewStone::Draw()
     RenderDevice& device = g_renderDevice;
     if (texture != nullptr) {
         texture->Bind();
-        const float s = std::sin(kAltarPi * progress);
+        const float s = std::sin(kAltarHalfTurnPi * progress);
         const float blur = 20.0f * s;
         const int a = static_cast<int>(50.0f * s);
         const Point at(x, y);
@@ -317,14 +317,14 @@ PrepareAltarEffects::~PrepareAltarEffects() = default;
 const tinyxml2::XMLElement* PrepareAltarEffects::LoadSection(tinyxml2::XMLDocument& document) const
 {
     std::string error;
-    if (!LoadXmlFile(document, kSectionFile, error)) {
-        LogError("Altar scene", std::string("\"") + kSectionFile + "\" cannot be read (" + error
+    if (!LoadXmlFile(document, kAltarSectionFile, error)) {
+        LogError("Altar scene", std::string("\"") + kAltarSectionFile + "\" cannot be read (" + error
             + "); the altar shows no scene");
         return nullptr;
     }
-    const tinyxml2::XMLElement* section = document.RootElement()->FirstChildElement(kSectionName);
+    const tinyxml2::XMLElement* section = document.RootElement()->FirstChildElement(kAltarSectionName);
     if (section == nullptr) {
-        LogError("Altar scene", std::string("\"") + kSectionFile + "\" has no section \"" + kSectionName
+        LogError("Altar scene", std::string("\"") + kAltarSectionFile + "\" has no section \"" + kAltarSectionName
             + "\"; the altar shows no scene");
     }
     return section;
@@ -440,10 +440,10 @@ void PrepareAltarEffects::ReadSection()
     }
 
     if (section != nullptr) {
-        LogShortList("stones", stones.size());
-        LogShortList("rays", rays.size());
-        LogShortList("key tracks", keyTracks.size());
-        LogShortList("slot tooltips", slotTooltips.size());
+        LogShortAltarList("stones", stones.size());
+        LogShortAltarList("rays", rays.size());
+        LogShortAltarList("key tracks", keyTracks.size());
+        LogShortAltarList("slot tooltips", slotTooltips.size());
     }
 }
 
@@ -451,7 +451,7 @@ ParticleEffectHandle PrepareAltarEffects::StoneEffect(const char* name, const Me
 {
     ParticleEffectHandle handle = Core::effectObserver.CreateEffect(&sceneEffects, name);
     if (ParticleEffect* effect = handle.Get()) {
-        const Point centre = PictureCentre(stone.texture, stone.position);
+        const Point centre = AltarPictureCentre(stone.texture, stone.position);
         effect->posX = static_cast<float>(centre.x);
         effect->posY = static_cast<float>(centre.y);
         effect->Reset();
@@ -635,7 +635,7 @@ void PrepareAltarEffects::UpdateNewStone(float dt)
     if (!newStone.Update(dt)) {
         return;
     }
-    const int x = newStone.x + PictureWidth(newStone.texture) / 2;
+    const int x = newStone.x + AltarPictureWidth(newStone.texture) / 2;
     for (Menu::SwimmingFish& fish : fishes) {
         fish.LightFrom(x);
     }
@@ -645,7 +645,7 @@ void PrepareAltarEffects::UpdateNewStone(float dt)
     trembleTime += dt;
     if (stoneCount >= 0 && stoneCount < static_cast<int>(stones.size())) {
         const Menu::AltarStone& s = stones[static_cast<size_t>(stoneCount)];
-        AddFlash(stoneCount, PictureCentre(s.symbol, s.symbolPosition), stoneCount);
+        AddFlash(stoneCount, AltarPictureCentre(s.symbol, s.symbolPosition), stoneCount);
         stars.push_back(StoneEffect("AltarStoneStar", s, stoneCount));
     }
     stoneCount += 1;
@@ -812,7 +812,7 @@ void PrepareAltarEffects::Update(float dt)
 void PrepareAltarEffects::DrawAltar()
 {
     RenderDevice& device = g_renderDevice;
-    DrawPicture(fon, Point(0, 0));
+    DrawAltarPicture(fon, Point(0, 0));
     device.SetFogEnable(true);
     for (int pass : { 4, 3, 2 }) {
         for (Menu::SwimmingFish& fish : fishes) {
@@ -821,7 +821,7 @@ void PrepareAltarEffects::DrawAltar()
     }
     device.SetFogEnable(false);
     backEffects.DrawAll();
-    DrawPicture(altar, Point(0, 0));
+    DrawAltarPicture(altar, Point(0, 0));
 }
 
 void PrepareAltarEffects::DrawScene()
@@ -844,13 +844,13 @@ void PrepareAltarEffects::DrawScene()
         f = appearing != 0 ? ClampFloat(0.0f, 1.0f, appearTime) : 0.0f;
     }
     device.PushAlpha(1.0f - f);
-    DrawPicture(hole, holePos);
+    DrawAltarPicture(hole, holePos);
     device.PopAlpha();
     for (const std::shared_ptr<StoneSymbol>& symbol : stoneSymbols) {
         symbol->Draw(*this);
     }
     device.PushAlpha(f);
-    DrawPicture(simvol, simvolPos);
+    DrawAltarPicture(simvol, simvolPos);
     device.PopAlpha();
 
     for (Menu::WaterGrass& grass : backGrass) {
@@ -919,13 +919,13 @@ void PrepareAltarEffects::Draw()
     device.PopMatrix();
 
     if (uninitialised == 0) {
-        DrawPicture(menuLeft, Point(0, 0));
-        DrawPicture(menuTop, Point(133, 510));
+        DrawAltarPicture(menuLeft, Point(0, 0));
+        DrawAltarPicture(menuTop, Point(133, 510));
         buttons.Draw(Point(0, 0), 1.0f);
-        DrawPicture(menuBottom, Point(24, 0));
-        DrawPicture(menuRight, Point(800 - PictureWidth(menuRight), 0));
+        DrawAltarPicture(menuBottom, Point(24, 0));
+        DrawAltarPicture(menuRight, Point(800 - AltarPictureWidth(menuRight), 0));
         paper.Draw(0.0f, 0.0f);
-        DrawPicture(countryName, Point(609, 470));
+        DrawAltarPicture(countryName, Point(609, 470));
         if (newArtefactPhase == 0 && creditsRunning == 0) {
             for (size_t i = static_cast<size_t>(std::max(stoneCount, 0)); i < slotTooltips.size(); ++i) {
                 if (slotTooltips[i].tooltip) {
@@ -954,7 +954,7 @@ void PrepareAltarEffects::DrawArrow()
         return;
     }
     RenderDevice& device = g_renderDevice;
-    const float g = std::fabs(0.1f * std::sin(0.25f * kAltarPi + 11.0f * time));
+    const float g = std::fabs(0.1f * std::sin(0.25f * kAltarHalfTurnPi + 11.0f * time));
     const float h = std::fabs(8.0f * std::sin(11.0f * time));
     arrow->Bind();
     const struct {

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string ModeOf(const tinyxml2::XMLElement* element)
+std::string CreditsModeOf(const tinyxml2::XMLElement* element)
 {
     std::string mode = "credits";
     ReadXmlString(element, "mode", mode);
@@ -22,7 +22,7 @@ std::string ModeOf(const tinyxml2::XMLElement* element)
 } // namespace
 
 Credits::Credits(const std::string& name, const tinyxml2::XMLElement* element)
-    : Widget(name), m_scroll(ModeOf(element))
+    : Widget(name), m_scroll(CreditsModeOf(element))
 {
     if (element != nullptr) {
         if (const tinyxml2::XMLElement* position = element->FirstChildElement("position")) {

@@ -25,7 +25,7 @@ namespace {
 using menutest::BoxOf;
 
 // The mouse wheel as the window leaves it for the widgets.
-class WheelLinks : public Core::ScreenLinks {
+class ScrollWheelLinks : public Core::ScreenLinks {
 public:
     Point GetCursorPos() const override { return Point(0, 600); }
     bool IsInactive() const override { return false; }
@@ -118,7 +118,7 @@ protected:
         return m_texts.back().get();
     }
 
-    static void WritePage(const std::string& file, int height)
+    static void WriteHistoryPage(const std::string& file, int height)
     {
         WriteWholeFile(file, "<Page height='" + std::to_string(height) + "'>"
             "<Image type='text' x='10' y='-20' text='PageText'/>"
@@ -145,7 +145,7 @@ protected:
         return count;
     }
 
-    WheelLinks links;
+    ScrollWheelLinks links;
 
 private:
     std::unique_ptr<Font> m_font;
@@ -157,8 +157,8 @@ private:
 
 TEST_F(HistoryScrollTest, ModesComeFromTheirNamesAndAnUnknownOneShowsTheCredits)
 {
-    WritePage("HistorySettings.xml", 300);
-    WritePage("EndHistorySettings.xml", 500);
+    WriteHistoryPage("HistorySettings.xml", 300);
+    WriteHistoryPage("EndHistorySettings.xml", 500);
     struct Case {
         const char* name;
         int mode;
@@ -287,7 +287,7 @@ TEST_F(HistoryScrollTest, CreditsPostExitAtEveryUpdatePastTheirEndAndRollUpward)
     scroll.Update(0.01f);
     EXPECT_EQ(TakeMessages(), (std::vector<std::string> { "Exit", "Exit" }));
 
-    WritePage("HistorySettings.xml", 2000);
+    WriteHistoryPage("HistorySettings.xml", 2000);
     HistoryScroll page("history");
     page.Start(nullptr, false);
     EXPECT_FLOAT_EQ(page.speed, 0.8f);
@@ -354,7 +354,7 @@ TEST_F(HistoryScrollTest, AShortPagePostsShowButtonAtTheFirstUpdateOncePerStart)
         { 1200, false },
     };
     for (const Case& c : cases) {
-        WritePage("HistorySettings.xml", c.height);
+        WriteHistoryPage("HistorySettings.xml", c.height);
         HistoryScroll scroll("history");
         scroll.Start(nullptr, false);
         scroll.Update(0.01f);
@@ -366,7 +366,7 @@ TEST_F(HistoryScrollTest, AShortPagePostsShowButtonAtTheFirstUpdateOncePerStart)
         EXPECT_EQ(TakeMessages().size(), c.atOnce ? 1u : 0u) << c.height;
     }
     // A long page posts it once the reader nears its end.
-    WritePage("HistorySettings.xml", 1200);
+    WriteHistoryPage("HistorySettings.xml", 1200);
     HistoryScroll scroll("history");
     scroll.Start(nullptr, false);
     scroll.scroller.SetPosition(-800.0f);
@@ -377,7 +377,7 @@ TEST_F(HistoryScrollTest, AShortPagePostsShowButtonAtTheFirstUpdateOncePerStart)
 
 TEST_F(HistoryScrollTest, OneWheelNotchMovesThePageSixtyPointsAndIsTaken)
 {
-    WritePage("HistorySettings.xml", 1000);
+    WriteHistoryPage("HistorySettings.xml", 1000);
     HistoryScroll scroll("history");
     scroll.Start(nullptr, false);
     ASSERT_FLOAT_EQ(scroll.scroller.GetRange(), 410.0f - 1000.0f);
@@ -404,7 +404,7 @@ TEST_F(HistoryScrollTest, OneWheelNotchMovesThePageSixtyPointsAndIsTaken)
 
 TEST_F(HistoryScrollTest, TheMouseNeverTakesAClickButTheArrowsAndSliderMoveThePage)
 {
-    WritePage("HistorySettings.xml", 1000);
+    WriteHistoryPage("HistorySettings.xml", 1000);
     HistoryScroll scroll("history");
     scroll.Start(nullptr, false);
     scroll.Update(0.01f);

@@ -31,14 +31,14 @@ namespace {
 
 using menutest::AlphaOf;
 
-constexpr int kStones = 7;
+constexpr int kAltarStoneCount = 7;
 
 // What the scene section holds; fewer entries make a short section.
-struct SectionShape {
-    int stones = kStones;
-    int rays = kStones;
-    int tracks = kStones;
-    int tooltips = kStones;
+struct AltarSectionShape {
+    int stones = kAltarStoneCount;
+    int rays = kAltarStoneCount;
+    int tracks = kAltarStoneCount;
+    int tooltips = kAltarStoneCount;
     bool tremble = true;
 };
 
@@ -47,7 +47,7 @@ struct SectionShape {
 // symbol "Symbol" at (300 + 20 i, 300); ray i in the colour (10 i, 20, 30);
 // key track i from (100 + 10 i, 200) to (300, 260); slot tooltip i; the
 // altar buttons "map" and "back".
-std::string SectionXml(const SectionShape& shape)
+std::string AltarSectionXml(const AltarSectionShape& shape)
 {
     std::string xml = "<MenuEffect><MainMenuFon>"
                       "<Button><Button name='MenuOnly'><state normal='#Button'/><position x='0' y='0'/></Button>"
@@ -131,7 +131,7 @@ protected:
             { "Energy3", 32, 32, 0 },
             { "flash_ball", 16, 16, 0 },
         };
-        for (int i = 0; i < kStones; ++i) {
+        for (int i = 0; i < kAltarStoneCount; ++i) {
             pictures.push_back({ "Stone" + std::to_string(i), 40, 40, 4 });
         }
         LoadPictures(pictures);
@@ -142,7 +142,7 @@ protected:
         for (const char* id : { "ScrollAltarText", "FinalCredits", "Credits" }) {
             m_texts[id].AddLine(id, "NoFont", 0, 1.0f);
         }
-        for (int i = 0; i < kStones; ++i) {
+        for (int i = 0; i < kAltarStoneCount; ++i) {
             m_texts["Story" + std::to_string(i)].AddLine("story", "NoFont", 0, 1.0f);
         }
         TextTable::SetFormattedTexts(&m_texts);
@@ -154,7 +154,7 @@ protected:
         gameInfo.creditsScrollSpeed = 40.0f;
         SetProgress(1, 1, 0);
         Core::MessageManager.Clear();
-        WriteSection(SectionShape());
+        WriteAltarSection(AltarSectionShape());
     }
 
     void TearDown() override
@@ -171,7 +171,7 @@ protected:
         menutest::MenuDrawTest::TearDown();
     }
 
-    static void WriteSection(const SectionShape& shape) { WriteWholeFile("MenuEffect.xml", SectionXml(shape)); }
+    static void WriteAltarSection(const AltarSectionShape& shape) { WriteWholeFile("MenuEffect.xml", AltarSectionXml(shape)); }
 
     // The round is the stored number while the stage has no level list.
     static void SetProgress(int cycle, int stage, int round)
@@ -307,12 +307,12 @@ TEST_F(AltarScreenTest, ReadingAgainEmptiesEveryListFirst)
 
 TEST_F(AltarScreenTest, AShortSectionIsLoggedAndOnlyItsEntriesTakePart)
 {
-    SectionShape shape;
+    AltarSectionShape shape;
     shape.stones = 2;
     shape.rays = 1;
     shape.tracks = 0;
     shape.tooltips = 3;
-    WriteSection(shape);
+    WriteAltarSection(shape);
     screen = std::make_unique<PrepareAltarEffects>("Altar", nullptr);
     const std::string log = TakeLog();
     for (const char* what : { "2 stones of 7", "1 rays of 7", "0 key tracks of 7", "3 slot tooltips of 7" }) {
@@ -384,7 +384,7 @@ TEST_F(AltarScreenTest, InitLightsTheStonesOfTheStagesReached)
         EXPECT_EQ(altar.stoneCount, c.lit) << "cycle " << c.cycle << " stage " << c.stage;
         EXPECT_EQ(altar.uninitialised, 0);
         EXPECT_EQ(altar.stars.size(), static_cast<size_t>(c.lit));
-        for (int i = 0; i < kStones; ++i) {
+        for (int i = 0; i < kAltarStoneCount; ++i) {
             EXPECT_EQ(altar.stones[static_cast<size_t>(i)].symbolVisible, i < c.lit ? 1 : 0) << i;
         }
         for (const Menu::AltarRay& ray : altar.rays) {
@@ -629,7 +629,7 @@ TEST_F(AltarScreenTest, TheAltarLevelsRoutinesWorkWithoutInit)
     altar.CreateStoneSymbols();
     ASSERT_EQ(altar.stoneSymbols.size(), 7u);
     const int positions[] = { 3, 4, 5, 6, 0, 1, 2 };
-    for (int k = 0; k < kStones; ++k) {
+    for (int k = 0; k < kAltarStoneCount; ++k) {
         EXPECT_EQ(altar.stoneSymbols[static_cast<size_t>(k)]->index, k);
         EXPECT_EQ(altar.stoneSymbols[static_cast<size_t>(k)]->stone, positions[k]);
         EXPECT_EQ(altar.stoneSymbols[static_cast<size_t>(k)]->running, 0);
@@ -751,9 +751,9 @@ TEST_F(AltarScreenTest, TheSequenceSwitchesEachRayOnAndOffOnce)
 
 TEST_F(AltarScreenTest, ATrembleWithoutKeysMovesNothing)
 {
-    SectionShape shape;
+    AltarSectionShape shape;
     shape.tremble = false;
-    WriteSection(shape);
+    WriteAltarSection(shape);
     SetProgress(1, 3, 0);
     PrepareAltarEffects& altar = MakeScreen();
     Send("NewArtefact");
@@ -795,7 +795,7 @@ TEST_F(AltarScreenTest, AnInitialisedScreenDrawsItsFrameButtonsAndLitStones)
     }
     EXPECT_EQ(AlphaOf(DrawnWith("AltarSimvol")[0]), 255);
     EXPECT_GE(DrawnWith("Button").size(), 2u);
-    for (int i = 0; i < kStones; ++i) {
+    for (int i = 0; i < kAltarStoneCount; ++i) {
         EXPECT_EQ(DrawnWith("Stone" + std::to_string(i)).empty(), i >= 3) << i;
     }
     EXPECT_TRUE(DrawnWith("AltarRay").empty()) << "no rays before the seventh stone";
