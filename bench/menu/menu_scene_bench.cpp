@@ -13,6 +13,13 @@
 // one started as one ends), water grass, 23 bubbles of a dive, clouds and the
 // deep water in a storm. Its "allocations_beside_flashes" leaves out the
 // frames that start a flash (goal: 0).
+// BM_AltarScreenAtRest runs the altar screen with all seven stones lit (their
+// crystal flashes, rays, grass and fishes, the menu frame and the paper) and
+// BM_AltarScreenFinal its final sequence: the seventh stone falling, the
+// tremble, the seven final flashes and the credits rolling. Both leave out
+// of "allocations_beside_starts" the frames that start a flash or an effect,
+// and count the screen's update apart in "update_allocations_beside_starts"
+// (goal at rest: 0).
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/bench_files.h"
@@ -28,7 +35,10 @@
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/render/rich_text.h"
+#include "gui/text_table.h"
+#include "state/game_info.h"
 #include "menu/frame_piece_border.h"
+#include "menu/prepare_altar_effects.h"
 #include "menu/scroll_paper.h"
 #include "menu/scene/altar_elements.h"
 #include "menu/scene/background_items.h"
@@ -44,6 +54,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -393,6 +404,107 @@ void BM_AltarSceneFrame(benchmark::State& state)
 }
 
 BENCHMARK(BM_AltarSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+// The altar screen's section: seven stones, rays, key tracks and slot
+// tooltips, two buttons, grass, four swimming fishes and the tremble.
+std::string AltarSection()
+{
+    std::string xml = "<MenuEffect><MainMenuFon><Fishes><Fish numOfFishes='4' StartY='100' EndY='400'/></Fishes>"
+                      "<Button><ButtonAltar name='map'><state normal='#Still'/><position x='250' y='590'/></ButtonAltar>"
+                      "<ButtonAltar name='back'><state normal='#Still'/><position x='20' y='590'/></ButtonAltar>"
+                      "</Button><Stone>";
+    for (int i = 0; i < 7; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "<Stone texture='#Stone' texSimvol='#Symbol' text='AltarStory' Number='" + n + "'><position x='"
+            + std::to_string(60 + 100 * i) + "' y='400'/><posSimvol x='" + std::to_string(330 + 20 * i)
+            + "' y='330'/></Stone>";
+    }
+    xml += "</Stone><Rays>";
+    for (int i = 0; i < 7; ++i) {
+        xml += "<Ray angle='" + std::to_string(10 * i - 30) + "'><PositionStart x='430' y='300'/>"
+            "<Color r='255' g='220' b='160'/></Ray>";
+    }
+    xml += "</Rays><FlashStone>";
+    for (int i = 0; i < 7; ++i) {
+        xml += "<KeyStone><Key x='" + std::to_string(90 + 100 * i) + "' y='220' Height='20'/>"
+            "<Key x='300' y='280' Height='12'/><Color r='255' g='230' b='160'/></KeyStone>";
+    }
+    xml += "</FlashStone><SlotToolTips>";
+    for (int i = 0; i < 7; ++i) {
+        xml += "<ToolTips Texture='#Still' Text='Slot'><Position x='" + std::to_string(60 + 100 * i)
+            + "' y='150'/></ToolTips>";
+    }
+    return xml + "</SlotToolTips><WaterGrass><WaterGrass tex='#Blade' amp1='2' amp2='1' timeScale='1' Shade='0.7'>"
+                 "<Position x='40' y='560'/></WaterGrass></WaterGrass><GrassBack><WaterGrass tex='#Blade' amp1='2'"
+                 " amp2='1' timeScale='1' Shade='0.6'><Position x='700' y='560'/></WaterGrass></GrassBack>"
+                 "<KeyTremble><Key x='0' y='0'/><Key x='3' y='-2'/><Key x='-2' y='2'/><Key x='0' y='0'/></KeyTremble>"
+                 "</MainMenuFon></MenuEffect>";
+}
+
+// What a frame of the altar screen may start: a crystal flash or an
+// effect of the scene or of the falling stone.
+struct AltarStarts {
+    size_t flashes = 0;
+    size_t sceneEffects = 0;
+    size_t stoneEffects = 0;
+};
+
+AltarStarts StartsOf(PrepareAltarEffects& altar)
+{
+    return { altar.crystalFlashes.size(), altar.sceneEffects.GetCount(), altar.newStone.effects.GetCount() };
+}
+
+bool Started(const AltarStarts& before, const AltarStarts& after)
+{
+    return after.flashes > before.flashes || after.sceneEffects > before.sceneEffects
+        || after.stoneEffects > before.stoneEffects;
+}
+
+// The altar screen after `message` for a player of that cycle and stage,
+// its frames measured; the texts it shows are the bench's own.
+void MeasureAltarScreen(benchmark::State& state, int cycle, int stage, const char* message)
+{
+    std::ofstream("MenuEffect.xml") << AltarSection();
+    std::map<std::string, RichText> texts;
+    for (const char* id : { "ScrollAltarText", "AltarStory", "FinalCredits", "Credits" }) {
+        texts[id].SetText(std::string("The text ") + id + " of the altar screen", "bench", 300, 1.0f);
+    }
+    TextTable::SetFormattedTexts(&texts);
+    gameInfo.setCycle(cycle);
+    gameInfo.setStage(stage);
+    // As the game ships: the developer's overlay of the pointer is off.
+    gameInfo.dev = false;
+    {
+        PrepareAltarEffects altar("Altar", nullptr);
+        altar.AcceptMessage(Message(message));
+        // The screen's own update apart from the drawing device's work.
+        long frames = 0;
+        long updateAllocations = 0;
+        MeasureFrames(state, "allocations_beside_starts", "frames_starting", [&] {
+            const AltarStarts before = StartsOf(altar);
+            const long count = benchalloc::Count();
+            altar.Update(kFrameTime);
+            const long made = benchalloc::Count() - count;
+            DrawBenchFrame([&] { altar.Draw(); });
+            const bool started = Started(before, StartsOf(altar));
+            if (++frames > kFramesPerSecond && !started) {
+                updateAllocations += made;
+            }
+            return started;
+        });
+        state.counters["update_allocations_beside_starts"] = static_cast<double>(updateAllocations);
+        state.counters["credits_running"] = altar.creditsRunning;
+    }
+    TextTable::SetFormattedTexts(nullptr);
+}
+
+void BM_AltarScreenAtRest(benchmark::State& state) { MeasureAltarScreen(state, 3, 1, "Init"); }
+
+BENCHMARK(BM_AltarScreenAtRest)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+void BM_AltarScreenFinal(benchmark::State& state) { MeasureAltarScreen(state, 1, 1, "NewArtefact"); }
+
+BENCHMARK(BM_AltarScreenFinal)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 // Fish frames, the school's fish, the caustic, a grass blade, a still
 // picture and the altar scene's pictures as TGA files, a font for the paper, the bubbles' and glows' disc among the particle
