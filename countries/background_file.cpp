@@ -153,6 +153,18 @@ void DataPlace::CheckKeyIds(const std::vector<int>& keyIds, size_t colours, cons
     }
 }
 
+ElementPair FirstTwo(const tinyxml2::XMLElement* section, const DataPlace& place, const char* tag)
+{
+    const tinyxml2::XMLElement* first = FirstChild(section, tag);
+    const tinyxml2::XMLElement* second = first != nullptr ? first->NextSiblingElement() : nullptr;
+    return { first, place.Below(tag), second, place.Below(second != nullptr ? second->Name() : tag, 2) };
+}
+
+const tinyxml2::XMLElement* FirstChild(const tinyxml2::XMLElement* parent, const char* tag)
+{
+    return parent != nullptr ? parent->FirstChildElement(tag) : nullptr;
+}
+
 const tinyxml2::XMLElement* LoadBackgroundSection(tinyxml2::XMLDocument& document, const std::string& countryName)
 {
     const DataPlace file(kBackgroundsFile, "");

@@ -71,6 +71,20 @@ private:
     std::string m_text;
 };
 
+// The section's first element of a tag and the element that follows it
+// (normally a second of the same tag), with their places: a country keeps
+// two lists of one kind, behind and in front, in such a pair.
+struct ElementPair {
+    const tinyxml2::XMLElement* first;
+    DataPlace firstPlace;
+    const tinyxml2::XMLElement* second;
+    DataPlace secondPlace;
+};
+ElementPair FirstTwo(const tinyxml2::XMLElement* section, const DataPlace& place, const char* tag);
+
+// The parent's first child element of that tag; null without a parent.
+const tinyxml2::XMLElement* FirstChild(const tinyxml2::XMLElement* parent, const char* tag);
+
 // Parses "backgrounds.xml" of the working folder into the document and
 // gives the root's child named after the country; null, with a log line,
 // when the file cannot be read or has no such section.

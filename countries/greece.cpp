@@ -59,10 +59,9 @@ void Greece::LoadGreece()
     auto child = [section](const char* tag) {
         return section != nullptr ? section->FirstChildElement(tag) : nullptr;
     };
-    const tinyxml2::XMLElement* masks = child("LightMasks");
-    backLights = ReadLights(masks, place.Below("LightMasks"));
-    const tinyxml2::XMLElement* front = masks != nullptr ? masks->NextSiblingElement() : nullptr;
-    frontLights = ReadLights(front, place.Below(front != nullptr ? front->Name() : "LightMasks", 2));
+    const ElementPair masks = FirstTwo(section, place, "LightMasks");
+    backLights = ReadLights(masks.first, masks.firstPlace);
+    frontLights = ReadLights(masks.second, masks.secondPlace);
     sunGlow = std::make_unique<LightingKeys>(child("SunGlow"), place.Below("SunGlow"));
     const tinyxml2::XMLElement* cypress = child("Cypress");
     cypresses = ReadSwayingTrees(
@@ -71,47 +70,14 @@ void Greece::LoadGreece()
     if (water.size() > 1) {
         water.resize(1);
     }
-    RectangleTexture* glintPicture = Core::g_resourceManager.GetTexture("#MoonBlic");
-    if (glintPicture != nullptr) {
-        glintPicture->SetFilter(kLinearFilter);
-    }
-    glints.clear();
-    MoonGlint glint;
-    glint.picture = glintPicture;
-    for (int k = 0; k <= 29; ++k) {
-        for (int n = 0; n < k / 3; ++n) {
-            glint.y = -k;
-            glint.scaleFactor = 0.5f + static_cast<float>(k) / 200.0f;
-            glint.x = RandomInt(60) - 10;
-            glint.phase = RandomFloat(100.0f);
-            glints.push_back(glint);
-        }
-    }
-    for (int m = 30; m <= 69; ++m) {
-        const int t = (-3000 - 100 * (m - 30)) / 70;
-        int count = 9 - m / 15;
-        if (count < 6) {
-            count = RandomInt(count);
-        }
-        for (int n = 0; n < count; ++n) {
-            const int u = t / 7 + 30;
-            glint.x = RandomInt(2 * u) + 20 - u;
-            glint.y = t;
-            glint.scaleFactor = 0.5f - static_cast<float>(t) / 150.0f;
-            glint.phase = RandomFloat(100.0f);
-            glints.push_back(glint);
-        }
-    }
+    // The defaults of the rows are Greece's.
+    glints = GenerateGlintRows(GlintPicture(), GlintRows());
     strips = ReadStripList(child("Strips"), place.Below("Strips"));
 }
 
 void Greece::UpdateGlintAlpha(float h)
 {
-    if (h > 4.4f && h <= 6.0f) {
-        glintAlpha = std::max(0, static_cast<int>((5.0f - h) * 255.0f / 0.6f));
-    } else if (h > 18.5f && h < 19.5f) {
-        glintAlpha = static_cast<int>((h - 18.5f) * 255.0f);
-    }
+    glintAlpha = EveningGlintAlpha(h, glintAlpha);
 }
 
 void Greece::Update(float dt)
@@ -141,7 +107,6 @@ void Greece::Update(float dt)
 
 void Greece::Draw()
 {
-    RenderDevice& device = g_renderDevice;
     const Color& d = dayColour;
     const float h = time * 24.0f;
     const float r = RainReduction();
@@ -200,9 +165,7 @@ void Greece::Draw()
     if (rain.enabled) {
         DrawForegroundHaze(d, r, 300.0f);
     }
-    rain.DrawRain();
-    rain.DrawFlash();
-    device.SetColor(Color::White());
+    DrawRainInFront();
 }
 
 } // namespace Country

@@ -179,10 +179,9 @@ void Karfagen::LoadKarfagen()
     auto child = [section](const char* tag) {
         return section != nullptr ? section->FirstChildElement(tag) : nullptr;
     };
-    const tinyxml2::XMLElement* trees = child("Tree");
-    ReadTrees(trees, place.Below("Tree"), backTrees);
-    const tinyxml2::XMLElement* front = trees != nullptr ? trees->NextSiblingElement() : nullptr;
-    ReadTrees(front, place.Below(front != nullptr ? front->Name() : "Tree", 2), frontTrees);
+    const ElementPair trees = FirstTwo(section, place, "Tree");
+    ReadTrees(trees.first, trees.firstPlace, backTrees);
+    ReadTrees(trees.second, trees.secondPlace, frontTrees);
     lights = ReadLights(child("LightMasks"), place.Below("LightMasks"));
     flames = ReadFlames(child("Flames"), place.Below("Flames"), lights);
     sunGlow = std::make_unique<LightingKeys>(child("SunGlow"), place.Below("SunGlow"));
@@ -211,7 +210,6 @@ void Karfagen::Update(float dt)
 
 void Karfagen::Draw()
 {
-    RenderDevice& device = g_renderDevice;
     const Color& d = dayColour;
     const float h = time * 24.0f;
     const float r = RainReduction();
@@ -241,9 +239,7 @@ void Karfagen::Draw()
     if (rain.enabled) {
         DrawForegroundHaze(d, clamped, 300.0f);
     }
-    rain.DrawRain();
-    rain.DrawFlash();
-    device.SetColor(Color::White());
+    DrawRainInFront();
 }
 
 } // namespace Country

@@ -346,7 +346,6 @@ void Rome::TintWaterfalls()
 
 void Rome::Draw()
 {
-    RenderDevice& device = g_renderDevice;
     const Color& d = dayColour;
     const float h = time * 24.0f;
     const float r = RainReduction();
@@ -354,11 +353,7 @@ void Rome::Draw()
     DrawSkyAndClouds(*this, stars, StarsAlpha(h, 20.0f, 8.0f));
     // 2. The rain's haze along the horizon and its clouds.
     if (rain.enabled) {
-        const Color c0(100, 100, 100, static_cast<uint8_t>(LerpClampedInt(0, 100, r)));
-        const Color c1(100, 100, 100, 0);
-        DrawBand(394.0f, c0, 600.0f, c0);
-        DrawBand(394.0f, c0, 290.0f, c1);
-        DrawRainClouds(std::ceil(r * 255.0f));
+        DrawHorizonHaze(*this, r);
     }
     // 3.
     rain.DrawBolt();
@@ -396,9 +391,7 @@ void Rome::Draw()
     for (Strip& strip : strips) {
         strip.Draw();
     }
-    rain.DrawRain();
-    rain.DrawFlash();
-    device.SetColor(Color::White());
+    DrawRainInFront();
 }
 
 } // namespace Country

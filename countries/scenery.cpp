@@ -4,6 +4,7 @@
 #include "countries/super_country.h"
 #include "effects/effect_observer.h"
 #include "effects/particle_effect.h"
+#include "effects/rain.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
@@ -19,14 +20,24 @@ constexpr float kSceneryPi = 3.1415925f;
 
 } // namespace
 
-void DrawSkyAndClouds(SuperCountry& country, const RectangleTexture* stars, int starsAlpha)
+float RaisedByRain(float amount, float factor)
+{
+    return amount + amount * factor * SuperCountry::RainReduction();
+}
+
+void DrawSky(SuperCountry& country, const RectangleTexture* stars, int starsAlpha, int starsY)
 {
     RenderDevice& device = g_renderDevice;
     device.SetColor(Color::White());
     country.sky.Draw();
-    DrawPicture(stars, 0, 443, Color::FromAlpha(static_cast<uint8_t>(starsAlpha)));
+    DrawPicture(stars, 0, starsY, Color::FromAlpha(static_cast<uint8_t>(starsAlpha)));
     device.SetColor(Color::White());
     country.skyLights.Draw();
+}
+
+void DrawSkyAndClouds(SuperCountry& country, const RectangleTexture* stars, int starsAlpha, int starsY)
+{
+    DrawSky(country, stars, starsAlpha, starsY);
     country.DrawClouds();
 }
 
@@ -57,7 +68,7 @@ void KeepEffect(ParticleEffectGroup& group, ParticleEffectHandle& effect, bool r
     }
 }
 
-int StarsAlpha(float hour, float start, float length)
+int StarsAlpha(float hour, float start, float length, float dim)
 {
     float into = hour - start;
     if (into < 0.0f) {
@@ -66,7 +77,7 @@ int StarsAlpha(float hour, float start, float length)
     if (into >= length) {
         return 0;
     }
-    const int alpha = static_cast<int>(std::sin(into / length * kSceneryPi) * 300.0f);
+    const int alpha = static_cast<int>(std::sin(into / length * kSceneryPi) * 300.0f * (1.0f - dim));
     return std::min(255, std::max(0, alpha));
 }
 
@@ -102,14 +113,35 @@ void DrawBand(float y0, const Color& c0, float y1, const Color& c1)
     device.EnableTexture(true);
 }
 
+void DrawHorizonHaze(SuperCountry& country, float r)
+{
+    const Color c0(100, 100, 100, static_cast<uint8_t>(LerpClampedInt(0, 100, r)));
+    const Color c1(100, 100, 100, 0);
+    DrawBand(394.0f, c0, 600.0f, c0);
+    DrawBand(394.0f, c0, 290.0f, c1);
+    country.DrawRainClouds(std::ceil(r * 255.0f));
+}
+
+void DrawRainInFront()
+{
+    rain.DrawRain();
+    rain.DrawFlash();
+    g_renderDevice.SetColor(Color::White());
+}
+
+void DrawRisingHaze(const Color& tint, int peak, float r, float top)
+{
+    const Color c0(tint.r, tint.g, tint.b, static_cast<uint8_t>(LerpClampedInt(0, peak, r)));
+    const Color c1(tint.r, tint.g, tint.b, static_cast<uint8_t>(LerpClampedInt(0, 10, r)));
+    DrawBand(top, c0, 600.0f, c0);
+    DrawBand(top, c0, 0.0f, c1);
+}
+
 void DrawForegroundHaze(const Color& day, float r, float top)
 {
     const int a = day.a;
     const uint8_t g = static_cast<uint8_t>(a * 91 / 255 + 50);
-    const Color c0(g, g, g, static_cast<uint8_t>(LerpClampedInt(0, 107 - a * 27 / 255, r)));
-    const Color c1(g, g, g, static_cast<uint8_t>(LerpClampedInt(0, 10, r)));
-    DrawBand(top, c0, 600.0f, c0);
-    DrawBand(top, c0, 0.0f, c1);
+    DrawRisingHaze(Color(g, g, g, 255), 107 - a * 27 / 255, r, top);
 }
 
 } // namespace Country

@@ -15,9 +15,16 @@ namespace Country {
 class LightingKeys;
 class SuperCountry;
 
-// The shared back of every scene: the sky, the stars at their alpha, the
-// sun and the moon, and the clouds, ending in opaque white.
-void DrawSkyAndClouds(SuperCountry& country, const RectangleTexture* stars, int starsAlpha);
+// Rain raises an amount by its share while it rains: amount + amount *
+// factor * the rain's intensity.
+float RaisedByRain(float amount, float factor = 1.0f);
+
+// The shared back of every scene: the sky, the stars at their alpha (their
+// picture's lower edge at starsY), the sun and the moon, ending in opaque
+// white; the clouds follow where the country wants them.
+void DrawSky(SuperCountry& country, const RectangleTexture* stars, int starsAlpha, int starsY = 443);
+// The sky and then the clouds.
+void DrawSkyAndClouds(SuperCountry& country, const RectangleTexture* stars, int starsAlpha, int starsY = 443);
 // The sun glow where the sun stands, its rays dimmed by the rain.
 void DrawSunGlow(const SuperCountry& country, LightingKeys& sunGlow);
 
@@ -29,8 +36,8 @@ void KeepEffect(ParticleEffectGroup& group, ParticleEffectHandle& effect, bool r
 
 // The stars' alpha: 0 outside the night that starts at `start` and lasts
 // `length` hours, else sin(hours into the night / length * pi) * 300,
-// clamped to 0..255.
-int StarsAlpha(float hour, float start, float length);
+// less the share `dim` (the rain's, where it hides them), clamped to 0..255.
+int StarsAlpha(float hour, float start, float length, float dim = 0.0f);
 
 // The picture at a point in a colour; a missing picture draws nothing.
 void DrawPicture(const RectangleTexture* picture, int x, int y, const Color& colour = Color::White());
@@ -42,9 +49,19 @@ void DrawWhenDay(const RectangleTexture* picture, int x, int y, const Color& day
 // (colour c1).
 void DrawBand(float y0, const Color& c0, float y1, const Color& c1);
 
-// The rain's haze over the foreground: grey by the day's alpha, from
-// `top` to the top of the screen in one colour and fading below `top` to
-// the bottom. r: the rain's intensity as the country takes it.
+// The rain's grey haze along the horizon, from y 394 up and fading down to
+// y 290, and the rain clouds over it. r: the rain's intensity as the
+// country takes it.
+void DrawHorizonHaze(SuperCountry& country, float r);
+
+// The rain's layers and its flash over everything, ending in opaque white.
+void DrawRainInFront();
+
+// A haze of the tint's colour from `top` to the top of the screen, its
+// alpha rising with r to `peak`, and fading below `top` to the bottom (to
+// an alpha of at most 10).
+void DrawRisingHaze(const Color& tint, int peak, float r, float top);
+// The rain's haze over the foreground: grey by the day's alpha, as above.
 void DrawForegroundHaze(const Color& day, float r, float top);
 
 } // namespace Country

@@ -1,8 +1,12 @@
 #include "game/factory_types.h"
 
+#include "countries/babylon.h"
+#include "countries/egypt.h"
 #include "countries/greece.h"
 #include "countries/karfagen.h"
+#include "countries/phoenicia.h"
 #include "countries/rome.h"
+#include "countries/troy.h"
 #include "effects/slide_transitions.h"
 #include "gui/controls/check_button.h"
 #include "gui/controls/cross_cycle.h"
@@ -77,6 +81,10 @@ void RegisterFactoryTypes()
         {"Rome", &CreateWidgetOf<Country::Rome>},
         {"Greece", &CreateWidgetOf<Country::Greece>},
         {"Karfagen", &CreateWidgetOf<Country::Karfagen>},
+        {"Babylon", &CreateWidgetOf<Country::Babylon>},
+        {"Troy", &CreateWidgetOf<Country::Troy>},
+        {"Phoenicia", &CreateWidgetOf<Country::Phoenicia>},
+        {"EgyptNew", &CreateWidgetOf<Country::EgyptNew>},
         {"GameField", &CreateWidgetOf<Match3>},
         {"Credits", &CreateWidgetOf<Credits>},
         {"Screensaver", &CreateWidgetOf<Screensaver>},

@@ -44,13 +44,7 @@ bool ReadLight(const tinyxml2::XMLElement* e, const DataPlace& at, bool ownWindo
     float alphaMax = 0.0f;
     whole = at.Read(e, "alphaMin", alphaMin) && whole;
     whole = at.Read(e, "alphaMax", alphaMax) && whole;
-    light.flicker.clear();
-    light.flicker.addKey(alphaMin);
-    for (int k = 1; k + 1 < kFlickerKeys; ++k) {
-        light.flicker.addKey(alphaMin + RandomFloat(alphaMax - alphaMin));
-    }
-    light.flicker.addKey(alphaMin);
-    light.flicker.CalculateGradient(false);
+    BuildFlicker(light.flicker, alphaMin, alphaMax);
     if (const tinyxml2::XMLElement* projector = e->FirstChildElement("Projector")) {
         const DataPlace projectorAt = at.Below("Projector");
         light.hasProjector = true;
@@ -85,6 +79,22 @@ bool ReadWindowRect(const tinyxml2::XMLElement* parent, const DataPlace& at, boo
 }
 
 } // namespace
+
+void BuildFlicker(SplinePath<float>& flicker, float alphaMin, float alphaMax)
+{
+    flicker.clear();
+    flicker.addKey(alphaMin);
+    for (int k = 1; k + 1 < kFlickerKeys; ++k) {
+        flicker.addKey(alphaMin + RandomFloat(alphaMax - alphaMin));
+    }
+    flicker.addKey(alphaMin);
+    flicker.CalculateGradient(false);
+}
+
+bool ReadLightMask(const tinyxml2::XMLElement* element, const DataPlace& place, LightProjector& light)
+{
+    return ReadLight(element, place, true, light);
+}
 
 bool HourWindow(float start, float end, float hour)
 {

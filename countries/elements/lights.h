@@ -95,6 +95,12 @@ struct LitWindow {
     Rect mirrorRect;
 };
 
+// The flicker of a light: kFlickerKeys keys, the first and the last at
+// alphaMin, those between drawn at random up to alphaMax.
+void BuildFlicker(SplinePath<float>& flicker, float alphaMin, float alphaMax);
+// One light with its own hour window from the element's attributes and its
+// "Position"; false (logged) when something it needs is missing.
+bool ReadLightMask(const tinyxml2::XMLElement* element, const DataPlace& place, LightProjector& light);
 // Each "LightMask" of the run that starts at the element's first
 // "LightMask" child, with its own hour window.
 std::vector<LightProjector> ReadLights(const tinyxml2::XMLElement* element, const DataPlace& place);

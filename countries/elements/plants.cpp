@@ -1,6 +1,7 @@
 #include "countries/elements/plants.h"
 
 #include "countries/background_file.h"
+#include "countries/scenery.h"
 #include "effects/rain.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
@@ -38,12 +39,6 @@ void DrawPictureRect(const RectangleTexture& picture, int x, int y)
 {
     g_renderDevice.DrawTexturedRect(
         Rect(x, y, picture.GetPictureWidth(), picture.GetPictureHeight()), 0.0f, USpan(picture), 0.0f, VSpan(picture));
-}
-
-// Rain raises an amount by its share: amount + amount * factor * r.
-float InRain(float amount, float factor)
-{
-    return rain.enabled ? amount + amount * factor * rain.intensity : amount;
 }
 
 bool ReadSwayingTree(const tinyxml2::XMLElement* e, const DataPlace& at, SwayingTree& tree)
@@ -111,8 +106,8 @@ FPoint DrawBentTrunk(const RectangleTexture& picture, float sx, float sy, int se
 
 void SwayingTree::Draw(const Color& day)
 {
-    speed = InRain(timeScale, 0.3f);
-    const float swayNow = InRain(sway, 1.36f);
+    speed = RaisedByRain(timeScale, 0.3f);
+    const float swayNow = RaisedByRain(sway, 1.36f);
     RenderDevice& device = g_renderDevice;
     device.PushMatrix();
     device.Translate(x, y, 0.0f);

@@ -23,27 +23,9 @@
 namespace Country {
 namespace {
 
-// The scenery the three sections share, under the country's tags.
-const char kRomeScenery[] = R"(
-  <LightMasks>
-    <LightMask texture="#Glow" timeScale="1" timeStart="20" timeEnd="6" alphaMin="40" alphaMax="200"><Position x="10" y="20"/></LightMask>
-  </LightMasks>
-  <Tree>
-    <Tree textureDay="#Crown" textureNight="#CrownNight" amplitudeAngle="2" amplitudeX="1" amplitudeY="1" timeScale="0.2">
-      <Position x="300" y="100"/><CenterRotate x="15" y="0"/>
-    </Tree>
-  </Tree>
-  <Cypress>
-    <Cypress texDay="#TrunkDay" texNight="#Trunk" veter="1" x="10" y="500" alfa="4" nStep="3" timeScale="0.5"/>
-    <CypressBack>
-      <Cypress texDay="#BackTrunkDay" texNight="#BackTrunk" veter="1" x="60" y="500" alfa="4" nStep="3" timeScale="0.5"/>
-    </CypressBack>
-  </Cypress>
-  <Flames>
-    <Flame startTime="18" duration="8" effect="Brazier" x="30" y="40">
-      <LightMask texture="#Glow2" timeScale="1" alphaMin="10" alphaMax="20"><Position x="1" y="2"/></LightMask>
-    </Flame>
-  </Flames>
+// The scenery of the three sections, under the country's tags.
+const std::string kRomeScenery = countrytest::LightList("Glow") + countrytest::TreeList("Crown", 300)
+    + countrytest::kCypresses + countrytest::BrazierFlames("Glow2") + R"(
   <Strips>
     <Strip Texture="#Mist" Scale1="1" Scale2="1" Speed1="1" Speed2="1" ySpeed="0">
       <Keys><Key x="0" y="100" Height="5"/><Key x="800" y="100" Height="5"/></Keys>
@@ -52,47 +34,17 @@ const char kRomeScenery[] = R"(
     </Strip>
   </Strips>)";
 
-const char kGreeceScenery[] = R"(
-  <LightMasks>
-    <LightMask texture="#Glow" timeScale="1" timeStart="20" timeEnd="6" alphaMin="40" alphaMax="200"><Position x="10" y="20"/></LightMask>
-  </LightMasks>
-  <LightMasks>
-    <LightMask texture="#Glow2" timeScale="1" timeStart="20" timeEnd="6" alphaMin="40" alphaMax="200"><Position x="10" y="20"/></LightMask>
-  </LightMasks>
+const std::string kGreeceScenery = countrytest::LightList("Glow") + countrytest::LightList("Glow2") + R"(
   <Cypress>
     <Cypress texDay="#TrunkDay" texNight="#Trunk" veter="1" x="10" y="500" alfa="4" nStep="3" timeScale="0.5"/>
   </Cypress>
   <Water>
     <Water x="0" y="260" Width="800" Height="40" tex="#Water" sX1="0.1" sY1="0.2" sX2="-0.1" sY2="0.05" sX3="0.3" sY3="-0.2" Scale="2" Speed="0.5"/>
     <Water x="0" y="0" Width="8" Height="4" tex="#Water" sX1="0" sY1="0" sX2="0" sY2="0" sX3="0" sY3="0" Scale="1" Speed="0"/>
-  </Water>
-  <Strips>
-    <Strip Texture="#Mist" Scale1="1" Scale2="1" Speed1="1" Speed2="1" alpha="100" ySpeed="0">
-      <Keys><Key x="0" y="100" Height="5"/><Key x="800" y="100" Height="5"/></Keys>
-      <ColorsMin><Color/><Color/><Color/><Color/></ColorsMin>
-      <ColorsMax><Color/><Color/><Color/><Color/></ColorsMax>
-    </Strip>
-  </Strips>)";
+  </Water>)" + countrytest::MistStrip("Mist");
 
-const char kKarfagenScenery[] = R"(
-  <Tree>
-    <Tree textureDay="#Crown" textureNight="#CrownNight" amplitudeAngle="2" amplitudeX="1" amplitudeY="1" timeScale="0.2">
-      <Position x="300" y="100"/><CenterRotate x="15" y="0"/>
-    </Tree>
-  </Tree>
-  <Tree>
-    <Tree textureDay="#FrontCrown" textureNight="#FrontCrownNight" amplitudeAngle="2" amplitudeX="1" amplitudeY="1" timeScale="0.2">
-      <Position x="500" y="100"/><CenterRotate x="15" y="0"/>
-    </Tree>
-  </Tree>
-  <LightMasks>
-    <LightMask texture="#Glow" timeScale="1" timeStart="20" timeEnd="6" alphaMin="40" alphaMax="200"><Position x="10" y="20"/></LightMask>
-  </LightMasks>
-  <Flames>
-    <Flame startTime="18" duration="8" effect="Brazier" x="30" y="40">
-      <LightMask texture="#Glow2" timeScale="1" alphaMin="10" alphaMax="20"><Position x="1" y="2"/></LightMask>
-    </Flame>
-  </Flames>
+const std::string kKarfagenScenery = countrytest::TreeList("Crown", 300) + countrytest::TreeList("FrontCrown", 500)
+    + countrytest::LightList("Glow") + countrytest::BrazierFlames("Glow2") + R"(
   <Dish amplitudeAngle="3" timeScaleX="0.2" timeScaleY="0.3" timeScaleAngle="0.1" scaleX="0.9" scaleY="0.8"
         textureDay="#DishDay" textureShade="#DishShade" textureNight="#DishNight">
     <CenterRotate x="20" y="10"/><CenterRotateShade x="8" y="4"/>
@@ -109,93 +61,27 @@ const char* const kCountryPictureIds[] = { "RomeStars", "RomeDay", "RomeNight", 
     "KarfagenNight", "KarfagenShade", "DishDay", "DishShade", "DishNight", "Glow", "Glow2", "Crown", "CrownNight",
     "FrontCrown", "FrontCrownNight", "Trunk", "TrunkDay", "BackTrunk", "BackTrunkDay" };
 
-// The section of a country: the base's sky and clouds, and its scenery.
-std::string Section(const std::string& tag, const std::string& scenery)
-{
-    std::string section = countrytest::kRomeSection;
-    section.replace(section.find("<Rome>"), 6, "<" + tag + ">");
-    section.replace(section.find("</Rome>"), 7, scenery + "</" + tag + ">");
-    return section;
-}
+using countrytest::Section;
 
-class CountriesTest : public countrytest::CountryTest {
+class CountriesTest : public countrytest::SceneTest {
 protected:
     void SetUp() override
     {
-        CountryTest::SetUp();
-        std::vector<texteffecttest::PictureSize> pictures;
-        for (const char* id : kCountryPictureIds) {
-            pictures.push_back({ id, 16, 12 });
-        }
-        LoadPictures({}, pictures);
-        LoadLoopingEffects({ "RomeWaterFall", "RomeWaterFall2", "RomeFlame", "RomeFlame2", "GreeceFlame",
-            "GreeceFlame2", "Brazier" });
-        WriteWholeFile("backgrounds.xml",
-            countrytest::BackgroundsFile(Section("Rome", kRomeScenery) + Section("Greece", kGreeceScenery)
-                + Section("Karfagen", kKarfagenScenery)));
-        for (const char* id : kCountryPictureIds) {
-            m_names[PictureHandle(id)] = id;
-            m_pictures[Core::g_resourceManager.GetTexture(std::string("#") + id)] = id;
-        }
-        log.Take();
-    }
-
-    template <class Country>
-    std::unique_ptr<Country> Make(const std::string& tag)
-    {
-        tinyxml2::XMLDocument document;
-        document.Parse(("<" + tag + " name=\"Background\"/>").c_str());
-        auto country = std::make_unique<Country>("Background", document.RootElement());
-        country->SetSoundSystem(sound.get());
-        country->SetClock(&clock);
-        return country;
-    }
-
-    static void SetHour(SuperCountry& country, float hour) { country.time = hour / 24.0f; }
-
-    // The country's own pictures drawn, in order, each run of one picture
-    // once.
-    std::vector<std::string> DrawnPictures()
-    {
-        std::vector<std::string> names;
-        for (const FakeGfxRecord::Draw& draw : TakeDraws()) {
-            const auto found = m_names.find(draw.texture);
-            if (found != m_names.end() && (names.empty() || names.back() != found->second)) {
-                names.push_back(found->second);
-            }
-        }
-        return names;
+        SceneTest::SetUp();
+        SetUpScene(std::vector<std::string>(std::begin(kCountryPictureIds), std::end(kCountryPictureIds)),
+            { "RomeWaterFall", "RomeWaterFall2", "RomeFlame", "RomeFlame2", "GreeceFlame", "GreeceFlame2", "Brazier" },
+            Section("Rome", kRomeScenery) + Section("Greece", kGreeceScenery) + Section("Karfagen", kKarfagenScenery));
     }
 
     std::vector<std::string> LeafPictures(const std::vector<FallingLeaf>& leaves)
     {
         std::vector<std::string> names;
         for (const FallingLeaf& leaf : leaves) {
-            names.push_back(m_pictures[leaf.nightPicture]);
-            names.push_back(m_pictures[leaf.dayPicture]);
+            names.push_back(NameOf(leaf.nightPicture));
+            names.push_back(NameOf(leaf.dayPicture));
         }
         return names;
     }
-
-    static std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts)
-    {
-        std::vector<std::string> all;
-        for (const std::vector<std::string>& part : parts) {
-            for (const std::string& name : part) {
-                if (all.empty() || all.back() != name) {
-                    all.push_back(name);
-                }
-            }
-        }
-        return all;
-    }
-
-    // The draws of one picture.
-    std::vector<FakeGfxRecord::Draw> DrawsOf(const char* id) { return WithTexture(TakeDraws(), PictureHandle(id)); }
-
-private:
-    std::map<Platform::GfxTexture, std::string> m_names;
-    std::map<const RectangleTexture*, std::string> m_pictures;
 };
 
 // Rome at noon and at midnight: the day pictures over the night pictures

@@ -64,6 +64,52 @@ std::string BackgroundsFile(const std::string& sections)
     return "<?xml version=\"1.0\"?>\n<Backgrounds>\n" + sections + "\n</Backgrounds>\n";
 }
 
+std::string Section(const std::string& tag, const std::string& scenery)
+{
+    std::string section = kRomeSection;
+    section.replace(section.find("<Rome>"), 6, "<" + tag + ">");
+    section.replace(section.find("</Rome>"), 7, scenery + "</" + tag + ">");
+    return section;
+}
+
+std::string LightList(const std::string& glow)
+{
+    return "<LightMasks><LightMask texture=\"#" + glow
+        + "\" timeScale=\"1\" timeStart=\"20\" timeEnd=\"6\" alphaMin=\"40\" alphaMax=\"200\">"
+          "<Position x=\"10\" y=\"20\"/></LightMask></LightMasks>";
+}
+
+std::string TreeList(const std::string& crown, int x)
+{
+    return "<Tree><Tree textureDay=\"#" + crown + "\" textureNight=\"#" + crown
+        + "Night\" amplitudeAngle=\"2\" amplitudeX=\"1\" amplitudeY=\"1\" timeScale=\"0.2\"><Position x=\""
+        + std::to_string(x) + "\" y=\"100\"/><CenterRotate x=\"15\" y=\"0\"/></Tree></Tree>";
+}
+
+const char kCypresses[] = R"(<Cypress>
+    <Cypress texDay="#TrunkDay" texNight="#Trunk" veter="1" x="10" y="500" alfa="4" nStep="3" timeScale="0.5"/>
+    <CypressBack>
+      <Cypress texDay="#BackTrunkDay" texNight="#BackTrunk" veter="1" x="60" y="500" alfa="4" nStep="3" timeScale="0.5"/>
+    </CypressBack>
+  </Cypress>)";
+
+std::string BrazierFlames(const std::string& glow)
+{
+    return "<Flames><Flame startTime=\"18\" duration=\"8\" effect=\"Brazier\" x=\"30\" y=\"40\"><LightMask texture=\"#"
+        + glow + "\" timeScale=\"1\" alphaMin=\"10\" alphaMax=\"20\"><Position x=\"1\" y=\"2\"/></LightMask>"
+                 "</Flame></Flames>";
+}
+
+std::string MistStrip(const std::string& texture)
+{
+    return "<Strips><Strip Texture=\"#" + texture
+        + R"(" Scale1="1" Scale2="1" Speed1="1" Speed2="1" alpha="100" ySpeed="0">
+      <Keys><Key x="0" y="100" Height="5"/><Key x="800" y="100" Height="5"/></Keys>
+      <ColorsMin><Color/><Color/><Color/><Color/></ColorsMin>
+      <ColorsMax><Color/><Color/><Color/><Color/></ColorsMax>
+    </Strip></Strips>)";
+}
+
 namespace {
 
 // Textures are the next powers of two.
@@ -160,6 +206,57 @@ std::unique_ptr<Country::SuperCountry> CountryTest::MakeCountry(const std::strin
     country->SetSoundSystem(sound.get());
     country->SetClock(&clock);
     return country;
+}
+
+void SceneTest::SetUpScene(const std::vector<std::string>& pictureIds, const std::vector<std::string>& effects,
+    const std::string& sections)
+{
+    std::vector<texteffecttest::PictureSize> pictures;
+    for (const std::string& id : pictureIds) {
+        pictures.push_back({ id.c_str(), 16, 12 });
+    }
+    LoadPictures({}, pictures);
+    LoadLoopingEffects(effects);
+    WriteWholeFile("backgrounds.xml", BackgroundsFile(sections));
+    for (const std::string& id : pictureIds) {
+        m_names[PictureHandle(id)] = id;
+        m_pictures[Core::g_resourceManager.GetTexture("#" + id)] = id;
+    }
+    log.Take();
+}
+
+std::vector<std::string> SceneTest::DrawnPictures()
+{
+    std::vector<std::string> names;
+    for (const FakeGfxRecord::Draw& draw : TakeDraws()) {
+        const auto found = m_names.find(draw.texture);
+        if (found != m_names.end() && (names.empty() || names.back() != found->second)) {
+            names.push_back(found->second);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> SceneTest::DrawnAt(Country::SuperCountry& country, float hour)
+{
+    SetHour(country, hour);
+    country.Update(0.0f);
+    TakeDraws();
+    country.Draw();
+    return DrawnPictures();
+}
+
+std::vector<std::string> SceneTest::Join(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts) {
+        for (const std::string& name : part) {
+            if (all.empty() || all.back() != name) {
+                all.push_back(name);
+            }
+        }
+    }
+    return all;
 }
 
 } // namespace countrytest
