@@ -6,18 +6,23 @@
 // thread's CPU time of each), and "allocations_per_frame", the heap
 // allocations of its update and draw after the first frame (goal: 0).
 //
-// BM_SampleCountry runs the Rome, Greece and Carthage backgrounds of the
-// sample data (their pictures, effects and scenery) the same way, at 12:00
-// and 0:00, dry and in full rain, after a first second in which they may
-// take what they need (goals: an update below 0.3 ms, no allocation).
+// BM_SampleCountry runs the seven backgrounds of the sample data (their
+// pictures, effects and scenery: Troy's 196 glints, Phoenicia's boats) the
+// same way, at 12:00 and 0:00, dry and in full rain, after a first second
+// in which they may take what they need (goals: an update below 0.3 ms, no
+// allocation).
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/counting_new.h"
 #include "bench/render/offscreen_bench.h"
+#include "countries/babylon.h"
 #include "countries/background_file.h"
+#include "countries/egypt.h"
 #include "countries/greece.h"
 #include "countries/karfagen.h"
+#include "countries/phoenicia.h"
 #include "countries/rome.h"
+#include "countries/troy.h"
 #include "countries/elements/water_strips.h"
 #include "countries/sun_glow.h"
 #include "countries/super_country.h"
@@ -200,8 +205,17 @@ BENCHMARK(BM_CountryFrame)
     ->Iterations(1200);
 
 // The sample data's countries, built in Prepare from the sample data folder.
-std::unique_ptr<Country::SuperCountry> g_countries[3];
-const char* const kSampleCountries[3] = { "Rome", "Greece", "Karfagen" };
+constexpr int kSampleCountryCount = 7;
+std::unique_ptr<Country::SuperCountry> g_countries[kSampleCountryCount];
+// In the order of the stages.
+const char* const kSampleCountries[kSampleCountryCount] = { "Rome", "Greece", "Troy", "Phoenicia", "Babylon",
+    "EgyptNew", "Karfagen" };
+
+template <class Background>
+std::unique_ptr<Country::SuperCountry> MakeCountry(const tinyxml2::XMLElement* element)
+{
+    return std::make_unique<Background>("Background", element);
+}
 
 // state.range(0): the country; (1): the hour; (2): full rain (1) or dry.
 void BM_SampleCountry(benchmark::State& state)
@@ -257,11 +271,11 @@ void BM_SampleCountry(benchmark::State& state)
 
 BENCHMARK(BM_SampleCountry)
     ->ArgNames({ "country", "hour", "rain" })
-    ->ArgsProduct({ { 0, 1, 2 }, { 12, 0 }, { 0, 1 } })
+    ->ArgsProduct({ { 0, 1, 2, 3, 4, 5, 6 }, { 12, 0 }, { 0, 1 } })
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(600);
 
-// The three countries of the sample data, with their pictures uploaded and
+// The seven countries of the sample data, with their pictures uploaded and
 // their effects loaded; the working folder is the scratch folder again
 // afterwards.
 bool PrepareSampleCountries()
@@ -274,24 +288,23 @@ bool PrepareSampleCountries()
         return false;
     }
     Core::g_resourceManager.LoadResource("Countries.xml");
-    for (const char* group : { "Countries", "StageLayer_1", "StageLayer_2", "StageLayer_7" }) {
-        Core::g_resourceManager.UploadResourceGroup(group);
+    Core::g_resourceManager.UploadResourceGroup("Countries");
+    for (int stage = 1; stage <= kSampleCountryCount; ++stage) {
+        Core::g_resourceManager.UploadResourceGroup("StageLayer_" + std::to_string(stage));
     }
     particleManager.LoadParticles("Particles.xml");
     particleManager.LoadEffects("Particles.xml");
     particleManager.LoadEffects("Effects.xml");
     particleManager.LoadEffects("CountryEffects.xml");
     GUI::SetWidgetEffectGroupMaker(&MakeParticleEffectGroup);
-    for (int i = 0; i < 3; ++i) {
+    using Maker = std::unique_ptr<Country::SuperCountry> (*)(const tinyxml2::XMLElement*);
+    const Maker makers[kSampleCountryCount] = { &MakeCountry<Country::Rome>, &MakeCountry<Country::Greece>,
+        &MakeCountry<Country::Troy>, &MakeCountry<Country::Phoenicia>, &MakeCountry<Country::Babylon>,
+        &MakeCountry<Country::EgyptNew>, &MakeCountry<Country::Karfagen> };
+    for (int i = 0; i < kSampleCountryCount; ++i) {
         tinyxml2::XMLDocument element;
         element.Parse((std::string("<") + kSampleCountries[i] + " name='Background'/>").c_str());
-        if (i == 0) {
-            g_countries[i] = std::make_unique<Country::Rome>("Background", element.RootElement());
-        } else if (i == 1) {
-            g_countries[i] = std::make_unique<Country::Greece>("Background", element.RootElement());
-        } else {
-            g_countries[i] = std::make_unique<Country::Karfagen>("Background", element.RootElement());
-        }
+        g_countries[i] = makers[i](element.RootElement());
     }
     std::filesystem::current_path(scratch);
     return true;

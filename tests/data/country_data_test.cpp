@@ -5,10 +5,14 @@
 #include "tests/data/sample_data_support.h"
 
 #include "countries/ambient_sound.h"
+#include "countries/babylon.h"
 #include "countries/background_file.h"
+#include "countries/egypt.h"
 #include "countries/greece.h"
 #include "countries/karfagen.h"
+#include "countries/phoenicia.h"
 #include "countries/rome.h"
+#include "countries/troy.h"
 #include "countries/sun_glow.h"
 #include "countries/super_country.h"
 #include "effects/effect_observer.h"
@@ -84,6 +88,23 @@ TEST_F(CountryDataTest, EveryCountryReadsWithoutAFaultAndNamesWhatExists)
     }
 }
 
+void AddPalmPictures(const Country::Palm& palm, std::vector<RectangleTexture*>& pictures)
+{
+    pictures.insert(pictures.end(), { palm.trunk.dayPicture, palm.trunk.nightPicture });
+    EXPECT_FALSE(palm.leaves.empty());
+    for (const Country::PalmLeaf& leaf : palm.leaves) {
+        pictures.insert(pictures.end(), { leaf.dayPicture, leaf.nightPicture });
+    }
+}
+
+void AddFlagPictures(const std::vector<Country::WavingFlag>& flags, std::vector<RectangleTexture*>& pictures)
+{
+    EXPECT_FALSE(flags.empty());
+    for (const Country::WavingFlag& flag : flags) {
+        pictures.insert(pictures.end(), { flag.dayPicture, flag.nightPicture });
+    }
+}
+
 // With a drawing device and decode buffers, so that the effects' pictures
 // load.
 class CountryLayerTest : public CountryDataTest {
@@ -109,7 +130,7 @@ private:
     OwnedDecodeBuffers m_buffers;
 };
 
-// The stage layers' backgrounds as the layers file builds them: the three
+// The stage layers' backgrounds as the layers file builds them: the seven
 // countries read their scenery without a fault, every picture they draw is
 // declared, every effect they start is loaded, and their stages have music.
 TEST_F(CountryLayerTest, TheStageLayersBuildTheirCountriesWithAllTheyName)
@@ -129,7 +150,8 @@ TEST_F(CountryLayerTest, TheStageLayersBuildTheirCountriesWithAllTheyName)
     const struct {
         int stage;
         const char* tag;
-    } stages[] = { { 1, "Rome" }, { 2, "Greece" }, { 7, "Karfagen" } };
+    } stages[] = { { 1, "Rome" }, { 2, "Greece" }, { 3, "Troy" }, { 4, "Phoenicia" }, { 5, "Babylon" },
+        { 6, "EgyptNew" }, { 7, "Karfagen" } };
     for (const auto& stage : stages) {
         SCOPED_TRACE(stage.tag);
         const std::string name = "StageLayer_" + std::to_string(stage.stage);
@@ -192,6 +214,80 @@ TEST_F(CountryLayerTest, TheStageLayersBuildTheirCountriesWithAllTheyName)
             trees = karfagen->backTrees;
             trees.insert(trees.end(), karfagen->frontTrees.begin(), karfagen->frontTrees.end());
             EXPECT_FALSE(karfagen->frontTrees.empty());
+        } else if (auto* troy = dynamic_cast<Country::Troy*>(country)) {
+            pictures = { troy->stars, troy->day, troy->night, troy->seaDay, troy->seaNight, troy->flagPoles,
+                troy->glints.at(0).picture, troy->windows.at(0).picture, troy->water.picture };
+            for (const Country::TroyBoat& boat : troy->boats) {
+                pictures.insert(pictures.end(), { boat.dayPicture, boat.nightPicture, boat.mirrorPicture });
+            }
+            AddFlagPictures(troy->flags, pictures);
+            lights = troy->lights;
+            flames = troy->flames;
+            trees = troy->trees;
+            EXPECT_FALSE(troy->boats.empty());
+            EXPECT_FALSE(troy->strips.empty());
+            EXPECT_TRUE(troy->hasWater);
+        } else if (auto* phoenicia = dynamic_cast<Country::Phoenicia*>(country)) {
+            pictures = { phoenicia->historyBackground, phoenicia->stars, phoenicia->day, phoenicia->night,
+                phoenicia->seaDay, phoenicia->seaNight, phoenicia->bankDay, phoenicia->bankDayReflection,
+                phoenicia->bankNightReflection, phoenicia->bankNight, phoenicia->townDay, phoenicia->townNight,
+                phoenicia->glints.at(0).picture, phoenicia->water.picture, phoenicia->lamp.dayPicture,
+                phoenicia->lamp.nightPicture, phoenicia->sail.dayPicture, phoenicia->sail.nightPicture,
+                phoenicia->sail.glowPicture };
+            for (const std::vector<Country::Boat>* list : { &phoenicia->boats, &phoenicia->backBoats }) {
+                EXPECT_FALSE(list->empty());
+                for (const Country::Boat& boat : *list) {
+                    pictures.insert(pictures.end(), { boat.dayPicture, boat.nightPicture, boat.mirrorPicture });
+                    if (boat.hasLight) {
+                        lights.push_back(boat.light);
+                    }
+                    for (const Country::BoatRhea& rhea : boat.rheas) {
+                        pictures.insert(pictures.end(), { rhea.dayPicture, rhea.nightPicture });
+                        if (rhea.hasLight) {
+                            lights.push_back(rhea.light);
+                        }
+                    }
+                }
+            }
+            for (const auto* list : { &phoenicia->lights, &phoenicia->backLights, &phoenicia->lamp.lights,
+                     &phoenicia->lamp.backLights }) {
+                EXPECT_FALSE(list->empty());
+                lights.insert(lights.end(), list->begin(), list->end());
+            }
+            effects = { "Lamp" };
+            EXPECT_TRUE(phoenicia->hasLamp && phoenicia->hasSail && phoenicia->hasWater);
+        } else if (auto* babylon = dynamic_cast<Country::Babylon*>(country)) {
+            pictures = { babylon->stars, babylon->day, babylon->night, babylon->stairsDay, babylon->stairsNight,
+                babylon->riverNight, babylon->riverDay, babylon->poolNight, babylon->poolDay,
+                babylon->poolReflectionDay, babylon->poolReflectionNight, babylon->riverReflection,
+                babylon->grassDay, babylon->grassNight, babylon->wall1, babylon->wall2, babylon->wall1Day,
+                babylon->wall2Day, babylon->patch, babylon->glints.at(0).picture };
+            ASSERT_TRUE(babylon->hasPalm);
+            AddPalmPictures(babylon->palm, pictures);
+            effects = { "GreeceFlame", "GreeceFlame2" };
+            lights = babylon->backLights;
+            lights.insert(lights.end(), babylon->frontLights.begin(), babylon->frontLights.end());
+            swaying = babylon->cypresses;
+            swaying.insert(swaying.end(), babylon->backCypresses.begin(), babylon->backCypresses.end());
+            trees = babylon->backTrees;
+            trees.insert(trees.end(), babylon->frontTrees.begin(), babylon->frontTrees.end());
+            EXPECT_FALSE(babylon->frontLights.empty() || babylon->frontTrees.empty() || babylon->backCypresses.empty()
+                || babylon->water.empty() || babylon->strips.empty());
+        } else if (auto* egypt = dynamic_cast<Country::EgyptNew*>(country)) {
+            pictures = { egypt->stars, egypt->day, egypt->night, egypt->backDay, egypt->backNight, egypt->bowl1Day,
+                egypt->bowl1Night, egypt->bowl2Day, egypt->bowl2Night };
+            ASSERT_TRUE(egypt->hasPalm);
+            AddPalmPictures(egypt->palm, pictures);
+            AddFlagPictures(egypt->flags, pictures);
+            EXPECT_TRUE(std::any_of(egypt->flags.begin(), egypt->flags.end(),
+                [](const Country::WavingFlag& flag) { return flag.onePicture; }));
+            effects = { "Egypt2Flame2", "CarfagenFlame", "EgyptStorm" };
+            lights = egypt->frontLights;
+            lights.insert(lights.end(), egypt->backLights.begin(), egypt->backLights.end());
+            flames = egypt->flames;
+            trees = egypt->backTrees;
+            trees.insert(trees.end(), egypt->frontTrees.begin(), egypt->frontTrees.end());
+            EXPECT_FALSE(egypt->backLights.empty() || egypt->frontTrees.empty());
         }
         EXPECT_FALSE(lights.empty());
         for (const Country::LightProjector& light : lights) {

@@ -5,6 +5,7 @@
 #include "artefacts/artefact_picture.h"
 #include "countries/greece.h"
 #include "countries/rome.h"
+#include "countries/super_country.h"
 #include "effects/rain.h"
 #include "effects/effect_observer.h"
 #include "effects/game_effect.h"
@@ -762,6 +763,15 @@ TEST_F(SampleLevelPictureTest, TheSampleLevelShowsChipsInItsCellsAndTheFrameArou
     app.Shutdown();
 }
 
+// Whether the level's field has loaded, slid in and begun, and has been
+// drawn so a few times (counted in `draws`), so that the screen round it
+// shows the country at rest.
+bool FieldSettled(const Match3* field, int& draws)
+{
+    return field != nullptr && field->levelLoaded && field->slideOffset == 0.0f && field->levelEndTimer >= 1.0f
+        && ++draws >= 3;
+}
+
 // A player who opens the first level from the lagoon, as the players above
 // do, and looks at the country round the field: once the field has come to
 // rest the back buffer is read at points spread over the screen, then the
@@ -782,9 +792,7 @@ public:
             Click(400, 270); // "Start"
             step = 2;
         } else if (step == 2 && top == "StageLayer_1") {
-            Match3* field = Field();
-            if (field == nullptr || !field->levelLoaded || field->slideOffset != 0.0f || field->levelEndTimer < 1.0f
-                || ++settledDraws < 3) {
+            if (!FieldSettled(Field(), settledDraws)) {
                 return;
             }
             Look();
@@ -861,6 +869,132 @@ TEST_F(SampleCountryTest, TheFirstLevelShowsRomeAroundItsField)
         // The field, its frame and the panels cover much of the screen; the
         // sky and the garden round them take the hour.
         EXPECT_GE(changed, points / 8) << "the country round the field shows the hour";
+    });
+}
+
+// A player placed at each stage of the table in turn opens its level from
+// the lagoon, looks at the country round the field as CountryFrame does
+// (at the level's hour, then at midnight), and goes back by "Menu" to the
+// lagoon for the next stage, a fresh level each time.
+class StagesFrame : public PlayerFrame {
+public:
+    struct Stage {
+        int stage = 0;
+        std::string country; // the tag of the background
+    };
+    struct Seen {
+        std::string layer;
+        bool country = false; // the stage layer's background is that country
+        float levelHour = -1.0f;
+        std::vector<Rgb> atTheLevelsHour;
+        std::vector<Rgb> atMidnight;
+    };
+
+    explicit StagesFrame(std::vector<Stage> stages)
+        : m_stages(std::move(stages))
+    {
+    }
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        if (step == 0 && Core::screen.GetLayers().size() == 1 && top == "Title") {
+            gameInfo.setStage(m_stages[0].stage);
+            Click(400, 350); // "Play"
+            step = 1;
+        } else if (step == 1 && top == "Lagoon") {
+            if (seen.size() == m_stages.size()) {
+                GetApplication()->CloseWindow();
+                return;
+            }
+            gameInfo.setStage(m_stages[seen.size()].stage);
+            // Not the level left by "Menu": a fresh one.
+            gameInfo.SetCurrentGameType("");
+            m_settledDraws = 0;
+            Click(400, 270); // "Start"
+            step = 2;
+        } else if (step == 2 && top == "StageLayer_" + std::to_string(m_stages[seen.size()].stage)) {
+            const Layer* layer = Core::guiManager.getLayer(top);
+            if (!FieldSettled(dynamic_cast<Match3*>(layer->getWidget("GameField")), m_settledDraws)) {
+                return;
+            }
+            Look(top, *layer);
+            Click(763, 600 - 574); // "Menu"
+            step = 1;
+        }
+    }
+
+    int step = 0;
+    std::vector<Seen> seen;
+
+private:
+    void Look(const std::string& top, const Layer& layer)
+    {
+        Seen now;
+        now.layer = top;
+        Widget* background = layer.getWidget("Background");
+        auto* country = dynamic_cast<Country::SuperCountry*>(background);
+        now.country = country != nullptr && country->countryName == m_stages[seen.size()].country;
+        if (country != nullptr) {
+            now.levelHour = country->time * 24.0f;
+            CountryFrame::Read(now.atTheLevelsHour);
+            country->AcceptMessage(Message("SetTime", "0"));
+            country->Update(0.0f);
+            ProgramFrameParts::DrawScreen();
+            CountryFrame::Read(now.atMidnight);
+        }
+        seen.push_back(now);
+    }
+
+    std::vector<Stage> m_stages;
+    int m_settledDraws = 0;
+};
+
+// A suite of its own, so a process of its own (see SampleLevelTest).
+class SampleStageCountriesTest : public SampleLevelTest {
+};
+
+// Placed at stages 3 to 6, the player plays each stage's level over its
+// own country: Troy, Phoenicia, Babylon and Egypt at noon, the landscape
+// round the field changing from noon to midnight and differing from one
+// country to the next.
+TEST_F(SampleStageCountriesTest, EachStageOpensItsLevelOverItsCountry)
+{
+    const std::vector<StagesFrame::Stage> stages = { { 3, "Troy" }, { 4, "Phoenicia" }, { 5, "Babylon" },
+        { 6, "EgyptNew" } };
+    StagesFrame frame(stages);
+    // The sample's later stages name three artefacts for the panel's eight
+    // cells, which the panel says; the countries are what counts here.
+    allowedError = "artefacts for 8 cells";
+    Play(frame, [&frame, &stages] {
+        ASSERT_EQ(frame.seen.size(), stages.size()) << "the level of every stage opened";
+        const size_t points = CountryFrame::kColumns * CountryFrame::kRows;
+        for (size_t i = 0; i < stages.size(); ++i) {
+            const StagesFrame::Seen& seen = frame.seen[i];
+            SCOPED_TRACE(stages[i].country);
+            EXPECT_EQ(seen.layer, "StageLayer_" + std::to_string(stages[i].stage));
+            EXPECT_TRUE(seen.country) << "no " << stages[i].country << " behind the field";
+            EXPECT_NEAR(seen.levelHour, 12.0f, 1e-3f);
+            ASSERT_EQ(seen.atTheLevelsHour.size(), points);
+            ASSERT_EQ(seen.atMidnight.size(), points);
+            size_t changed = 0;
+            for (size_t k = 0; k < points; ++k) {
+                EXPECT_NE(seen.atTheLevelsHour[k].r, -1);
+                changed += seen.atTheLevelsHour[k] == seen.atMidnight[k] ? 0 : 1;
+            }
+            EXPECT_GE(changed, points / 8) << "the country round the field shows the hour";
+            if (i > 0) {
+                size_t differing = 0;
+                for (size_t k = 0; k < points; ++k) {
+                    differing += seen.atTheLevelsHour[k] == frame.seen[i - 1].atTheLevelsHour[k] ? 0 : 1;
+                }
+                EXPECT_GE(differing, points / 8) << "the same picture as the stage before";
+            }
+        }
     });
 }
 

@@ -263,10 +263,6 @@ void WritePictures(Writer& out)
     out.Save("Textures/Gradients/sky.png", EncodePng(DrawSkyGradient()));
     out.Save("Textures/Gradients/bar_gold.png", EncodePng(DrawGoldBar()));
 
-    for (int stage = 1; stage <= 7; ++stage) {
-        out.Save("Textures/Stages/stage_" + std::to_string(stage) + ".jpg", EncodeJpeg(DrawStageBackground(stage), 85));
-    }
-
     const std::string options = "Textures/Options/";
     out.Save(options + "checkbox_off.png", EncodePng(DrawCheckBoxOff()));
     out.Save(options + "checkbox_on.png", EncodePng(DrawCheckBoxOn()));

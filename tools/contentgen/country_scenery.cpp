@@ -62,7 +62,7 @@ bool InSlab(const Slab& slab, float x, float y)
 
 Rgba Toned(const Palette& palette, float tone, float x, float y, uint32_t seed)
 {
-    const float grain = FractalNoise(x / 23.0f, y / 17.0f, 3, seed) - 0.5f;
+    const float grain = palette.grain ? FractalNoise(x / 23.0f, y / 17.0f, 3, seed) - 0.5f : 0.0f;
     Rgba colour = Mix(palette.dark, palette.light, tone + grain * 0.25f);
     if (palette.spotShare > 0.0f && ValueNoise(x / 3.0f, y / 3.0f, seed + 5u) > 1.0f - palette.spotShare) {
         colour = palette.spots;
@@ -130,6 +130,149 @@ SceneryPiece Vase(int w, int h)
     return vase;
 }
 
+// A palette without grain, for the large pieces.
+Palette Smooth(Rgba dark, Rgba light)
+{
+    Palette palette = Look(dark, light);
+    palette.grain = false;
+    return palette;
+}
+
+Ridge Floored(Ridge ridge, float floor)
+{
+    ridge.floor = floor;
+    return ridge;
+}
+
+// A hull with a cabin and a mast, w wide.
+SceneryPiece Hull(int w, int h)
+{
+    const float fw = static_cast<float>(w);
+    const float fh = static_cast<float>(h);
+    return { w, h, {}, { Box2(0.0f, 0.0f, fw, fh * 0.7f, 0.4f, true), Box2(fw * 0.1f, fh * 0.3f, fw * 0.9f, fh * 0.5f, 0.55f),
+        Box2(fw * 0.48f, fh * 0.45f, fw * 0.52f, fh, 0.3f) } };
+}
+
+// The plants, boats and flags more than one country shows.
+void AddSharedBoatsAndFlags(std::vector<CountryPicture>& pictures)
+{
+    AddPair(pictures, "palm_trunk", { 16, 140, {}, { Box2(2.0f, 0.0f, 14.0f, 140.0f, 0.4f) } },
+        Look(Rgb(70, 50, 30), Rgb(150, 110, 70)));
+    AddPair(pictures, "palm_leaf", { 90, 34, {}, { Box2(0.0f, 0.0f, 90.0f, 34.0f, 0.5f, true) } },
+        Look(Rgb(30, 70, 30), Rgb(100, 160, 70)));
+    const Palette wood = Look(Rgb(70, 44, 24), Rgb(170, 120, 70));
+    AddPair(pictures, "boat", Hull(120, 50), wood);
+    Palette mirror = Smooth(Rgb(20, 30, 50), Rgb(60, 70, 90));
+    mirror.alpha = 0.35f;
+    pictures.push_back({ "boat_mirror.png", DrawScenery({ 120, 30, {}, { Box2(0.0f, 0.0f, 120.0f, 30.0f, 0.5f, true) } },
+        mirror) });
+    AddPair(pictures, "boat_rhea", { 36, 28, {}, { Box2(16.0f, 0.0f, 20.0f, 28.0f, 0.3f), Box2(4.0f, 16.0f, 32.0f, 28.0f, 0.7f) } },
+        wood);
+    const Palette cloth = Look(Rgb(140, 30, 30), Rgb(230, 80, 60));
+    AddPair(pictures, "flag", { 64, 40, {}, { Box2(0.0f, 0.0f, 64.0f, 40.0f, 0.6f) } }, cloth);
+    pictures.push_back({ "banner.png", DrawScenery({ 40, 64, {}, { Box2(0.0f, 0.0f, 40.0f, 64.0f, 0.6f) } },
+        Look(Rgb(40, 60, 140), Rgb(90, 130, 230))) });
+}
+
+// Babylon: the city beyond the river, the pool, the stairs, the walls and
+// the grass; the river and the pool show through the city's picture.
+void AddBabylon(std::vector<CountryPicture>& pictures)
+{
+    const Palette brick = Smooth(Rgb(120, 80, 50), Rgb(226, 180, 120));
+    Slab poolHole = Box2(-1.0f, 0.0f, 300.0f, 110.0f, 0.0f, true);
+    poolHole.cut = true;
+    const SceneryPiece city { 800, 340, { Floored(Hills(262.0f, 8.0f, 400.0f, 0.4f, 0.35f, 51u), 209.0f),
+        Floored(Houses(Hills(240.0f, 4.0f, 300.0f, 1.3f, 0.55f, 52u), 70.0f, 90.0f, 0.6f), 209.0f),
+        Hills(159.0f, 0.0f, 400.0f, 0.0f, 0.45f, 53u) }, { poolHole } };
+    AddPair(pictures, "babylon", city, brick);
+    pictures.push_back({ "babylon_river_day.png", DrawWaterBand(800, 90, Rgb(40, 110, 150), Rgb(90, 160, 190)) });
+    pictures.push_back({ "babylon_river_night.png", DrawWaterBand(800, 50, Rgb(8, 20, 44), Rgb(20, 40, 70)) });
+    pictures.push_back({ "babylon_river_reflection.png", DrawWaterBand(800, 60, Rgb(150, 110, 70), Rgb(120, 90, 60), 0.3f) });
+    const SceneryPiece pool { 300, 110, {}, { Box2(0.0f, 0.0f, 300.0f, 110.0f, 0.5f, true) } };
+    Palette poolDay = Smooth(Rgb(40, 120, 150), Rgb(100, 180, 200));
+    AddPair(pictures, "babylon_pool", pool, poolDay);
+    poolDay.alpha = 0.3f;
+    AddPair(pictures, "babylon_pool_reflection", { 300, 110, {}, { Box2(40.0f, 20.0f, 260.0f, 90.0f, 0.5f, true) } },
+        poolDay);
+    SceneryPiece stairs { 500, 200, {}, {} };
+    for (int step = 0; step < 6; ++step) {
+        const float f = static_cast<float>(step);
+        stairs.slabs.push_back(Box2(300.0f + 14.0f * f, 20.0f * f, 500.0f - 14.0f * f, 20.0f * f + 20.0f, 0.4f + 0.07f * f));
+    }
+    AddPair(pictures, "babylon_stairs", stairs, brick);
+    pictures.push_back({ "babylon_patch.png", DrawScenery({ 40, 20, {}, { Box2(0.0f, 0.0f, 40.0f, 20.0f, 0.7f) } }, brick) });
+    // The day picture of each wall stands a little off its night picture.
+    const SceneryPiece wall1 { 120, 90, { Houses(Hills(50.0f, 0.0f, 100.0f, 0.0f, 0.5f, 54u), 30.0f, 36.0f, 0.7f) }, {} };
+    pictures.push_back({ "babylon_wall1_day.png", DrawScenery(wall1, brick, 2, 0) });
+    pictures.push_back({ "babylon_wall1_night.png", DrawScenery(wall1, NightOf(brick), 0, 1) });
+    const SceneryPiece wall2 { 150, 100, { Houses(Hills(60.0f, 0.0f, 100.0f, 0.0f, 0.45f, 55u), 36.0f, 36.0f, 0.8f) }, {} };
+    pictures.push_back({ "babylon_wall2_day.png", DrawScenery(wall2, brick, 3, 4) });
+    pictures.push_back({ "babylon_wall2_night.png", DrawScenery(wall2, NightOf(brick)) });
+    Palette grass = Look(Rgb(40, 80, 30), Rgb(110, 160, 60));
+    grass.spots = Rgb(230, 200, 80);
+    grass.spotShare = 0.05f;
+    AddPair(pictures, "babylon_grass", { 184, 60, { Hills(36.0f, 14.0f, 50.0f, 0.8f, 0.5f, 56u) }, {} }, grass);
+}
+
+// Egypt: dunes and pyramids far off, the court in front with its two bowls.
+void AddEgypt(std::vector<CountryPicture>& pictures)
+{
+    const Palette dunes = Smooth(Rgb(150, 110, 60), Rgb(240, 200, 130));
+    AddPair(pictures, "egypt_back", { 800, 340, { Hills(300.0f, 16.0f, 500.0f, 0.2f, 0.6f, 61u),
+        Houses(Hills(290.0f, 0.0f, 300.0f, 0.0f, 0.4f, 62u), 150.0f, 50.0f, 0.5f),
+        Hills(220.0f, 20.0f, 330.0f, 1.9f, 0.5f, 63u) }, {} }, dunes);
+    const Palette stone = Smooth(Rgb(130, 100, 60), Rgb(230, 200, 150));
+    AddPair(pictures, "egypt", { 800, 230, { Hills(90.0f, 10.0f, 400.0f, 0.9f, 0.45f, 64u),
+        Houses(Hills(110.0f, 0.0f, 400.0f, 0.0f, 0.6f, 65u), 120.0f, 110.0f, 0.45f, 3) }, {} }, stone);
+    const Palette bronze = Look(Rgb(100, 60, 20), Rgb(220, 160, 70));
+    AddPair(pictures, "egypt_bowl1", Vase(120, 50), bronze);
+    AddPair(pictures, "egypt_bowl2", Vase(100, 40), bronze);
+}
+
+// Phoenicia: the sea, the far bank and its reflection, the town and the
+// quay in front; the lamp and the sail.
+void AddPhoenicia(std::vector<CountryPicture>& pictures)
+{
+    pictures.push_back({ "phoenicia_sea_day.png", DrawWaterBand(800, 300, Rgb(30, 100, 150), Rgb(70, 150, 190)) });
+    pictures.push_back({ "phoenicia_sea_night.png", DrawWaterBand(800, 300, Rgb(6, 16, 36), Rgb(16, 34, 60)) });
+    const Palette hills = Smooth(Rgb(90, 110, 80), Rgb(170, 190, 140));
+    AddPair(pictures, "phoenicia_bank", { 800, 110, { Hills(70.0f, 20.0f, 420.0f, 0.6f, 0.5f, 71u) }, {} }, hills);
+    Palette reflection = hills;
+    reflection.alpha = 0.35f;
+    AddPair(pictures, "phoenicia_bank_reflection", { 800, 90, { Hills(60.0f, 16.0f, 420.0f, 2.2f, 0.5f, 72u) }, {} },
+        reflection);
+    const Palette town = Smooth(Rgb(120, 100, 80), Rgb(236, 216, 180));
+    AddPair(pictures, "phoenicia_town", { 800, 160, { Houses(Hills(40.0f, 4.0f, 300.0f, 0.4f, 0.55f, 73u), 50.0f, 70.0f, 0.65f) }, {} },
+        town);
+    AddPair(pictures, "phoenicia", { 800, 120, { Hills(60.0f, 6.0f, 300.0f, 1.0f, 0.4f, 74u) },
+        { Box2(0.0f, 0.0f, 180.0f, 110.0f, 0.5f), Box2(650.0f, 0.0f, 800.0f, 100.0f, 0.5f) } }, town);
+    const Palette brass = Look(Rgb(90, 60, 20), Rgb(220, 170, 80));
+    AddPair(pictures, "phoenicia_lamp", { 24, 40, {}, { Box2(10.0f, 20.0f, 14.0f, 40.0f, 0.3f), Box2(0.0f, 0.0f, 24.0f, 24.0f, 0.6f, true) } },
+        brass);
+    AddPair(pictures, "phoenicia_sail", { 90, 110, {}, { Box2(0.0f, 0.0f, 90.0f, 110.0f, 0.7f) } },
+        Look(Rgb(150, 140, 120), Rgb(250, 240, 220)));
+}
+
+// Troy: the town on its shore with towers on both sides, the sea between
+// them, the flag poles and the lit windows.
+void AddTroy(std::vector<CountryPicture>& pictures)
+{
+    pictures.push_back({ "troy_sea_day.png", DrawWaterBand(800, 128, Rgb(30, 90, 140), Rgb(80, 140, 180)) });
+    pictures.push_back({ "troy_sea_night.png", DrawWaterBand(800, 128, Rgb(6, 14, 34), Rgb(18, 30, 56)) });
+    const Palette stone = Smooth(Rgb(110, 96, 80), Rgb(220, 204, 170));
+    AddPair(pictures, "troy", { 800, 440, { Houses(Hills(280.0f, 0.0f, 400.0f, 0.0f, 0.45f, 81u), 40.0f, 30.0f, 0.5f) },
+        { Box2(0.0f, 260.0f, 230.0f, 400.0f, 0.55f), Box2(60.0f, 380.0f, 110.0f, 440.0f, 0.6f),
+            Box2(580.0f, 260.0f, 800.0f, 380.0f, 0.55f), Box2(700.0f, 360.0f, 750.0f, 430.0f, 0.6f) } }, stone);
+    pictures.push_back({ "troy_flags.png",
+        DrawScenery({ 60, 60, {}, { Box2(8.0f, 0.0f, 11.0f, 60.0f, 0.3f), Box2(48.0f, 0.0f, 51.0f, 60.0f, 0.3f) } },
+            NightOf(stone)) });
+    Canvas lit(256, 128);
+    lit.Fill([](float x, float y) {
+        return Mix(Rgb(255, 230, 150), Rgb(255, 170, 70), Clamp01(y / 128.0f + 0.1f * Sin(x / 9.0f)));
+    });
+    pictures.push_back({ "troy_windows.png", lit.TakeImage() });
+}
+
 } // namespace
 
 Palette NightOf(const Palette& day)
@@ -157,7 +300,7 @@ Image DrawScenery(const SceneryPiece& piece, const Palette& palette, int marginL
         Rgba colour {};
         for (const Ridge& ridge : piece.ridges) {
             const float top = RidgeTop(ridge, x);
-            if (y < top) {
+            if (y < top && y >= ridge.floor) {
                 // A little lighter towards the ridge's top.
                 const float lift = Clamp01(1.0f - (top - y) / 60.0f) * 0.15f;
                 colour = Toned(palette, ridge.tone + lift, x, y, ridge.seed);
@@ -166,7 +309,7 @@ Image DrawScenery(const SceneryPiece& piece, const Palette& palette, int marginL
         for (const Slab& slab : piece.slabs) {
             if (InSlab(slab, x, y)) {
                 const float side = (x - slab.x0) / std::max(1.0f, slab.x1 - slab.x0);
-                colour = Toned(palette, slab.tone + 0.2f * (1.0f - side), x, y, 97u);
+                colour = slab.cut ? Rgba {} : Toned(palette, slab.tone + 0.2f * (1.0f - side), x, y, 97u);
             }
         }
         return colour;
@@ -208,6 +351,17 @@ Image DrawMoonGlint()
         return WithAlpha(Rgb(230, 236, 255), Clamp01(1.0f - dx * dx - dy * dy));
     });
     return canvas.TakeImage(Rgb(230, 236, 255));
+}
+
+Image DrawWaterBand(int width, int height, Rgba deep, Rgba shallow, float alpha)
+{
+    Canvas canvas(width, height);
+    const float h = static_cast<float>(height);
+    canvas.Fill([&](float x, float y) {
+        const float wave = 0.05f * Sin(x / 31.0f + y / 4.0f) * Sin(x / 97.0f);
+        return WithAlpha(Mix(shallow, deep, y / h + wave), alpha);
+    });
+    return canvas.TakeImage(deep);
 }
 
 Image DrawMistBand()
@@ -312,6 +466,12 @@ std::vector<CountryPicture> DrawCountryScenery()
         Box2(0.0f, 20.0f, 140.0f, 120.0f, 0.7f, true) } }, Look(Rgb(110, 80, 40), Rgb(230, 190, 100)));
     pictures.push_back({ "karfagen_dish_shade.png", DrawScenery({ 120, 24, {}, { Box2(0.0f, 0.0f, 120.0f, 24.0f, 0.5f, true) } },
         shadow) });
+
+    AddSharedBoatsAndFlags(pictures);
+    AddTroy(pictures);
+    AddPhoenicia(pictures);
+    AddBabylon(pictures);
+    AddEgypt(pictures);
     return pictures;
 }
 

@@ -29,6 +29,8 @@ struct Ridge {
     int columns = 0;
     float tone = 0.5f; // 0 the palette's dark, 1 its light colour
     uint32_t seed = 1;
+    // Nothing of the ridge below this height (a far bank above a river).
+    float floor = 0.0f;
 };
 
 // A rectangle (or, rounded, the oval inside it), pixels from the bottom
@@ -40,6 +42,8 @@ struct Slab {
     float y1 = 0.0f;
     bool round = false;
     float tone = 0.5f;
+    // Cuts everything before it away, where water shows through.
+    bool cut = false;
 };
 
 struct Palette {
@@ -50,6 +54,8 @@ struct Palette {
     Rgba spots;
     float spotShare = 0.0f;
     float alpha = 1.0f;
+    // Without grain the tones are smooth, which is cheaper to draw.
+    bool grain = true;
 };
 
 struct SceneryPiece {
@@ -83,8 +89,11 @@ struct CountryPicture {
     Image image;
 };
 
-// The pictures of the Rome, Greece and Carthage backgrounds and the plants
-// and lights they share.
+// A band of water, darker towards its top, rippled.
+Image DrawWaterBand(int width, int height, Rgba deep, Rgba shallow, float alpha = 1.0f);
+
+// The pictures of the seven countries' backgrounds and the plants, lights,
+// boats and flags they share.
 std::vector<CountryPicture> DrawCountryScenery();
 
 } // namespace ContentGen

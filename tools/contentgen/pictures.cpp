@@ -572,43 +572,6 @@ Image DrawSkyGradient()
     return canvas.TakeImage();
 }
 
-// The country of a stage at dusk: a sky of the stage's own colours over
-// two ranges of hills, the sun low behind them.
-Image DrawStageBackground(int stage)
-{
-    struct Look {
-        Rgba zenith, horizon, far, near;
-    };
-    const Look looks[] = {
-        { Rgb(20, 40, 96), Rgb(250, 190, 120), Rgb(150, 110, 90), Rgb(70, 60, 50) },
-        { Rgb(30, 60, 120), Rgb(210, 230, 250), Rgb(120, 150, 120), Rgb(50, 90, 60) },
-        { Rgb(60, 30, 20), Rgb(250, 200, 90), Rgb(190, 140, 70), Rgb(120, 80, 40) },
-        { Rgb(50, 20, 70), Rgb(240, 150, 150), Rgb(140, 90, 120), Rgb(70, 40, 60) },
-        { Rgb(16, 30, 60), Rgb(120, 170, 210), Rgb(90, 110, 140), Rgb(40, 50, 70) },
-        { Rgb(40, 50, 30), Rgb(230, 220, 150), Rgb(130, 140, 80), Rgb(60, 80, 40) },
-        { Rgb(10, 10, 30), Rgb(200, 120, 60), Rgb(100, 70, 60), Rgb(40, 30, 30) },
-    };
-    const int index = (stage - 1) % 7;
-    const Look& look = looks[index < 0 ? 0 : index];
-    const float phase = static_cast<float>(stage) * 1.7f;
-    const float sunX = 120.0f + 90.0f * static_cast<float>(stage);
-    Canvas canvas(800, 600);
-    canvas.Fill([&](float x, float y) {
-        const float farRidge = 400.0f + 40.0f * Sin(x * 0.011f + phase) + 15.0f * Sin(x * 0.037f + phase * 2.0f);
-        const float nearRidge = 470.0f + 35.0f * Sin(x * 0.007f - phase) + 10.0f * Sin(x * 0.05f + phase);
-        if (y > nearRidge) {
-            return Shade(look.near, 1.0f - 0.3f * (y - nearRidge) / 130.0f);
-        }
-        if (y > farRidge) {
-            return Mix(look.far, look.near, Clamp01((y - farRidge) / 160.0f));
-        }
-        const Rgba sky = Mix(look.zenith, look.horizon, Clamp01(y / 460.0f));
-        const float glow = Clamp01(1.0f - Hypot(x - sunX, y - 380.0f) / 220.0f);
-        return Mix(sky, Rgb(255, 230, 180), glow * glow * 0.85f);
-    });
-    return canvas.TakeImage();
-}
-
 // Falling rain, tiling seamlessly both ways: thin streaks in columns of 8
 // pixels, each of its own length and place, on nothing.
 Image DrawRainStreaks()

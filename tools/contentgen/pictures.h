@@ -67,8 +67,6 @@ Image DrawGoldBar(); // 256 × 16
 Image DrawRainStreaks();
 // 128 × 512 lightning bolt from top to bottom, on transparency.
 Image DrawLightningBolt();
-// 800 × 600, opaque: the background of stage 1..7 in the screensaver.
-Image DrawStageBackground(int stage);
 // The option controls: a check box's empty box and the mark drawn over it
 // (32 × 32, transparent round the mark); a slider's groove, the same size as
 // the gold bar that fills it, and its handle (24 × 32).

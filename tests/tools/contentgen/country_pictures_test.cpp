@@ -96,7 +96,10 @@ TEST(CountrySceneryTest, DayAndNightPicturesCoverTheSamePixels)
     const Pair pairs[] = { { "rome_day.png", "rome_night.png", 0 }, { "greece_day.png", "greece_night.png", 0 },
         { "karfagen_day.png", "karfagen_night.png", 0 }, { "tree_day.png", "tree_night.png", 0 },
         { "greece_back_day.png", "greece_back_night.png", 18 },
-        { "greece_back_temple_day.png", "greece_back_temple_night.png", 12 } };
+        { "greece_back_temple_day.png", "greece_back_temple_night.png", 12 }, { "troy_day.png", "troy_night.png", 0 },
+        { "phoenicia_town_day.png", "phoenicia_town_night.png", 0 }, { "babylon_day.png", "babylon_night.png", 0 },
+        { "egypt_back_day.png", "egypt_back_night.png", 0 }, { "boat_day.png", "boat_night.png", 0 },
+        { "flag_day.png", "flag_night.png", 0 } };
     for (const Pair& pair : pairs) {
         SCOPED_TRACE(pair.day);
         const Image day = ReadCountryPicture(pair.day);
