@@ -256,6 +256,7 @@ void ISpyBonusField::ReleaseResources()
     m_crystal.Release();
     m_effectGroups.KillAll();
     m_hintCell.reset();
+    m_crossFadePending = false;
 }
 
 // --- Messages ---------------------------------------------------------------------
@@ -326,7 +327,9 @@ void ISpyBonusField::AcceptMessage(const Message& message)
         m_assemblingGrid->StartCrystalFly();
         gameInfo.CompleteLevel();
     } else if (name == "Crystal flied away") {
-        CallLuaFunction("BonusCrossFade");
+        // The crystal says so from its own update; the scripts may let the
+        // level go, and with it the crystal, so they hear it at the next.
+        m_crossFadePending = true;
     } else if (name == "OnShowWindow") {
         ResetHover();
     } else if (name == "Restart") {
@@ -745,6 +748,10 @@ void ISpyBonusField::DrawBlinkDelay()
 
 void ISpyBonusField::Update(float dt)
 {
+    if (m_crossFadePending) {
+        m_crossFadePending = false;
+        CallLuaFunction("BonusCrossFade");
+    }
     if (m_state == STATE_DIE) {
         return;
     }

@@ -177,4 +177,5 @@ private:
     float m_inactionTimeTutorial = 0.0f;
     float m_delayAfterLastUse = 0.0f;
     bool m_lifeStepReported = false;
+    bool m_crossFadePending = false;
 };

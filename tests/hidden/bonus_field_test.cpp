@@ -4,6 +4,7 @@
 #include "artefacts/artefact_panel.h"
 #include "artefacts/assembling_grid.h"
 #include "artefacts/ispy_artefact_assembled.h"
+#include "artefacts/ispy_artefact_assembling.h"
 #include "effects/particle_manager.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/controller_manager.h"
@@ -571,7 +572,16 @@ TEST_F(BonusFieldTest, TheQuestRunsFromTheUsesThroughTheCrystalToTheStatisticsAn
     field->AcceptMessage(Message("Statistics finished"));
     EXPECT_NE(gameInfo.GetPlayerInfo("P").level, level) << "the level is complete in the game state";
     EXPECT_EQ(CrossFades(), "0");
-    Run(12.0f);
+    for (int i = 0; i < 400 && field->GetAssemblingGrid().GetItem(0)->GetState() != ISpyArtefactAssembling::Done;
+         ++i) {
+        field->Update(0.05f);
+        Core::effectObserver.Update(0.05f);
+        field->Draw();
+        // The crystal says it from its own update, which the scripts' answer
+        // (the level let go) must not cut short.
+        ASSERT_EQ(CrossFades(), "0");
+    }
+    Run(0.05f);
     EXPECT_EQ(CrossFades(), "1") << "the crystal flew away and the scripts took over";
 }
 
