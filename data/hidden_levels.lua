@@ -6,17 +6,23 @@ local function HiddenLevelField()
     return GUI:getLayer("ISpyFieldControl"):getWidget("GameField")
 end
 
--- The level the player has reached: its controls' pictures come up, the
--- hidden-object statistics start, the layer goes on top and the field
--- builds the level from the level list's file.
-function ShowHiddenLevel()
+-- A level of a scene the player has reached, of the game type, in its
+-- layer: its controls' pictures come up, the layer goes on top and its
+-- field builds the level from the level list's files.
+function OpenSceneLevel(gameType, layerName)
     UploadResourceGroup("ISpy")
     -- The side panel's second picture on the first stage.
     UploadResourceGroup("Match3")
-    gameInfo:SetCurrentGameType("ISpy")
+    gameInfo:SetCurrentGameType(gameType)
+    local layer = GUI:getLayer(layerName)
+    Screen:pushLayer(layer)
+    layer:getWidget("GameField"):AcceptMessage(Message("InitLevel"))
+end
+
+-- The hidden-object level, whose statistics start with it.
+function ShowHiddenLevel()
     gameInfo:InitISpy()
-    Screen:pushLayer(GUI:getLayer("ISpyFieldControl"))
-    HiddenLevelField():AcceptMessage(Message("InitLevel"))
+    OpenSceneLevel("ISpy", "ISpyFieldControl")
 end
 
 -- "Menu" lets the level go and goes back to the screen under it; the
@@ -52,16 +58,22 @@ function LevelUnderTutorial(layerName)
     return nil
 end
 
-function ISpyTutorialHandler(message)
+-- A tutorial window over a level: OK and Skip hide it, and the level hears
+-- of the skip and of the window's end.
+function HandleLevelTutorial(message, field)
     local name = message:getPublisher()
     local window = GUI:getLayer(Screen:getMainLayerName()):getWidget("TrainWindow")
     if message:is("Train-OK", "press") then
         window:AcceptMessage(Message("Hide"))
     elseif message:is("Train-Skip", "press") then
         window:AcceptMessage(Message("Hide"))
-        HiddenLevelField():AcceptMessage(Message("TrainSkipPressed"))
+        field:AcceptMessage(Message("TrainSkipPressed"))
     elseif name == "KillMe" then
         Screen:popLayer()
-        HiddenLevelField():AcceptMessage(Message("TrainWindowKilled"))
+        field:AcceptMessage(Message("TrainWindowKilled"))
     end
+end
+
+function ISpyTutorialHandler(message)
+    HandleLevelTutorial(message, HiddenLevelField())
 end

@@ -25,12 +25,14 @@ function getCurrentLayer()
     return (LevelUnderTutorial ~= nil and LevelUnderTutorial(name)) or name
 end
 
--- The treasure screen calls this after a purchase, the bonus quest when its
--- crystal is complete; neither exists yet.
+-- The treasure screen calls this after a purchase; it does not exist yet.
 function HavePurchaseTreasure()
 end
 
+-- The bonus quest calls this once its crystal has flown away: the quest ends
+-- as a match-3 level does.
 function BonusCrossFade()
+    EndLevel(GUI:getLayer("ISpyBonusField"):getWidget("GameField"))
 end
 
 -- Hands a transition or a fade to the kernel. `settings` fills its
@@ -123,6 +125,10 @@ local function ShowLevel()
     ReadMatch3Fonts()
     if gameInfo:getTypeLevel() == "TYPE_ISPY" then
         ShowHiddenLevel()
+        return
+    end
+    if gameInfo:getTypeLevel() == "TYPE_BONUS" then
+        ShowBonusLevel()
         return
     end
     UploadResourceGroup("Match3")

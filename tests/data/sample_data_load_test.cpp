@@ -39,6 +39,7 @@
 #include "gui/text_table.h"
 #include "gui/widget.h"
 #include "hidden/bonus_scroll.h"
+#include "hidden/ispy_bonus_field.h"
 #include "hidden/hint_button.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
@@ -1228,6 +1229,47 @@ TEST_F(ResourceLoadTest, TheBonusQuestHasARegionForEachArtefactOfItsStage)
         EXPECT_NE(region->GetOutline(), nullptr) << artefact;
     }
     EXPECT_EQ(regions.GetRegions().size(), 8u);
+}
+
+// The sample bonus quest, built from its element of the layers file as the
+// factory builds it, reads its level, its actions and the constants of its
+// play without an error line, with a cell for each artefact of the stage,
+// and its training artefact has a niche.
+TEST_F(ResourceLoadTest, TheBonusQuestBuildsFromItsLayerWithEveryConstant)
+{
+    const StageOneArtefacts stageOne;
+    PlayerInfo& player = gameInfo.defaultPlayer;
+    player.currentGameType = "Bonus";
+    player.level = 4;
+    ASSERT_EQ(gameInfo.getTypeLevel(), "TYPE_BONUS");
+    for (const std::string& id : gameInfo.GetStageArtefacts()) {
+        gameInfo.AddFoundArtefact(id);
+    }
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* element = nullptr;
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        if (std::string(layer->Attribute("name")) == "ISpyBonusField") {
+            element = layer->FirstChildElement("Controls")->FirstChildElement("ISpyBonusField");
+        }
+    }
+    ASSERT_NE(element, nullptr);
+    {
+        ISpyBonusField quest("GameField", element);
+        quest.InitLevel();
+        EXPECT_EQ(quest.GetArtefactPanel().GetCellCount(), 8);
+        EXPECT_TRUE(quest.GetCrystal().HasCrystal());
+        const ISpyConstants& constants = quest.GetConstants();
+        for (const char* name : { "InactionTimeTutorial2", "UseRegionPointsBase", "UseRegionPointsStep",
+                 "FindElementPointsBase", "FindElementPointsStep", "RandomBlicDelayMin", "RandomBlicDelayMax" }) {
+            EXPECT_GT(constants.GetFloat(name), 0.0f) << name;
+        }
+        EXPECT_NE(quest.GetRegions()->FindByArtefact(constants.GetString("TrainArtefactId")), nullptr);
+        quest.ReleaseResources();
+    }
+    gameInfo.ClearSavedData();
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 }
 
 // The artefact panel of each level that owns one reads its constants and

@@ -2,6 +2,8 @@
 // window, device, sound, screen and Lua host (SDL's offscreen driver), and
 // the game program itself, started the way the play command starts it.
 #include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_panel.h"
+#include "artefacts/ispy_artefact_assembled.h"
 #include "artefacts/artefact_picture.h"
 #include "countries/greece.h"
 #include "countries/rome.h"
@@ -31,10 +33,12 @@
 #include "gui/timed_action_queue.h"
 #include "gui/widget_services.h"
 #include "gui/controls/hint_window.h"
+#include "hidden/ispy_bonus_field.h"
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
 #include "hidden/ispy_picture.h"
+#include "hidden/ispy_regions.h"
 #include "hidden/ispy_train_window.h"
 #include "match3/match3_field.h"
 #include "match3/match3_layout.h"
@@ -1614,14 +1618,11 @@ TEST_F(SampleCreditsTest, TheCreditsRollFromTheAboutPageAndAClickLeavesThem)
 // scene where it lies, the next once the one before has been taken. The
 // level completes and its end goes back to the title as the match-3
 // level's does.
-class HiddenLevelFrame : public PlayerFrame {
+// A player placed at a level of the first stage: "Play" on the title,
+// "Start" on the lagoon, then the level's own play; once the level has been
+// opened and the game is back on the title alone, the window closes.
+class LagoonRoadFrame : public PlayerFrame {
 public:
-    static ISpyFieldControl* HiddenField()
-    {
-        const Layer* layer = Core::guiManager.getLayer("ISpyFieldControl");
-        return layer != nullptr ? dynamic_cast<ISpyFieldControl*>(layer->getWidget("GameField")) : nullptr;
-    }
-
     void DrawScreen() override
     {
         ProgramFrameParts::DrawScreen();
@@ -1633,9 +1634,7 @@ public:
         case Step::Title:
             if (Core::screen.GetLayers().size() == 1 && top == "Title") {
                 PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
-                player.level = 2;
-                player.number = 1;
-                player.isTrainedISpy = true;
+                Place(player);
                 scoreBefore = player.score;
                 Click(400, 350); // "Play"
                 step = Step::Lagoon;
@@ -1648,11 +1647,11 @@ public:
             }
             break;
         case Step::Level:
-            if (top == "ISpyFieldControl") {
-                FindNextPiece();
-            } else if (opened && Core::screen.GetLayers().size() == 1 && top == "Title") {
+            if (opened && Core::screen.GetLayers().size() == 1 && top == "Title") {
                 backOnTheTitle = true;
                 GetApplication()->CloseWindow();
+            } else {
+                PlayLevel(top);
             }
             break;
         }
@@ -1662,10 +1661,41 @@ public:
     Step step = Step::Title;
     bool opened = false;
     int scoreBefore = 0;
+    bool backOnTheTitle = false;
+
+protected:
+    // The player's record before "Play".
+    virtual void Place(PlayerInfo& player) = 0;
+    // A frame with no input pending on the road's last step.
+    virtual void PlayLevel(const std::string& top) = 0;
+};
+
+class HiddenLevelFrame : public LagoonRoadFrame {
+public:
+    static ISpyFieldControl* HiddenField()
+    {
+        const Layer* layer = Core::guiManager.getLayer("ISpyFieldControl");
+        return layer != nullptr ? dynamic_cast<ISpyFieldControl*>(layer->getWidget("GameField")) : nullptr;
+    }
+
     int pieces = 0;
     int clicks = 0;
     bool completeSeen = false;
-    bool backOnTheTitle = false;
+
+protected:
+    void Place(PlayerInfo& player) override
+    {
+        player.level = 2;
+        player.number = 1;
+        player.isTrainedISpy = true;
+    }
+
+    void PlayLevel(const std::string& top) override
+    {
+        if (top == "ISpyFieldControl") {
+            FindNextPiece();
+        }
+    }
 
 private:
     void FindNextPiece()
@@ -1716,6 +1746,133 @@ TEST_F(SampleHiddenLevelTest, ThePlayerFindsEveryPieceOfTheHiddenObjectLevelAndI
         EXPECT_GT(player.score, frame.scoreBefore);
         EXPECT_EQ(player.level, 3) << "on to the next level";
         EXPECT_EQ(player.currentGameType, "Map");
+    });
+}
+
+// A player placed at the sample bonus quest, the fourth and last level of
+// the first stage, with the stage's eight artefacts gathered and the quest's
+// tutorial behind him: "Play" on the title, "Start" on the lagoon, then on
+// the quest each artefact picked from its cell and dropped on its niche,
+// the next once the niche before has played its actions. The crystal shows
+// up and breaks; its window is closed with a click beside it; each of its
+// pieces is clicked where it lies. The quest completes, its crystal flies away and
+// the game goes back to the title as the match-3 level's end does.
+class BonusQuestFrame : public LagoonRoadFrame {
+public:
+    static ISpyBonusField* QuestField()
+    {
+        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
+        return layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
+    }
+
+    int cells = 0;
+    int drops = 0;
+    int pieceClicks = 0;
+    bool crystalWindowSeen = false;
+    bool completeSeen = false;
+    size_t usedAtTheEnd = 0;
+
+protected:
+    void Place(PlayerInfo& player) override
+    {
+        player.level = 4;
+        player.number = 1;
+        player.isTrainedBonus = true;
+        for (const std::string& id : gameInfo.GetStageArtefacts()) {
+            gameInfo.AddFoundArtefact(id);
+        }
+    }
+
+    void PlayLevel(const std::string& top) override
+    {
+        if (top == "ISpyBonusField") {
+            Act();
+        } else if (top == "Train-Bonus-AfterArtefactBroken") {
+            crystalWindowSeen = true;
+            Click(700, 560); // beside the window
+        }
+    }
+
+private:
+    void Act()
+    {
+        ISpyBonusField* field = QuestField();
+        if (field == nullptr || field->GetRegions() == nullptr || field->GetItems() == nullptr) {
+            return;
+        }
+        if (!opened) {
+            opened = true;
+            cells = field->GetArtefactPanel().GetCellCount();
+        }
+        if (field->GetState() == ISpyBonusField::STATE_LEVEL_COMPLETE) {
+            if (!completeSeen) {
+                usedAtTheEnd = gameInfo.GetUsedArtefacts().size();
+            }
+            completeSeen = true;
+        } else if (field->GetState() == ISpyBonusField::STATE_PLAY) {
+            UseNextArtefact(*field);
+        } else if (field->GetState() == ISpyBonusField::STATE_ASSEMBLE_CRYSTAL) {
+            FindNextPiece(*field);
+        }
+    }
+
+    void UseNextArtefact(ISpyBonusField& field)
+    {
+        if (field.GetRegions()->IsCurrentRunning()) {
+            return;
+        }
+        ArtefactPanel& panel = field.GetArtefactPanel();
+        if (panel.IsCarrying()) {
+            const ISpyRegion* niche = field.GetRegions()->FindByArtefact(panel.GetCurrentArtefactId());
+            if (niche != nullptr) {
+                const Point at = niche->GetCentre();
+                Click(at.x, 600 - at.y);
+                ++drops;
+            }
+            return;
+        }
+        for (const ArtefactPanel::CellPtr& cell : panel.GetCells()) {
+            if (cell->GetState() == ISpyArtefactAssembled::Shown) {
+                const Point at = cell->GetPosition() + Point(10, 10);
+                Click(at.x, 600 - at.y);
+                return;
+            }
+        }
+    }
+
+    void FindNextPiece(ISpyBonusField& field)
+    {
+        for (const auto& entry : field.GetItems()->GetItems()) {
+            const ISpyItem& item = *entry.second;
+            if (item.IsElement() && item.GetState() == ISpyItem::InScene) {
+                const Point at = RoundToScreen(item.GetPicture().GetCentre());
+                Click(at.x, 600 - at.y);
+                ++pieceClicks;
+                return;
+            }
+        }
+    }
+};
+
+class SampleBonusQuestTest : public SampleLevelTest {
+};
+
+TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesAndTheQuestCompletes)
+{
+    BonusQuestFrame frame;
+    allowedError = "no layer \"Statistics\"";
+    Play(frame, [&frame] {
+        EXPECT_TRUE(frame.opened);
+        EXPECT_EQ(frame.cells, 8) << "the stage's artefacts";
+        EXPECT_EQ(frame.drops, 8) << "each artefact on its niche at the first drop";
+        EXPECT_TRUE(frame.crystalWindowSeen);
+        EXPECT_EQ(frame.pieceClicks, 4) << "each piece of the crystal found at the first click";
+        EXPECT_TRUE(frame.completeSeen);
+        EXPECT_TRUE(frame.backOnTheTitle);
+        PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
+        EXPECT_EQ(frame.usedAtTheEnd, 8u) << "the game state kept each use until the level was complete";
+        EXPECT_GT(player.score, frame.scoreBefore);
+        EXPECT_EQ(player.stage, 2) << "the quest closed the first stage";
     });
 }
 

@@ -148,6 +148,37 @@ Image DrawCrown(int width, int height)
     return canvas.TakeImage(goldDark);
 }
 
+// A Roman crystal: a faceted violet gem, lit from the top left, its crown of
+// four facets over a point below, filling its picture so that each quarter,
+// a piece hidden in the bonus quest's scene, has something to find.
+Image DrawRomeCrystal(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = WholeOf(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const Rgba colour = Rgb(150, 90, 210);
+    const Point2 top { 0.5f * w, 0.0f };
+    const Point2 bottom { 0.5f * w, h };
+    const Point2 left { 0.0f, 0.42f * h };
+    const Point2 right { w, 0.42f * h };
+    const Point2 middle { 0.5f * w, 0.45f * h };
+    const struct {
+        std::vector<Point2> facet;
+        float light;
+    } facets[] = {
+        { { top, left, middle }, 1.3f },
+        { { top, middle, right }, 1.05f },
+        { { left, bottom, middle }, 0.85f },
+        { { middle, bottom, right }, 0.65f },
+    };
+    for (const auto& f : facets) {
+        canvas.Draw(Polygon(f.facet), Shade(colour, f.light), all);
+    }
+    canvas.Draw(Circle(0.34f * w, 0.26f * h, 0.06f * w), WithAlpha(Rgb(255, 255, 255), 0.7f), all);
+    return canvas.TakeImage(colour);
+}
+
 // The artefacts hidden in the sample hidden-object scene fill their pictures
 // out to every edge, so each piece has something opaque on each of its sides:
 // the cropping tool moves an artefact piece by its opaque bounds without
@@ -303,6 +334,10 @@ const std::vector<ArtefactLook>& ArtefactLooks()
         { "Chest", 88, 64, { { 0, 0, 88, 26 }, { 0, 26, 88, 38 } }, true, false, false },
         { "Scroll", 84, 48, { { 0, 0, 28, 48 }, { 28, 0, 28, 48 }, { 56, 0, 28, 48 } }, true, false, false },
         { "Scutum", 56, 88, { { 0, 0, 56, 44 }, { 0, 44, 56, 44 } }, true, false, false },
+        // The crystal that closes the first stage's bonus quest: its four
+        // quarters are hidden in the quest's scene once it breaks.
+        { "RomeCrystal", 96, 112, { { 0, 0, 48, 56 }, { 48, 0, 48, 56 }, { 0, 56, 48, 56 }, { 48, 56, 48, 56 } },
+            true, false, false },
     };
     return looks;
 }
@@ -329,6 +364,9 @@ Image DrawArtefact(const ArtefactLook& look)
     }
     if (look.folder == "Scutum") {
         return DrawScutum(look.width, look.height);
+    }
+    if (look.folder == "RomeCrystal") {
+        return DrawRomeCrystal(look.width, look.height);
     }
     return DrawCrown(look.width, look.height);
 }

@@ -525,6 +525,25 @@ void WriteLevelControls(Writer& out)
     }
 }
 
+// The pieces of an artefact hidden in a scene, "<folder>_<n>.png" in lower
+// case in the scene's folder.
+void SavePiecesInScene(Writer& out, const std::string& scene, const std::string& folder)
+{
+    const auto look = std::find_if(ArtefactLooks().begin(), ArtefactLooks().end(),
+        [&](const ArtefactLook& l) { return l.folder == folder; });
+    if (look == ArtefactLooks().end()) {
+        throw std::runtime_error("the scene hides the artefact " + folder + ", which is not drawn");
+    }
+    const Image whole = DrawArtefact(*look);
+    std::string name = folder;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    int number = 1;
+    for (const PieceCut& cut : look->pieces) {
+        out.Save(scene + name + "_" + std::to_string(number++) + ".png",
+            EncodePng(whole.Cropped(cut.x, cut.y, cut.width, cut.height)));
+    }
+}
+
 // The sample hidden-object scene: its background, its furniture and the
 // pieces of the artefacts hidden in it, "<folder>_<n>.png" in lower case.
 void WriteHiddenScene(Writer& out)
@@ -537,20 +556,9 @@ void WriteHiddenScene(Writer& out)
     out.Save("Textures/ISpy/Quest/region_mask.png", EncodePng(DrawQuestRegionMask()));
     out.Save("Textures/ISpy/Quest/region_outline.png", EncodePng(DrawQuestRegionOutline()));
     for (const std::string& folder : SceneArtefactFolders()) {
-        const auto look = std::find_if(ArtefactLooks().begin(), ArtefactLooks().end(),
-            [&](const ArtefactLook& l) { return l.folder == folder; });
-        if (look == ArtefactLooks().end()) {
-            throw std::runtime_error("the scene hides the artefact " + folder + ", which is not drawn");
-        }
-        const Image whole = DrawArtefact(*look);
-        std::string name = folder;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        int number = 1;
-        for (const PieceCut& cut : look->pieces) {
-            out.Save(scene + name + "_" + std::to_string(number++) + ".png",
-                EncodePng(whole.Cropped(cut.x, cut.y, cut.width, cut.height)));
-        }
+        SavePiecesInScene(out, scene, folder);
     }
+    SavePiecesInScene(out, "Textures/ISpy/Quest/", "RomeCrystal");
 }
 
 // The lights, glows and clouds every country background shares, and the

@@ -1,0 +1,53 @@
+-- The bonus quest and its tutorial windows. The quest is the widget
+-- "GameField" of the layer "ISpyBonusField"; its scene brings its own
+-- background. Each tutorial window is a layer of its own over the quest.
+
+local function BonusField()
+    return GUI:getLayer("ISpyBonusField"):getWidget("GameField")
+end
+
+-- The quest the player has reached, whose statistics start with it.
+function ShowBonusLevel()
+    gameInfo:InitBonus()
+    OpenSceneLevel("Bonus", "ISpyBonusField")
+end
+
+-- "Menu" lets the quest go and goes back to the screen under it; the
+-- artefacts placed and the pieces found stay so, and the quest goes on
+-- where it stood when it is opened again. Until the statistics window has
+-- its screen, the quest's statistics end at once.
+function ISpyBonusHandler(message)
+    local name = message:getPublisher()
+    if message:is("MenuButton", "press") then
+        BonusField():AcceptMessage(Message("ReleaseResources"))
+        Screen:popLayer()
+    elseif message:is("HintButton", "press") then
+        BonusField():AcceptMessage(Message("ShowHint"))
+    elseif name == "ShowStatistics" then
+        BonusField():AcceptMessage(Message("Statistics finished"))
+    end
+end
+
+local bonusTutorials = {
+    ["Welcome-Bonus"] = true,
+    ["Train-Bonus-Hello"] = true,
+    ["Train-Bonus-Items"] = true,
+    ["Train-Bonus-Drag"] = true,
+    ["Train-Bonus-Use"] = true,
+    ["Train-Bonus-Hint-Exists"] = true,
+    ["Train-Bonus-AfterArtefactBroken"] = true,
+}
+
+-- The quest under its windows is the current layer too.
+local levelUnderHiddenTutorial = LevelUnderTutorial
+
+function LevelUnderTutorial(layerName)
+    if bonusTutorials[layerName] then
+        return "ISpyBonusField"
+    end
+    return levelUnderHiddenTutorial(layerName)
+end
+
+function BonusTutorialHandler(message)
+    HandleLevelTutorial(message, BonusField())
+end
