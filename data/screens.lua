@@ -120,7 +120,7 @@ local function LevelField()
     return StageLayer():getWidget("GameField")
 end
 
-local function ShowLevel()
+function ShowLevel()
     levelStage = math.max(1, math.min(7, gameInfo:getStage()))
     ReadMatch3Fonts()
     if gameInfo:getTypeLevel() == "TYPE_ISPY" then

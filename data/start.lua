@@ -11,6 +11,8 @@ LoadResource("Countries.xml")
 LoadResource("MenuScene.xml")
 -- The paper scroll of the credits and the history pages.
 LoadResource("Credits.xml")
+-- The country map's pictures and fonts.
+LoadResource("Map.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")
@@ -20,6 +22,7 @@ LoadParticles("Particles.xml")
 LoadEffectsGroup("Particles.xml", "Common")
 LoadEffects("Effects.xml")
 LoadEffects("CountryEffects.xml")
+LoadEffects("MapEffects.xml")
 -- The weather of the backgrounds: its pictures, splash points and effects.
 InitPlaneRain()
 GUI:LoadLayers("Layers.xml")

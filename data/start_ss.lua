@@ -9,6 +9,10 @@ LoadResource("Countries.xml")
 -- The paper scroll of the credits and the history pages, which their
 -- layers look up as they are built.
 LoadResource("Credits.xml")
+-- The map's layer is built with the others: its pictures, and the menu
+-- scenes' that it shares.
+LoadResource("MenuScene.xml")
+LoadResource("Map.xml")
 -- Particle effects, as the game loads them, and the countries' fires and
 -- water.
 LoadParticles("Particles.xml")

@@ -320,6 +320,7 @@ private:
     void ReadShop();
     void ReadTextWithEffects();
     void ReadHistoryPages();
+    void ReadMapScene();
     void ReadParticleFile(const std::string& file);
     void ReadEffectFile(const std::string& file);
     void ReadMovie(const std::string& file);
@@ -418,6 +419,7 @@ DataReferences Collector::Collect()
     ReadArtefactPanel();
     ReadTextWithEffects();
     ReadHistoryPages();
+    ReadMapScene();
 
     // Scripts name resource, layer and text files; layer files include
     // scripts. Read until nothing new turns up.
@@ -946,6 +948,81 @@ void Collector::ReadHistoryPages()
                 m_out.formattedTextIds.push_back({ file, text });
             }
         });
+    }
+}
+
+// What the country map names: its own pictures, fonts, texts, effects,
+// samples and tracks, and in its section of the scene file the buttons'
+// and records' pictures, the country names and the descriptions.
+const char kSceneFile[] = "MenuEffect.xml";
+const char* const kMapPictures[] = { "MapBackGround", "MapSea", "MapBorder", "MapBorder8", "MapTopPapper",
+    "MapBottomPapper", "MapPapper", "MapPapperSmall", "MapPiramid", "RollShadeTop", "RollShadeBottom",
+    "TexBetweenTextTop", "TexBetweenTextBottom", "ARROW", "MapNoActive", "MapCountryNoActive", "MapNoActiveISpy",
+    "HintWindow" };
+const char* const kMapFonts[] = { "MapCountryActive", "MapCountryNoActive", "Journey", "CountryName",
+    "TextInPanel17", "Tutorial" };
+const char* const kMapEffects[] = { "FlagEffect", "FlagMove", "MapSplash", "NewCountry", "NewCountry3", "MapRain",
+    "MapEgypt", "AllPointMove", "NewArtefact", "BonusFlame" };
+const char* const kMapSamples[] = { "MoveRollInMap", "MoveFlagInMap", "NewCountry", "MapAllCollected" };
+const char* const kMapTracks[] = { "Map", "StartMap", "AllPointFlash" };
+
+void Collector::ReadMapScene()
+{
+    AddProgramFile(kSceneFile);
+    const std::string from = kSceneFile;
+    for (const char* picture : kMapPictures) {
+        m_out.textureIds.push_back({ kProgram, picture });
+    }
+    for (const char* font : kMapFonts) {
+        m_out.fontNames.push_back({ kProgram, font });
+    }
+    for (const char* effect : kMapEffects) {
+        m_out.effectNames.push_back({ kProgram, effect });
+    }
+    for (const char* sample : kMapSamples) {
+        m_out.sampleNames.push_back({ kProgram, sample });
+    }
+    for (const char* track : kMapTracks) {
+        m_out.trackNames.push_back({ kProgram, track });
+    }
+    m_out.textIds.push_back({ kProgram, "Journey" });
+    m_out.formattedTextIds.push_back({ kProgram, "MapAltarButtonToolTip" });
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, kSceneFile, nullptr);
+    const Element* map = root != nullptr ? root->FirstChildElement("Map") : nullptr;
+    if (map == nullptr) {
+        return;
+    }
+    const auto picture = [&](const Element& element, const char* attribute) {
+        if (element.Attribute(attribute) != nullptr) {
+            std::string id = Attribute(element, attribute);
+            m_out.textureIds.push_back({ from, id.empty() || id[0] != '#' ? id : id.substr(1) });
+        }
+    };
+    for (const Element* group = map->FirstChildElement(); group != nullptr; group = group->NextSiblingElement()) {
+        for (const Element* item = group->FirstChildElement(); item != nullptr; item = item->NextSiblingElement()) {
+            for (const char* attribute : { "tex", "texDrevko", "name", "nameSmall", "nameISpy", "Texture" }) {
+                if (std::string(attribute) != "name" || std::string(item->Name()) == "CountryFishka") {
+                    picture(*item, attribute);
+                }
+            }
+            if (const Element* state = item->FirstChildElement("state")) {
+                for (const char* look : { "normal", "active", "pressed" }) {
+                    picture(*state, look);
+                }
+            }
+            if (item->Attribute("Country") != nullptr) {
+                m_out.textIds.push_back({ from, Attribute(*item, "Country") });
+            }
+            ForEachChild(item, "Texts", [&](const Element& text) {
+                m_out.formattedTextIds.push_back({ from, Attribute(text, "Text") });
+            });
+        }
+    }
+    if (const Element* mult = root->FirstChildElement("Mult")) {
+        if (const Element* crystals = mult->FirstChildElement("Crystals")) {
+            ForEachChild(crystals, "Crystal", [&](const Element& crystal) { picture(crystal, "tex"); });
+        }
     }
 }
 

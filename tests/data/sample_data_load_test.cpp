@@ -52,6 +52,8 @@
 #include "match3/match3_field.h"
 #include "match3/match3_shared.h"
 #include "menu/frame_piece_border.h"
+#include "gui/controls/hand_button.h"
+#include "menu/map/map.h"
 #include "menu/scene/altar_elements.h"
 #include "menu/scene/background_items.h"
 #include "menu/scene/key_track.h"
@@ -1576,6 +1578,107 @@ TEST_F(ResourceLoadTest, MenuScenePiecesFindTheSampleContent)
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
     scene.clear();
     Core::g_resourceManager.DestroyAll();
+}
+
+// The country map finds its scene, pictures, fonts and texts in the sample
+// data and draws a hop without a missing name; its countries have the points
+// and descriptions the level list needs: no stage's rounds reach past them,
+// and the first stage's hidden-object level is played from a hidden-object
+// point, the second of the first country.
+TEST_F(ResourceLoadTest, TheMapFindsItsSampleContentAndEveryRoundHasAPointAndAText)
+{
+    Core::ResourceManagerImpl& manager = Core::g_resourceManager;
+    manager.SetSoundSystem(nullptr);
+    for (const char* file :
+        { "Common.xml", "Screens.xml", "Shop.xml", "Match3.xml", "LevelControls.xml", "MenuScene.xml", "Map.xml" }) {
+        manager.LoadResource(file);
+    }
+    particleManager.LoadEffects("Effects.xml");
+    particleManager.LoadEffects("MapEffects.xml");
+    gameInfo.LoadLevelLists();
+    gameInfo.profiles.emplace("Map", PlayerInfo("Map"));
+    gameInfo.activePlayerName = "Map";
+    gameInfo.ResetPlayerLookup();
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* element = nullptr;
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        if (std::string(layer->Attribute("name")) == "Map") {
+            element = layer->FirstChildElement("Controls")->FirstChildElement("Map");
+        }
+    }
+    ASSERT_NE(element, nullptr);
+    {
+        Core::GUIManager texts;
+        texts.LoadText("Text.xml");
+        texts.PublishTextTable();
+        ArtefactPicture::ResetSharedState();
+        artefactCatalogue.Clear();
+        artefactCatalogue.Load();
+        Map map("Map", element);
+        ASSERT_TRUE(map.IsReady());
+        std::vector<std::string> buttons;
+        for (const HandButton* button : map.GetButtons().GetButtons()) {
+            buttons.push_back(button->GetName());
+        }
+        EXPECT_EQ(buttons, (std::vector<std::string> { "menu", "play", "altar", "quest", "store" }));
+        ASSERT_EQ(map.GetMarkers().size(), static_cast<size_t>(kStageCount));
+        ASSERT_EQ(gameInfo.stages.size(), static_cast<size_t>(kStageCount));
+        for (int k = 0; k < kStageCount; ++k) {
+            SCOPED_TRACE("stage " + std::to_string(k + 1));
+            const Menu::MapCountryFishka& country = map.GetMarkers()[static_cast<size_t>(k)];
+            EXPECT_EQ(country.points.size(), k == 0 ? 5u : 9u);
+            EXPECT_EQ(country.texts.size(), k == 0 ? 6u : 10u);
+            const LevelStage& stage = gameInfo.stages[static_cast<size_t>(k)];
+            for (int level = 1; level <= static_cast<int>(stage.levels.size()); ++level) {
+                const LevelInfo& info = stage.levels[static_cast<size_t>(level - 1)];
+                const int rounds = info.type == LevelTypeMatch3 ? static_cast<int>(info.artefactIds.size()) : 1;
+                for (int number = 1; number <= rounds; ++number) {
+                    const int point = Map::PointIndexFor(&stage, level, number);
+                    EXPECT_LT(point, static_cast<int>(country.points.size())) << level << "/" << number;
+                    EXPECT_LT(point + 1, static_cast<int>(country.texts.size())) << level << "/" << number;
+                    if (info.type != LevelTypeMatch3) {
+                        EXPECT_TRUE(country.IsISpyPoint(point)) << "level " << level;
+                    }
+                }
+            }
+            for (const std::string& id : country.texts) {
+                EXPECT_NE(TextTable::GetFormattedText(id), nullptr) << id;
+            }
+        }
+        const LevelStage& first = gameInfo.stages[0];
+        ASSERT_GE(first.levels.size(), 2u);
+        EXPECT_EQ(first.levels[1].type, LevelTypeISpy);
+        EXPECT_EQ(Map::PointIndexFor(&first, 2, 1), 1);
+
+        // The first level won: the flag hops while its artefact flies in.
+        gameInfo.setStage(1);
+        gameInfo.setLevel(1);
+        gameInfo.setNumber(1);
+        map.AcceptMessage(Message("SetFlag"));
+        map.AcceptMessage(Message("InitLevel"));
+        gameInfo.setNumber(2);
+        for (const char* step : { "SetMoveFlag", "SetFlag", "InitLevel", "MoveFlag" }) {
+            map.AcceptMessage(Message(step));
+        }
+        EXPECT_EQ(map.GetFlights().size(), 1u);
+        for (int frame = 0; frame < 60; ++frame) {
+            map.Update(0.05f);
+            map.Draw();
+        }
+        EXPECT_FALSE(map.IsMoving());
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+        UnpublishTextTable();
+    }
+    artefactCatalogue.Clear();
+    particleManager.Clear();
+    gameInfo.stages.clear();
+    gameInfo.bonusBoxes.clear();
+    gameInfo.profiles.clear();
+    gameInfo.activePlayerName.clear();
+    gameInfo.ResetPlayerLookup();
+    manager.DestroyAll();
 }
 
 // The movie the movie test screen plays loads through a movie player with

@@ -10,6 +10,7 @@
 #include "tools/contentgen/image_writers.h"
 #include "tools/contentgen/level_controls.h"
 #include "tools/contentgen/altar_pictures.h"
+#include "tools/contentgen/map_pictures.h"
 #include "tools/contentgen/menu_pictures.h"
 #include "tools/contentgen/movie_pictures.h"
 #include "tools/contentgen/pictures.h"
@@ -127,6 +128,9 @@ std::vector<FontRecipe> Fonts()
         { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold },
         // The treasure's pack amounts and its dollar sign.
         { "MapCountryActive", "DejaVuSerif-Bold.ttf", 22, scores },
+        // The map: the names of the countries not reached and the journey.
+        { "MapCountryNoActive", "DejaVuSerif-Bold.ttf", 22, button(Rgb(204, 204, 204), Rgb(150, 150, 150)) },
+        { "Journey", "DejaVuSerif-Bold.ttf", 20, gold },
         { "TreasureOption", "DejaVuSerif-Bold.ttf", 30, gold },
         { "TextInPanel20", "DejaVuSans.ttf", 20, panel },
         // The sample movie's caption, rendered into a texture of its own.
@@ -438,6 +442,42 @@ void WriteCreditsPictures(Writer& out)
     out.Save(credits + "slider_track.png", EncodePng(DrawScrollTrack()));
 }
 
+// The country map: its sea, lands, frame and side panel, the countries'
+// markers, points and covers, the flag, a boat, a wave, the opening's
+// crystal, the paper's ornaments and the buttons.
+void WriteMapPictures(Writer& out)
+{
+    const std::string map = "Textures/Map/";
+    out.Save(map + "sea.png", EncodePng(DrawMapSea()));
+    out.Save(map + "land.png", EncodePng(DrawMapLand()));
+    out.Save(map + "border.png", EncodePng(DrawMapBorder()));
+    out.Save(map + "border8.png", EncodePng(DrawMapBorder8()));
+    out.Save(map + "pyramid.png", EncodePng(DrawMapPyramid()));
+    out.Save(map + "text_top.png", EncodePng(DrawMapTextOrnament(true)));
+    out.Save(map + "text_bottom.png", EncodePng(DrawMapTextOrnament(false)));
+    out.Save(map + "point.png", EncodePng(DrawMapPoint(false, true)));
+    out.Save(map + "point_off.png", EncodePng(DrawMapPoint(false, false)));
+    out.Save(map + "point_ho.png", EncodePng(DrawMapPoint(true, true)));
+    out.Save(map + "point_ho_off.png", EncodePng(DrawMapPoint(true, false)));
+    out.Save(map + "marker_base.png", EncodePng(DrawMapMarkerBase()));
+    for (int k = 0; k < kMapCountries; ++k) {
+        const std::string n = std::to_string(k + 1);
+        out.Save(map + "marker" + n + ".png", EncodePng(DrawMapMarker(k)));
+        out.Save(map + "cover" + n + ".png", EncodePng(DrawMapCover(k)));
+    }
+    out.Save(map + "flag.png", EncodePng(DrawMapFlagCloth()));
+    out.Save(map + "flag_pole.png", EncodePng(DrawMapFlagPole()));
+    out.Save(map + "boat.png", EncodePng(DrawMapBoat()));
+    out.Save(map + "wave.png", EncodePng(DrawMapWave()));
+    out.Save(map + "crystal.png", EncodePng(DrawMapCrystal()));
+    const char* const looks[] = { "normal", "active", "pressed" };
+    for (const char* symbol : { "menu", "play", "altar", "quest", "store" }) {
+        for (int look = 0; look < 3; ++look) {
+            out.Save(map + "button_" + symbol + "_" + looks[look] + ".png", EncodePng(DrawMapButton(symbol, look)));
+        }
+    }
+}
+
 // The sample movie's pictures, beside the movie in the lower-case folder
 // that the movie test widget names. The gull's frames are numbered from 1,
 // padded to the two digits of first + count.
@@ -610,6 +650,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WritePictures(out);
     WriteMenuPictures(out);
     WriteCreditsPictures(out);
+    WriteMapPictures(out);
     WriteMoviePictures(out);
     WriteArtefacts(out);
     WriteLevelControls(out);

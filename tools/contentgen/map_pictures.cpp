@@ -1,0 +1,268 @@
+#include "tools/contentgen/map_pictures.h"
+
+#include "tools/contentgen/paint.h"
+#include "tools/contentgen/repeatable_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace ContentGen {
+
+namespace {
+
+// The lands from Rome to Carthage, round the sea in the middle.
+const MapCountryShape kMapLands[kMapCountries] = {
+    { 120.0f, 390.0f, 95.0f, 75.0f },  // Rome
+    { 300.0f, 470.0f, 90.0f, 62.0f },  // Greece
+    { 465.0f, 460.0f, 80.0f, 70.0f },  // Troy
+    { 470.0f, 300.0f, 75.0f, 70.0f },  // Phoenicia
+    { 465.0f, 160.0f, 80.0f, 65.0f },  // Babylon
+    { 290.0f, 165.0f, 90.0f, 62.0f },  // Egypt
+    { 110.0f, 180.0f, 90.0f, 70.0f },  // Carthage
+};
+
+const Rgba kLandColours[kMapCountries] = {
+    Rgb(142, 170, 92), Rgb(176, 176, 110), Rgb(160, 150, 96), Rgb(150, 168, 120),
+    Rgb(196, 170, 110), Rgb(222, 196, 128), Rgb(184, 150, 96),
+};
+
+const Rgba kWood = Rgb(96, 62, 34);
+const Rgba kWoodDark = Rgb(58, 36, 18);
+
+// A land's edge: an ellipse whose rim wanders with the noise.
+Shape LandShape(const MapCountryShape& land, float imageHeight, uint32_t seed)
+{
+    const float cy = imageHeight - land.cy;
+    return [=](float x, float y) {
+        const float dx = (x - land.cx) / land.rx;
+        const float dy = (y - cy) / land.ry;
+        const float wobble = (FractalNoise(x * 0.03f, y * 0.03f, 3, seed) - 0.5f) * 0.45f;
+        return (std::sqrt(dx * dx + dy * dy) - 1.0f - wobble) * std::min(land.rx, land.ry);
+    };
+}
+
+Paint WoodGrain(uint32_t seed)
+{
+    return [=](float x, float y) {
+        const float grain = FractalNoise(x * 0.02f, y * 0.25f, 3, seed);
+        return Mix(kWoodDark, kWood, Clamp01(grain * 1.2f));
+    };
+}
+
+// A golden band along the inside of a rectangle.
+void DrawGoldFrame(Canvas& canvas, float x0, float y0, float x1, float y1, float width)
+{
+    const Shape band = Subtract(RoundedRect(x0, y0, x1, y1, 4.0f),
+        RoundedRect(x0 + width, y0 + width, x1 - width, y1 - width, 2.0f));
+    canvas.Draw(band, [&](float, float y) { return Mix(kGold, kGoldDark, Clamp01((y - y0) / (y1 - y0))); },
+        Box { x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f });
+}
+
+} // namespace
+
+MapCountryShape MapCountry(int k)
+{
+    return kMapLands[std::clamp(k, 0, kMapCountries - 1)];
+}
+
+Image DrawMapSea()
+{
+    Canvas canvas(560, 524);
+    canvas.Fill([](float x, float y) {
+        const float ripple = FractalNoise(x * 0.04f, y * 0.06f, 3, 301) * 0.25f;
+        return Mix(Rgb(40, 110, 160), Rgb(14, 42, 92), Clamp01(y / 524.0f + ripple));
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawMapLand()
+{
+    Canvas canvas(800, 600);
+    for (int k = 0; k < kMapCountries; ++k) {
+        const MapCountryShape& land = kMapLands[k];
+        const Shape shape = LandShape(land, 600.0f, 400u + static_cast<uint32_t>(k));
+        const Rgba colour = kLandColours[k];
+        const Box bounds { land.cx - land.rx * 1.6f, 600.0f - land.cy - land.ry * 1.6f, land.cx + land.rx * 1.6f,
+            600.0f - land.cy + land.ry * 1.6f };
+        // A pale shore, then the land shaded with hills.
+        canvas.Draw(Grow(shape, 3.0f), Rgb(230, 214, 160), bounds);
+        canvas.Draw(shape,
+            [=](float x, float y) {
+                return Shade(colour, 0.8f + 0.35f * FractalNoise(x * 0.05f, y * 0.05f, 3, 500u + static_cast<uint32_t>(k)));
+            },
+            bounds);
+    }
+    canvas.Draw(RoundedRect(0.0f, 524.0f, 800.0f, 600.0f, 0.0f), WoodGrain(601), Box { 0.0f, 524.0f, 800.0f, 600.0f });
+    canvas.Draw(RoundedRect(560.0f, 0.0f, 800.0f, 600.0f, 0.0f), WoodGrain(602), Box { 560.0f, 0.0f, 800.0f, 600.0f });
+    return canvas.TakeImage(Rgb(40, 110, 160));
+}
+
+Image DrawMapBorder()
+{
+    Canvas canvas(800, 600);
+    DrawGoldFrame(canvas, 0.0f, 0.0f, 800.0f, 600.0f, 6.0f);
+    DrawGoldFrame(canvas, 554.0f, 0.0f, 566.0f, 600.0f, 3.0f);
+    DrawGoldFrame(canvas, 0.0f, 520.0f, 560.0f, 530.0f, 3.0f);
+    return canvas.TakeImage(kGold);
+}
+
+Image DrawMapBorder8()
+{
+    Canvas canvas(242, 300);
+    // The cells stand from 42 to 218 across and 17 to 250 from the top.
+    DrawGoldFrame(canvas, 34.0f, 9.0f, 226.0f, 258.0f, 5.0f);
+    return canvas.TakeImage(kGold);
+}
+
+Image DrawMapPyramid()
+{
+    Canvas canvas(48, 40);
+    canvas.Draw(Polygon({ { 2.0f, 38.0f }, { 24.0f, 4.0f }, { 46.0f, 38.0f } }),
+        [](float x, float) { return x < 24.0f ? Rgb(236, 206, 132) : Rgb(188, 150, 84); }, Whole(canvas));
+    return canvas.TakeImage(Rgb(188, 150, 84));
+}
+
+Image DrawMapTextOrnament(bool top)
+{
+    Canvas canvas(160, 12);
+    const float mid = 6.0f;
+    canvas.Draw(Capsule(10.0f, mid, 150.0f, mid, 1.2f), kGoldDark, Whole(canvas));
+    const float swirl = top ? 2.5f : 9.5f;
+    canvas.Draw(Circle(80.0f, swirl, 2.5f), kGold, Whole(canvas));
+    canvas.Draw(Circle(64.0f, mid, 1.8f), kGold, Whole(canvas));
+    canvas.Draw(Circle(96.0f, mid, 1.8f), kGold, Whole(canvas));
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawMapPoint(bool hiddenObject, bool reached)
+{
+    const int size = hiddenObject ? 16 : 12;
+    Canvas canvas(size, size);
+    const float c = static_cast<float>(size) / 2.0f;
+    const Rgba colour = reached ? (hiddenObject ? kGold : Rgb(200, 40, 30)) : Rgb(120, 120, 120);
+    if (hiddenObject) {
+        canvas.Draw(Subtract(Circle(c, c, c - 0.5f), Circle(c, c, c - 4.0f)), colour, Whole(canvas));
+        canvas.Draw(Circle(c, c, 2.0f), colour, Whole(canvas));
+    } else {
+        canvas.Draw(Circle(c, c, c - 1.0f), kInk, Whole(canvas));
+        canvas.Draw(Circle(c, c, c - 2.5f), colour, Whole(canvas));
+    }
+    return canvas.TakeImage(colour);
+}
+
+Image DrawMapMarkerBase()
+{
+    Canvas canvas(40, 40);
+    canvas.Draw(Circle(20.0f, 20.0f, 19.0f), GoldLit(20.0f, 20.0f, 16.0f), Whole(canvas));
+    canvas.Draw(Circle(20.0f, 20.0f, 14.0f), Rgb(70, 52, 30), Whole(canvas));
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawMapMarker(int k)
+{
+    Canvas canvas(40, 40);
+    const Rgba colour = Shade(kLandColours[std::clamp(k, 0, kMapCountries - 1)], 1.2f);
+    // One more point on the emblem for each country.
+    std::vector<Point2> star;
+    const int points = 3 + k % 5;
+    for (int i = 0; i < 2 * points; ++i) {
+        const float a = kPi * static_cast<float>(i) / static_cast<float>(points) - kPi / 2.0f;
+        const float r = i % 2 == 0 ? 12.0f : 5.5f;
+        star.push_back({ 20.0f + r * std::cos(a), 20.0f + r * std::sin(a) });
+    }
+    canvas.Draw(Polygon(star), colour, Whole(canvas));
+    return canvas.TakeImage(colour);
+}
+
+Image DrawMapCover(int k)
+{
+    const MapCountryShape& land = kMapLands[std::clamp(k, 0, kMapCountries - 1)];
+    const int width = static_cast<int>(land.rx * 2.4f);
+    const int height = static_cast<int>(land.ry * 2.4f);
+    Canvas canvas(width, height);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Fill([=](float x, float y) {
+        const float dx = (x - w / 2.0f) / (w / 2.0f);
+        const float dy = (y - h / 2.0f) / (h / 2.0f);
+        const float fall = Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+        const float mist = FractalNoise(x * 0.04f, y * 0.04f, 3, 700u + static_cast<uint32_t>(k));
+        return WithAlpha(Rgb(220, 226, 236), Clamp01(fall * 2.2f) * (0.75f + 0.25f * mist));
+    });
+    return canvas.TakeImage(Rgb(220, 226, 236));
+}
+
+Image DrawMapFlagCloth()
+{
+    Canvas canvas(48, 32);
+    canvas.Fill([](float, float y) { return y < 16.0f ? Rgb(196, 30, 40) : Rgb(150, 20, 30); });
+    canvas.Draw(Circle(24.0f, 16.0f, 7.0f), kGold, Whole(canvas));
+    return canvas.TakeImage();
+}
+
+Image DrawMapFlagPole()
+{
+    Canvas canvas(6, 64);
+    canvas.Draw(RoundedRect(1.0f, 2.0f, 5.0f, 64.0f, 1.5f), kWoodDark, Whole(canvas));
+    canvas.Draw(Circle(3.0f, 3.0f, 2.8f), kGold, Whole(canvas));
+    return canvas.TakeImage(kWoodDark);
+}
+
+Image DrawMapBoat()
+{
+    Canvas canvas(48, 32);
+    canvas.Draw(Polygon({ { 2.0f, 22.0f }, { 46.0f, 22.0f }, { 38.0f, 31.0f }, { 10.0f, 31.0f } }), kWood,
+        Whole(canvas));
+    canvas.Draw(Capsule(24.0f, 2.0f, 24.0f, 22.0f, 1.0f), kWoodDark, Whole(canvas));
+    canvas.Draw(Polygon({ { 26.0f, 3.0f }, { 42.0f, 19.0f }, { 26.0f, 19.0f } }), Rgb(240, 232, 210), Whole(canvas));
+    return canvas.TakeImage(kWood);
+}
+
+Image DrawMapWave()
+{
+    Canvas canvas(64, 12);
+    canvas.Fill([](float x, float y) {
+        const float crest = 6.0f + 3.0f * Sin(x / 64.0f * 2.0f * kPi);
+        return WithAlpha(Rgb(236, 246, 255), Clamp01(1.0f - std::fabs(y - crest) / 2.5f));
+    });
+    return canvas.TakeImage(Rgb(236, 246, 255));
+}
+
+Image DrawMapCrystal()
+{
+    Canvas canvas(32, 32);
+    canvas.Draw(Polygon({ { 16.0f, 1.0f }, { 29.0f, 12.0f }, { 16.0f, 31.0f }, { 3.0f, 12.0f } }),
+        [](float x, float y) { return Mix(Rgb(200, 240, 255), Rgb(30, 110, 210), Clamp01((x + y) / 50.0f)); },
+        Whole(canvas));
+    return canvas.TakeImage(Rgb(30, 110, 210));
+}
+
+Image DrawMapButton(const std::string& symbol, int look)
+{
+    Canvas canvas(56, 56);
+    const float shade = look == 1 ? 1.2f : look == 2 ? 0.8f : 1.0f;
+    canvas.Draw(Circle(28.0f, 28.0f, 27.0f), GoldLit(28.0f, 28.0f, 24.0f), Whole(canvas));
+    canvas.Draw(Circle(28.0f, 28.0f, 22.0f), Shade(kWood, shade), Whole(canvas));
+    const Rgba ink = Shade(Rgb(250, 236, 190), shade);
+    if (symbol == "menu") {
+        for (const float y : { 20.0f, 28.0f, 36.0f }) {
+            canvas.Draw(Capsule(18.0f, y, 38.0f, y, 2.0f), ink, Whole(canvas));
+        }
+    } else if (symbol == "play") {
+        canvas.Draw(Polygon({ { 22.0f, 16.0f }, { 40.0f, 28.0f }, { 22.0f, 40.0f } }), ink, Whole(canvas));
+    } else if (symbol == "altar") {
+        canvas.Draw(RoundedRect(17.0f, 30.0f, 39.0f, 38.0f, 1.5f), ink, Whole(canvas));
+        canvas.Draw(Circle(28.0f, 22.0f, 6.0f), ink, Whole(canvas));
+    } else if (symbol == "quest") {
+        canvas.Draw(RoundedRect(17.0f, 20.0f, 39.0f, 38.0f, 2.0f), ink, Whole(canvas));
+        canvas.Draw(Capsule(17.0f, 26.0f, 39.0f, 26.0f, 1.0f), Shade(kWood, shade), Whole(canvas));
+    } else {
+        canvas.Draw(Circle(28.0f, 28.0f, 10.0f), ink, Whole(canvas));
+        canvas.Draw(Circle(28.0f, 28.0f, 6.0f), Shade(kGoldDark, shade), Whole(canvas));
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
+} // namespace ContentGen

@@ -1,0 +1,60 @@
+#pragma once
+
+// The pictures of the country map: the sea, the land of the seven countries,
+// the frame with its side panel, the countries' markers, points and covers,
+// the flag, a boat, a wave, the crystal of the opening, the paper's
+// ornaments and the map's buttons.
+
+#include "tools/contentgen/image.h"
+
+#include <string>
+
+namespace ContentGen {
+
+constexpr int kMapCountries = 7;
+
+// Where country k (0-based) lies on the map, in the game's points with y
+// counted from the bottom, and the size of its land.
+struct MapCountryShape {
+    float cx;
+    float cy;
+    float rx;
+    float ry;
+};
+MapCountryShape MapCountry(int k);
+
+// 560 x 524 opaque deep blue, lighter towards the top.
+Image DrawMapSea();
+// 800 x 600: the seven lands on a transparent sea, a wooden bar along the
+// bottom for the buttons and the wooden side panel right of x 560.
+Image DrawMapLand();
+// 800 x 600 golden frame, transparent inside.
+Image DrawMapBorder();
+// 242 x 300 golden frame round the eight cells of the first country's panel,
+// transparent inside.
+Image DrawMapBorder8();
+// 48 x 40 small pyramid.
+Image DrawMapPyramid();
+// 160 x 12 ornament line, its swirl up (top) or down.
+Image DrawMapTextOrnament(bool top);
+// A level point: 12 x 12 reached (red) or unreached (grey), and 16 x 16
+// for a hidden-object level (a gold ring, or grey).
+Image DrawMapPoint(bool hiddenObject, bool reached);
+// 40 x 40 round base of a marker, and country k's emblem on it.
+Image DrawMapMarkerBase();
+Image DrawMapMarker(int k);
+// A cloud of mist the size of country k's land and a little more.
+Image DrawMapCover(int k);
+// 48 x 32 flag cloth, 6 x 64 pole.
+Image DrawMapFlagCloth();
+Image DrawMapFlagPole();
+// 48 x 32 boat with a sail, 64 x 12 white wave crest.
+Image DrawMapBoat();
+Image DrawMapWave();
+// 32 x 32 blue crystal.
+Image DrawMapCrystal();
+// 56 x 56 round button with the symbol of "menu", "play", "altar", "quest"
+// or "store", in its normal (0), hovered (1) or pressed (2) look.
+Image DrawMapButton(const std::string& symbol, int look);
+
+} // namespace ContentGen
