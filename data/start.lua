@@ -13,9 +13,12 @@ LoadResource("MenuScene.xml")
 LoadResource("Credits.xml")
 -- The country map's pictures and fonts.
 LoadResource("Map.xml")
+-- The old menu scene's pictures.
+LoadResource("MenuSceneOld.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")
+GUI:LoadText("TextOldMenu.xml")
 -- Particle effects: the systems first, then the effects that name them, and
 -- the effects written out in full.
 LoadParticles("Particles.xml")
@@ -23,6 +26,7 @@ LoadEffectsGroup("Particles.xml", "Common")
 LoadEffects("Effects.xml")
 LoadEffects("CountryEffects.xml")
 LoadEffects("MapEffects.xml")
+LoadEffects("OldMenuEffects.xml")
 -- The weather of the backgrounds: its pictures, splash points and effects.
 InitPlaneRain()
 GUI:LoadLayers("Layers.xml")

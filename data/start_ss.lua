@@ -9,21 +9,24 @@ LoadResource("Countries.xml")
 -- The paper scroll of the credits and the history pages, which their
 -- layers look up as they are built.
 LoadResource("Credits.xml")
--- The map's layer is built with the others: its pictures, and the menu
--- scenes' that it shares.
+-- The map's and the old menu scene's layers are built with the others:
+-- their pictures, and the menu scenes' that they share.
 LoadResource("MenuScene.xml")
 LoadResource("Map.xml")
+LoadResource("MenuSceneOld.xml")
 -- Particle effects, as the game loads them, and the countries' fires and
 -- water.
 LoadParticles("Particles.xml")
 LoadEffectsGroup("Particles.xml", "Common")
 LoadEffects("Effects.xml")
 LoadEffects("CountryEffects.xml")
+LoadEffects("OldMenuEffects.xml")
 -- The weather of the backgrounds: its pictures, splash points and effects.
 InitPlaneRain()
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")
+GUI:LoadText("TextOldMenu.xml")
 GUI:LoadLayers("Layers.xml")
 LoadArtefacts()
 StartScreensaver()

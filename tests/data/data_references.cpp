@@ -318,6 +318,7 @@ private:
     void ReadMatch3Screen();
     void ReadLevelControls();
     void ReadShop();
+    void ReadOldMenuScene();
     void ReadTextWithEffects();
     void ReadHistoryPages();
     void ReadMapScene();
@@ -372,6 +373,7 @@ DataReferences Collector::Collect()
     ReadMatch3Screen();
     ReadLevelControls();
     ReadShop();
+    ReadOldMenuScene();
     for (const char* sample : kThunderSamples) {
         m_out.sampleNames.push_back({ kProgram, sample });
     }
@@ -1153,6 +1155,64 @@ void Collector::ReadLevelControls()
         const Element* panel = section != nullptr ? section->FirstChildElement("PanelBackground") : nullptr;
         const std::string id = panel != nullptr ? Attribute(*panel, "value") : "";
         m_out.textureIds.push_back({ std::string(kConstantsFile) + ": " + name, id.empty() ? id : id.substr(1) });
+    }
+}
+
+// The old menu scene's file, with every picture, text and effect its section
+// and the intro's stone tracks name, and what the scene looks up by itself:
+// its pictures, the paper's default text, the effects it starts, the thunder
+// of the intro's storm and the tracks of the dive.
+void Collector::ReadOldMenuScene()
+{
+    static const char kFile[] = "MenuEffectOld.xml";
+    static const char* const kScenePictures[] = { "FonSea", "FonSea2", "FonSky", "FonSmoke", "FonRay",
+        "FonSeaBetween", "FonSeaBetween2", "AltarFon", "AltarBesedka", "AltarArka", "Altar", "AltarMenuLeft",
+        "AltarMenuRight", "AltarMenuTop", "AltarMenuBottom", "CountryName0", "AltarSimvol", "Fishka",
+        "TownCenterBig", "TownSeaTransitStrip", "TownSeaTransitStrip2", "Bubble", "FlashLighting", "Skala", "Skala2",
+        "AltarScroll", "SeaStorm", "SkyStorm" };
+    static const char* const kSceneEffects[] = { "MultFlame", "BubbleUp", "BubbleDown", "BubbleAltar",
+        "AltarStoneStar", "AltarStoneUnderMouse" };
+    AddProgramFile(kFile);
+    for (const char* id : kScenePictures) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    for (const char* effect : kSceneEffects) {
+        m_out.effectNames.push_back({ kProgram, effect });
+    }
+    m_out.formattedTextIds.push_back({ kProgram, "ScrollAltarText" });
+    m_out.sampleNames.push_back({ kProgram, "Thunder2" });
+    m_out.trackNames.push_back({ kProgram, "Altar" });
+    m_out.trackNames.push_back({ kProgram, "MainMenu" });
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, kFile, "MenuEffectOld");
+    std::vector<const Element*> pending;
+    if (root != nullptr) {
+        pending.push_back(root);
+    }
+    while (!pending.empty()) {
+        const Element* element = pending.back();
+        pending.pop_back();
+        for (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute(); attribute != nullptr;
+             attribute = attribute->Next()) {
+            const std::string name = attribute->Name();
+            const std::string value = attribute->Value();
+            if (!value.empty() && value[0] == '#') {
+                m_out.textureIds.push_back({ kFile, value.substr(1) });
+            } else if (name == "text") {
+                m_out.formattedTextIds.push_back({ kFile, value });
+            } else if (name == "Text") {
+                m_out.textIds.push_back({ kFile, value });
+            } else if (name == "volnaName") {
+                m_out.effectNames.push_back({ kFile, value });
+                m_out.effectNames.push_back({ kFile, value + "Static" });
+            } else if (name == "name" && std::string(element->Name()) == "Effects") {
+                m_out.effectNames.push_back({ kFile, value });
+            }
+        }
+        for (const Element* child = element->FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            pending.push_back(child);
+        }
     }
 }
 

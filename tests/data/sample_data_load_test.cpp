@@ -51,9 +51,12 @@
 #include "match3/level_data.h"
 #include "match3/match3_field.h"
 #include "match3/match3_shared.h"
+#include "effects/effect_observer.h"
+#include "effects/rain.h"
 #include "menu/frame_piece_border.h"
 #include "gui/controls/hand_button.h"
 #include "menu/map/map.h"
+#include "menu/main_menu_fon_old.h"
 #include "menu/scene/altar_elements.h"
 #include "menu/scene/background_items.h"
 #include "menu/scene/key_track.h"
@@ -1679,6 +1682,80 @@ TEST_F(ResourceLoadTest, TheMapFindsItsSampleContentAndEveryRoundHasAPointAndATe
     gameInfo.activePlayerName.clear();
     gameInfo.ResetPlayerLookup();
     manager.DestroyAll();
+}
+
+// The old menu scene reads its section and the intro's stone tracks from the
+// sample file whole, finds every picture, text and effect they name, and
+// runs through the town, the storm, the dive and the altar without a log
+// line.
+TEST_F(ResourceLoadTest, TheOldMenuSceneRunsOnTheSampleContent)
+{
+    const DataReferences references = CollectReferences();
+    for (const char* file : { "Common.xml", "Screens.xml", "LevelControls.xml", "MenuScene.xml", "MenuSceneOld.xml" }) {
+        Core::g_resourceManager.LoadResource(file);
+    }
+    for (const char* group : { "MainMenu", "MainMenuOld", "Title", "Match3" }) {
+        Core::g_resourceManager.UploadResourceGroup(group);
+    }
+    LoadScriptEffects(references);
+    const bool dev = gameInfo.dev;
+    gameInfo.dev = false;
+    {
+        Core::GUIManager gui;
+        gui.PublishTextTable();
+        for (const char* file : { "Text.xml", "TextOldMenu.xml" }) {
+            gui.LoadText(file);
+        }
+        MainMenuFonOld scene("MainMenuFonOld", nullptr);
+        EXPECT_EQ(scene.stones.stones.size(), 7u);
+        EXPECT_EQ(scene.rays.size(), 7u);
+        EXPECT_EQ(scene.lightMasks.size(), 7u);
+        EXPECT_EQ(scene.keyTracks.size(), 7u);
+        EXPECT_EQ(scene.slotTooltips.size(), 7u);
+        EXPECT_TRUE(scene.hasAltarPlane);
+        EXPECT_FALSE(scene.fishTracks.empty());
+        ASSERT_EQ(scene.townItems.size(), 1u);
+        const Menu::TownPlaneItem& town = scene.townItems[0];
+        EXPECT_FALSE(town.waves.empty());
+        EXPECT_FALSE(town.stormWaves.empty());
+        EXPECT_FALSE(town.flags.empty());
+        EXPECT_FALSE(town.effectNames.empty());
+        ASSERT_EQ(town.boats.size(), 2u);
+        EXPECT_FALSE(town.boats[0].splashName.empty()) << "one boat splashes";
+        EXPECT_TRUE(town.boats[1].splashName.empty()) << "the other does not";
+        const auto run = [&scene](float seconds) {
+            for (float t = 0.0f; t < seconds; t += 0.05f) {
+                scene.Update(0.05f);
+                scene.Draw();
+            }
+        };
+        scene.AcceptMessage(Message("Init"));
+        run(1.0f);
+        scene.AcceptMessage(Message("StartMult"));
+        EXPECT_EQ(scene.carriedStones.size(), 7u) << "the intro's stone tracks";
+        scene.AcceptMessage(Message("MultStorm"));
+        run(2.0f);
+        scene.AcceptMessage(Message("MultMoveDown"));
+        run(7.0f);
+        EXPECT_EQ(scene.mode, MainMenuFonOld::StonesCarried);
+        scene.AcceptMessage(Message("MultPress"));
+        EXPECT_FLOAT_EQ(scene.scroll, 1250.0f) << "the altar view";
+        scene.AcceptMessage(Message("EndMult"));
+        run(1.0f);
+        EXPECT_EQ(scene.mode, MainMenuFonOld::PlainMenu);
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+        UnpublishTextTable();
+    }
+    gameInfo.dev = dev;
+    rain.enabled = false;
+    Core::kernel.Flush();
+    Core::kernel.Update(1.0f);
+    Core::effectObserver.RemoveFinished();
+    for (const char* group : { "MainMenu", "MainMenuOld", "Title", "Match3" }) {
+        Core::g_resourceManager.ReleaseResourceGroup(group);
+    }
+    Core::g_resourceManager.DestroyAll();
+    particleManager.Clear();
 }
 
 // The movie the movie test screen plays loads through a movie player with

@@ -16,6 +16,7 @@
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/shop_pictures.h"
 #include "tools/contentgen/sounds.h"
+#include "tools/contentgen/town_pictures.h"
 
 #include <cerrno>
 #include <cstring>
@@ -422,6 +423,9 @@ void WriteMenuPictures(Writer& out)
     out.Save(menu + "light_mask.png", EncodePng(DrawLightMask()));
     out.Save(menu + "water_grass.png", EncodePng(DrawWaterGrass()));
     out.Save(menu + "altar_tree.png", EncodePng(DrawAltarTree()));
+    for (const NamedPicture& picture : DrawOldMenuScene()) {
+        out.Save(menu + picture.file, EncodePng(picture.image));
+    }
 }
 
 // The paper scroll of the credits and the history pages.
