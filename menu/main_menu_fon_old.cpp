@@ -798,18 +798,18 @@ void MainMenuFonOld::Update(float dt)
             if (flashTimers[i] < 0.0f) {
                 flashTimers[i] = 5.0f + RandomFloat(7.0f);
                 if (i < static_cast<int>(keyTracks.size())) {
-                    crystalFlashes.emplace_back(
-                        keyTracks[static_cast<size_t>(i)], kAltarTarget, stones.stones[static_cast<size_t>(i)].number);
+                    crystalFlashes.push_back(std::make_unique<Menu::CrystalFlash>(
+                        keyTracks[static_cast<size_t>(i)], kAltarTarget, stones.stones[static_cast<size_t>(i)].number));
                 }
             }
         }
     }
     // 7
-    for (Menu::CrystalFlash& flash : crystalFlashes) {
-        flash.Update(dt);
+    for (auto& flash : crystalFlashes) {
+        flash->Update(dt);
     }
     crystalFlashes.erase(std::remove_if(crystalFlashes.begin(), crystalFlashes.end(),
-                             [](const Menu::CrystalFlash& flash) { return !flash.HasRibbons(); }),
+                             [](const std::unique_ptr<Menu::CrystalFlash>& flash) { return !flash->HasRibbons(); }),
         crystalFlashes.end());
     if (AltarInView()) {
         for (Menu::SlotTooltip& tip : slotTooltips) {
@@ -1087,8 +1087,8 @@ void MainMenuFonOld::DrawLowerView()
             for (int i = 0; i < lit; ++i) {
                 Menu::AltarStone& stone = stones.stones[static_cast<size_t>(i)];
                 stone.Draw();
-                for (Menu::CrystalFlash& flash : crystalFlashes) {
-                    flash.Draw(stone.number);
+                for (auto& flash : crystalFlashes) {
+                    flash->Draw(stone.number);
                 }
             }
         } else {

@@ -119,7 +119,8 @@ public:
     std::vector<Menu::MenuLightMask> lightMasks;
     std::vector<Menu::AltarRay> rays;
     std::vector<Menu::KeyTrack> keyTracks;
-    std::vector<Menu::CrystalFlash> crystalFlashes;
+    // Held by pointer: removing a finished one moves no ribbons.
+    std::vector<std::unique_ptr<Menu::CrystalFlash>> crystalFlashes;
     std::vector<Menu::SlotTooltip> slotTooltips;
     std::vector<Menu::MenuBubble> bubbles;
     Menu::SkyRays skyRays;

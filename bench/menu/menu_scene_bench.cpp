@@ -20,6 +20,11 @@
 // of "allocations_beside_starts" the frames that start a flash or an effect,
 // and count the screen's update apart in "update_allocations_beside_starts"
 // (goal at rest: 0).
+// BM_OldMenuSceneFrame/0, /1 and /2 run the old menu scene widget read from
+// its file: the town in the intro's storm, dives down and up again with
+// their transit fishes, and the altar view with its seven lit stones. Its
+// "allocations_beside_starts" leaves out the frames that start a transit
+// fish, a crystal flash, a particle effect or the dive's slider (goal: 0).
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/bench_files.h"
@@ -35,9 +40,12 @@
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/render/rich_text.h"
+#include "effects/rain.h"
+#include "gui/controller_manager.h"
 #include "gui/text_table.h"
 #include "state/game_info.h"
 #include "menu/frame_piece_border.h"
+#include "menu/main_menu_fon_old.h"
 #include "menu/prepare_altar_effects.h"
 #include "menu/scroll_paper.h"
 #include "menu/scene/altar_elements.h"
@@ -85,6 +93,9 @@ const char kEffects[] = "<Effects>"
     " lifeInitial='1.6' startTime='1.6'><Param name='y' d='45'/><Param name='size' initial='3'/>"
     "<Param name='alpha' initial='200'/></ParticleSystem></Effect>"
     "<Effect name='Glow'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='20'"
+    " lifeInitial='1' startTime='1'><Param name='size' initial='8'/><Param name='v' initial='20'/>"
+    "<Param name='alpha' initial='160'/></ParticleSystem></Effect>"
+    "<Effect name='MultFlame'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='20'"
     " lifeInitial='1' startTime='1'><Param name='size' initial='8'/><Param name='v' initial='20'/>"
     "<Param name='alpha' initial='160'/></ParticleSystem></Effect>"
     "</Effects>";
@@ -505,6 +516,160 @@ BENCHMARK(BM_AltarScreenAtRest)->Unit(benchmark::kMillisecond)->Iterations(1200)
 void BM_AltarScreenFinal(benchmark::State& state) { MeasureAltarScreen(state, 1, 1, "NewArtefact"); }
 
 BENCHMARK(BM_AltarScreenFinal)->Unit(benchmark::kMillisecond)->Iterations(1200);
+// The old menu scene's file: a town with waves, storm waves, two boats (one
+// splashing), a flag and smoke; a strip, clouds and the deep water; the dive;
+// two fish tracks and eight swimming fishes; seven stones with their masks,
+// rays, flash tracks and slots; the intro's seven stone tracks.
+std::string OldMenuFile()
+{
+    std::string text = "<MenuEffectOld><MainMenuFonOld MoveSky='-40' WaterScaleX='1.3' WaterScaleY='1.2'>"
+        "<TownPlane><Item tex='#Town' texStorm='#Town' texMiracle='#Town' ScaleX='1.4' ScaleY='1.3'>"
+        "<PositionStart x='200' y='320'/><Move x='-60' y='-120'/>"
+        "<Volna tex='#Symbol' alpha='100' timeScale='1.5' w='24'><Position x='150' y='420'/></Volna>"
+        "<Volna tex='#Symbol' alpha='60' timeScale='1.1' w='30' sea='1'><Position x='520' y='440'/></Volna>"
+        "<VolnaStorm tex='#Symbol' alpha='120' timeScale='2.5' w='40'><Position x='330' y='430'/></VolnaStorm>"
+        "<Boat amp='3' texDay='#Symbol' texMirror='#Symbol' speed='0.04' StartTime='0.3' timeScale='1' volnaName='Splash'>"
+        "<PosStart x='80' y='200'/><PosEnd x='640' y='200'/><PosVolna x='20' y='-8'/></Boat>"
+        "<Boat amp='2' texDay='#Symbol' texMirror='#Symbol' speed='0.03' timeScale='0.8'>"
+        "<PosStart x='600' y='160'/><PosEnd x='150' y='160'/></Boat>"
+        "<Flags tex='#Symbol' amp1='1' amp2='1' Shade='0.7' timeScale='2'><Position x='404' y='448'/></Flags>"
+        "<Effects name='Glow'><position x='330' y='420'/></Effects></Item></TownPlane>"
+        "<Strips><Strip Texture='#Energy2' alpha='150' Scale1='2' Scale2='3' Speed1='0.5' Speed2='1' ySpeed='4'>"
+        "<ColorsMin r='255' g='210' b='140'/><ColorsMax/><Keys><Key x='0' y='210' Height='6'/>"
+        "<Key x='400' y='226' Height='9'/><Key x='800' y='212' Height='6'/></Keys></Strip></Strips>"
+        "<Clouds><Cloud texture='#Cloud' textureStorm='#CloudStorm' y='470' v='8'/><CloudBack texture='#Cloud' y='500' v='4'/></Clouds>"
+        "<Water><Water tex='#DeepWater' Speed='0.02' Width='800' Height='300' sX1='1' sY1='0.5' sX2='-0.8' sY2='0.6'"
+        " sX3='0.5' sY3='-0.7' Scale='2' alpha='90'/></Water>"
+        "<KeyMove><Key y='0'/><Key y='2400'/><Key y='4834'/></KeyMove>"
+        "<FishTrack numFishes='30'><key x='-100' y='320' z='-100' vx='30' vy='30' vz='20'/>"
+        "<key x='400' y='380' z='-60'/><key x='900' y='320' z='-100'/></FishTrack>"
+        "<FishTrack numFishes='20'><key x='900' y='200' z='-150' vx='20' vy='20' vz='20'/>"
+        "<key x='400' y='260' z='-120'/><key x='-100' y='220' z='-150'/></FishTrack>"
+        "<Fishes><Fish numOfFishes='8' StartY='120' EndY='480'/></Fishes>"
+        "<WaterGrass><WaterGrass tex='#Blade' amp1='2' amp2='1' timeScale='1' Shade='0.7'><Position x='30' y='590'/></WaterGrass></WaterGrass>"
+        "<GrassBack><WaterGrass tex='#Blade' amp1='1' amp2='1' timeScale='0.8' Shade='0.5'><Position x='640' y='520'/></WaterGrass></GrassBack>"
+        "<Stone>";
+    for (int k = 0; k < 7; ++k) {
+        const std::string x = std::to_string(170 + 68 * k);
+        text += "<Stone texture='#Stone' texSimvol='#Symbol' Number='" + std::to_string(k) + "'><position x='" + x
+            + "' y='470'/><posSimvol x='" + x + "' y='520'/></Stone>";
+    }
+    text += "</Stone>";
+    std::string rays;
+    std::string tracks;
+    std::string slots;
+    std::string carried;
+    for (int k = 0; k < 7; ++k) {
+        const std::string x = std::to_string(200 + 68 * k);
+        text += "<LightMask texture='#Mask' alphaMin='60' alphaMax='160' timeScale='0.3'><Position x='" + x + "' y='500'/></LightMask>";
+        rays += "<Ray angle='" + std::to_string(10 * k - 30) + "'><PositionStart x='461' y='301'/><Color r='200' g='180' b='120'/></Ray>";
+        tracks += "<KeyStone><Key x='" + x + "' y='120' Height='16'/><Key x='330' y='220' Height='12'/>"
+                  "<Key x='440' y='290' Height='8'/></KeyStone>";
+        slots += "<ToolTips Texture='#Stone' Text='None'><Position x='" + x + "' y='130'/></ToolTips>";
+        carried += "<FishStoneTrack pauseStone='-1' numFishes='12'><posMove x='0' y='250'/><key x='" + x
+            + "' y='140' z='-40' vx='10' vy='10' vz='5'/><key x='" + x + "' y='420' z='-40'/><key x='" + x
+            + "' y='640' z='-40'/></FishStoneTrack>";
+    }
+    text += "<AltarPlane ScaleX='1.15' ScaleY='1.15'><Move y='-80'/></AltarPlane>";
+    text += "<Rays>" + rays + "</Rays><FlashStone>" + tracks + "</FlashStone><SlotToolTips>" + slots + "</SlotToolTips>";
+    text += "</MainMenuFonOld><Mult>" + carried + "</Mult></MenuEffectOld>";
+    return text;
+}
+
+// What a frame of the old scene may allocate for: transit fishes, crystal
+// flashes, particle effects and sliders it starts.
+struct OldSceneStarts {
+    size_t transitFishes = 0;
+    size_t flashes = 0;
+    float flashTimers = 0.0f;
+    bool diveBubble = false;
+    bool altarBubble = false;
+    std::vector<const ParticleEffect*> effects;
+
+    void Take(MainMenuFonOld& scene)
+    {
+        transitFishes = scene.transitFishes.size();
+        flashes = scene.crystalFlashes.size();
+        flashTimers = 0.0f;
+        for (float timer : scene.flashTimers) {
+            flashTimers += timer;
+        }
+        diveBubble = scene.diveBubbleStarted;
+        altarBubble = scene.altarBubbleStarted;
+        effects.clear();
+        effects.push_back(scene.multFlame.Get());
+        for (Menu::SwimmingFish& fish : scene.fishes) {
+            effects.push_back(fish.bubble.Get());
+        }
+        for (Menu::TownPlaneItem& item : scene.townItems) {
+            for (Menu::TownBoat& boat : item.boats) {
+                effects.push_back(boat.splash.Get());
+                effects.push_back(boat.steady.Get());
+            }
+        }
+    }
+    bool StartedSince(const OldSceneStarts& before) const
+    {
+        return transitFishes > before.transitFishes || flashes != before.flashes || flashTimers > before.flashTimers
+            || diveBubble != before.diveBubble || altarBubble != before.altarBubble || effects != before.effects;
+    }
+};
+
+void BM_OldMenuSceneFrame(benchmark::State& state)
+{
+    const int view = static_cast<int>(state.range(0));
+    std::ofstream("MenuEffectOld.xml") << OldMenuFile();
+    // The player's view, without the developer's cursor read-out.
+    gameInfo.dev = false;
+    MainMenuFonOld scene("MainMenuFonOld", nullptr);
+    // The kernel's passes run the dive's sliders and the effects; a frame
+    // that handed the kernel a slider is told by its pending list.
+    bool sliderStarted = false;
+    const auto frame = [&scene, &sliderStarted] {
+        scene.Update(kFrameTime);
+        DrawBenchFrame([&scene] { scene.Draw(); });
+        sliderStarted = Core::kernel.IsPendingAdded();
+        Core::kernel.Flush();
+        Core::kernel.Update(kFrameTime);
+        Core::effectObserver.Update(kFrameTime);
+    };
+    if (view == 0) {
+        MultIntroRunning = true;
+        scene.AcceptMessage(Message("StartMult"));
+        scene.AcceptMessage(Message("MultStorm"));
+    } else {
+        scene.AcceptMessage(Message("Init"));
+        scene.stoneCount = 7;
+    }
+    if (view == 2) {
+        scene.AcceptMessage(Message("NaDno"));
+    }
+    for (int i = 0; i < 6 * kFramesPerSecond; ++i) {
+        frame();
+    }
+    OldSceneStarts before;
+    OldSceneStarts after;
+    before.effects.reserve(64);
+    after.effects.reserve(64);
+    MeasureFrames(state, "allocations_beside_starts", "frames_starting", [&] {
+        // The menu's message that starts the next dive is counted with it.
+        const bool dives = view == 1 && !scene.moving;
+        if (dives) {
+            scene.AcceptMessage(Message("NaDno"));
+        }
+        before.Take(scene);
+        frame();
+        after.Take(scene);
+        return dives || sliderStarted || after.StartedSince(before);
+    });
+    state.counters["storm"] = scene.storm;
+    state.counters["scroll"] = scene.scroll;
+    MultIntroRunning = false;
+    rain.enabled = false;
+    rain.frozen = false;
+}
+
+BENCHMARK(BM_OldMenuSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 // Fish frames, the school's fish, the caustic, a grass blade, a still
 // picture and the altar scene's pictures as TGA files, a font for the paper, the bubbles' and glows' disc among the particle
@@ -539,7 +704,9 @@ bool Prepare(OwnedDecodeBuffers& buffers)
         { "AltarRollShadeBottom", 200, 12 }, { "Cloud", 256, 128 }, { "CloudStorm", 256, 128 },
         { "DeepWater", 128, 128 }, { "Stone", 64, 64 }, { "Symbol", 32, 32 }, { "AltarRay", 32, 256 },
         { "Mask", 128, 128 }, { "Energy2", 64, 32 }, { "Energy3", 64, 32 }, { "flash_ball", 32, 32 },
-        { "Bubble", 16, 16 } };
+        { "Bubble", 16, 16 }, { "Town", 400, 140 }, { "FonSea", 800, 320 }, { "FonSky", 800, 205 },
+        { "FonSea2", 800, 100 }, { "FonSeaBetween", 800, 700 }, { "FonSeaBetween2", 256, 256 },
+        { "AltarFon", 800, 600 }, { "Altar", 800, 260 }, { "Skala", 131, 256 }, { "Skala2", 317, 256 } };
     for (const auto& picture : pictures) {
         WriteBenchTga(std::string(picture.id) + ".tga", picture.width, picture.height, solid);
         resources += std::string("<texture2D id='") + picture.id + "' path='" + picture.id + ".tga'/>";

@@ -19,8 +19,6 @@ namespace Menu {
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * kPi;
-
 Point TopChildPoint(const tinyxml2::XMLElement& element, const char* name)
 {
     Point point = SceneChildPoint(element, name);
