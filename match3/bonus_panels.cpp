@@ -99,7 +99,7 @@ void BonusPanel::Draw()
             continue;
         }
         if (device.BindFont(kCounterFont) != nullptr) {
-            const std::string text = "x" + ToString(count);
+            const std::string& text = CounterTextOf(counter.bonus, count);
             const float scale = ShrinkToFit(device.GetTextWidth(text), kCounterTextWidth);
             const float lineHeight = static_cast<float>(device.GetBoundFont().lineHeight);
             device.PrintString(counter.textX, static_cast<int>(20.0f - lineHeight * scale / 2.0f), text, scale, 2,
@@ -117,6 +117,19 @@ void BonusPanel::Draw()
         }
     }
     DrawGameEffects(StoreBonusMoverList);
+}
+
+const std::string& BonusPanel::CounterTextOf(int bonus, int count)
+{
+    if (m_counterTexts.size() <= static_cast<size_t>(bonus)) {
+        m_counterTexts.resize(static_cast<size_t>(bonus) + 1);
+    }
+    CounterText& shown = m_counterTexts[static_cast<size_t>(bonus)];
+    if (shown.text.empty() || shown.count != count) {
+        shown.count = count;
+        shown.text = "x" + ToString(count);
+    }
+    return shown.text;
 }
 
 void BonusPanel::AcceptMessage(const Message& message)

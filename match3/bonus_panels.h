@@ -39,6 +39,17 @@ public:
     // One set of counters, by bonus kind, shared by every bonus panel so that
     // they survive a panel being built again.
     static std::vector<int> counts;
+
+private:
+    // A counter's text as last drawn, made again only when its count
+    // changes, so that a frame of the panel allocates nothing.
+    struct CounterText {
+        int count = 0;
+        std::string text;
+    };
+    const std::string& CounterTextOf(int bonus, int count);
+
+    std::vector<CounterText> m_counterTexts;
 };
 
 class CoinsPanel : public Widget {

@@ -115,6 +115,43 @@ TEST_F(StockPanelsTest, BonusCountersDrawInTheirOrderAndPlacesThenTheStoreMovers
     }
 }
 
+// The panel keeps its counters' texts between frames: each draw must still
+// show the count of that moment, however it changed.
+TEST_F(StockPanelsTest, ACounterShowsItsCountOfTheMomentAfterEveryKindOfChange)
+{
+    LoadContent();
+    GUI::BonusPanel panel("BonusPanel", nullptr);
+    struct Step {
+        const char* change;
+        int bomb; // the count set, or -1 for one more by "UpdateCounter"
+        int glyphs; // of the bomb's text; 0 when nothing is drawn
+    } steps[] = {
+        { "first count", 9, 2 },
+        { "one more by message", -1, 3 },
+        { "set directly", 7, 2 },
+        { "none left", 0, 0 },
+        { "back to the earlier count", 7, 2 },
+        { "a wider count", 125, 4 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        if (step.bomb < 0) {
+            Post(panel, BonusBomb, 1);
+        } else {
+            GUI::BonusPanel::counts[BonusBomb] = step.bomb;
+        }
+        TakeDraws();
+        panel.Draw();
+        const std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+        if (step.glyphs == 0) {
+            EXPECT_TRUE(draws.empty());
+            continue;
+        }
+        ASSERT_EQ(draws.size(), 2u) << "the bomb's text and icon";
+        EXPECT_EQ(GlyphsOf(draws[0]), step.glyphs);
+    }
+}
+
 TEST_F(StockPanelsTest, MissingIconsAndFontAreSkippedWhereTheyWouldBeDrawn)
 {
     LoadContent({ kCounterFont, "SwapSmallIcon" });
