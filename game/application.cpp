@@ -25,6 +25,7 @@
 #include "game/input_state.h"
 #include "game/screensaver_links.h"
 #include "game/script_bindings.h"
+#include "gui/controls/control_services.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
@@ -214,6 +215,7 @@ Application::~Application()
         Core::screen.SetRunningEffectsSource(nullptr);
         Core::SetScreenLinks(nullptr);
         Widget::SetCursor(nullptr);
+        GUI::SetWheelDeltaSource(nullptr);
         Core::g_resourceManager.SetFrameTimer(nullptr);
         gameInfo.setSideMode = nullptr;
         gameInfo.setTextVariable = nullptr;
@@ -347,6 +349,7 @@ void Application::Init(bool fullScreen)
 
     GetCursor().Load();
     Widget::SetCursor(&GetCursor());
+    GUI::SetWheelDeltaSource(&GetMainWindowValues().wheelDelta);
 
     m_window->GetNativeWindow().SetSystemCursor(Platform::SystemCursor::Arrow);
     UpdateCursorVisibility();

@@ -34,7 +34,9 @@
 #include "menu/my_main_menu.h"
 #include "menu/prepare_altar_effects.h"
 #include "screens/credits.h"
+#include "menu/map/box_list.h"
 #include "screens/game_statistics.h"
+#include "screens/level_list.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/screensaver_widgets.h"
 #include "screens/shop/extras_widget.h"
@@ -98,6 +100,8 @@ void RegisterFactoryTypes()
         {"CheckBox", &CreateWidgetOf<GUI::CheckButton>},
         {"Button", &CreateWidgetOf<GUI::SmoothButton>},
         {"TextButton", &CreateWidgetOf<GUI::TextButton>},
+        {"BoxList", &CreateWidgetOf<GUI::BoxListWidget>},
+        {"LevelList", &CreateWidgetOf<GUI::LevelsWidget>},
         {"Store", &CreateWidgetOf<StoreWidget>},
         {"BonusPanel", &CreateWidgetOf<GUI::BonusPanel>},
         {"CoinsPanel", &CreateWidgetOf<GUI::CoinsPanel>},

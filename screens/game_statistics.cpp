@@ -370,7 +370,7 @@ void GameStatistics::DrawValue(const StatLine& line)
     }
     if (line.stage == 1) {
         const float wave = std::sin(line.glow * kStatisticsPi);
-        device.SetBlendMode(1);
+        device.SetBlendMode(kAdditiveBlending);
         device.PushAlpha(line.isTotal ? std::max(wave, line.glow * 0.5f) : wave);
         device.PushMatrix();
         device.Translate(0.0f, -16.0f * 0.1f * wave, 0.0f);
@@ -378,14 +378,14 @@ void GameStatistics::DrawValue(const StatLine& line)
         PrintValue(line);
         device.PopMatrix();
         device.PopAlpha();
-        device.SetBlendMode(0);
+        device.SetBlendMode(kNormalBlending);
     } else if (line.stage == 2) {
         const float t = line.doneTime;
-        device.SetBlendMode(1);
+        device.SetBlendMode(kAdditiveBlending);
         device.PushAlpha(0.5f + 0.5f * ((1.0f - std::cos(t)) + (1.0f - std::cos(1.5f * t)) + (1.0f - std::cos(2.13f * t))) / 6.0f);
         PrintValue(line);
         device.PopAlpha();
-        device.SetBlendMode(0);
+        device.SetBlendMode(kNormalBlending);
     }
     device.PopMatrix();
 }
@@ -428,7 +428,10 @@ void GameStatistics::Draw()
     if (m_finished && m_type != StatSecondCampaign && m_plate != nullptr) {
         DrawCentred(*m_plate, 0, -245);
     }
-    m_buttons.Draw(Point(0, 0), 1.0f - (1.0f - p) * 0.08f);
+    // OK takes its presses where it is seen: moved and scaled with the
+    // window.
+    m_buttons.Draw(Point(static_cast<int>(std::lround(cx - 8.0f * p)), static_cast<int>(std::lround(cy + 8.0f * p))),
+        1.0f - (1.0f - p) * 0.05f);
     for (const StatLine& line : m_lines) {
         if (line.stage > 0) {
             DrawValue(line);

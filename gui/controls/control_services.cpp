@@ -14,7 +14,20 @@ namespace {
 // the ordered process-wide objects.
 Sound::SoundSystemImpl* g_controlSound = &Sound::g_soundSystem;
 ShiftKeyTest g_shiftKeyTest = &Platform::IsShiftKeyDown;
+int* g_wheelDelta = nullptr;
 } // namespace
+
+void SetWheelDeltaSource(int* delta) { g_wheelDelta = delta; }
+
+int TakeWheelDelta()
+{
+    if (g_wheelDelta == nullptr) {
+        return 0;
+    }
+    const int delta = *g_wheelDelta;
+    *g_wheelDelta = 0;
+    return delta;
+}
 
 void SetControlSoundSystem(Sound::SoundSystemImpl* sound) { g_controlSound = sound; }
 

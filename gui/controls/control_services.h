@@ -34,6 +34,12 @@ using ShiftKeyTest = bool (*)();
 void SetShiftKeyTest(ShiftKeyTest test);
 bool IsShiftKeyDown();
 
+// The mouse wheel's turn that no widget has taken yet, 120 a notch,
+// positive away from the user. The program points this at its window's
+// value; with none there is no turn. Taking it leaves 0.
+void SetWheelDeltaSource(int* delta);
+int TakeWheelDelta();
+
 // The point of a "position" element, counted from the top as layer files
 // give it; a missing "x" or "y" reads 0.
 Point ReadFilePosition(const tinyxml2::XMLElement* position);

@@ -169,6 +169,50 @@ TEST_F(GameStatisticsTest, AClickLandsEverythingSilentlyAndShowsOk)
     EXPECT_EQ(Landed(*window), 0);
 }
 
+TEST_F(GameStatisticsTest, OkTakesTheClickWhereItIsSeenAndTheValuesGlowAdditively)
+{
+    for (const char* look : { "#OptionsOkNormal", "#OptionsOkActive", "#OptionsOkPressed" }) {
+        pictures.Add(look, 100, 40);
+    }
+    AddBlockFont("HiScore");
+    GameStatistics* window = Window();
+    StartMatch3(*window);
+    // The first value lands and glows: its second print is added to the
+    // screen.
+    for (int i = 0; i < 4; ++i) {
+        window->Update(0.1f);
+    }
+    ASSERT_EQ(window->GetLines()[0].stage, 1);
+    TakeDraws();
+    window->Draw();
+    int added = 0;
+    for (const FakeGfxRecord::Draw& draw : record.draws) {
+        added += draw.destination == Platform::GfxBlendFactor::One ? 1 : 0;
+    }
+    EXPECT_GE(added, 1) << "the glow of the landed value";
+
+    window->MouseDown(Point(0, 0));
+    ASSERT_TRUE(window->IsOkShown());
+    for (int i = 0; i < 20; ++i) {
+        window->Update(0.1f);
+    }
+    ASSERT_FLOAT_EQ(window->GetPulse(), 1.0f);
+    window->Draw();
+    TakeMessages();
+    // OK stands at its place below the window's middle, which lies 8 points
+    // left of and above the centre while the window is at rest.
+    const Point ok(window->GetCentre().x - 8 + window->GetOkPos().x, window->GetCentre().y + 8 + window->GetOkPos().y);
+    window->MouseMove(ok);
+    window->MouseDown(ok);
+    window->MouseUp(ok);
+    EXPECT_EQ(TakeMessages(), (Lines { "Ok down", "Ok press", "Ok up" }));
+    const Point above(ok.x, ok.y + 60);
+    window->MouseMove(above);
+    window->MouseDown(above);
+    window->MouseUp(above);
+    EXPECT_TRUE(TakeMessages().empty()) << "above OK";
+}
+
 TEST_F(GameStatisticsTest, TheSecondCampaignsWindowShowsOkWithoutATip)
 {
     GameStatistics* window = Window();
