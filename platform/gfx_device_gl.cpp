@@ -780,16 +780,18 @@ private:
         const bool depthTest = DepthTestSent();
         size_t index = m_record.RunCount();
         if (!cuts.opaque.IsEmpty()) {
-            index = m_record.AddTriangles(m_state, GfxPrimitive::TriangleStrip, vertices, 4, true, depthTest,
-                { cuts.opaque }, false);
+            m_scratchParts.assign(1, cuts.opaque);
+            index = m_record.AddTriangles(
+                m_state, GfxPrimitive::TriangleStrip, vertices, 4, true, depthTest, m_scratchParts, false);
             if (m_state.BlendsNormally()) {
                 m_frameCuts.unblended += cuts.opaque.Area();
             }
         }
-        std::vector<GfxRect> rest = Subtract(cuts.shown, cuts.opaque);
+        std::vector<GfxRect>& rest = m_scratchParts;
+        rest.clear();
+        Subtract(cuts.shown, cuts.opaque, rest);
         if (!rest.empty()) {
-            m_record.AddTriangles(
-                m_state, GfxPrimitive::TriangleStrip, vertices, 4, false, depthTest, std::move(rest), false);
+            m_record.AddTriangles(m_state, GfxPrimitive::TriangleStrip, vertices, 4, false, depthTest, rest, false);
         }
         if (!cuts.opaque.IsEmpty() && !depthTest) {
             m_frameCuts.leftOut += Cover(cuts.opaque, index);
@@ -818,9 +820,10 @@ private:
         const bool keeps = m_cutting && !m_depthUsed && m_flushesOfFrame == 0 && PrepareKeptFrame();
         ++m_flushesOfFrame;
         // Where the frame is drawn; empty: everywhere.
-        std::vector<GfxRect> limits;
+        std::vector<GfxRect>& limits = m_limits;
+        limits.clear();
         if (keeps && m_lastFrameKept && StartsWithClear(m_record) && StartsWithClear(m_lastFrame)) {
-            limits = m_record.DamageSince(m_lastFrame);
+            m_record.DamageSince(m_lastFrame, limits);
             long long redrawn = 0;
             for (const GfxRect& limit : limits) {
                 redrawn += limit.Area();
@@ -865,7 +868,7 @@ private:
         SetPointers(reinterpret_cast<uintptr_t>(m_record.Vertices().data()));
         const std::vector<GfxDrawState>& states = m_record.States();
         const std::vector<GfxRun>& runs = m_record.Runs();
-        std::vector<GfxRect> regions;
+        std::vector<GfxRect>& regions = m_regions;
         for (size_t index = 0; index < runs.size(); ++index) {
             const GfxRun& run = runs[index];
             if (run.kind == GfxRun::Kind::Clear) {
@@ -881,8 +884,10 @@ private:
                 ++m_drawCalls;
                 continue;
             }
-            Regions(run.parts.empty() ? std::vector<GfxRect> { m_record.Bounds(index) } : run.parts, limits,
-                regions);
+            if (run.parts.empty()) {
+                m_scratchParts.assign(1, m_record.Bounds(index));
+            }
+            Regions(run.parts.empty() ? m_scratchParts : run.parts, limits, regions);
             if (regions.empty()) {
                 continue;
             }
@@ -928,7 +933,8 @@ private:
         // A clear writes depth whatever the depth-write state says.
         glDepthMask(GL_TRUE);
         if (!limits.empty()) {
-            std::vector<GfxRect> regions;
+            std::vector<GfxRect>& regions = m_regions;
+            regions.clear();
             if (!run.dead) {
                 Regions(run.parts.empty() ? limits : run.parts, limits, regions);
             }
@@ -1191,6 +1197,11 @@ private:
     // The last frame sent, whose pixels the frame buffer holds when kept.
     GfxFrameRecord m_lastFrame { kVertexLimit };
     bool m_lastFrameKept = false;
+    // Lists of rectangles a frame is sent with, kept from frame to frame so
+    // that a steady frame allocates nothing here.
+    std::vector<GfxRect> m_limits;
+    std::vector<GfxRect> m_regions;
+    std::vector<GfxRect> m_scratchParts;
     int m_flushesOfFrame = 0;
     // The depth buffer may hold values nearer than the far end (1.0).
     bool m_depthBelowFar = true;

@@ -163,13 +163,19 @@ bool GfxRect::Contains(const GfxRect& o) const
 std::vector<GfxRect> Subtract(const GfxRect& outer, const GfxRect& inner)
 {
     std::vector<GfxRect> parts;
+    Subtract(outer, inner, parts);
+    return parts;
+}
+
+void Subtract(const GfxRect& outer, const GfxRect& inner, std::vector<GfxRect>& parts)
+{
     const GfxRect cut = outer.Intersect(inner);
     if (outer.IsEmpty()) {
-        return parts;
+        return;
     }
     if (cut.IsEmpty()) {
         parts.push_back(outer);
-        return parts;
+        return;
     }
     const GfxRect candidates[4] = {
         { outer.x0, outer.y0, outer.x1, cut.y0 }, // below
@@ -182,7 +188,6 @@ std::vector<GfxRect> Subtract(const GfxRect& outer, const GfxRect& inner)
             parts.push_back(part);
         }
     }
-    return parts;
 }
 
 TexelCoverage MeasureTexels(const uint8_t* bgra, int width, int height, bool hasAlpha)

@@ -35,6 +35,9 @@ struct GfxRect {
 
 // The parts of `outer` outside `inner`: at most four rectangles.
 std::vector<GfxRect> Subtract(const GfxRect& outer, const GfxRect& inner);
+// The same parts added to the end of `parts`, which a caller may keep from
+// frame to frame so that cutting allocates nothing.
+void Subtract(const GfxRect& outer, const GfxRect& inner, std::vector<GfxRect>& parts);
 
 // Where a picture's texels are opaque and where they show at all. Rows count
 // as the picture is stored (bottom row first).

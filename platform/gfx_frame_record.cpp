@@ -127,7 +127,7 @@ size_t GfxFrameRecord::StateIndex(const GfxDrawState& state)
 }
 
 size_t GfxFrameRecord::AddTriangles(const GfxDrawState& state, GfxPrimitive primitive, const GfxVertex* vertices,
-    int count, bool opaque, bool depthTest, std::vector<GfxRect> parts, bool join)
+    int count, bool opaque, bool depthTest, const std::vector<GfxRect>& parts, bool join)
 {
     const size_t triangles = primitive == GfxPrimitive::TriangleStrip ? static_cast<size_t>(count) - 2
                                                                       : static_cast<size_t>(count) / 3;
@@ -160,7 +160,15 @@ size_t GfxFrameRecord::AddTriangles(const GfxDrawState& state, GfxPrimitive prim
     run.count = triangles * 3;
     run.opaque = opaque;
     run.depthTest = depthTest;
-    run.parts = std::move(parts);
+    if (!parts.empty()) {
+        if (!m_spareParts.empty()) {
+            run.parts = std::move(m_spareParts.back());
+            m_spareParts.pop_back();
+        } else {
+            run.parts.reserve(std::max(parts.size(), kMaxParts));
+        }
+        run.parts.assign(parts.begin(), parts.end());
+    }
     m_runs.push_back(std::move(run));
     return m_runs.size() - 1;
 }
@@ -247,17 +255,25 @@ long long GfxFrameRecord::Cover(const GfxRect& cover, size_t before)
         if (run.dead) {
             continue;
         }
-        const std::vector<GfxRect> parts = run.parts.empty() ? std::vector<GfxRect> { Bounds(index) } : run.parts;
-        std::vector<GfxRect> rest;
+        std::vector<GfxRect>& parts = m_coverParts;
+        parts.clear();
+        if (run.parts.empty()) {
+            parts.push_back(Bounds(index));
+        } else {
+            parts.assign(run.parts.begin(), run.parts.end());
+        }
+        std::vector<GfxRect>& rest = m_coverRest;
+        rest.clear();
         long long shownBefore = 0;
         long long shownAfter = 0;
         bool touched = false;
         for (const GfxRect& part : parts) {
             shownBefore += part.Area();
             touched = touched || !part.Intersect(cover).IsEmpty();
-            for (const GfxRect& piece : Subtract(part, cover)) {
-                rest.push_back(piece);
-                shownAfter += piece.Area();
+            const size_t from = rest.size();
+            Subtract(part, cover, rest);
+            for (size_t piece = from; piece < rest.size(); ++piece) {
+                shownAfter += rest[piece].Area();
             }
         }
         if (!touched) {
@@ -270,7 +286,13 @@ long long GfxFrameRecord::Cover(const GfxRect& cover, size_t before)
             run.parts.clear();
             saved += drawn * shownBefore;
         } else if (rest.size() <= kMaxParts) {
-            run.parts = std::move(rest);
+            // Into the run's own list: a run that had none takes a spare.
+            if (run.parts.capacity() == 0 && !m_spareParts.empty()) {
+                run.parts = std::move(m_spareParts.back());
+                m_spareParts.pop_back();
+            }
+            run.parts.reserve(kMaxParts);
+            run.parts.assign(rest.begin(), rest.end());
             saved += drawn * (shownBefore - shownAfter);
         }
     }
@@ -330,6 +352,13 @@ void GfxFrameRecord::DamageOfRuns(
 std::vector<GfxRect> GfxFrameRecord::DamageSince(const GfxFrameRecord& last) const
 {
     std::vector<GfxRect> damage;
+    DamageSince(last, damage);
+    return damage;
+}
+
+void GfxFrameRecord::DamageSince(const GfxFrameRecord& last, std::vector<GfxRect>& damage) const
+{
+    damage.clear();
     const size_t count = m_runs.size();
     const size_t lastCount = last.m_runs.size();
     if (count == lastCount) {
@@ -368,7 +397,6 @@ std::vector<GfxRect> GfxFrameRecord::DamageSince(const GfxFrameRecord& last) con
         }
     }
     LimitDamage(damage, kMaxDamage);
-    return damage;
 }
 
 void GfxFrameRecord::Swap(GfxFrameRecord& other)
@@ -382,6 +410,12 @@ void GfxFrameRecord::Swap(GfxFrameRecord& other)
 
 void GfxFrameRecord::Clear()
 {
+    for (GfxRun& run : m_runs) {
+        if (run.parts.capacity() > 0) {
+            run.parts.clear();
+            m_spareParts.push_back(std::move(run.parts));
+        }
+    }
     m_vertices.clear();
     m_states.clear();
     m_runs.clear();

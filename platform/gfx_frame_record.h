@@ -92,7 +92,7 @@ public:
     // when everything about them is the same and `join` allows it. The
     // run's index.
     size_t AddTriangles(const GfxDrawState& state, GfxPrimitive primitive, const GfxVertex* vertices, int count,
-        bool opaque, bool depthTest, std::vector<GfxRect> parts, bool join);
+        bool opaque, bool depthTest, const std::vector<GfxRect>& parts, bool join);
     // A clear of the window's colour (and depth) to the values.
     void AddClear(uint32_t color, float depth, const GfxRect& window);
 
@@ -113,6 +113,9 @@ public:
     // in the same order in both frames (the textures' texels unchanged).
     static constexpr size_t kMaxDamage = 4;
     std::vector<GfxRect> DamageSince(const GfxFrameRecord& last) const;
+    // The same into `damage` (emptied first), which a caller may keep from
+    // frame to frame.
+    void DamageSince(const GfxFrameRecord& last, std::vector<GfxRect>& damage) const;
 
     // Exchanges the kept frames.
     void Swap(GfxFrameRecord& other);
@@ -141,6 +144,12 @@ private:
     std::vector<GfxRun> m_runs;
     // The window of the last clear, the bounds of a clear run.
     GfxRect m_window;
+    // The parts lists of runs cleared away, reused by later runs so that a
+    // frame like the last allocates nothing.
+    std::vector<std::vector<GfxRect>> m_spareParts;
+    // Scratch lists of Cover, kept for the same reason.
+    std::vector<GfxRect> m_coverParts;
+    std::vector<GfxRect> m_coverRest;
 };
 
 } // namespace Platform

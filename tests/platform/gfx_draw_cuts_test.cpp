@@ -95,6 +95,12 @@ TEST(GfxRectTest, SubtractLeavesTheRestInPartsThatDoNotOverlap)
     for (const Case& c : cases) {
         const std::vector<GfxRect> parts = Subtract(outer, c.inner);
         EXPECT_EQ(parts.size(), c.parts) << c.inner;
+        // The same parts added after those a kept list holds.
+        std::vector<GfxRect> kept { { 1, 2, 3, 4 } };
+        Subtract(outer, c.inner, kept);
+        std::vector<GfxRect> expected(1, GfxRect { 1, 2, 3, 4 });
+        expected.insert(expected.end(), parts.begin(), parts.end());
+        EXPECT_EQ(kept, expected) << c.inner;
         // Every pixel of the outer rectangle is in exactly one part or the
         // inner rectangle.
         for (int y = outer.y0; y < outer.y1; ++y) {

@@ -177,6 +177,42 @@ TEST(GfxFrameRecordTest, ClearsAndRunsInPartsAreCoveredAsWellAndTooManyPartsKeep
     EXPECT_TRUE(record.Runs()[1].dead);
 }
 
+// A record cleared and filled again reuses the lists of its old runs: no
+// run may keep parts of a run of an earlier frame.
+TEST(GfxFrameRecordTest, ARecordFilledAgainKeepsNothingOfItsEarlierRuns)
+{
+    const GfxDrawState state = ScreenState();
+    const RectangleStrip r(0, 0, 800, 600);
+    GfxFrameRecord record(1000);
+    GfxFrameRecord other(1000);
+    for (int frame = 0; frame < 3; ++frame) {
+        record.AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+        record.AddTriangles(state, GfxPrimitive::TriangleStrip, r.v, 4, false, false,
+            { { 0, 0, 100, 100 }, { 200, 0, 300, 100 }, { 0, 200, 100, 300 } }, false);
+        record.Cover({ 0, 0, 400, 600 }, 1);
+        record.Swap(other);
+        record.Clear();
+        ASSERT_TRUE(record.IsEmpty());
+        // Runs of the new frame: one whole, one in a single part, and a
+        // clear covered in part.
+        record.AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+        record.AddTriangles(state, GfxPrimitive::TriangleStrip, r.v, 4, false, false, {}, false);
+        record.AddTriangles(state, GfxPrimitive::TriangleStrip, r.v, 4, false, false, { { 5, 6, 7, 8 } }, false);
+        record.Cover({ 0, 0, 800, 300 }, 1);
+        ASSERT_EQ(record.RunCount(), 3u);
+        EXPECT_EQ(record.Runs()[0].parts, std::vector<GfxRect>({ { 0, 300, 800, 600 } })) << frame;
+        EXPECT_TRUE(record.Runs()[1].parts.empty()) << frame;
+        EXPECT_EQ(record.Runs()[2].parts, std::vector<GfxRect>({ { 5, 6, 7, 8 } })) << frame;
+        // The damage into a kept list is the damage alone.
+        std::vector<GfxRect> damage { { 1, 1, 2, 2 } };
+        record.DamageSince(other, damage);
+        EXPECT_EQ(damage, record.DamageSince(other)) << frame;
+        EXPECT_FALSE(damage.empty()) << frame;
+        record.Swap(other);
+        record.Clear();
+    }
+}
+
 // Two frames as the engine draws them: a clear, a backdrop, a row of
 // pictures joined into one run, and a glow of its own texture.
 struct DamageFrame {
