@@ -1668,6 +1668,21 @@ protected:
     virtual void Place(PlayerInfo& player) = 0;
     // A frame with no input pending on the road's last step.
     virtual void PlayLevel(const std::string& top) = 0;
+
+    // Clicks the first piece of the scene still lying where it was hidden;
+    // false when none is left.
+    bool ClickNextPiece(const ISpyItemList& items)
+    {
+        for (const auto& entry : items.GetItems()) {
+            const ISpyItem& item = *entry.second;
+            if (item.IsElement() && item.GetState() == ISpyItem::InScene) {
+                const Point at = RoundToScreen(item.GetPicture().GetCentre());
+                Click(at.x, 600 - at.y);
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 class HiddenLevelFrame : public LagoonRoadFrame {
@@ -1716,14 +1731,8 @@ private:
         if (field->GetState() != ISpyFieldControl::STATE_PLAY) {
             return;
         }
-        for (const auto& entry : field->GetItems()->GetItems()) {
-            const ISpyItem& item = *entry.second;
-            if (item.IsElement() && item.GetState() == ISpyItem::InScene) {
-                const Point at = RoundToScreen(item.GetPicture().GetCentre());
-                Click(at.x, 600 - at.y);
-                ++clicks;
-                return;
-            }
+        if (ClickNextPiece(*field->GetItems())) {
+            ++clicks;
         }
     }
 };
@@ -1842,14 +1851,8 @@ private:
 
     void FindNextPiece(ISpyBonusField& field)
     {
-        for (const auto& entry : field.GetItems()->GetItems()) {
-            const ISpyItem& item = *entry.second;
-            if (item.IsElement() && item.GetState() == ISpyItem::InScene) {
-                const Point at = RoundToScreen(item.GetPicture().GetCentre());
-                Click(at.x, 600 - at.y);
-                ++pieceClicks;
-                return;
-            }
+        if (ClickNextPiece(*field.GetItems())) {
+            ++pieceClicks;
         }
     }
 };
