@@ -47,25 +47,8 @@ end
 function FadeLayerHandler(message)
 end
 
--- The lagoon: "Play" puts it over the title behind a fade to black; its
--- caption is hidden before the screen shows and fades in once the fade has
--- cleared, under "LagoonIntro", which the fader takes away at the end so
--- that the lagoon gets the mouse again.
-function LagoonCross()
-    GUI:getLayer("Lagoon"):getWidget("Caption"):setColor(Color(255, 255, 255, 0))
-end
-
-function LagoonOpened()
-    Start("Fader", function(v)
-        v:setWidget("Widget", GUI:getLayer("Lagoon"):getWidget("Caption"))
-        v:setColor("To", Color(255, 255, 255, 255))
-        v:setBool("PopLayer", true)
-        v:setString("Layer", "LagoonIntro")
-    end)
-end
-
--- The match-3 screen's fonts are read the first time the lagoon or a level
--- needs them, so that the title screen does not hold them.
+-- The match-3 screen's fonts are read the first time a level needs them, so
+-- that the menus do not hold them.
 local match3FontsRead = false
 
 function ReadMatch3Fonts()
@@ -75,28 +58,10 @@ function ReadMatch3Fonts()
     end
 end
 
-local function ShowLagoon()
-    ReadMatch3Fonts()
-    UploadResourceGroup("Lagoon")
-    GUI:getLayer("Lagoon"):getWidget("BonusPanel"):AcceptMessage(Message("Init"))
-    Start("PushLayer", function(v)
-        v:setString("Layer1", "Lagoon")
-        v:setString("Layer2", "LagoonIntro")
-        v:setString("CrossHandler", "LagoonCross")
-        v:setString("EndHandler", "LagoonOpened")
-    end)
-end
-
--- The stock panels of the lagoon: a press on the bonus counters adds one
--- bonus to the next counter in turn, a press on the coins switches between
--- the coin box and the wider treasure box.
-local lagoonBonus = 0
-local lagoonTreasure = false
-
 -- The match-3 level the player has reached, on the layer of the player's
 -- stage over its country: its pictures come up, the field loads the level,
 -- the country takes the level's hour and starts the stage's music and its
--- sounds, and the layer goes on top of the lagoon.
+-- sounds, and the layer goes on top of the main menu.
 local levelStage = 1
 
 -- The hour (a fraction of the day) at which each stage's sample level is
@@ -156,33 +121,14 @@ local function SilenceLevel()
 end
 
 -- The level's "Menu" keeps the level in the player's record, lets the
--- field go and goes back to the lagoon.
+-- field go and goes back to the main menu.
 local function LeaveLevel()
     local field = LevelField()
     field:AcceptMessage(Message("SaveGame"))
     field:AcceptMessage(Message("ReleaseResources"))
     SilenceLevel()
     Screen:popLayer()
-end
-
-function LagoonHandler(message)
-    local lagoon = GUI:getLayer("Lagoon")
-    if message:is("Back", "press") then
-        Start("PopLayer", function(v)
-            v:setString("Num", "1")
-        end)
-    elseif message:is("Start", "press") then
-        ShowLevel()
-    elseif message:is("BonusPanel", "press") then
-        local update = Message("UpdateCounter")
-        update:getVariables():setInt("bonus", lagoonBonus)
-        update:getVariables():setInt("num", 1)
-        lagoon:getWidget("BonusPanel"):AcceptMessage(update)
-        lagoonBonus = (lagoonBonus + 1) % 4
-    elseif message:is("CoinsPanel", "press") then
-        lagoonTreasure = not lagoonTreasure
-        lagoon:getWidget("CoinsPanel"):AcceptMessage(Message("SetMode", lagoonTreasure and "Treasure" or ""))
-    end
+    InitMainMenu()
 end
 
 -- A slide puts every widget of the layer it brings in back to its initial
@@ -228,9 +174,10 @@ function AboutHandler(message)
     end
 end
 
--- The title screen. "Play" opens the lagoon, "About" slides to the screen
--- about the game; the hint under the buttons blinks a piece of advice when
--- pressed, and goes back when pressed again.
+-- The title screen, over the main menu behind its "Title" button. "Play"
+-- goes back to the menu, "About" slides to the screen about the game; the
+-- hint under the buttons blinks a piece of advice when pressed, and goes
+-- back when pressed again.
 -- The medallion glows all the time and bursts into sparks when the title
 -- shows and whenever the hint is pressed.
 local hintBlinking = false
@@ -256,7 +203,8 @@ function TitleHandler(message)
     end
     local name = message:getPublisher()
     if name == "Play" then
-        ShowLagoon()
+        Screen:popLayer()
+        gameInfo:SetMenuMode()
     elseif name == "Quit" then
         CloseApplication()
     elseif name == "Options" then
@@ -477,19 +425,21 @@ function PlayersHandler(message)
     end
 end
 
--- The game opens on the title through the opening wipe.
+-- The title over the main menu.
+function ShowTitle()
+    ShowProgress()
+    PrepareTitle()
+    Screen:pushLayer(GUI:getLayer("Title"))
+end
+
+-- The game opens on the main menu.
 function StartGame()
     KeepSlidingPositions()
     MakeFirstPlayer()
     FillPlayers()
     -- Every sound list, FonSound.xml too.
     Sound:Reload()
-    ShowProgress()
-    PrepareTitle()
-    Start("CrossFade", function(v)
-        v:setString("FadeName", "StartCrossCycle")
-        v:setString("Layer1", "Title")
-    end)
+    ShowMainMenu()
     Sound:FadeInTrack("MainMenu", 2.0, true)
 end
 
@@ -541,10 +491,9 @@ function StageLayerHandler(message)
 end
 
 -- A level has ended and written its result. Until there are statistics and
--- a lose-a-life dialog, the game goes back to the title.
+-- a lose-a-life dialog, the game goes back to the main menu.
 function EndLevel(field)
     field:AcceptMessage(Message("ReleaseResources"))
     Screen:popLayer()
-    Screen:popLayer()
-    ShowProgress()
+    InitMainMenu()
 end

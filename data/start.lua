@@ -15,6 +15,8 @@ LoadResource("Credits.xml")
 LoadResource("Map.xml")
 -- The old menu scene's pictures.
 LoadResource("MenuSceneOld.xml")
+-- The main menu and its sea scene.
+LoadResource("MainMenu.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")

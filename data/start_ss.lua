@@ -14,6 +14,8 @@ LoadResource("Credits.xml")
 LoadResource("MenuScene.xml")
 LoadResource("Map.xml")
 LoadResource("MenuSceneOld.xml")
+-- The main menu's layers too.
+LoadResource("MainMenu.xml")
 -- Particle effects, as the game loads them, and the countries' fires and
 -- water.
 LoadParticles("Particles.xml")

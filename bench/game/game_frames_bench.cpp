@@ -3,9 +3,9 @@
 // renderer and the game keeps to its paced 60 frames per second.
 //
 // The program starts the way the game program does, on the sample content,
-// and a player walks the road of a new game: the title, "Play" to the
-// lagoon, "Start" to the first match-3 level, which it leaves idle and then
-// plays, swapping the chips of the moves the field's hint search finds.
+// and a player walks the road of a new game: the main menu, its "Title" to
+// the title over it, the title's "Play" back to the menu and "New game" to
+// the first match-3 level, which it leaves idle and then plays, swapping the chips of the moves the field's hint search finds.
 // Each screen is timed once it has settled: frames per second and the
 // processor time of all the process's threads per frame (user + system),
 // with the main thread's share. Then, for a second with the timing done,
@@ -22,6 +22,7 @@
 #include "gui/screen.h"
 #include "gui/widget.h"
 #include "match3/match3_field.h"
+#include "menu/my_main_menu.h"
 #include "platform/gfx_device.h"
 #include "platform/window.h"
 #include "state/game_info.h"
@@ -141,12 +142,12 @@ private:
 // timed.
 class BenchFrame : public PlayerFrame {
 public:
-    enum Screen { Title, Lagoon, IdleLevel, Swapping, ScreenCount };
+    enum Screen { Menu, Title, IdleLevel, Swapping, ScreenCount };
 
     BenchFrame(double seconds, CountingProgramDevice& device)
         : m_seconds(seconds), m_device(device)
     {
-        const char* names[ScreenCount] = { "title", "lagoon", "match-3 idle", "match-3 swapping" };
+        const char* names[ScreenCount] = { "main menu", "title", "match-3 idle", "match-3 swapping" };
         for (int screen = 0; screen < ScreenCount; ++screen) {
             figures[screen].name = names[screen];
         }
@@ -160,20 +161,26 @@ public:
         }
         const std::string top = Core::screen.getMainLayerName();
         switch (m_screen) {
-        case Title:
-            if (Core::screen.GetLayers().size() == 1 && top == "Title" && Settled() && Measure()) {
-                // "Play"
-                Click(400, 350);
+        case Menu:
+            if (MenuTakesPresses() && Settled() && Measure()) {
+                // "Title"
+                Click(674, 306);
                 Next();
             }
             break;
-        case Lagoon:
-            if (top == "Lagoon" && input.empty() && Settled() && Measure()) {
+        case Title:
+            if (Core::screen.GetLayers().size() == 3 && top == "Title" && input.empty() && Settled() && Measure()) {
                 // The tutorial's boxes would stand over the idle field and
                 // wait for a click.
                 gameInfo.HintsEnabled() = false;
-                // "Start"
-                Click(400, 270);
+                // "Play": back to the menu.
+                Click(400, 350);
+                m_newGameDue = true;
+            }
+            if (m_newGameDue && MenuTakesPresses() && input.empty()) {
+                // "New game"
+                Click(674, 146);
+                m_newGameDue = false;
                 Next();
             }
             break;
@@ -191,6 +198,18 @@ public:
     bool m_breakdown = false;
 
 private:
+    // The main menu alone over its scene, taking presses.
+    static bool MenuTakesPresses()
+    {
+        if (Core::screen.GetLayers().size() != 2 || Core::screen.getMainLayerName() != "MyMainMenu") {
+            return false;
+        }
+        const auto* menu = dynamic_cast<const MyMainMenu*>(Core::screen.GetMainLayer()->getWidget("MyMainMenu"));
+        return menu != nullptr && !menu->blocked && menu->stepY == 0.0f;
+    }
+
+    bool m_newGameDue = false;
+
     void PlayLevel(const std::string& top)
     {
         Match3* field = top == "StageLayer_1" ? Field() : nullptr;

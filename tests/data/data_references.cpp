@@ -319,6 +319,7 @@ private:
     void ReadLevelControls();
     void ReadShop();
     void ReadOldMenuScene();
+    void ReadMainMenu();
     void ReadTextWithEffects();
     void ReadHistoryPages();
     void ReadMapScene();
@@ -374,6 +375,7 @@ DataReferences Collector::Collect()
     ReadLevelControls();
     ReadShop();
     ReadOldMenuScene();
+    ReadMainMenu();
     for (const char* sample : kThunderSamples) {
         m_out.sampleNames.push_back({ kProgram, sample });
     }
@@ -1212,6 +1214,51 @@ void Collector::ReadOldMenuScene()
         for (const Element* child = element->FirstChildElement(); child != nullptr;
              child = child->NextSiblingElement()) {
             pending.push_back(child);
+        }
+    }
+}
+
+// The main menu's file with the pictures and texts its sections name, and
+// what the menu and its scene look up by their own names.
+void Collector::ReadMainMenu()
+{
+    static const char* const kMenuPictures[] = { "FonSeaBetween", "FonSeaBetween2", "AltarFon", "Altar",
+        "AltarMenuLeft", "AltarMenuRight", "AltarMenuTop", "AltarMenuBottom", "CountryName0", "AltarSimvol", "Bubble",
+        "AltarScroll", "MainMenuLeft", "MainMenuRight", "MainMenuTopPremium", "MainMenuBottom", "UnderStart",
+        "UnderAltar", "LogoTextInMenu", "DotJpg", "ARROW", "HintWindow" };
+    for (const char* id : kMenuPictures) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    for (const char* font : { "Welcome", "WelcomeName", "Tutorial", "TextInPanel17" }) {
+        m_out.fontNames.push_back({ kProgram, font });
+    }
+    for (const char* id : { "ScrollAltarText", "AltarButtonToolTip", "KLVButtonToolTip" }) {
+        m_out.formattedTextIds.push_back({ kProgram, id });
+    }
+    const char kMenuFile[] = "MenuEffect.xml";
+    AddProgramFile(kMenuFile);
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, kMenuFile, "MenuEffect");
+    // Every picture id of every element, and the stones' stories.
+    std::vector<const Element*> open { root };
+    while (!open.empty()) {
+        const Element* element = open.back();
+        open.pop_back();
+        if (element == nullptr) {
+            continue;
+        }
+        for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+            const std::string value = a->Value();
+            if (!value.empty() && value[0] == '#') {
+                m_out.textureIds.push_back({ std::string(kMenuFile) + ": " + element->Name(), value.substr(1) });
+            }
+        }
+        if (std::string(element->Name()) == "Stone" && element->Attribute("text") != nullptr) {
+            m_out.formattedTextIds.push_back({ kMenuFile, element->Attribute("text") });
+        }
+        for (const Element* child = element->FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            open.push_back(child);
         }
     }
 }

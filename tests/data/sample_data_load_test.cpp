@@ -626,10 +626,10 @@ RectangleTexture* ProgramPicture(const std::string& hashId)
 }
 
 // Each start script (the game's and the screensaver's), run as start-up
-// runs it after reading "Common.xml", puts the title screen on top of the
-// program's screen through the bindings: the game's through the opening
-// wipe, once the frame loop has run it, the screensaver's at once.
-TEST_F(ResourceLoadTest, EachStartScriptPutsTheTitleScreenOnTop)
+// runs it after reading "Common.xml", puts its first screen on top of the
+// program's screen through the bindings: the game's the main menu, whose
+// "Title" then shows the title, the screensaver's the title at once.
+TEST_F(ResourceLoadTest, EachStartScriptPutsItsFirstScreenOnTop)
 {
     for (const char* startScript : { "start.lua", "start_ss.lua" }) {
         SCOPED_TRACE(startScript);
@@ -827,6 +827,11 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     const std::string activeBefore = gameInfo.activePlayerName;
     gameInfo.profiles.clear();
     gameInfo.ResetPlayerLookup();
+    // As start-up does: the level lists are read before the script runs (the
+    // menu names the player's level by them).
+    const std::vector<LevelStage> stagesBefore = gameInfo.stages;
+    const std::vector<LevelStage> boxesBefore = gameInfo.bonusBoxes;
+    gameInfo.LoadLevelLists();
 
     // As start-up does: the scripts' effects files reach the particle manager.
     Script::FreeFunctionLinks& links = Script::GetFreeFunctionLinks();
@@ -835,8 +840,21 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
 
     Script::DoFile(startScript);
     const bool game = std::string(startScript) == "start.lua";
-    EXPECT_EQ(StackNames(), game ? "StartCrossCycle" : "Title");
+    EXPECT_EQ(StackNames(), game ? "MainMenuFon|MyMainMenu" : "Title");
     RunFrames(60);
+    // The game opens on the main menu, which names where the player stands;
+    // its "Title" puts the title over it.
+    const std::string base = game ? "MainMenuFon|MyMainMenu|" : "";
+    if (game) {
+        EXPECT_EQ(gameInfo.screenMode, ScreenModeMenu);
+        const auto& variables = Core::guiManager.GetVariables();
+        ASSERT_EQ(variables.count("LevelName"), 1u);
+        EXPECT_EQ(variables.at("LevelName"), "Round 1");
+        const RectangleTexture* surface = Core::g_resourceManager.GetTexture("#MenuSurface");
+        ASSERT_NE(surface, nullptr);
+        EXPECT_TRUE(surface->IsUploaded());
+        PressButton("Title");
+    }
 
     links.loadEffects = nullptr;
     links.loadParticles = nullptr;
@@ -856,7 +874,7 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     gameInfo.profiles.clear();
     gameInfo.ResetPlayerLookup();
     gameInfo.activePlayerName = activeBefore;
-    EXPECT_EQ(StackNames(), "Title");
+    EXPECT_EQ(StackNames(), base + "Title");
     EXPECT_EQ(CallLuaStringFunction("getCurrentLayer"), "Title");
     EXPECT_EQ(gameInfo.screenMode, ScreenModeCommon);
     for (const char* id : { "#TitleBackground", "#StartCrossBackground" }) {
@@ -893,47 +911,23 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         if (std::string(press.button) == "Hint") {
             // The advice also opens the title's tutorial, which a click
             // closes: it shrinks away and its layer goes.
-            EXPECT_EQ(StackNames(), "Title|TitleTutorial");
+            EXPECT_EQ(StackNames(), base + "Title|TitleTutorial");
             PressButton("Train-OK");
             RunScreenFrames(15);
-            EXPECT_EQ(StackNames(), "Title");
+            EXPECT_EQ(StackNames(), base + "Title");
         }
     }
     links.closeApplication = closeApplication;
 
-    // "Play" puts the lagoon up behind a fade to black; its caption fades
-    // in under an intro layer that takes the mouse meanwhile; "Back" takes
-    // the lagoon away again.
-    Layer* lagoon = Core::guiManager.getLayer("Lagoon");
-    ASSERT_NE(lagoon, nullptr);
-    PressButton("Play");
-    EXPECT_EQ(StackNames(), "Title|Cross");
-    RunFrames(8);
-    EXPECT_EQ(StackNames(), "Title|Lagoon|LagoonIntro|Cross");
-    EXPECT_EQ(lagoon->getWidget("Caption")->GetColor().a, 0);
-    RunFrames(20);
-    EXPECT_EQ(StackNames(), "Title|Lagoon");
-    EXPECT_EQ(lagoon->getWidget("Caption")->GetColor(), Color(255, 255, 255, 255));
-    EXPECT_EQ(inputRouter.GetLayer(), lagoon);
-    // Its stock panels answer their presses: one more bonus on the next
-    // counter, the coins between their two boxes.
-    auto* coins = dynamic_cast<GUI::CoinsPanel*>(lagoon->getWidget("CoinsPanel"));
-    ASSERT_NE(dynamic_cast<GUI::BonusPanel*>(lagoon->getWidget("BonusPanel")), nullptr);
-    ASSERT_NE(coins, nullptr);
-    const std::vector<int> countsBefore = GUI::BonusPanel::counts;
-    PressButton("BonusPanel");
-    PressButton("BonusPanel");
-    EXPECT_EQ(GUI::BonusPanel::counts[0], countsBefore[0] + 1);
-    EXPECT_EQ(GUI::BonusPanel::counts[1], countsBefore[1] + 1);
-    PressButton("CoinsPanel");
-    EXPECT_EQ(coins->mode, "Treasure");
-    PressButton("CoinsPanel");
-    EXPECT_EQ(coins->mode, "");
-    PressButton("Back");
-    RunFrames(20);
-    EXPECT_EQ(StackNames(), "Title");
-    EXPECT_EQ(inputRouter.GetLayer(), title);
-    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    // "Play" goes back to the menu, whose "Title" brings the title again.
+    if (game) {
+        PressButton("Play");
+        EXPECT_EQ(StackNames(), "MainMenuFon|MyMainMenu");
+        PressButton("Title");
+        EXPECT_EQ(StackNames(), base + "Title");
+        EXPECT_EQ(inputRouter.GetLayer(), title);
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    }
 
     // "About" slides the title away as the screen about the game comes in,
     // which takes the mouse once it is in place; "Credits" flies the rolling
@@ -975,9 +969,9 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         } else {
             PressButton(step.button);
         }
-        EXPECT_EQ(StackNames(), step.during) << step.button;
+        EXPECT_EQ(StackNames(), base + step.during) << step.button;
         RunFrames(36);
-        EXPECT_EQ(StackNames(), step.after) << step.button;
+        EXPECT_EQ(StackNames(), base + step.after) << step.button;
         EXPECT_EQ(inputRouter.GetLayer(), step.input) << step.button;
         EXPECT_EQ(step.input->GetOffset(), glm::vec3(0.0f)) << step.button;
         EXPECT_EQ(step.input->GetAngle(), 0.0f) << step.button;
@@ -1035,8 +1029,12 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     Core::kernel.Flush();
     Core::kernel.Update(0.0f);
     GUI::SetLayerTextureLookup(nullptr);
+    // The groups the menu held go before their entries do.
+    Core::g_resourceManager.ReleaseResourceGroup("MainMenu");
     Core::g_resourceManager.DestroyAll();    // Each start script loads the effects afresh.
     particleManager.Clear();
+    gameInfo.stages = stagesBefore;
+    gameInfo.bonusBoxes = boxesBefore;
 }
 
 // The artefact catalogue holds every artefact the level lists award, reads
@@ -1691,7 +1689,8 @@ TEST_F(ResourceLoadTest, TheMapFindsItsSampleContentAndEveryRoundHasAPointAndATe
 TEST_F(ResourceLoadTest, TheOldMenuSceneRunsOnTheSampleContent)
 {
     const DataReferences references = CollectReferences();
-    for (const char* file : { "Common.xml", "Screens.xml", "LevelControls.xml", "MenuScene.xml", "MenuSceneOld.xml" }) {
+    for (const char* file : { "Common.xml", "Screens.xml", "LevelControls.xml", "MenuScene.xml", "MainMenu.xml",
+             "MenuSceneOld.xml" }) {
         Core::g_resourceManager.LoadResource(file);
     }
     for (const char* group : { "MainMenu", "MainMenuOld", "Title", "Match3" }) {

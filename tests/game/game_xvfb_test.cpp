@@ -213,14 +213,21 @@ TEST(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
     Window window = None;
     ASSERT_TRUE(waitFor([&] { return (window = FindClientWindowNamed(x, "Aquenor: Sunderhall")) != None; }));
     const auto at = [](int logical) { return static_cast<int>(static_cast<float>(logical) * 1.28f); };
-    // The box's tick is green while full screen is on.
+    // The box's tick is green while full screen is on (the menu's sea under
+    // it is greenish too, but bluer).
     const auto tickShows = [&] {
         const Rgb tick = PixelAt(x, at(256), at(452));
-        return tick.g > tick.r + 40;
+        return tick.g > tick.r + 40 && tick.g > tick.b + 40;
     };
-    // Options, until the options show (the title may still be coming in).
+    // The main menu's "Options", until the options show (the menu may still
+    // be coming in, or its tip may hold the buttons for a moment).
     ASSERT_TRUE(waitFor([&] {
-        ClickAt(x, at(100), at(560));
+        // The menu's buttons light under the pointer before they take a
+        // press: the pointer comes in from beside the button first.
+        XTestFakeMotionEvent(x, DefaultScreen(x), at(640), at(236), 0);
+        XSync(x, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ClickAt(x, at(674), at(236));
         std::this_thread::sleep_for(std::chrono::seconds(1));
         return tickShows();
     })) << "the options did not open";

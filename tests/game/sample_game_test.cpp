@@ -44,6 +44,8 @@
 #include "match3/match3_layout.h"
 #include "match3/match3_shared.h"
 #include "match3/bonus_panels.h"
+#include "menu/main_menu_fon.h"
+#include "menu/my_main_menu.h"
 #include "platform/gfx_device.h"
 #include "platform/window.h"
 #include "screens/credits.h"
@@ -73,6 +75,42 @@
 
 namespace {
 
+// The game opens on the main menu: its sea scene with the menu over it.
+bool OnTheMenu()
+{
+    return Core::screen.GetLayers().size() == 2 && Core::screen.getMainLayerName() == "MyMainMenu";
+}
+
+// The menu takes a press: no tip has just blocked it and its frame stands
+// closed.
+bool MenuTakesPresses()
+{
+    if (!OnTheMenu()) {
+        return false;
+    }
+    const auto* menu = dynamic_cast<const MyMainMenu*>(Core::guiManager.getLayer("MyMainMenu")->getWidget("MyMainMenu"));
+    return menu != nullptr && !menu->blocked && menu->stepY == 0.0f;
+}
+
+// The title, opened over the menu by its "Title" button.
+bool OnTheTitle()
+{
+    return Core::screen.GetLayers().size() == 3 && Core::screen.getMainLayerName() == "Title";
+}
+
+std::string GuiVariable(const std::string& name)
+{
+    const auto& variables = Core::guiManager.GetVariables();
+    const auto found = variables.find(name);
+    return found != variables.end() ? found->second : "(unset)";
+}
+
+// The centres of the menu's buttons in the window, y from the top.
+constexpr int kNewGameX = 674;
+constexpr int kNewGameY = 146;
+constexpr int kTitleButtonX = 674;
+constexpr int kTitleButtonY = 306;
+
 struct Rgb {
     int r = -1;
     int g = -1;
@@ -81,10 +119,9 @@ struct Rgb {
 };
 
 // The program's frame parts, with the back buffer read right after the
-// screen was drawn, on the third frame that shows the title alone (the
-// opening wipe has gone); that frame is then drawn again without the
-// widgets' particle effects. A start that never gets there closes the window
-// after kMaxDraws frames, with no pixels read.
+// screen was drawn, on the third frame that shows the main menu. A start that
+// never gets there closes the window after kMaxDraws frames, with no pixels
+// read.
 class ReadingFrame : public ProgramFrameParts {
 public:
     static constexpr int kMaxDraws = 2000;
@@ -94,32 +131,21 @@ public:
         ProgramFrameParts::DrawScreen();
         ++draws;
         const auto& layers = Core::screen.GetLayers();
-        if (layers.size() == 1 && Core::screen.getMainLayerName() == "Title") {
-            ++titleDraws;
+        if (layers.size() == 2 && Core::screen.getMainLayerName() == "MyMainMenu") {
+            ++menuDraws;
         }
         if (draws == kMaxDraws) {
             GetApplication()->CloseWindow();
         }
-        if (titleDraws == 3) {
+        if (menuDraws == 3) {
             for (int row = 0; row < 5; ++row) {
                 for (int column = 0; column < 5; ++column) {
                     pixels.push_back(ReadPixel(10 + column * 195, 10 + row * 145));
                 }
             }
-            medallionLit = ReadBlock(kMedallionX, kMedallionY);
-            // Without the device a widget draws no effects.
-            GUI::WidgetDeviceLinks* device = GUI::GetWidgetDevice();
-            GUI::SetWidgetDevice(nullptr);
-            ProgramFrameParts::DrawScreen();
-            GUI::SetWidgetDevice(device);
-            medallionUnlit = ReadBlock(kMedallionX, kMedallionY);
             GetApplication()->CloseWindow();
         }
     }
-
-    // The title medallion's centre, from the lower left of the window.
-    static constexpr int kMedallionX = 400;
-    static constexpr int kMedallionY = 414;
 
     // 9 x 9 pixels around a point.
     static std::vector<Rgb> ReadBlock(int x, int y)
@@ -145,10 +171,29 @@ public:
     }
 
     int draws = 0;
-    int titleDraws = 0;
+    int menuDraws = 0;
     std::vector<Rgb> pixels;
-    std::vector<Rgb> medallionLit;
-    std::vector<Rgb> medallionUnlit;
+};
+
+// A player who also reaches the title, behind the menu's "Title" button.
+class MenuPlayerFrame : public PlayerFrame {
+protected:
+    // The "Title" button pressed once the menu takes presses; true while
+    // the title stands over the menu.
+    bool OpenTitle()
+    {
+        if (OnTheTitle()) {
+            return true;
+        }
+        if (!m_titleAsked && MenuTakesPresses()) {
+            Click(kTitleButtonX, kTitleButtonY);
+            m_titleAsked = true;
+        }
+        return false;
+    }
+
+private:
+    bool m_titleAsked = false;
 };
 
 // How much of the match-3 screen's own content is in memory: its fonts in
@@ -178,7 +223,7 @@ Match3Content Match3ContentInMemory()
 }
 
 // A player of the sample game, acting once a frame after the screen was
-// drawn: "Play" on the title, "Start" on the lagoon, then on the match-3
+// drawn: "New game" on the main menu, then on the match-3
 // level, once the field has come to rest, a press on the sun filled by big
 // runs, and the move the field's hint search found, clicking one chip and
 // then its neighbour, kMoves times, each once the field has come to rest;
@@ -195,19 +240,10 @@ public:
         }
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
-        case Step::Title:
-            if (Core::screen.GetLayers().size() == 1 && top == "Title") {
-                onTheTitle = Match3ContentInMemory();
-                // "Play": 300..500 across, 320..380 from the top.
-                Click(400, 350);
-                step = Step::Lagoon;
-            }
-            break;
-        case Step::Lagoon:
-            // The lagoon takes presses once its caption has faded in.
-            if (top == "Lagoon") {
-                // "Start": 240..300 from the top.
-                Click(400, 270);
+        case Step::Menu:
+            if (MenuTakesPresses()) {
+                onTheMenu = Match3ContentInMemory();
+                Click(kNewGameX, kNewGameY);
                 step = Step::Level;
             }
             break;
@@ -220,23 +256,23 @@ public:
             }
             break;
         case Step::Back:
-            if (top == "Lagoon") {
-                backOnTheLagoon = true;
+            if (OnTheMenu()) {
+                backOnTheMenu = true;
                 GetApplication()->CloseWindow();
             }
             break;
         }
     }
 
-    enum class Step { Title, Lagoon, Level, Back };
-    Step step = Step::Title;
+    enum class Step { Menu, Level, Back };
+    Step step = Step::Menu;
     bool levelLoaded = false;
     int fieldWidth = 0;
-    Match3Content onTheTitle;
+    Match3Content onTheMenu;
     Match3Content onTheLevel;
     std::vector<int> scores; // before the first move and after each
     std::vector<int> moveCounts;
-    bool backOnTheLagoon = false;
+    bool backOnTheMenu = false;
     // The full sun pressed, its killer sun seen at work, and the sun's
     // energy in the first frame after it.
     bool sunPressed = false;
@@ -411,7 +447,7 @@ protected:
     std::filesystem::path m_oldFolder;
 };
 
-TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
+TEST_F(SampleGameTest, TheStartScriptShowsTheMainMenuOverTheWholeWindow)
 {
     ProgramApplicationParts parts;
     ReadingFrame frame;
@@ -422,20 +458,21 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
     app.Init(false);
     ASSERT_TRUE(app.IsRunning()) << g_renderDevice.GetLastError();
 
-    // start.lua ran on its own thread and gave the device back; the title
-    // opens behind the wipe that the frame loop runs.
-    EXPECT_EQ(Core::screen.getMainLayerName(), "StartCrossCycle");
-    EXPECT_EQ(gameInfo.screenMode, ScreenModeCommon);
+    // start.lua ran on its own thread and gave the device back; the game
+    // opens on the main menu over its sea scene.
+    const std::vector<std::string> opened { "MainMenuFon", "MyMainMenu" };
+    std::vector<std::string> layers;
+    for (const Layer* layer : Core::screen.GetLayers()) {
+        layers.push_back(layer->GetName());
+    }
+    EXPECT_EQ(layers, opened);
+    EXPECT_EQ(gameInfo.screenMode, ScreenModeMenu);
     EXPECT_TRUE(gameInfo.saveEnabled);
-    // The title greets the player the first start made.
-    const RichText* greeting = TextTable::GetFormattedText("TitleGreeting");
-    ASSERT_NE(greeting, nullptr);
-    EXPECT_EQ(greeting->GetLineText(0), "Welcome, Player");
-    // ... and shows where the new game stands.
-    const Layer* title = Core::guiManager.getLayer("Title");
-    ASSERT_NE(title, nullptr);
-    ASSERT_NE(title->getWidget("Progress"), nullptr);
-    EXPECT_EQ(title->getWidget("Progress")->GetText(), "Stage 1, round 1, cycle 1");
+    // The menu names where the new game of the player the first start made
+    // stands.
+    EXPECT_EQ(gameInfo.getName(), "Player");
+    EXPECT_EQ(GuiVariable("CountryName"), TextTable::GetText("Country1") + " - Puzzle");
+    EXPECT_EQ(GuiVariable("LevelName"), "Round 1");
     // The new player holds one use of each bonus for the match-3 field, also
     // as the stock each level starts from.
     for (int bonus = 0; bonus < BonusKindCount; ++bonus) {
@@ -448,28 +485,14 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
 
     app.Run();
     ASSERT_EQ(frame.pixels.size(), 25u);
-    // The title's picture covers the window: no point shows the colour a
-    // frame is cleared to, and the sky is lighter at one edge than at the
-    // other.
+    // The menu's sea covers the window: no point shows the colour a frame is
+    // cleared to, and the sea is lighter at one edge than at the other.
     const Rgb cleared { 60, 60, 60 };
     for (const Rgb& pixel : frame.pixels) {
         EXPECT_NE(pixel.r, -1);
         EXPECT_FALSE(pixel == cleared);
     }
     EXPECT_FALSE(frame.pixels.front() == frame.pixels.back());
-
-    // The script lit the medallion with additive particles: every point of
-    // its centre is at least as light as without them, and most are lighter.
-    ASSERT_EQ(frame.medallionLit.size(), frame.medallionUnlit.size());
-    int lighter = 0;
-    for (size_t i = 0; i < frame.medallionLit.size(); ++i) {
-        const Rgb& lit = frame.medallionLit[i];
-        const Rgb& unlit = frame.medallionUnlit[i];
-        ASSERT_NE(unlit.r, -1);
-        EXPECT_TRUE(lit.r >= unlit.r && lit.g >= unlit.g && lit.b >= unlit.b) << i;
-        lighter += (lit.r + lit.g + lit.b) - (unlit.r + unlit.g + unlit.b) >= 60 ? 1 : 0;
-    }
-    EXPECT_GT(lighter, static_cast<int>(frame.medallionLit.size()) / 2);
 
     app.Shutdown();
     EXPECT_TRUE(FileExists(m_written / "GameInfo.xml"));
@@ -482,12 +505,79 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheTitleScreenOverTheWholeWindow)
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 }
 
-// The player goes from the title through the lagoon to the first match-3
+// A player on the main menu presses the altar button: the menu's frame
+// slides away and the scene dives to the altar, whose frame slides in; its
+// "Back" sends the scene up again, and near the surface the menu slides back
+// over it.
+class AltarDiveFrame : public PlayerFrame {
+public:
+    static MainMenuFon* Scene()
+    {
+        const Layer* layer = Core::guiManager.getLayer("MainMenuFon");
+        return layer != nullptr ? dynamic_cast<MainMenuFon*>(layer->getWidget("MainMenuFon")) : nullptr;
+    }
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        MainMenuFon* scene = Scene();
+        if (scene == nullptr) {
+            return;
+        }
+        const bool standing = !scene->travelling && scene->stepY == 0.0f;
+        switch (step) {
+        case Step::Menu:
+            if (MenuTakesPresses()) {
+                // "ButtonAltar": 150..350 across, 535..595 from the top.
+                Click(250, 565);
+                step = Step::Diving;
+            }
+            break;
+        case Step::Diving:
+            if (scene->travelling) {
+                dived = true;
+            }
+            // The frame's slide sets its step to 0 at its very end.
+            if (standing && scene->angle > 6.0f && Core::screen.getMainLayerName() == "MainMenuFon") {
+                atTheAltar = true;
+                altarView = scene->viewScroll;
+                // "AltarBack": 300..500 across, 15..75 from the top.
+                Click(400, 45);
+                step = Step::Climbing;
+            }
+            break;
+        case Step::Climbing:
+            if (scene->travelling) {
+                climbed = true;
+            }
+            if (climbed && MenuTakesPresses() && !scene->travelling) {
+                backOnTheMenu = true;
+                menuView = scene->viewScroll;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    enum class Step { Menu, Diving, Climbing };
+    Step step = Step::Menu;
+    bool dived = false;
+    bool atTheAltar = false;
+    bool climbed = false;
+    bool backOnTheMenu = false;
+    float altarView = -1.0f;
+    float menuView = -1.0f;
+};
+
+// The player goes from the main menu's "New game" to the first match-3
 // level, which the sample scripts open, presses the full sun, whose killer
 // sun burns its chips and empties it, and plays the moves the field's own
 // hint search finds by clicking the chips: each move is made and raises the
 // score. The level's "Menu" keeps the level in the player's record, lets the
-// field go and returns to the lagoon, with no error on the way.
+// field go and returns to the menu, with no error on the way.
 // A suite of its own, so a process of its own: a second start of the
 // program in one process would find the particle systems of the first.
 class SampleLevelTest : public SampleGameTest {
@@ -521,6 +611,23 @@ protected:
     std::string allowedError;
 };
 
+// A suite of its own, so a process of its own (see SampleLevelTest).
+class SampleAltarDiveTest : public SampleLevelTest {
+};
+
+TEST_F(SampleAltarDiveTest, ThePlayerDivesFromTheMenuToTheAltarAndBackByClicks)
+{
+    AltarDiveFrame frame;
+    Play(frame, [&frame] {
+        EXPECT_TRUE(frame.dived);
+        ASSERT_TRUE(frame.atTheAltar) << "the scene did not stand at the altar with its frame in place";
+        EXPECT_FLOAT_EQ(frame.altarView, 4562.0f - 2850.0f);
+        EXPECT_TRUE(frame.climbed);
+        EXPECT_TRUE(frame.backOnTheMenu);
+        EXPECT_EQ(frame.menuView, 0.0f);
+    });
+}
+
 TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByMenu)
 {
     PlayingFrame frame;
@@ -528,9 +635,9 @@ TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByM
         EXPECT_TRUE(frame.levelLoaded);
         EXPECT_EQ(frame.fieldWidth, 8);
         // The match-3 screen's fonts and chip strips come into memory with
-        // the screens that show them, not with the title.
-        EXPECT_EQ(frame.onTheTitle.fonts, 0);
-        EXPECT_EQ(frame.onTheTitle.chipStrips, 0);
+        // the screens that show them, not with the main menu.
+        EXPECT_EQ(frame.onTheMenu.fonts, 0);
+        EXPECT_EQ(frame.onTheMenu.chipStrips, 0);
         EXPECT_EQ(frame.onTheLevel.fonts, kMatch3Fonts);
         EXPECT_EQ(frame.onTheLevel.chipStrips, kChipStrips);
         EXPECT_TRUE(frame.sunPressed);
@@ -542,7 +649,7 @@ TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByM
             EXPECT_GT(frame.scores[move], frame.scores[move - 1]) << "move " << move;
             EXPECT_EQ(frame.moveCounts[move], frame.moveCounts[move - 1] + 1) << "move " << move;
         }
-        EXPECT_TRUE(frame.backOnTheLagoon);
+        EXPECT_TRUE(frame.backOnTheMenu);
         // Kept for later, and the field let go of its chips.
         const SavedMatch3State& saved = gameInfo.GetPlayerInfo(gameInfo.getName()).match3State;
         EXPECT_EQ(saved.lines.size(), 11u);
@@ -599,11 +706,11 @@ TEST_F(SampleBonusesTest, ThePlayerUsesEachBonusOnceInTheFirstLevel)
     for (const char* effect : { "TimeBonus", "Flash", "SwapBonusSquareMover" }) {
         EXPECT_EQ(frame.effectsSeen.count(effect), 1u) << effect;
     }
-    EXPECT_TRUE(frame.backOnTheLagoon);
+    EXPECT_TRUE(frame.backOnTheMenu);
 }
 
 // The program's frame parts that open the sample's match-3 level on the
-// first stage's layer once the title shows alone, wait until its chips have
+// first stage's layer once the main menu shows, wait until its chips have
 // come to rest, and read the back buffer at the centres of the cells that
 // hold a chip and just outside the field's edges three times: as drawn,
 // with the grid faded out (no chips) and with the field left out (its
@@ -621,7 +728,7 @@ public:
             return;
         }
         if (field == nullptr) {
-            if (Core::screen.GetLayers().size() == 1 && Core::screen.getMainLayerName() == "Title") {
+            if (OnTheMenu()) {
                 OpenLevel();
             }
             return;
@@ -643,7 +750,7 @@ public:
         GetApplication()->CloseWindow();
     }
 
-    // What the lagoon's "Start" does.
+    // What the menu's "New game" does.
     void OpenLevel()
     {
         Core::g_resourceManager.UploadResourceGroup("Match3");
@@ -776,7 +883,7 @@ bool FieldSettled(const Match3* field, int& draws)
         && ++draws >= 3;
 }
 
-// A player who opens the first level from the lagoon, as the players above
+// A player who opens the first level from the main menu, as the players above
 // do, and looks at the country round the field: once the field has come to
 // rest the back buffer is read at points spread over the screen, then the
 // same frame is drawn again at midnight.
@@ -789,11 +896,8 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        if (step == 0 && Core::screen.GetLayers().size() == 1 && top == "Title") {
-            Click(400, 350); // "Play"
-            step = 1;
-        } else if (step == 1 && top == "Lagoon") {
-            Click(400, 270); // "Start"
+        if (step == 0 && MenuTakesPresses()) {
+            Click(kNewGameX, kNewGameY);
             step = 2;
         } else if (step == 2 && top == "StageLayer_1") {
             if (!FieldSettled(Field(), settledDraws)) {
@@ -876,10 +980,10 @@ TEST_F(SampleCountryTest, TheFirstLevelShowsRomeAroundItsField)
     });
 }
 
-// A player placed at each stage of the table in turn opens its level from
-// the lagoon, looks at the country round the field as CountryFrame does
-// (at the level's hour, then at midnight), and goes back by "Menu" to the
-// lagoon for the next stage, a fresh level each time.
+// A player placed at each stage of the table in turn opens its level by the
+// main menu's "New game", looks at the country round the field as
+// CountryFrame does (at the level's hour, then at midnight), and goes back by
+// "Menu" to the main menu for the next stage, a fresh level each time.
 class StagesFrame : public PlayerFrame {
 public:
     struct Stage {
@@ -906,11 +1010,7 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        if (step == 0 && Core::screen.GetLayers().size() == 1 && top == "Title") {
-            gameInfo.setStage(m_stages[0].stage);
-            Click(400, 350); // "Play"
-            step = 1;
-        } else if (step == 1 && top == "Lagoon") {
+        if (step == 1 && MenuTakesPresses()) {
             if (seen.size() == m_stages.size()) {
                 GetApplication()->CloseWindow();
                 return;
@@ -919,7 +1019,7 @@ public:
             // Not the level left by "Menu": a fresh one.
             gameInfo.SetCurrentGameType("");
             m_settledDraws = 0;
-            Click(400, 270); // "Start"
+            Click(kNewGameX, kNewGameY);
             step = 2;
         } else if (step == 2 && top == "StageLayer_" + std::to_string(m_stages[seen.size()].stage)) {
             const Layer* layer = Core::guiManager.getLayer(top);
@@ -932,7 +1032,7 @@ public:
         }
     }
 
-    int step = 0;
+    int step = 1;
     std::vector<Seen> seen;
 
 private:
@@ -1090,14 +1190,15 @@ TEST_F(SampleScreensaverTest, TheScreensaverShowsOneCountryThenTheOther)
     gameInfo.ResetPlayerLookup();
 }
 
-// A player who walks from the title through the lagoon to the first level
-// and lets each screen settle, then has its frame drawn again with the
-// device's drawing cuts off: the title, the lagoon and the idle level, each
-// read whole both ways. The tutorial is off, so that nothing stands over the
-// idle field. The window closes once the last frame read was shown.
+// A player who walks from the main menu to the title over it, back by its
+// "Play", and through "New game" to the first level, and lets each screen
+// settle, then has its frame drawn again with the device's drawing cuts
+// off: the menu, the title and the idle level, each read whole both ways.
+// The tutorial is off, so that nothing stands over the idle field. The
+// window closes once the last frame read was shown.
 class WholeFrameFrame : public PlayerFrame {
 public:
-    enum Screen { Title, Lagoon, Level, Done };
+    enum Screen { Menu, Title, Level, Done };
     static constexpr int kSettleFrames = 30;
 
     struct Frames {
@@ -1127,8 +1228,13 @@ public:
         }
         const std::string top = Core::screen.getMainLayerName();
         const Match3* field = top == "StageLayer_1" ? Field() : nullptr;
-        const bool shows = (m_screen == Title && Core::screen.GetLayers().size() == 1 && top == "Title")
-            || (m_screen == Lagoon && top == "Lagoon")
+        if (m_screen == Level && !m_levelAsked && MenuTakesPresses()) {
+            gameInfo.HintsEnabled() = false;
+            Click(kNewGameX, kNewGameY);
+            m_levelAsked = true;
+            return;
+        }
+        const bool shows = (m_screen == Menu && MenuTakesPresses()) || (m_screen == Title && OnTheTitle())
             || (m_screen == Level && field != nullptr && field->levelLoaded && AtRest(*field));
         if (m_screen == Done || !shows || ++m_settled < kSettleFrames) {
             return;
@@ -1137,12 +1243,11 @@ public:
         m_justRead = true;
         m_settled = 0;
         switch (m_screen) {
-        case Title:
-            Click(400, 350); // "Play"
+        case Menu:
+            Click(kTitleButtonX, kTitleButtonY);
             break;
-        case Lagoon:
-            gameInfo.HintsEnabled() = false;
-            Click(400, 270); // "Start"
+        case Title:
+            Click(400, 350); // "Play": back to the menu
             break;
         default:
             break;
@@ -1166,9 +1271,10 @@ private:
         gfx->SetDrawingCuts(true);
     }
 
-    Screen m_screen = Title;
+    Screen m_screen = Menu;
     int m_settled = 0;
     bool m_justRead = false;
+    bool m_levelAsked = false;
 };
 
 // Where two whole frames first differ, or nothing.
@@ -1188,11 +1294,11 @@ std::string FirstDifferentPixel(const std::vector<uint8_t>& a, const std::vector
 class SampleWholeFrameTest : public SampleLevelTest {
 };
 
-TEST_F(SampleWholeFrameTest, TheTitleTheLagoonAndTheIdleLevelAreTheSameWithAndWithoutTheDrawingCuts)
+TEST_F(SampleWholeFrameTest, TheMenuTheTitleAndTheIdleLevelAreTheSameWithAndWithoutTheDrawingCuts)
 {
     WholeFrameFrame frame;
     Play(frame, [] {});
-    const char* names[] = { "title", "lagoon", "idle level" };
+    const char* names[] = { "main menu", "title", "idle level" };
     for (int screen = 0; screen < WholeFrameFrame::Done; ++screen) {
         const WholeFrameFrame::Frames& frames = frame.frames[screen];
         ASSERT_EQ(frames.cut.size(), 800u * 600u * 4u) << names[screen] << " was not reached";
@@ -1215,7 +1321,7 @@ TEST_F(SampleWholeFrameTest, TheTitleTheLagoonAndTheIdleLevelAreTheSameWithAndWi
 // A player who opens the first level, gives it a score of 1234 and leaves
 // it by "Menu", opens it again (it continues where it stood, without its
 // intro) and then ends it: won through "Complete", or lost by its time
-// running out. The scripts then go back to the title.
+// running out. The scripts then go back to the main menu.
 class EndingFrame : public PlayerFrame {
 public:
     explicit EndingFrame(bool winning) : win(winning) {}
@@ -1229,17 +1335,11 @@ public:
         const std::string top = Core::screen.getMainLayerName();
         Match3* field = top == "StageLayer_1" ? Field() : nullptr;
         switch (step) {
-        case Step::Title:
-            if (Core::screen.GetLayers().size() == 1 && top == "Title") {
-                Click(400, 350); // "Play"
-                step = Step::Lagoon;
-            }
-            break;
-        case Step::Lagoon:
+        case Step::Menu:
         case Step::Reopen:
-            if (top == "Lagoon") {
-                Click(400, 270); // "Start"
-                step = step == Step::Lagoon ? Step::FirstVisit : Step::SecondVisit;
+            if (MenuTakesPresses()) {
+                Click(kNewGameX, kNewGameY);
+                step = step == Step::Menu ? Step::FirstVisit : Step::SecondVisit;
             }
             break;
         case Step::FirstVisit:
@@ -1268,31 +1368,30 @@ public:
             }
             break;
         case Step::Ending:
-            if (Core::screen.GetLayers().size() == 1 && top == "Title") {
-                backOnTheTitle = true;
-                progressShown = Core::guiManager.getLayer("Title")->getWidget("Progress")->GetText();
-                progressNow = "Stage " + std::to_string(gameInfo.getStage()) + ", round "
-                    + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle());
+            if (OnTheMenu()) {
+                backOnTheMenu = true;
+                progressShown = GuiVariable("LevelName");
+                progressNow = "Round " + std::to_string(gameInfo.getRound());
                 GetApplication()->CloseWindow();
             }
             break;
         }
     }
 
-    enum class Step { Title, Lagoon, FirstVisit, Reopen, SecondVisit, Ending };
+    enum class Step { Menu, FirstVisit, Reopen, SecondVisit, Ending };
     const bool win;
-    Step step = Step::Title;
+    Step step = Step::Menu;
     int continuedScore = -1;
     bool continuedAtOnce = false;
     float timeLeft = 0.0f;
-    bool backOnTheTitle = false;
-    // The title's line of where the player stands, and where that is.
+    bool backOnTheMenu = false;
+    // The menu's round of the player, and where the player stands.
     std::string progressShown;
     std::string progressNow;
 };
 
 // The sample game played by the ending player until the window closes: the
-// level continued where it stood and the game is back on the title with no
+// level continued where it stood and the game is back on the menu with no
 // error but the one that says the statistics screen is not there yet; the
 // game state is then read back from its file.
 // Suites of their own, so processes of their own (see SampleLevelTest).
@@ -1304,8 +1403,8 @@ protected:
         Play(frame, [&frame] {
             EXPECT_EQ(frame.continuedScore, 1234);
             EXPECT_TRUE(frame.continuedAtOnce) << "a continued level plays no intro";
-            EXPECT_TRUE(frame.backOnTheTitle);
-            EXPECT_EQ(frame.progressShown, frame.progressNow) << "the title tells where the level's end left the player";
+            EXPECT_TRUE(frame.backOnTheMenu);
+            EXPECT_EQ(frame.progressShown, frame.progressNow) << "the menu tells where the level's end left the player";
         });
         gameInfo.LoadGameState();
         EXPECT_EQ(gameInfo.GetCurrentGameType(), "Map");
@@ -1322,7 +1421,7 @@ TEST_F(SampleLevelWonTest, ALevelLeftAndContinuedIsWonThroughCompleteAndRecorded
     // The score with the time bonus of the time left, and the next round.
     EXPECT_EQ(gameInfo.getScore(), 1234 + Round(frame.timeLeft * 3.0f));
     EXPECT_EQ(gameInfo.getNumber(), 2);
-    EXPECT_EQ(frame.progressNow, "Stage 1, round 2, cycle 1");
+    EXPECT_EQ(frame.progressNow, "Round 2");
     EXPECT_TRUE(gameInfo.GetPlayerInfo(gameInfo.getName()).match3State.lines.empty());
 }
 
@@ -1343,7 +1442,7 @@ TEST_F(SampleLevelLostTest, ALevelLeftAndContinuedIsLostByItsTimeAndRecorded)
 // the title's tutorial, whose window grows in over the title; once it has
 // stood its moment, a click beside it closes it, its layer goes, and the
 // title takes the next press on the advice line again.
-class TutorialFrame : public PlayerFrame {
+class TutorialFrame : public MenuPlayerFrame {
 public:
     void DrawScreen() override
     {
@@ -1351,7 +1450,6 @@ public:
         if (GivesUp() || !input.empty()) {
             return;
         }
-        const auto& layers = Core::screen.GetLayers();
         const std::string top = Core::screen.getMainLayerName();
         const Layer* tutorial = Core::guiManager.getLayer("TitleTutorial");
         const auto* window =
@@ -1359,7 +1457,7 @@ public:
         switch (step) {
         case Step::Title:
         case Step::TitleAgain:
-            if (layers.size() == 1 && top == "Title") {
+            if (OpenTitle()) {
                 if (step == Step::TitleAgain) {
                     backOnTheTitle = true;
                 }
@@ -1382,7 +1480,7 @@ public:
             if (top == "TitleTutorial" && window != nullptr && window->IsHiding()) {
                 shrinking = true;
             }
-            if (layers.size() == 1 && top == "Title") {
+            if (OnTheTitle()) {
                 step = Step::TitleAgain;
             }
             break;
@@ -1438,7 +1536,7 @@ TEST_F(SampleTutorialTest, TheTitlesAdviceOpensATutorialWindowThatAClickCloses)
 // sample movie, whose frames change on the screen (the ship sails in) and
 // cover the word; a second click stops it and "stopped" shows again;
 // "Back" returns to the title.
-class MovieTestFrame : public PlayerFrame {
+class MovieTestFrame : public MenuPlayerFrame {
 public:
     void DrawScreen() override
     {
@@ -1446,7 +1544,6 @@ public:
         if (GivesUp() || !input.empty()) {
             return;
         }
-        const auto& layers = Core::screen.GetLayers();
         const std::string top = Core::screen.getMainLayerName();
         const Layer* screen = Core::guiManager.getLayer("MovieTest");
         const Test* widget = screen != nullptr ? dynamic_cast<const Test*>(screen->getWidget("Movie")) : nullptr;
@@ -1455,7 +1552,7 @@ public:
         }
         switch (step) {
         case Step::Title:
-            if (layers.size() == 1 && top == "Title") {
+            if (OpenTitle()) {
                 const Rect& r = Core::guiManager.getLayer("Title")->getWidget("Movie")->GetRect();
                 Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
                 step = Step::Stopped;
@@ -1490,7 +1587,7 @@ public:
             }
             break;
         case Step::Back:
-            if (layers.size() == 1 && top == "Title") {
+            if (OnTheTitle()) {
                 backOnTheTitle = true;
                 GetApplication()->CloseWindow();
             }
@@ -1536,9 +1633,10 @@ TEST_F(SampleMovieTest, TheMovieScreenPlaysTheSampleMovieOnAClickAndStopsItOnThe
     });
 }
 
-// A player on the title opens "About", then its "Credits": the credits fly
-// in and roll by themselves, and a click leaves them for the about page.
-class CreditsFrame : public PlayerFrame {
+// A player on the title, behind the main menu's "Title" button, opens
+// "About", then its "Credits": the credits fly in and roll by themselves,
+// and a click leaves them for the about page.
+class CreditsFrame : public MenuPlayerFrame {
 public:
     void DrawScreen() override
     {
@@ -1546,19 +1644,20 @@ public:
         if (GivesUp() || !input.empty()) {
             return;
         }
-        const auto& layers = Core::screen.GetLayers();
+        // The about page takes the title's place over the menu.
+        const bool onAbout = Core::screen.GetLayers().size() == 3 && Core::screen.getMainLayerName() == "About";
         const std::string top = Core::screen.getMainLayerName();
         const Layer* screen = Core::guiManager.getLayer("Credits");
         const Credits* credits = screen != nullptr ? dynamic_cast<const Credits*>(screen->getWidget("Scroll")) : nullptr;
         switch (step) {
         case Step::Title:
-            if (layers.size() == 1 && top == "Title") {
+            if (OpenTitle()) {
                 ClickOn("Title", "About");
                 step = Step::About;
             }
             break;
         case Step::About:
-            if (layers.size() == 1 && top == "About") {
+            if (onAbout) {
                 ClickOn("About", "Credits");
                 step = Step::Rolling;
             }
@@ -1576,7 +1675,7 @@ public:
             }
             break;
         case Step::Leaving:
-            if (layers.size() == 1 && top == "About") {
+            if (onAbout) {
                 backOnAbout = true;
                 GetApplication()->CloseWindow();
             }
@@ -1612,16 +1711,10 @@ TEST_F(SampleCreditsTest, TheCreditsRollFromTheAboutPageAndAClickLeavesThem)
     });
 }
 
-// A player placed at the sample hidden-object level, the second level of
-// the first stage, with its tutorial behind him: "Play" on the title,
-// "Start" on the lagoon, then on the level a click on every piece of the
-// scene where it lies, the next once the one before has been taken. The
-// level completes and its end goes back to the title as the match-3
-// level's does.
-// A player placed at a level of the first stage: "Play" on the title,
-// "Start" on the lagoon, then the level's own play; once the level has been
-// opened and the game is back on the title alone, the window closes.
-class LagoonRoadFrame : public PlayerFrame {
+// A player placed at a level of the first stage: "New game" on the main
+// menu, then the level's own play; once the level has been opened and the
+// game is back on the menu, the window closes.
+class MenuRoadFrame : public PlayerFrame {
 public:
     void DrawScreen() override
     {
@@ -1631,24 +1724,18 @@ public:
         }
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
-        case Step::Title:
-            if (Core::screen.GetLayers().size() == 1 && top == "Title") {
+        case Step::Menu:
+            if (MenuTakesPresses()) {
                 PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
                 Place(player);
                 scoreBefore = player.score;
-                Click(400, 350); // "Play"
-                step = Step::Lagoon;
-            }
-            break;
-        case Step::Lagoon:
-            if (top == "Lagoon") {
-                Click(400, 270); // "Start"
+                Click(kNewGameX, kNewGameY);
                 step = Step::Level;
             }
             break;
         case Step::Level:
-            if (opened && Core::screen.GetLayers().size() == 1 && top == "Title") {
-                backOnTheTitle = true;
+            if (opened && OnTheMenu()) {
+                backOnTheMenu = true;
                 GetApplication()->CloseWindow();
             } else {
                 PlayLevel(top);
@@ -1657,14 +1744,14 @@ public:
         }
     }
 
-    enum class Step { Title, Lagoon, Level };
-    Step step = Step::Title;
+    enum class Step { Menu, Level };
+    Step step = Step::Menu;
     bool opened = false;
     int scoreBefore = 0;
-    bool backOnTheTitle = false;
+    bool backOnTheMenu = false;
 
 protected:
-    // The player's record before "Play".
+    // The player's record before "New game".
     virtual void Place(PlayerInfo& player) = 0;
     // A frame with no input pending on the road's last step.
     virtual void PlayLevel(const std::string& top) = 0;
@@ -1685,7 +1772,12 @@ protected:
     }
 };
 
-class HiddenLevelFrame : public LagoonRoadFrame {
+// A player placed at the sample hidden-object level, the second level of
+// the first stage, with its tutorial behind him: "New game" on the main
+// menu, then on the level a click on every piece of the scene where it lies,
+// the next once the one before has been taken. The level completes and its
+// end goes back to the menu as the match-3 level's does.
+class HiddenLevelFrame : public MenuRoadFrame {
 public:
     static ISpyFieldControl* HiddenField()
     {
@@ -1749,7 +1841,7 @@ TEST_F(SampleHiddenLevelTest, ThePlayerFindsEveryPieceOfTheHiddenObjectLevelAndI
         EXPECT_EQ(frame.pieces, 11) << "the four artefacts' pieces";
         EXPECT_EQ(frame.clicks, frame.pieces) << "each piece found at the first click";
         EXPECT_TRUE(frame.completeSeen);
-        EXPECT_TRUE(frame.backOnTheTitle);
+        EXPECT_TRUE(frame.backOnTheMenu);
         PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
         EXPECT_EQ(player.pieces, 11);
         EXPECT_GT(player.score, frame.scoreBefore);
@@ -1760,13 +1852,13 @@ TEST_F(SampleHiddenLevelTest, ThePlayerFindsEveryPieceOfTheHiddenObjectLevelAndI
 
 // A player placed at the sample bonus quest, the fourth and last level of
 // the first stage, with the stage's eight artefacts gathered and the quest's
-// tutorial behind him: "Play" on the title, "Start" on the lagoon, then on
-// the quest each artefact picked from its cell and dropped on its niche,
-// the next once the niche before has played its actions. The crystal shows
-// up and breaks; its window is closed with a click beside it; each of its
-// pieces is clicked where it lies. The quest completes, its crystal flies away and
-// the game goes back to the title as the match-3 level's end does.
-class BonusQuestFrame : public LagoonRoadFrame {
+// tutorial behind him: "New game" on the main menu, then on the quest each
+// artefact picked from its cell and dropped on its niche, the next once the
+// niche before has played its actions. The crystal shows up and breaks; its
+// window is closed with a click beside it; each of its pieces is clicked
+// where it lies. The quest completes, its crystal flies away and the game
+// goes back to the menu as the match-3 level's end does.
+class BonusQuestFrame : public MenuRoadFrame {
 public:
     static ISpyBonusField* QuestField()
     {
@@ -1871,7 +1963,7 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
         EXPECT_TRUE(frame.crystalWindowSeen);
         EXPECT_EQ(frame.pieceClicks, 4) << "each piece of the crystal found at the first click";
         EXPECT_TRUE(frame.completeSeen);
-        EXPECT_TRUE(frame.backOnTheTitle);
+        EXPECT_TRUE(frame.backOnTheMenu);
         PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
         EXPECT_EQ(frame.usedAtTheEnd, 8u) << "the game state kept each use until the level was complete";
         EXPECT_GT(player.score, frame.scoreBefore);
@@ -1907,6 +1999,8 @@ LoadResource("MenuScene.xml")
 LoadResource("Credits.xml")
 LoadResource("Map.xml")
 LoadResource("MenuSceneOld.xml")
+LoadResource("MainMenu.xml")
+LoadEffects("Effects.xml")
 LoadEffects("CountryEffects.xml")
 GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")
@@ -1956,7 +2050,7 @@ end
 // The player opens the store from the title, presses the large offer of
 // bombs, confirms it and watches the bombs land in the bonus panel, then
 // closes the game.
-class StoreFrame : public PlayerFrame {
+class StoreFrame : public MenuPlayerFrame {
 public:
     static constexpr int kCoins = 1000;
     static constexpr int kBomb = 1;
@@ -1970,7 +2064,7 @@ public:
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
         case Step::Title:
-            if (Core::screen.GetLayers().size() == 1 && top == "Title") {
+            if (OpenTitle()) {
                 gameInfo.setMoney(kCoins);
                 bombsBefore = gameInfo.getBonusQirCount(kBomb);
                 ClickOn("Title", "Store");

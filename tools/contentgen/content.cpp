@@ -9,6 +9,7 @@
 #include "tools/contentgen/hidden_scene.h"
 #include "tools/contentgen/image_writers.h"
 #include "tools/contentgen/level_controls.h"
+#include "tools/contentgen/main_menu_pictures.h"
 #include "tools/contentgen/altar_pictures.h"
 #include "tools/contentgen/map_pictures.h"
 #include "tools/contentgen/menu_pictures.h"
@@ -134,6 +135,9 @@ std::vector<FontRecipe> Fonts()
         { "Journey", "DejaVuSerif-Bold.ttf", 20, gold },
         { "TreasureOption", "DejaVuSerif-Bold.ttf", 30, gold },
         { "TextInPanel20", "DejaVuSans.ttf", 20, panel },
+        // The main menu's welcome line and the player's name in it.
+        { "Welcome", "DejaVuSerif-Bold.ttf", 20, gold },
+        { "WelcomeName", "DejaVuSerif-Bold.ttf", 22, scores },
         // The sample movie's caption, rendered into a texture of its own.
         { "MovieCaption", "DejaVuSerif-Bold.ttf", 26, gold },
     };
@@ -195,6 +199,46 @@ void WriteFonts(Writer& out, const std::string& fontDir)
         out.Save("font/" + recipe.id + ".txt", font.metrics);
         out.Save("font/" + recipe.id + ".png", EncodePng(font.picture));
     }
+}
+
+// The buttons of the main menu and of the altar's frame, each with its word
+// in three looks; the file is "menu_<name>_<look>.png".
+const std::pair<const char*, const char*> kMenuButtonWords[] = {
+    { "new_game", "New game" }, { "options", "Options" }, { "quit", "Quit" }, { "title", "Title" },
+    { "altar", "Altar" }, { "profile", "Profile" }, { "back", "Back" },
+};
+
+void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
+{
+    const std::string menu = "Textures/MainMenu/";
+    out.Save(menu + "sea_surface.png", EncodePng(DrawSeaDepth(Rgb(96, 176, 214), Rgb(34, 96, 156), 3u)));
+    out.Save(menu + "sea_between.png", EncodePng(DrawSeaDepth(Rgb(34, 96, 156), Rgb(10, 38, 84), 5u)));
+    out.Save(menu + "sea_floor.png", EncodePng(DrawSeaFloor()));
+    out.Save(menu + "altar.png", EncodePng(DrawAltarBlock()));
+    out.Save(menu + "frame_side.png", EncodePng(DrawMenuPlank(24, 600)));
+    out.Save(menu + "frame_top.png", EncodePng(DrawMenuPlank(540, 28)));
+    out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(756, 40)));
+    out.Save(menu + "menu_right.png", EncodePng(DrawMenuSide(354, 600, 120)));
+    out.Save(menu + "altar_right.png", EncodePng(DrawMenuSide(352, 600, 320)));
+    out.Save(menu + "altar_top.png", EncodePng(DrawMenuPlank(534, 90)));
+    out.Save(menu + "plate.png", EncodePng(DrawPanel(170, 64)));
+    FontStyle word;
+    word.top = Rgb(252, 242, 218);
+    word.bottom = Rgb(226, 206, 162);
+    word.outline = 1;
+    word.outlineColour = Rgb(24, 26, 44);
+    const FontRecipe recipe { "menu_word", "DejaVuSans-Bold.ttf", 22, word };
+    const std::pair<const char*, ButtonState> looks[] = { { "normal", ButtonState::Normal },
+        { "active", ButtonState::Active }, { "pressed", ButtonState::Pressed } };
+    for (const auto& button : kMenuButtonWords) {
+        const Image text = RenderWord(recipe, fontDir, button.second, 2);
+        for (const auto& look : looks) {
+            out.Save(menu + "menu_" + button.first + "_" + look.first + ".png",
+                EncodePng(OverlayCentred(DrawButton(look.second), text)));
+        }
+    }
+    const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 64, TitleStyle() };
+    out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor", 4)));
 }
 
 void WriteTitleWords(Writer& out, const std::string& fontDir)
@@ -651,6 +695,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     Writer out(outputDir);
     WriteFonts(out, fontDir);
     WriteTitleWords(out, fontDir);
+    WriteMainMenuPictures(out, fontDir);
     WritePictures(out);
     WriteMenuPictures(out);
     WriteCreditsPictures(out);

@@ -86,32 +86,6 @@ Image Rock(int w, int h, uint32_t seed)
     return canvas.TakeImage(Rgb(70, 80, 90));
 }
 
-// A frame piece: a golden bar along the given sides of an otherwise clear
-// picture, `bar` wide.
-Image FramePiece(int w, int h, bool left, bool right, bool top, bool bottom, float bar)
-{
-    Canvas canvas(w, h);
-    const float fw = static_cast<float>(w);
-    const float fh = static_cast<float>(h);
-    canvas.Fill([&](float x, float y) {
-        const bool on = (left && x < bar) || (right && x > fw - bar) || (top && y < bar) || (bottom && y > fh - bar);
-        const float grain = FractalNoise(x * 0.1f, y * 0.1f, 2, 91);
-        return WithAlpha(Shade(Mix(kGoldDark, kGold, grain), 1.0f), on ? 1.0f : 0.0f);
-    });
-    return canvas.TakeImage(kGold);
-}
-
-// A panel with a golden rim and a dark middle.
-Image Panel(int w, int h)
-{
-    Canvas canvas(w, h);
-    const float fw = static_cast<float>(w);
-    const float fh = static_cast<float>(h);
-    DrawIn(canvas, RoundedRect(0.0f, 0.0f, fw, fh, 8.0f), kGold);
-    DrawIn(canvas, RoundedRect(5.0f, 5.0f, fw - 5.0f, fh - 5.0f, 5.0f), Rgb(40, 50, 80));
-    return canvas.TakeImage(kGold);
-}
-
 } // namespace
 
 std::vector<NamedPicture> DrawOldMenuScene()
@@ -139,30 +113,17 @@ std::vector<NamedPicture> DrawOldMenuScene()
     add("old_boat_mirror.png", Figure(48, 16, RoundedRect(8, 0, 40, 10, 4), WithAlpha(Rgb(60, 50, 40), 0.5f)));
     add("old_flag.png", Band(32, 20, Rgb(220, 60, 50), Rgb(160, 30, 30), 0.1f, 19));
     add("old_strip.png", Glow(64, 16, Rgb(255, 255, 230), 1.0f));
-    // The dive: the water between the views, its surface seen from below and
-    // the rock walls.
-    add("old_sea_between.png", Band(800, 700, Rgb(40, 110, 160), Rgb(10, 40, 80), 0.15f, 20));
-    add("old_sea_between2.png", Band(256, 256, Rgb(30, 90, 140), Rgb(20, 70, 120), 0.5f, 21));
+    // The dive: the surface seen from below and the rock walls.
     add("old_transit_strip.png", Band(800, 32, Rgb(60, 130, 180), Rgb(150, 200, 230), 0.2f, 22));
     add("old_transit_strip2.png", Band(800, 8, Rgb(170, 210, 240), Rgb(120, 170, 210), 0.1f, 23));
     add("old_rock.png", Rock(131, 256, 24));
     add("old_rock2.png", Rock(317, 256, 25));
-    // The altar view.
-    add("old_altar_back.png", Band(800, 600, Rgb(30, 90, 130), Rgb(8, 30, 60), 0.2f, 26));
-    add("old_altar.png", Figure(800, 260, RoundedRect(250, 150, 550, 259, 6), Rgb(150, 140, 120)));
+    // The altar's arch and pavilion.
     add("old_arch.png", Figure(256, 256, Subtract(RoundedRect(20, 20, 236, 255, 20), RoundedRect(60, 70, 196, 256, 60)),
                             Rgb(120, 130, 140)));
     add("old_pavilion.png",
         Figure(256, 200, Union(RoundedRect(10, 10, 246, 40, 4), Union(RoundedRect(30, 40, 50, 199, 3), RoundedRect(206, 40, 226, 199, 3))),
             Rgb(170, 170, 160)));
-    add("old_altar_symbol.png", Figure(64, 64, Subtract(Circle(32, 32, 28), Circle(32, 32, 18)), kGold));
-    add("old_country_name.png", Panel(160, 40));
-    add("old_altar_scroll.png", Figure(64, 64, RoundedRect(8, 16, 56, 48, 6), Rgb(240, 224, 180)));
-    // The altar menu's frame.
-    add("old_menu_left.png", FramePiece(24, 600, true, false, false, false, 24.0f));
-    add("old_menu_right.png", FramePiece(564, 600, false, true, false, false, 24.0f));
-    add("old_menu_top.png", Panel(500, 90));
-    add("old_menu_bottom.png", FramePiece(560, 60, false, false, false, true, 20.0f));
     return pictures;
 }
 

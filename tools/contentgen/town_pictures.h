@@ -1,9 +1,9 @@
 #pragma once
 
 // The pictures of the old menu scene: its sea, sky and coastal town with its
-// storm looks, waves, boat, flag and light strip; the water and rock walls of
-// the dive; the underwater altar's backdrop, altar, arch and pavilion; and
-// the frame of the altar menu.
+// storm looks, waves, boat, flag and light strip; the surface seen from
+// below and the rock walls of the dive; and the altar's arch and pavilion.
+// The deep water, the altar and the altar menu's frame are the main menu's.
 
 #include "tools/contentgen/image.h"
 

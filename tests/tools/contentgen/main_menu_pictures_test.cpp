@@ -1,0 +1,91 @@
+// The generated pictures of the main menu, checked against how the menu and
+// its scene draw them: the frame sides clear where the scene must show, the
+// buttons carrying their word, the sea opaque and lighter towards its
+// surface.
+
+#include "tools/contentgen/main_menu_pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ContentGen;
+
+int AlphaAt(const Image& image, int x, int y)
+{
+    return image.At(x, y)[3];
+}
+
+int SumOfChannels(const Image& image, int x, int y)
+{
+    const uint8_t* p = image.At(x, y);
+    return p[0] + p[1] + p[2];
+}
+
+TEST(MainMenuPicturesTest, AFrameSideIsClearBeforeItsPlankAndOpaqueOnIt)
+{
+    const Image side = DrawMenuSide(354, 600, 120);
+    ASSERT_EQ(side.width, 354);
+    ASSERT_EQ(side.height, 600);
+    for (int y : { 0, 300, 599 }) {
+        EXPECT_EQ(AlphaAt(side, 0, y), 0) << y;
+        EXPECT_EQ(AlphaAt(side, 110, y), 0) << y;
+        EXPECT_EQ(AlphaAt(side, 240, y), 255) << y;
+    }
+    const Image plank = DrawMenuPlank(540, 28);
+    for (int x : { 2, 270, 537 }) {
+        EXPECT_EQ(AlphaAt(plank, x, 14), 255) << x;
+    }
+}
+
+TEST(MainMenuPicturesTest, TheSeaIsOpaqueAndLighterAtItsTop)
+{
+    const Image sea = DrawSeaDepth(Rgb(100, 180, 220), Rgb(10, 40, 90), 3u);
+    ASSERT_EQ(sea.width, 800);
+    ASSERT_EQ(sea.height, 600);
+    EXPECT_TRUE(sea.IsOpaque());
+    EXPECT_GT(SumOfChannels(sea, 400, 5), SumOfChannels(sea, 400, 590));
+    const Image floor = DrawSeaFloor();
+    EXPECT_TRUE(floor.IsOpaque());
+    // Deep water above, sand below.
+    EXPECT_LT(SumOfChannels(floor, 400, 100), SumOfChannels(floor, 400, 590));
+}
+
+TEST(MainMenuPicturesTest, TheAltarStandsInTheMiddleWithClearRoundIt)
+{
+    const Image altar = DrawAltarBlock();
+    ASSERT_EQ(altar.width, 800);
+    ASSERT_EQ(altar.height, 360);
+    EXPECT_EQ(AlphaAt(altar, 461, 59), 255) << "the slab where the rays start";
+    EXPECT_EQ(AlphaAt(altar, 20, 20), 0);
+    EXPECT_EQ(AlphaAt(altar, 780, 20), 0);
+}
+
+TEST(MainMenuPicturesTest, AWordIsLaidOverTheMiddleOfItsButton)
+{
+    Image base(20, 10);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* p = base.At(x, y);
+            p[0] = 0, p[1] = 0, p[2] = 255, p[3] = 255;
+        }
+    }
+    Image word(2, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            uint8_t* p = word.At(x, y);
+            p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+        }
+    }
+    const Image both = OverlayCentred(base, word);
+    ASSERT_EQ(both.width, 20);
+    ASSERT_EQ(both.height, 10);
+    EXPECT_EQ(both.At(9, 4)[0], 255);
+    EXPECT_EQ(both.At(10, 5)[0], 255);
+    EXPECT_EQ(both.At(8, 4)[0], 0);
+    EXPECT_EQ(both.At(9, 4)[2], 0);
+    EXPECT_EQ(both.At(0, 0)[2], 255);
+    EXPECT_TRUE(both.IsOpaque());
+}
+
+} // namespace
