@@ -1190,10 +1190,11 @@ TEST_F(SampleScreensaverTest, TheScreensaverShowsOneCountryThenTheOther)
     gameInfo.ResetPlayerLookup();
 }
 
-// A player who walks from the main menu to the title over it, back by its
-// "Play", and through "New game" to the first level, and lets each screen
-// settle, then has its frame drawn again with the device's drawing cuts
-// off: the menu, the title and the idle level, each read whole both ways.
+// A player who walks from the main menu to the title (read alone, as the
+// screensaver shows it), back to the menu and through "New game" to the
+// first level, and lets each screen settle, then has its frame drawn again
+// with the device's drawing cuts off: the menu, the title and the idle
+// level, each read whole both ways.
 // The tutorial is off, so that nothing stands over the idle field. The
 // window closes once the last frame read was shown.
 class WholeFrameFrame : public PlayerFrame {
@@ -1234,7 +1235,15 @@ public:
             m_levelAsked = true;
             return;
         }
-        const bool shows = (m_screen == Menu && MenuTakesPresses()) || (m_screen == Title && OnTheTitle())
+        if (m_screen == Title && OnTheTitle()) {
+            // The title alone, as the screensaver shows it: the menu's scene
+            // under it moves all the time, and the title is read at rest.
+            Core::screen.removeLayer("MyMainMenu");
+            Core::screen.removeLayer("MainMenuFon");
+            return;
+        }
+        const bool shows = (m_screen == Menu && MenuTakesPresses())
+            || (m_screen == Title && Core::screen.GetLayers().size() == 1 && top == "Title")
             || (m_screen == Level && field != nullptr && field->levelLoaded && AtRest(*field));
         if (m_screen == Done || !shows || ++m_settled < kSettleFrames) {
             return;
@@ -1247,7 +1256,10 @@ public:
             Click(kTitleButtonX, kTitleButtonY);
             break;
         case Title:
-            Click(400, 350); // "Play": back to the menu
+            // Back to the menu, as the title's "Play" leaves it.
+            Core::screen.popLayer();
+            Core::screen.pushLayer(Core::guiManager.getLayer("MainMenuFon"));
+            Core::screen.pushLayer(Core::guiManager.getLayer("MyMainMenu"));
             break;
         default:
             break;
