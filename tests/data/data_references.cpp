@@ -322,6 +322,7 @@ private:
     void ReadMainMenu();
     void ReadTextWithEffects();
     void ReadHistoryPages();
+    void ReadAltarScreen();
     void ReadMapScene();
     void ReadParticleFile(const std::string& file);
     void ReadEffectFile(const std::string& file);
@@ -423,6 +424,7 @@ DataReferences Collector::Collect()
     ReadArtefactPanel();
     ReadTextWithEffects();
     ReadHistoryPages();
+    ReadAltarScreen();
     ReadMapScene();
 
     // Scripts name resource, layer and text files; layer files include
@@ -952,6 +954,33 @@ void Collector::ReadHistoryPages()
                 m_out.formattedTextIds.push_back({ file, text });
             }
         });
+    }
+}
+
+// What the altar screen looks up by its own names: the altar, its frame and
+// symbol, the hole the symbol fills, the ray, the school's fish, the paper's
+// picture and the tip's arrow; the paper's default text and the closing
+// credits; the samples of a new stone, of the light and of the flashes; the
+// effects of the falling stone, of the altar's floor and of the lit stones.
+void Collector::ReadAltarScreen()
+{
+    static const char* const kPictures[] = { "AltarFon", "Altar", "AltarSimvol", "AltarHole", "AltarRay",
+        "AltarMenuLeft", "AltarMenuRight", "AltarMenuTop", "AltarMenuBottom", "CountryName0", "Fishka",
+        "AltarScroll", "ARROW" };
+    static const char* const kSamples[] = { "NewCrystall", "LightAppearing", "CrystallFlash" };
+    static const char* const kEffects[] = { "BubbleStone", "Splash", "Il", "BubbleAltar", "AltarStoneStar",
+        "AltarStoneUnderMouse" };
+    for (const char* id : kPictures) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    for (const char* text : { "ScrollAltarText", "FinalCredits" }) {
+        m_out.formattedTextIds.push_back({ kProgram, text });
+    }
+    for (const char* sample : kSamples) {
+        m_out.sampleNames.push_back({ kProgram, sample });
+    }
+    for (const char* effect : kEffects) {
+        m_out.effectNames.push_back({ kProgram, effect });
     }
 }
 

@@ -488,6 +488,8 @@ void WriteCreditsPictures(Writer& out)
     }
     out.Save(credits + "slider_thumb.png", EncodePng(DrawScrollThumb()));
     out.Save(credits + "slider_track.png", EncodePng(DrawScrollTrack()));
+    // The altar before its symbol lights, shown where the symbol will be.
+    out.Save("Textures/Menu/altar_hole.png", EncodePng(DrawAltarHole()));
 }
 
 // The country map: its sea, lands, frame and side panel, the countries'

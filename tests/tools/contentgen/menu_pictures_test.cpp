@@ -1,6 +1,7 @@
 // The generated pictures of the menu scenes, checked against how the scenes
 // draw them: fishes facing right with their tail on the left, the caustic
-// light wrapped round its texture, the grass rooted in its bottom row.
+// light wrapped round its texture, the grass rooted in its bottom row, the
+// altar's pieces drawn the way the altar screen uses them.
 
 #include "tests/tools/contentgen/file_readers.h"
 
@@ -190,6 +191,21 @@ TEST(AltarPictureTest, TheRayPaperAndShadesFaceTheWayTheyAreDrawn)
     const Image bottom = ReadMenuPicture("roll_shade_bottom.png");
     EXPECT_GT(Alpha(top, 100, 0), Alpha(top, 100, 11));
     EXPECT_LT(Alpha(bottom, 100, 0), Alpha(bottom, 100, 11));
+}
+
+// Before its symbol lights the altar shows a hole in the symbol's place: a
+// dark disc that fades into the stone round it, so its corners are clear.
+TEST(AltarPictureTest, TheHoleIsADarkDiscWithClearCorners)
+{
+    const Image hole = ReadMenuPicture("altar_hole.png");
+    ASSERT_EQ(hole.width, 64);
+    ASSERT_EQ(hole.height, 64);
+    EXPECT_EQ(Alpha(hole, 32, 32), 255);
+    EXPECT_LT(Brightness(hole, 32, 32), 48);
+    for (const int corner : { 0, 63 }) {
+        EXPECT_EQ(Alpha(hole, corner, corner), 0);
+        EXPECT_EQ(Alpha(hole, corner, 63 - corner), 0);
+    }
 }
 
 } // namespace
