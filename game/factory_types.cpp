@@ -26,6 +26,7 @@
 #include "hidden/ispy_bonus_field.h"
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_train_window.h"
+#include "hidden/prepare_altar_level.h"
 #include "match3/bonus_panels.h"
 #include "match3/match3_field.h"
 #include "menu/main_menu_fon_old.h"
@@ -74,6 +75,7 @@ void RegisterFactoryTypes()
         {"Water", &CreateWidgetOf<Water>},
         {"ISpyFieldControl", &CreateWidgetOf<ISpyFieldControl>},
         {"ISpyTrainWindow", &CreateWidgetOf<ISpyTrainWindow>},
+        {"PrepareAltarLevel", &CreateWidgetOf<PrepareAltarLevel>},
         {"ISpyBonusField", &CreateWidgetOf<ISpyBonusField>},
         {"CrossCycle", &CreateWidgetOf<CrossCycle>},
         {"StartCrossCycle", &CreateWidgetOf<StartCrossCycle>},
