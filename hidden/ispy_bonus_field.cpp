@@ -28,6 +28,8 @@
 
 #include <tinyxml2.h>
 
+#include <string>
+
 namespace {
 
 const char kBonusLogTitle[] = "ISpyBonusField";
@@ -38,6 +40,10 @@ const Point kBonusCursorReadoutPos(50, 550);
 constexpr int kBonusCatchUpSteps = 24;
 constexpr float kBonusCatchUpStep = 0.4f;
 constexpr float kBonusUseFadeTime = 1.0f;
+// The layer of the used artefacts' fades. The frame asks for it by name
+// while the last one fades: a name too long to be kept in place would be
+// built on the heap in every such frame.
+const std::string kUseFadeLayer = "SmallTickAlphaChanger";
 
 enum BonusKey {
     BonusKeyNextStage = '*',
@@ -84,7 +90,7 @@ ISpyBonusField::ISpyBonusField(const std::string& name, const tinyxml2::XMLEleme
 {
     m_static = true;
     for (const char* layer :
-        { "ScoreLevitation", "ScoreIncreasing", "SmallTickAlphaChanger", "StartLevel", "LevelComplete", "AddLife" }) {
+        { "ScoreLevitation", "ScoreIncreasing", kUseFadeLayer.c_str(), "StartLevel", "LevelComplete", "AddLife" }) {
         m_processLayers.AddLayer(layer);
     }
     for (const char* group : { "FindItem", "Assembled", "ShowHint", "AssembledDust", "FlashCollected" }) {
@@ -511,7 +517,7 @@ void ISpyBonusField::UseArtefact()
     m_processLayers.AddProcess("ScoreIncreasing", std::make_unique<ISpyScoreIncreaser>(m_scoreCounter, points));
     if (ArtefactPanel::CellPtr cell = m_artefactPanel->GetCurrentCell()) {
         m_processLayers.AddProcess(
-            "SmallTickAlphaChanger", std::make_unique<ISpySmoothAlphaChanger>(0.0f, kBonusUseFadeTime, 0.0f, 1.0f, cell));
+            kUseFadeLayer, std::make_unique<ISpySmoothAlphaChanger>(0.0f, kBonusUseFadeTime, 0.0f, 1.0f, cell));
     }
     if (m_trainState == TRAIN_USE) {
         if (Widget* window = TopTrainWindow()) {
@@ -598,7 +604,7 @@ void ISpyBonusField::UpdateRegionHint()
 
 void ISpyBonusField::ClearScoreLayers(const std::shared_ptr<ISpyArtefactAssembled>& cell)
 {
-    for (const char* layer : { "ScoreLevitation", "ScoreIncreasing", "SmallTickAlphaChanger" }) {
+    for (const char* layer : { "ScoreLevitation", "ScoreIncreasing", kUseFadeLayer.c_str() }) {
         if (auto processes = m_processLayers.GetLayer(layer)) {
             processes->Clear();
         }
@@ -837,7 +843,7 @@ void ISpyBonusField::UpdateState(float dt)
             }
         }
         if (m_artefactPanel->GetCellCount() > 0 && m_artefactPanel->AllPlaced()
-            && !m_processLayers.HasProcesses("SmallTickAlphaChanger")) {
+            && !m_processLayers.HasProcesses(kUseFadeLayer)) {
             m_state = STATE_SHOW_CRYSTAL;
             m_crystal.Appear(m_delayAfterLastUse);
             ResetHover();
