@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -696,5 +697,103 @@ TEST_F(BonusFieldTest, AReleasedLevelDrawsOnWithoutItsCrystal)
     Run(1.0f);
     field->Draw();
 }
+
+// The quest in each display mode of the game: a 4:3 and a wide full screen,
+// and a window. The scroll on the left clips its window, which changes the
+// viewport and the matrices on the way; what the quest draws after it (the
+// artefact carried to a niche) must land where the pointer is, as what it
+// draws before it does, and the quest leaves the device as it found it.
+struct QuestDisplayMode {
+    const char* name;
+    int desktopWidth;
+    int desktopHeight;
+    bool fullScreen;
+};
+
+void PrintTo(const QuestDisplayMode& mode, std::ostream* out)
+{
+    *out << mode.name;
+}
+
+class BonusFieldDisplayModeTest : public BonusFieldTest, public ::testing::WithParamInterface<QuestDisplayMode> {
+protected:
+    void SetUp() override
+    {
+        m_record.desktopWidth = GetParam().desktopWidth;
+        m_record.desktopHeight = GetParam().desktopHeight;
+        BonusFieldTest::SetUp();
+        // As the game switches: the device is reset, its pictures kept.
+        g_renderDevice.SetFullScreen(GetParam().fullScreen);
+        g_renderDevice.Reset(GetParam().fullScreen ? 0 : 1);
+    }
+
+    // Where the draw's first corner lands on the logical screen.
+    FPoint Landed(const FakeGfxRecord::Draw& draw) const
+    {
+        return hiddentest::LogicalPlace(draw, draw.vertices.at(0).x, draw.vertices.at(0).y, g_renderDevice.GetWidth(),
+            g_renderDevice.GetHeight(), GetParam().fullScreen);
+    }
+
+    // The draws of the texture, in their order.
+    std::vector<FakeGfxRecord::Draw> DrawsOf(const Texture* texture) const
+    {
+        return texture != nullptr ? hiddentest::DrawsOf(m_record, DeviceTextureOf(*texture))
+                                  : std::vector<FakeGfxRecord::Draw>();
+    }
+};
+
+TEST_P(BonusFieldDisplayModeTest, TheQuestDrawsWhereThePointerIsAndLeavesTheDeviceAsItFoundIt)
+{
+    const QuestDisplayMode& mode = GetParam();
+    Play();
+    Pick("A");
+    const Point pointer(500, 420);
+    links.cursor = pointer;
+    field->MouseMove(pointer);
+    Run(1.0f); // the carried artefact has settled under the pointer
+
+    RenderDevice& device = g_renderDevice;
+    if (mode.fullScreen) {
+        const int width = device.GetHeight() * 800 / 600;
+        device.PushWideOrtho((device.GetWidth() - width) / 2, 0, width, device.GetHeight());
+    } else {
+        device.PushOrtho();
+    }
+    const hiddentest::DeviceView before = hiddentest::CurrentDeviceView();
+    m_record.draws.clear();
+    field->Draw();
+    hiddentest::ExpectDeviceViewAsBefore(before, mode.name);
+
+    // Before the scroll: the scene's back wall at its place.
+    const ISpyPicture& wall = field->GetItems()->GetItem("back")->GetPicture();
+    const auto walls = DrawsOf(wall.GetTexture());
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_NEAR(Landed(walls.front()).x, wall.GetCorner().x, 0.01f);
+    EXPECT_NEAR(Landed(walls.front()).y, wall.GetCorner().y, 0.01f);
+    // After it: the carried artefact held by the middle of a cell under the
+    // pointer, lifted 5 points, its shadow 10 to the right and 5 below.
+    const RectangleTexture* cellPicture = Core::g_resourceManager.GetTexture("#Cell");
+    ASSERT_NE(cellPicture, nullptr);
+    const FPoint held(static_cast<float>(pointer.x - cellPicture->GetPictureWidth() / 2),
+        static_cast<float>(pointer.y - cellPicture->GetPictureHeight() / 2));
+    const auto carried = DrawsOf(artefactCatalogue.GetArtefact("A").GetSmallTexture());
+    ASSERT_EQ(carried.size(), 2u) << "the shadow and the picture, nothing in the cell";
+    const FPoint expected[] = { FPoint(held.x + 10.0f, held.y - 5.0f), FPoint(held.x, held.y + 5.0f) };
+    for (size_t i = 0; i < carried.size(); ++i) {
+        EXPECT_NEAR(Landed(carried[i]).x, expected[i].x, 0.01f) << i;
+        EXPECT_NEAR(Landed(carried[i]).y, expected[i].y, 0.01f) << i;
+    }
+    device.PopOrtho();
+    device.SetMatrixMode(RenderDevice::World);
+}
+
+const QuestDisplayMode kQuestDisplayModes[] = {
+    { "FullScreen4x3", 1024, 768, true },
+    { "WideFullScreen", 1920, 1080, true },
+    { "Window", 1920, 1080, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, BonusFieldDisplayModeTest, ::testing::ValuesIn(kQuestDisplayModes),
+    [](const ::testing::TestParamInfo<QuestDisplayMode>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -137,21 +137,13 @@ TEST_F(BonusScrollTest, TheScrollLandsAtTheSamePlacesInEveryDisplayMode)
         } else {
             device.PushOrtho();
         }
-        const glm::mat4 world = device.GetTransform(RenderDevice::World);
-        const glm::mat4 projection = device.GetTransform(RenderDevice::Projection);
-        const size_t worldDepth = device.GetMatrixStackDepth(RenderDevice::World);
-        const size_t projectionDepth = device.GetMatrixStackDepth(RenderDevice::Projection);
-        const Platform::GfxViewport viewport = device.GetViewport();
+        const hiddentest::DeviceView before = hiddentest::CurrentDeviceView();
 
         BonusScroll scroll;
         scroll.SetCountry(1);
         record.draws.clear();
         scroll.Draw();
-        EXPECT_EQ(device.GetTransform(RenderDevice::World), world) << mode.name;
-        EXPECT_EQ(device.GetTransform(RenderDevice::Projection), projection) << mode.name;
-        EXPECT_EQ(device.GetMatrixStackDepth(RenderDevice::World), worldDepth) << mode.name;
-        EXPECT_EQ(device.GetMatrixStackDepth(RenderDevice::Projection), projectionDepth) << mode.name;
-        EXPECT_EQ(device.GetViewport(), viewport) << mode.name;
+        hiddentest::ExpectDeviceViewAsBefore(before, mode.name);
 
         for (const auto& e : expected) {
             const auto draws = hiddentest::DrawsOf(record, HandleOf(e.id));

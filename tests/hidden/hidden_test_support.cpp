@@ -6,6 +6,7 @@
 #include "gui/message.h"
 #include "tests/engine/render/text_test_support.h"
 
+#include <gtest/gtest.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -103,6 +104,28 @@ FPoint LogicalPlace(const FakeGfxRecord::Draw& draw, float x, float y, int backW
     const float scale = static_cast<float>(backHeight) / 600.0f;
     const float left = (static_cast<float>(backWidth) - 800.0f * scale) * 0.5f;
     return FPoint((pixelX - left) / scale, pixelY / scale);
+}
+
+DeviceView CurrentDeviceView()
+{
+    const RenderDevice& device = g_renderDevice;
+    DeviceView view;
+    view.world = device.GetTransform(RenderDevice::World);
+    view.projection = device.GetTransform(RenderDevice::Projection);
+    view.worldDepth = device.GetMatrixStackDepth(RenderDevice::World);
+    view.projectionDepth = device.GetMatrixStackDepth(RenderDevice::Projection);
+    view.viewport = device.GetViewport();
+    return view;
+}
+
+void ExpectDeviceViewAsBefore(const DeviceView& before, const std::string& what)
+{
+    const DeviceView now = CurrentDeviceView();
+    EXPECT_EQ(now.world, before.world) << what;
+    EXPECT_EQ(now.projection, before.projection) << what;
+    EXPECT_EQ(now.worldDepth, before.worldDepth) << what;
+    EXPECT_EQ(now.projectionDepth, before.projectionDepth) << what;
+    EXPECT_EQ(now.viewport, before.viewport) << what;
 }
 
 std::vector<FakeGfxRecord::Draw> DrawsOf(const FakeGfxRecord& record, Platform::GfxTexture texture)

@@ -5,12 +5,16 @@
 // constants of the section "Common" and where a recorded draw lands.
 
 #include "engine/core/value_types.h"
+#include "platform/gfx_device.h"
 #include "gui/widget.h"
 #include "state/ispy_constants.h"
 
 #include "tests/engine/render/fake_gfx_device.h"
 #include "tests/gui/controls/controls_test_support.h"
 
+#include <glm/mat4x4.hpp>
+
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +74,19 @@ FPoint WorldVertex(const FakeGfxRecord::Draw& draw, size_t i);
 // shows the logical screen scaled to its height and centred in full
 // screen, and point for point in a window.
 FPoint LogicalPlace(const FakeGfxRecord::Draw& draw, float x, float y, int backWidth, int backHeight, bool fullScreen);
+
+// The device's world and projection transforms, the depths of their
+// stacks and the viewport: what a drawer that clips must leave as it found.
+struct DeviceView {
+    glm::mat4 world;
+    glm::mat4 projection;
+    size_t worldDepth = 0;
+    size_t projectionDepth = 0;
+    Platform::GfxViewport viewport;
+};
+DeviceView CurrentDeviceView();
+// Expects the device's view to be `before` again; `what` names the case.
+void ExpectDeviceViewAsBefore(const DeviceView& before, const std::string& what);
 
 // The draws made with that device texture, in order.
 std::vector<FakeGfxRecord::Draw> DrawsOf(const FakeGfxRecord& record, Platform::GfxTexture texture);
