@@ -39,6 +39,7 @@
 #include "screens/game_statistics.h"
 #include "screens/level_list.h"
 #include "screens/movie/movie_test_widget.h"
+#include "screens/mult_country.h"
 #include "screens/screensaver_widgets.h"
 #include "screens/shop/extras_widget.h"
 #include "screens/shop/more_games_widget.h"
@@ -92,6 +93,7 @@ void RegisterFactoryTypes()
         {"GameField", &CreateWidgetOf<Match3>},
         {"Credits", &CreateWidgetOf<Credits>},
         {"Screensaver", &CreateWidgetOf<Screensaver>},
+        {"MultCountry", &CreateWidgetOf<MultCountry>},
         {"ImageList", &CreateWidgetOf<ImageList>},
         {"MyMainMenu", &CreateWidgetOf<MyMainMenu>},
         {"MainMenuFon", &CreateWidgetOf<MainMenuFon>},

@@ -128,6 +128,8 @@ public:
 
     SoundSample* FindSample(const std::string& name);
     SoundTrack* FindTrack(const std::string& name);
+    // Every loaded track, in loading order.
+    const std::vector<SoundTrack>& GetTracks() const { return m_tracks; }
 
     bool IsInitialised() const { return m_initialised; }
     bool IsPaused() const { return m_paused; }
