@@ -9,6 +9,8 @@
 #include "artefacts/links.h"
 #include "engine/core/conversions.h"
 #include "engine/core/math_utils.h"
+#include "engine/render/font.h"
+#include "engine/render/render_device.h"
 #include "engine/render/rich_text.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/factories.h"
@@ -19,11 +21,17 @@
 #include "state/game_info.h"
 
 #include "tests/artefacts/panel_test_support.h"
+#include "tests/engine/render/image_test_support.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <png.h>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -673,6 +681,132 @@ TEST_F(AssemblingPiecesTest, TheCutscenesOverLookGlowsThenFadesItsAddedPicture)
             EXPECT_NEAR(drawn[i].alpha, c.added * 255.0f, 1.0f);
         }
     }
+}
+
+// A font of the ten digits, each a block 6 wide in a cell of its own: the
+// digit drawn shows in its glyph's texture coordinates.
+void WriteDigitFont(const std::string& name)
+{
+    std::string metrics = "ascent = 12\ndescent = 4\nheight = 16\nxOffset = 0\nyOffset = 0\nnumChars = 10\n";
+    for (int digit = 0; digit < 10; ++digit) {
+        metrics += "char = " + std::to_string('0' + digit) + "; A = 1; B = 6; C = 1; x = " + std::to_string(8 * digit)
+            + "; y = 12;\n";
+    }
+    WriteWholeFile("font/" + name + ".txt", metrics);
+    imagetest::PngFile png;
+    png.width = 128;
+    png.height = 16;
+    png.colorType = PNG_COLOR_TYPE_RGBA;
+    png.rows.assign(static_cast<size_t>(png.width * png.height * 4), 255);
+    imagetest::WritePng("font/" + name + ".png", png);
+}
+
+// The count of missing pieces over the card: in its font, scaled 0.875
+// (pulsing larger near the end of a pause), centred at the circle's place
+// less the shift of its digit; none once the artefact is complete, nor for
+// an item that shows no count.
+TEST_F(AssemblingPiecesTest, TheCountOfMissingPiecesIsPrintedInItsFontAtTheCircle)
+{
+    std::filesystem::create_directories("font");
+    WriteDigitFont("count");
+    Platform::GfxTexture glyphs = 0;
+    {
+        Font font("count", false, 1.0f);
+        ASSERT_TRUE(g_renderDevice.AddFont(font));
+        ASSERT_NE(font.GetTexture(), nullptr);
+        glyphs = DeviceTextureOf(*font.GetTexture());
+    }
+    // The printed glyphs: the digit each shows and its box on the screen.
+    struct Glyph {
+        int digit;
+        float left;
+        float bottom;
+        float width;
+        float height;
+    };
+    const auto printed = [this, glyphs] {
+        std::vector<Glyph> found;
+        for (const FakeGfxRecord::Draw& draw : m_record.draws) {
+            for (size_t v = 0; draw.texture == glyphs && v + 6 <= draw.vertices.size(); v += 6) {
+                float box[4] = { 1e9f, 1e9f, -1e9f, -1e9f };
+                float u = 1e9f;
+                for (size_t k = v; k < v + 6; ++k) {
+                    const Platform::GfxVertex& p = draw.vertices[k];
+                    const float* m = draw.world;
+                    const float x = p.x * m[0] + p.y * m[4] + m[12];
+                    const float y = p.x * m[1] + p.y * m[5] + m[13];
+                    box[0] = std::min(box[0], x);
+                    box[1] = std::min(box[1], y);
+                    box[2] = std::max(box[2], x);
+                    box[3] = std::max(box[3], y);
+                    u = std::min(u, p.u);
+                }
+                found.push_back({ static_cast<int>(std::lround(u * 128.0f / 8.0f)), box[0], box[1], box[2] - box[0],
+                    box[3] - box[1] });
+            }
+        }
+        m_record.draws.clear();
+        return found;
+    };
+
+    // One item of the three pieces of "P", its count's circle at (100, 200)
+    // + (30, -20), step by step.
+    const Point circle(130, 180);
+    struct Step {
+        const char* what;
+        std::function<void(Item&)> act;
+        int digit; // -1: no count
+        float shift;
+        float scale;
+    };
+    const Step steps[] = {
+        { "three pieces missing", [](Item&) {}, 3, 1.0f, 0.875f },
+        { "a piece found", [](Item& i) { i.AddElement(0, false); }, 2, 0.5f, 0.875f },
+        { "at the height of a pause's pulse",
+            [](Item& i) {
+                i.Pause(0.0f);
+                Run(i, 3.2f);
+            },
+            2, 0.5f, 0.875f * 1.25f },
+        { "the pause over", [](Item& i) { Run(i, 1.0f); }, 2, 0.5f, 0.875f },
+        { "every piece found",
+            [](Item& i) {
+                i.AddElement(1, false);
+                i.AddElement(2, false);
+            },
+            -1, 0.0f, 0.0f },
+    };
+    std::unique_ptr<Item> item = MakeItem(1, -1, false, "P");
+    item->LoadTextures();
+    for (const Step& step : steps) {
+        step.act(*item);
+        m_record.draws.clear();
+        item->Draw();
+        const std::vector<Glyph> drawn = printed();
+        if (step.digit < 0) {
+            EXPECT_TRUE(drawn.empty()) << step.what;
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), 1u) << step.what;
+        const Glyph& g = drawn.front();
+        EXPECT_EQ(g.digit, step.digit) << step.what;
+        // The text is centred on its pen's width (A 1 + B 6 + C 1 + track 2
+        // for one digit); the glyph's block starts A after the pen.
+        const float x = static_cast<float>(circle.x) - step.shift;
+        EXPECT_NEAR(g.left, x - 10.0f * step.scale / 2.0f + 1.0f * step.scale, 0.01f) << step.what;
+        EXPECT_NEAR(g.bottom, static_cast<float>(circle.y), 0.01f) << step.what;
+        EXPECT_NEAR(g.width, 6.0f * step.scale, 0.01f) << step.what;
+        EXPECT_NEAR(g.height, 16.0f * step.scale, 0.01f) << step.what;
+    }
+
+    // An item that shows no count prints nothing.
+    Item silent(&artefactCatalogue.GetArtefact("P"), 100, 200, ItemConstants(), &effects, 1, false, true, -1, false,
+        false);
+    silent.LoadTextures();
+    m_record.draws.clear();
+    silent.Draw();
+    EXPECT_TRUE(printed().empty());
+    g_renderDevice.ClearFonts();
 }
 
 TEST_F(AssemblingPiecesTest, TheBreakUpTakesTheTopPiecesFirst)
