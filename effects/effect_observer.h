@@ -100,6 +100,9 @@ public:
     // dead entries), then the list freed.
     void Destroy() override;
 
+    // The group's running effects, the first started first.
+    const std::vector<EffectObserverEntry*>& GetEntries() const { return m_entries; }
+
     // The observer's side of the links between entries and groups.
     void Add(EffectObserverEntry* entry) { m_entries.push_back(entry); }
     void Forget(const EffectObserverEntry* entry);

@@ -17,9 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -448,6 +451,47 @@ TEST_F(RainDrawTest, TheFlashFillsTheScreenUntexturedAndBindsBackWhatWasBound)
 
 // On a real OpenGL context: a flash at full brightness adds 35 % white over
 // whatever is on the screen.
+// A splash is the brighter the lower it lands: its first emitter's alpha
+// factor is 1.5 at the bottom of the screen, 0.8 less at 200 points up and
+// from there on.
+TEST_F(RainDrawTest, SplashesLowOnTheScreenAreBrighter)
+{
+    tinyxml2::XMLDocument effects;
+    ASSERT_EQ(effects.Parse("<Effects><Effect name='RainBlow'><ParticleSystem texture='spark.png' "
+                            "numOfParticles='4' lifeInitial='0.2'/></Effect></Effects>"),
+        tinyxml2::XML_SUCCESS);
+    particleManager.ReadEffects(effects.RootElement());
+    const struct {
+        int y;
+        float brightness;
+    } points[] = { { 0, 1.5f }, { 50, 1.3f }, { 150, 0.9f }, { 200, 0.7f }, { 450, 0.7f } };
+    weather.rainPoints.assign(7, std::vector<Point>());
+    for (const auto& point : points) {
+        weather.rainPoints[1].push_back(Point(100 + point.y, point.y));
+    }
+    weather.frozen = true;
+    weather.stormHalf = true;
+    weather.phase = 0.5f;
+    weather.intensityCap = 1.0f;
+    Run(2.0f, true, [] {});
+
+    std::set<int> seen;
+    for (const EffectObserverEntry* entry : weather.splashGroup.GetEntries()) {
+        const ParticleEffect& splash = *entry->effect;
+        ASSERT_FALSE(splash.emitters.empty()) << entry->name;
+        const int y = static_cast<int>(splash.posY);
+        const auto point = std::find_if(
+            std::begin(points), std::end(points), [y](const auto& candidate) { return candidate.y == y; });
+        ASSERT_NE(point, std::end(points)) << "a splash at " << y;
+        EXPECT_EQ(splash.posX, static_cast<float>(100 + y));
+        EXPECT_FLOAT_EQ(splash.emitters[0].colorFactor[3], point->brightness) << "at " << y;
+        seen.insert(y);
+    }
+    EXPECT_EQ(seen.size(), std::size(points)) << "every point had its splash";
+    weather.splashGroup.Destroy();
+    particleManager.Clear();
+}
+
 class RainPixelTest : public pixeltest::OffscreenFrameTest {};
 
 TEST_F(RainPixelTest, TheFlashLightsTheWholeScreenAdditively)
