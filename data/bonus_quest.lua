@@ -21,7 +21,7 @@ function ISpyBonusHandler(message)
     if message:is("MenuButton", "press") then
         BonusField():AcceptMessage(Message("ReleaseResources"))
         Screen:popLayer()
-        InitMainMenu()
+        BackToMap()
     elseif message:is("HintButton", "press") then
         BonusField():AcceptMessage(Message("ShowHint"))
     elseif name == "ShowStatistics" then

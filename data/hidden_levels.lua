@@ -33,7 +33,7 @@ function ISpyFieldHandler(message)
     if message:is("MenuButton", "press") then
         HiddenLevelField():AcceptMessage(Message("ReleaseResources"))
         Screen:popLayer()
-        InitMainMenu()
+        BackToMap()
     elseif message:is("HintButton", "press") then
         HiddenLevelField():AcceptMessage(Message("ShowHint"))
     elseif name == "ShowStatistics" then

@@ -36,7 +36,7 @@ function MyMainMenuHandler(message)
     end
     local name = message:getPublisher()
     if name == "NewGame" then
-        ShowLevel()
+        ShowMap()
     elseif name == "Options" then
         ShowOptions()
     elseif name == "Quit" then

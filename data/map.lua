@@ -37,6 +37,7 @@ local function PrepareMap(hop)
     if hop then
         Tell("MoveFlag")
     end
+    Sound:FadeInTrack("Map", 2.0, true)
     Tell("StartMusicController")
 end
 
@@ -46,18 +47,37 @@ function ShowMap()
     Screen:pushLayer(MapLayer())
 end
 
--- A level has ended: back to the map, over which the level was played (or
--- onto it), and the flag hops to the next level.
+-- Back on the map from a level left or lost: the flag stays where it
+-- stands, and the map's music comes back. A level opened elsewhere puts the
+-- map on top.
+function BackToMap()
+    if Screen:getMainLayerName() ~= "Map" then
+        ShowMap()
+    else
+        Sound:FadeInTrack("Map", 2.0, true)
+        Tell("StartMusicController")
+    end
+end
+
+-- A level has ended: back to the map, over which the level was played, and
+-- the flag hops to the next level while the level's artefacts fly into the
+-- panel. A level opened elsewhere puts the map on top first, with the flag
+-- standing where the player is now.
 function ReturnToMap()
     if Screen:getMainLayerName() ~= "Map" then
         Screen:pushLayer(MapLayer())
+        Tell("SetFlag")
     end
     PrepareMap(true)
 end
 
+-- "menu": back to the main menu under the map, which names the player's
+-- place again.
 local function LeaveMap()
     Tell("ReleaseResources")
     Screen:popLayer()
+    InitMainMenu()
+    Sound:FadeInTrack("MainMenu", 2.0, true)
 end
 
 function MapHandler(message)

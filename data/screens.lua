@@ -58,10 +58,11 @@ function ReadMatch3Fonts()
     end
 end
 
--- The match-3 level the player has reached, on the layer of the player's
--- stage over its country: its pictures come up, the field loads the level,
--- the country takes the level's hour and starts the stage's music and its
--- sounds, and the layer goes on top of the main menu.
+-- The level the player has reached, opened by the map's "play": a match-3
+-- level on the layer of the player's stage over its country (its pictures
+-- come up, the field loads the level, the country takes the level's hour
+-- and starts the stage's music and its sounds, and the layer goes on top
+-- of the map), or the hidden-object level or the bonus quest by its type.
 local levelStage = 1
 
 -- The hour (a fraction of the day) at which each stage's sample level is
@@ -121,14 +122,14 @@ local function SilenceLevel()
 end
 
 -- The level's "Menu" keeps the level in the player's record, lets the
--- field go and goes back to the main menu.
+-- field go and goes back to the map.
 local function LeaveLevel()
     local field = LevelField()
     field:AcceptMessage(Message("SaveGame"))
     field:AcceptMessage(Message("ReleaseResources"))
     SilenceLevel()
     Screen:popLayer()
-    InitMainMenu()
+    BackToMap()
 end
 
 -- A slide puts every widget of the layer it brings in back to its initial
@@ -486,14 +487,20 @@ function StageLayerHandler(message)
         ShowStore()
     elseif message:getPublisher() == "ShowStatistics" or message:getPublisher() == "ShowLoseLife" then
         SilenceLevel()
-        EndLevel(LevelField())
+        EndLevel(LevelField(), message:getPublisher() == "ShowLoseLife")
     end
 end
 
 -- A level has ended and written its result. Until there are statistics and
--- a lose-a-life dialog, the game goes back to the main menu.
-function EndLevel(field)
+-- a lose-a-life dialog, the game goes on to the map: after a won level the
+-- flag hops to the player's next level, after a lost one it stays.
+function EndLevel(field, lost)
     field:AcceptMessage(Message("ReleaseResources"))
     Screen:popLayer()
-    InitMainMenu()
+    ShowProgress()
+    if lost then
+        BackToMap()
+    else
+        ReturnToMap()
+    end
 end

@@ -4,8 +4,8 @@
 //
 // The program starts the way the game program does, on the sample content,
 // and a player walks the road of a new game: the main menu, its "Title" to
-// the title over it, the title's "Play" back to the menu and "New game" to
-// the first match-3 level, which it leaves idle and then plays, swapping the chips of the moves the field's hint search finds.
+// the title over it, the title's "Play" back to the menu, "New game" to the
+// country map and its "play" to the first match-3 level, which it leaves idle and then plays, swapping the chips of the moves the field's hint search finds.
 // Each screen is timed once it has settled: frames per second and the
 // processor time of all the process's threads per frame (user + system),
 // with the main thread's share. Then, for a second with the timing done,
@@ -22,6 +22,7 @@
 #include "gui/screen.h"
 #include "gui/widget.h"
 #include "match3/match3_field.h"
+#include "menu/map/map.h"
 #include "menu/my_main_menu.h"
 #include "platform/gfx_device.h"
 #include "platform/window.h"
@@ -181,6 +182,12 @@ public:
                 // "New game"
                 Click(674, 146);
                 m_newGameDue = false;
+                m_playDue = true;
+            }
+            if (m_playDue && MapTakesPresses() && input.empty()) {
+                // "play"
+                Click(118, 562);
+                m_playDue = false;
                 Next();
             }
             break;
@@ -208,7 +215,18 @@ private:
         return menu != nullptr && !menu->blocked && menu->stepY == 0.0f;
     }
 
+    // The map on top with its flag standing.
+    static bool MapTakesPresses()
+    {
+        if (Core::screen.getMainLayerName() != "Map") {
+            return false;
+        }
+        const auto* map = dynamic_cast<const Map*>(Core::screen.GetMainLayer()->getWidget("Map"));
+        return map != nullptr && map->IsReady() && !map->IsMoving() && !map->IsInputLocked();
+    }
+
     bool m_newGameDue = false;
+    bool m_playDue = false;
 
     void PlayLevel(const std::string& top)
     {

@@ -45,6 +45,7 @@
 #include "match3/match3_shared.h"
 #include "match3/bonus_panels.h"
 #include "menu/main_menu_fon.h"
+#include "menu/map/map.h"
 #include "menu/my_main_menu.h"
 #include "platform/gfx_device.h"
 #include "platform/window.h"
@@ -175,9 +176,59 @@ public:
     std::vector<Rgb> pixels;
 };
 
-// A player who also reaches the title, behind the menu's "Title" button.
+// The country map's widget, once its layer is built.
+const Map* TheMap()
+{
+    const Layer* layer = Core::guiManager.getLayer("Map");
+    return layer != nullptr ? dynamic_cast<const Map*>(layer->getWidget("Map")) : nullptr;
+}
+
+// The map is on top and takes a press: its flag stands, no artefact is
+// flying in and its input is not locked.
+bool MapTakesPresses()
+{
+    const Map* map = TheMap();
+    return Core::screen.getMainLayerName() == "Map" && map != nullptr && map->IsReady() && !map->IsMoving()
+        && map->GetFlights().empty() && !map->IsInputLocked();
+}
+
+// The centre of the map's "play" button in the window, y from the top.
+constexpr int kPlayX = 118;
+constexpr int kPlayY = 562;
+
+// A player who goes from the main menu by "New game" to the map and by its
+// "play" to the level the player has reached, or who reaches the title,
+// behind the menu's "Title" button.
 class MenuPlayerFrame : public PlayerFrame {
 protected:
+    // "New game" once the menu takes presses, then "play" once the map takes
+    // presses; true on the frame "play" is clicked.
+    bool PlayFromTheMenu()
+    {
+        if (!m_mapAsked) {
+            if (MenuTakesPresses()) {
+                Click(kNewGameX, kNewGameY);
+                m_mapAsked = true;
+            }
+            return false;
+        }
+        if (PlayFromTheMap()) {
+            m_mapAsked = false;
+            return true;
+        }
+        return false;
+    }
+
+    // "play" once the map takes presses; true on the frame it is clicked.
+    bool PlayFromTheMap()
+    {
+        if (!MapTakesPresses()) {
+            return false;
+        }
+        Click(kPlayX, kPlayY);
+        return true;
+    }
+
     // The "Title" button pressed once the menu takes presses; true while
     // the title stands over the menu.
     bool OpenTitle()
@@ -194,6 +245,7 @@ protected:
 
 private:
     bool m_titleAsked = false;
+    bool m_mapAsked = false;
 };
 
 // How much of the match-3 screen's own content is in memory: its fonts in
@@ -223,12 +275,13 @@ Match3Content Match3ContentInMemory()
 }
 
 // A player of the sample game, acting once a frame after the screen was
-// drawn: "New game" on the main menu, then on the match-3
-// level, once the field has come to rest, a press on the sun filled by big
+// drawn: "New game" on the main menu, "play" on the map, then on the
+// match-3 level, once the field has come to rest, a press on the sun filled by big
 // runs, and the move the field's hint search found, clicking one chip and
 // then its neighbour, kMoves times, each once the field has come to rest;
-// then "Menu". Gives up after kMaxSeconds of play.
-class PlayingFrame : public PlayerFrame {
+// then "Menu", which goes back to the map. Gives up after kMaxSeconds of
+// play.
+class PlayingFrame : public MenuPlayerFrame {
 public:
     static constexpr int kMoves = 3;
 
@@ -241,9 +294,11 @@ public:
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
         case Step::Menu:
-            if (MenuTakesPresses()) {
+            if (!menuRead && MenuTakesPresses()) {
                 onTheMenu = Match3ContentInMemory();
-                Click(kNewGameX, kNewGameY);
+                menuRead = true;
+            }
+            if (PlayFromTheMenu()) {
                 step = Step::Level;
             }
             break;
@@ -256,8 +311,8 @@ public:
             }
             break;
         case Step::Back:
-            if (OnTheMenu()) {
-                backOnTheMenu = true;
+            if (MapTakesPresses()) {
+                backOnTheMap = true;
                 GetApplication()->CloseWindow();
             }
             break;
@@ -268,11 +323,12 @@ public:
     Step step = Step::Menu;
     bool levelLoaded = false;
     int fieldWidth = 0;
+    bool menuRead = false;
     Match3Content onTheMenu;
     Match3Content onTheLevel;
     std::vector<int> scores; // before the first move and after each
     std::vector<int> moveCounts;
-    bool backOnTheMenu = false;
+    bool backOnTheMap = false;
     // The full sun pressed, its killer sun seen at work, and the sun's
     // energy in the first frame after it.
     bool sunPressed = false;
@@ -599,16 +655,16 @@ protected:
         check();
         app.Shutdown();
         std::vector<std::string> errors = ErrorLinesOf(m_log.Text().substr(logBefore));
-        if (!allowedError.empty()) {
+        for (const std::string& allowed : allowedErrors) {
             errors.erase(std::remove_if(errors.begin(), errors.end(),
-                             [this](const std::string& line) { return line.find(allowedError) != std::string::npos; }),
+                             [&allowed](const std::string& line) { return line.find(allowed) != std::string::npos; }),
                 errors.end());
         }
         EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
     }
 
-    // Error lines holding this text are expected of the run.
-    std::string allowedError;
+    // Error lines holding one of these texts are expected of the run.
+    std::vector<std::string> allowedErrors;
 };
 
 // A suite of its own, so a process of its own (see SampleLevelTest).
@@ -649,7 +705,7 @@ TEST_F(SampleLevelTest, ThePlayerReachesTheFirstLevelPlaysItsHintsAndGoesBackByM
             EXPECT_GT(frame.scores[move], frame.scores[move - 1]) << "move " << move;
             EXPECT_EQ(frame.moveCounts[move], frame.moveCounts[move - 1] + 1) << "move " << move;
         }
-        EXPECT_TRUE(frame.backOnTheMenu);
+        EXPECT_TRUE(frame.backOnTheMap);
         // Kept for later, and the field let go of its chips.
         const SavedMatch3State& saved = gameInfo.GetPlayerInfo(gameInfo.getName()).match3State;
         EXPECT_EQ(saved.lines.size(), 11u);
@@ -706,7 +762,7 @@ TEST_F(SampleBonusesTest, ThePlayerUsesEachBonusOnceInTheFirstLevel)
     for (const char* effect : { "TimeBonus", "Flash", "SwapBonusSquareMover" }) {
         EXPECT_EQ(frame.effectsSeen.count(effect), 1u) << effect;
     }
-    EXPECT_TRUE(frame.backOnTheMenu);
+    EXPECT_TRUE(frame.backOnTheMap);
 }
 
 // The program's frame parts that open the sample's match-3 level on the
@@ -883,11 +939,11 @@ bool FieldSettled(const Match3* field, int& draws)
         && ++draws >= 3;
 }
 
-// A player who opens the first level from the main menu, as the players above
-// do, and looks at the country round the field: once the field has come to
-// rest the back buffer is read at points spread over the screen, then the
-// same frame is drawn again at midnight.
-class CountryFrame : public PlayerFrame {
+// A player who opens the first level from the main menu through the map,
+// as the players above do, and looks at the country round the field: once
+// the field has come to rest the back buffer is read at points spread over
+// the screen, then the same frame is drawn again at midnight.
+class CountryFrame : public MenuPlayerFrame {
 public:
     void DrawScreen() override
     {
@@ -896,8 +952,7 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        if (step == 0 && MenuTakesPresses()) {
-            Click(kNewGameX, kNewGameY);
+        if (step == 0 && PlayFromTheMenu()) {
             step = 2;
         } else if (step == 2 && top == "StageLayer_1") {
             if (!FieldSettled(Field(), settledDraws)) {
@@ -980,10 +1035,11 @@ TEST_F(SampleCountryTest, TheFirstLevelShowsRomeAroundItsField)
     });
 }
 
-// A player placed at each stage of the table in turn opens its level by the
-// main menu's "New game", looks at the country round the field as
-// CountryFrame does (at the level's hour, then at midnight), and goes back by
-// "Menu" to the main menu for the next stage, a fresh level each time.
+// A player goes from the main menu's "New game" to the map and, placed at
+// each stage of the table in turn, opens its level by the map's "play",
+// looks at the country round the field as CountryFrame does (at the level's
+// hour, then at midnight), and goes back by "Menu" to the map for the next
+// stage, a fresh level each time.
 class StagesFrame : public PlayerFrame {
 public:
     struct Stage {
@@ -1010,7 +1066,10 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        if (step == 1 && MenuTakesPresses()) {
+        if (step == 0 && MenuTakesPresses()) {
+            Click(kNewGameX, kNewGameY);
+            step = 1;
+        } else if (step == 1 && MapTakesPresses()) {
             if (seen.size() == m_stages.size()) {
                 GetApplication()->CloseWindow();
                 return;
@@ -1019,7 +1078,7 @@ public:
             // Not the level left by "Menu": a fresh one.
             gameInfo.SetCurrentGameType("");
             m_settledDraws = 0;
-            Click(kNewGameX, kNewGameY);
+            Click(kPlayX, kPlayY);
             step = 2;
         } else if (step == 2 && top == "StageLayer_" + std::to_string(m_stages[seen.size()].stage)) {
             const Layer* layer = Core::guiManager.getLayer(top);
@@ -1032,7 +1091,7 @@ public:
         }
     }
 
-    int step = 1;
+    int step = 0;
     std::vector<Seen> seen;
 
 private:
@@ -1073,7 +1132,7 @@ TEST_F(SampleStageCountriesTest, EachStageOpensItsLevelOverItsCountry)
     StagesFrame frame(stages);
     // The sample's later stages name three artefacts for the panel's eight
     // cells, which the panel says; the countries are what counts here.
-    allowedError = "artefacts for 8 cells";
+    allowedErrors = { "artefacts for 8 cells" };
     Play(frame, [&frame, &stages] {
         ASSERT_EQ(frame.seen.size(), stages.size()) << "the level of every stage opened";
         const size_t points = CountryFrame::kColumns * CountryFrame::kRows;
@@ -1191,13 +1250,13 @@ TEST_F(SampleScreensaverTest, TheScreensaverShowsOneCountryThenTheOther)
 }
 
 // A player who walks from the main menu to the title (read alone, as the
-// screensaver shows it), back to the menu and through "New game" to the
-// first level, and lets each screen settle, then has its frame drawn again
+// screensaver shows it), back to the menu and through "New game" and the
+// map's "play" to the first level, and lets each screen settle, then has its frame drawn again
 // with the device's drawing cuts off: the menu, the title and the idle
 // level, each read whole both ways.
 // The tutorial is off, so that nothing stands over the idle field. The
 // window closes once the last frame read was shown.
-class WholeFrameFrame : public PlayerFrame {
+class WholeFrameFrame : public MenuPlayerFrame {
 public:
     enum Screen { Menu, Title, Level, Done };
     static constexpr int kSettleFrames = 30;
@@ -1229,10 +1288,9 @@ public:
         }
         const std::string top = Core::screen.getMainLayerName();
         const Match3* field = top == "StageLayer_1" ? Field() : nullptr;
-        if (m_screen == Level && !m_levelAsked && MenuTakesPresses()) {
+        if (m_screen == Level && !m_levelAsked) {
             gameInfo.HintsEnabled() = false;
-            Click(kNewGameX, kNewGameY);
-            m_levelAsked = true;
+            m_levelAsked = PlayFromTheMenu();
             return;
         }
         if (m_screen == Title && OnTheTitle()) {
@@ -1330,13 +1388,17 @@ TEST_F(SampleWholeFrameTest, TheMenuTheTitleAndTheIdleLevelAreTheSameWithAndWith
     EXPECT_GT(frame.frames[WholeFrameFrame::Title].cuts.kept, 800 * 600 / 2) << names[WholeFrameFrame::Title];
 }
 
-// A player who opens the first level, gives it a score of 1234 and leaves
-// it by "Menu", opens it again (it continues where it stood, without its
-// intro) and then ends it: won through "Complete", or lost by its time
-// running out. The scripts then go back to the main menu.
-class EndingFrame : public PlayerFrame {
+// A player who opens the first level from the main menu through the map,
+// gives it a score of 1234 and leaves it by "Menu" for the map, opens it
+// again by "play" (it continues where it stood, without its intro) and then
+// ends it: won through "Complete", or lost by its time running out. The
+// scripts then go on to the map, where after a won round the flag hops to
+// the next level while the round's artefact flies into the panel. Once the
+// flag stands, the map's "menu" goes back to the main menu, or its "play"
+// opens the next level over the map.
+class EndingFrame : public MenuPlayerFrame {
 public:
-    explicit EndingFrame(bool winning) : win(winning) {}
+    EndingFrame(bool winning, bool playNext = false) : win(winning), playNextLevel(playNext) {}
 
     void DrawScreen() override
     {
@@ -1348,10 +1410,13 @@ public:
         Match3* field = top == "StageLayer_1" ? Field() : nullptr;
         switch (step) {
         case Step::Menu:
+            if (PlayFromTheMenu()) {
+                step = Step::FirstVisit;
+            }
+            break;
         case Step::Reopen:
-            if (MenuTakesPresses()) {
-                Click(kNewGameX, kNewGameY);
-                step = step == Step::Menu ? Step::FirstVisit : Step::SecondVisit;
+            if (PlayFromTheMap()) {
+                step = Step::SecondVisit;
             }
             break;
         case Step::FirstVisit:
@@ -1380,43 +1445,105 @@ public:
             }
             break;
         case Step::Ending:
+            if (top == "Map" && TheMap() != nullptr) {
+                const Map& map = *TheMap();
+                onTheMap = true;
+                progressShown = Core::guiManager.getLayer("Title")->getWidget("Progress")->GetText();
+                progressNow = "Stage " + std::to_string(gameInfo.getStage()) + ", round "
+                    + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle());
+                hopping = map.IsMoving();
+                for (const Menu::MapArtefactFlight& flight : map.GetFlights()) {
+                    flying.push_back(flight.artefactId);
+                }
+                step = Step::Hop;
+            }
+            break;
+        case Step::Hop:
+            if (MapTakesPresses()) {
+                const Map& map = *TheMap();
+                flagPoint = map.GetPointIndex();
+                flagPosition = map.GetFlagPosition();
+                flagTarget = map.GetMoveTarget();
+                if (const ArtefactPanel::CellPtr cell = const_cast<Map&>(map).GetPanel().FindCell("A1_1")) {
+                    firstCellState = cell->GetState();
+                }
+                if (playNextLevel) {
+                    Click(kPlayX, kPlayY);
+                    step = Step::NextLevel;
+                } else {
+                    Click(kMapMenuX, kPlayY); // "menu"
+                    step = Step::BackOnTheMenu;
+                }
+            }
+            break;
+        case Step::NextLevel: {
+            const auto& layers = Core::screen.GetLayers();
+            if (top == "StageLayer_1" && layers.size() >= 2) {
+                nextLevelOverMap = layers[layers.size() - 2]->GetName() == "Map";
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+        case Step::BackOnTheMenu:
             if (OnTheMenu()) {
                 backOnTheMenu = true;
-                progressShown = GuiVariable("LevelName");
-                progressNow = "Round " + std::to_string(gameInfo.getRound());
+                roundOnTheMenu = GuiVariable("LevelName");
                 GetApplication()->CloseWindow();
             }
             break;
         }
     }
 
-    enum class Step { Menu, FirstVisit, Reopen, SecondVisit, Ending };
+    // The centre of the map's "menu" button, beside "play".
+    static constexpr int kMapMenuX = 48;
+
+    enum class Step { Menu, FirstVisit, Reopen, SecondVisit, Ending, Hop, NextLevel, BackOnTheMenu };
     const bool win;
+    const bool playNextLevel;
     Step step = Step::Menu;
     int continuedScore = -1;
     bool continuedAtOnce = false;
     float timeLeft = 0.0f;
+    bool onTheMap = false;
+    bool hopping = false;
+    std::vector<std::string> flying;
+    int flagPoint = -2;
+    FPoint flagPosition;
+    Point flagTarget;
+    int firstCellState = -1;
+    bool nextLevelOverMap = false;
     bool backOnTheMenu = false;
-    // The menu's round of the player, and where the player stands.
+    // The title's line of where the player stands, and where that is.
     std::string progressShown;
     std::string progressNow;
+    // The menu's round of the player once back on it.
+    std::string roundOnTheMenu;
 };
 
 // The sample game played by the ending player until the window closes: the
-// level continued where it stood and the game is back on the menu with no
-// error but the one that says the statistics screen is not there yet; the
-// game state is then read back from its file.
+// level continued where it stood, the game went on to the map with the flag
+// on the player's point, with no error but the one that says the statistics
+// screen is not there yet; the game state is then read back from its file.
 // Suites of their own, so processes of their own (see SampleLevelTest).
 class SampleEndingTest : public SampleLevelTest {
 protected:
     void PlayToTheEnd(EndingFrame& frame)
     {
-        allowedError = "no layer \"Statistics\"";
+        allowedErrors = { "no layer \"Statistics\"" };
         Play(frame, [&frame] {
             EXPECT_EQ(frame.continuedScore, 1234);
             EXPECT_TRUE(frame.continuedAtOnce) << "a continued level plays no intro";
+            EXPECT_TRUE(frame.onTheMap);
+            EXPECT_EQ(frame.hopping, frame.win) << "the flag hops after a won round only";
+            EXPECT_EQ(frame.progressShown, frame.progressNow) << "the title tells where the level's end left the player";
+            // The flag stands on the point of the player's round.
+            EXPECT_EQ(frame.flagPoint, gameInfo.getRound() - 2);
+            EXPECT_FLOAT_EQ(frame.flagPosition.x, static_cast<float>(frame.flagTarget.x));
+            EXPECT_FLOAT_EQ(frame.flagPosition.y, static_cast<float>(frame.flagTarget.y));
+            // The map's "menu" went back to the main menu, which names the
+            // player's round.
             EXPECT_TRUE(frame.backOnTheMenu);
-            EXPECT_EQ(frame.progressShown, frame.progressNow) << "the menu tells where the level's end left the player";
+            EXPECT_EQ(frame.roundOnTheMenu, "Round " + std::to_string(gameInfo.getRound()));
         });
         gameInfo.LoadGameState();
         EXPECT_EQ(gameInfo.GetCurrentGameType(), "Map");
@@ -1433,7 +1560,10 @@ TEST_F(SampleLevelWonTest, ALevelLeftAndContinuedIsWonThroughCompleteAndRecorded
     // The score with the time bonus of the time left, and the next round.
     EXPECT_EQ(gameInfo.getScore(), 1234 + Round(frame.timeLeft * 3.0f));
     EXPECT_EQ(gameInfo.getNumber(), 2);
-    EXPECT_EQ(frame.progressNow, "Round 2");
+    EXPECT_EQ(frame.progressNow, "Stage 1, round 2, cycle 1");
+    // The won round's artefact flew into its cell, which shows it now.
+    EXPECT_EQ(frame.flying, std::vector<std::string> { "A1_1" });
+    EXPECT_EQ(frame.firstCellState, ISpyArtefactAssembled::Shown);
     EXPECT_TRUE(gameInfo.GetPlayerInfo(gameInfo.getName()).match3State.lines.empty());
 }
 
@@ -1445,9 +1575,28 @@ TEST_F(SampleLevelLostTest, ALevelLeftAndContinuedIsLostByItsTimeAndRecorded)
     EndingFrame frame(false);
     PlayToTheEnd(frame);
     EXPECT_EQ(gameInfo.getNumber(), 1);
+    EXPECT_TRUE(frame.flying.empty()) << "a lost round brings no artefact";
     // The loss made the new player's game (difficulty 0) easier by one step,
     // once.
     EXPECT_FLOAT_EQ(gameInfo.GetPlayerInfo(gameInfo.getName()).difficultyLevel, -1.0f);
+}
+
+class SampleMapPlayTest : public SampleEndingTest {
+};
+
+// After the won round the map's "play" opens the player's next round, the
+// second of the first level, over the map.
+TEST_F(SampleMapPlayTest, TheMapsPlayOpensTheNextRoundOverTheMap)
+{
+    EndingFrame frame(true, true);
+    allowedErrors = { "no layer \"Statistics\"" };
+    Play(frame, [&frame] {
+        EXPECT_TRUE(frame.onTheMap);
+        EXPECT_EQ(frame.flying, std::vector<std::string> { "A1_1" });
+        EXPECT_TRUE(frame.nextLevelOverMap);
+        EXPECT_EQ(gameInfo.getLevelFileName(), "Level_1_2");
+        EXPECT_EQ(gameInfo.GetCurrentGameType(), "Match3");
+    });
 }
 
 // A player who asks the title for advice: a press on its advice line opens
@@ -1724,8 +1873,9 @@ TEST_F(SampleCreditsTest, TheCreditsRollFromTheAboutPageAndAClickLeavesThem)
 }
 
 // A player placed at a level of the first stage: "New game" on the main
-// menu, then the level's own play; once the level has been opened and the
-// game is back on the menu, the window closes.
+// menu, "play" on the map, then the level's own play; once the level has
+// been opened and the game is back on the map with its flag standing, the
+// window closes.
 class MenuRoadFrame : public PlayerFrame {
 public:
     void DrawScreen() override
@@ -1742,12 +1892,18 @@ public:
                 Place(player);
                 scoreBefore = player.score;
                 Click(kNewGameX, kNewGameY);
+                step = Step::Map;
+            }
+            break;
+        case Step::Map:
+            if (MapTakesPresses()) {
+                Click(kPlayX, kPlayY);
                 step = Step::Level;
             }
             break;
         case Step::Level:
-            if (opened && OnTheMenu()) {
-                backOnTheMenu = true;
+            if (opened && MapTakesPresses()) {
+                backOnTheMap = true;
                 GetApplication()->CloseWindow();
             } else {
                 PlayLevel(top);
@@ -1756,11 +1912,11 @@ public:
         }
     }
 
-    enum class Step { Menu, Level };
+    enum class Step { Menu, Map, Level };
     Step step = Step::Menu;
     bool opened = false;
     int scoreBefore = 0;
-    bool backOnTheMenu = false;
+    bool backOnTheMap = false;
 
 protected:
     // The player's record before "New game".
@@ -1786,9 +1942,9 @@ protected:
 
 // A player placed at the sample hidden-object level, the second level of
 // the first stage, with its tutorial behind him: "New game" on the main
-// menu, then on the level a click on every piece of the scene where it lies,
+// menu, "play" on the map, then on the level a click on every piece of the scene where it lies,
 // the next once the one before has been taken. The level completes and its
-// end goes back to the menu as the match-3 level's does.
+// end goes on to the map as the match-3 level's does.
 class HiddenLevelFrame : public MenuRoadFrame {
 public:
     static ISpyFieldControl* HiddenField()
@@ -1847,13 +2003,13 @@ class SampleHiddenLevelTest : public SampleLevelTest {
 TEST_F(SampleHiddenLevelTest, ThePlayerFindsEveryPieceOfTheHiddenObjectLevelAndItCompletes)
 {
     HiddenLevelFrame frame;
-    allowedError = "no layer \"Statistics\"";
+    allowedErrors = { "no layer \"Statistics\"" };
     Play(frame, [&frame] {
         EXPECT_TRUE(frame.opened);
         EXPECT_EQ(frame.pieces, 11) << "the four artefacts' pieces";
         EXPECT_EQ(frame.clicks, frame.pieces) << "each piece found at the first click";
         EXPECT_TRUE(frame.completeSeen);
-        EXPECT_TRUE(frame.backOnTheMenu);
+        EXPECT_TRUE(frame.backOnTheMap);
         PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
         EXPECT_EQ(player.pieces, 11);
         EXPECT_GT(player.score, frame.scoreBefore);
@@ -1864,12 +2020,13 @@ TEST_F(SampleHiddenLevelTest, ThePlayerFindsEveryPieceOfTheHiddenObjectLevelAndI
 
 // A player placed at the sample bonus quest, the fourth and last level of
 // the first stage, with the stage's eight artefacts gathered and the quest's
-// tutorial behind him: "New game" on the main menu, then on the quest each
+// tutorial behind him: "New game" on the main menu, "play" on the map,
+// then on the quest each
 // artefact picked from its cell and dropped on its niche, the next once the
 // niche before has played its actions. The crystal shows up and breaks; its
 // window is closed with a click beside it; each of its pieces is clicked
 // where it lies. The quest completes, its crystal flies away and the game
-// goes back to the menu as the match-3 level's end does.
+// goes on to the map as the match-3 level's end does.
 class BonusQuestFrame : public MenuRoadFrame {
 public:
     static ISpyBonusField* QuestField()
@@ -1967,7 +2124,9 @@ class SampleBonusQuestTest : public SampleLevelTest {
 TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesAndTheQuestCompletes)
 {
     BonusQuestFrame frame;
-    allowedError = "no layer \"Statistics\"";
+    // The map then shows the second stage, whose sample names three
+    // artefacts for the panel's eight cells, which the panel says.
+    allowedErrors = { "no layer \"Statistics\"", "artefacts for 8 cells" };
     Play(frame, [&frame] {
         EXPECT_TRUE(frame.opened);
         EXPECT_EQ(frame.cells, 8) << "the stage's artefacts";
@@ -1975,7 +2134,7 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
         EXPECT_TRUE(frame.crystalWindowSeen);
         EXPECT_EQ(frame.pieceClicks, 4) << "each piece of the crystal found at the first click";
         EXPECT_TRUE(frame.completeSeen);
-        EXPECT_TRUE(frame.backOnTheMenu);
+        EXPECT_TRUE(frame.backOnTheMap);
         PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
         EXPECT_EQ(frame.usedAtTheEnd, 8u) << "the game state kept each use until the level was complete";
         EXPECT_GT(player.score, frame.scoreBefore);
