@@ -25,6 +25,11 @@
 // their transit fishes, and the altar view with its seven lit stones. Its
 // "allocations_beside_starts" leaves out the frames that start a transit
 // fish, a crystal flash, a particle effect or the dive's slider (goal: 0).
+// BM_MapFrameAtRest and BM_MapFrameHopping update and draw the country map
+// of seven countries with its flag, boats, waves and a panel of eight
+// artefacts: standing, and hopping every two seconds with an artefact
+// flying into the panel. Their "allocations_beside_effects" leaves out the
+// frames in which the map starts a particle effect or a hop (goal: 0).
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/bench_files.h"
@@ -43,6 +48,9 @@
 #include "effects/rain.h"
 #include "gui/controller_manager.h"
 #include "gui/text_table.h"
+#include "artefacts/artefact_catalogue.h"
+#include "bench/artefacts/bench_png.h"
+#include "menu/map/map.h"
 #include "state/game_info.h"
 #include "menu/frame_piece_border.h"
 #include "menu/main_menu_fon_old.h"
@@ -98,6 +106,12 @@ const char kEffects[] = "<Effects>"
     "<Effect name='MultFlame'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='20'"
     " lifeInitial='1' startTime='1'><Param name='size' initial='8'/><Param name='v' initial='20'/>"
     "<Param name='alpha' initial='160'/></ParticleSystem></Effect>"
+    "<Effect name='FlagEffect'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='10'"
+    " lifeInitial='1' startTime='1'><Param name='size' initial='5'/><Param name='v' initial='10'/>"
+    "<Param name='alpha' initial='140'/></ParticleSystem></Effect>"
+    "<Effect name='FlagMove'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='10'"
+    " lifeInitial='0.5' startTime='0.5'><Param name='size' initial='4'/><Param name='alpha' initial='200'/>"
+    "</ParticleSystem></Effect>"
     "</Effects>";
 
 struct MenuScene {
@@ -670,6 +684,162 @@ void BM_OldMenuSceneFrame(benchmark::State& state)
 }
 
 BENCHMARK(BM_OldMenuSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1200);
+// --- The country map ---------------------------------------------------------------
+
+const char kMapLayerElement[] = "<Map name='Map'><Constants><CellTextureId value='#Cell'/>"
+    "<CellOffTextureId value='#Cell'/><TickPlacedPos x='12' y='12'/><LeftTooltipsOnItems value='true'/>"
+    "</Constants><AssembledArtefacts><pos x='615' y='50'/></AssembledArtefacts></Map>";
+
+// The scene file's "Map" section: seven countries, the first of five points
+// and six texts, the others of nine and ten; two boats, three waves.
+std::string MapScene()
+{
+    std::string xml = "<MenuEffect><Map><Button><Button name='play'><state normal='#Still' active='#Still'"
+                      " pressed='#Still'/><position x='90' y='590'/></Button></Button>"
+                      "<Water><Water tex='#DeepWater' Speed='1' x='0' y='76' Width='560' Height='524' sX1='0.01'"
+                      " sY1='0.02' sX2='-0.01' sY2='0.015' sX3='0.005' sY3='-0.01' Scale='2' alpha='110'/></Water>"
+                      "<Flags><Flag timeScale='1.5' amp1='1' amp2='1' tex='#Still' texDrevko='#Still' Shade='0.8'><key>";
+    for (int k = 0; k < 7; ++k) {
+        xml += "<p x='" + std::to_string(40 + 70 * k) + "' y='200'/>";
+    }
+    xml += "</key><Position2 x='5' y='30'/></Flag></Flags><Country>";
+    for (int k = 0; k < 7; ++k) {
+        const int points = k == 0 ? 5 : 9;
+        xml += "<CountryText Country='Country" + std::to_string(k + 1) + "' maxMove='0'><position x='"
+            + std::to_string(60 + 70 * k) + "' y='400'/></CountryText><CountryFishka name='#Symbol' nameSmall='#Stone'"
+              " nameISpy='#Stone'><position x='" + std::to_string(40 + 70 * k) + "' y='420'/>";
+        for (int j = 0; j < points; ++j) {
+            xml += "<positionSmall x='" + std::to_string(40 + 70 * k) + "' y='" + std::to_string(220 + 15 * j) + "'/>";
+        }
+        for (int j = 0; j <= points; ++j) {
+            xml += "<Texts Text='None'/>";
+        }
+        xml += "</CountryFishka><CountryNoActive Texture='#Mask'><Position x='" + std::to_string(70 * k)
+            + "' y='300'/><PositionEffect x='" + std::to_string(70 * k) + "' y='300'/></CountryNoActive>";
+    }
+    xml += "</Country><Boats>";
+    for (int i = 0; i < 2; ++i) {
+        xml += "<Boat timeScale='1' amp='3' tex='#Still' speed='0' texMirror='#Still'><Position x='"
+            + std::to_string(200 + 100 * i) + "' y='300'/><PositionMirror x='0' y='0'/></Boat>";
+    }
+    xml += "</Boats><Volna>";
+    for (int i = 0; i < 3; ++i) {
+        xml += "<Volna tex='#Still' timeScale='1' alpha='90' h='2' w='6'><Position x='" + std::to_string(100 + 80 * i)
+            + "' y='300'/></Volna>";
+    }
+    return xml + "</Volna></Map></MenuEffect>";
+}
+
+// The first stage: a match-3 level of two rounds, a hidden-object level, a
+// match-3 level of two rounds, eight artefacts in all.
+bool PrepareMapBench()
+{
+    // The map prints in these fonts; the bench's font stands in for each.
+    static std::vector<std::unique_ptr<Font>> fonts;
+    for (const char* name : { "MapCountryActive", "MapCountryNoActive", "CountryName", "TextInPanel17", "Journey" }) {
+        WriteBenchFont(name);
+        fonts.push_back(std::make_unique<Font>(name, false, 1.0f));
+        if (!g_renderDevice.AddFont(*fonts.back())) {
+            return false;
+        }
+    }
+    std::filesystem::create_directories("art");
+    bool ok = WritePng("art/small.png", 50, 50) && WritePng("art/smallSubstr.png", 50, 50);
+    std::ofstream artefacts("Artefact.xml");
+    artefacts << "<Artefacts>";
+    const char* const ids[] = { "A1", "A2", "H1", "H2", "H3", "H4", "A4", "A5" };
+    for (const char* id : ids) {
+        artefacts << "<Artefact idArtefact='" << id << "' path='art/' isPrepareLevel='false' cx='25' cy='25'>"
+                  << "<element x='0' y='0' cx='20' cy='20'/></Artefact>";
+    }
+    artefacts << "</Artefacts>";
+    artefacts.close();
+    artefactCatalogue.Load();
+    LevelStage stage;
+    LevelInfo first;
+    first.type = LevelTypeMatch3;
+    first.levelIds = { "a", "b" };
+    first.artefactIds = { "A1", "A2" };
+    LevelInfo hidden;
+    hidden.type = LevelTypeISpy;
+    hidden.levelIds = { "h" };
+    hidden.artefactIds = { "H1", "H2", "H3", "H4" };
+    LevelInfo last = first;
+    last.artefactIds = { "A4", "A5" };
+    stage.levels = { first, hidden, last };
+    gameInfo.stages.assign(7, stage);
+    gameInfo.profiles.emplace("Bench", PlayerInfo("Bench"));
+    gameInfo.activePlayerName = "Bench";
+    gameInfo.ResetPlayerLookup();
+    gameInfo.setStage(1);
+    return ok;
+}
+
+// The map after the player's first round; hopping, it lets the flag hop
+// from the first point to the second and back every two seconds, an
+// artefact flying in each time.
+void BenchMap(benchmark::State& state, bool hopping)
+{
+    // The altar screen's bench writes its own scene file and player.
+    std::ofstream("MenuEffect.xml") << MapScene();
+    gameInfo.setCycle(1);
+    gameInfo.setStage(1);
+    tinyxml2::XMLDocument element;
+    element.Parse(kMapLayerElement);
+    Map map("Map", element.RootElement());
+    if (!map.IsReady()) {
+        state.SkipWithError("the map could not be built");
+        return;
+    }
+    gameInfo.setLevel(1);
+    gameInfo.setNumber(2);
+    map.AcceptMessage(Message("SetFlag"));
+    map.AcceptMessage(Message("InitLevel"));
+    int frame = 0;
+    long mapFrames = 0;
+    long mapAllocations = 0;
+    MeasureFrames(state, "allocations_beside_effects", "frames_starting_effects", [&] {
+        bool started = false;
+        if (hopping && ++frame % (2 * kFramesPerSecond) == 0) {
+            gameInfo.setNumber(gameInfo.getNumber() == 2 ? 1 : 2);
+            gameInfo.setLevel(gameInfo.getNumber() == 1 ? 2 : 1);
+            for (const char* step : { "SetMoveFlag", "SetFlag", "InitLevel", "MoveFlag" }) {
+                map.AcceptMessage(Message(step));
+            }
+            started = true;
+        }
+        const size_t effects = Core::effectObserver.GetEntries().size();
+        const long before = benchalloc::Count();
+        map.Update(kFrameTime);
+        Core::effectObserver.Update(kFrameTime);
+        long made = benchalloc::Count() - before;
+        DrawBenchFrame([&] {
+            const long drawStart = benchalloc::Count();
+            map.Draw();
+            made += benchalloc::Count() - drawStart;
+        });
+        started = started || Core::effectObserver.GetEntries().size() > effects;
+        if (++mapFrames > kFramesPerSecond && !started) {
+            mapAllocations += made;
+        }
+        return started;
+    });
+    // The map's own update and draw calls, without the device's end of frame.
+    state.counters["map_allocations_beside_effects"] = static_cast<double>(mapAllocations);
+}
+
+void BM_MapFrameAtRest(benchmark::State& state)
+{
+    BenchMap(state, false);
+}
+
+void BM_MapFrameHopping(benchmark::State& state)
+{
+    BenchMap(state, true);
+}
+
+BENCHMARK(BM_MapFrameAtRest)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_MapFrameHopping)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 // Fish frames, the school's fish, the caustic, a grass blade, a still
 // picture and the altar scene's pictures as TGA files, a font for the paper, the bubbles' and glows' disc among the particle
@@ -706,7 +876,8 @@ bool Prepare(OwnedDecodeBuffers& buffers)
         { "Mask", 128, 128 }, { "Energy2", 64, 32 }, { "Energy3", 64, 32 }, { "flash_ball", 32, 32 },
         { "Bubble", 16, 16 }, { "Town", 400, 140 }, { "FonSea", 800, 320 }, { "FonSky", 800, 205 },
         { "FonSea2", 800, 100 }, { "FonSeaBetween", 800, 700 }, { "FonSeaBetween2", 256, 256 },
-        { "AltarFon", 800, 600 }, { "Altar", 800, 260 }, { "Skala", 131, 256 }, { "Skala2", 317, 256 } };
+        { "AltarFon", 800, 600 }, { "Altar", 800, 260 }, { "Skala", 131, 256 }, { "Skala2", 317, 256 },
+        { "Cell", 56, 56 } };
     for (const auto& picture : pictures) {
         WriteBenchTga(std::string(picture.id) + ".tga", picture.width, picture.height, solid);
         resources += std::string("<texture2D id='") + picture.id + "' path='" + picture.id + ".tga'/>";
@@ -727,7 +898,7 @@ bool Prepare(OwnedDecodeBuffers& buffers)
     tinyxml2::XMLDocument effects;
     effects.Parse(kEffects);
     particleManager.ReadEffects(effects.RootElement());
-    return Core::g_resourceManager.GetTexture("#FramePiece") != nullptr;
+    return PrepareMapBench() && Core::g_resourceManager.GetTexture("#FramePiece") != nullptr;
 }
 
 } // namespace
@@ -737,6 +908,7 @@ int main(int argc, char** argv)
     SeedRandom(1);
     return RunWidgetBench(argc, argv, "bench_menu_scene", Prepare, [] {
         SetFontMetrics(nullptr);
+        artefactCatalogue.Clear();
         Core::g_resourceManager.DestroyAll();
         ImageLoader::SetDecodeBuffers(DecodeBuffers());
     });
