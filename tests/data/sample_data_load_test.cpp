@@ -369,6 +369,10 @@ protected:
     }
     void TearDown() override
     {
+        // Entries a test loaded and left would stay held by their group
+        // while the device they were uploaded to goes: the next test's
+        // upload of that group would then find them held and upload nothing.
+        Core::g_resourceManager.DestroyAll();
         g_renderDevice.ClearFonts();
         g_renderDevice.SetTexture(0);
         g_renderDevice.Release();
