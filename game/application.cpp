@@ -26,6 +26,8 @@
 #include "game/screensaver_links.h"
 #include "game/script_bindings.h"
 #include "gui/controls/control_services.h"
+#include "gui/controller_manager.h"
+#include "gui/controls/text_list.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
@@ -1085,4 +1087,10 @@ void Application::Shutdown()
         m_window->GetNativeWindow().ShowSystemCursor(true);
     }
     Core::ReleaseAllLayers();
+    // The run's controllers (a fade under way, the lists' shared glow, a
+    // music dip) point at the layers and widgets just deleted: none may
+    // run on. The effect observer is the program's own, handed over by Run.
+    Core::kernel.RemoveController(&Core::effectObserver);
+    GUI::TextList::ResetShared();
+    Core::kernel.DeleteAll();
 }

@@ -36,6 +36,19 @@ void ControllerManager::RemoveController(IController* controller)
     m_active.remove(controller);
 }
 
+void ControllerManager::DeleteAll()
+{
+    // A destructor may hand over a controller of its own: that one goes too.
+    while (!m_active.empty() || !m_pending.empty()) {
+        std::list<IController*> held;
+        held.splice(held.end(), m_active);
+        held.splice(held.end(), m_pending);
+        for (IController* controller : held) {
+            delete controller;
+        }
+    }
+}
+
 void ControllerManager::Flush()
 {
     // A controller's first update may add further controllers; they belong

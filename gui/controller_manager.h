@@ -28,6 +28,11 @@ public:
     // owner that keeps its controller inside itself and goes away first.
     // Not for use while the kernel updates.
     void RemoveController(IController* controller);
+    // Deletes every controller still held, pending or running, without a
+    // last update: the end of a run, whose controllers act on layers and
+    // widgets that go with it. Owners that keep a controller inside
+    // themselves take it out first (RemoveController).
+    void DeleteAll();
     // Whether controllers are waiting for a Flush.
     bool IsPendingAdded() const { return !m_pending.empty(); }
     // Gives each controller pending at the call one Update(0), in order, and

@@ -9,6 +9,7 @@
 #include "countries/rome.h"
 #include "countries/super_country.h"
 #include "effects/rain.h"
+#include "effects/slide_transitions.h"
 #include "effects/effect_observer.h"
 #include "effects/game_effect.h"
 #include "engine/core/math_utils.h"
@@ -23,6 +24,7 @@
 #include "game/application.h"
 #include "game/program_parts.h"
 #include "gui/controller_manager.h"
+#include "gui/controls/layer_transition.h"
 #include "gui/controls/control_services.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
@@ -494,6 +496,12 @@ protected:
         Core::g_resourceManager.DestroyAll();
         g_renderDevice.Release();
         gameInfo.saveEnabled = false;
+        // A run as the screensaver stops every stage's field and lets the
+        // rain fall: the next run plays its levels in the usual mode.
+        gameInfo.isScreensaver = false;
+        gameInfo.setPreviewSSMode(false);
+        Match3::previewMode = false;
+        rain.enabled = false;
         PathUtils::SetDataFolder("");
         std::filesystem::current_path(m_oldFolder);
     }
@@ -666,6 +674,49 @@ protected:
     // Error lines holding one of these texts are expected of the run.
     std::vector<std::string> allowedErrors;
 };
+
+// The player presses the menu's altar button and closes the program while
+// the menu's frame slides away: none of the run's controllers stays in the
+// kernel, where a later run in the same process would move the layers and
+// widgets this one deleted.
+class ClosingInTransitionFrame : public PlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        if (!pressed) {
+            if (MenuTakesPresses()) {
+                Click(250, 565); // "ButtonAltar"
+                pressed = true;
+            }
+            return;
+        }
+        for (const IController* c : Core::kernel.GetActiveControllers()) {
+            if (dynamic_cast<const LayerTransition*>(c) != nullptr || dynamic_cast<const SlideTransition*>(c) != nullptr) {
+                transition = c->name;
+                GetApplication()->CloseWindow();
+                return;
+            }
+        }
+    }
+
+    bool pressed = false;
+    std::string transition;
+};
+
+class SampleClosingTest : public SampleLevelTest {
+};
+
+TEST_F(SampleClosingTest, AGameClosedWhileTheMenuSlidesAwayLeavesNoControllerRunning)
+{
+    ClosingInTransitionFrame frame;
+    Play(frame, [&frame] { EXPECT_FALSE(frame.transition.empty()) << "the window closed before a transition ran"; });
+    EXPECT_TRUE(Core::kernel.GetActiveControllers().empty()) << Core::kernel.GetActiveControllers().front()->name;
+    EXPECT_FALSE(Core::kernel.IsPendingAdded());
+}
 
 // A suite of its own, so a process of its own (see SampleLevelTest).
 class SampleAltarDiveTest : public SampleLevelTest {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -209,6 +210,34 @@ TEST_F(ControllerKernelTest, ARemovedControllerIsNeitherRunNorDeleted)
     EXPECT_EQ(kernel.GetActiveControllers().size(), 1u);
     kernel.RemoveController(&active); // no longer held: nothing happens
     EXPECT_EQ(kernel.GetActiveControllers().size(), 1u);
+}
+
+// The end of a run: whatever the kernel still holds, pending or running,
+// is deleted without being updated or asked again, also a controller that
+// a deleted one hands over as it goes; the kernel is empty and runs nothing.
+TEST_F(ControllerKernelTest, DeleteAllDeletesPendingAndRunningControllersWithoutUpdatingThem)
+{
+    Add("a");
+    Probe* b = Add("b");
+    kernel.Flush();
+    Add("p");
+    b->paused = true;
+    struct Handing : Probe {
+        Handing(CallLog& log, std::function<void()> onDelete) : Probe("h", log), m_onDelete(std::move(onDelete)) {}
+        ~Handing() override { m_onDelete(); }
+        std::function<void()> m_onDelete;
+    };
+    kernel.addController(new Handing(log, [this] { Add("late"); }));
+    log.clear();
+
+    kernel.DeleteAll();
+    EXPECT_EQ(log, (CallLog { "a:D", "b:D", "p:D", "h:D", "late:D" }));
+    EXPECT_TRUE(kernel.GetActiveControllers().empty());
+    EXPECT_FALSE(kernel.IsPendingAdded());
+    log.clear();
+    kernel.Flush();
+    kernel.Update(0.1f);
+    EXPECT_TRUE(log.empty());
 }
 
 } // namespace
