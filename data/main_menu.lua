@@ -47,6 +47,8 @@ function MyMainMenuHandler(message)
         DiveToAltar()
     elseif name == "Title" then
         ShowTitle()
+    elseif name == "Credits" then
+        OpenCredits()
     end
 end
 

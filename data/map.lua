@@ -94,6 +94,7 @@ function MapHandler(message)
         ShowStore()
     elseif name == "altar" then
         Tell("PressAltar")
+        ShowAltar()
     end
 end
 

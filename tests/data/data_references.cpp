@@ -961,7 +961,8 @@ void Collector::ReadHistoryPages()
 // symbol, the hole the symbol fills, the ray, the school's fish, the paper's
 // picture and the tip's arrow; the paper's default text and the closing
 // credits; the samples of a new stone, of the light and of the flashes; the
-// effects of the falling stone, of the altar's floor and of the lit stones.
+// effects of the falling stone, of the altar's floor and of the lit stones;
+// the layers of its tutorial windows.
 void Collector::ReadAltarScreen()
 {
     static const char* const kPictures[] = { "AltarFon", "Altar", "AltarSimvol", "AltarHole", "AltarRay",
@@ -981,6 +982,10 @@ void Collector::ReadAltarScreen()
     }
     for (const char* effect : kEffects) {
         m_out.effectNames.push_back({ kProgram, effect });
+    }
+    // Its tutorial windows, opened by layer name.
+    for (const char* layer : { "Adventure-continue", "AltarMapButton" }) {
+        m_out.layerNames.push_back({ kProgram, layer });
     }
 }
 

@@ -57,6 +57,7 @@
 #include "gui/controls/hand_button.h"
 #include "menu/map/map.h"
 #include "menu/main_menu_fon_old.h"
+#include "menu/prepare_altar_effects.h"
 #include "menu/scene/altar_elements.h"
 #include "menu/scene/background_items.h"
 #include "menu/scene/key_track.h"
@@ -1758,6 +1759,87 @@ TEST_F(ResourceLoadTest, TheOldMenuSceneRunsOnTheSampleContent)
         Core::g_resourceManager.ReleaseResourceGroup(group);
     }
     Core::g_resourceManager.DestroyAll();
+    particleManager.Clear();
+}
+
+// The altar screen reads the main menu's scene section of the sample file
+// whole: seven stones, rays, flash tracks and slot tips, the grass in front
+// of the stones and behind them, a tree, the tremble and its own two
+// buttons. With every picture, text, sample and effect of the sample data it
+// lights the stones of the stages reached, lets the seventh fall with its
+// final flashes and rolls the closing credits, without a log line.
+TEST_F(ResourceLoadTest, TheAltarScreenRunsOnTheSampleContent)
+{
+    const DataReferences references = CollectReferences();
+    Core::ResourceManagerImpl& manager = Core::g_resourceManager;
+    manager.SetSoundSystem(nullptr);
+    for (const std::string& file : references.resourceFiles) {
+        manager.LoadResource(file);
+    }
+    const char* const kGroups[] = { "MainMenu", "ISpy", "Title", "Credits" };
+    for (const char* group : kGroups) {
+        manager.UploadResourceGroup(group);
+    }
+    LoadScriptEffects(references);
+    gameInfo.profiles.emplace("Altar", PlayerInfo("Altar"));
+    gameInfo.activePlayerName = "Altar";
+    gameInfo.ResetPlayerLookup();
+    gameInfo.setCycle(1);
+    gameInfo.setStage(4);
+    {
+        Core::GUIManager gui;
+        gui.PublishTextTable();
+        for (const char* file : { "Text.xml", "TextOldMenu.xml", "CreditsText.xml" }) {
+            gui.LoadText(file);
+        }
+        PrepareAltarEffects altar("Altar", nullptr);
+        EXPECT_EQ(altar.stones.size(), 7u);
+        EXPECT_EQ(altar.rays.size(), 7u);
+        EXPECT_EQ(altar.keyTracks.size(), 7u);
+        EXPECT_EQ(altar.slotTooltips.size(), 7u);
+        EXPECT_FALSE(altar.frontGrass.empty());
+        EXPECT_FALSE(altar.backGrass.empty()) << "the container right after the front grass";
+        EXPECT_FALSE(altar.trees.empty());
+        EXPECT_GT(altar.trembleX.getKeyCount(), 1);
+        std::vector<std::string> buttons;
+        for (const HandButton* button : altar.buttons.GetButtons()) {
+            buttons.push_back(button->GetName());
+        }
+        EXPECT_EQ(buttons, (std::vector<std::string> { "map", "back" }));
+        for (RectangleTexture* picture : { altar.fon, altar.altar, altar.simvol, altar.hole, altar.menuLeft,
+                 altar.menuRight, altar.menuTop, altar.menuBottom, altar.arrow, altar.scrollPicture }) {
+            EXPECT_NE(picture, nullptr);
+        }
+        const auto run = [&altar](float seconds) {
+            for (float t = 0.0f; t < seconds; t += 0.05f) {
+                altar.Update(0.05f);
+                altar.Draw();
+            }
+        };
+        altar.AcceptMessage(Message("Init"));
+        EXPECT_EQ(altar.stoneCount, 3) << "three countries finished";
+        run(2.0f);
+        altar.AcceptMessage(Message("ReleaseResources"));
+
+        gameInfo.setStage(1);
+        altar.AcceptMessage(Message("NewArtefact"));
+        run(12.0f);
+        EXPECT_EQ(altar.stoneCount, 7);
+        EXPECT_EQ(altar.creditsRunning, 1) << "the closing credits roll";
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+        altar.AcceptMessage(Message("ReleaseResources"));
+        UnpublishTextTable();
+    }
+    Core::MessageManager.Clear();
+    gameInfo.profiles.clear();
+    gameInfo.activePlayerName.clear();
+    gameInfo.ResetPlayerLookup();
+    Core::kernel.Flush();
+    Core::effectObserver.RemoveFinished();
+    for (const char* group : kGroups) {
+        manager.ReleaseResourceGroup(group);
+    }
+    manager.DestroyAll();
     particleManager.Clear();
 }
 

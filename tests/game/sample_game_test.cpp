@@ -1847,9 +1847,15 @@ TEST_F(SampleMovieTest, TheMovieScreenPlaysTheSampleMovieOnAClickAndStopsItOnThe
 
 // A player on the title, behind the main menu's "Title" button, opens
 // "About", then its "Credits": the credits fly in and roll by themselves,
-// and a click leaves them for the about page.
+// and a click leaves them for the about page. Or the player presses the
+// main menu's own "Credits", and the click leaves them for the menu.
 class CreditsFrame : public MenuPlayerFrame {
 public:
+    explicit CreditsFrame(bool fromTheMenu = false)
+        : fromTheMenu(fromTheMenu)
+    {
+    }
+
     void DrawScreen() override
     {
         ProgramFrameParts::DrawScreen();
@@ -1863,7 +1869,13 @@ public:
         const Credits* credits = screen != nullptr ? dynamic_cast<const Credits*>(screen->getWidget("Scroll")) : nullptr;
         switch (step) {
         case Step::Title:
-            if (OpenTitle()) {
+            if (fromTheMenu) {
+                if (MenuTakesPresses()) {
+                    // The menu's "Credits", below "Quit".
+                    Click(674, 446);
+                    step = Step::Rolling;
+                }
+            } else if (OpenTitle()) {
                 ClickOn("Title", "About");
                 step = Step::About;
             }
@@ -1887,8 +1899,8 @@ public:
             }
             break;
         case Step::Leaving:
-            if (onAbout) {
-                backOnAbout = true;
+            if (fromTheMenu ? OnTheMenu() : onAbout) {
+                backWhereOpened = true;
                 GetApplication()->CloseWindow();
             }
             break;
@@ -1902,25 +1914,39 @@ public:
     }
 
     enum class Step { Title, About, Rolling, Leaving };
+    const bool fromTheMenu;
     Step step = Step::Title;
     float rolledFrom = -1.0f;
     float rolledTo = 0.0f;
     bool rolled = false;
-    bool backOnAbout = false;
+    bool backWhereOpened = false;
 };
 
 class SampleCreditsTest : public SampleLevelTest {
 };
 
+void ExpectCreditsRolledAndLeft(const CreditsFrame& frame)
+{
+    ASSERT_GE(frame.rolledFrom, 0.0f) << "the credits did not open";
+    ASSERT_TRUE(frame.rolled) << "the credits did not roll";
+    EXPECT_LT(frame.rolledTo, frame.rolledFrom) << "the text moves up through the sheet";
+    EXPECT_TRUE(frame.backWhereOpened);
+}
+
 TEST_F(SampleCreditsTest, TheCreditsRollFromTheAboutPageAndAClickLeavesThem)
 {
     CreditsFrame frame;
-    Play(frame, [&frame] {
-        ASSERT_GE(frame.rolledFrom, 0.0f) << "the credits did not open";
-        ASSERT_TRUE(frame.rolled) << "the credits did not roll";
-        EXPECT_LT(frame.rolledTo, frame.rolledFrom) << "the text moves up through the sheet";
-        EXPECT_TRUE(frame.backOnAbout);
-    });
+    Play(frame, [&frame] { ExpectCreditsRolledAndLeft(frame); });
+}
+
+// A suite of its own, so a process of its own (see SampleLevelTest).
+class SampleMenuCreditsTest : public SampleLevelTest {
+};
+
+TEST_F(SampleMenuCreditsTest, TheCreditsRollFromTheMainMenuAndAClickLeavesThem)
+{
+    CreditsFrame frame(true);
+    Play(frame, [&frame] { ExpectCreditsRolledAndLeft(frame); });
 }
 
 // A player placed at a level of the first stage: "New game" on the main
@@ -2224,6 +2250,7 @@ LoadResource("MenuSceneOld.xml")
 LoadResource("MainMenu.xml")
 LoadEffects("Effects.xml")
 LoadEffects("CountryEffects.xml")
+LoadEffects("OldMenuEffects.xml")
 GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")
 GUI:LoadText("TextOldMenu.xml")

@@ -205,7 +205,8 @@ void WriteFonts(Writer& out, const std::string& fontDir)
 // in three looks; the file is "menu_<name>_<look>.png".
 const std::pair<const char*, const char*> kMenuButtonWords[] = {
     { "new_game", "New game" }, { "options", "Options" }, { "quit", "Quit" }, { "title", "Title" },
-    { "altar", "Altar" }, { "profile", "Profile" }, { "back", "Back" },
+    { "altar", "Altar" }, { "profile", "Profile" }, { "back", "Back" }, { "map", "Map" },
+    { "credits", "Credits" },
 };
 
 void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
