@@ -23,9 +23,16 @@ local function Tell(name)
     MapWidget():AcceptMessage(Message(name))
 end
 
+-- The stage and cycle the map showed last: a level's end that finds the
+-- player further on has finished a country.
+local shownStage = nil
+local shownCycle = nil
+
 -- Prepares the map for the player's place: the flag stands where the
 -- player is, or, after a level, hops there from where it stood.
 local function PrepareMap(hop)
+    shownStage = gameInfo:getStage()
+    shownCycle = gameInfo:getCycle()
     -- The country's name is in the match-3 screen's font.
     ReadMatch3Fonts()
     UploadMapPictures()
@@ -64,11 +71,18 @@ end
 -- panel. A level opened elsewhere puts the map on top first, with the flag
 -- standing where the player is now.
 function ReturnToMap()
+    local finished = shownStage ~= nil
+        and (gameInfo:getCycle() > shownCycle or gameInfo:getStage() > shownStage)
     if Screen:getMainLayerName() ~= "Map" then
         Screen:pushLayer(MapLayer())
         Tell("SetFlag")
     end
     PrepareMap(true)
+    -- A country finished: the altar comes over the map, where the
+    -- country's stone falls into its place.
+    if finished then
+        ShowAltarNewStone()
+    end
 end
 
 -- "menu": back to the main menu under the map, which names the player's

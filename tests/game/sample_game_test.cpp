@@ -29,6 +29,7 @@
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
 #include "gui/layer.h"
+#include "gui/message_manager.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/text_table.h"
@@ -49,6 +50,7 @@
 #include "menu/main_menu_fon.h"
 #include "menu/map/map.h"
 #include "menu/my_main_menu.h"
+#include "menu/prepare_altar_effects.h"
 #include "platform/gfx_device.h"
 #include "platform/window.h"
 #include "screens/credits.h"
@@ -184,6 +186,27 @@ const Map* TheMap()
     const Layer* layer = Core::guiManager.getLayer("Map");
     return layer != nullptr ? dynamic_cast<const Map*>(layer->getWidget("Map")) : nullptr;
 }
+
+// The altar screen's widget, once its layer is built.
+const PrepareAltarEffects* TheAltar()
+{
+    const Layer* layer = Core::guiManager.getLayer("Altar");
+    return layer != nullptr ? dynamic_cast<const PrepareAltarEffects*>(layer->getWidget("Altar")) : nullptr;
+}
+
+// The tutorial window of a layer that has stood its moment, so that a click
+// closes it.
+bool TutorialTakesAClick(const std::string& layerName)
+{
+    const Layer* layer = Core::guiManager.getLayer(layerName);
+    const auto* window = layer != nullptr ? dynamic_cast<const ISpyTrainWindow*>(layer->getWidget("TrainWindow")) : nullptr;
+    return window != nullptr && !window->IsHiding() && window->GetElapsed() > window->GetNotKillTime() + 0.1f;
+}
+
+// The centre of the altar screen's "map" button in the window, y from the
+// top.
+constexpr int kAltarMapX = 283;
+constexpr int kAltarMapY = 45;
 
 // The map is on top and takes a press: its flag stands, no artefact is
 // flying in and its input is not locked.
@@ -1949,6 +1972,202 @@ TEST_F(SampleMenuCreditsTest, TheCreditsRollFromTheMainMenuAndAClickLeavesThem)
     Play(frame, [&frame] { ExpectCreditsRolledAndLeft(frame); });
 }
 
+// A player at the fourth stage goes from the main menu's "New game" to the
+// map and presses its "altar": the altar screen comes over the map with the
+// stones of the three countries finished lit, each with its twinkle. The
+// player leaves it three times, each time opening it again from the map: by
+// its "map" back to the map, by its "back" to the main menu, and by the
+// click on the closing credits ("GameWin"), which the scripts answer with
+// the main menu too.
+class AltarScreenFrame : public PlayerFrame {
+public:
+    enum class Way { Map, Back, GameWin };
+    struct Visit {
+        std::string stack;
+        int litStones = -1;
+        size_t twinkles = 0;
+        bool left = false; // where that way leads
+    };
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        switch (step) {
+        case Step::Menu:
+            if (MenuTakesPresses()) {
+                gameInfo.setStage(4);
+                gameInfo.setLevel(1);
+                gameInfo.setNumber(1);
+                Click(kNewGameX, kNewGameY);
+                step = Step::Map;
+            }
+            break;
+        case Step::Map:
+            if (MapTakesPresses()) {
+                // The map's "altar", right of "play".
+                Click(kPlayX + 70, kPlayY);
+                step = Step::Altar;
+            }
+            break;
+        case Step::Altar:
+            if (top == "Altar" && TheAltar() != nullptr) {
+                Visit visit;
+                visit.stack = StackNames();
+                visit.litStones = TheAltar()->stoneCount;
+                visit.twinkles = TheAltar()->stars.size();
+                visits.push_back(visit);
+                const Way way = kWays[visits.size() - 1];
+                if (way == Way::Map) {
+                    Click(kAltarMapX, kAltarMapY);
+                } else if (way == Way::Back) {
+                    Click(kAltarMapX + 234, kAltarMapY);
+                } else {
+                    Core::MessageManager.putMessage(Message("GameWin"));
+                }
+                step = Step::Leaving;
+            }
+            break;
+        case Step::Leaving: {
+            const Way way = kWays[visits.size() - 1];
+            const bool arrived = way == Way::Map ? MapTakesPresses() && Core::screen.GetLayers().size() == 3
+                                                 : MenuTakesPresses();
+            if (arrived) {
+                visits.back().left = true;
+                if (visits.size() == std::size(kWays)) {
+                    GetApplication()->CloseWindow();
+                } else {
+                    step = way == Way::Map ? Step::Map : Step::Menu;
+                }
+            }
+            break;
+        }
+        }
+    }
+
+    static std::string StackNames()
+    {
+        std::string names;
+        for (const Layer* layer : Core::screen.GetLayers()) {
+            names += (names.empty() ? "" : "|") + layer->GetName();
+        }
+        return names;
+    }
+
+    static constexpr Way kWays[] = { Way::Map, Way::Back, Way::GameWin };
+    enum class Step { Menu, Map, Altar, Leaving };
+    Step step = Step::Menu;
+    std::vector<Visit> visits;
+};
+
+class SampleAltarScreenTest : public SampleLevelTest {
+};
+
+TEST_F(SampleAltarScreenTest, TheMapsAltarShowsTheStonesOfTheCountriesFinishedAndLeadsBackToTheMapOrTheMenu)
+{
+    AltarScreenFrame frame;
+    // The sample stages after the first hold one level of three artefacts,
+    // which the map's panel logs as it fills for the fourth.
+    allowedErrors = { "artefacts for 8 cells" };
+    Play(frame, [&frame] {
+        ASSERT_EQ(frame.visits.size(), std::size(AltarScreenFrame::kWays));
+        for (const AltarScreenFrame::Visit& visit : frame.visits) {
+            EXPECT_EQ(visit.stack, "MainMenuFon|MyMainMenu|Map|Altar");
+            EXPECT_EQ(visit.litStones, 3);
+            EXPECT_EQ(visit.twinkles, 3u) << "one twinkle a lit stone, however often the altar opens";
+            EXPECT_TRUE(visit.left);
+        }
+    });
+}
+
+// A player at the last round of the second country wins it: the level's
+// end goes on to the map and, the country finished, the altar comes over
+// it, where the country's stone falls into its place beside the first one;
+// the altar's "map" goes back to the map of the third country.
+class NewStoneFrame : public MenuPlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        const PrepareAltarEffects* altar = TheAltar();
+        switch (step) {
+        case Step::Menu:
+            if (MenuTakesPresses()) {
+                gameInfo.setStage(2);
+                gameInfo.setLevel(1);
+                gameInfo.setNumber(3);
+            }
+            if (PlayFromTheMenu()) {
+                step = Step::Level;
+            }
+            break;
+        case Step::Level:
+            if (top == "StageLayer_2") {
+                const Layer* layer = Core::guiManager.getLayer(top);
+                Match3* field = dynamic_cast<Match3*>(layer->getWidget("GameField"));
+                if (field != nullptr && field->levelLoaded) {
+                    field->AcceptMessage(Message("Complete"));
+                    step = Step::Falling;
+                }
+            }
+            break;
+        case Step::Falling:
+            if (top == "Altar" && altar != nullptr) {
+                if (altar->newArtefactPhase != 0) {
+                    fell = fell || altar->newStone.moving != 0;
+                    fallingStone = altar->newStone.number;
+                } else if (fell) {
+                    stack = AltarScreenFrame::StackNames();
+                    litStones = altar->stoneCount;
+                    stageNow = gameInfo.getStage();
+                    Click(kAltarMapX, kAltarMapY);
+                    step = Step::Leaving;
+                }
+            }
+            break;
+        case Step::Leaving:
+            if (MapTakesPresses()) {
+                backOnTheMap = true;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    enum class Step { Menu, Level, Falling, Leaving };
+    Step step = Step::Menu;
+    bool fell = false;
+    int fallingStone = -1;
+    std::string stack;
+    int litStones = -1;
+    int stageNow = 0;
+    bool backOnTheMap = false;
+};
+
+class SampleNewStoneTest : public SampleLevelTest {
+};
+
+TEST_F(SampleNewStoneTest, ACountryFinishedLetsItsStoneFallOntoTheAltarOverTheMap)
+{
+    NewStoneFrame frame;
+    allowedErrors = { "no layer \"Statistics\"", "artefacts for 8 cells" };
+    Play(frame, [&frame] {
+        EXPECT_EQ(frame.stageNow, 3);
+        EXPECT_TRUE(frame.fell) << "no stone fell";
+        EXPECT_EQ(frame.fallingStone, 1);
+        EXPECT_EQ(frame.litStones, 2);
+        EXPECT_EQ(frame.stack, "MainMenuFon|MyMainMenu|Map|Altar");
+        EXPECT_TRUE(frame.backOnTheMap);
+    });
+}
+
 // A player placed at a level of the first stage: "New game" on the main
 // menu, "play" on the map, then the level's own play; once the level has
 // been opened and the game is back on the map with its flag standing, the
@@ -2118,6 +2337,9 @@ public:
     bool crystalWindowSeen = false;
     bool completeSeen = false;
     size_t usedAtTheEnd = 0;
+    bool stoneFell = false;
+    bool journeyWindowSeen = false;
+    int litStones = -1;
 
 protected:
     void Place(PlayerInfo& player) override
@@ -2137,6 +2359,20 @@ protected:
         } else if (top == "Train-Bonus-AfterArtefactBroken") {
             crystalWindowSeen = true;
             Click(700, 560); // beside the window
+        } else if (top == "Altar") {
+            // The first country finished: its stone falls onto the altar
+            // over the map; once it lies there and the window that sends
+            // the player on has gone, the altar's "map" leads back.
+            const PrepareAltarEffects* altar = TheAltar();
+            if (altar->newArtefactPhase != 0) {
+                stoneFell = stoneFell || altar->newStone.moving != 0;
+            } else if (stoneFell && journeyWindowSeen) {
+                litStones = altar->stoneCount;
+                Click(kAltarMapX, kAltarMapY);
+            }
+        } else if (top == "Adventure-continue" && TutorialTakesAClick(top)) {
+            journeyWindowSeen = true;
+            Click(700, 560);
         }
     }
 
@@ -2211,6 +2447,9 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
         EXPECT_TRUE(frame.crystalWindowSeen);
         EXPECT_EQ(frame.pieceClicks, 4) << "each piece of the crystal found at the first click";
         EXPECT_TRUE(frame.completeSeen);
+        EXPECT_TRUE(frame.stoneFell) << "the first country's stone onto the altar";
+        EXPECT_TRUE(frame.journeyWindowSeen);
+        EXPECT_EQ(frame.litStones, 1);
         EXPECT_TRUE(frame.backOnTheMap);
         PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
         EXPECT_EQ(frame.usedAtTheEnd, 8u) << "the game state kept each use until the level was complete";
