@@ -17,10 +17,13 @@ LoadResource("Map.xml")
 LoadResource("MenuSceneOld.xml")
 -- The main menu and its sea scene.
 LoadResource("MainMenu.xml")
+-- The cutscenes' screen: its pictures and the fonts of its row.
+LoadResource("Mult.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")
 GUI:LoadText("TextOldMenu.xml")
+GUI:LoadText("TextMult.xml")
 -- Particle effects: the systems first, then the effects that name them, and
 -- the effects written out in full.
 LoadParticles("Particles.xml")

@@ -16,6 +16,7 @@ LoadResource("Map.xml")
 LoadResource("MenuSceneOld.xml")
 -- The main menu's layers too.
 LoadResource("MainMenu.xml")
+LoadResource("Mult.xml")
 -- Particle effects, as the game loads them, and the countries' fires and
 -- water.
 LoadParticles("Particles.xml")
@@ -29,6 +30,7 @@ InitPlaneRain()
 GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")
 GUI:LoadText("TextOldMenu.xml")
+GUI:LoadText("TextMult.xml")
 GUI:LoadLayers("Layers.xml")
 LoadArtefacts()
 StartScreensaver()

@@ -229,6 +229,7 @@ MultCountry::MultCountry(const std::string& name, const tinyxml2::XMLElement* el
         m_rolls[i] = Picture(kRollIds[i], true);
     }
     ReadConfiguration();
+    ReadIntroConfiguration();
     particleManager.FindEffect("AssembledDust");
 }
 

@@ -164,7 +164,7 @@ const char kCausticPicture[] = "BoxListCaustic";
 const char* const kMenuFishAnimations[] = { "fish0", "fish1", "fish2", "fish3", "fish4", "fish5" };
 const char kMenuFishBubbles[] = "BubbleFish";
 // The movie that the movie test widget plays.
-const char* const kProgramMovies[] = { "video\\666.xml" };
+const char* const kProgramMovies[] = { "video\\666.xml", "Video/Intro.xml" };
 // What the paper scroll and the sea and altar scene records look up by name:
 // the paper's sheet, rolls, edge and shades, the storm's deep water, the
 // altar's ray, the slots' hint frame, the bubbles, the crystal flashes'
@@ -1197,7 +1197,9 @@ void Collector::ReadLevelControls()
 // The old menu scene's file, with every picture, text and effect its section
 // and the intro's stone tracks name, and what the scene looks up by itself:
 // its pictures, the paper's default text, the effects it starts, the thunder
-// of the intro's storm and the tracks of the dive.
+// of the intro's storm and the tracks of the dive. The cutscenes' section in
+// the same file, with the movies, tracks, texts and crystals of its scenes,
+// and what the cutscenes' screen looks up by itself.
 void Collector::ReadOldMenuScene()
 {
     static const char kFile[] = "MenuEffectOld.xml";
@@ -1216,6 +1218,26 @@ void Collector::ReadOldMenuScene()
         m_out.effectNames.push_back({ kProgram, effect });
     }
     m_out.formattedTextIds.push_back({ kProgram, "ScrollAltarText" });
+    // The cutscenes' screen: its pictures, texts, fonts, sounds and effects.
+    for (const char* id : { "MultCountryFon", "MultFon", "MultLine", "MultLeftCork", "MultRightCork",
+             "MultCenterCork", "MultLeftShade", "MultRightShade", "MultCenterShade", "NoMultMap", "MultRamka",
+             "MultRoll", "MainMenuTitleMask", "MultRollRome", "MultRollGreece", "MultRollTroy", "MultRollPhoenicia",
+             "MultRollBabylon", "MultRollEgypt", "MultRollCarthage" }) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    m_out.textIds.push_back({ kProgram, "ClickToSkip" });
+    for (const char* font : { "MultCountryOpen", "MultCountryNoOpen", "CountryName", "TextInPanel17" }) {
+        m_out.fontNames.push_back({ kProgram, font });
+    }
+    for (const char* sample : { "HistoryLay", "AppearRoll", "AppearCrystall" }) {
+        m_out.sampleNames.push_back({ kProgram, sample });
+    }
+    for (const char* track : { "Map", "StartIntro", "StartThalorn", "StartStorm", "StartMoveDown" }) {
+        m_out.trackNames.push_back({ kProgram, track });
+    }
+    for (const char* effect : { "AssembledDust", "CrystalRays", "CrystalStars", "ArtDustMy" }) {
+        m_out.effectNames.push_back({ kProgram, effect });
+    }
     m_out.sampleNames.push_back({ kProgram, "Thunder2" });
     m_out.trackNames.push_back({ kProgram, "Altar" });
     m_out.trackNames.push_back({ kProgram, "MainMenu" });
@@ -1236,6 +1258,8 @@ void Collector::ReadOldMenuScene()
                 m_out.textureIds.push_back({ kFile, value.substr(1) });
             } else if (name == "text") {
                 m_out.formattedTextIds.push_back({ kFile, value });
+            } else if (name == "Text" && std::string(element->Name()) == "Text") {
+                m_out.formattedTextIds.push_back({ kFile, value });
             } else if (name == "Text") {
                 m_out.textIds.push_back({ kFile, value });
             } else if (name == "volnaName") {
@@ -1243,6 +1267,15 @@ void Collector::ReadOldMenuScene()
                 m_out.effectNames.push_back({ kFile, value + "Static" });
             } else if (name == "name" && std::string(element->Name()) == "Effects") {
                 m_out.effectNames.push_back({ kFile, value });
+            } else if (name == "movieName" && !value.empty()) {
+                Queue(m_out.movies, kFile, value);
+            } else if ((name == "musicName" || (name == "Name" && std::string(element->Name()) == "Music"))
+                && !value.empty()) {
+                m_out.trackNames.push_back({ kFile, value });
+            } else if (name == "countryName") {
+                m_out.textIds.push_back({ kFile, value });
+            } else if (name == "crystalName") {
+                m_out.artefactIds.push_back({ kFile, value });
             }
         }
         for (const Element* child = element->FirstChildElement(); child != nullptr;

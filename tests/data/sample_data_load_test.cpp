@@ -65,6 +65,7 @@
 #include "menu/scroll_paper.h"
 #include "platform/audio_openal.h"
 #include "screens/movie/movie_player.h"
+#include "screens/mult_country.h"
 #include "screens/screensaver_widgets.h"
 #include "platform/screensaver_settings.h"
 #include "state/game_info.h"
@@ -1929,6 +1930,127 @@ TEST_F(ResourceLoadTest, TheSampleMovieFindsEveryResourceAndPlaysToItsEnd)
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
     Core::g_resourceManager.DestroyAll();
     particleManager.GetTextureCache().Clear();
+}
+
+// The cutscenes' screen reads its eight layings and the intro's marks from
+// the sample file, finds every picture, text, crystal and effect they name,
+// loads every movie they play without a log line (the last scene of each
+// country long enough for its roll), and plays a country's cutscene to its
+// end and the history row.
+TEST_F(ResourceLoadTest, TheCutscenesRunOnTheSampleContent)
+{
+    const DataReferences references = CollectReferences();
+    EXPECT_EQ(std::count(references.resourceFiles.begin(), references.resourceFiles.end(), "Mult.xml"), 1);
+    Core::g_resourceManager.SetSoundSystem(nullptr);
+    for (const char* file : { "Common.xml", "Screens.xml", "Match3.xml", "Mult.xml" }) {
+        Core::g_resourceManager.LoadResource(file);
+    }
+    for (const char* group : { "Common", "Mult", "Match3" }) {
+        Core::g_resourceManager.UploadResourceGroup(group);
+    }
+    LoadScriptEffects(references);
+    ArtefactPicture::ResetSharedState();
+    artefactCatalogue.Clear();
+    artefactCatalogue.Load();
+    gameInfo.profiles.emplace("Mult", PlayerInfo("Mult"));
+    gameInfo.activePlayerName = "Mult";
+    gameInfo.ResetPlayerLookup();
+    const bool dev = gameInfo.dev;
+    gameInfo.dev = false;
+    {
+        Core::GUIManager gui;
+        gui.PublishTextTable();
+        for (const char* file : { "Text.xml", "TextMult.xml" }) {
+            gui.LoadText(file);
+        }
+        tinyxml2::XMLDocument layers;
+        ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+        const tinyxml2::XMLElement* element = nullptr;
+        for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+             layer = layer->NextSiblingElement("Layer")) {
+            if (std::string(layer->Attribute("name")) == "Mult") {
+                element = layer->FirstChildElement("Controls")->FirstChildElement("MultCountry");
+            }
+        }
+        ASSERT_NE(element, nullptr);
+        MultCountry mult("Mult", element);
+        const std::vector<MultLaying>& layings = mult.GetLayings();
+        ASSERT_EQ(layings.size(), 8u);
+        EXPECT_EQ(layings[0].scenes.size(), 5u) << "the intro's subtitles and music";
+        std::set<std::string> movies = { "Video/Intro.xml" };
+        for (const MultLaying& laying : layings) {
+            SCOPED_TRACE(laying.index);
+            EXPECT_NE(laying.tex, nullptr);
+            EXPECT_NE(laying.texNoOpen, nullptr);
+            EXPECT_NE(laying.texNoMult, nullptr);
+            EXPECT_FALSE(laying.countryName.empty());
+            EXPECT_LE(laying.nameScale, 1.0f);
+            EXPECT_GT(laying.nameScale, 0.5f) << "the caption fits its picture";
+            for (const MultScene& scene : laying.scenes) {
+                for (const MultSubtitle& subtitle : scene.texts) {
+                    EXPECT_NE(TextTable::GetFormattedText(subtitle.text), nullptr) << subtitle.text;
+                }
+                if (!scene.movieName.empty()) {
+                    movies.insert(scene.movieName);
+                }
+            }
+            if (laying.index > 0) {
+                EXPECT_EQ(laying.scenes.size(), 3u);
+                EXPECT_GE(artefactCatalogue.FindIndex(laying.crystalName), 0) << laying.crystalName;
+                MoviePlayer last;
+                last.Load(laying.scenes.back().movieName);
+                EXPECT_GE(last.GetDuration(), 10.0f) << "the roll starts 9.5 s before the end";
+            }
+        }
+        EXPECT_EQ(layings[1].crystalName, "RomeCrystal");
+        for (int mark = 1; mark < 7; ++mark) {
+            EXPECT_GT(mult.IntroTime(mark), mult.IntroTime(mark - 1)) << mark;
+        }
+        EXPECT_LT(mult.IntroTime(6) * 4.0f + 2.0f, 60.0f) << "the intro lasts under a minute";
+        for (const std::string& movie : movies) {
+            MoviePlayer player;
+            player.Load(movie);
+            EXPECT_TRUE(player.IsLoaded()) << movie;
+            EXPECT_GT(player.GetDuration(), 0.0f) << movie;
+            EXPECT_FALSE(player.GetObjects().empty()) << movie;
+        }
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+
+        gameInfo.setStage(3);
+        mult.AcceptMessage(Message("InitMult"));
+        ASSERT_NE(mult.GetAssembling(), nullptr);
+        bool ended = false;
+        int states = 0;
+        for (int frame = 0; frame < 2000 && !ended; ++frame) {
+            mult.Update(0.05f);
+            mult.Draw();
+            while (!Core::MessageManager.IsEmpty()) {
+                ended = ended || Core::MessageManager.TakeNewest().getPublisher() == "EndMult";
+            }
+            states = std::max(states, mult.GetSceneState());
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(states, 8) << "the roll, the zoom, the crystal and its shine";
+        mult.AcceptMessage(Message("ReleaseResources"));
+        mult.AcceptMessage(Message("InitHistory"));
+        mult.Update(0.05f);
+        mult.Draw();
+        mult.AcceptMessage(Message("ReleaseResources"));
+        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+        UnpublishTextTable();
+    }
+    gameInfo.dev = dev;
+    gameInfo.profiles.erase("Mult");
+    gameInfo.activePlayerName.clear();
+    gameInfo.ResetPlayerLookup();
+    Core::kernel.Flush();
+    Core::kernel.Update(1.0f);
+    Core::effectObserver.RemoveFinished();
+    Core::MessageManager.Clear();
+    Core::g_resourceManager.DestroyAll();
+    particleManager.Clear();
+    ArtefactPicture::ResetSharedState();
+    artefactCatalogue.Clear();
 }
 
 // The paper scroll and the sea and altar records find their pictures in the

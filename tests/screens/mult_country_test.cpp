@@ -306,7 +306,8 @@ TEST_F(MultCountryTest, WithoutItsSectionTheWidgetShowsItsFrameOnly)
     read.erase(std::remove_if(read.begin(), read.end(),
                    [](const std::string& l) { return l.find("MenuEffectOld.xml") == std::string::npos; }),
         read.end());
-    ASSERT_EQ(read.size(), 1u) << "one line for the file";
+    ASSERT_EQ(read.size(), 2u) << "one line for the section, one for the intro's keys";
+    EXPECT_TRUE(Holds(read, "\"MainMenuFonOld/Mult\"")) << read[1];
     EXPECT_TRUE(Holds(read, "\"MultCountry\"")) << read[0];
     EXPECT_TRUE(widget->GetLayings().empty());
     widget->AcceptMessage(Message("InitHistory"));

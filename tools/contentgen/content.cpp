@@ -14,6 +14,7 @@
 #include "tools/contentgen/map_pictures.h"
 #include "tools/contentgen/menu_pictures.h"
 #include "tools/contentgen/movie_pictures.h"
+#include "tools/contentgen/mult_pictures.h"
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/shop_pictures.h"
 #include "tools/contentgen/sounds.h"
@@ -140,6 +141,9 @@ std::vector<FontRecipe> Fonts()
         { "WelcomeName", "DejaVuSerif-Bold.ttf", 22, scores },
         // The sample movie's caption, rendered into a texture of its own.
         { "MovieCaption", "DejaVuSerif-Bold.ttf", 26, gold },
+        // The row of countries of the cutscenes' screen: reached and not.
+        { "MultCountryOpen", "DejaVuSerif-Bold.ttf", 12, gold },
+        { "MultCountryNoOpen", "DejaVuSerif-Bold.ttf", 12, button(Rgb(204, 204, 204), Rgb(150, 150, 150)) },
     };
 }
 
@@ -543,6 +547,15 @@ void WriteMoviePictures(Writer& out)
     }
 }
 
+// The cutscenes' screen: its backgrounds, frame, row of countries and
+// rolled parchments.
+void WriteMultPictures(Writer& out)
+{
+    for (const NamedPicture& picture : DrawMultPictures()) {
+        out.Save("Textures/Mult/" + picture.file, EncodePng(picture.image));
+    }
+}
+
 // Each artefact folder: the whole picture and its silhouette where the
 // artefact has them, the small pictures, the list pictures and the pieces.
 void WriteArtefacts(Writer& out)
@@ -704,6 +717,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteCreditsPictures(out);
     WriteMapPictures(out);
     WriteMoviePictures(out);
+    WriteMultPictures(out);
     WriteArtefacts(out);
     WriteLevelControls(out);
     WriteHiddenScene(out);

@@ -1,0 +1,156 @@
+#include "tools/contentgen/mult_pictures.h"
+
+#include "tools/contentgen/paint.h"
+#include "tools/contentgen/repeatable_math.h"
+
+#include <string>
+
+namespace ContentGen {
+
+namespace {
+
+// The countries' colours, Rome to Carthage.
+const Rgba kCountryColours[7] = { Rgb(190, 60, 50), Rgb(60, 120, 200), Rgb(200, 150, 60), Rgb(130, 60, 160),
+    Rgb(60, 150, 110), Rgb(220, 190, 90), Rgb(170, 90, 40) };
+
+// An 800 x 600 background between `top` and `bottom` with the movie's
+// window (x 110..700, y 105..515 counted from the bottom) left clear.
+Image Backdrop(Rgba top, Rgba bottom, uint32_t seed)
+{
+    Canvas canvas(800, 600);
+    const Shape window = RoundedRect(110.0f, 85.0f, 700.0f, 495.0f, 4.0f);
+    canvas.Draw(Subtract(RoundedRect(0.0f, 0.0f, 800.0f, 600.0f, 0.0f), window),
+        [=](float x, float y) {
+            const float grain = 0.08f * Stone(x * 0.5f, y * 0.5f, seed);
+            return Shade(Mix(top, bottom, y / 600.0f), 0.95f + grain);
+        },
+        Whole(canvas));
+    return canvas.TakeImage(bottom);
+}
+
+// A golden frame of that size, clear inside its rim.
+Image Frame(int w, int h)
+{
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w);
+    const float fh = static_cast<float>(h);
+    canvas.Draw(Subtract(RoundedRect(0.0f, 0.0f, fw, fh, 6.0f), RoundedRect(8.0f, 8.0f, fw - 8.0f, fh - 8.0f, 3.0f)),
+        GoldLit(fw * 0.5f, fh * 0.5f, fw * 0.5f), Whole(canvas));
+    return canvas.TakeImage(kGold);
+}
+
+// A map of the sea with a few lands, for the window without a movie.
+Image SeaMap(int w, int h, bool sepia)
+{
+    Canvas canvas(w, h);
+    const Rgba sea = sepia ? Rgb(150, 120, 80) : Rgb(60, 110, 160);
+    const Rgba land = sepia ? Rgb(210, 180, 130) : Rgb(190, 170, 110);
+    canvas.Fill([=](float x, float y) { return Shade(sea, 0.9f + 0.2f * Sin(x * 0.05f + y * 0.03f) * 0.5f); });
+    const float fw = static_cast<float>(w);
+    const float fh = static_cast<float>(h);
+    canvas.Draw(Soft(Circle(fw * 0.3f, fh * 0.45f, fh * 0.22f), 6.0f), land, Whole(canvas));
+    canvas.Draw(Soft(Circle(fw * 0.65f, fh * 0.6f, fh * 0.18f), 6.0f), land, Whole(canvas));
+    canvas.Draw(Soft(Circle(fw * 0.55f, fh * 0.25f, fh * 0.1f), 6.0f), land, Whole(canvas));
+    if (sepia) {
+        // A seal: this country has no cutscene to show.
+        canvas.Draw(Circle(fw * 0.5f, fh * 0.5f, 40.0f), Rgb(150, 30, 30), Whole(canvas));
+        canvas.Draw(Circle(fw * 0.5f, fh * 0.5f, 30.0f), Rgb(190, 60, 50), Whole(canvas));
+    }
+    return canvas.TakeImage(sea);
+}
+
+// A country's picture in the row: a framed tile of its colour with its
+// number of towers, or grey for a country not reached.
+Image CountryTile(Rgba colour, int towers)
+{
+    Canvas canvas(70, 80);
+    canvas.Draw(RoundedRect(0.0f, 0.0f, 70.0f, 80.0f, 6.0f), kGoldDark, Whole(canvas));
+    canvas.Draw(RoundedRect(3.0f, 3.0f, 67.0f, 77.0f, 4.0f),
+        [=](float, float y) { return Shade(colour, 1.2f - 0.5f * y / 80.0f); }, Whole(canvas));
+    for (int k = 0; k < towers; ++k) {
+        const float x = 12.0f + 46.0f * static_cast<float>(k) / static_cast<float>(towers > 1 ? towers - 1 : 1);
+        canvas.Draw(RoundedRect(x - 3.0f, 40.0f - 3.0f * static_cast<float>(k % 3), x + 3.0f, 66.0f, 1.0f),
+            Rgb(236, 226, 200), Whole(canvas));
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image Cork()
+{
+    Canvas canvas(24, 28);
+    canvas.Draw(RoundedRect(2.0f, 0.0f, 22.0f, 28.0f, 6.0f), Rgb(160, 110, 60), Whole(canvas));
+    canvas.Draw(RoundedRect(5.0f, 3.0f, 19.0f, 8.0f, 2.0f), Rgb(200, 150, 90), Whole(canvas));
+    return canvas.TakeImage(Rgb(160, 110, 60));
+}
+
+Image Shadow(int w, int h)
+{
+    Canvas canvas(w, h);
+    canvas.Draw(Soft(RoundedRect(10.0f, 10.0f, static_cast<float>(w) - 10.0f, static_cast<float>(h) - 10.0f, 6.0f), 10.0f),
+        WithAlpha(kInk, 0.6f), Whole(canvas));
+    return canvas.TakeImage(kInk);
+}
+
+// A country's unrolled parchment: its emblem on the paper.
+Image RollSheet(Rgba colour, int k)
+{
+    Canvas canvas(364, 180);
+    canvas.Fill([](float x, float y) { return Shade(Rgb(236, 214, 170), 0.92f + 0.08f * Stone(x, y, 77)); });
+    canvas.Draw(Circle(182.0f, 90.0f, 56.0f), kGoldDark, Whole(canvas));
+    canvas.Draw(Circle(182.0f, 90.0f, 50.0f), colour, Whole(canvas));
+    for (int ray = 0; ray <= k; ++ray) {
+        const float a = 2.0f * kPi * static_cast<float>(ray) / static_cast<float>(k + 1);
+        canvas.Draw(Capsule(182.0f, 90.0f, 182.0f + 40.0f * Sin(a + kPi / 2.0f), 90.0f + 40.0f * Sin(a), 3.0f), kGold,
+            Whole(canvas));
+    }
+    return canvas.TakeImage(Rgb(236, 214, 170));
+}
+
+// The rolled edge of the parchment, standing.
+Image RollEdge()
+{
+    Canvas canvas(60, 260);
+    canvas.Draw(RoundedRect(8.0f, 0.0f, 52.0f, 260.0f, 14.0f),
+        [](float x, float) {
+            const float across = (x - 30.0f) / 22.0f;
+            return Shade(Rgb(226, 200, 150), 1.15f - 0.55f * across * across);
+        },
+        Whole(canvas));
+    return canvas.TakeImage(Rgb(226, 200, 150));
+}
+
+Image Glow(int size, Rgba colour)
+{
+    Canvas canvas(size, size);
+    const float half = static_cast<float>(size) / 2.0f;
+    canvas.Draw(Soft(Circle(half, half, half * 0.45f), half * 0.5f), WithAlpha(colour, 0.8f), Whole(canvas));
+    return canvas.TakeImage(colour);
+}
+
+} // namespace
+
+std::vector<NamedPicture> DrawMultPictures()
+{
+    std::vector<NamedPicture> pictures;
+    const auto add = [&pictures](const std::string& file, Image image) { pictures.push_back({ file, std::move(image) }); };
+    add("mult_country_fon.png", Backdrop(Rgb(96, 64, 36), Rgb(46, 28, 14), 31));
+    add("mult_fon.png", Backdrop(Rgb(30, 40, 70), Rgb(8, 10, 24), 32));
+    add("mult_frame.png", Frame(600, 410));
+    add("mult_line.png", Frame(600, 8));
+    add("mult_cork.png", Cork());
+    add("mult_shade.png", Shadow(90, 100));
+    add("mult_no_mult_map.png", SeaMap(590, 388, false));
+    add("mult_no_cutscene.png", SeaMap(590, 388, true));
+    add("mult_roll.png", RollEdge());
+    add("mult_crystal_glow.png", Glow(128, Rgb(255, 240, 200)));
+    add("mult_closed.png", CountryTile(Rgb(110, 110, 110), 0));
+    add("mult_intro.png", CountryTile(Rgb(40, 80, 140), 1));
+    for (int k = 0; k < 7; ++k) {
+        const std::string n = std::to_string(k + 1);
+        add("mult_country" + n + ".png", CountryTile(kCountryColours[k], k + 2));
+        add("mult_roll" + n + ".png", RollSheet(kCountryColours[k], k));
+    }
+    return pictures;
+}
+
+} // namespace ContentGen
