@@ -169,8 +169,10 @@ int main(int argc, char** argv)
 {
     SeedRandom(1);
     return RunWidgetBench(
-        argc, argv, "bench_screens", [](OwnedDecodeBuffers& buffers) { return Prepare(buffers) && PrepareShopBenches(); },
+        argc, argv, "bench_screens",
+        [](OwnedDecodeBuffers& buffers) { return Prepare(buffers) && PrepareShopBenches() && PrepareMultBenches(); },
         [] {
+            FinishMultBenches();
             FinishShopBenches();
             ImageLoader::SetDecodeBuffers(DecodeBuffers());
         });

@@ -271,6 +271,12 @@ bool PrepareShopBenches()
     return loaded;
 }
 
+void UseShopTextTable()
+{
+    TextTable::SetStrings(&kStrings);
+    TextTable::SetFormattedTexts(&g_formatted);
+}
+
 void FinishShopBenches()
 {
     TextTable::SetStrings(nullptr);

@@ -5,3 +5,11 @@
 // it goes.
 bool PrepareShopBenches();
 void FinishShopBenches();
+// The shop's texts as the text table again, after a benchmark that used
+// its own.
+void UseShopTextTable();
+
+// The cutscenes' benchmarks (mult_bench.cpp): their files, pictures and
+// texts, made after the shop's, whose fonts they print in.
+bool PrepareMultBenches();
+void FinishMultBenches();
