@@ -711,4 +711,42 @@ TEST_F(MultCountryTest, AMissingLayerOfTheIntroIsSaidOnceAndSkipped)
     EXPECT_FALSE(MultIntroRunning);
 }
 
+TEST_F(MultCountryTest, DeveloperKeysReadTheFileAgainSkipAndRestartTheIntro)
+{
+    WriteEightLayings();
+    LoadProbeLayers();
+    Player().stage = 0;
+    Make().AcceptMessage(Message("InitMult"));
+    Run(2.0f);
+    const bool dev = gameInfo.dev;
+    gameInfo.dev = false;
+    widget->AcceptMessage(Message("KeyPress", "109"));
+    EXPECT_EQ(widget->GetIntroPhase(), 1) << "keys only in developer mode";
+    gameInfo.dev = true;
+    // "m": the intro again, at its third mark, moving down.
+    widget->AcceptMessage(Message("KeyPress", "109"));
+    EXPECT_EQ(widget->GetIntroPhase(), 4);
+    EXPECT_FLOAT_EQ(widget->GetIntroClock(), 12.0f);
+    EXPECT_EQ(widget->GetStageLayer(), &LayerOf("MainMenuFonOld"));
+    // "s": the skip, here the intro's clock jump to its fourth mark.
+    widget->AcceptMessage(Message("KeyPress", "115"));
+    EXPECT_FLOAT_EQ(widget->GetIntroClock(), 12.0f) << "the mark is still the first";
+    Messages();
+    // "u": the file again, one country fewer, and the history row.
+    std::string layings = Laying(0, IntroScenes(5));
+    for (int k = 1; k < 7; ++k) {
+        layings += Laying(k, Scene("s1.xml"));
+    }
+    WriteConfiguration(layings);
+    widget->AcceptMessage(Message("KeyPress", "117"));
+    gameInfo.dev = dev;
+    EXPECT_EQ(widget->GetLayings().size(), 7u);
+    EXPECT_TRUE(widget->IsHistoryMode());
+    EXPECT_FALSE(widget->IsIntroActive());
+    EXPECT_FALSE(MultIntroRunning);
+    EXPECT_EQ(widget->GetSelected(), -1);
+    EXPECT_EQ(Messages(), Lines({ "EndIntro" }));
+    EXPECT_EQ(LayerOf("MainMenuFonOld").GetOffset(), glm::vec3(0.0f, 0.0f, 0.0f));
+}
+
 } // namespace
