@@ -32,6 +32,14 @@ local function LeaveHistoryScreen()
     Screen:popLayer()
 end
 
+-- The intro's steps come back to the widget: the god scene's movie, the
+-- storm after it, and its end, which puts the layers it moved back.
+local introAnswers = {
+    GoToThalorn = "SceneThalorn",
+    GoFromThalorn = "SceneSityStorm",
+    EndIntro = "EndIntro",
+}
+
 function MultHandler(message)
     local name = message:getPublisher()
     if message:getData() == "press" then
@@ -40,5 +48,7 @@ function MultHandler(message)
         elseif name == "SkipIntro" then
             TellMult("SkipScene")
         end
+    elseif introAnswers[name] ~= nil then
+        TellMult(introAnswers[name])
     end
 end
