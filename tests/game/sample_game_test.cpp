@@ -2314,6 +2314,112 @@ TEST_F(SampleHiddenLevelTest, ThePlayerFindsEveryPieceOfTheHiddenObjectLevelAndI
     });
 }
 
+// A new player at the sample hidden-object level, the game's first, with
+// its tutorial ahead of him: "New game" on the main menu, "play" on the map,
+// then each tutorial window of the level as it comes. The greeting and the artefacts' window are closed by
+// their OK buttons; the player then waits until the level asks him to find
+// the first piece in a window without a button, which lies over the level,
+// and clicks that piece through it. Once the piece has flown to its place
+// and the scene is open to the player, the window closes.
+class HiddenTutorialFrame : public MenuRoadFrame {
+public:
+    std::vector<std::string> windows; // the tutorial layers, as they came on top
+    int pieces = 0;
+    int lockedUnderTheFindWindow = -1; // pieces not to be found meanwhile
+    bool pieceClickedThroughTheWindow = false;
+    bool tutorialDone = false;
+
+protected:
+    void Place(PlayerInfo& player) override
+    {
+        player.stage = 1;
+        player.cycle = 1;
+        player.level = 2;
+        player.number = 1;
+        player.isTrainedISpy = false;
+    }
+
+    void PlayLevel(const std::string& top) override
+    {
+        ISpyFieldControl* field = HiddenLevelFrame::HiddenField();
+        if (field == nullptr || field->GetItems() == nullptr) {
+            return;
+        }
+        if (top == "ISpyFieldControl") {
+            if (!opened) {
+                opened = true;
+                pieces = CountPieces(*field, [](const ISpyItem&) { return true; });
+            }
+            // The training piece has flown and the other pieces are open.
+            if (pieceClickedThroughTheWindow && field->GetTrainState() == ISpyFieldControl::TRAIN_ALL_MESSAGES_SHOWN
+                && CountPieces(*field, [](const ISpyItem& item) { return item.GetState() == ISpyItem::InScene; })
+                    == pieces - 1) {
+                tutorialDone = true;
+                GetApplication()->CloseWindow();
+            }
+            return;
+        }
+        if (top.rfind("Train-ISpy-", 0) != 0 && top.rfind("Welcome-ISpy", 0) != 0) {
+            return;
+        }
+        const Layer* layer = Core::guiManager.getLayer(top);
+        const auto* window
+            = layer != nullptr ? dynamic_cast<const ISpyTrainWindow*>(layer->getWidget("TrainWindow")) : nullptr;
+        if (window == nullptr || window->IsHiding() || window->GetElapsed() < window->GetNotKillTime() + 0.1f) {
+            return;
+        }
+        if (windows.empty() || windows.back() != top) {
+            windows.push_back(top);
+        }
+        if (top != "Train-ISpy-Find1") {
+            // The OK button, in the middle of the window 40 points up.
+            const Point ok = window->GetCorner() + Point(window->GetWindowWidth() / 2, 40);
+            Click(ok.x, 600 - ok.y);
+            return;
+        }
+        if (pieceClickedThroughTheWindow) {
+            return;
+        }
+        const ISpyItem* piece = field->GetItems()->GetTrainingSlot(0);
+        if (piece != nullptr && piece->GetState() == ISpyItem::InScene) {
+            lockedUnderTheFindWindow
+                = CountPieces(*field, [](const ISpyItem& item) { return item.GetState() == ISpyItem::Locked; });
+            const Point at = RoundToScreen(piece->GetPicture().GetCentre());
+            Click(at.x, 600 - at.y);
+            pieceClickedThroughTheWindow = true;
+        }
+    }
+
+private:
+    template <class Test>
+    static int CountPieces(const ISpyFieldControl& field, Test test)
+    {
+        int count = 0;
+        for (const auto& entry : field.GetItems()->GetItems()) {
+            count += entry.second->IsElement() && test(*entry.second) ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+class SampleHiddenTutorialTest : public SampleLevelTest {
+};
+
+TEST_F(SampleHiddenTutorialTest, ANewPlayerIsWalkedThroughTheTutorialWindowsAndFindsTheFirstPieceThroughOne)
+{
+    HiddenTutorialFrame frame;
+    Play(frame, [&frame] {
+        EXPECT_TRUE(frame.opened);
+        EXPECT_EQ(frame.windows,
+            (std::vector<std::string> { "Train-ISpy-Hello", "Train-ISpy-Show-Artefacts", "Train-ISpy-Find1" }))
+            << "no welcome on the game's first level";
+        EXPECT_EQ(frame.lockedUnderTheFindWindow, frame.pieces - 1) << "only the training piece can be found";
+        EXPECT_TRUE(frame.tutorialDone) << "the piece clicked through the window was found";
+        PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
+        EXPECT_TRUE(player.isTrainedISpy);
+    });
+}
+
 // A player placed at the sample bonus quest, the fourth and last level of
 // the first stage, with the stage's eight artefacts gathered and the quest's
 // tutorial behind him: "New game" on the main menu, "play" on the map,
