@@ -32,6 +32,8 @@
 #include "gui/message_manager.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
+#include "effects/slide_transitions.h"
+#include "menu/main_menu_fon_old.h"
 #include "gui/text_table.h"
 #include "gui/timed_action_queue.h"
 #include "gui/widget_services.h"
@@ -2561,6 +2563,152 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
         EXPECT_EQ(frame.usedAtTheEnd, 8u) << "the game state kept each use until the level was complete";
         EXPECT_GT(player.score, frame.scoreBefore);
         EXPECT_EQ(player.stage, 2) << "the quest closed the first stage";
+    });
+}
+
+// The old menu scene in the running program, before the intro opens it: the
+// scripts show its layer over the main menu; the town stands in the window,
+// the intro's storm darkens it, a dive covers it with water and the altar
+// view comes up below. The back buffer is read at each of these views.
+class OldMenuFrame : public PlayerFrame {
+public:
+    static constexpr int kColumns = 6;
+    static constexpr int kRows = 5;
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        if (step == 0) {
+            if (MenuTakesPresses()) {
+                Script::DoString("ShowOldMenuScene()");
+                step = 1;
+            }
+            return;
+        }
+        const Layer* layer = Core::guiManager.getLayer("MainMenuFonOld");
+        scene = layer != nullptr ? dynamic_cast<MainMenuFonOld*>(layer->getWidget("MainMenuFonOld")) : nullptr;
+        if (scene == nullptr || top != "MainMenuFonOld") {
+            return;
+        }
+        ++sceneDraws;
+        if (step == 1 && sceneDraws == 5) {
+            town = ReadGrid();
+            // The intro's storm, as the intro brings it.
+            MultIntroRunning = true;
+            scene->AcceptMessage(Message("StartMult"));
+            scene->AcceptMessage(Message("MultStorm"));
+            step = 2;
+        } else if (step == 2 && scene->storm >= 0.7f) {
+            storm = ReadGrid();
+            stormReached = scene->storm;
+            MultIntroRunning = false;
+            scene->AcceptMessage(Message("EndMult"));
+            scene->AcceptMessage(Message("NaDno"));
+            step = 3;
+        } else if (step == 3 && scene->moving && scene->scroll == 625.0f && scene->pos > 2000.0f) {
+            dive = ReadGrid();
+            step = 4;
+        } else if (step == 4 && !scene->moving) {
+            step = 5;
+            altarDraws = sceneDraws;
+        } else if (step == 5 && sceneDraws >= altarDraws + 5 && !SliderRunning()) {
+            // The altar menu's slider has brought the frame in and ended:
+            // nothing of this scene is left in the kernel for the next run.
+            altar = ReadGrid();
+            altarScroll = scene->scroll;
+            GetApplication()->CloseWindow();
+        }
+    }
+
+    static bool SliderRunning()
+    {
+        if (Core::kernel.IsPendingAdded()) {
+            return true;
+        }
+        for (IController* controller : Core::kernel.GetActiveControllers()) {
+            if (dynamic_cast<MenuPushSlider*>(controller) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static std::vector<Rgb> ReadGrid()
+    {
+        std::vector<Rgb> grid;
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                grid.push_back(ReadingFrame::ReadPixel(40 + column * 140, 30 + row * 130));
+            }
+        }
+        return grid;
+    }
+
+    static int Brightness(const std::vector<Rgb>& grid)
+    {
+        int sum = 0;
+        for (const Rgb& pixel : grid) {
+            sum += pixel.r + pixel.g + pixel.b;
+        }
+        return sum;
+    }
+
+    static size_t Differing(const std::vector<Rgb>& a, const std::vector<Rgb>& b)
+    {
+        size_t count = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            count += a[i] == b[i] ? 0 : 1;
+        }
+        return count;
+    }
+
+    MainMenuFonOld* scene = nullptr;
+    int step = 0;
+    int sceneDraws = 0;
+    int altarDraws = 0;
+    float stormReached = 0.0f;
+    float altarScroll = 0.0f;
+    std::vector<Rgb> town;
+    std::vector<Rgb> storm;
+    std::vector<Rgb> dive;
+    std::vector<Rgb> altar;
+};
+
+class SampleOldMenuTest : public SampleLevelTest {
+protected:
+    void TearDown() override
+    {
+        MultIntroRunning = false;
+        rain.frozen = false;
+        SampleLevelTest::TearDown();
+    }
+};
+
+TEST_F(SampleOldMenuTest, TheOldMenuSceneShowsTheTownItsStormTheDiveAndTheAltar)
+{
+    OldMenuFrame frame;
+    Play(frame, [&frame] {
+        ASSERT_EQ(frame.step, 5) << "the scene did not reach the altar";
+        const size_t points = OldMenuFrame::kColumns * OldMenuFrame::kRows;
+        for (const auto* grid : { &frame.town, &frame.storm, &frame.dive, &frame.altar }) {
+            ASSERT_EQ(grid->size(), points);
+            for (const Rgb& pixel : *grid) {
+                EXPECT_NE(pixel.r, -1);
+            }
+        }
+        EXPECT_GT(OldMenuFrame::Differing(frame.town, std::vector<Rgb>(points, frame.town[0])), points / 2)
+            << "the town view is a picture, not one colour";
+        EXPECT_GE(frame.stormReached, 0.7f);
+        EXPECT_LT(OldMenuFrame::Brightness(frame.storm), OldMenuFrame::Brightness(frame.town) * 4 / 5)
+            << "the storm darkens the town";
+        EXPECT_GE(OldMenuFrame::Differing(frame.dive, frame.town), points / 2) << "the dive's water covers the town";
+        EXPECT_FLOAT_EQ(frame.altarScroll, 1250.0f);
+        EXPECT_GE(OldMenuFrame::Differing(frame.altar, frame.town), points / 2) << "the altar view below the town";
+        EXPECT_GE(OldMenuFrame::Differing(frame.altar, frame.dive), points / 2);
     });
 }
 
