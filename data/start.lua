@@ -19,11 +19,14 @@ LoadResource("MenuSceneOld.xml")
 LoadResource("MainMenu.xml")
 -- The cutscenes' screen: its pictures and the fonts of its row.
 LoadResource("Mult.xml")
+-- The altar level's panel, amulet and seals.
+LoadResource("AltarLevel.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")
 GUI:LoadText("TextOldMenu.xml")
 GUI:LoadText("TextMult.xml")
+GUI:LoadText("TextAltarLevel.xml")
 -- Particle effects: the systems first, then the effects that name them, and
 -- the effects written out in full.
 LoadParticles("Particles.xml")
@@ -32,6 +35,7 @@ LoadEffects("Effects.xml")
 LoadEffects("CountryEffects.xml")
 LoadEffects("MapEffects.xml")
 LoadEffects("OldMenuEffects.xml")
+LoadEffects("AltarLevelEffects.xml")
 -- The weather of the backgrounds: its pictures, splash points and effects.
 InitPlaneRain()
 GUI:LoadLayers("Layers.xml")

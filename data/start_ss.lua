@@ -17,6 +17,9 @@ LoadResource("MenuSceneOld.xml")
 -- The main menu's layers too.
 LoadResource("MainMenu.xml")
 LoadResource("Mult.xml")
+-- The altar level's panel and amulet, which its layer looks up as it is
+-- built.
+LoadResource("AltarLevel.xml")
 -- Particle effects, as the game loads them, and the countries' fires and
 -- water.
 LoadParticles("Particles.xml")
@@ -31,6 +34,7 @@ GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")
 GUI:LoadText("TextOldMenu.xml")
 GUI:LoadText("TextMult.xml")
+GUI:LoadText("TextAltarLevel.xml")
 GUI:LoadLayers("Layers.xml")
 LoadArtefacts()
 StartScreensaver()

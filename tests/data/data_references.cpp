@@ -32,11 +32,21 @@ const char kKeyMapFile[] = "KeyMap.xml";
 const char* const kLevelListFiles[] = { "LevelList.xml", "BonusLevelList.xml" };
 const char kLevelMapFile[] = "level.xml";
 // The hidden-object levels that no level list names yet.
-const char* const kSampleLevelFiles[] = { "Levels\\ISpy_1.xml", "Levels\\Bonus_1.xml" };
+const char* const kSampleLevelFiles[] = { "Levels\\ISpy_1.xml", "Levels\\Bonus_1.xml", "Levels\\PrepareAltar.xml" };
 // The bonus quests' actions files that no level list names yet, with their
 // level files.
-const std::pair<const char*, const char*> kSampleActionsFiles[] = { { "Levels\\Bonus_1.xml",
-    "Levels\\Bonus_1Actions.xml" } };
+const std::pair<const char*, const char*> kSampleActionsFiles[] = {
+    { "Levels\\Bonus_1.xml", "Levels\\Bonus_1Actions.xml" },
+    { "Levels\\PrepareAltar.xml", "Levels\\PrepareAltarActions.xml" } };
+// What the altar level looks up by name: its panel's menu button and script,
+// its flashes' pictures, effects, samples and tracks, and its windows.
+const char* const kAltarLevelPictures[] = { "AltarMenuNormal", "AltarMenuActive", "AltarMenuPressed",
+    "prepare_level_script", "flash_ball", "Energy2", "Energy3" };
+const char* const kAltarLevelEffects[] = { "LoadScreenGlow", "Pechat" };
+const char* const kAltarLevelSamples[] = { "PanelSlide", "false_using_click", "Boom", "CrystallFlash", "SunComplete" };
+const char* const kAltarLevelTracks[] = { "Altar", "StartPress" };
+const char* const kAltarLevelWindows[] = { "Train-Prepare-Hello", "Train-Prepare-Items", "Train-Prepare-Slots",
+    "Train-Prepare-Drag", "Train-Prepare-Use", "Train-Prepare-Finish", "Train-you-win" };
 const char kArtefactFile[] = "Artefact.xml";
 // The burning captions of the end-of-level statistics.
 const char kTextWithEffectsFile[] = "TextWithEffects.xml";
@@ -398,6 +408,21 @@ DataReferences Collector::Collect()
         m_out.textureIds.push_back({ kProgram, picture });
     }
     m_out.sampleNames.push_back({ kProgram, kCrystalFlashSample });
+    for (const char* picture : kAltarLevelPictures) {
+        m_out.textureIds.push_back({ kProgram, picture });
+    }
+    for (const char* effect : kAltarLevelEffects) {
+        m_out.effectNames.push_back({ kProgram, effect });
+    }
+    for (const char* sample : kAltarLevelSamples) {
+        m_out.sampleNames.push_back({ kProgram, sample });
+    }
+    for (const char* track : kAltarLevelTracks) {
+        m_out.trackNames.push_back({ kProgram, track });
+    }
+    for (const char* window : kAltarLevelWindows) {
+        m_out.layerNames.push_back({ kProgram, window });
+    }
     ReadFonSound();
     ReadKeyMap();
     for (const char* file : kLevelListFiles) {

@@ -10,6 +10,7 @@
 #include "tools/contentgen/image_writers.h"
 #include "tools/contentgen/level_controls.h"
 #include "tools/contentgen/main_menu_pictures.h"
+#include "tools/contentgen/altar_level_pictures.h"
 #include "tools/contentgen/altar_pictures.h"
 #include "tools/contentgen/map_pictures.h"
 #include "tools/contentgen/menu_pictures.h"
@@ -704,6 +705,27 @@ void WriteSounds(Writer& out)
     out.Save("sound/wind.ogg", EncodeOggVorbis(SynthWindLoop(), kWindSerial, 0.3f));
 }
 
+// The altar level's menu button, panel script and title, the amulet with
+// its shade and sectors, the intro's seals and the scene's offering bowl.
+void WriteAltarLevelPictures(Writer& out)
+{
+    const std::string folder = "Textures/AltarLevel/";
+    const char* const buttonStates[] = { "button_normal", "button_active", "button_pressed" };
+    for (int state = 0; state < 3; ++state) {
+        out.Save(folder + buttonStates[state] + ".png", EncodePng(DrawAltarMenuButton(state)));
+    }
+    out.Save(folder + "script.png", EncodePng(DrawPrepareScript()));
+    out.Save(folder + "title.png", EncodePng(DrawAltarLevelTitle()));
+    out.Save(folder + "amulet.png", EncodePng(DrawAmulet()));
+    out.Save(folder + "amulet_shade.png", EncodePng(DrawAmuletShade()));
+    for (int k = 0; k < kAmuletSectors; ++k) {
+        const std::string n = std::to_string(k);
+        out.Save(folder + "sector" + n + ".png", EncodePng(DrawAmuletSector(k)));
+        out.Save(folder + "seal" + n + ".png", EncodePng(DrawAltarSeal(k)));
+    }
+    out.Save(folder + "bowl.png", EncodePng(DrawOfferingBowl()));
+}
+
 } // namespace
 
 std::vector<std::string> GenerateContent(const std::string& outputDir, const std::string& fontDir)
@@ -721,6 +743,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteArtefacts(out);
     WriteLevelControls(out);
     WriteHiddenScene(out);
+    WriteAltarLevelPictures(out);
     WriteCountryPictures(out);
     WriteSounds(out);
     return out.Written();

@@ -1,0 +1,115 @@
+#include "tools/contentgen/altar_level_pictures.h"
+
+#include "tools/contentgen/paint.h"
+#include "tools/contentgen/repeatable_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ContentGen {
+
+namespace {
+
+const Rgba kGemColours[kAmuletSectors] = {
+    Rgb(230, 70, 60), Rgb(80, 130, 240), Rgb(90, 200, 100), Rgb(250, 210, 70),
+    Rgb(180, 100, 220), Rgb(70, 200, 210), Rgb(240, 240, 250),
+};
+
+} // namespace
+
+Image DrawAltarMenuButton(int state)
+{
+    Canvas canvas(64, 40);
+    const float light = state == 1 ? 1.2f : state == 2 ? 0.75f : 1.0f;
+    canvas.Draw(RoundedRect(2.0f, 2.0f, 62.0f, 38.0f, 8.0f),
+        [&](float x, float y) { return Shade(GoldLit(32.0f, 20.0f, 40.0f)(x, y), light); }, Whole(canvas));
+    for (int line = 0; line < 3; ++line) {
+        const float y = 13.0f + 7.0f * static_cast<float>(line);
+        canvas.Draw(Capsule(20.0f, y, 44.0f, y, 2.0f), Shade(kInk, light), Whole(canvas));
+    }
+    return canvas.TakeImage(kGold);
+}
+
+Image DrawPrepareScript()
+{
+    Canvas canvas(128, 64);
+    const Rgba paper = Rgb(240, 222, 180);
+    canvas.Draw(RoundedRect(2.0f, 2.0f, 126.0f, 62.0f, 6.0f),
+        [&](float x, float y) { return Mix(paper, Rgb(208, 178, 128), Clamp01(FractalNoise(x * 0.08f, y * 0.08f, 3, 91))); },
+        Whole(canvas));
+    for (int line = 0; line < 4; ++line) {
+        const float y = 14.0f + 11.0f * static_cast<float>(line);
+        const float end = 112.0f - static_cast<float>((line * 17) % 30);
+        canvas.Draw(Capsule(14.0f, y, end, y, 1.5f), Rgb(90, 60, 40), Whole(canvas));
+    }
+    return canvas.TakeImage(paper);
+}
+
+Image DrawAltarLevelTitle()
+{
+    Canvas canvas(192, 48);
+    canvas.Draw(RoundedRect(2.0f, 4.0f, 190.0f, 44.0f, 10.0f),
+        [](float, float y) { return Shade(Rgb(40, 50, 80), 0.8f + 0.4f * y / 48.0f); }, Whole(canvas));
+    canvas.Draw(Capsule(30.0f, 36.0f, 162.0f, 36.0f, 2.5f), kGold, Whole(canvas));
+    canvas.Draw(Circle(96.0f, 20.0f, 9.0f), GoldLit(96.0f, 20.0f, 5.0f), Whole(canvas));
+    return canvas.TakeImage(Rgb(40, 50, 80));
+}
+
+Image DrawAmulet()
+{
+    Canvas canvas(128, 128);
+    const float c = 64.0f;
+    canvas.Draw(Subtract(Circle(c, c, 58.0f), Circle(c, c, 40.0f)), GoldLit(c, c, 49.0f), Whole(canvas));
+    canvas.Draw(Circle(c, c, 38.0f),
+        [&](float x, float y) {
+            const float marble = Stone(x * 0.06f, y * 0.06f, 333);
+            return Shade(Mix(Rgb(30, 40, 70), Rgb(90, 110, 160), marble), 1.1f - Hypot(x - c, y - c) / 80.0f);
+        },
+        Whole(canvas));
+    return canvas.TakeImage(kGold);
+}
+
+Image DrawAmuletShade()
+{
+    Canvas canvas(128, 128);
+    canvas.Fill([](float x, float y) {
+        const float r = Hypot(x - 64.0f, y - 64.0f) / 62.0f;
+        return WithAlpha(Rgb(10, 10, 20), 0.45f * Clamp01(1.0f - r * r));
+    });
+    return canvas.TakeImage(Rgb(10, 10, 20));
+}
+
+Image DrawAmuletSector(int k)
+{
+    Canvas canvas(32, 32);
+    const Rgba colour = kGemColours[k % kAmuletSectors];
+    canvas.Draw(Circle(16.0f, 16.0f, 12.0f),
+        [&](float x, float y) { return Shade(colour, 1.25f - Hypot(x - 12.0f, y - 12.0f) / 24.0f); }, Whole(canvas));
+    canvas.Draw(Soft(Circle(12.0f, 11.0f, 3.0f), 2.0f), WithAlpha(Rgb(255, 255, 255), 0.8f), Whole(canvas));
+    return canvas.TakeImage(colour);
+}
+
+Image DrawAltarSeal(int k)
+{
+    Canvas canvas(64, 64);
+    const Rgba wax = Shade(kGemColours[k % kAmuletSectors], 0.7f);
+    canvas.Draw(Circle(32.0f, 32.0f, 28.0f),
+        [&](float x, float y) { return Shade(wax, 1.15f - (x + y) / 64.0f * 0.3f); }, Whole(canvas));
+    canvas.Draw(Subtract(Circle(32.0f, 32.0f, 20.0f), Circle(32.0f, 32.0f, 17.0f)), Shade(wax, 0.6f), Whole(canvas));
+    canvas.Draw(Circle(32.0f, 32.0f, 7.0f + static_cast<float>(k % 3)), Shade(wax, 0.55f), Whole(canvas));
+    return canvas.TakeImage(wax);
+}
+
+Image DrawOfferingBowl()
+{
+    Canvas canvas(96, 48);
+    const Rgba bronze = Rgb(170, 110, 60);
+    canvas.Draw(Polygon({ { 6.0f, 14.0f }, { 90.0f, 14.0f }, { 74.0f, 40.0f }, { 22.0f, 40.0f } }),
+        [&](float x, float) { return Shade(bronze, 0.7f + 0.5f * (1.0f - std::fabs(x - 48.0f) / 48.0f)); },
+        Whole(canvas));
+    canvas.Draw(RoundedRect(36.0f, 40.0f, 60.0f, 46.0f, 2.0f), Shade(bronze, 0.6f), Whole(canvas));
+    canvas.Draw(Capsule(8.0f, 14.0f, 88.0f, 14.0f, 3.0f), Shade(bronze, 1.2f), Whole(canvas));
+    return canvas.TakeImage(bronze);
+}
+
+} // namespace ContentGen

@@ -1,0 +1,31 @@
+#pragma once
+
+// The pictures of the altar level: its menu button, the script and title of
+// its panel, the amulet with its shade and seven sectors, the seven seals of
+// the intro's presses and an offering bowl among the slots.
+
+#include "tools/contentgen/image.h"
+
+namespace ContentGen {
+
+constexpr int kAmuletSectors = 7;
+
+// 64 x 40 golden plate with a dark menu mark: 0 normal, 1 hovered (lighter),
+// 2 pressed (darker).
+Image DrawAltarMenuButton(int state);
+// 128 x 64 parchment strip with lines of script.
+Image DrawPrepareScript();
+// 192 x 48 dark banner with a golden rule under its middle.
+Image DrawAltarLevelTitle();
+// 128 x 128 golden amulet: a ring round a dark stone, clear outside.
+Image DrawAmulet();
+// 128 x 128 soft shadow of the amulet, darkest in the middle.
+Image DrawAmuletShade();
+// 32 x 32 coloured gem k (0..6) on clear ground.
+Image DrawAmuletSector(int k);
+// 64 x 64 wax seal k (0..6) with a pressed ring.
+Image DrawAltarSeal(int k);
+// 96 x 48 bronze offering bowl on clear ground.
+Image DrawOfferingBowl();
+
+} // namespace ContentGen
