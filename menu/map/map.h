@@ -137,6 +137,14 @@ private:
     void DrawPaper();
     void DrawDescription(int country, int text, float y) const;
     void DrawJourney();
+    // The line of a titled count ("Round 3", "Journey 2"), made again only
+    // when its count changes, so that a frame of the map allocates nothing.
+    // The titles are read once, as the countries' names are.
+    struct CountLine {
+        int count = 0;
+        std::string text;
+    };
+    static const std::string& CountLineOf(CountLine& line, const char* title, int count);
     void DrawTipArrow();
 
     bool m_ready = false;
@@ -191,6 +199,8 @@ private:
     bool m_introMode = false;
     bool m_firstCountry = false;
     std::string m_countryName;
+    CountLine m_roundLine;
+    CountLine m_journeyLine;
     bool m_inputLock = false;
     float m_lockTimer = 0.0f;
     bool m_cycleRun = false;

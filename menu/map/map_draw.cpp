@@ -85,7 +85,7 @@ void Map::Draw()
         }
         DrawPaper();
         PrintMapText("CountryName", 675, 540, m_countryName, 2);
-        PrintMapText("TextInPanel17", 675, 527, TextTable::GetText("Round") + " " + ToString(gameInfo.getRound()), 2);
+        PrintMapText("TextInPanel17", 675, 527, CountLineOf(m_roundLine, "Round", gameInfo.getRound()), 2);
         m_panel->DrawCells();
         for (const Menu::MapArtefactFlight& flight : m_flights) {
             flight.Draw();
@@ -240,7 +240,7 @@ void Map::DrawPaper()
 void Map::DrawJourney()
 {
     RenderDevice& device = g_renderDevice;
-    const std::string line = TextTable::GetText("Journey") + " " + ToString(gameInfo.getCycle());
+    const std::string& line = CountLineOf(m_journeyLine, "Journey", gameInfo.getCycle());
     device.BindFont("Journey");
     if (m_noticePhase < 0.0f) {
         device.PrintString(284, 570, line, 1.0f, 2, false);
@@ -254,6 +254,15 @@ void Map::DrawJourney()
     device.PrintString(284, 570, line, 1.01f + 0.1f * s, 2, false);
     device.PopAlpha();
     device.SetBlendMode(kNormalBlending);
+}
+
+const std::string& Map::CountLineOf(CountLine& line, const char* title, int count)
+{
+    if (line.text.empty() || line.count != count) {
+        line.count = count;
+        line.text = TextTable::GetText(title) + " " + ToString(count);
+    }
+    return line.text;
 }
 
 void Map::DrawTipArrow()

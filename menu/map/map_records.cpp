@@ -32,6 +32,11 @@ Point MapElementPoint(const tinyxml2::XMLElement& element)
     return Point(SaturatedTruncate(SceneFloat(element, "x")), SaturatedTruncate(SceneFloat(element, "y")));
 }
 
+// The country names' fonts, named once: their names are too long to be
+// held without the heap, and so would be allocated for every name printed.
+const std::string kActiveNameFont("MapCountryActive");
+const std::string kInactiveNameFont("MapCountryNoActive");
+
 void DrawMapPicture(const RectangleTexture* texture, const Point& at)
 {
     if (texture != nullptr) {
@@ -121,6 +126,7 @@ void MapCountryFishka::Read(const tinyxml2::XMLElement& element)
     marker = MapTexture(element, "name");
     reached = MapTexture(element, "nameSmall");
     reachedISpy = MapTexture(element, "nameISpy");
+    background = LinearSceneTexture("#MapCountryNoActive", false);
     position = MapChildPoint(element, "position");
     points.clear();
     texts.clear();
@@ -162,7 +168,7 @@ void MapCountryFishka::Update(float dt)
 void MapCountryFishka::Draw(float a, RectangleTexture* unreached, RectangleTexture* unreachedISpy, int pointIndex) const
 {
     RenderDevice& device = g_renderDevice;
-    DrawMapPicture(LinearSceneTexture("#MapCountryNoActive", false), position);
+    DrawMapPicture(background, position);
     if (unreached != nullptr || a > 0.0f) {
         const bool faded = pointIndex == -1 && a < 1.0f;
         if (faded) {
@@ -247,7 +253,7 @@ void MapCountryText::Update(float dt)
 void MapCountryText::Draw() const
 {
     RenderDevice& device = g_renderDevice;
-    const auto print = [&](const char* font, float alphaFactor) {
+    const auto print = [&](const std::string& font, float alphaFactor) {
         device.PushAlpha(alphaFactor);
         device.BindFont(font);
         device.PrintString(position, name, 1.0f, 2, false);
@@ -255,14 +261,14 @@ void MapCountryText::Draw() const
     };
     switch (state) {
     case Active:
-        print("MapCountryActive", 1.0f);
+        print(kActiveNameFont, 1.0f);
         break;
     case Inactive:
-        print("MapCountryNoActive", 1.0f);
+        print(kInactiveNameFont, 1.0f);
         break;
     case Deactivating:
-        print("MapCountryNoActive", 1.0f);
-        print("MapCountryActive", ClampFloat(0.0f, 1.0f, alpha));
+        print(kInactiveNameFont, 1.0f);
+        print(kActiveNameFont, ClampFloat(0.0f, 1.0f, alpha));
         break;
     default: {
         const float e = ease(alpha, 0.2f, 0.2f);
@@ -276,14 +282,14 @@ void MapCountryText::Draw() const
         device.PushMatrix();
         device.Translate(static_cast<float>(position.x), static_cast<float>(position.y) + lift, 0.0f);
         device.Scale(1.0f + 0.1f * swing, 1.0f - 0.09f * swing, 1.0f);
-        const auto printHere = [&](const char* font, float alphaFactor) {
+        const auto printHere = [&](const std::string& font, float alphaFactor) {
             device.PushAlpha(alphaFactor);
             device.BindFont(font);
             device.PrintString(0, 0, name, 1.0f, 2, false);
             device.PopAlpha();
         };
-        printHere("MapCountryNoActive", 1.0f - v);
-        printHere("MapCountryActive", v);
+        printHere(kInactiveNameFont, 1.0f - v);
+        printHere(kActiveNameFont, v);
         device.PopMatrix();
         break;
     }

@@ -60,6 +60,8 @@ struct MapCountryFishka {
     void Update(float dt);
 
     RectangleTexture* marker = nullptr;
+    // The plate under every country's marker, looked up once when read.
+    RectangleTexture* background = nullptr;
     RectangleTexture* reached = nullptr;
     RectangleTexture* reachedISpy = nullptr;
     Point position;
