@@ -3,6 +3,7 @@
 #include "artefacts/artefact_panel.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
+#include "engine/render/font.h"
 #include "engine/render/rich_text.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/controls/hand_button.h"
@@ -11,11 +12,13 @@
 #include "state/game_info.h"
 
 #include "tests/artefacts/panel_test_support.h"
+#include "tests/engine/render/text_test_support.h"
 #include "tests/engine/render/texture_test_support.h"
 #include "tests/support/temp_folder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -816,6 +819,64 @@ TEST_F(MapTest, PressAltarCountsAnActionOfTheMap)
     Send("PressAltar");
     Send("PressAltar");
     EXPECT_EQ(gameInfo.GetPlayerInfo("P").actionRows.back().GetValue("AMap"), std::to_string(std::stoi(before) + 2));
+}
+
+// The round's line under the country's name and the journey's line follow
+// the player's round and cycle from one frame to the next, though the map
+// keeps them between frames: in a font whose every printed character is one
+// glyph, "Round 12" prints one glyph more than "Round 9" (the panel's font
+// prints more beside it, the same in every frame).
+TEST_F(MapTest, TheRoundAndJourneyLinesFollowTheirCountsFromFrameToFrame)
+{
+    std::filesystem::create_directories("font");
+    std::vector<std::unique_ptr<Font>> fonts;
+    struct FontsCleared {
+        ~FontsCleared() { g_renderDevice.ClearFonts(); }
+    } cleared;
+    std::map<std::string, Platform::GfxTexture> glyphs;
+    for (const char* name : { "TextInPanel17", "Journey" }) {
+        texttest::WriteBlockFont(name);
+        fonts.push_back(std::make_unique<Font>(name, false, 1.0f));
+        ASSERT_TRUE(g_renderDevice.AddFont(*fonts.back()));
+        ASSERT_NE(fonts.back()->GetTexture(), nullptr);
+        glyphs[name] = DeviceTextureOf(*fonts.back()->GetTexture());
+    }
+    const int cycle = gameInfo.getCycle();
+    MakeMap();
+    // The glyphs a frame prints in each font.
+    const auto printed = [this, &glyphs](const char* font) {
+        const size_t from = m_record.draws.size();
+        map->Draw();
+        size_t quads = 0;
+        for (size_t i = from; i < m_record.draws.size(); ++i) {
+            if (m_record.draws[i].texture == glyphs[font]) {
+                quads += m_record.draws[i].vertices.size() / 6;
+            }
+        }
+        return quads;
+    };
+    // The round's digits and the journey's glyphs ("Journey" and the digits).
+    struct Case {
+        int number;
+        int cycle;
+        size_t roundDigits;
+        size_t journeyGlyphs;
+    };
+    const Case cases[] = { { 9, 1, 1, 8 }, { 9, 1, 1, 8 }, { 12, 1, 2, 8 }, { 12, 10, 2, 9 }, { 3, 2, 1, 8 } };
+    size_t besideDigits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("round " + std::to_string(c.number) + " cycle " + std::to_string(c.cycle));
+        Place(2, 1, c.number);
+        gameInfo.setCycle(c.cycle);
+        const size_t round = printed("TextInPanel17");
+        ASSERT_GE(round, c.roundDigits + 5); // "Round" and the digits at least
+        if (besideDigits == 0) {
+            besideDigits = round - c.roundDigits;
+        }
+        EXPECT_EQ(round - c.roundDigits, besideDigits);
+        EXPECT_EQ(printed("Journey"), c.journeyGlyphs);
+    }
+    gameInfo.setCycle(cycle);
 }
 
 } // namespace
