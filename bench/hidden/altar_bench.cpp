@@ -38,7 +38,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -143,29 +142,6 @@ struct BenchAltar {
     long frames = 0;
 };
 
-// Counts the allocations of kCountedFrames frames: per frame, leaving out
-// the frames after which `apart` is true, counted under `apartName`.
-void CountAllocations(
-    benchmark::State& state, const std::function<void()>& frame, const bool& apart, const char* apartName)
-{
-    long allocations = 0;
-    int apartFrames = 0;
-    for (int i = 0; i < kCountedFrames; ++i) {
-        const long before = benchalloc::Count();
-        frame();
-        if (apart) {
-            ++apartFrames;
-        } else {
-            allocations += benchalloc::Count() - before;
-        }
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / (kCountedFrames - apartFrames);
-    if (apartName != nullptr) {
-        state.counters[apartName] = apartFrames;
-        state.counters["counted_frames"] = kCountedFrames;
-    }
-}
-
 void BM_AltarAtRest(benchmark::State& state)
 {
     BenchAltar altar;
@@ -173,8 +149,10 @@ void BM_AltarAtRest(benchmark::State& state)
     altar.Restart();
     MeasureBenchFrames(state, frame);
     altar.Report(state);
-    const bool never = false;
-    CountAllocations(state, frame, never, nullptr);
+    benchalloc::FrameAllocations().RunFrames(kCountedFrames, [&]() -> const char* {
+        frame();
+        return nullptr;
+    }).Report(state);
 }
 
 BENCHMARK(BM_AltarAtRest)->Unit(benchmark::kMillisecond)->Iterations(1200);
@@ -200,7 +178,12 @@ void BM_AltarCharging(benchmark::State& state)
     altar.Restart();
     MeasureBenchFrames(state, frame);
     altar.Report(state);
-    CountAllocations(state, frame, newFlash, "new_flash_frames");
+    benchalloc::FrameAllocations({ "new_flash_frames" })
+        .RunFrames(kCountedFrames, [&] {
+            frame();
+            return newFlash ? "new_flash_frames" : nullptr;
+        })
+        .Report(state);
 }
 
 BENCHMARK(BM_AltarCharging)->Unit(benchmark::kMillisecond)->Iterations(1200);
@@ -225,7 +208,12 @@ void BM_AltarMult(benchmark::State& state)
     altar.Restart();
     MeasureBenchFrames(state, frame);
     altar.Report(state);
-    CountAllocations(state, frame, started, "start_or_press_frames");
+    benchalloc::FrameAllocations({ "start_or_press_frames" })
+        .RunFrames(kCountedFrames, [&] {
+            frame();
+            return started ? "start_or_press_frames" : nullptr;
+        })
+        .Report(state);
 }
 
 BENCHMARK(BM_AltarMult)->Unit(benchmark::kMillisecond)->Iterations(1200);

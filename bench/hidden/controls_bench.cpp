@@ -46,7 +46,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -110,30 +109,6 @@ bool AddPicture(const std::string& id, int width, int height)
     return uploaded;
 }
 
-// Counts the allocations of kCountedFrames frames into the state's
-// counters: per frame, leaving out the frames after which `apart` is true,
-// which are counted under `apartName`.
-void CountAllocations(
-    benchmark::State& state, const std::function<void()>& frame, const bool& apart, const char* apartName)
-{
-    long allocations = 0;
-    int apartFrames = 0;
-    for (int i = 0; i < kCountedFrames; ++i) {
-        const long before = benchalloc::Count();
-        frame();
-        if (apart) {
-            ++apartFrames;
-        } else {
-            allocations += benchalloc::Count() - before;
-        }
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / (kCountedFrames - apartFrames);
-    if (apartName != nullptr) {
-        state.counters[apartName] = apartFrames;
-        state.counters["counted_frames"] = kCountedFrames;
-    }
-}
-
 void BM_TutorialWindow(benchmark::State& state)
 {
     tinyxml2::XMLDocument document;
@@ -150,8 +125,10 @@ void BM_TutorialWindow(benchmark::State& state)
         frame();
     }
     MeasureBenchFrames(state, frame);
-    const bool never = false;
-    CountAllocations(state, frame, never, nullptr);
+    benchalloc::FrameAllocations().RunFrames(kCountedFrames, [&]() -> const char* {
+        frame();
+        return nullptr;
+    }).Report(state);
 }
 
 BENCHMARK(BM_TutorialWindow)->Unit(benchmark::kMillisecond)->Iterations(1200);
@@ -177,7 +154,12 @@ void BM_HintButton(benchmark::State& state)
         changed = ready != hint.IsReady();
     };
     MeasureBenchFrames(state, frame);
-    CountAllocations(state, frame, changed, "hint_change_frames");
+    benchalloc::FrameAllocations({ "hint_change_frames" })
+        .RunFrames(kCountedFrames, [&] {
+            frame();
+            return changed ? "hint_change_frames" : nullptr;
+        })
+        .Report(state);
 }
 
 BENCHMARK(BM_HintButton)->Unit(benchmark::kMillisecond)->Iterations(1200);
@@ -232,7 +214,12 @@ void BM_SideControls(benchmark::State& state)
         DrawBenchFrame([&side] { side.Draw(); });
     };
     MeasureBenchFrames(state, frame);
-    CountAllocations(state, frame, restarted, "scroll_restart_frames");
+    benchalloc::FrameAllocations({ "scroll_restart_frames" })
+        .RunFrames(kCountedFrames, [&] {
+            frame();
+            return restarted ? "scroll_restart_frames" : nullptr;
+        })
+        .Report(state);
 }
 
 BENCHMARK(BM_SideControls)->Unit(benchmark::kMillisecond)->Iterations(1200);

@@ -5,10 +5,15 @@
 // of a benchmark program; its other files that read the count define
 // AQN_COUNTING_NEW_ELSEWHERE before they include it.
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
+#include <map>
 #include <new>
+#include <string>
 
 namespace benchalloc {
 
@@ -16,6 +21,64 @@ inline std::atomic<long> g_allocations { 0 };
 
 // The allocations so far.
 inline long Count() { return g_allocations.load(); }
+
+// The heap allocations of a run of frames. A frame with a reason to
+// allocate (it starts an effect, a purchase, the next step) is set apart
+// under that reason and its allocations are left out; the others are
+// counted.
+class FrameAllocations {
+public:
+    // The reasons named here are reported even when no frame had them.
+    explicit FrameAllocations(std::initializer_list<const char*> reasons = {})
+    {
+        for (const char* reason : reasons) {
+            m_apart[reason] = 0;
+        }
+    }
+
+    // One frame: `frame` runs and returns null, or why it may allocate.
+    template <class Frame>
+    void Run(Frame&& frame)
+    {
+        const long before = Count();
+        if (const char* reason = frame()) {
+            ++m_apart[reason];
+        } else {
+            m_allocations += Count() - before;
+            ++m_counted;
+        }
+    }
+
+    // `frames` frames in a row.
+    template <class Frame>
+    FrameAllocations& RunFrames(int frames, Frame&& frame)
+    {
+        for (int i = 0; i < frames; ++i) {
+            Run(frame);
+        }
+        return *this;
+    }
+
+    // Per counted frame; 0 when no frame was counted.
+    double PerFrame() const { return m_counted > 0 ? static_cast<double>(m_allocations) / m_counted : 0.0; }
+    long Counted() const { return m_counted; }
+
+    // Into the state's counters: "allocations_per_frame", "counted_frames"
+    // and, under each reason, the frames set apart for it.
+    void Report(benchmark::State& state) const
+    {
+        state.counters["allocations_per_frame"] = PerFrame();
+        state.counters["counted_frames"] = static_cast<double>(m_counted);
+        for (const auto& [reason, frames] : m_apart) {
+            state.counters[reason] = frames;
+        }
+    }
+
+private:
+    long m_allocations = 0;
+    long m_counted = 0;
+    std::map<std::string, int> m_apart;
+};
 
 } // namespace benchalloc
 

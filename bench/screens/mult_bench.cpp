@@ -133,28 +133,6 @@ private:
     std::string m_active;
 };
 
-void CountMultAllocations(benchmark::State& state, const std::function<const char*()>& frame)
-{
-    long allocations = 0;
-    int counted = 0;
-    std::map<std::string, int> apart;
-    for (int i = 0; i < kMultCountedFrames; ++i) {
-        const long before = benchalloc::Count();
-        if (const char* reason = frame()) {
-            ++apart[reason];
-        } else {
-            allocations += benchalloc::Count() - before;
-            ++counted;
-        }
-    }
-    state.counters["allocations_per_frame"] = counted > 0 ? static_cast<double>(allocations) / counted : 0.0;
-    state.counters["counted_frames"] = counted;
-    for (const auto& [reason, frames] : apart) {
-        state.counters[reason] = frames;
-    }
-    state.counters["cpu_us_per_frame"] = state.counters["cpu_ms_per_frame"] * 1e3;
-}
-
 void BM_CutsceneScene(benchmark::State& state)
 {
     const InMultFolder folder;
@@ -186,7 +164,8 @@ void BM_CutsceneScene(benchmark::State& state)
         return mult.GetSceneState() != before ? "state_change_frames" : nullptr;
     };
     MeasureBenchFrames(state, [&] { frame(); });
-    CountMultAllocations(state, frame);
+    benchalloc::FrameAllocations().RunFrames(kMultCountedFrames, frame).Report(state);
+    state.counters["cpu_us_per_frame"] = state.counters["cpu_ms_per_frame"] * 1e3;
     mult.AcceptMessage(Message("ReleaseResources"));
 }
 
@@ -220,7 +199,8 @@ void BM_IntroMapFlight(benchmark::State& state)
         return nullptr;
     };
     MeasureBenchFrames(state, [&] { frame(); });
-    CountMultAllocations(state, frame);
+    benchalloc::FrameAllocations().RunFrames(kMultCountedFrames, frame).Report(state);
+    state.counters["cpu_us_per_frame"] = state.counters["cpu_ms_per_frame"] * 1e3;
     mult.AcceptMessage(Message("ReleaseResources"));
     Core::guiManager.DeleteLayers();
 }

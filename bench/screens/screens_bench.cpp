@@ -43,7 +43,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,30 +97,6 @@ bool AddPicture(const std::string& id, int width, int height)
     const bool uploaded = picture->Upload(true);
     g_pictures["#" + id] = std::move(picture);
     return uploaded;
-}
-
-// Counts the allocations of kShopCountedFrames frames into the state's
-// counters, per frame, leaving out the frames after which `apart` names a
-// reason: those are counted under that name.
-void CountAllocations(benchmark::State& state, const std::function<const char*()>& frame)
-{
-    long allocations = 0;
-    int counted = 0;
-    std::map<std::string, int> apart;
-    for (int i = 0; i < kShopCountedFrames; ++i) {
-        const long before = benchalloc::Count();
-        if (const char* reason = frame()) {
-            ++apart[reason];
-        } else {
-            allocations += benchalloc::Count() - before;
-            ++counted;
-        }
-    }
-    state.counters["allocations_per_frame"] = counted > 0 ? static_cast<double>(allocations) / counted : 0.0;
-    state.counters["counted_frames"] = counted;
-    for (const auto& [reason, frames] : apart) {
-        state.counters[reason] = frames;
-    }
 }
 
 void ReportMicroseconds(benchmark::State& state)
@@ -183,7 +158,7 @@ void BM_StoreWithFlyingBonuses(benchmark::State& state)
     }
     MeasureBenchFrames(state, [&] { frame(); });
     ReportMicroseconds(state);
-    CountAllocations(state, frame);
+    benchalloc::FrameAllocations().RunFrames(kShopCountedFrames, frame).Report(state);
     StoreBonusMoverList.clear();
     Core::guiManager.DeleteLayers();
 }
@@ -207,7 +182,7 @@ void BM_MoreGamesPageChange(benchmark::State& state)
     };
     MeasureBenchFrames(state, [&] { frame(); });
     ReportMicroseconds(state);
-    CountAllocations(state, frame);
+    benchalloc::FrameAllocations().RunFrames(kShopCountedFrames, frame).Report(state);
 }
 
 BENCHMARK(BM_MoreGamesPageChange)->Unit(benchmark::kMillisecond)->Iterations(1200);
