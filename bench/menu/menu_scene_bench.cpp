@@ -25,6 +25,18 @@
 // their transit fishes, and the altar view with its seven lit stones. Its
 // "allocations_beside_starts" leaves out the frames that start a transit
 // fish, a crystal flash, a particle effect or the dive's slider (goal: 0).
+// BM_SeaMenuFrame/0, /1 and /2 run the main menu as the game shows it: the
+// sea scene's layer and the menu's layer read from the scene file, the
+// messages, the slides and the particle effects as the game's frame runs
+// them; /0 the menu standing at the surface with its tip, /1 one trip after
+// the other down to the altar and up again, /2 the view standing at the
+// altar with its seven stones lit. It reports "update_us_per_frame" and
+// "draw_us_per_frame" and, through the frames that start nothing,
+// "allocations_per_frame" (goal: 0) with "update_allocations", those of
+// the updates alone. Apart are the frames that start a trip, that start a
+// crystal flash, a bubble effect, a slide, the altar's resource groups or
+// post a message ("start_frames"), and those in which a slide runs
+// ("slide_frames", with their "slide_allocations").
 // BM_MapFrameAtRest and BM_MapFrameHopping update and draw the country map
 // of seven countries with its flag, boats, waves and a panel of eight
 // artefacts: standing, and hopping every two seconds with an artefact
@@ -46,14 +58,23 @@
 #include "engine/resources/resource_manager.h"
 #include "engine/render/rich_text.h"
 #include "effects/rain.h"
+#include "effects/slide_transitions.h"
 #include "gui/controller_manager.h"
+#include "gui/factories.h"
+#include "gui/gui_manager.h"
+#include "gui/layer.h"
+#include "gui/message.h"
+#include "gui/message_manager.h"
+#include "gui/screen.h"
 #include "gui/text_table.h"
 #include "artefacts/artefact_catalogue.h"
 #include "bench/artefacts/bench_png.h"
 #include "menu/map/map.h"
 #include "state/game_info.h"
 #include "menu/frame_piece_border.h"
+#include "menu/main_menu_fon.h"
 #include "menu/main_menu_fon_old.h"
+#include "menu/my_main_menu.h"
 #include "menu/prepare_altar_effects.h"
 #include "menu/scroll_paper.h"
 #include "menu/scene/altar_elements.h"
@@ -112,6 +133,24 @@ const char kEffects[] = "<Effects>"
     "<Effect name='FlagMove'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='10'"
     " lifeInitial='0.5' startTime='0.5'><Param name='size' initial='4'/><Param name='alpha' initial='200'/>"
     "</ParticleSystem></Effect>"
+    "<Effect name='BubbleUp'><ParticleSystem texture='disc.tga' additive='false' numOfParticles='20'"
+    " lifeInitial='1.5' startTime='1.5'><Param name='y' d='-300'/><Param name='size' initial='4'/>"
+    "<Param name='alpha' initial='200'/></ParticleSystem></Effect>"
+    "<Effect name='BubbleDown'><ParticleSystem texture='disc.tga' additive='false' numOfParticles='20'"
+    " lifeInitial='1.5' startTime='1.5'><Param name='y' d='300'/><Param name='size' initial='4'/>"
+    "<Param name='alpha' initial='200'/></ParticleSystem></Effect>"
+    "<Effect name='BubbleAltar'><ParticleSystem texture='disc.tga' additive='false' numOfParticles='8'"
+    " lifeInitial='3' startTime='3'><Param name='y' d='-60'/><Param name='size' initial='3'/>"
+    "<Param name='alpha' initial='180'/></ParticleSystem></Effect>"
+    "<Effect name='AltarStoneStar'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='6'"
+    " lifeInitial='1' startTime='1'><Param name='size' initial='6'/><Param name='alpha' initial='200'/>"
+    "</ParticleSystem></Effect>"
+    "<Effect name='AltarStoneUnderMouse'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='12'"
+    " lifeInitial='1' startTime='1'><Param name='size' initial='8'/><Param name='alpha' initial='200'/>"
+    "</ParticleSystem></Effect>"
+    "<Effect name='StartButton'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='10'"
+    " lifeInitial='1.5' startTime='1.5'><Param name='size' initial='6'/><Param name='v' initial='20'/>"
+    "<Param name='alpha' initial='180'/></ParticleSystem></Effect>"
     "</Effects>";
 
 struct MenuScene {
@@ -684,6 +723,311 @@ void BM_OldMenuSceneFrame(benchmark::State& state)
 }
 
 BENCHMARK(BM_OldMenuSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1200);
+// --- The main menu over its sea scene --------------------------------------------
+
+const char kSeaLayers[] = "<Layers>"
+                          "<Layer name='MainMenuFon'><Controls><MainMenuFon name='MainMenuFon'/></Controls></Layer>"
+                          "<Layer name='MyMainMenu'><Controls><MyMainMenu name='MyMainMenu'/></Controls></Layer>"
+                          "</Layers>";
+
+std::string SeaButton(const char* tag, const std::string& name, int x, int y)
+{
+    return std::string("<") + tag + " name='" + name + "'><state normal='#Btn' active='#Btn' pressed='#Btn'/>"
+        + "<position x='" + std::to_string(x) + "' y='" + std::to_string(y) + "'/></" + tag + ">";
+}
+
+// The scene file's two sections as the game's: two pictures, a caustic, two
+// fishes and two grasses at the surface with the altar light; the altar
+// frame's back button; the dive's keys; two fish tracks of 24 fishes and
+// four swimming fishes; seven stones with their stories, the altar plane,
+// seven rays, flash tracks and slot tooltips. The menu: six sparks, the
+// altar and profile buttons and five right-hand buttons.
+std::string SeaSceneFile()
+{
+    std::string xml = "<MenuEffect><MainMenuFon><TownPlane><Background>"
+                      "<Item type='texture' texId='#MenuSurface' x='0' y='0'/>"
+                      "<Item type='texture' texId='#FonSeaBetween' x='0' y='-600'/>"
+                      "<Item type='caustic' x='0' y='0' width='800' height='260' alpha='0.25' timeScale='0.6'/>"
+                      "<Item type='fish' startY='120' endY='300'/><Item type='fish' startY='200' endY='380'/>"
+                      "<Item type='grass' texId='#Blade' x='60' y='0'/><Item type='grass' texId='#Blade' x='130' y='0'/>"
+                      "<AltarLight texId='#Mask' timeScale='1' x='336' y='40'/></Background></TownPlane><Button>"
+        + SeaButton("Button", "AltarBack", 300, 75) + "</Button><KeyMove><Key y='0'/><Key y='2281'/><Key y='4562'/>"
+        + "</KeyMove>";
+    for (const char* direction : { "-100' y='330", "900' y='260" }) {
+        xml += std::string("<FishTrack numFishes='24' timeScale='1' pause='0'><key x='") + direction
+            + "' z='-100' vx='30' vy='20' vz='30'/><key x='300' y='380' z='-40'/><key x='600' y='260' z='-160'/>"
+              "<key x='400' y='300' z='-80'/></FishTrack>";
+    }
+    xml += "<Fishes><Fish numOfFishes='4' StartY='140' EndY='460'/></Fishes><Stone>";
+    std::string rays;
+    std::string tracks;
+    std::string slots;
+    for (int i = 0; i < 7; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string x = std::to_string(40 + 110 * i);
+        xml += "<Stone texture='#Stone' texSimvol='#Symbol' texScroll='#Symbol' text='StoneStory" + n + "' Number='"
+            + n + "'><position x='" + x + "' y='520'/><posSimvol x='" + std::to_string(331 + 20 * i)
+            + "' y='330'/></Stone>";
+        rays += "<Ray angle='" + std::to_string(15 * i - 45) + "'><PositionStart x='461' y='301'/>"
+            + "<Color r='230' g='" + std::to_string(30 * i) + "' b='70'/></Ray>";
+        tracks += "<KeyStone><Key x='" + x + "' y='112' Height='22'/><Key x='300' y='220' Height='14'/>"
+            + "<Key x='461' y='301' Height='8'/><Color r='230' g='90' b='70'/></KeyStone>";
+        slots += "<ToolTips Texture='#Stone' Text='SlotTip'><Position x='" + x + "' y='80'/></ToolTips>";
+    }
+    xml += "</Stone><AltarPlane ScaleX='1.2' ScaleY='1.2'><Move x='0' y='-100'/></AltarPlane><Rays>" + rays
+        + "</Rays><FlashStone>" + tracks + "</FlashStone><SlotToolTips>" + slots + "</SlotToolTips></MainMenuFon>";
+    xml += "<MyMainMenu>";
+    for (int i = 0; i < 6; ++i) {
+        xml += "<Mosaika Pause='" + std::to_string(i) + "'><Position x='" + std::to_string(60 + 130 * i)
+            + "' y='520'/></Mosaika>";
+    }
+    xml += "<Button>" + SeaButton("ButtonAltar", "ButtonAltar", 150, 595)
+        + SeaButton("ButtonProfile", "ButtonProfile", 370, 595);
+    int y = 176;
+    for (const char* name : { "NewGame", "Options", "Title", "Help", "Quit" }) {
+        xml += SeaButton("ButtonRight", name, 574, y);
+        y += 56;
+    }
+    return xml + "</Button></MyMainMenu></MenuEffect>";
+}
+
+// The main menu's two layers read from the scene file, for a player of the
+// second cycle (all seven stones on the altar) who has seen the altar's and
+// the screensavers' tips: the menu shows the more-games tip for good.
+class SeaMenu {
+public:
+    SeaMenu()
+    {
+        std::ofstream("MenuEffect.xml") << SeaSceneFile();
+        std::ofstream("sea_layers.xml") << kSeaLayers;
+        for (const char* id : { "ScrollAltarText", "KLVButtonToolTip", "AltarButtonToolTip", "SlotTip" }) {
+            m_formatted[id].SetText(std::string("The text ") + id + " of the main menu", "bench", 180, 1.0f);
+        }
+        for (int i = 0; i < 7; ++i) {
+            m_formatted["StoneStory" + std::to_string(i)].SetText("The story of a stone", "bench", 180, 1.0f);
+        }
+        TextTable::SetStrings(&m_strings);
+        TextTable::SetFormattedTexts(&m_formatted);
+        gameInfo.dev = false;
+        gameInfo.setCycle(2);
+        gameInfo.setStage(4);
+        gameInfo.setNumShowSS(4);
+        gameInfo.SetNeedShowAltarTip(false);
+        gameInfo.SetNeedShowKLVTip(true);
+        gameInfo.timeShowHint = 8.0f;
+        gameInfo.timeButtonBlock = 1.0f;
+        gameInfo.posWelcomeInMainMenu = Point(190, 560);
+        widgetFactory.Register({ "MainMenuFon", &CreateWidgetOf<MainMenuFon> });
+        widgetFactory.Register({ "MyMainMenu", &CreateWidgetOf<MyMainMenu> });
+        Core::guiManager.SetLayerLoadingProgress(false);
+        Core::guiManager.LoadLayers("sea_layers.xml");
+        Core::screen.ForgetLayers();
+        Layer* sceneLayer = Core::guiManager.getLayer("MainMenuFon");
+        Layer* menuLayer = Core::guiManager.getLayer("MyMainMenu");
+        if (sceneLayer == nullptr || menuLayer == nullptr) {
+            return;
+        }
+        Core::screen.pushLayer(sceneLayer);
+        Core::screen.pushLayer(menuLayer);
+        scene = dynamic_cast<MainMenuFon*>(sceneLayer->getWidget("MainMenuFon"));
+        menu = dynamic_cast<MyMainMenu*>(menuLayer->getWidget("MyMainMenu"));
+        m_walk.reserve(4);
+        if (menu != nullptr) {
+            menu->AcceptMessage(Message("InitMainMenu"));
+        }
+    }
+    ~SeaMenu()
+    {
+        // A slide still running acts on the layers that go.
+        Core::kernel.DeleteAll();
+        Core::screen.ForgetLayers();
+        Core::guiManager.DeleteLayers();
+        Core::MessageManager.Clear();
+        TextTable::SetStrings(nullptr);
+        TextTable::SetFormattedTexts(nullptr);
+    }
+    SeaMenu(const SeaMenu&) = delete;
+    SeaMenu& operator=(const SeaMenu&) = delete;
+
+    bool IsReady() const { return scene != nullptr && menu != nullptr && scene->IsLoaded(); }
+    // The view stands and no slide runs.
+    bool Standing() const
+    {
+        return !scene->travelling && Core::kernel.GetActiveControllers().empty() && !Core::kernel.IsPendingAdded();
+    }
+    // A dive as the menu's altar button starts it: the panel slides away and
+    // its layer goes; a climb as the altar frame's back button starts it.
+    void StartTrip() const
+    {
+        if (scene->angle == 0.0f) {
+            VariableSet keys;
+            keys.setString("Layer1", "MyMainMenu");
+            keys.setString("NeedPopLayer", "true");
+            Core::kernel.addController(new MenuPopSlider(keys));
+        } else {
+            scene->AcceptMessage(Message("NaDno"));
+        }
+    }
+
+    // One frame in the game loop's order, the update and the drawing timed
+    // apart; whether the frame handed the kernel a slide.
+    bool Frame()
+    {
+        const long allocationsBefore = benchalloc::Count();
+        const double start = BenchThreadCpuSeconds();
+        Core::screen.DispatchMessages();
+        if (Core::kernel.IsPendingAdded()) {
+            Core::kernel.Flush();
+        }
+        Core::kernel.Update(kFrameTime);
+        // The layers as they stood when the walk began: a trip may push one.
+        m_walk.assign(Core::screen.GetLayers().begin(), Core::screen.GetLayers().end());
+        for (Layer* layer : m_walk) {
+            layer->Update(kFrameTime);
+        }
+        const bool handed = Core::kernel.IsPendingAdded();
+        Core::effectObserver.Update(kFrameTime);
+        updateSeconds += BenchThreadCpuSeconds() - start;
+        updateAllocations = benchalloc::Count() - allocationsBefore;
+        DrawBenchFrame([this] {
+            const double drawStart = BenchThreadCpuSeconds();
+            for (Layer* layer : Core::screen.GetLayers()) {
+                layer->Draw();
+            }
+            drawSeconds += BenchThreadCpuSeconds() - drawStart;
+        });
+        return handed;
+    }
+
+    MainMenuFon* scene = nullptr;
+    MyMainMenu* menu = nullptr;
+    // The CPU time of the frames' updates and drawing so far, and the heap
+    // allocations of the last frame's update.
+    double updateSeconds = 0.0;
+    double drawSeconds = 0.0;
+    long updateAllocations = 0;
+
+private:
+    std::map<std::string, std::string> m_strings { { "WelcomePlayer", "Welcome" },
+        { "WelcomeBackPlayer", "Welcome back" }, { "Country4", "Phoenicia" }, { "Round", "Round" } };
+    std::map<std::string, RichText> m_formatted;
+    std::vector<Layer*> m_walk;
+};
+
+// What a frame of the sea scene may allocate for: a crystal flash (its
+// slot's timer starts again), a bubble effect of the trip or of a fish, the
+// altar's resource groups, a message posted (the altar light's, while it
+// hides).
+struct SeaStarts {
+    float flashTimers = 0.0f;
+    bool groups = false;
+    size_t messages = 0;
+    std::vector<const ParticleEffect*> effects;
+
+    void Take(MainMenuFon& scene)
+    {
+        flashTimers = 0.0f;
+        for (float timer : scene.flashTimers) {
+            flashTimers += timer;
+        }
+        groups = scene.altarGroupsUploaded;
+        messages = Core::MessageManager.GetSize();
+        effects.clear();
+        effects.push_back(scene.surfaceBubble.Get());
+        effects.push_back(scene.altarBubble.Get());
+        for (Menu::SwimmingFish& fish : scene.swimmingFishes) {
+            effects.push_back(fish.bubble.Get());
+        }
+        for (auto& item : scene.items) {
+            if (const auto* fish = dynamic_cast<const Menu::BackgroundFish*>(item.get())) {
+                effects.push_back(fish->bubble.Get());
+            }
+        }
+    }
+    bool StartedSince(const SeaStarts& before) const
+    {
+        return flashTimers > before.flashTimers || groups != before.groups || messages > before.messages
+            || StartedBubbles(before.effects, effects);
+    }
+};
+
+bool SlideRunning()
+{
+    return !Core::kernel.GetActiveControllers().empty() || Core::kernel.IsPendingAdded();
+}
+
+// state.range(0): 0 the menu standing at the surface with its tip shown, 1
+// one trip after the other down to the altar and up again, 2 the view
+// standing at the altar.
+void BM_SeaMenuFrame(benchmark::State& state)
+{
+    const int view = static_cast<int>(state.range(0));
+    SeaMenu sea;
+    if (!sea.IsReady()) {
+        state.SkipWithError("the main menu could not be built");
+        return;
+    }
+    // The frames before the measured ones: at the menu, the tip shows; the
+    // trips begin with a whole one, down and up; at the altar, the dive ends,
+    // the frame slides in and every stone starts its first crystal flash.
+    // The drawing device meets every picture and state it will draw.
+    const auto runFor = [&](int seconds) {
+        for (int i = 0; i < seconds * kFramesPerSecond || (!sea.Standing() && i < 30 * kFramesPerSecond); ++i) {
+            sea.Frame();
+        }
+    };
+    runFor(2);
+    for (int trip = 0; trip < (view == 1 ? 2 : view == 2 ? 1 : 0); ++trip) {
+        sea.StartTrip();
+        runFor(1);
+    }
+    if (view == 2) {
+        runFor(13);
+    }
+    sea.updateSeconds = 0.0;
+    sea.drawSeconds = 0.0;
+    long updateAllocations = 0;
+    long slideAllocations = 0;
+    SeaStarts before;
+    SeaStarts after;
+    before.effects.reserve(64);
+    after.effects.reserve(64);
+    benchalloc::FrameAllocations allocations({ "trip_start_frames", "start_frames", "slide_frames" });
+    for (auto _ : state) {
+        allocations.Run([&]() -> const char* {
+            const long count = benchalloc::Count();
+            const bool trip = view == 1 && sea.Standing();
+            if (trip) {
+                sea.StartTrip();
+            }
+            before.Take(*sea.scene);
+            const bool sliding = SlideRunning();
+            const bool handed = sea.Frame();
+            after.Take(*sea.scene);
+            if (trip) {
+                return "trip_start_frames";
+            }
+            if (handed || after.StartedSince(before)) {
+                return "start_frames";
+            }
+            if (sliding || SlideRunning()) {
+                slideAllocations += benchalloc::Count() - count;
+                return "slide_frames";
+            }
+            updateAllocations += sea.updateAllocations;
+            return nullptr;
+        });
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["update_us_per_frame"] = sea.updateSeconds / frames * 1e6;
+    state.counters["draw_us_per_frame"] = sea.drawSeconds / frames * 1e6;
+    allocations.Report(state);
+    state.counters["update_allocations"] = static_cast<double>(updateAllocations);
+    state.counters["slide_allocations"] = static_cast<double>(slideAllocations);
+    state.counters["view_scroll"] = sea.scene->viewScroll;
+}
+
+BENCHMARK(BM_SeaMenuFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1200);
 // --- The country map ---------------------------------------------------------------
 
 const char kMapLayerElement[] = "<Map name='Map'><Constants><CellTextureId value='#Cell'/>"
@@ -734,9 +1078,11 @@ std::string MapScene()
 // match-3 level of two rounds, eight artefacts in all.
 bool PrepareMapBench()
 {
-    // The map prints in these fonts; the bench's font stands in for each.
+    // The map and the main menu print in these fonts; the bench's font
+    // stands in for each.
     static std::vector<std::unique_ptr<Font>> fonts;
-    for (const char* name : { "MapCountryActive", "MapCountryNoActive", "CountryName", "TextInPanel17", "Journey" }) {
+    for (const char* name : { "MapCountryActive", "MapCountryNoActive", "CountryName", "TextInPanel17", "Journey",
+             "Welcome", "WelcomeName", "Tutorial" }) {
         WriteBenchFont(name);
         fonts.push_back(std::make_unique<Font>(name, false, 1.0f));
         if (!g_renderDevice.AddFont(*fonts.back())) {
@@ -877,7 +1223,13 @@ bool Prepare(OwnedDecodeBuffers& buffers)
         { "Bubble", 16, 16 }, { "Town", 400, 140 }, { "FonSea", 800, 320 }, { "FonSky", 800, 205 },
         { "FonSea2", 800, 100 }, { "FonSeaBetween", 800, 700 }, { "FonSeaBetween2", 256, 256 },
         { "AltarFon", 800, 600 }, { "Altar", 800, 260 }, { "Skala", 131, 256 }, { "Skala2", 317, 256 },
-        { "Cell", 56, 56 } };
+        { "Cell", 56, 56 }, { "MenuSurface", 800, 600 }, { "AltarMenuLeft", 140, 600 },
+        { "AltarMenuRight", 352, 600 }, { "AltarMenuTop", 534, 90 }, { "AltarMenuBottom", 752, 90 },
+        { "CountryName0", 180, 40 }, { "AltarSimvol", 64, 64 }, { "AltarScroll", 210, 480 },
+        { "MainMenuLeft", 130, 600 }, { "MainMenuRight", 354, 600 }, { "MainMenuTopPremium", 540, 28 },
+        { "MainMenuBottom", 756, 50 }, { "UnderStart", 200, 60 }, { "UnderAltar", 200, 60 },
+        { "LogoTextInMenu", 300, 120 }, { "DotJpg", 64, 64 }, { "ARROW", 128, 64 }, { "HintWindow", 64, 64 },
+        { "Btn", 160, 50 } };
     for (const auto& picture : pictures) {
         WriteBenchTga(std::string(picture.id) + ".tga", picture.width, picture.height, solid);
         resources += std::string("<texture2D id='") + picture.id + "' path='" + picture.id + ".tga'/>";
