@@ -34,6 +34,7 @@ end
 
 -- A country has been finished: its stone falls onto the altar.
 function ShowAltarNewStone()
+    NoteNewCountry()
     PushAltar("NewArtefact")
 end
 
@@ -62,6 +63,7 @@ function AltarHandler(message)
         return
     elseif name == "map" then
         LeaveAltar()
+        PlayDueCutscene()
     elseif name == "back" then
         BackToMenu()
     end

@@ -36,7 +36,12 @@ function MyMainMenuHandler(message)
     end
     local name = message:getPublisher()
     if name == "NewGame" then
-        ShowMap()
+        -- A player who has not begun the journey watches the intro first.
+        if gameInfo:getStage() == 0 then
+            PlayIntro()
+        else
+            ShowMap()
+        end
     elseif name == "Options" then
         ShowOptions()
     elseif name == "Quit" then
@@ -49,6 +54,8 @@ function MyMainMenuHandler(message)
         ShowTitle()
     elseif name == "Credits" then
         OpenCredits()
+    elseif name == "History" then
+        ShowHistoryScreen()
     end
 end
 

@@ -48,10 +48,20 @@ local function PrepareMap(hop)
     Tell("StartMusicController")
 end
 
+-- The map's pictures and countries without its music, for the intro's
+-- flight over it.
+function PrepareMapScene()
+    ReadMatch3Fonts()
+    UploadMapPictures()
+    Tell("SetFlag")
+    Tell("InitLevel")
+end
+
 -- Puts the map on top of the screen with the flag on the player's point.
 function ShowMap()
     PrepareMap(false)
     Screen:pushLayer(MapLayer())
+    PlayDueCutscene()
 end
 
 -- Back on the map from a level left or lost: the flag stays where it

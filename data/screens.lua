@@ -361,14 +361,14 @@ local function PrepareTitle()
 end
 
 -- The game keeps its progress under a player; a first start has none yet.
--- The new player starts a new game at the first stage. Saving is allowed
--- only once the start-up has ended, so a save asked for here may wait for
--- the one at the end of the run.
+-- The new player starts a new game before the first stage, where "New game"
+-- plays the intro, whose end brings the player to the first stage. Saving
+-- is allowed only once the start-up has ended, so a save asked for here may
+-- wait for the one at the end of the run.
 local function MakeFirstPlayer()
     if gameInfo:NoPlayers() then
         gameInfo:AddNewPlayer("Player")
         gameInfo:StartNewGame()
-        gameInfo:setStage(1)
         GiveStartingBonuses()
         gameInfo:SaveGameState()
     end

@@ -4,8 +4,8 @@
 //
 // The program starts the way the game program does, on the sample content,
 // and a player walks the road of a new game: the main menu, its "Title" to
-// the title over it, the title's "Play" back to the menu, "New game" to the
-// country map and its "play" to the first match-3 level, which it leaves idle and then plays, swapping the chips of the moves the field's hint search finds.
+// the title over it, the title's "Play" back to the menu, "New game" through
+// the intro, skipped by its button, to the country map and its "play" to the first match-3 level, which it leaves idle and then plays, swapping the chips of the moves the field's hint search finds.
 // Each screen is timed once it has settled: frames per second and the
 // processor time of all the process's threads per frame (user + system),
 // with the main thread's share. Then, for a second with the timing done,
@@ -184,7 +184,7 @@ public:
                 m_newGameDue = false;
                 m_playDue = true;
             }
-            if (m_playDue && MapTakesPresses() && input.empty()) {
+            if (m_playDue && !SkipTheIntro() && MapTakesPresses() && input.empty()) {
                 // "play"
                 Click(118, 562);
                 m_playDue = false;

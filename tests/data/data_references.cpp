@@ -1251,7 +1251,7 @@ void Collector::ReadOldMenuScene()
         m_out.textureIds.push_back({ kProgram, id });
     }
     m_out.textIds.push_back({ kProgram, "ClickToSkip" });
-    for (const char* font : { "MultCountryOpen", "MultCountryNoOpen", "CountryName", "TextInPanel17" }) {
+    for (const char* font : { "MultCountryOpen", "MultCountryNoOpen", "CountryName", "TextInPanel17", "Small" }) {
         m_out.fontNames.push_back({ kProgram, font });
     }
     for (const char* sample : { "HistoryLay", "AppearRoll", "AppearCrystall" }) {

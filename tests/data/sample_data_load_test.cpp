@@ -855,7 +855,8 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         EXPECT_EQ(gameInfo.screenMode, ScreenModeMenu);
         const auto& variables = Core::guiManager.GetVariables();
         ASSERT_EQ(variables.count("LevelName"), 1u);
-        EXPECT_EQ(variables.at("LevelName"), "Round 1");
+        // Before the first country, which the intro of "New game" leads to.
+        EXPECT_EQ(variables.at("LevelName"), "");
         const RectangleTexture* surface = Core::g_resourceManager.GetTexture("#MenuSurface");
         ASSERT_NE(surface, nullptr);
         EXPECT_TRUE(surface->IsUploaded());
@@ -870,9 +871,9 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     EXPECT_EQ(gameInfo.isPlayerExist("Player"), game);
     EXPECT_EQ(gameInfo.activePlayerName, game ? "Player" : activeBefore);
     if (game) {
-        // A new game at the first stage.
+        // A new game before the first stage: the intro is still to come.
         const PlayerInfo& player = gameInfo.GetPlayerInfo("Player");
-        EXPECT_EQ(player.stage, 1);
+        EXPECT_EQ(player.stage, 0);
         EXPECT_EQ(player.level, 1);
         EXPECT_EQ(player.number, 1);
         EXPECT_EQ(player.cycle, 1);
@@ -897,7 +898,7 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     // player to show.
     const Widget* progress = title->getWidget("Progress");
     ASSERT_NE(progress, nullptr);
-    EXPECT_EQ(progress->GetText(), game ? "Stage 1, round 1, cycle 1" : "");
+    EXPECT_EQ(progress->GetText(), game ? "Stage 0, round 1, cycle 1" : "");
     const auto* hint = dynamic_cast<const GUI::TextButton*>(title->getWidget("Hint"));
     ASSERT_NE(hint, nullptr);
     static int closes = 0;

@@ -45,6 +45,7 @@
 #include "hidden/ispy_picture.h"
 #include "hidden/ispy_regions.h"
 #include "hidden/ispy_train_window.h"
+#include "hidden/prepare_altar_level.h"
 #include "match3/match3_field.h"
 #include "match3/match3_layout.h"
 #include "match3/match3_shared.h"
@@ -110,6 +111,19 @@ std::string GuiVariable(const std::string& name)
     const auto& variables = Core::guiManager.GetVariables();
     const auto found = variables.find(name);
     return found != variables.end() ? found->second : "(unset)";
+}
+
+// The menu's altar button shows and takes presses once the player has
+// begun the journey: a fresh player stands before the first country until
+// the intro has played. This places the player in the first country; true
+// once the menu has been drawn so, and its buttons stand where they show.
+bool OnTheJourney()
+{
+    if (gameInfo.getStage() > 0) {
+        return true;
+    }
+    gameInfo.setStage(1);
+    return false;
 }
 
 // The centres of the menu's buttons in the window, y from the top.
@@ -246,10 +260,11 @@ protected:
         return false;
     }
 
-    // "play" once the map takes presses; true on the frame it is clicked.
+    // "play" once the map takes presses, the intro of a new game skipped on
+    // the way; true on the frame it is clicked.
     bool PlayFromTheMap()
     {
-        if (!MapTakesPresses()) {
+        if (SkipTheIntro() || !MapTakesPresses()) {
             return false;
         }
         Click(kPlayX, kPlayY);
@@ -558,10 +573,11 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheMainMenuOverTheWholeWindow)
     EXPECT_EQ(gameInfo.screenMode, ScreenModeMenu);
     EXPECT_TRUE(gameInfo.saveEnabled);
     // The menu names where the new game of the player the first start made
-    // stands.
+    // stands: before the first country, which the intro leads to.
     EXPECT_EQ(gameInfo.getName(), "Player");
-    EXPECT_EQ(GuiVariable("CountryName"), TextTable::GetText("Country1") + " - Puzzle");
-    EXPECT_EQ(GuiVariable("LevelName"), "Round 1");
+    EXPECT_EQ(gameInfo.getStage(), 0);
+    EXPECT_EQ(GuiVariable("CountryName"), TextTable::GetText("AltarOfThalorn"));
+    EXPECT_EQ(GuiVariable("LevelName"), "");
     // The new player holds one use of each bonus for the match-3 field, also
     // as the stock each level starts from.
     for (int bonus = 0; bonus < BonusKindCount; ++bonus) {
@@ -619,7 +635,7 @@ public:
         const bool standing = !scene->travelling && scene->stepY == 0.0f;
         switch (step) {
         case Step::Menu:
-            if (MenuTakesPresses()) {
+            if (MenuTakesPresses() && OnTheJourney()) {
                 // "ButtonAltar": 150..350 across, 535..595 from the top.
                 Click(250, 565);
                 step = Step::Diving;
@@ -713,7 +729,7 @@ public:
             return;
         }
         if (!pressed) {
-            if (MenuTakesPresses()) {
+            if (MenuTakesPresses() && OnTheJourney()) {
                 Click(250, 565); // "ButtonAltar"
                 pressed = true;
             }
@@ -1145,7 +1161,7 @@ public:
         if (step == 0 && MenuTakesPresses()) {
             Click(kNewGameX, kNewGameY);
             step = 1;
-        } else if (step == 1 && MapTakesPresses()) {
+        } else if (step == 1 && !SkipTheIntro() && MapTakesPresses()) {
             if (seen.size() == m_stages.size()) {
                 GetApplication()->CloseWindow();
                 return;
@@ -2088,7 +2104,10 @@ TEST_F(SampleAltarScreenTest, TheMapsAltarShowsTheStonesOfTheCountriesFinishedAn
 // A player at the last round of the second country wins it: the level's
 // end goes on to the map and, the country finished, the altar comes over
 // it, where the country's stone falls into its place beside the first one;
-// the altar's "map" goes back to the map of the third country.
+// the altar's "map" goes back to the map of the third country, over which
+// the new country's cutscene plays first: skipped scene by scene, or, when
+// watched, the first two scenes skipped and the last one played to its
+// crystal.
 class NewStoneFrame : public MenuPlayerFrame {
 public:
     void DrawScreen() override
@@ -2135,8 +2154,12 @@ public:
             }
             break;
         case Step::Leaving:
-            if (MapTakesPresses()) {
+            if (watchCutscene && PlayingCutscene() != nullptr) {
+                Watch(*PlayingCutscene());
+            } else if (!SkipTheCutscene() && MapTakesPresses()) {
                 backOnTheMap = true;
+                stackAfter = AltarScreenFrame::StackNames();
+                cutsceneLeft = !gameInfo.inCutscene;
                 GetApplication()->CloseWindow();
             }
             break;
@@ -2151,6 +2174,37 @@ public:
     int litStones = -1;
     int stageNow = 0;
     bool backOnTheMap = false;
+    std::string stackAfter;
+    bool cutsceneLeft = false;
+
+    // What the watched cutscene showed: its country, a movie in each scene,
+    // the scenes in their order, the roll and the crystal.
+    bool watchCutscene = false;
+    int cutsceneCountry = -1;
+    std::vector<int> scenes;
+    int scenesWithMovie = 0;
+    bool rolled = false;
+    bool crystalAssembled = false;
+
+private:
+    void Watch(const MultCountry& cutscene)
+    {
+        cutsceneCountry = cutscene.GetSelected();
+        const int scene = cutscene.GetSceneNumber();
+        if (cutscene.GetSceneState() == 2 && (scenes.empty() || scenes.back() != scene)) {
+            scenes.push_back(scene);
+            scenesWithMovie += cutscene.GetPlayer().IsLoaded() ? 1 : 0;
+        }
+        rolled = rolled || (cutscene.GetSceneState() == 4 && cutscene.IsRollShown());
+        crystalAssembled = crystalAssembled || (cutscene.GetSceneState() == 7 && cutscene.GetAssembling() != nullptr);
+        // The first two scenes are skipped by a click once they play.
+        if (scene < 3 && cutscene.GetSceneState() == 2 && m_clickedScene != scene) {
+            m_clickedScene = scene;
+            Click(400, 300);
+        }
+    }
+
+    int m_clickedScene = 0;
 };
 
 class SampleNewStoneTest : public SampleLevelTest {
@@ -2167,6 +2221,29 @@ TEST_F(SampleNewStoneTest, ACountryFinishedLetsItsStoneFallOntoTheAltarOverTheMa
         EXPECT_EQ(frame.litStones, 2);
         EXPECT_EQ(frame.stack, "MainMenuFon|MyMainMenu|Map|Altar");
         EXPECT_TRUE(frame.backOnTheMap);
+        EXPECT_EQ(frame.stackAfter, "MainMenuFon|MyMainMenu|Map");
+    });
+}
+
+class SampleCountryCutsceneTest : public SampleLevelTest {
+};
+
+TEST_F(SampleCountryCutsceneTest, TheNewCountrysCutscenePlaysOverTheMapAndEndsOnIt)
+{
+    NewStoneFrame frame;
+    frame.watchCutscene = true;
+    allowedErrors = { "no layer \"Statistics\"", "artefacts for 8 cells" };
+    Play(frame, [&frame] {
+        EXPECT_EQ(frame.stageNow, 3);
+        EXPECT_EQ(frame.cutsceneCountry, 3);
+        const std::vector<int> scenes { 1, 2, 3 };
+        EXPECT_EQ(frame.scenes, scenes);
+        EXPECT_EQ(frame.scenesWithMovie, 3);
+        EXPECT_TRUE(frame.rolled);
+        EXPECT_TRUE(frame.crystalAssembled);
+        EXPECT_TRUE(frame.backOnTheMap);
+        EXPECT_EQ(frame.stackAfter, "MainMenuFon|MyMainMenu|Map");
+        EXPECT_TRUE(frame.cutsceneLeft);
     });
 }
 
@@ -2194,7 +2271,7 @@ public:
             }
             break;
         case Step::Map:
-            if (MapTakesPresses()) {
+            if (!SkipTheIntro() && MapTakesPresses()) {
                 Click(kPlayX, kPlayY);
                 step = Step::Level;
             }
@@ -2980,6 +3057,252 @@ TEST_F(SampleScreensaverEndTest, TheFourthLargeMouseMoveEndsTheScreensaver)
         // The three moves before it left the screensaver running.
         EXPECT_GE(frame.framesBeforeSignal, 39);
         EXPECT_FALSE(frame.GivenUp());
+    });
+}
+
+
+// A fresh player's "New game" plays the intro over the main menu: the old
+// menu scene's town, the god scene's movie, the flight over the map and the
+// zoom out at the altar level, whose seals are pressed. The player skips
+// the town's flight and the map's flight by the intro's button and watches
+// the altar; the intro ends on the map of the first country, with the
+// layers it moved back in their places.
+class IntroFrame : public PlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        switch (step) {
+        case Step::Menu:
+            if (MenuTakesPresses()) {
+                Click(kNewGameX, kNewGameY);
+                step = Step::Intro;
+            }
+            break;
+        case Step::Intro:
+            if (const MultCountry* intro = PlayingIntro()) {
+                Watch(*intro);
+            } else if (!stages.empty() && MapTakesPresses()) {
+                Arrived();
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    enum class Step { Menu, Intro };
+    Step step = Step::Menu;
+    // The layers seen under the intro, in their order.
+    std::vector<std::string> stages;
+    bool godSceneShown = false;
+    float cityT3 = -1.0f;
+    float mapT5 = -1.0f;
+    float clockAfterCitySkip = -1.0f;
+    float clockAfterMapSkip = -1.0f;
+    int sealsPressed = 0;
+    // At the end.
+    std::string stack;
+    int stage = -1;
+    bool layersBack = false;
+    bool stormLeft = false;
+    bool cutsceneLeft = false;
+
+private:
+    void Watch(const MultCountry& intro)
+    {
+        const Layer* under = Core::screen.GetPreviousLayer();
+        const std::string name = under != nullptr ? under->GetName() : "";
+        if (stages.empty() || stages.back() != name) {
+            stages.push_back(name);
+        }
+        godSceneShown = godSceneShown || intro.GetPlayer().IsLoaded();
+        if (m_skipped == Skip::City) {
+            clockAfterCitySkip = intro.GetIntroClock();
+            m_skipped = Skip::None;
+        } else if (m_skipped == Skip::Map) {
+            clockAfterMapSkip = intro.GetIntroClock();
+            m_skipped = Skip::None;
+        }
+        if (name == "PrepareAltarLevel") {
+            const auto* altar = dynamic_cast<const PrepareAltarLevel*>(under->getWidget("GameField"));
+            sealsPressed = altar != nullptr ? std::max(sealsPressed, altar->GetPressCount()) : sealsPressed;
+        }
+        // The town's flight and the map's flight are skipped once each.
+        if (clockAfterCitySkip < 0.0f && intro.GetIntroPhase() <= 1 && name == "MainMenuFonOld") {
+            cityT3 = intro.IntroTime(3);
+            Click(kSkipIntroX, kSkipIntroY);
+            m_skipped = Skip::City;
+        } else if (clockAfterMapSkip < 0.0f && intro.GetIntroPhase() == 5 && name == "Map") {
+            mapT5 = intro.IntroTime(5);
+            Click(kSkipIntroX, kSkipIntroY);
+            m_skipped = Skip::Map;
+        }
+    }
+
+    void Arrived()
+    {
+        stack = AltarScreenFrame::StackNames();
+        stage = gameInfo.getStage();
+        layersBack = true;
+        for (const char* name : { "MainMenuFonOld", "Map", "PrepareAltarLevel" }) {
+            const Layer* layer = Core::guiManager.getLayer(name);
+            layersBack = layersBack && layer->GetOffset() == glm::vec3(0.0f) && layer->GetScale() == 1.0f;
+        }
+        stormLeft = !MultIntroRunning;
+        cutsceneLeft = !gameInfo.inCutscene;
+    }
+
+    enum class Skip { None, City, Map };
+    Skip m_skipped = Skip::None;
+};
+
+class SampleIntroTest : public SampleLevelTest {
+};
+
+TEST_F(SampleIntroTest, ANewGamePlaysTheIntroWhoseButtonSkipsAheadAndEndsOnTheMapOfTheFirstCountry)
+{
+    IntroFrame frame;
+    Play(frame, [&frame] {
+        const std::vector<std::string> stages { "MainMenuFonOld", "Map", "PrepareAltarLevel" };
+        EXPECT_EQ(frame.stages, stages);
+        EXPECT_TRUE(frame.godSceneShown);
+        // Each press of the skip button jumps the intro's clock to the next
+        // step: the move down from the town, the altar from the map.
+        EXPECT_GT(frame.cityT3, 0.0f);
+        EXPECT_GE(frame.clockAfterCitySkip, frame.cityT3);
+        EXPECT_GT(frame.mapT5, frame.cityT3);
+        EXPECT_GE(frame.clockAfterMapSkip, frame.mapT5);
+        EXPECT_GT(frame.sealsPressed, 0);
+        // The map of the first country over the main menu, as "New game"
+        // opens it for a player on the journey.
+        EXPECT_EQ(frame.stack, "MainMenuFon|MyMainMenu|Map");
+        EXPECT_EQ(frame.stage, 1);
+        EXPECT_TRUE(frame.layersBack);
+        EXPECT_TRUE(frame.stormLeft);
+        EXPECT_TRUE(frame.cutsceneLeft);
+    });
+    const std::string saved = ReadWholeFile(m_written / "GameInfo.xml");
+    EXPECT_NE(saved.find(" stage=\"1\""), std::string::npos) << saved;
+}
+
+
+// A player in the first country opens the history from the main menu: the
+// row of countries, where the second country, not reached yet, shows that
+// it has no cutscene to show, and the first one replays its cutscene with
+// the map's music turned down; the intro, picked next, starts over the old
+// menu scene; "Back" leaves both for the main menu with the music as it
+// was.
+class HistoryFrame : public PlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const Layer* top = Core::screen.GetMainLayer();
+        const auto* history = top != nullptr && top->GetName() == "Mult"
+            ? dynamic_cast<const MultCountry*>(top->getWidget("Mult"))
+            : nullptr;
+        switch (step) {
+        case Step::Menu:
+            if (MenuTakesPresses() && OnTheJourney()) {
+                Click(kHistoryX, kHistoryY);
+                step = Step::Row;
+            }
+            break;
+        case Step::Row:
+            if (history != nullptr && history->IsHistoryMode()) {
+                stackInHistory = AltarScreenFrame::StackNames();
+                mapMusicInHistory = MapTrackScale();
+                Click(kCountryX[2], kCountryY);
+                step = Step::Unreached;
+            }
+            break;
+        case Step::Unreached:
+            if (history != nullptr && history->GetSelected() == 2) {
+                unreachedFade = history->GetFadeState();
+                unreachedMovie = history->GetPlayer().IsLoaded();
+                Click(kCountryX[1], kCountryY);
+                step = Step::Replay;
+            }
+            break;
+        case Step::Replay:
+            if (history != nullptr && history->GetSelected() == 1 && history->GetSceneState() == 2) {
+                replayedWithMovie = history->GetPlayer().IsLoaded();
+                Click(kCountryX[0], kCountryY);
+                step = Step::Intro;
+            }
+            break;
+        case Step::Intro:
+            // The frame after the intro has started, which asks the
+            // scripts for its first stage.
+            if (history != nullptr && history->IsIntroActive() && ++m_introFrames == 2) {
+                stackInIntro = AltarScreenFrame::StackNames();
+                // "Back", top right.
+                Click(690, 60);
+                step = Step::Back;
+            }
+            break;
+        case Step::Back:
+            if (MenuTakesPresses()) {
+                stackAfter = AltarScreenFrame::StackNames();
+                mapMusicAfter = MapTrackScale();
+                cutsceneLeft = !gameInfo.inCutscene;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    enum class Step { Menu, Row, Unreached, Replay, Intro, Back };
+    Step step = Step::Menu;
+    std::string stackInHistory;
+    float mapMusicInHistory = -1.0f;
+    int unreachedFade = -1;
+    bool unreachedMovie = true;
+    bool replayedWithMovie = false;
+    std::string stackInIntro;
+    std::string stackAfter;
+    float mapMusicAfter = -1.0f;
+    bool cutsceneLeft = false;
+
+private:
+    static float MapTrackScale()
+    {
+        const Sound::SoundTrack* track = Sound::g_soundSystem.FindTrack("Map");
+        return track != nullptr ? track->scale : -1.0f;
+    }
+
+    // The menu's "History"; the countries' pictures in the row, y from the
+    // top.
+    static constexpr int kHistoryX = 674;
+    static constexpr int kHistoryY = 516;
+    static constexpr int kCountryX[] = { 144, 219, 294 };
+    static constexpr int kCountryY = 540;
+
+    int m_introFrames = 0;
+};
+
+class SampleHistoryTest : public SampleLevelTest {
+};
+
+TEST_F(SampleHistoryTest, TheHistoryReplaysAReachedCountryAndBackLeavesItForTheMenu)
+{
+    HistoryFrame frame;
+    Play(frame, [&frame] {
+        EXPECT_EQ(frame.stackInHistory, "MainMenuFon|MyMainMenu|Mult");
+        EXPECT_FLOAT_EQ(frame.mapMusicInHistory, 0.5f);
+        EXPECT_EQ(frame.unreachedFade, 5) << "the picture of a country without a cutscene";
+        EXPECT_FALSE(frame.unreachedMovie);
+        EXPECT_TRUE(frame.replayedWithMovie);
+        EXPECT_EQ(frame.stackInIntro, "MainMenuFon|MyMainMenu|MainMenuFonOld|Mult");
+        EXPECT_EQ(frame.stackAfter, "MainMenuFon|MyMainMenu");
+        EXPECT_FLOAT_EQ(frame.mapMusicAfter, 1.0f);
+        EXPECT_TRUE(frame.cutsceneLeft);
     });
 }
 

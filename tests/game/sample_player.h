@@ -10,9 +10,11 @@
 #include "gui/controls/hint_window.h"
 #include "gui/gui_manager.h"
 #include "gui/layer.h"
+#include "gui/screen.h"
 #include "match3/match3_field.h"
 #include "match3/match3_shared.h"
 #include "platform/window.h"
+#include "screens/mult_country.h"
 
 #include <chrono>
 #include <deque>
@@ -119,6 +121,63 @@ protected:
         return field.hintMove[0].x >= 0 && field.hintMove[1].x >= 0;
     }
 
+    // The intro of a new game on top of the screen, or null.
+    static const MultCountry* PlayingIntro()
+    {
+        const Layer* top = Core::screen.GetMainLayer();
+        const auto* mult = top != nullptr && top->GetName() == "Mult"
+            ? dynamic_cast<const MultCountry*>(top->getWidget("Mult"))
+            : nullptr;
+        return mult != nullptr && mult->IsIntroActive() ? mult : nullptr;
+    }
+
+    // While the intro plays, its skip button, pressed as a player in a hurry
+    // presses it: once at each of its steps until the last; true while the
+    // intro stands on top.
+    bool SkipTheIntro()
+    {
+        const MultCountry* intro = PlayingIntro();
+        if (intro == nullptr) {
+            m_introStepSkipped = -1;
+            return false;
+        }
+        if (input.empty() && intro->GetIntroPhase() < 7 && intro->GetIntroMark() != m_introStepSkipped) {
+            m_introStepSkipped = intro->GetIntroMark();
+            Click(kSkipIntroX, kSkipIntroY);
+        }
+        return true;
+    }
+
+    // A country's cutscene on top of the screen, or null.
+    static const MultCountry* PlayingCutscene()
+    {
+        const Layer* top = Core::screen.GetMainLayer();
+        const auto* mult = top != nullptr && top->GetName() == "Mult"
+            ? dynamic_cast<const MultCountry*>(top->getWidget("Mult"))
+            : nullptr;
+        return mult != nullptr && !mult->IsHistoryMode() && !mult->IsIntroActive() ? mult : nullptr;
+    }
+
+    // While a country's cutscene plays, a click in each of its scenes, which
+    // skips it; true while the cutscene stands on top.
+    bool SkipTheCutscene()
+    {
+        const MultCountry* cutscene = PlayingCutscene();
+        if (cutscene == nullptr) {
+            m_sceneSkipped = 0;
+            return false;
+        }
+        if (input.empty() && cutscene->GetSceneState() == 2 && cutscene->GetSceneNumber() != m_sceneSkipped) {
+            m_sceneSkipped = cutscene->GetSceneNumber();
+            Click(400, 300);
+        }
+        return true;
+    }
+
+    // The centre of the intro's skip button in the window, y from the top.
+    static constexpr int kSkipIntroX = 750;
+    static constexpr int kSkipIntroY = 540;
+
     // A press and release at a point of the window, y from the top.
     void Click(int x, int y)
     {
@@ -138,4 +197,8 @@ protected:
             ClickOnScreen(field.fieldOrigin + Point(cell.x * kCellSize + 20, cell.y * kCellSize + 20));
         }
     }
+
+private:
+    int m_introStepSkipped = -1;
+    int m_sceneSkipped = 0;
 };

@@ -145,6 +145,8 @@ std::vector<FontRecipe> Fonts()
         // The row of countries of the cutscenes' screen: reached and not.
         { "MultCountryOpen", "DejaVuSerif-Bold.ttf", 12, gold },
         { "MultCountryNoOpen", "DejaVuSerif-Bold.ttf", 12, button(Rgb(204, 204, 204), Rgb(150, 150, 150)) },
+        // The cutscenes' developer readout.
+        { "Small", "DejaVuSans.ttf", 10, white },
     };
 }
 
@@ -211,7 +213,7 @@ void WriteFonts(Writer& out, const std::string& fontDir)
 const std::pair<const char*, const char*> kMenuButtonWords[] = {
     { "new_game", "New game" }, { "options", "Options" }, { "quit", "Quit" }, { "title", "Title" },
     { "altar", "Altar" }, { "profile", "Profile" }, { "back", "Back" }, { "map", "Map" },
-    { "credits", "Credits" },
+    { "credits", "Credits" }, { "history", "History" },
 };
 
 void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
