@@ -163,14 +163,32 @@ void ScreenImpl::DispatchMessages()
     }
 }
 
+template <class Visit>
+void ScreenImpl::WalkLayers(Visit&& visit)
+{
+    if (m_walking) {
+        const std::vector<Layer*> layers = m_layers;
+        for (Layer* layer : layers) {
+            visit(*layer);
+        }
+        return;
+    }
+    // Over however the walk ends, a script's error included.
+    struct Walking {
+        bool& flag;
+        ~Walking() { flag = false; }
+    } walking { m_walking };
+    m_walking = true;
+    m_walk.assign(m_layers.begin(), m_layers.end());
+    for (Layer* layer : m_walk) {
+        visit(*layer);
+    }
+}
+
 void ScreenImpl::Update(float dt)
 {
-    // A widget's update may run a script that changes the stack; the walk
-    // goes over the layers as they stood when it began.
-    const std::vector<Layer*> layers = m_layers;
-    for (Layer* layer : layers) {
-        layer->Update(dt);
-    }
+    // A widget's update may run a script that changes the stack.
+    WalkLayers([dt](Layer& layer) { layer.Update(dt); });
     gameInfo.GetPlayerInfo(gameInfo.activePlayerName).totalTime += dt;
 }
 
@@ -184,19 +202,18 @@ void ScreenImpl::Draw()
     // The side strips go over every layer below the first modal menu; the
     // menu and the layers above it cover them.
     bool modalSeen = false;
-    const std::vector<Layer*> layers = m_layers;
-    for (Layer* layer : layers) {
+    WalkLayers([this, wide, &modalSeen](Layer& layer) {
         if (wide) {
-            modalSeen = modalSeen || IsModalMenuLayer(layer->GetName());
+            modalSeen = modalSeen || IsModalMenuLayer(layer.GetName());
             if (g_links != nullptr) {
                 g_links->ClearSolidRectDrawn();
             }
         }
-        DrawLayer(*layer);
+        DrawLayer(layer);
         if (wide && g_links != nullptr && !g_links->IsSolidRectDrawn() && !modalSeen) {
             g_links->DrawSideTextures();
         }
-    }
+    });
     if (g_links != nullptr && g_links->IsInactive() && !g_links->IsSplashLoopRunning()) {
         DrawPauseVeil();
     }

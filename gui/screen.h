@@ -108,6 +108,10 @@ public:
 
 private:
     void OnTopLayerChanged();
+    // Calls `visit` with every layer of the stack as it stood when the walk
+    // began: a layer's update or drawing may change the stack.
+    template <class Visit>
+    void WalkLayers(Visit&& visit);
     void DrawLayer(Layer& layer);
     void DrawPauseVeil();
     void DrawDeveloperView();
@@ -125,6 +129,10 @@ private:
     int FadeScreensForView();
 
     std::vector<Layer*> m_layers;
+    // The stack as the walk under way found it, kept from frame to frame so
+    // that a frame allocates nothing; a walk begun within it copies the stack.
+    std::vector<Layer*> m_walk;
+    bool m_walking = false;
     std::vector<Layer*> m_savedLayers;
     int m_savedFadeCount = 0;
     // Holds only a reference to the device, so it may be built before it.

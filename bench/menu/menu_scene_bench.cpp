@@ -26,9 +26,9 @@
 // "allocations_beside_starts" leaves out the frames that start a transit
 // fish, a crystal flash, a particle effect or the dive's slider (goal: 0).
 // BM_SeaMenuFrame/0, /1 and /2 run the main menu as the game shows it: the
-// sea scene's layer and the menu's layer read from the scene file, the
-// messages, the slides and the particle effects as the game's frame runs
-// them; /0 the menu standing at the surface with its tip, /1 one trip after
+// sea scene's layer and the menu's layer read from the scene file on the
+// screen, with the messages, the slides and the particle effects, as the
+// game's frame runs them; /0 the menu standing at the surface with its tip, /1 one trip after
 // the other down to the altar and up again, /2 the view standing at the
 // altar with its seven stones lit. It reports "update_us_per_frame" and
 // "draw_us_per_frame" and, through the frames that start nothing,
@@ -831,7 +831,6 @@ public:
         Core::screen.pushLayer(menuLayer);
         scene = dynamic_cast<MainMenuFon*>(sceneLayer->getWidget("MainMenuFon"));
         menu = dynamic_cast<MyMainMenu*>(menuLayer->getWidget("MyMainMenu"));
-        m_walk.reserve(4);
         if (menu != nullptr) {
             menu->AcceptMessage(Message("InitMainMenu"));
         }
@@ -880,20 +879,14 @@ public:
             Core::kernel.Flush();
         }
         Core::kernel.Update(kFrameTime);
-        // The layers as they stood when the walk began: a trip may push one.
-        m_walk.assign(Core::screen.GetLayers().begin(), Core::screen.GetLayers().end());
-        for (Layer* layer : m_walk) {
-            layer->Update(kFrameTime);
-        }
+        Core::screen.Update(kFrameTime);
         const bool handed = Core::kernel.IsPendingAdded();
         Core::effectObserver.Update(kFrameTime);
         updateSeconds += BenchThreadCpuSeconds() - start;
         updateAllocations = benchalloc::Count() - allocationsBefore;
         DrawBenchFrame([this] {
             const double drawStart = BenchThreadCpuSeconds();
-            for (Layer* layer : Core::screen.GetLayers()) {
-                layer->Draw();
-            }
+            Core::screen.Draw();
             drawSeconds += BenchThreadCpuSeconds() - drawStart;
         });
         return handed;
@@ -911,7 +904,6 @@ private:
     std::map<std::string, std::string> m_strings { { "WelcomePlayer", "Welcome" },
         { "WelcomeBackPlayer", "Welcome back" }, { "Country4", "Phoenicia" }, { "Round", "Round" } };
     std::map<std::string, RichText> m_formatted;
-    std::vector<Layer*> m_walk;
 };
 
 // What a frame of the sea scene may allocate for: a crystal flash (its

@@ -395,6 +395,47 @@ TEST_F(ScreenFixture, LayersPushedDuringTheUpdatesWaitForTheNextFrame)
     EXPECT_EQ(screen.GetLayers().size(), 22u);
 }
 
+// Once, from its update, pushes a layer and runs the screen's updates of a
+// whole frame, as a script that waits for a loading layer may do.
+class NestingWidget : public Widget {
+public:
+    NestingWidget(Core::ScreenImpl& screen, Layer& layer)
+        : Widget("Nester")
+        , m_screen(screen)
+        , m_layer(layer)
+    {
+    }
+    void Update(float dt) override
+    {
+        if (m_done) {
+            return;
+        }
+        m_done = true;
+        m_screen.pushLayer(&m_layer);
+        m_screen.Update(dt);
+    }
+
+private:
+    Core::ScreenImpl& m_screen;
+    Layer& m_layer;
+    bool m_done = false;
+};
+
+TEST_F(ScreenFixture, UpdatesRunWithinAnUpdateWalkTheStackAsItStandsAndTheOuterWalkGoesOnAsBefore)
+{
+    Run("push A");
+    Run("push B");
+    layers["A"]->AddWidget(new NestingWidget(screen, *layers["X"]));
+    screen.Update(0.1f);
+    // The inner walk meets X; the outer one goes on over the stack it began
+    // with.
+    EXPECT_EQ(guitest::Entries("update"),
+        (Journal{"A1:update", "A1:update", "B1:update", "X1:update", "B1:update"}));
+    TheJournal().clear();
+    screen.Update(0.1f);
+    EXPECT_EQ(guitest::Entries("update"), (Journal{"A1:update", "B1:update", "X1:update"}));
+}
+
 TEST_F(ScreenFixture, QueuedMessagesGoToTheTopLayersHandlerOnly)
 {
     layers["S1"] = MakeLayer("<Layer name=\"S1\"><Script>OnS1</Script></Layer>");
