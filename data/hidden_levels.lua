@@ -37,7 +37,9 @@ function ISpyFieldHandler(message)
     elseif message:is("HintButton", "press") then
         HiddenLevelField():AcceptMessage(Message("ShowHint"))
     elseif name == "ShowStatistics" then
-        EndLevel(HiddenLevelField())
+        OpenStatistics(function()
+            EndLevel(HiddenLevelField())
+        end)
     end
 end
 

@@ -82,6 +82,12 @@ local function StageLayer()
     return StageLayerOf(levelStage)
 end
 
+-- The stage whose layer holds the level being played, for the levels that
+-- other screens open.
+function SetLevelStage(stage)
+    levelStage = stage
+end
+
 local function LevelField()
     return StageLayer():getWidget("GameField")
 end
@@ -138,7 +144,7 @@ end
 -- start.
 local slidingWidgets = {
     Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "Hint", "Options",
-        "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames" },
+        "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames", "Quest" },
     About = { "Heading", "Story", "Credits", "Back" },
     Credits = { "Scroll" },
 }
@@ -218,6 +224,8 @@ function TitleHandler(message)
         SlideTo("About", 1)
     elseif name == "Movie" then
         ShowMovieTest()
+    elseif name == "Quest" then
+        ShowBoxList()
     elseif name == "Hint" then
         local hint = GUI:getLayer("Title"):getWidget("Hint")
         if hintBlinking then
@@ -485,15 +493,22 @@ function StageLayerHandler(message)
     elseif message:is("AddBonus", "press") then
         -- An empty bonus slot of a second-campaign level leads to the store.
         ShowStore()
-    elseif message:getPublisher() == "ShowStatistics" or message:getPublisher() == "ShowLoseLife" then
+    elseif message:getPublisher() == "ShowStatistics" then
         SilenceLevel()
-        EndLevel(LevelField(), message:getPublisher() == "ShowLoseLife")
+        local field = LevelField()
+        OpenStatistics(function()
+            EndLevel(field, false)
+        end)
+    elseif message:getPublisher() == "ShowLoseLife" then
+        SilenceLevel()
+        EndLevel(LevelField(), true)
     end
 end
 
--- A level has ended and written its result. Until there are statistics and
--- a lose-a-life dialog, the game goes on to the map: after a won level the
--- flag hops to the player's next level, after a lost one it stays.
+-- A level has ended and written its result, and its statistics, if it has
+-- any, are closed. Until there is a lose-a-life dialog, the game goes on to
+-- the map: after a won level the flag hops to the player's next level,
+-- after a lost one it stays.
 function EndLevel(field, lost)
     field:AcceptMessage(Message("ReleaseResources"))
     Screen:popLayer()

@@ -740,6 +740,13 @@ void Collector::ReadControl(const std::string& file, const Element& control)
             { "GameFrame", { "RamkaLeft", "RamkaRight", "RamkaDown", "RamkaUp" } },
             { "CrossCycle", { "CrossBackground", "CrossBackgroundWide", "CrossBigCycle", "CrossMiddleCycle" } },
             { "StartCrossCycle", { "StartCrossBackground", "StartCrossBigCycle", "StartCrossMiddleCycle" } },
+            { "BoxList", { "BoxListDot", "label_chest6", "label_chest7", "arrow_left_normal", "arrow_left_active",
+                             "arrow_left_pressed", "arrow_right_normal", "arrow_right_active", "arrow_right_pressed" } },
+            { "LevelList", { "LevelsBgLine", "LevelsLineBorder", "LevelsSlider", "LevelsSliderSubstr", "arrow_up_normal",
+                               "arrow_up_active", "arrow_up_pressed", "arrow_down_normal", "arrow_down_active",
+                               "arrow_down_pressed" } },
+            { "GameStatistics", { "WINDOW_STAT7", "WINDOW_STAT_BONUS", "UnderButton", "squares_texture", "Match3Coin",
+                                    "OptionsOkNormal", "OptionsOkActive", "OptionsOkPressed" } },
         };
         const auto own = kOwnPictures.find(tag);
         if (own != kOwnPictures.end()) {
@@ -749,6 +756,37 @@ void Collector::ReadControl(const std::string& file, const Element& control)
         }
         if (tag == "Water") {
             AddFile(file + ": Water", "textures\\Map\\water.jpg");
+        }
+        if (tag == "BoxList" || tag == "LevelList") {
+            const std::string from = file + ": " + tag;
+            AddProgramFile(tag == "BoxList" ? "MapBoxListSettings.xml" : "LevelListSettings.xml");
+            m_out.fontNames.push_back({ from, tag == "BoxList" ? "BonusBoxTitle" : "LevelListTitle" });
+            m_out.sampleNames.push_back({ from, tag == "BoxList" ? "LockBoxClick" : "LevelListAppearArtefact" });
+            m_out.effectNames.push_back({ from, tag == "BoxList" ? "Box1_lock" : "StatBoom1" });
+        }
+        if (tag == "GameStatistics") {
+            // Its fonts, sounds, bursts, texts and the tips of every level.
+            const std::string from = file + ": " + tag;
+            for (const char* font : { "HiScore", "ScoreBig", "NamePanel", "ActiveFont" }) {
+                m_out.fontNames.push_back({ from, font });
+            }
+            for (const char* sample : { "StatValue", "StatTotalScore", "stat_outstanding_accuracy" }) {
+                m_out.sampleNames.push_back({ from, sample });
+            }
+            for (const char* effect : { "StatBoom1", "StatBoomTotal" }) {
+                m_out.effectNames.push_back({ from, effect });
+            }
+            for (const char* text : { "Statistics", "Tip", "OutstandingAccuracy" }) {
+                m_out.textIds.push_back({ from, text });
+            }
+            for (const char* caption : { "Tiles", "Matches", "Pieces", "YourTime", "StatTimeBonus", "StatScore",
+                     "TotalScore", "ScoreBonus", "LevelBonus", "Bonuses", "Coins", "Accuracy", "AccuracyBonus",
+                     "ArtefactsPlaced", "EmptyText" }) {
+                m_out.formattedTextIds.push_back({ from, caption });
+            }
+            for (int level = 1; level <= 28; ++level) {
+                m_out.formattedTextIds.push_back({ from, "Tip" + std::to_string(level) });
+            }
         }
         if (tag == "ISpyTrainWindow") {
             const std::string from = file + ": " + tag;

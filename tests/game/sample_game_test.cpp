@@ -12,6 +12,7 @@
 #include "effects/slide_transitions.h"
 #include "effects/effect_observer.h"
 #include "effects/game_effect.h"
+#include "effects/text_effects.h"
 #include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "engine/render/rich_text.h"
@@ -28,6 +29,7 @@
 #include "gui/controls/control_services.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
+#include "gui/layer_services.h"
 #include "gui/layer.h"
 #include "gui/message_manager.h"
 #include "gui/screen.h"
@@ -51,12 +53,15 @@
 #include "match3/match3_shared.h"
 #include "match3/bonus_panels.h"
 #include "menu/main_menu_fon.h"
+#include "menu/map/box_list.h"
 #include "menu/map/map.h"
 #include "menu/my_main_menu.h"
 #include "menu/prepare_altar_effects.h"
 #include "platform/gfx_device.h"
 #include "platform/window.h"
 #include "screens/credits.h"
+#include "screens/game_statistics.h"
+#include "screens/level_list.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/shop/store_widget.h"
 #include "state/game_info.h"
@@ -288,6 +293,59 @@ protected:
 private:
     bool m_titleAsked = false;
     bool m_mapAsked = false;
+};
+
+// A player of the sample game who passes the end-of-level statistics.
+class StatisticsPlayerFrame : public MenuPlayerFrame {
+public:
+    // What the end-of-level statistics showed: their kind, the values of
+    // their lines once OK showed, and whether OK had to wait for the
+    // values to land.
+    struct StatisticsSeen {
+        bool shown = false;
+        int type = -1;
+        std::vector<std::string> values;
+        bool okWaited = false;
+    };
+    StatisticsSeen statistics;
+
+protected:
+    static GameStatistics* StatisticsWindow()
+    {
+        const Layer* layer = Core::guiManager.getLayer("Statistics");
+        return layer != nullptr ? dynamic_cast<GameStatistics*>(layer->getWidget("GameStatistics")) : nullptr;
+    }
+
+    // On the statistics window, with `top` the layer on top: a player in a
+    // hurry clicks once to land every value; then, once OK shows, the
+    // values are noted and OK is clicked. True while the window is on top.
+    bool PassStatistics(const std::string& top, bool hurry)
+    {
+        GameStatistics* window = top == "Statistics" ? StatisticsWindow() : nullptr;
+        if (window == nullptr) {
+            return false;
+        }
+        if (!statistics.shown) {
+            statistics.shown = true;
+            statistics.type = window->GetType();
+            statistics.okWaited = !window->IsOkShown();
+            if (hurry) {
+                Click(400, 300);
+                return true;
+            }
+        }
+        if (window->IsOkShown() && window->GetPulse() == 1.0f && statistics.values.empty()) {
+            for (const StatLine& line : window->GetLines()) {
+                statistics.values.push_back(line.value);
+            }
+            // OK stands below the window's middle, which lies 8 points to
+            // the left and up while the window does not bump.
+            const Point ok(window->GetCentre().x - 8 + window->GetOkPos().x,
+                window->GetCentre().y + 8 + window->GetOkPos().y);
+            Click(ok.x, 600 - ok.y);
+        }
+        return true;
+    }
 };
 
 // How much of the match-3 screen's own content is in memory: its fonts in
@@ -1487,8 +1545,9 @@ TEST_F(SampleWholeFrameTest, TheMenuTheTitleAndTheIdleLevelAreTheSameWithAndWith
 // scripts then go on to the map, where after a won round the flag hops to
 // the next level while the round's artefact flies into the panel. Once the
 // flag stands, the map's "menu" goes back to the main menu, or its "play"
-// opens the next level over the map.
-class EndingFrame : public MenuPlayerFrame {
+// opens the next level over the map. A won level's statistics come between
+// its end and the map.
+class EndingFrame : public StatisticsPlayerFrame {
 public:
     EndingFrame(bool winning, bool playNext = false) : win(winning), playNextLevel(playNext) {}
 
@@ -1537,6 +1596,9 @@ public:
             }
             break;
         case Step::Ending:
+            if (PassStatistics(top, false)) {
+                break;
+            }
             if (top == "Map" && TheMap() != nullptr) {
                 const Map& map = *TheMap();
                 onTheMap = true;
@@ -1614,14 +1676,13 @@ public:
 
 // The sample game played by the ending player until the window closes: the
 // level continued where it stood, the game went on to the map with the flag
-// on the player's point, with no error but the one that says the statistics
-// screen is not there yet; the game state is then read back from its file.
+// on the player's point, a won level through its statistics, with no error;
+// the game state is then read back from its file.
 // Suites of their own, so processes of their own (see SampleLevelTest).
 class SampleEndingTest : public SampleLevelTest {
 protected:
     void PlayToTheEnd(EndingFrame& frame)
     {
-        allowedErrors = { "no layer \"Statistics\"" };
         Play(frame, [&frame] {
             EXPECT_EQ(frame.continuedScore, 1234);
             EXPECT_TRUE(frame.continuedAtOnce) << "a continued level plays no intro";
@@ -1651,6 +1712,14 @@ TEST_F(SampleLevelWonTest, ALevelLeftAndContinuedIsWonThroughCompleteAndRecorded
     PlayToTheEnd(frame);
     // The score with the time bonus of the time left, and the next round.
     EXPECT_EQ(gameInfo.getScore(), 1234 + Round(frame.timeLeft * 3.0f));
+    // The statistics counted the match-3 level's seven lines up before OK
+    // showed, the total last.
+    EXPECT_TRUE(frame.statistics.shown);
+    EXPECT_EQ(frame.statistics.type, StatMatch3);
+    EXPECT_TRUE(frame.statistics.okWaited);
+    ASSERT_EQ(frame.statistics.values.size(), 7u);
+    EXPECT_EQ(frame.statistics.values[4], std::to_string(Round(frame.timeLeft * 3.0f))) << "the time bonus";
+    EXPECT_EQ(frame.statistics.values[6], std::to_string(gameInfo.getScore())) << "the total";
     EXPECT_EQ(gameInfo.getNumber(), 2);
     EXPECT_EQ(frame.progressNow, "Stage 1, round 2, cycle 1");
     // The won round's artefact flew into its cell, which shows it now.
@@ -1666,6 +1735,7 @@ TEST_F(SampleLevelLostTest, ALevelLeftAndContinuedIsLostByItsTimeAndRecorded)
 {
     EndingFrame frame(false);
     PlayToTheEnd(frame);
+    EXPECT_FALSE(frame.statistics.shown) << "a lost level of the first campaign has no statistics";
     EXPECT_EQ(gameInfo.getNumber(), 1);
     EXPECT_TRUE(frame.flying.empty()) << "a lost round brings no artefact";
     // The loss made the new player's game (difficulty 0) easier by one step,
@@ -1681,7 +1751,6 @@ class SampleMapPlayTest : public SampleEndingTest {
 TEST_F(SampleMapPlayTest, TheMapsPlayOpensTheNextRoundOverTheMap)
 {
     EndingFrame frame(true, true);
-    allowedErrors = { "no layer \"Statistics\"" };
     Play(frame, [&frame] {
         EXPECT_TRUE(frame.onTheMap);
         EXPECT_EQ(frame.flying, std::vector<std::string> { "A1_1" });
@@ -2248,10 +2317,11 @@ TEST_F(SampleCountryCutsceneTest, TheNewCountrysCutscenePlaysOverTheMapAndEndsOn
 }
 
 // A player placed at a level of the first stage: "New game" on the main
-// menu, "play" on the map, then the level's own play; once the level has
+// menu, "play" on the map, then the level's own play, hurrying through the
+// statistics window when the level hands its end to it; once the level has
 // been opened and the game is back on the map with its flag standing, the
 // window closes.
-class MenuRoadFrame : public PlayerFrame {
+class MenuRoadFrame : public StatisticsPlayerFrame {
 public:
     void DrawScreen() override
     {
@@ -2277,6 +2347,9 @@ public:
             }
             break;
         case Step::Level:
+            if (PassStatistics(top, true)) {
+                break;
+            }
             if (opened && MapTakesPresses()) {
                 backOnTheMap = true;
                 GetApplication()->CloseWindow();
@@ -2378,13 +2451,17 @@ class SampleHiddenLevelTest : public SampleLevelTest {
 TEST_F(SampleHiddenLevelTest, ThePlayerFindsEveryPieceOfTheHiddenObjectLevelAndItCompletes)
 {
     HiddenLevelFrame frame;
-    allowedErrors = { "no layer \"Statistics\"" };
     Play(frame, [&frame] {
         EXPECT_TRUE(frame.opened);
         EXPECT_EQ(frame.pieces, 11) << "the four artefacts' pieces";
         EXPECT_EQ(frame.clicks, frame.pieces) << "each piece found at the first click";
         EXPECT_TRUE(frame.completeSeen);
         EXPECT_TRUE(frame.backOnTheMap);
+        // A click landed the hidden-object level's results at once.
+        EXPECT_EQ(frame.statistics.type, StatHiddenObject);
+        ASSERT_GE(frame.statistics.values.size(), 6u);
+        EXPECT_EQ(frame.statistics.values[1], "11") << "the pieces";
+        EXPECT_EQ(frame.statistics.values[2], "100%") << "no miss";
         PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
         EXPECT_EQ(player.pieces, 11);
         EXPECT_GT(player.score, frame.scoreBefore);
@@ -3060,6 +3137,110 @@ TEST_F(SampleScreensaverEndTest, TheFourthLargeMouseMoveEndsTheScreensaver)
     });
 }
 
+// A player who opens the second campaign from the title, behind the main
+// menu's "Title" button: the row of bonus boxes slides to the first box,
+// which unlocks; a click on it shows its levels, whose first visit scrolls
+// by itself; a click on the first level opens it in the first stage's layer
+// over the main menu, in place of the screens that led there, with "Ready",
+// and the window closes.
+class BonusRoadFrame : public MenuPlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        switch (step) {
+        case Step::Title:
+            if (OpenTitle()) {
+                Click(140, 190); // "Quest"
+                step = Step::Boxes;
+            }
+            break;
+        case Step::Boxes:
+            if (top == "BoxList") {
+                const auto* boxes = dynamic_cast<GUI::BoxListWidget*>(
+                    Core::guiManager.getLayer("BoxList")->getWidget("BoxList"));
+                if (boxes != nullptr && boxes->IsStarted() && !boxes->IsSliding()
+                    && boxes->GetBoxes().at(static_cast<size_t>(boxes->GetCurrentBox())).state != "unlock") {
+                    boxesOpened = boxes->GetBoxes().size();
+                    firstBox = boxes->GetCurrentBox();
+                    Click(400, 300);
+                    step = Step::Levels;
+                }
+            }
+            break;
+        case Step::Levels:
+            if (top == "LevelList") {
+                auto* levels = dynamic_cast<GUI::LevelsWidget*>(
+                    Core::guiManager.getLayer("LevelList")->getWidget("LevelList"));
+                introSeen = introSeen || (levels != nullptr && levels->IsIntro());
+                if (levels != nullptr && !levels->IsIntro() && levels->Scroller().GetSpeed() == 0.0f
+                    && levels->IsPlayable(0)) {
+                    rows = levels->GetRowCount();
+                    Click(300, 600 - static_cast<int>(levels->RowY(0)) - 45);
+                    step = Step::Level;
+                }
+            }
+            break;
+        case Step::Level:
+            if (top == "StageLayer_1" && Field() != nullptr && Field()->levelLoaded) {
+                for (const Layer* layer : Core::screen.GetLayers()) {
+                    layers.push_back(layer->GetName());
+                }
+                secondCampaign = Field()->shared.secondCampaign;
+                const RectangleTexture* ready = GUI::LookUpLayerTexture("#ReadyText");
+                for (const auto& effect : GameEffectList) {
+                    const auto* text = dynamic_cast<const GoText*>(effect.get());
+                    readyShown = readyShown || (text != nullptr && ready != nullptr && text->picture == ready);
+                }
+                GetApplication()->CloseWindow();
+                step = Step::Done;
+            }
+            break;
+        case Step::Done:
+            break;
+        }
+    }
+
+    enum class Step { Title, Boxes, Levels, Level, Done };
+    Step step = Step::Title;
+    size_t boxesOpened = 0;
+    int firstBox = -1;
+    bool introSeen = false;
+    int rows = 0;
+    bool secondCampaign = false;
+    bool readyShown = false;
+    // The screen's layers, bottom first, once the level has loaded.
+    std::vector<std::string> layers;
+};
+
+class SampleBonusRoadTest : public SampleLevelTest {
+};
+
+TEST_F(SampleBonusRoadTest, ThePlayerOpensTheFirstBoxItsLevelsAndABonusLevelThatStartsWithReady)
+{
+    BonusRoadFrame frame;
+    // The sample chests hold two levels each, and so two artefacts, which
+    // the panel's layouts of eight and twelve cells leave short.
+    allowedErrors = { "artefacts for 8 cells" };
+    Play(frame, [&frame] {
+        EXPECT_EQ(frame.step, BonusRoadFrame::Step::Done);
+        EXPECT_EQ(frame.boxesOpened, 3u);
+        EXPECT_EQ(frame.firstBox, 0);
+        EXPECT_TRUE(frame.introSeen) << "the first box's first visit";
+        EXPECT_EQ(frame.rows, 2);
+        EXPECT_TRUE(frame.secondCampaign);
+        EXPECT_TRUE(frame.readyShown);
+        EXPECT_EQ(frame.layers, (std::vector<std::string> { "MainMenuFon", "MyMainMenu", "StageLayer_1" }))
+            << "the level takes the place of the list, the boxes and the title";
+        EXPECT_EQ(gameInfo.GetCurrentGameType(), "BonusMatch3");
+        EXPECT_EQ(gameInfo.getBonusStage(), 1);
+        EXPECT_EQ(gameInfo.getOpeningBonusBox(), 1) << "the slide opened the first box";
+    });
+}
 
 // A fresh player's "New game" plays the intro over the main menu: the old
 // menu scene's town, the god scene's movie, the flight over the map and the

@@ -140,6 +140,12 @@ std::vector<FontRecipe> Fonts()
         // The main menu's welcome line and the player's name in it.
         { "Welcome", "DejaVuSerif-Bold.ttf", 20, gold },
         { "WelcomeName", "DejaVuSerif-Bold.ttf", 22, scores },
+        // The end-of-level statistics' values and remark, and its title.
+        { "HiScore", "DejaVuSerif-Bold.ttf", 22, gold },
+        { "NamePanel", "DejaVuSerif-Bold.ttf", 30, panel },
+        // The bonus boxes' titles and the level list's rows.
+        { "BonusBoxTitle", "DejaVuSerif-Bold.ttf", 28, gold },
+        { "LevelListTitle", "DejaVuSans.ttf", 17, outlinedWhite },
         // The sample movie's caption, rendered into a texture of its own.
         { "MovieCaption", "DejaVuSerif-Bold.ttf", 26, gold },
         // The row of countries of the cutscenes' screen: reached and not.
@@ -175,6 +181,14 @@ const TitleWord kTitleWords[] = {
     { "Textures/Match3/chain1.png", "Chain!", 48 },
     { "Textures/Match3/chain2.png", "Great chain!", 52 },
     { "Textures/Match3/chain3.png", "Amazing chain!", 56 },
+    // The country of a stage, shown as a hidden-object level opens.
+    { "Textures/Title/country_name1.png", "Rome", 44 },
+    { "Textures/Title/country_name2.png", "Greece", 44 },
+    { "Textures/Title/country_name3.png", "Troy", 44 },
+    { "Textures/Title/country_name4.png", "Phoenicia", 44 },
+    { "Textures/Title/country_name5.png", "Babylon", 44 },
+    { "Textures/Title/country_name6.png", "Egypt", 44 },
+    { "Textures/Title/country_name7.png", "Carthage", 44 },
 };
 
 struct SidePair {
@@ -305,6 +319,12 @@ void WritePictures(Writer& out)
     out.Save("Textures/Panels/panel.png", EncodePng(DrawPanel(400, 300)));
     out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(440, 340)));
     out.Save("Textures/Panels/panel_small.png", EncodePng(DrawPanel(240, 120)));
+
+    // The end-of-level statistics: the levels' window, the second
+    // campaign's smaller one and the plate under its OK.
+    out.Save("Textures/Statistics/window.png", EncodePng(DrawPanel(380, 480)));
+    out.Save("Textures/Statistics/window_bonus.png", EncodePng(DrawPanel(340, 320)));
+    out.Save("Textures/Statistics/under_button.png", EncodePng(DrawPanel(150, 44)));
 
     out.Save("Textures/Title/medallion.png", EncodePng(DrawMedallion()));
     out.Save("Textures/Title/text_glow.png", EncodePng(DrawTextGlow()));
@@ -574,6 +594,10 @@ void WriteArtefacts(Writer& out)
     for (const ArtefactLook& look : ArtefactLooks()) {
         const std::string folder = root + look.folder + "/";
         const Image whole = DrawArtefact(look);
+        if (std::string(look.folder) == "Chest") {
+            // The bonus boxes are this chest, drawn as a particle.
+            out.Save("textures/Particles/chest.png", EncodePng(whole));
+        }
         const int smallWidth = SmallSide(look.width);
         const int smallHeight = SmallSide(look.height);
         if (look.fullAndSubstr) {
@@ -610,6 +634,16 @@ void WriteLevelControls(Writer& out)
     for (const auto& look : okLooks) {
         out.Save(std::string("Textures/Hints/ok_") + look.first + ".png", EncodePng(DrawOkButton(look.second)));
     }
+    // The box list's arrows and the level list's rows.
+    const std::pair<char, const char*> arrows[] = { { 'l', "left" }, { 'r', "right" } };
+    for (const auto& arrow : arrows) {
+        for (const auto& look : okLooks) {
+            out.Save(std::string("Textures/Lists/arrow_") + arrow.second + "_" + look.first + ".png",
+                EncodePng(DrawArrowButton(arrow.first, look.second)));
+        }
+    }
+    out.Save("Textures/Lists/row.png", EncodePng(DrawListRow(600, 84)));
+    out.Save("Textures/Lists/row_border.png", EncodePng(DrawListRowBorder(600, 84)));
     const std::string ispy = "Textures/ISpy/";
     out.Save(ispy + "hint_plate.png", EncodePng(DrawHintPlate()));
     const std::pair<const char*, ControlLook> hintLooks[] = {{"", ControlLook::Normal},

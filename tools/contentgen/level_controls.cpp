@@ -65,6 +65,53 @@ Image DrawOkButton(ControlLook look)
     return canvas.TakeImage(kGoldDark);
 }
 
+Image DrawArrowButton(char direction, ControlLook look)
+{
+    Canvas canvas(40, 40);
+    const Box all = Whole(canvas);
+    const float light = LookLight(look);
+    const float shift = look == ControlLook::Pressed ? 1.0f : 0.0f;
+    canvas.Draw(Circle(20.0f, 20.0f, 19.0f), kGoldDark, all);
+    canvas.Draw(Circle(20.0f, 20.0f, 17.5f),
+        [=](float x, float y) { return Shade(GoldLit(20.0f, 20.0f, 30.0f)(x, y), light); }, all);
+    // The tip and the two ends of the chevron; y runs down the picture.
+    float tip[2] = { 26.0f, 20.0f };
+    float ends[2][2] = { { 15.0f, 10.0f }, { 15.0f, 30.0f } };
+    if (direction == 'l') {
+        tip[0] = 14.0f;
+        ends[0][0] = ends[1][0] = 25.0f;
+    }
+    const Rgba ink = Shade(Rgb(70, 36, 12), light);
+    for (const auto& end : ends) {
+        canvas.Draw(Capsule(end[0] + shift, end[1] + shift, tip[0] + shift, tip[1] + shift, 3.0f), ink, all);
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawListRow(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Draw(RoundedRect(1.0f, 1.0f, w - 1.0f, h - 1.0f, 10.0f), kGoldDark, all);
+    canvas.Draw(RoundedRect(3.0f, 3.0f, w - 3.0f, h - 3.0f, 8.0f),
+        [](float x, float y) { return Shade(SideStone(x, y * 4.0f, 71u), 0.55f); }, all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawListRowBorder(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Draw(Soft(Subtract(RoundedRect(1.0f, 1.0f, w - 1.0f, h - 1.0f, 10.0f),
+                         RoundedRect(6.0f, 6.0f, w - 6.0f, h - 6.0f, 6.0f)), 2.0f),
+        GoldLit(w / 2.0f, h / 2.0f, w / 2.0f), all);
+    return canvas.TakeImage(kGoldDark);
+}
+
 Image DrawHintPlate()
 {
     Canvas canvas(200, 60);

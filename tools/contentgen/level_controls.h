@@ -13,6 +13,13 @@ enum class ControlLook { Normal, Active, Pressed, Inactive };
 
 // 80 x 40: a golden plate with a green tick; normal, hovered, pressed.
 Image DrawOkButton(ControlLook look);
+// 40 x 40: a round golden button with a chevron pointing that way ('l' or
+// 'r'); normal, hovered, pressed.
+Image DrawArrowButton(char direction, ControlLook look);
+// A row of a list, width x height: a dark stone band with a thin golden
+// edge, and the glowing golden frame laid over a marked row.
+Image DrawListRow(int width, int height);
+Image DrawListRowBorder(int width, int height);
 // 200 x 60: the stone plate the hint button sits on, its left part under the
 // button.
 Image DrawHintPlate();

@@ -1,0 +1,62 @@
+-- The second campaign: the row of bonus boxes, the levels of the box chosen
+-- there, and the bonus level chosen in that list, played in the first
+-- stage's layer.
+
+local function BoxList()
+    return GUI:getLayer("BoxList"):getWidget("BoxList")
+end
+
+local function LevelList()
+    return GUI:getLayer("LevelList"):getWidget("LevelList")
+end
+
+-- The boxes as the player's progress has them; an opening earned since the
+-- last visit plays.
+function ShowBoxList()
+    UploadResourceGroup("BonusBoxes")
+    BoxList():AcceptMessage(Message("Init"))
+    BoxList():AcceptMessage(Message("StartAnimation"))
+    Screen:pushLayer(GUI:getLayer("BoxList"))
+end
+
+function BoxListHandler(message)
+    if message:is("Back", "press") then
+        Screen:popLayer()
+    elseif message:getPublisher() == "Show levels" then
+        LevelList():AcceptMessage(Message("Init"))
+        Screen:pushLayer(GUI:getLayer("LevelList"))
+        LevelList():AcceptMessage(Message("StartBorderEffect"))
+    end
+end
+
+-- The level chosen in the list takes the place of the list, the boxes and
+-- the title over the main menu, so that its end and its "Menu" come back to
+-- the menu as the first campaign's levels do.
+local function ShowBonusLevel()
+    ReadMatch3Fonts()
+    UploadResourceGroup("Match3")
+    UploadResourceGroup("Countries")
+    UploadResourceGroup("StageLayer_1")
+    SetLevelStage(1)
+    gameInfo:SetCurrentGameType("BonusMatch3")
+    local layer = GUI:getLayer("StageLayer_1")
+    layer:getWidget("GameField"):AcceptMessage(Message("LoadLevel"))
+    layer:getWidget("Background"):AcceptMessage(Message("SetTime", "0.5"))
+    layer:getWidget("Background"):AcceptMessage(Message("SoundOn", "1"))
+    Screen:pushLayer(layer)
+end
+
+-- "Start level" comes again at every frame while the choice stands: the
+-- first one leaves the list.
+function LevelListHandler(message)
+    if message:is("Back", "press") then
+        LevelList():AcceptMessage(Message("Release"))
+        Screen:popLayer()
+    elseif message:getPublisher() == "Start level" then
+        LevelList():AcceptMessage(Message("Release"))
+        Screen:popLayer()
+        Screen:removeLayer("BoxList")
+        Screen:removeLayer("Title")
+        ShowBonusLevel()
+    end
+end
