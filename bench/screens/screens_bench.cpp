@@ -6,7 +6,17 @@
 //    bonus lands and tells the panel, "landing_frames");
 //  - BM_MoreGamesPageChange: the more-games panel with pages of three icons,
 //    turning to the next page whenever the last turn has ended, so that its
-//    icons are always leaving or coming in.
+//    icons are always leaving or coming in;
+//  - BM_StatisticsOfAHiddenObjectLevel: the end-of-level statistics of a
+//    hidden-object level, its seven lines landing with their bursts and its
+//    tip of six lines burning in, started again once it has finished (those
+//    frames apart, "start_frames", as are those in which a burst or a tip's
+//    line starts, "burst_frames");
+//  - BM_BoxListTurning: the row of three bonus boxes gliding from box to box,
+//    a new glide whenever the last has ended ("click_frames" apart), while
+//    the first box unlocks, takes its key and opens;
+//  - BM_LevelListIntro: the first visit's intro of a box of ten levels,
+//    started again whenever it ends ("start_frames" apart).
 // Each reports "cpu_us_per_frame" (the main thread's CPU time of a frame,
 // update and draw), "cpu_ms_beyond_empty" (less that of an empty frame) and
 // the heap allocations of a frame (goal: none but the purchases').
@@ -34,6 +44,9 @@
 #include "gui/layer_services.h"
 #include "gui/text_table.h"
 #include "match3/bonus_panels.h"
+#include "menu/map/box_list.h"
+#include "screens/game_statistics.h"
+#include "screens/level_list.h"
 #include "screens/shop/more_games_widget.h"
 #include "screens/shop/store_widget.h"
 #include "state/game_info.h"
@@ -46,6 +59,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -53,7 +67,21 @@ namespace {
 constexpr float kShopFrameTime = 1.0f / 60.0f;
 constexpr int kShopCountedFrames = 1200;
 
-const char* const kFonts[] = { "TextInPanel17", "CountryName", "bonus", "Hint" };
+const char* const kFonts[] = { "TextInPanel17", "CountryName", "bonus", "Hint", "HiScore", "ScoreBig", "NamePanel",
+    "ActiveFont", "BonusBoxTitle", "LevelListTitle" };
+
+const char kTipItems[] = R"(<TextWithEffects><Text>
+    <String name="TipCaption" x="0" y="0" value="" showTime="3.4" startTime="0.4" startMode="StringBoom"/>
+    <String name="Tip1" x="0" y="0" value="" align="Center" showTime="3.8" startTime="0.8" startMode="CenterBurn"/>
+    <String name="Tip2" x="0" y="0" value="" align="Center" showTime="4.7" startTime="0.8" startMode="CenterBurn"/>
+    <String name="Tip3" x="0" y="0" value="" align="Center" showTime="5.6" startTime="0.8" startMode="CenterBurn"/>
+    <String name="Tip4" x="0" y="0" value="" align="Center" showTime="6.5" startTime="0.8" startMode="CenterBurn"/>
+    <String name="Tip5" x="0" y="0" value="" align="Center" showTime="7.4" startTime="0.8" startMode="CenterBurn"/>
+    <String name="Tip6" x="0" y="0" value="" align="Center" showTime="8.3" startTime="0.8" startMode="CenterBurn"/>
+</Text></TextWithEffects>)";
+
+const char kBoxListSettings[] = R"(<BoxList><Box1><State id="unlock"><Sound id="BoxUnlock" time="0.5"/></State></Box1>
+    <BackgroundBack/><BackgroundFront/></BoxList>)";
 
 const char kStoreOptions[] = R"(<options>
   <option type="big_1" title="Offer" price="10" count="3"><position x="40" y="320"/>
@@ -70,7 +98,9 @@ const char kStoreLayer[] = R"(<Layers><Layer name="Store"><Controls><Store name=
 const char kLayout[] = R"(<settings><icons count="3"><icon dir="right" x="120" y="280"/>
     <icon dir="right" x="340" y="280"/><icon dir="left" x="560" y="280"/></icons></settings>)";
 
-const std::map<std::string, std::string> kStrings = {};
+const std::map<std::string, std::string> kStrings = { { "Statistics", "Level results" }, { "Tip", "Tip" },
+    { "OutstandingAccuracy", "Outstanding!" }, { "BonusBoxTitle1", "The first box" },
+    { "BonusBoxTitle2", "The second box" }, { "BonusBoxTitle3", "The third box" } };
 std::map<std::string, RichText> g_formatted;
 std::map<std::string, std::unique_ptr<RectangleTexture>> g_pictures;
 
@@ -187,6 +217,119 @@ void BM_MoreGamesPageChange(benchmark::State& state)
 
 BENCHMARK(BM_MoreGamesPageChange)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
+// The tip's lines by their state, as one number: it changes when a line
+// starts or ends its burn.
+int TipStates(GameStatistics& window)
+{
+    int states = 0;
+    for (const auto& item : window.GetTip().GetLines()) {
+        states = states * 3 + item.second.state;
+    }
+    return states;
+}
+
+void BM_StatisticsOfAHiddenObjectLevel(benchmark::State& state)
+{
+    const InGameFolder folder;
+    GameStatistics window("GameStatistics", nullptr);
+    PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
+    player.pieces = 11;
+    player.score = 4200;
+    player.lastScore = 3000;
+    const auto start = [&] {
+        window.AcceptMessage(Message("SetLevelType", "TYPE_ISPY"));
+        window.AcceptMessage(Message("Start"));
+    };
+    start();
+    // Twelve seconds a window: its lines, its tip and a while with OK.
+    int frames = 0;
+    const auto frame = [&]() -> const char* {
+        const char* reason = nullptr;
+        if (window.IsFinished() && ++frames > 720) {
+            start();
+            frames = 0;
+            reason = "start_frames";
+        }
+        const size_t bursts = window.GetBursts().GetCount();
+        const int tip = TipStates(window);
+        window.Update(kShopFrameTime);
+        DrawBenchFrame([&] { window.Draw(); });
+        if (reason == nullptr && (window.GetBursts().GetCount() != bursts || TipStates(window) != tip)) {
+            reason = "burst_frames";
+        }
+        return reason;
+    };
+    MeasureBenchFrames(state, [&] { frame(); });
+    ReportMicroseconds(state);
+    benchalloc::FrameAllocations().RunFrames(kShopCountedFrames, frame).Report(state);
+}
+
+BENCHMARK(BM_StatisticsOfAHiddenObjectLevel)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+void BM_BoxListTurning(benchmark::State& state)
+{
+    const InGameFolder folder;
+    PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
+    player.qirGameIsStarted = true;
+    player.showOpeningBox = false;
+    player.openingBonusBox = 1;
+    GUI::BoxListWidget list("BoxList", nullptr);
+    list.AcceptMessage(Message("StartAnimation"));
+    int glides = 0;
+    const auto frame = [&]() -> const char* {
+        const char* reason = nullptr;
+        const float position = list.GetScrollPosition();
+        if (position == static_cast<float>(list.GetCurrentBox()) && list.GetBoxes()[0].state != "unlock") {
+            // A click near the edge glides to the next box, back and forth.
+            const Point edge(glides % 4 < 2 ? 700 : 100, 300);
+            list.MouseDown(edge);
+            list.MouseUp(edge);
+            ++glides;
+            reason = "click_frames";
+        }
+        list.Update(kShopFrameTime);
+        DrawBenchFrame([&] { list.Draw(); });
+        return reason;
+    };
+    MeasureBenchFrames(state, [&] { frame(); });
+    ReportMicroseconds(state);
+    benchalloc::FrameAllocations().RunFrames(kShopCountedFrames, frame).Report(state);
+    state.counters["glides"] = glides;
+}
+
+BENCHMARK(BM_BoxListTurning)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+void BM_LevelListIntro(benchmark::State& state)
+{
+    const InGameFolder folder;
+    PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
+    GUI::LevelsWidget list("LevelList", nullptr);
+    const auto start = [&] {
+        // The first visit of the first box, of ten levels.
+        player.bonusStage = 1;
+        player.openingBonusBox = 1;
+        player.numOfCompleteLevels = 0;
+        player.showNewArtefact = false;
+        list.AcceptMessage(Message("Init"));
+        list.AcceptMessage(Message("StartBorderEffect"));
+    };
+    const auto frame = [&]() -> const char* {
+        const char* reason = nullptr;
+        if (!list.IsIntro()) {
+            start();
+            reason = "start_frames";
+        }
+        list.Update(kShopFrameTime);
+        DrawBenchFrame([&] { list.Draw(); });
+        return reason;
+    };
+    MeasureBenchFrames(state, [&] { frame(); });
+    ReportMicroseconds(state);
+    benchalloc::FrameAllocations().RunFrames(kShopCountedFrames, frame).Report(state);
+}
+
+BENCHMARK(BM_LevelListIntro)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
 } // namespace
 
 bool PrepareShopBenches()
@@ -211,10 +354,47 @@ bool PrepareShopBenches()
     loaded = AddPicture("KLV_DotActive", 12, 12) && loaded;
     loaded = AddPicture("KLV_DotInactive", 12, 12) && loaded;
     loaded = AddPicture("HintWindow", 96, 80) && loaded;
+    for (const auto& [id, width, height] : { std::tuple<const char*, int, int> { "WINDOW_STAT7", 380, 480 },
+             { "WINDOW_STAT_BONUS", 340, 320 }, { "UnderButton", 150, 44 }, { "OptionsOkNormal", 80, 40 },
+             { "OptionsOkActive", 80, 40 }, { "OptionsOkPressed", 80, 40 }, { "BoxListDot", 12, 12 },
+             { "LevelsBgLine", 600, 84 }, { "LevelsLineBorder", 600, 84 }, { "LevelsSlider", 24, 32 },
+             { "LevelsSliderSubstr", 24, 380 } }) {
+        loaded = AddPicture(id, width, height) && loaded;
+    }
+    for (const char* arrow : { "left", "right", "up", "down" }) {
+        for (const char* look : { "_normal", "_active", "_pressed" }) {
+            loaded = AddPicture(std::string("arrow_") + arrow + look, 40, 40) && loaded;
+        }
+    }
     GUI::SetLayerTextureLookup(&LookUp);
 
     g_formatted["Offer"].SetText("Three bombs", "TextInPanel17", 0, 1.0f);
     g_formatted["Offer"].Layout(true);
+    for (const char* caption : { "YourTime", "Pieces", "Accuracy", "AccuracyBonus", "StatScore", "TotalScore",
+             "EmptyText" }) {
+        g_formatted[caption].SetText(caption, "TextInPanel17", 0, 1.0f);
+        g_formatted[caption].Layout(true);
+    }
+    // The tip of every level: six lines.
+    for (int level = 1; level <= 28; ++level) {
+        RichText& tip = g_formatted["Tip" + std::to_string(level)];
+        for (int line = 0; line < 6; ++line) {
+            tip.AddLine("A line of the tip for the next level", "TextInPanel17", 0, 1.0f);
+        }
+        tip.Layout(true);
+    }
+    // Three boxes of two levels and one of ten for the level list.
+    gameInfo.bonusBoxes.clear();
+    for (int levels : { 10, 2, 2 }) {
+        LevelStage stage;
+        LevelInfo info;
+        for (int level = 1; level <= levels; ++level) {
+            info.levelIds.push_back("Level" + std::to_string(level));
+            info.artefactIds.push_back("Artefact" + std::to_string(level));
+        }
+        stage.levels.push_back(info);
+        gameInfo.bonusBoxes.push_back(stage);
+    }
     TextTable::SetStrings(&kStrings);
     TextTable::SetFormattedTexts(&g_formatted);
     RegisterFactoryTypes();
@@ -222,6 +402,9 @@ bool PrepareShopBenches()
     std::filesystem::create_directories("game");
     std::ofstream(std::string("game/") + StoreWidget::kOptionsFile) << kStoreOptions;
     std::ofstream("game/store.xml") << kStoreLayer;
+    std::ofstream("game/TextWithEffects.xml") << kTipItems;
+    std::ofstream("game/MapBoxListSettings.xml") << kBoxListSettings;
+    std::ofstream("game/LevelListSettings.xml") << "<LevelList><Params titleScale=\"0.9\"/><Background/></LevelList>";
     std::filesystem::create_directories("screenbranding/advertisement/Textures");
     std::string pages = "<resources>";
     for (int page = 0; page < 3; ++page) {
