@@ -265,7 +265,7 @@ void LevelsWidget::Update(float dt)
         m_introProgress += 0.33f * dt;
         if (m_introProgress >= 1.0f) {
             m_intro = false;
-            AcceptMessage(Message("StartBorderEffect"));
+            StartBorderEffect();
         }
     }
     if (m_startRequested && m_hovered != -1) {
