@@ -2171,13 +2171,13 @@ TEST_F(SampleAltarScreenTest, TheMapsAltarShowsTheStonesOfTheCountriesFinishedAn
 }
 
 // A player at the last round of the second country wins it: the level's
-// end goes on to the map and, the country finished, the altar comes over
-// it, where the country's stone falls into its place beside the first one;
-// the altar's "map" goes back to the map of the third country, over which
-// the new country's cutscene plays first: skipped scene by scene, or, when
-// watched, the first two scenes skipped and the last one played to its
-// crystal.
-class NewStoneFrame : public MenuPlayerFrame {
+// end shows its statistics, whose OK goes on to the map and, the country
+// finished, the altar comes over it, where the country's stone falls into
+// its place beside the first one; the altar's "map" goes back to the map of
+// the third country, over which the new country's cutscene plays first:
+// skipped scene by scene, or, when watched, the first two scenes skipped and
+// the last one played to its crystal.
+class NewStoneFrame : public StatisticsPlayerFrame {
 public:
     void DrawScreen() override
     {
@@ -2209,6 +2209,9 @@ public:
             }
             break;
         case Step::Falling:
+            if (PassStatistics(top, true)) {
+                break;
+            }
             if (top == "Altar" && altar != nullptr) {
                 if (altar->newArtefactPhase != 0) {
                     fell = fell || altar->newStone.moving != 0;
@@ -2282,8 +2285,9 @@ class SampleNewStoneTest : public SampleLevelTest {
 TEST_F(SampleNewStoneTest, ACountryFinishedLetsItsStoneFallOntoTheAltarOverTheMap)
 {
     NewStoneFrame frame;
-    allowedErrors = { "no layer \"Statistics\"", "artefacts for 8 cells" };
+    allowedErrors = { "artefacts for 8 cells" };
     Play(frame, [&frame] {
+        EXPECT_TRUE(frame.statistics.shown) << "the level's end showed no statistics";
         EXPECT_EQ(frame.stageNow, 3);
         EXPECT_TRUE(frame.fell) << "no stone fell";
         EXPECT_EQ(frame.fallingStone, 1);
@@ -2301,7 +2305,7 @@ TEST_F(SampleCountryCutsceneTest, TheNewCountrysCutscenePlaysOverTheMapAndEndsOn
 {
     NewStoneFrame frame;
     frame.watchCutscene = true;
-    allowedErrors = { "no layer \"Statistics\"", "artefacts for 8 cells" };
+    allowedErrors = { "artefacts for 8 cells" };
     Play(frame, [&frame] {
         EXPECT_EQ(frame.stageNow, 3);
         EXPECT_EQ(frame.cutsceneCountry, 3);
