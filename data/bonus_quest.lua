@@ -14,8 +14,8 @@ end
 
 -- "Menu" lets the quest go and goes back to the screen under it; the
 -- artefacts placed and the pieces found stay so, and the quest goes on
--- where it stood when it is opened again. Until the statistics window has
--- its screen, the quest's statistics end at once.
+-- where it stood when it is opened again. The quest's statistics show over
+-- it; their OK lets its crystal fly away, after which the quest ends.
 function ISpyBonusHandler(message)
     local name = message:getPublisher()
     if message:is("MenuButton", "press") then
@@ -25,7 +25,9 @@ function ISpyBonusHandler(message)
     elseif message:is("HintButton", "press") then
         BonusField():AcceptMessage(Message("ShowHint"))
     elseif name == "ShowStatistics" then
-        BonusField():AcceptMessage(Message("Statistics finished"))
+        OpenStatistics(function()
+            BonusField():AcceptMessage(Message("Statistics finished"))
+        end)
     end
 end
 

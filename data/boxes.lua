@@ -10,8 +10,8 @@ local function LevelList()
     return GUI:getLayer("LevelList"):getWidget("LevelList")
 end
 
--- The boxes as the player's progress has them; an opening earned since the
--- last visit plays.
+-- The boxes as the player's progress has them, over the map; an opening
+-- earned since the last visit plays.
 function ShowBoxList()
     UploadResourceGroup("BonusBoxes")
     BoxList():AcceptMessage(Message("Init"))
@@ -29,9 +29,9 @@ function BoxListHandler(message)
     end
 end
 
--- The level chosen in the list takes the place of the list, the boxes and
--- the title over the main menu, so that its end and its "Menu" come back to
--- the menu as the first campaign's levels do.
+-- The level chosen in the list takes the place of the list and the boxes
+-- over the map, so that its end and its "Menu" come back to the map as the
+-- first campaign's levels do.
 local function ShowBonusLevel()
     ReadMatch3Fonts()
     UploadResourceGroup("Match3")
@@ -56,7 +56,6 @@ function LevelListHandler(message)
         LevelList():AcceptMessage(Message("Release"))
         Screen:popLayer()
         Screen:removeLayer("BoxList")
-        Screen:removeLayer("Title")
         ShowBonusLevel()
     end
 end

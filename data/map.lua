@@ -119,6 +119,9 @@ function MapHandler(message)
     elseif name == "altar" then
         Tell("PressAltar")
         ShowAltar()
+    elseif name == "quest" then
+        -- The second campaign: the row of bonus boxes over the map.
+        ShowBoxList()
     end
 end
 

@@ -144,7 +144,7 @@ end
 -- start.
 local slidingWidgets = {
     Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "Hint", "Options",
-        "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames", "Quest" },
+        "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames" },
     About = { "Heading", "Story", "Credits", "Back" },
     Credits = { "Scroll" },
 }
@@ -224,8 +224,6 @@ function TitleHandler(message)
         SlideTo("About", 1)
     elseif name == "Movie" then
         ShowMovieTest()
-    elseif name == "Quest" then
-        ShowBoxList()
     elseif name == "Hint" then
         local hint = GUI:getLayer("Title"):getWidget("Hint")
         if hintBlinking then

@@ -2587,8 +2587,9 @@ TEST_F(SampleHiddenTutorialTest, ANewPlayerIsWalkedThroughTheTutorialWindowsAndF
 // artefact picked from its cell and dropped on its niche, the next once the
 // niche before has played its actions. The crystal shows up and breaks; its
 // window is closed with a click beside it; each of its pieces is clicked
-// where it lies. The quest completes, its crystal flies away and the game
-// goes on to the map as the match-3 level's end does.
+// where it lies. The quest completes and shows its statistics; their OK
+// lets its crystal fly away and the game goes on to the map as the match-3
+// level's end does.
 class BonusQuestFrame : public MenuRoadFrame {
 public:
     static ISpyBonusField* QuestField()
@@ -2705,10 +2706,11 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
     BonusQuestFrame frame;
     // The map then shows the second stage, whose sample names three
     // artefacts for the panel's eight cells, which the panel says.
-    allowedErrors = { "no layer \"Statistics\"", "artefacts for 8 cells" };
+    allowedErrors = { "artefacts for 8 cells" };
     Play(frame, [&frame] {
         EXPECT_TRUE(frame.opened);
         EXPECT_EQ(frame.cells, 8) << "the stage's artefacts";
+        EXPECT_EQ(frame.statistics.type, 4) << "the quest's own statistics, passed before its crystal flew";
         EXPECT_EQ(frame.drops, 8) << "each artefact on its niche at the first drop";
         EXPECT_TRUE(frame.crystalWindowSeen);
         EXPECT_EQ(frame.pieceClicks, 4) << "each piece of the crystal found at the first click";
@@ -3143,13 +3145,13 @@ TEST_F(SampleScreensaverEndTest, TheFourthLargeMouseMoveEndsTheScreensaver)
     });
 }
 
-// A player who opens the second campaign from the title, behind the main
-// menu's "Title" button: the row of bonus boxes slides to the first box,
-// which unlocks; a click on it shows its levels, whose first visit scrolls
-// by itself; a click on the first level opens it in the first stage's layer
-// over the main menu, in place of the screens that led there, with "Ready",
-// and the window closes.
-class BonusRoadFrame : public MenuPlayerFrame {
+// A player who opens the second campaign from the map's "quest": the row of
+// bonus boxes slides to the first box, which unlocks; a click on it shows
+// its levels, whose first visit scrolls by itself; a click on the first
+// level opens it in the first stage's layer over the map, in place of the
+// screens that led there, with "Ready". The level won, its statistics are
+// passed and the game is back on the map, where the window closes.
+class BonusRoadFrame : public StatisticsPlayerFrame {
 public:
     void DrawScreen() override
     {
@@ -3159,9 +3161,12 @@ public:
         }
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
-        case Step::Title:
-            if (OpenTitle()) {
-                Click(140, 190); // "Quest"
+        case Step::Menu:
+            if (!m_mapAsked && MenuTakesPresses()) {
+                Click(kNewGameX, kNewGameY);
+                m_mapAsked = true;
+            } else if (m_mapAsked && MapTakesPresses()) {
+                Click(kPlayX + 140, kPlayY); // the map's "quest"
                 step = Step::Boxes;
             }
             break;
@@ -3197,11 +3202,22 @@ public:
                     layers.push_back(layer->GetName());
                 }
                 secondCampaign = Field()->shared.secondCampaign;
+                gameType = gameInfo.GetCurrentGameType();
                 const RectangleTexture* ready = GUI::LookUpLayerTexture("#ReadyText");
                 for (const auto& effect : GameEffectList) {
                     const auto* text = dynamic_cast<const GoText*>(effect.get());
                     readyShown = readyShown || (text != nullptr && ready != nullptr && text->picture == ready);
                 }
+                Field()->AcceptMessage(Message("Complete"));
+                step = Step::End;
+            }
+            break;
+        case Step::End:
+            if (PassStatistics(top, true)) {
+                break;
+            }
+            if (statistics.shown && MapTakesPresses()) {
+                backOnTheMap = true;
                 GetApplication()->CloseWindow();
                 step = Step::Done;
             }
@@ -3211,16 +3227,21 @@ public:
         }
     }
 
-    enum class Step { Title, Boxes, Levels, Level, Done };
-    Step step = Step::Title;
+    enum class Step { Menu, Boxes, Levels, Level, End, Done };
+    Step step = Step::Menu;
+    bool backOnTheMap = false;
     size_t boxesOpened = 0;
     int firstBox = -1;
     bool introSeen = false;
     int rows = 0;
     bool secondCampaign = false;
+    std::string gameType;
     bool readyShown = false;
     // The screen's layers, bottom first, once the level has loaded.
     std::vector<std::string> layers;
+
+private:
+    bool m_mapAsked = false;
 };
 
 class SampleBonusRoadTest : public SampleLevelTest {
@@ -3240,11 +3261,16 @@ TEST_F(SampleBonusRoadTest, ThePlayerOpensTheFirstBoxItsLevelsAndABonusLevelThat
         EXPECT_EQ(frame.rows, 2);
         EXPECT_TRUE(frame.secondCampaign);
         EXPECT_TRUE(frame.readyShown);
-        EXPECT_EQ(frame.layers, (std::vector<std::string> { "MainMenuFon", "MyMainMenu", "StageLayer_1" }))
-            << "the level takes the place of the list, the boxes and the title";
-        EXPECT_EQ(gameInfo.GetCurrentGameType(), "BonusMatch3");
+        EXPECT_EQ(
+            frame.layers, (std::vector<std::string> { "MainMenuFon", "MyMainMenu", "Map", "StageLayer_1" }))
+            << "the level takes the place of the list and the boxes";
+        EXPECT_EQ(frame.gameType, "BonusMatch3");
+        EXPECT_EQ(gameInfo.GetCurrentGameType(), "LevelList")
+            << "the level's end names the second campaign's list as the game to go on with";
         EXPECT_EQ(gameInfo.getBonusStage(), 1);
         EXPECT_EQ(gameInfo.getOpeningBonusBox(), 1) << "the slide opened the first box";
+        EXPECT_EQ(frame.statistics.type, 2) << "the second campaign's statistics";
+        EXPECT_TRUE(frame.backOnTheMap);
     });
 }
 
