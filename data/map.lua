@@ -81,16 +81,19 @@ end
 -- panel. A level opened elsewhere puts the map on top first, with the flag
 -- standing where the player is now.
 function ReturnToMap()
-    local finished = shownStage ~= nil
-        and (gameInfo:getCycle() > shownCycle or gameInfo:getStage() > shownStage)
+    local campaignDone = shownCycle ~= nil and gameInfo:getCycle() > shownCycle
+    local finished = campaignDone or (shownStage ~= nil and gameInfo:getStage() > shownStage)
     if Screen:getMainLayerName() ~= "Map" then
         Screen:pushLayer(MapLayer())
         Tell("SetFlag")
     end
     PrepareMap(true)
     -- A country finished: the altar comes over the map, where the
-    -- country's stone falls into its place.
-    if finished then
+    -- country's stone falls into its place. The seventh closes the
+    -- campaign: the altar level comes first, and its end brings the stone.
+    if campaignDone then
+        ShowAltarLevel()
+    elseif finished then
         ShowAltarNewStone()
     end
 end

@@ -62,7 +62,8 @@ end
 -- level on the layer of the player's stage over its country (its pictures
 -- come up, the field loads the level, the country takes the level's hour
 -- and starts the stage's music and its sounds, and the layer goes on top
--- of the map), or the hidden-object level or the bonus quest by its type.
+-- of the map), or the hidden-object level or the bonus quest by its type,
+-- or the altar level that a finished campaign left standing.
 local levelStage = 1
 
 -- The hour (a fraction of the day) at which each stage's sample level is
@@ -93,6 +94,10 @@ local function LevelField()
 end
 
 function ShowLevel()
+    if AltarLevelStands() then
+        ShowAltarLevel()
+        return
+    end
     levelStage = math.max(1, math.min(7, gameInfo:getStage()))
     ReadMatch3Fonts()
     if gameInfo:getTypeLevel() == "TYPE_ISPY" then

@@ -27,6 +27,7 @@
 #include "gui/controller_manager.h"
 #include "gui/controls/layer_transition.h"
 #include "gui/controls/control_services.h"
+#include "gui/controls/hand_button.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
 #include "gui/layer_services.h"
@@ -40,6 +41,8 @@
 #include "gui/timed_action_queue.h"
 #include "gui/widget_services.h"
 #include "gui/controls/hint_window.h"
+#include "hidden/altar_amulet.h"
+#include "hidden/altar_level_panel.h"
 #include "hidden/ispy_bonus_field.h"
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_item.h"
@@ -290,9 +293,35 @@ protected:
         return false;
     }
 
+    // Places the player at the last round of the stage's one level and wins
+    // it: "New game" and "play", then "Complete" to the round's field once
+    // it has loaded; true on that frame.
+    bool WinTheLastRoundOf(int stage)
+    {
+        if (!m_roundAsked) {
+            if (MenuTakesPresses()) {
+                gameInfo.setStage(stage);
+                gameInfo.setLevel(1);
+                gameInfo.setNumber(3);
+            }
+            m_roundAsked = PlayFromTheMenu();
+            return false;
+        }
+        const std::string name = "StageLayer_" + std::to_string(stage);
+        const Layer* layer = Core::screen.getMainLayerName() == name ? Core::guiManager.getLayer(name) : nullptr;
+        Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+        if (field == nullptr || !field->levelLoaded) {
+            return false;
+        }
+        field->AcceptMessage(Message("Complete"));
+        m_roundAsked = false;
+        return true;
+    }
+
 private:
     bool m_titleAsked = false;
     bool m_mapAsked = false;
+    bool m_roundAsked = false;
 };
 
 // A player of the sample game who passes the end-of-level statistics.
@@ -2189,23 +2218,8 @@ public:
         const PrepareAltarEffects* altar = TheAltar();
         switch (step) {
         case Step::Menu:
-            if (MenuTakesPresses()) {
-                gameInfo.setStage(2);
-                gameInfo.setLevel(1);
-                gameInfo.setNumber(3);
-            }
-            if (PlayFromTheMenu()) {
-                step = Step::Level;
-            }
-            break;
-        case Step::Level:
-            if (top == "StageLayer_2") {
-                const Layer* layer = Core::guiManager.getLayer(top);
-                Match3* field = dynamic_cast<Match3*>(layer->getWidget("GameField"));
-                if (field != nullptr && field->levelLoaded) {
-                    field->AcceptMessage(Message("Complete"));
-                    step = Step::Falling;
-                }
+            if (WinTheLastRoundOf(2)) {
+                step = Step::Falling;
             }
             break;
         case Step::Falling:
@@ -2238,7 +2252,7 @@ public:
         }
     }
 
-    enum class Step { Menu, Level, Falling, Leaving };
+    enum class Step { Menu, Falling, Leaving };
     Step step = Step::Menu;
     bool fell = false;
     int fallingStone = -1;
@@ -2723,6 +2737,319 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
         EXPECT_EQ(frame.usedAtTheEnd, 8u) << "the game state kept each use until the level was complete";
         EXPECT_GT(player.score, frame.scoreBefore);
         EXPECT_EQ(player.stage, 2) << "the quest closed the first stage";
+    });
+}
+
+// The altar level's widget, once its layer is built.
+PrepareAltarLevel* TheAltarLevel()
+{
+    const Layer* layer = Core::guiManager.getLayer("PrepareAltarLevel");
+    return layer != nullptr ? dynamic_cast<PrepareAltarLevel*>(layer->getWidget("GameField")) : nullptr;
+}
+
+// The artefacts placed on the altar level, as their cells say.
+std::set<std::string> PlacedOnTheAltar(const PrepareAltarLevel& level)
+{
+    std::set<std::string> placed;
+    for (const ArtefactPanel::CellPtr& cell : level.GetArtefactPanel().GetCells()) {
+        if (cell->GetState() == ISpyArtefactAssembled::Placed) {
+            placed.insert(cell->GetArtefactId());
+        }
+    }
+    return placed;
+}
+
+// A player of the altar level.
+class AltarLevelPlayerFrame : public StatisticsPlayerFrame {
+public:
+    int drops = 0;
+
+protected:
+    // On the level in play with its panel in place, the first artefact still
+    // in its cell is picked and, once carried, dropped on its slot; the next
+    // once the slot before has played its actions.
+    void PlaceNextArtefact(PrepareAltarLevel& level)
+    {
+        ISpyRegionList* slots = level.GetRegions();
+        if (level.GetLevelState() != PrepareAltarLevel::StatePlay || level.GetPanelSlideX() != 0.0f
+            || slots == nullptr || slots->IsCurrentRunning()) {
+            return;
+        }
+        ArtefactPanel& panel = level.GetArtefactPanel();
+        if (panel.IsCarrying()) {
+            if (const ISpyRegion* slot = slots->FindByArtefact(panel.GetCurrentArtefactId())) {
+                const Point at = slot->GetCentre();
+                Click(at.x, 600 - at.y);
+                ++drops;
+            }
+            return;
+        }
+        for (const ArtefactPanel::CellPtr& cell : panel.GetCells()) {
+            if (cell->GetState() == ISpyArtefactAssembled::Shown) {
+                const Point at = cell->GetPosition() + Point(10, 10);
+                Click(at.x, 600 - at.y);
+                return;
+            }
+        }
+    }
+};
+
+// A player at the last round of the seventh country wins it: the level's
+// statistics' OK goes on to the map, over which the altar level opens with the first
+// visit's windows, each closed by its OK. The player then picks each
+// artefact from its cell and drops it on its slot; the altar lights up, the
+// amulet rises and charges, and the finish window's OK ends the level. The
+// altar screen comes over the map, where the seventh stone falls and the
+// final credits roll; a click on them ends the campaign on the main menu.
+class AltarLevelRoadFrame : public AltarLevelPlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        switch (step) {
+        case Step::Menu:
+            if (WinTheLastRoundOf(7)) {
+                step = Step::AltarLevel;
+            }
+            break;
+        case Step::AltarLevel:
+            if (PassStatistics(top, true)) {
+                break;
+            }
+            if (top == "Altar") {
+                step = Step::Altar;
+            } else {
+                PlayAltarLevel(top);
+            }
+            break;
+        case Step::Altar:
+            WatchTheStone();
+            break;
+        case Step::Leaving:
+            if (OnTheMenu()) {
+                backOnTheMenu = true;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    std::string stackAtTheLevel;
+    std::string typeAtTheLevel;
+    std::vector<std::string> windows; // the level's windows, as they came on top
+    bool allPlacedBeforeTheFinish = false;
+    int amuletStateAtTheFinish = -1;
+    std::set<std::string> usedAtTheFinish;
+    bool fell = false;
+    int fallingStone = -1;
+    int litStones = -1;
+    bool creditsRolling = false;
+    std::string stackAtTheAltar;
+    std::string typeAtTheAltar;
+    std::string progressAtTheAltar;
+    bool backOnTheMenu = false;
+
+private:
+    void PlayAltarLevel(const std::string& top)
+    {
+        PrepareAltarLevel* level = TheAltarLevel();
+        if (level == nullptr) {
+            return;
+        }
+        if (top == "PrepareAltarLevel") {
+            if (stackAtTheLevel.empty()) {
+                stackAtTheLevel = AltarScreenFrame::StackNames();
+                typeAtTheLevel = gameInfo.GetCurrentGameType();
+            }
+            PlaceNextArtefact(*level);
+            return;
+        }
+        if (top.rfind("Train-Prepare-", 0) != 0 && top != "Train-you-win") {
+            return;
+        }
+        if (windows.empty() || windows.back() != top) {
+            windows.push_back(top);
+            if (top == "Train-Prepare-Finish") {
+                allPlacedBeforeTheFinish = level->GetLevelState() == PrepareAltarLevel::StateAllPlaced;
+                amuletStateAtTheFinish = level->GetAmulet().state;
+                usedAtTheFinish = gameInfo.GetUsedArtefacts();
+            }
+        }
+        const Layer* layer = Core::guiManager.getLayer(top);
+        const auto* window = dynamic_cast<const ISpyTrainWindow*>(layer->getWidget("TrainWindow"));
+        if (window != nullptr && TutorialTakesAClick(top)) {
+            // The OK button, in the middle of the window 40 points up.
+            const Point ok = window->GetCorner() + Point(window->GetWindowWidth() / 2, 40);
+            Click(ok.x, 600 - ok.y);
+        }
+    }
+
+    void WatchTheStone()
+    {
+        const PrepareAltarEffects* altar = TheAltar();
+        if (Core::screen.getMainLayerName() != "Altar" || altar == nullptr) {
+            return;
+        }
+        if (altar->newArtefactPhase != 0) {
+            fell = fell || altar->newStone.moving != 0;
+            fallingStone = altar->newStone.number;
+            return;
+        }
+        if (!fell || altar->creditsRunning == 0 || altar->creditsClickDelay >= 0.0f) {
+            return;
+        }
+        litStones = altar->stoneCount;
+        creditsRolling = true;
+        stackAtTheAltar = AltarScreenFrame::StackNames();
+        typeAtTheAltar = gameInfo.GetCurrentGameType();
+        progressAtTheAltar = "Stage " + std::to_string(gameInfo.getStage()) + ", round "
+            + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle());
+        Click(400, 300);
+        step = Step::Leaving;
+    }
+
+    enum class Step { Menu, AltarLevel, Altar, Leaving };
+    Step step = Step::Menu;
+};
+
+class SampleAltarLevelTest : public SampleLevelTest {
+};
+
+TEST_F(SampleAltarLevelTest, TheSeventhCountryOpensTheAltarLevelWhoseEndLetsTheLastStoneFallAndTheCreditsRoll)
+{
+    AltarLevelRoadFrame frame;
+    // The seventh stage's sample names three artefacts for the map panel's
+    // eight cells, which the panel says.
+    allowedErrors = { "artefacts for 8 cells" };
+    Play(frame, [&frame] {
+        EXPECT_TRUE(frame.statistics.shown) << "the round's end showed no statistics";
+        EXPECT_EQ(frame.stackAtTheLevel, "MainMenuFon|MyMainMenu|Map|PrepareAltarLevel");
+        EXPECT_EQ(frame.typeAtTheLevel, "PrepareAltarLevel");
+        EXPECT_EQ(frame.windows,
+            (std::vector<std::string> { "Train-Prepare-Hello", "Train-Prepare-Items", "Train-Prepare-Slots",
+                "Train-Prepare-Finish" }));
+        EXPECT_EQ(frame.drops, 2) << "each artefact on its slot at the first drop";
+        EXPECT_TRUE(frame.allPlacedBeforeTheFinish);
+        EXPECT_EQ(frame.amuletStateAtTheFinish, Amulet::Complete);
+        EXPECT_EQ(frame.usedAtTheFinish, (std::set<std::string> { "A1_1", "AltarStone" }));
+        EXPECT_TRUE(frame.fell) << "no stone fell";
+        EXPECT_EQ(frame.fallingStone, 6);
+        EXPECT_EQ(frame.litStones, 7);
+        EXPECT_TRUE(frame.creditsRolling);
+        EXPECT_EQ(frame.stackAtTheAltar, "MainMenuFon|MyMainMenu|Map|Altar");
+        EXPECT_EQ(frame.typeAtTheAltar, "Map") << "the level's end lets the next journey's levels open";
+        EXPECT_EQ(frame.progressAtTheAltar, "Stage 1, round 1, cycle 2");
+        EXPECT_TRUE(frame.backOnTheMenu) << "the credits' click ends the campaign on the main menu";
+    });
+}
+
+// A player saved at the altar level with the stone in its slot: "New game"
+// and the map's "play" open the level again, without its windows and with
+// the stone placed; Esc goes back to the map, whose "play" opens it again,
+// and the panel's menu button goes back once more.
+class AltarLevelReturnFrame : public AltarLevelPlayerFrame {
+public:
+    struct Visit {
+        std::string stack;
+        int state = -1;
+        int tutorialState = -1;
+        std::set<std::string> placed;
+        bool backOnTheMap = false;
+        std::string typeOnTheMap;
+    };
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        if (top.rfind("Train-", 0) == 0) {
+            windowSeen = true;
+        }
+        switch (step) {
+        case Step::Menu:
+            if (MenuTakesPresses()) {
+                PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
+                player.stage = 1;
+                player.level = 1;
+                player.number = 1;
+                player.cycle = 2;
+                player.currentGameType = "PrepareAltarLevel";
+                player.usedArtefacts = { "AltarStone" };
+            }
+            if (PlayFromTheMenu()) {
+                step = Step::Level;
+            }
+            break;
+        case Step::Level: {
+            PrepareAltarLevel* level = TheAltarLevel();
+            if (top != "PrepareAltarLevel" || level == nullptr || level->GetPanelSlideX() != 0.0f) {
+                break;
+            }
+            Visit visit;
+            visit.stack = AltarScreenFrame::StackNames();
+            visit.state = level->GetLevelState();
+            visit.tutorialState = level->GetTutorialState();
+            visit.placed = PlacedOnTheAltar(*level);
+            visits.push_back(visit);
+            if (visits.size() == 1) {
+                using Platform::WindowMessage;
+                input.push_back(WindowMessage(WindowMessage::KeyDown, 27));
+                input.push_back(WindowMessage(WindowMessage::Char, 27));
+                input.push_back(WindowMessage(WindowMessage::KeyUp, 27));
+            } else {
+                const Rect button = level->GetAltarPanel().GetMenuButton().GetHitRect();
+                Click(button.x + button.width / 2, 600 - (button.y + button.height / 2));
+            }
+            step = Step::Leaving;
+            break;
+        }
+        case Step::Leaving:
+            if (MapTakesPresses() && Core::screen.GetLayers().size() == 3) {
+                visits.back().backOnTheMap = true;
+                visits.back().typeOnTheMap = gameInfo.GetCurrentGameType();
+                if (visits.size() == 2) {
+                    GetApplication()->CloseWindow();
+                } else if (PlayFromTheMap()) {
+                    step = Step::Level;
+                }
+            }
+            break;
+        }
+    }
+
+    std::vector<Visit> visits;
+    bool windowSeen = false;
+
+private:
+    enum class Step { Menu, Level, Leaving };
+    Step step = Step::Menu;
+};
+
+class SampleAltarLevelReturnTest : public SampleLevelTest {
+};
+
+TEST_F(SampleAltarLevelReturnTest, MenuAndEscGoBackToTheMapWhosePlayOpensTheAltarLevelAgain)
+{
+    AltarLevelReturnFrame frame;
+    Play(frame, [&frame] {
+        ASSERT_EQ(frame.visits.size(), 2u);
+        for (const AltarLevelReturnFrame::Visit& visit : frame.visits) {
+            EXPECT_EQ(visit.stack, "MainMenuFon|MyMainMenu|Map|PrepareAltarLevel");
+            EXPECT_EQ(visit.state, PrepareAltarLevel::StatePlay) << "a returning player plays at once";
+            EXPECT_EQ(visit.tutorialState, 7);
+            EXPECT_EQ(visit.placed, std::set<std::string> { "AltarStone" });
+            EXPECT_TRUE(visit.backOnTheMap);
+            EXPECT_EQ(visit.typeOnTheMap, "PrepareAltarLevel") << "the map's play opens the altar level again";
+        }
+        EXPECT_FALSE(frame.windowSeen) << "no tutorial for a returning player";
+        EXPECT_EQ(gameInfo.GetUsedArtefacts(), std::set<std::string> { "AltarStone" });
     });
 }
 
