@@ -149,7 +149,7 @@ end
 -- start.
 local slidingWidgets = {
     Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "Hint", "Options",
-        "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames" },
+        "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames", "HiScores" },
     About = { "Heading", "Story", "Credits", "Back" },
     Credits = { "Scroll" },
 }
@@ -229,6 +229,8 @@ function TitleHandler(message)
         SlideTo("About", 1)
     elseif name == "Movie" then
         ShowMovieTest()
+    elseif name == "HiScores" then
+        ShowHiScores()
     elseif name == "Hint" then
         local hint = GUI:getLayer("Title"):getWidget("Hint")
         if hintBlinking then
@@ -444,15 +446,22 @@ function ShowTitle()
     Screen:pushLayer(GUI:getLayer("Title"))
 end
 
--- The game opens on the main menu.
+-- The game opens on the loading screen, whose click shows the main menu.
 function StartGame()
     KeepSlidingPositions()
     MakeFirstPlayer()
     FillPlayers()
     -- Every sound list, FonSound.xml too.
     Sound:Reload()
-    ShowMainMenu()
+    ShowLoadScreen()
     Sound:FadeInTrack("MainMenu", 2.0, true)
+end
+
+-- The first screen, once the player has clicked on the loading screen: the
+-- main menu in its place.
+function OpenFirstScreen()
+    Screen:popLayer()
+    ShowMainMenu()
 end
 
 -- The screensaver shows the stage backgrounds the player has reached and

@@ -21,6 +21,8 @@ LoadResource("MainMenu.xml")
 LoadResource("Mult.xml")
 -- The altar level's panel, amulet and seals.
 LoadResource("AltarLevel.xml")
+-- The hi-score table's pictures and fonts.
+LoadResource("StartScreens.xml")
 -- The layers' controls look their texts up while they are built.
 GUI:LoadText("Text.xml")
 GUI:LoadText("CreditsText.xml")

@@ -20,6 +20,8 @@ LoadResource("Mult.xml")
 -- The altar level's panel and amulet, which its layer looks up as it is
 -- built.
 LoadResource("AltarLevel.xml")
+-- The hi-score table's pictures and fonts, which its layer looks up.
+LoadResource("StartScreens.xml")
 -- Particle effects, as the game loads them, and the countries' fires and
 -- water.
 LoadParticles("Particles.xml")

@@ -38,9 +38,11 @@
 #include "menu/map/box_list.h"
 #include "screens/game_statistics.h"
 #include "screens/level_list.h"
+#include "screens/hi_scores.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/mult_country.h"
 #include "screens/screensaver_widgets.h"
+#include "screens/start_screens.h"
 #include "screens/shop/extras_widget.h"
 #include "screens/shop/more_games_widget.h"
 #include "screens/shop/store_widget.h"
@@ -115,6 +117,9 @@ void RegisterFactoryTypes()
         {"MoreGames", &CreateWidgetOf<MoreGamesWidget>},
         {"Extras", &CreateWidgetOf<ExtrasWidget>},
         {"Map", &CreateWidgetOf<Map>},
+        {"SplashesWidget", &CreateWidgetOf<SplashesWidget>},
+        {"LoadScreenWidget", &CreateWidgetOf<LoadScreenWidget>},
+        {"HiScores", &CreateWidgetOf<HiScores>},
     };
 
     for (const auto& entry : controllers) {

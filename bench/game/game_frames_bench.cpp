@@ -156,7 +156,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp()) {
             return;
         }

@@ -330,6 +330,7 @@ private:
     void ReadShop();
     void ReadOldMenuScene();
     void ReadMainMenu();
+    void ReadStartScreens();
     void ReadTextWithEffects();
     void ReadHistoryPages();
     void ReadAltarScreen();
@@ -387,6 +388,7 @@ DataReferences Collector::Collect()
     ReadShop();
     ReadOldMenuScene();
     ReadMainMenu();
+    ReadStartScreens();
     for (const char* sample : kThunderSamples) {
         m_out.sampleNames.push_back({ kProgram, sample });
     }
@@ -1437,6 +1439,50 @@ void Collector::ReadShop()
                 m_out.textureIds.push_back({ from, badge.substr(1) });
             }
         }
+    }
+}
+
+// The splash layer the start-up loads, the pictures the splashes and the
+// loading screen open by path, and the loading screen's stones.
+void Collector::ReadStartScreens()
+{
+    Queue(m_out.layerFiles, kProgram, "Splashes.xml");
+    for (const char* picture : { "..\\screenbranding\\loading.jpg", "..\\screenbranding\\loading_wide.png",
+             "textures\\Local\\LoadingFon.png", "textures\\Local\\Loading.png", "textures\\Local\\LogoText.png",
+             "textures\\Common\\ws_loading_left.png", "textures\\Common\\ws_loading_right.png" }) {
+        AddFile(kProgram, picture);
+    }
+    m_out.textIds.push_back({ kProgram, "ClickToStart" });
+    m_out.fontNames.push_back({ kProgram, "ActiveFont" });
+    m_out.effectNames.push_back({ kProgram, "LoadScreenGlow" });
+    // The hi-score table.
+    for (const char* id : { "HiScoresBackGround", "HiScoresOkNormal", "HiScoresOkActive", "HiScoresOkPressed" }) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    for (const char* font : { "NamePanel", "HiScore", "TextInPanel17" }) {
+        m_out.fontNames.push_back({ kProgram, font });
+    }
+    for (const char* text : { "HiScores", "Cycle", "Round" }) {
+        m_out.textIds.push_back({ kProgram, text });
+    }
+    for (int stage = 1; stage <= 7; ++stage) {
+        m_out.textIds.push_back({ kProgram, "Country" + std::to_string(stage) });
+    }
+    m_out.sampleNames.push_back({ kProgram, "HighScores" });
+    m_out.effectNames.push_back({ kProgram, "HiScores" });
+    const char kLoadScreenFile[] = "LoadScreen.xml";
+    AddProgramFile(kLoadScreenFile);
+    tinyxml2::XMLDocument document;
+    const Element* root = Load(document, kLoadScreenFile, "LoadScreen");
+    int stones = 0;
+    for (const Element* stone = root != nullptr ? root->FirstChildElement("Stone") : nullptr; stone != nullptr;
+         stone = stone->NextSiblingElement("Stone")) {
+        AddFile(kLoadScreenFile, Attribute(*stone, "stoneTex"));
+        ++stones;
+    }
+    if (root != nullptr && stones != 7) {
+        m_out.unreadable.push_back(std::string(kLoadScreenFile) + ": " + std::to_string(stones)
+            + " stones, where the progress frame fills seven");
     }
 }
 

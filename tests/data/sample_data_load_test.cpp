@@ -846,6 +846,17 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
 
     Script::DoFile(startScript);
     const bool game = std::string(startScript) == "start.lua";
+    if (game) {
+        // The game's loading picture waits for a click, which posts "Start";
+        // the next ones before it has gone change nothing.
+        EXPECT_EQ(StackNames(), "LoadScreen");
+        EXPECT_FALSE(gameInfo.loadingProgressOn) << "the loading picture let the progress frames go";
+        for (int click = 0; click < 2; ++click) {
+            Core::MessageManager.putMessage(Message("Start"));
+        }
+        Core::screen.DispatchMessages();
+        gameInfo.loadingProgressOn = true;
+    }
     EXPECT_EQ(StackNames(), game ? "MainMenuFon|MyMainMenu" : "Title");
     RunFrames(60);
     // The game opens on the main menu, which names where the player stands;

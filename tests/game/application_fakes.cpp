@@ -10,7 +10,7 @@ std::vector<std::string> MessageProbe::received;
 
 void RegisterStubSplashes()
 {
-    widgetFactory.Register({ "SplashesWidget", &CreateWidgetOf<StubSplashes> });
+    widgetFactory.Register({ "StubSplashes", &CreateWidgetOf<StubSplashes> });
 }
 
 void RegisterMessageProbe()

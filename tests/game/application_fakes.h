@@ -227,7 +227,9 @@ public:
     static int releases;
 };
 
-// Registers "SplashesWidget" with the global widget factory.
+// Registers "StubSplashes" with the global widget factory, under a tag of
+// its own: the program registers the real "SplashesWidget" in the same
+// process, and a tag keeps its first creator.
 void RegisterStubSplashes();
 
 // A widget that notes every message it accepts.

@@ -170,7 +170,7 @@ private:
 };
 
 const char kSplashesXml[] = R"(<Layers><Layer name="Splashes"><Controls>
-    <SplashesWidget name="Splashes"/></Controls></Layer></Layers>)";
+    <StubSplashes name="Splashes"/></Controls></Layer></Layers>)";
 
 class ApplicationTest : public ::testing::Test {
 protected:

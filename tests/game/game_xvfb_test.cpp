@@ -104,6 +104,19 @@ struct SampleGame {
     TestSupport::ScopedChild game;
 };
 
+// A press of the first button at a point of the screen.
+void ClickAt(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XSync(display, False);
+}
+
 TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
 {
     const std::string missing = XvfbDesktop::Missing(true);
@@ -121,10 +134,26 @@ TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
 
     Window window = None;
     std::vector<Rgb> grid;
+    const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // The splash and the loading screen come first; once the start script
+    // has chosen the player (not the choice read with the state), the
+    // loading screen waits for a click on the window, which opens the title.
+    bool clicked = false;
     while (std::chrono::steady_clock::now() < deadline) {
         window = FindClientWindowNamed(x, "Aquenor: Sunderhall");
-        if (window != None) {
+        if (window != None && !clicked
+            && ReadWholeFile(folder + "Log/log.htm").find("Select player : ") != std::string::npos) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            int left = 0;
+            int top = 0;
+            Window child = None;
+            XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+            ClickAt(x, left + 400, top + 300);
+            clicked = true;
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        }
+        if (window != None && clicked) {
             grid = GridOf(x, window);
             if (ShowsAPictureOverTheWholeWindow(grid)) {
                 break;
@@ -133,12 +162,12 @@ TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(window, None) << "no game window; " << ReadWholeFile(root / "errors.txt");
+    EXPECT_TRUE(clicked) << "the start script chose no player";
     EXPECT_TRUE(ShowsAPictureOverTheWholeWindow(grid)) << "the title screen did not show";
 
     AskWindowToClose(x, window);
     EXPECT_EQ(game.Wait(std::chrono::seconds(60)), std::optional<int>(0)) << ReadWholeFile(root / "errors.txt");
 
-    const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
     EXPECT_NE(ReadWholeFile(folder + "Log/log.htm").find("Application shutdown!"), std::string::npos);
     // The start seeded the state from the default; the shut-down saved over
     // it and kept the seeded copy.
@@ -160,18 +189,6 @@ Rgb PixelAt(Display* display, int x, int y)
         static_cast<int>(pixel & 0xff) };
 }
 
-// A press of the first button at a point of the screen.
-void ClickAt(Display* display, int x, int y)
-{
-    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, 0);
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XSync(display, False);
-}
 
 // A player who plays in full screen on a desktop of 1024x768, which keeps
 // its mode: the 800x600 screen is drawn 1.28 times larger, and the pointer

@@ -28,6 +28,7 @@
 #include "gui/input_router.h"
 #include "gui/message_manager.h"
 #include "gui/screen.h"
+#include "screens/loading_screen.h"
 #include "gui/timed_action_queue.h"
 #include "menu/frame_piece_border.h"
 #include "platform/video_system.h"
@@ -122,6 +123,7 @@ std::vector<Global> ProgramGlobals()
         { 18, "GUI manager", &Core::guiManager },
         { 19, "frame pieces' vertex buffer", &g_framePieceVertices },
         { 20, "image size cache", &g_imageSizeCache },
+        { 22, "loading screen's pictures and stones", &GetLoadingScreen() },
         { 24, "debug watch list", &debugValues },
         { 25, "particle vertex buffer", &g_particleVertexBuffer },
         { 26, "particle manager", &particleManager },

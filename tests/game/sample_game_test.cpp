@@ -65,8 +65,10 @@
 #include "screens/credits.h"
 #include "screens/game_statistics.h"
 #include "screens/level_list.h"
+#include "screens/hi_scores.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/shop/store_widget.h"
+#include "screens/start_screens.h"
 #include "state/game_info.h"
 
 #include "tests/support/child_process.h"
@@ -148,16 +150,17 @@ struct Rgb {
 };
 
 // The program's frame parts, with the back buffer read right after the
-// screen was drawn, on the third frame that shows the main menu. A start that
+// screen was drawn, on the third frame that shows the main menu (after the
+// click on the loading picture). A start that
 // never gets there closes the window after kMaxDraws frames, with no pixels
 // read.
-class ReadingFrame : public ProgramFrameParts {
+class ReadingFrame : public StartedFrame {
 public:
     static constexpr int kMaxDraws = 2000;
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         ++draws;
         const auto& layers = Core::screen.GetLayers();
         if (layers.size() == 2 && Core::screen.getMainLayerName() == "MyMainMenu") {
@@ -416,7 +419,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp()) {
             return;
         }
@@ -603,6 +606,9 @@ protected:
         std::filesystem::current_path(TestPaths::BuiltDataFolder());
         gameInfo.LoadGameState();
         gameInfo.LoadLevelLists();
+        // As in a process of its own: the loading screen of an earlier run
+        // switched the progress frames off.
+        gameInfo.loadingProgressOn = true;
     }
 
     void TearDown() override
@@ -649,22 +655,23 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheMainMenuOverTheWholeWindow)
     app.Init(false);
     ASSERT_TRUE(app.IsRunning()) << g_renderDevice.GetLastError();
 
-    // start.lua ran on its own thread and gave the device back; the game
-    // opens on the main menu over its sea scene.
-    const std::vector<std::string> opened { "MainMenuFon", "MyMainMenu" };
-    std::vector<std::string> layers;
-    for (const Layer* layer : Core::screen.GetLayers()) {
-        layers.push_back(layer->GetName());
-    }
-    EXPECT_EQ(layers, opened);
-    EXPECT_EQ(gameInfo.screenMode, ScreenModeMenu);
+    // The splashes ran their loop to the loading picture, and every step of
+    // start.lua's loading drew a frame of stones on its thread.
+    const Layer* splashes = Core::guiManager.getLayer("Splashes");
+    ASSERT_NE(splashes, nullptr);
+    const auto* splash = dynamic_cast<const SplashesWidget*>(splashes->getWidget("Splashes"));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetStage(), SplashesWidget::Done);
+    EXPECT_GT(gameInfo.loadCallsCounted, 100);
+    // start.lua ran on its own thread and gave the device back; the loading
+    // picture asks for the click that opens the main menu.
+    EXPECT_EQ(Core::screen.getMainLayerName(), "LoadScreen");
+    EXPECT_EQ(gameInfo.screenMode, ScreenModeLoading);
+    EXPECT_FALSE(gameInfo.loadingProgressOn);
     EXPECT_TRUE(gameInfo.saveEnabled);
-    // The menu names where the new game of the player the first start made
-    // stands: before the first country, which the intro leads to.
     EXPECT_EQ(gameInfo.getName(), "Player");
+    // The new game stands before the first country, which the intro leads to.
     EXPECT_EQ(gameInfo.getStage(), 0);
-    EXPECT_EQ(GuiVariable("CountryName"), TextTable::GetText("AltarOfThalorn"));
-    EXPECT_EQ(GuiVariable("LevelName"), "");
     // The new player holds one use of each bonus for the match-3 field, also
     // as the stock each level starts from.
     for (int bonus = 0; bonus < BonusKindCount; ++bonus) {
@@ -676,6 +683,20 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheMainMenuOverTheWholeWindow)
     EXPECT_EQ(app.GetKeyScript('F'), "SetFullscreenMode()");
 
     app.Run();
+    EXPECT_GE(frame.loadScreenFrames, 1);
+    // The click opened the main menu over its sea scene in the loading
+    // picture's place.
+    const std::vector<std::string> opened { "MainMenuFon", "MyMainMenu" };
+    std::vector<std::string> layers;
+    for (const Layer* layer : Core::screen.GetLayers()) {
+        layers.push_back(layer->GetName());
+    }
+    EXPECT_EQ(layers, opened);
+    EXPECT_EQ(gameInfo.screenMode, ScreenModeMenu);
+    // The menu names where the new game of the player the first start made
+    // stands: before the first country.
+    EXPECT_EQ(GuiVariable("CountryName"), TextTable::GetText("AltarOfThalorn"));
+    EXPECT_EQ(GuiVariable("LevelName"), "");
     ASSERT_EQ(frame.pixels.size(), 25u);
     // The menu's sea covers the window: no point shows the colour a frame is
     // cleared to, and the sea is lighter at one edge than at the other.
@@ -711,7 +732,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -951,13 +972,13 @@ TEST_F(SampleBonusesTest, ThePlayerUsesEachBonusOnceInTheFirstLevel)
 // with the grid faded out (no chips) and with the field left out (its
 // preview draws nothing). A level that never settles closes the window
 // after kMaxDraws frames, with no pixels read.
-class FieldReadingFrame : public ProgramFrameParts {
+class FieldReadingFrame : public StartedFrame {
 public:
     static constexpr int kMaxDraws = 6000;
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (++draws == kMaxDraws) {
             GetApplication()->CloseWindow();
             return;
@@ -1126,7 +1147,7 @@ class CountryFrame : public MenuPlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -1157,7 +1178,7 @@ public:
         Read(atTheLevelsHour);
         rome->AcceptMessage(Message("SetTime", "0"));
         rome->Update(0.0f);
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         Read(atMidnight);
     }
 
@@ -1240,7 +1261,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -1449,7 +1470,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp()) {
             return;
         }
@@ -1582,7 +1603,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -1797,7 +1818,7 @@ class TutorialFrame : public MenuPlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -1891,7 +1912,7 @@ class MovieTestFrame : public MenuPlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -1964,6 +1985,87 @@ public:
     bool backOnTheTitle = false;
 };
 
+// The player opens the hi-scores from the title: the table fades its ten
+// places in, the first holding the best of the sample table; its OK goes
+// back to the title.
+class HiScoresFrame : public MenuPlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        StartedFrame::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        switch (step) {
+        case Step::Title:
+            if (OpenTitle()) {
+                const Rect& r = Core::guiManager.getLayer("Title")->getWidget("HiScores")->GetRect();
+                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+                step = Step::Table;
+            }
+            break;
+        case Step::Table:
+            if (top == "HiScores") {
+                const auto* table =
+                    dynamic_cast<const HiScores*>(Core::guiManager.getLayer("HiScores")->getWidget("HiScores"));
+                if (table == nullptr) {
+                    GetApplication()->CloseWindow();
+                    return;
+                }
+                if (!table->GetRows().empty() && table->GetRows().front().appear >= 0.0f && firstShown < 0) {
+                    firstShown = frames;
+                }
+                ++frames;
+                if (table->IsFinished()) {
+                    rows = table->GetRows();
+                    // "Ok" is centred on (402, 90).
+                    Click(402, 600 - 90);
+                    step = Step::Back;
+                }
+            }
+            break;
+        case Step::Back:
+            if (OnTheTitle()) {
+                backOnTheTitle = true;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    enum class Step { Title, Table, Back };
+    Step step = Step::Title;
+    int frames = 0;
+    int firstShown = -1;
+    std::vector<HiScoreRow> rows;
+    bool backOnTheTitle = false;
+};
+
+class SampleHiScoresTest : public SampleLevelTest {
+};
+
+TEST_F(SampleHiScoresTest, TheTitlesHiScoresFadeTheTableInAndOkGoesBack)
+{
+    HiScoresElem best;
+    best.name = "Ursa";
+    best.score = 4200;
+    best.stage = 2;
+    best.round = 3;
+    best.cycle = 1;
+    gameInfo.hiScores = { best };
+    HiScoresFrame frame;
+    Play(frame, [&frame] {
+        ASSERT_EQ(frame.rows.size(), 10u) << "the table did not show";
+        EXPECT_GT(frame.firstShown, 0) << "the rows fade in one after another";
+        EXPECT_EQ(frame.rows.front().name, "Ursa");
+        EXPECT_EQ(frame.rows.front().score, "4200");
+        EXPECT_EQ(frame.rows.front().progress, TextTable::GetText("Country2") + " - Round 3");
+        EXPECT_TRUE(frame.rows.back().empty);
+        EXPECT_TRUE(frame.backOnTheTitle);
+    });
+}
+
 class SampleMovieTest : public SampleLevelTest {
 };
 
@@ -1997,7 +2099,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -2343,7 +2445,7 @@ class MenuRoadFrame : public StatisticsPlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -3232,6 +3334,7 @@ LoadResource("Mult.xml")
 LoadResource("AltarLevel.xml")
 LoadParticles("Particles.xml")
 LoadEffectsGroup("Particles.xml", "Common")
+LoadResource("StartScreens.xml")
 LoadEffects("Effects.xml")
 LoadEffects("CountryEffects.xml")
 LoadEffects("OldMenuEffects.xml")
@@ -3292,7 +3395,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -3385,7 +3488,7 @@ class ScreensaverEndFrame : public PlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp()) {
             gaveUp = true;
             return;

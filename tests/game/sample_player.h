@@ -9,6 +9,8 @@
 #include "game/program_parts.h"
 #include "gui/controls/hint_window.h"
 #include "gui/gui_manager.h"
+#include "gui/input_router.h"
+#include "gui/screen.h"
 #include "gui/layer.h"
 #include "gui/screen.h"
 #include "match3/match3_field.h"
@@ -73,12 +75,30 @@ private:
     std::deque<Platform::WindowMessage>& m_input;
 };
 
+// The program's frame parts with a player who clicks the loading picture
+// away while it is on top, as every run of the sample game starts: the
+// press goes to the top layer as the window's would.
+class StartedFrame : public ProgramFrameParts {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (Core::screen.getMainLayerName() == "LoadScreen") {
+            ++loadScreenFrames;
+            inputRouter.OnMouseDown(Point(400, 300));
+            inputRouter.OnMouseUp(Point(400, 300));
+        }
+    }
+
+    int loadScreenFrames = 0;
+};
+
 // What the players of the sample game share: the presses they queue for the
 // window, the field on the first stage's layer, and a time limit.
 // The limit only stops a game that never ends: a loaded machine runs the
 // sanitized game at a tenth of its usual pace, and the player's road took
 // 150 s there, against 50 s alone; the test runner's own limit is 600 s.
-class PlayerFrame : public ProgramFrameParts {
+class PlayerFrame : public StartedFrame {
 public:
     static constexpr double kMaxSeconds = 400.0;
 

@@ -19,6 +19,7 @@
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/shop_pictures.h"
 #include "tools/contentgen/sounds.h"
+#include "tools/contentgen/start_pictures.h"
 #include "tools/contentgen/town_pictures.h"
 
 #include <cerrno>
@@ -268,6 +269,52 @@ void WriteTitleWords(Writer& out, const std::string& fontDir)
     for (const TitleWord& title : kTitleWords) {
         const FontRecipe recipe { title.file, "DejaVuSerif-Bold.ttf", title.pixelSize, TitleStyle() };
         out.Save(title.file, EncodePng(RenderWord(recipe, fontDir, title.word, 4)));
+    }
+}
+
+// The branding splash, the loading screen's pictures and stones, and the
+// loading picture's side strips as the splash widget opens them. The
+// branding pictures go to the distributor's folder beside the data folder,
+// where the build copies them.
+void WriteStartPictures(Writer& out, const std::string& fontDir)
+{
+    const std::string local = "textures/Local/";
+    out.Save(local + "LoadingFon.png", EncodePng(DrawLoadingBackground()));
+    out.Save(local + "Loading.png",
+        EncodePng(RenderWord({ "Loading.png", "DejaVuSerif-Bold.ttf", 36, TitleStyle() }, fontDir, "Loading...", 4)));
+    out.Save(local + "LogoText.png",
+        EncodePng(RenderWord({ "LogoText.png", "DejaVuSerif-Bold.ttf", 56, TitleStyle() }, fontDir, "Aquenor Qir", 4)));
+    for (int n = 0; n < 7; ++n) {
+        out.Save(local + "Stone" + std::to_string(n + 1) + ".png", EncodePng(DrawLoadingStone(n)));
+    }
+    out.Save("textures/Common/ws_loading_left.png", EncodePng(DrawLoadingSide(true)));
+    out.Save("textures/Common/ws_loading_right.png", EncodePng(DrawLoadingSide(false)));
+
+    const Image name = RenderWord({ "branding", "DejaVuSerif-Bold.ttf", 40, TitleStyle() }, fontDir,
+        "Quorvane Entertainment", 4);
+    for (const bool wide : { false, true }) {
+        Image splash = DrawBrandingSplash(wide);
+        PasteOver(splash, name, (splash.width - name.width) / 2, 300 - name.height / 2);
+        if (wide) {
+            out.Save("Textures/Branding/loading_wide.png", EncodePng(splash));
+        } else {
+            out.Save("Textures/Branding/loading.jpg", EncodeJpeg(splash, 88));
+        }
+    }
+}
+
+// The hi-score table's board and its OK button in three looks.
+void WriteHiScorePictures(Writer& out, const std::string& fontDir)
+{
+    const std::string folder = "Textures/HiScores/";
+    out.Save(folder + "background.png", EncodePng(DrawPanel(700, 520)));
+    const Image ok = RenderWord({ "ok", "DejaVuSerif-Bold.ttf", 28, TitleStyle() }, fontDir, "OK", 2);
+    const std::pair<const char*, ShopLook> looks[] = { { "normal", ShopLook::Normal }, { "active", ShopLook::Active },
+        { "pressed", ShopLook::Press } };
+    for (const auto& look : looks) {
+        Image button = DrawOfferCard(120, 50, 3, look.second);
+        PasteOver(button, ok, (button.width - ok.width) / 2, (button.height - ok.height) / 2);
+        out.Save(folder + "ok_" + look.first + ".png", EncodePng(button));
     }
 }
 
@@ -770,6 +817,8 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteFonts(out, fontDir);
     WriteTitleWords(out, fontDir);
     WriteMainMenuPictures(out, fontDir);
+    WriteStartPictures(out, fontDir);
+    WriteHiScorePictures(out, fontDir);
     WritePictures(out);
     WriteMenuPictures(out);
     WriteCreditsPictures(out);

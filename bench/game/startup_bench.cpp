@@ -1,0 +1,132 @@
+// The sample game's start-up on SDL's off-screen driver, in this process:
+// from the application's start (splashes, common resources, start.lua on
+// its thread with every loading step, the loading picture) to the first
+// frame of the frame loop, once with the start-up's progress frames and once
+// without, several times each, alternating. Prints the median of each and
+// how much the frames add (goal: at most 20 %).
+//
+//   bench_startup [runs]
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_picture.h"
+#include "effects/effect_observer.h"
+#include "engine/render/render_device.h"
+#include "engine/resources/resource_manager.h"
+#include "engine/system/paths.h"
+#include "game/application.h"
+#include "game/program_parts.h"
+#include "gui/controller_manager.h"
+#include "gui/gui_manager.h"
+#include "gui/input_router.h"
+#include "gui/screen.h"
+#include "gui/script/lua_host.h"
+#include "gui/timed_action_queue.h"
+#include "state/game_info.h"
+#include "tests/support/temp_folder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Ends the run at the first frame the loop draws, and notes when.
+class FirstFrame : public ProgramFrameParts {
+public:
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        if (!drawn) {
+            drawn = true;
+            at = Clock::now();
+            GetApplication()->CloseWindow();
+        }
+    }
+
+    bool drawn = false;
+    Clock::time_point at;
+};
+
+// Seconds from the start to the first frame; negative when it failed.
+double StartUp(bool progressFrames)
+{
+    TempFolder written;
+    PathUtils::SetDataFolder(written.Path() + "/");
+    gameInfo.LoadGameState();
+    gameInfo.LoadLevelLists();
+    gameInfo.loadingProgressOn = progressFrames;
+
+    ProgramApplicationParts parts;
+    FirstFrame frame;
+    double seconds = -1.0;
+    {
+        Application app(parts.Links(&frame));
+        const Clock::time_point start = Clock::now();
+        app.Init(false);
+        if (app.IsRunning()) {
+            app.Run();
+            if (frame.drawn) {
+                seconds = std::chrono::duration<double>(frame.at - start).count();
+            }
+        }
+        gameInfo.saveEnabled = false;
+        app.Shutdown();
+    }
+
+    // What a run leaves in the process, as the sample game's tests clear it.
+    Script::CloseState();
+    while (!Core::screen.GetLayers().empty()) {
+        Core::screen.popLayer();
+    }
+    inputRouter.Detach();
+    Core::kernel.RemoveController(&Core::effectObserver);
+    delayedActions.Clear();
+    artefactCatalogue.Clear();
+    ArtefactPicture::ResetSharedState();
+    Core::guiManager.DeleteLayers();
+    Core::g_resourceManager.DestroyAll();
+    g_renderDevice.Release();
+    PathUtils::SetDataFolder("");
+    return seconds;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    std::filesystem::current_path(AQN_DATA_DIR);
+
+    std::vector<double> with;
+    std::vector<double> without;
+    for (int run = 0; run < runs; ++run) {
+        for (const bool frames : { true, false }) {
+            const double seconds = StartUp(frames);
+            if (seconds < 0.0) {
+                std::fprintf(stderr, "bench_startup: the start-up did not reach its first frame\n");
+                return 1;
+            }
+            (frames ? with : without).push_back(seconds);
+        }
+    }
+    const double on = Median(with);
+    const double off = Median(without);
+    const double added = off > 0.0 ? (on - off) / off * 100.0 : 0.0;
+    std::printf("start-up to the first frame, median of %d runs each\n", runs);
+    std::printf("  with the progress frames:    %8.3f s\n", on);
+    std::printf("  without the progress frames: %8.3f s\n", off);
+    std::printf("  added by the frames:         %8.1f %% (goal: at most 20 %%)\n", added);
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The pictures of the game's start: the distributor's branding splash (plain
+// and wide), the loading screen's background and its seven stones.
+
+#include "tools/contentgen/image.h"
+
+namespace ContentGen {
+
+// The branding splash, 800 x 600 or, wide, 1066 x 600: a deep-sea gradient
+// with a ring of light; the caller writes the name over it.
+Image DrawBrandingSplash(bool wide);
+// The loading screen's background (800 x 600): dark carved stone with a
+// row of seven sockets where the stones land.
+Image DrawLoadingBackground();
+// Stone n (0 to 6) of the loading row: a cut gem of its own colour (48 x 48).
+Image DrawLoadingStone(int n);
+// Draws a picture over another, its top-left corner at (x, y).
+void PasteOver(Image& target, const Image& picture, int x, int y);
+
+// Where stone n of the row lies, the top-left corner of its picture, counted
+// from the top of the screen.
+int LoadingStoneX(int n);
+constexpr int kLoadingStoneY = 470;
+
+} // namespace ContentGen
