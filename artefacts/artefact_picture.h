@@ -57,6 +57,7 @@ public:
     // not loaded, does nothing.
     void LoadTextures();
     void ReleaseTextures();
+    bool AreTexturesLoaded() const { return m_texturesLoaded; }
     // Every piece's big picture, and its small one with small elements.
     void LoadElementTextures();
     void ReleaseElementTextures();

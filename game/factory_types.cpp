@@ -38,6 +38,7 @@
 #include "menu/map/box_list.h"
 #include "screens/game_statistics.h"
 #include "screens/level_list.h"
+#include "screens/help/help.h"
 #include "screens/hi_scores.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/mult_country.h"
@@ -120,6 +121,7 @@ void RegisterFactoryTypes()
         {"SplashesWidget", &CreateWidgetOf<SplashesWidget>},
         {"LoadScreenWidget", &CreateWidgetOf<LoadScreenWidget>},
         {"HiScores", &CreateWidgetOf<HiScores>},
+        {"Help", &CreateWidgetOf<Help>},
     };
 
     for (const auto& entry : controllers) {
