@@ -149,7 +149,7 @@ end
 -- start.
 local slidingWidgets = {
     Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "Hint", "Options",
-        "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames", "HiScores" },
+        "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames", "HiScores", "Help" },
     About = { "Heading", "Story", "Credits", "Back" },
     Credits = { "Scroll" },
 }
@@ -231,6 +231,8 @@ function TitleHandler(message)
         ShowMovieTest()
     elseif name == "HiScores" then
         ShowHiScores()
+    elseif name == "Help" then
+        ShowHelp()
     elseif name == "Hint" then
         local hint = GUI:getLayer("Title"):getWidget("Hint")
         if hintBlinking then

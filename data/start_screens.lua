@@ -1,5 +1,5 @@
 -- The screens around the game itself: the splashes and the loading picture
--- of the start-up, and the hi-score table.
+-- of the start-up, the hi-score table and the help screen.
 
 -- The loading picture takes over from the start-up's progress frames and
 -- asks for a click.
@@ -36,5 +36,29 @@ function HiScoresHandler(message)
         GUI:getLayer("HiScores"):getWidget("HiScores"):AcceptMessage(Message("Clear"))
         Screen:popLayer()
         ReleaseResourceGroup("HiScores")
+    end
+end
+
+-- The help screen opens on its first page; its demonstrations draw pictures
+-- of the match-3 and hidden-object screens too, whose groups come with it.
+local helpGroups = { "Help", "Match3", "ISpy" }
+
+function ShowHelp()
+    for _, group in ipairs(helpGroups) do
+        UploadResourceGroup(group)
+    end
+    local help = GUI:getLayer("Help"):getWidget("Help")
+    help:AcceptMessage(Message("Init"))
+    help:AcceptMessage(Message("Set1"))
+    Screen:pushLayer(GUI:getLayer("Help"))
+end
+
+function HelpHandler(message)
+    if message:getPublisher() == "Back" and message:getData() == "press" then
+        GUI:getLayer("Help"):getWidget("Help"):AcceptMessage(Message("Release"))
+        Screen:popLayer()
+        for _, group in ipairs(helpGroups) do
+            ReleaseResourceGroup(group)
+        end
     end
 end

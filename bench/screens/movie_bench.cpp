@@ -170,8 +170,11 @@ int main(int argc, char** argv)
     SeedRandom(1);
     return RunWidgetBench(
         argc, argv, "bench_screens",
-        [](OwnedDecodeBuffers& buffers) { return Prepare(buffers) && PrepareShopBenches() && PrepareMultBenches(); },
+        [](OwnedDecodeBuffers& buffers) {
+            return Prepare(buffers) && PrepareShopBenches() && PrepareMultBenches() && PrepareHelpBenches();
+        },
         [] {
+            FinishHelpBenches();
             FinishMultBenches();
             FinishShopBenches();
             ImageLoader::SetDecodeBuffers(DecodeBuffers());

@@ -332,6 +332,11 @@ BENCHMARK(BM_LevelListIntro)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 } // namespace
 
+bool AddBenchPicture(const std::string& id, int width, int height)
+{
+    return AddPicture(id, width, height);
+}
+
 bool PrepareShopBenches()
 {
     bool loaded = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The shop's benchmarks of bench_screens (screens_bench.cpp): their fonts,
 // pictures and files, made once the drawing device exists and let go before
 // it goes.
@@ -13,3 +15,10 @@ void UseShopTextTable();
 // texts, made after the shop's, whose fonts they print in.
 bool PrepareMultBenches();
 void FinishMultBenches();
+
+// The help screen's and the hi-score table's benchmarks (help_bench.cpp),
+// prepared after the shop's, in the same game folder, and let go before.
+bool PrepareHelpBenches();
+void FinishHelpBenches();
+// A picture of the benches' own, looked up by the screens as "#id".
+bool AddBenchPicture(const std::string& id, int width, int height);

@@ -69,13 +69,7 @@ Help::Help(const std::string& name, const tinyxml2::XMLElement* element)
     : Widget(name)
     , m_constants(std::make_shared<ISpyConstants>(element != nullptr ? element->FirstChildElement("Constants") : nullptr))
 {
-    if (artefactCatalogue.FindIndex(kCrystalId) >= 0) {
-        m_crystal = std::make_shared<ISpyArtefactAssembling>(&artefactCatalogue.GetArtefact(kCrystalId), kCrystalAt.x,
-            kCrystalAt.y, m_constants, &m_effects, 0, false, false, kHelpCrystalMode, false, true);
-    } else {
-        LogError(kHelpLogTitle, std::string("the crystal \"") + kCrystalId
-                + "\" is not in the artefact catalogue: the third page shows no assembling");
-    }
+    FindArtefacts(false);
     m_background = LinearPicture("#HelpBackGround");
     m_bonus = LinearPicture("#HelpBonus");
     m_sunPicture = LinearPicture("#SunSimvol");
@@ -104,13 +98,6 @@ Help::Help(const std::string& name, const tinyxml2::XMLElement* element)
     m_cursorY.CalculateGradient(false);
     m_border.Init(kBorderRect, kBorderColor, kBorderTile, kBorderSpeed, kBorderWobble, kBorderAlpha);
 
-    for (int i = 0; i < ArtefactCount; ++i) {
-        m_artefacts[static_cast<size_t>(i)] = artefactCatalogue.FindIndex(kArtefactIds[i]);
-        if (m_artefacts[static_cast<size_t>(i)] < 0) {
-            LogError(kHelpLogTitle, std::string("the artefact \"") + kArtefactIds[i]
-                    + "\" is not in the artefact catalogue: its demonstration stands still");
-        }
-    }
     for (float key : { 0.0f, 2.0f, 2.0f, 0.0f }) {
         m_bounceCurve.addKey(key);
     }
@@ -120,6 +107,29 @@ Help::Help(const std::string& name, const tinyxml2::XMLElement* element)
     m_hint = std::make_unique<HintButton>(this, *m_constants);
     m_hint->DisableMouse();
     m_effects.Add("AssembledDust");
+}
+
+void Help::FindArtefacts(bool report)
+{
+    if (!m_crystal) {
+        if (artefactCatalogue.FindIndex(kCrystalId) >= 0) {
+            m_crystal = std::make_shared<ISpyArtefactAssembling>(&artefactCatalogue.GetArtefact(kCrystalId),
+                kCrystalAt.x, kCrystalAt.y, m_constants, &m_effects, 0, false, false, kHelpCrystalMode, false, true);
+        } else if (report) {
+            LogError(kHelpLogTitle, std::string("the crystal \"") + kCrystalId
+                    + "\" is not in the artefact catalogue: the third page shows no assembling");
+        }
+    }
+    for (int i = 0; i < ArtefactCount; ++i) {
+        int& index = m_artefacts[static_cast<size_t>(i)];
+        if (index < 0) {
+            index = artefactCatalogue.FindIndex(kArtefactIds[i]);
+        }
+        if (index < 0 && report) {
+            LogError(kHelpLogTitle, std::string("the artefact \"") + kArtefactIds[i]
+                    + "\" is not in the artefact catalogue: its demonstration stands still");
+        }
+    }
 }
 
 Help::~Help()
@@ -257,6 +267,7 @@ void Help::PreviousPage()
 
 void Help::Init()
 {
+    FindArtefacts(true);
     m_previousPage = 0;
     m_fading = false;
     m_fadeProgress = 1.0f;
@@ -402,6 +413,10 @@ void Help::Draw()
     m_screenGroup.DrawAll();
     device.SetMatrixMode(RenderDevice::World);
     device.PopMatrix();
-    device.BindFont("ScoreBig");
+    // The levels' score font is left selected for the drawers after the
+    // screen; shown from the menus, before any level, it is not loaded yet.
+    if (device.GetFontHeight("ScoreBig") > 0) {
+        device.BindFont("ScoreBig");
+    }
     device.PopColor();
 }

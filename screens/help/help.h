@@ -125,6 +125,10 @@ private:
     enum Artefact { Rome4, Rome5, Rome1, ArtefactCount };
 
     void ReadHelpData();
+    // The artefacts and the crystal of the demonstrations, from the
+    // catalogue, which the game fills before it shows the screen; with
+    // report, those still missing are logged.
+    void FindArtefacts(bool report);
     void NextPage();
     void PreviousPage();
     void SendSet(int page);

@@ -1470,6 +1470,45 @@ void Collector::ReadStartScreens()
     }
     m_out.sampleNames.push_back({ kProgram, "HighScores" });
     m_out.effectNames.push_back({ kProgram, "HiScores" });
+    // The help screen: its own pictures, those of the levels its
+    // demonstrations show, its effects and artefacts, and what HelpData.xml
+    // names.
+    for (const char* id : { "HelpBackGround", "HelpBonus", "SunSimvol", "haft_outline", "ARROW", "ArtForHint",
+             "CurNormal", "DotJpg", "FramePiece", "SunSimvol1", "SunSimvol2", "SunSimvol3", "SunSimvol4", "SunSimvol5",
+             "SunSimvol6", "SunSimvol7", "HelpBackNormal", "HelpBackActive", "HelpBackPressed", "HelpRightNormal",
+             "HelpRightActive", "HelpRightPressed", "HelpLeftNormal", "HelpLeftActive", "HelpLeftPressed" }) {
+        m_out.textureIds.push_back({ kProgram, id });
+    }
+    for (const char* effect : { "IspyHint", "ArtefactFlame1", "ArtefactFlame3" }) {
+        m_out.effectNames.push_back({ kProgram, effect });
+    }
+    for (const char* artefact : { "Rome4", "Rome5", "Rome1", "RomeCrystal" }) {
+        m_out.artefactIds.push_back({ kProgram, artefact });
+    }
+    const char kHelpFile[] = "HelpData.xml";
+    const auto hashless = [](const std::string& id) { return !id.empty() && id[0] == '#' ? id.substr(1) : id; };
+    AddProgramFile(kHelpFile);
+    tinyxml2::XMLDocument help;
+    const Element* helpRoot = Load(help, kHelpFile, "Help");
+    const Element* lists = helpRoot != nullptr ? helpRoot->FirstChildElement("Lists") : nullptr;
+    int pages = 0;
+    for (const Element* list = lists != nullptr ? lists->FirstChildElement("List") : nullptr; list != nullptr;
+         list = list->NextSiblingElement("List"), ++pages) {
+        m_out.textureIds.push_back({ kHelpFile, hashless(Attribute(*list, "texture")) });
+        const Element* texts = list->FirstChildElement("Texts");
+        for (const Element* text = texts != nullptr ? texts->FirstChildElement("Text") : nullptr; text != nullptr;
+             text = text->NextSiblingElement("Text")) {
+            m_out.formattedTextIds.push_back({ kHelpFile, Attribute(*text, "textID") });
+        }
+    }
+    if (helpRoot != nullptr && pages != 3) {
+        m_out.unreadable.push_back(std::string(kHelpFile) + ": " + std::to_string(pages)
+            + " pages, where the help's demonstrations play three");
+    }
+    if (const Element* caption = helpRoot != nullptr ? helpRoot->FirstChildElement("Caption") : nullptr) {
+        m_out.fontNames.push_back({ kHelpFile, Attribute(*caption, "font") });
+        m_out.textIds.push_back({ kHelpFile, hashless(Attribute(*caption, "text")) });
+    }
     const char kLoadScreenFile[] = "LoadScreen.xml";
     AddProgramFile(kLoadScreenFile);
     tinyxml2::XMLDocument document;

@@ -138,7 +138,7 @@ TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     // The splash and the loading screen come first; once the start script
     // has chosen the player (not the choice read with the state), the
-    // loading screen waits for a click on the window, which opens the title.
+    // loading screen waits for a click on the window, which opens the main menu.
     bool clicked = false;
     while (std::chrono::steady_clock::now() < deadline) {
         window = FindClientWindowNamed(x, "Aquenor: Sunderhall");

@@ -47,6 +47,7 @@
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
+#include "hidden/hint_button.h"
 #include "hidden/ispy_picture.h"
 #include "hidden/ispy_regions.h"
 #include "hidden/ispy_train_window.h"
@@ -65,6 +66,7 @@
 #include "screens/credits.h"
 #include "screens/game_statistics.h"
 #include "screens/level_list.h"
+#include "screens/help/help.h"
 #include "screens/hi_scores.h"
 #include "screens/movie/movie_test_widget.h"
 #include "screens/shop/store_widget.h"
@@ -2062,6 +2064,96 @@ TEST_F(SampleHiScoresTest, TheTitlesHiScoresFadeTheTableInAndOkGoesBack)
         EXPECT_EQ(frame.rows.front().score, "4200");
         EXPECT_EQ(frame.rows.front().progress, TextTable::GetText("Country2") + " - Round 3");
         EXPECT_TRUE(frame.rows.back().empty);
+        EXPECT_TRUE(frame.backOnTheTitle);
+    });
+}
+
+// A player opens the title over the menu, then its "Help": the first page's
+// demonstration flies the artefact's pieces out of the field; "Right" turns
+// to the second page, whose pointer presses the hint button, and to the
+// third, whose crystal takes its first piece; "Back" returns to the title.
+class HelpFrame : public MenuPlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        StartedFrame::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        const Layer* layer = Core::guiManager.getLayer("Help");
+        const Help* help = layer != nullptr ? dynamic_cast<const Help*>(layer->getWidget("Help")) : nullptr;
+        switch (step) {
+        case Step::Title:
+            if (OpenTitle()) {
+                const Rect& r = Core::guiManager.getLayer("Title")->getWidget("Help")->GetRect();
+                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+                step = Step::Pieces;
+            }
+            break;
+        case Step::Pieces:
+            if (top == "Help" && help != nullptr) {
+                pages = help->GetPageCount();
+                if (help->GetCollected() >= 1) {
+                    piecesArrived = true;
+                    ClickButton(*help, "Right");
+                    step = Step::Pointer;
+                }
+            }
+            break;
+        case Step::Pointer:
+            if (help->GetPage() == 1 && help->HasClicked()) {
+                hintPressed = !help->GetHintButton().IsReady();
+                ClickButton(*help, "Right");
+                step = Step::Crystal;
+            }
+            break;
+        case Step::Crystal:
+            if (help->GetPage() == 2 && help->GetAdded() >= 1) {
+                crystalGrew = true;
+                ClickButton(*help, "Back");
+                step = Step::Back;
+            }
+            break;
+        case Step::Back:
+            if (OnTheTitle()) {
+                backOnTheTitle = true;
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    void ClickButton(const Help& help, const std::string& name)
+    {
+        for (const HandButton* button : help.GetButtons().GetButtons()) {
+            if (button->GetName() == name) {
+                const Rect& r = button->GetHitRect();
+                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+            }
+        }
+    }
+
+    enum class Step { Title, Pieces, Pointer, Crystal, Back };
+    Step step = Step::Title;
+    int pages = 0;
+    bool piecesArrived = false;
+    bool hintPressed = false;
+    bool crystalGrew = false;
+    bool backOnTheTitle = false;
+};
+
+class SampleHelpTest : public SampleLevelTest {
+};
+
+TEST_F(SampleHelpTest, TheTitlesHelpTurnsItsPagesWithTheirDemonstrationsAndBackGoesBack)
+{
+    HelpFrame frame;
+    Play(frame, [&frame] {
+        EXPECT_EQ(frame.pages, 3);
+        EXPECT_TRUE(frame.piecesArrived) << "the first page's pieces did not arrive";
+        EXPECT_TRUE(frame.hintPressed) << "the second page's pointer did not use the hint";
+        EXPECT_TRUE(frame.crystalGrew) << "the crystal took no piece";
         EXPECT_TRUE(frame.backOnTheTitle);
     });
 }

@@ -334,6 +334,9 @@ const std::vector<ArtefactLook>& ArtefactLooks()
         { "Chest", 88, 64, { { 0, 0, 88, 26 }, { 0, 26, 88, 38 } }, true, false, false },
         { "Scroll", 84, 48, { { 0, 0, 28, 48 }, { 28, 0, 28, 48 }, { 56, 0, 28, 48 } }, true, false, false },
         { "Scutum", 56, 88, { { 0, 0, 56, 44 }, { 0, 44, 56, 44 } }, true, false, false },
+        // The help screen's artefact of five pieces, side by side.
+        { "Laurel", 100, 48, { { 0, 0, 20, 48 }, { 20, 0, 20, 48 }, { 40, 0, 20, 48 }, { 60, 0, 20, 48 }, { 80, 0, 20, 48 } },
+            true, true, false },
         // The crystal that closes the first stage's bonus quest: its four
         // quarters are hidden in the quest's scene once it breaks.
         { "RomeCrystal", 96, 112, { { 0, 0, 48, 56 }, { 48, 0, 48, 56 }, { 0, 56, 48, 56 }, { 48, 56, 48, 56 } },

@@ -16,6 +16,7 @@
 #include "tools/contentgen/menu_pictures.h"
 #include "tools/contentgen/movie_pictures.h"
 #include "tools/contentgen/mult_pictures.h"
+#include "tools/contentgen/paint.h"
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/shop_pictures.h"
 #include "tools/contentgen/sounds.h"
@@ -316,6 +317,35 @@ void WriteHiScorePictures(Writer& out, const std::string& fontDir)
         PasteOver(button, ok, (button.width - ok.width) / 2, (button.height - ok.height) / 2);
         out.Save(folder + "ok_" + look.first + ".png", EncodePng(button));
     }
+}
+
+// The help screen: its background, the panels of its three pages, its
+// buttons, the bonus that shines on the first page and the outline of the
+// crystal's handle on the third.
+void WriteHelpPictures(Writer& out, const std::string& fontDir)
+{
+    const std::string folder = "Textures/Help/";
+    Canvas board(800, 600);
+    board.Fill([](float, float) { return Rgb(16, 22, 34); });
+    Image background = board.TakeImage();
+    PasteOver(background, DrawPanel(780, 580), 10, 10);
+    out.Save(folder + "background.jpg", EncodeJpeg(background, 85));
+    for (int page = 1; page <= 3; ++page) {
+        out.Save(folder + "page" + std::to_string(page) + ".png", EncodePng(DrawHelpPage(660, 230, page)));
+    }
+    const std::pair<const char*, const char*> buttons[] = { { "back", "Back" }, { "left", "<" }, { "right", ">" } };
+    const std::pair<const char*, ShopLook> looks[] = { { "normal", ShopLook::Normal }, { "active", ShopLook::Active },
+        { "pressed", ShopLook::Press } };
+    for (const auto& button : buttons) {
+        const Image word = RenderWord({ "help", "DejaVuSerif-Bold.ttf", 26, TitleStyle() }, fontDir, button.second, 2);
+        for (const auto& look : looks) {
+            Image picture = DrawOfferCard(std::string(button.first) == "back" ? 120 : 64, 48, 5, look.second);
+            PasteOver(picture, word, (picture.width - word.width) / 2, (picture.height - word.height) / 2);
+            out.Save(folder + button.first + "_" + look.first + ".png", EncodePng(picture));
+        }
+    }
+    out.Save(folder + "bonus.png", EncodePng(DrawLoadingStone(5)));
+    out.Save(folder + "outline.png", EncodePng(DrawHelpOutline(64)));
 }
 
 void WritePictures(Writer& out)
@@ -819,6 +849,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteMainMenuPictures(out, fontDir);
     WriteStartPictures(out, fontDir);
     WriteHiScorePictures(out, fontDir);
+    WriteHelpPictures(out, fontDir);
     WritePictures(out);
     WriteMenuPictures(out);
     WriteCreditsPictures(out);

@@ -70,6 +70,33 @@ Image DrawLoadingStone(int n)
     return canvas.TakeImage(Shade(colour, 0.55f));
 }
 
+Image DrawHelpPage(int width, int height, int page)
+{
+    Canvas canvas(width, height);
+    const Rgba tint = page == 1 ? Rgb(20, 40, 70) : page == 2 ? Rgb(40, 34, 60) : Rgb(22, 52, 48);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Fill([&](float x, float y) {
+        const float edge = std::min(std::min(x, w - x), std::min(y, h - y));
+        if (edge < 3.0f) {
+            return kGoldDark;
+        }
+        return WithAlpha(Shade(tint, 0.8f + 0.4f * (1.0f - y / h)), 0.72f);
+    });
+    return canvas.TakeImage();
+}
+
+Image DrawHelpOutline(int side)
+{
+    Canvas canvas(side, side);
+    const float c = static_cast<float>(side) * 0.5f;
+    canvas.Fill([&](float x, float y) {
+        const float ring = std::fabs(Hypot(x - c, y - c) - c * 0.75f);
+        return WithAlpha(Rgb(255, 220, 120), Clamp01(1.0f - ring / 4.0f));
+    });
+    return canvas.TakeImage();
+}
+
 void PasteOver(Image& target, const Image& picture, int x, int y)
 {
     for (int row = 0; row < picture.height; ++row) {

@@ -15,6 +15,12 @@ Image DrawBrandingSplash(bool wide);
 Image DrawLoadingBackground();
 // Stone n (0 to 6) of the loading row: a cut gem of its own colour (48 x 48).
 Image DrawLoadingStone(int n);
+// A page of the help screen: a dark glass pane with a thin gold rim, its
+// tint a little different for each page (1 to 3).
+Image DrawHelpPage(int width, int height, int page);
+// A gold ring with a soft edge, side x side, the outline that blinks round
+// the crystal's handle on the help screen.
+Image DrawHelpOutline(int side);
 // Draws a picture over another, its top-left corner at (x, y).
 void PasteOver(Image& target, const Image& picture, int x, int y);
 

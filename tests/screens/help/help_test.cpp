@@ -44,7 +44,7 @@ const char* const kHelpPictures[] = { "HelpBackGround", "HelpBonus", "SunSimvol"
     "HelpBackPressed", "HelpRightNormal", "HelpRightActive", "HelpRightPressed", "HelpLeftNormal", "HelpLeftActive",
     "HelpLeftPressed", "hint_substr", "ButtonHintISpy", "ButtonHintISpyActive", "ButtonHintISpyPressed",
     "ButtonHintISpyInactive", "SunSimvol1", "SunSimvol2", "SunSimvol3", "SunSimvol4", "SunSimvol5", "SunSimvol6",
-    "SunSimvol7" };
+    "SunSimvol7", "FramePiece", "HintWindow", "HintWindowShade" };
 
 // A HelpData.xml of `pages` pages; the first page has two texts.
 std::string HelpData(int pages)
@@ -153,7 +153,13 @@ protected:
     {
         help.reset();
         const tinyxml2::XMLElement& element = Parse("<Help name=\"Help\"><Constants><HintButtonPos x=\"585\" y=\"285\"/>"
-                                                    "<HintFillTime value=\"30\"/></Constants></Help>");
+                                                    "<HintFillTime value=\"30\"/>"
+                                                    "<BackArtefactCompleteTexture value=\"#TickAssembled\"/>"
+                                                    "<BackArtefactIncompleteTexture value=\"#TickAssembled\"/>"
+                                                    "<AssemblingCircleShift x=\"150\" y=\"20\"/>"
+                                                    "<AssemblingCenterPos x=\"88\" y=\"88\"/>"
+                                                    "<AssemblingCountFont value=\"CaptionFont\"/>"
+                                                    "</Constants></Help>");
         help = std::make_unique<Help>("Help", &element);
     }
 
@@ -621,11 +627,35 @@ TEST_F(HelpTest, TheCrystalOfPageThreeStaysFifteenSecondsFadingInTheLastFour)
     EXPECT_GT(whole, 0u);
 }
 
+TEST_F(HelpTest, ArtefactsCataloguedAfterTheScreenWasBuiltAreFoundWhenItIsShown)
+{
+    artefactCatalogue.Clear();
+    Build();
+    const std::vector<std::string> building = TakeErrorLines();
+    EXPECT_TRUE(building.empty()) << ::testing::PrintToString(building);
+    artefactCatalogue.Load();
+    help->AcceptMessage(Message("Init"));
+    const std::vector<std::string> showing = TakeErrorLines();
+    EXPECT_TRUE(showing.empty()) << ::testing::PrintToString(showing);
+    help->AcceptMessage(Message("Set3"));
+    ASSERT_NE(help->GetCrystal(), nullptr);
+    ASSERT_NE(help->GetFlight(), nullptr);
+    help->AcceptMessage(Message("Set1"));
+    ASSERT_NE(help->GetFlight(), nullptr);
+    EXPECT_EQ(help->GetFlight()->GetKind(), HelpFlyingElement::Match3);
+}
+
 TEST_F(HelpTest, AMissingOrShortArtefactLeavesItsDemonstrationStill)
 {
     WriteArtefacts({ { "Rome4", 2 }, { "Rome1", 2 } });
     Build();
-    EXPECT_FALSE(TakeErrorLines().empty()) << "the missing ones are named";
+    EXPECT_TRUE(TakeErrorLines().empty()) << "the catalogue may be filled after the layers are built";
+    help->AcceptMessage(Message("Init"));
+    Run(0.7f);
+    const std::vector<std::string> errors = TakeErrorLines();
+    ASSERT_EQ(errors.size(), 2u) << "the missing ones are named when the screen is shown";
+    EXPECT_NE(errors[0].find("RomeCrystal"), std::string::npos);
+    EXPECT_NE(errors[1].find("Rome5"), std::string::npos);
     for (const char* set : { "Set1", "Set2", "Set3" }) {
         help->AcceptMessage(Message(set));
         RunDrawn(12.0f);
