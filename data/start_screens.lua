@@ -53,12 +53,16 @@ function ShowHelp()
     Screen:pushLayer(GUI:getLayer("Help"))
 end
 
+-- Its arrows turn the pages: their presses go back to the screen.
 function HelpHandler(message)
+    local help = GUI:getLayer("Help"):getWidget("Help")
     if message:getPublisher() == "Back" and message:getData() == "press" then
-        GUI:getLayer("Help"):getWidget("Help"):AcceptMessage(Message("Release"))
+        help:AcceptMessage(Message("Release"))
         Screen:popLayer()
         for _, group in ipairs(helpGroups) do
             ReleaseResourceGroup(group)
         end
+    elseif message:getPublisher() == "Right" or message:getPublisher() == "Left" then
+        help:AcceptMessage(message)
     end
 end
