@@ -834,7 +834,7 @@ class ClosingInTransitionFrame : public PlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -2301,7 +2301,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -2404,7 +2404,7 @@ class NewStoneFrame : public StatisticsPlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -2999,7 +2999,7 @@ class AltarLevelRoadFrame : public AltarLevelPlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -3158,7 +3158,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -3258,7 +3258,7 @@ public:
 
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp()) {
             return;
         }
@@ -3677,7 +3677,7 @@ class BonusRoadFrame : public StatisticsPlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -3806,7 +3806,7 @@ class IntroFrame : public PlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
@@ -3934,7 +3934,7 @@ class HistoryFrame : public PlayerFrame {
 public:
     void DrawScreen() override
     {
-        ProgramFrameParts::DrawScreen();
+        StartedFrame::DrawScreen();
         if (GivesUp() || !input.empty()) {
             return;
         }
