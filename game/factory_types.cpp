@@ -58,6 +58,11 @@
 // (game/CMakeLists.txt).
 void RegisterFactoryTypes()
 {
+    RegisterFactoryTypes(controllerFactory, widgetFactory);
+}
+
+void RegisterFactoryTypes(ControllerFactory& controllerRegistry, WidgetFactory& widgetRegistry)
+{
     const std::vector<FactoryEntry<ControllerFactory::Creator>> controllers = {
         {"Fader", &CreateFromVariables<IController, Fader>},
         {"CrossFade", &CreateFromVariables<IController, CrossFade>},
@@ -125,9 +130,9 @@ void RegisterFactoryTypes()
     };
 
     for (const auto& entry : controllers) {
-        controllerFactory.Register(entry);
+        controllerRegistry.Register(entry);
     }
     for (const auto& entry : widgets) {
-        widgetFactory.Register(entry);
+        widgetRegistry.Register(entry);
     }
 }
