@@ -2,7 +2,8 @@
 -- the map's "altar" button and, with a new stone falling into its place,
 -- when a country has been finished. Its "map" button goes back to the map,
 -- its "back" button to the main menu. After the seventh stone the closing
--- credits roll on it, and a click on them ends the campaign ("GameWin").
+-- credits roll on it, and a click on them ends the campaign ("GameWin") with
+-- the hi-score table.
 
 local function AltarLayer()
     return GUI:getLayer("Altar")
@@ -56,9 +57,10 @@ end
 function AltarHandler(message)
     local name = message:getPublisher()
     if name == "GameWin" then
-        -- The campaign is won: the main menu, until a hi-score table can
-        -- take the player's place.
+        -- The campaign is won: the hi-score table over the main menu, whose
+        -- OK leaves the player on the menu.
         BackToMenu()
+        ShowHiScores()
     elseif message:getData() ~= "press" then
         return
     elseif name == "map" then

@@ -2288,7 +2288,8 @@ TEST_F(SampleMenuCreditsTest, TheCreditsRollFromTheMainMenuAndAClickLeavesThem)
 // player leaves it three times, each time opening it again from the map: by
 // its "map" back to the map, by its "back" to the main menu, and by the
 // click on the closing credits ("GameWin"), which the scripts answer with
-// the main menu too.
+// the hi-score table over the main menu; its OK leaves the player on the
+// menu.
 class AltarScreenFrame : public PlayerFrame {
 public:
     enum class Way { Map, Back, GameWin };
@@ -2296,6 +2297,7 @@ public:
         std::string stack;
         int litStones = -1;
         size_t twinkles = 0;
+        std::string underTheTable; // the layers once the hi-scores stand
         bool left = false; // where that way leads
     };
 
@@ -2343,6 +2345,16 @@ public:
             break;
         case Step::Leaving: {
             const Way way = kWays[visits.size() - 1];
+            if (way == Way::GameWin && visits.back().underTheTable.empty()) {
+                const Layer* table = Core::guiManager.getLayer("HiScores");
+                const auto* hiScores = dynamic_cast<const HiScores*>(table->getWidget("HiScores"));
+                if (top == "HiScores" && hiScores != nullptr && hiScores->IsFinished()) {
+                    visits.back().underTheTable = StackNames();
+                    // "Ok" is centred on (402, 90).
+                    Click(402, 600 - 90);
+                }
+                break;
+            }
             const bool arrived = way == Way::Map ? MapTakesPresses() && Core::screen.GetLayers().size() == 3
                                                  : MenuTakesPresses();
             if (arrived) {
@@ -2390,6 +2402,8 @@ TEST_F(SampleAltarScreenTest, TheMapsAltarShowsTheStonesOfTheCountriesFinishedAn
             EXPECT_EQ(visit.twinkles, 3u) << "one twinkle a lit stone, however often the altar opens";
             EXPECT_TRUE(visit.left);
         }
+        EXPECT_EQ(frame.visits.back().underTheTable, "MainMenuFon|MyMainMenu|HiScores")
+            << "the won campaign ends on the hi-scores over the main menu";
     });
 }
 
@@ -2994,7 +3008,8 @@ protected:
 // artefact from its cell and drops it on its slot; the altar lights up, the
 // amulet rises and charges, and the finish window's OK ends the level. The
 // altar screen comes over the map, where the seventh stone falls and the
-// final credits roll; a click on them ends the campaign on the main menu.
+// final credits roll; a click on them ends the campaign on the hi-score
+// table over the main menu, whose OK leaves the player on the menu.
 class AltarLevelRoadFrame : public AltarLevelPlayerFrame {
 public:
     void DrawScreen() override
@@ -3024,7 +3039,15 @@ public:
             WatchTheStone();
             break;
         case Step::Leaving:
-            if (OnTheMenu()) {
+            if (top == "HiScores") {
+                const auto* table =
+                    dynamic_cast<const HiScores*>(Core::guiManager.getLayer("HiScores")->getWidget("HiScores"));
+                if (table != nullptr && table->IsFinished() && stackUnderTheTable.empty()) {
+                    stackUnderTheTable = AltarScreenFrame::StackNames();
+                    // "Ok" is centred on (402, 90).
+                    Click(402, 600 - 90);
+                }
+            } else if (OnTheMenu() && !stackUnderTheTable.empty()) {
                 backOnTheMenu = true;
                 GetApplication()->CloseWindow();
             }
@@ -3045,6 +3068,7 @@ public:
     std::string stackAtTheAltar;
     std::string typeAtTheAltar;
     std::string progressAtTheAltar;
+    std::string stackUnderTheTable; // the layers once the hi-scores stand
     bool backOnTheMenu = false;
 
 private:
@@ -3137,7 +3161,9 @@ TEST_F(SampleAltarLevelTest, TheSeventhCountryOpensTheAltarLevelWhoseEndLetsTheL
         EXPECT_EQ(frame.stackAtTheAltar, "MainMenuFon|MyMainMenu|Map|Altar");
         EXPECT_EQ(frame.typeAtTheAltar, "Map") << "the level's end lets the next journey's levels open";
         EXPECT_EQ(frame.progressAtTheAltar, "Stage 1, round 1, cycle 2");
-        EXPECT_TRUE(frame.backOnTheMenu) << "the credits' click ends the campaign on the main menu";
+        EXPECT_EQ(frame.stackUnderTheTable, "MainMenuFon|MyMainMenu|HiScores")
+            << "the credits' click ends the campaign on the hi-scores over the main menu";
+        EXPECT_TRUE(frame.backOnTheMenu) << "the table's OK leaves the player on the main menu";
     });
 }
 
