@@ -1,9 +1,10 @@
 // The sample game's start-up on SDL's off-screen driver, in this process:
 // from the application's start (splashes, common resources, start.lua on
-// its thread with every loading step, the loading picture) to the first
-// frame of the frame loop, once with the start-up's progress frames and once
-// without, several times each, alternating. Prints the median of each and
-// how much the frames add (goal: at most 20 %).
+// its thread with every loading step, the loading picture clicked away at
+// once) to the first frame of the main menu, once with the start-up's
+// progress frames and once without, several times each, alternating. Prints
+// the median of each, how much the frames add (goal: at most 20 %) and how
+// many the loading steps drew.
 //
 //   bench_startup [runs]
 #include "artefacts/artefact_catalogue.h"
@@ -28,51 +29,68 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Ends the run at the first frame the loop draws, and notes when.
-class FirstFrame : public ProgramFrameParts {
+// Clicks the loading picture away as a player would, and ends the run at
+// the first frame of the main menu, noting when. The splash loop draws
+// through the same parts before the start script has run: its frames are
+// not the game's.
+class FirstMenuFrame : public ProgramFrameParts {
 public:
     void DrawScreen() override
     {
         ProgramFrameParts::DrawScreen();
-        if (!drawn) {
+        if (!started || drawn) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        if (top == "LoadScreen") {
+            inputRouter.OnMouseDown(Point(400, 300));
+            inputRouter.OnMouseUp(Point(400, 300));
+        } else if (top == "MyMainMenu") {
             drawn = true;
             at = Clock::now();
             GetApplication()->CloseWindow();
         }
     }
 
+    bool started = false;
     bool drawn = false;
     Clock::time_point at;
 };
 
-// Seconds from the start to the first frame; negative when it failed.
-double StartUp(bool progressFrames)
+// Seconds from the start to the main menu's first frame; negative when it
+// failed.
+// `steps` is set to the loading steps the run counted.
+double StartUp(bool progressFrames, int& steps)
 {
     TempFolder written;
     PathUtils::SetDataFolder(written.Path() + "/");
     gameInfo.LoadGameState();
     gameInfo.LoadLevelLists();
     gameInfo.loadingProgressOn = progressFrames;
+    gameInfo.loadCallsCounted = 0;
 
     ProgramApplicationParts parts;
-    FirstFrame frame;
+    FirstMenuFrame frame;
     double seconds = -1.0;
     {
         Application app(parts.Links(&frame));
         const Clock::time_point start = Clock::now();
         app.Init(false);
+        frame.started = true;
         if (app.IsRunning()) {
             app.Run();
             if (frame.drawn) {
                 seconds = std::chrono::duration<double>(frame.at - start).count();
             }
         }
+        steps = gameInfo.loadCallsCounted;
         gameInfo.saveEnabled = false;
         app.Shutdown();
     }
@@ -111,9 +129,14 @@ int main(int argc, char** argv)
 
     std::vector<double> with;
     std::vector<double> without;
+    int steps = 0;
     for (int run = 0; run < runs; ++run) {
         for (const bool frames : { true, false }) {
-            const double seconds = StartUp(frames);
+            int counted = 0;
+            const double seconds = StartUp(frames, counted);
+            if (frames) {
+                steps = counted;
+            }
             if (seconds < 0.0) {
                 std::fprintf(stderr, "bench_startup: the start-up did not reach its first frame\n");
                 return 1;
@@ -124,9 +147,11 @@ int main(int argc, char** argv)
     const double on = Median(with);
     const double off = Median(without);
     const double added = off > 0.0 ? (on - off) / off * 100.0 : 0.0;
-    std::printf("start-up to the first frame, median of %d runs each\n", runs);
+    std::printf("start-up to the main menu's first frame, median of %d runs each\n", runs);
     std::printf("  with the progress frames:    %8.3f s\n", on);
     std::printf("  without the progress frames: %8.3f s\n", off);
     std::printf("  added by the frames:         %8.1f %% (goal: at most 20 %%)\n", added);
+    std::printf("  progress frames drawn:       %8d (%.3f ms each)\n", steps,
+        steps > 0 ? (on - off) / steps * 1e3 : 0.0);
     return 0;
 }
