@@ -94,11 +94,16 @@ void HiScores::AcceptMessage(const Message& message)
         m_group.KillAll();
         m_glide = ParticleEffectHandle();
     } else if (publisher == "Finish") {
-        for (HiScoreRow& row : m_rows) {
-            row.appear = 2.0f;
-        }
-        m_finished = true;
+        ShowAll();
     }
+}
+
+void HiScores::ShowAll()
+{
+    for (HiScoreRow& row : m_rows) {
+        row.appear = 2.0f;
+    }
+    m_finished = true;
 }
 
 bool HiScores::MouseDown(const Point& p)
@@ -158,7 +163,7 @@ void HiScores::Update(float dt)
         m_glide = ParticleEffectHandle();
     }
     if (all) {
-        AcceptMessage(Message("Finish"));
+        ShowAll();
     }
 }
 

@@ -66,6 +66,8 @@ public:
 
 private:
     void Start();
+    // Every row at its full light, the table finished.
+    void ShowAll();
     void DrawRow(int place, const HiScoreRow& row) const;
 
     RectangleTexture* m_background = nullptr; // the resource manager's

@@ -3,10 +3,14 @@
 //  - BM_HelpPages: the help screen turning to its next page every 20 s, each
 //    page's demonstration running (pieces flying into the artefact while the
 //    sun fills, the pointer using the hint button, the crystal assembled);
-//    the frames that turn a page or start a flight are counted apart
-//    ("page_frames", "flight_frames"), since those make their objects;
+//    the frames that turn a page or start a flight, and those in which the
+//    pointer's press on the hint button posts its messages, are counted apart
+//    ("page_frames", "flight_frames", "press_frames"), since those make
+//    their objects, and so are the frames that start a particle effect
+//    ("effect_frames": the crystal's pieces, the hint button);
 //  - BM_HiScoresFadeIn: the table fading its ten places in under its gliding
-//    glow, started again once it has finished ("start_frames" apart).
+//    glow, started again once it has finished ("start_frames" apart, and the
+//    frames that start the glow, "effect_frames").
 // Each reports "cpu_us_per_frame" and the heap allocations of a frame (goal:
 // none once a page stands, a demonstration's restart excepted).
 //
@@ -25,6 +29,7 @@
 #include "engine/resources/resource_manager.h"
 #include "engine/render/font.h"
 #include "engine/render/render_device.h"
+#include "gui/message_manager.h"
 #include "bench/render/bench_files.h"
 #include "screens/help/help.h"
 #include "screens/help/help_flying_element.h"
@@ -111,12 +116,29 @@ void BM_HelpPages(benchmark::State& state)
             reason = "page_frames";
         }
         const HelpFlyingElement* flight = help.GetFlight();
+        const float progress = flight != nullptr ? flight->GetProgress() : 0.0f;
+        const size_t messages = Core::MessageManager.GetSize();
+        // The observer lets effects go only in its own update.
+        const size_t effects = Core::effectObserver.GetEntries().size();
         help.Update(kHelpFrameTime);
+        const bool effectStarted = Core::effectObserver.GetEntries().size() > effects;
         Core::effectObserver.Update(kHelpFrameTime);
         DrawBenchFrame([&] { help.Draw(); });
-        if (reason == nullptr && help.GetFlight() != flight) {
+        // A flight that lands and the next that starts in one frame may
+        // share the address: the next starts over from the beginning.
+        const HelpFlyingElement* now = help.GetFlight();
+        if (reason == nullptr && (now != flight || (now != nullptr && now->GetProgress() < progress))) {
             reason = "flight_frames";
         }
+        // The pointer's press on the hint button posts the button's messages.
+        if (reason == nullptr && Core::MessageManager.GetSize() != messages) {
+            reason = "press_frames";
+        }
+        // The crystal's pieces and the hint button start their effects.
+        if (reason == nullptr && effectStarted) {
+            reason = "effect_frames";
+        }
+        Core::MessageManager.Clear();
         return reason;
     };
     for (int i = 0; i < 120; ++i) {
@@ -140,9 +162,15 @@ void BM_HiScoresFadeIn(benchmark::State& state)
             table.AcceptMessage(Message("Start"));
             reason = "start_frames";
         }
+        const size_t effects = Core::effectObserver.GetEntries().size();
         table.Update(kHelpFrameTime);
+        const bool effectStarted = Core::effectObserver.GetEntries().size() > effects;
         Core::effectObserver.Update(kHelpFrameTime);
         DrawBenchFrame([&] { table.Draw(); });
+        // The gliding glow starts a little after the table.
+        if (reason == nullptr && effectStarted) {
+            reason = "effect_frames";
+        }
         return reason;
     };
     MeasureBenchFrames(state, [&] { frame(); });
