@@ -577,6 +577,50 @@ TEST_F(AltarLevelTest, FlashesComeWithinFourTenthsTakeTheTracksInTurnAndEachBoom
     }
     Run(8.0f);
     EXPECT_NEAR(level->GetAmulet().scale, 0.9f, 0.01f) << "it settles at about 0.9";
+    // Settled, it no longer drifts: it only swings by a frame's step across
+    // 0.9, dipping just below it and never sinking away from it.
+    float low = level->GetAmulet().scale;
+    float high = low;
+    for (int frame = 0; frame < 30; ++frame) {
+        Run(kAltarFrame);
+        low = std::min(low, level->GetAmulet().scale);
+        high = std::max(high, level->GetAmulet().scale);
+    }
+    EXPECT_LT(low, 0.9f) << "just below 0.9";
+    EXPECT_GT(low, 0.9f - 0.05f * kAltarFrame - 1e-5f) << "by no more than a frame's shrink";
+    EXPECT_LT(high, 0.9f + 0.1f * kAltarFrame) << "up again by at most a frame's growth";
+}
+
+// Every flash that ends on a sector already lit leaves it as it was: still
+// lit, its alpha only taking its ordinary step towards 1.
+TEST_F(AltarLevelTest, ASecondFlashOnALitSectorChangesNothing)
+{
+    ChargeAmulet();
+    int secondFlashes = 0;
+    for (int frame = 0; frame < 1000 && (level->GetAmulet().state != Amulet::Complete || !level->GetFlashes().empty());
+         ++frame) {
+        const std::vector<AmuletSector> before = level->GetAmulet().sectors;
+        std::vector<int> inFlight(before.size(), 0);
+        for (const CrystalFlash& flash : level->GetFlashes()) {
+            ++inFlight.at(static_cast<size_t>(flash.GetTrackIndex()));
+        }
+        Run(kAltarFrame);
+        std::vector<int> after(before.size(), 0);
+        for (const CrystalFlash& flash : level->GetFlashes()) {
+            ++after.at(static_cast<size_t>(flash.GetTrackIndex()));
+        }
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (!before[i].lit || after[i] >= inFlight[i]) {
+                continue;
+            }
+            ++secondFlashes;
+            const AmuletSector& sector = level->GetAmulet().sectors[i];
+            EXPECT_TRUE(sector.lit) << "sector " << i << " frame " << frame;
+            EXPECT_FLOAT_EQ(sector.alpha, std::min(1.0f, before[i].alpha + 0.7f * kAltarFrame))
+                << "sector " << i << " frame " << frame;
+        }
+    }
+    ASSERT_GE(secondFlashes, 1) << "the run must bring a flash to a lit sector";
 }
 
 TEST_F(AltarLevelTest, AFlashHeadFlickersSmallThenShrinksAndItsBandAsksForTheBoomOnce)
