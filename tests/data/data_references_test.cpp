@@ -5,6 +5,7 @@
 #include "tests/support/build_paths.h"
 
 #include <lua.hpp>
+#include <tinyxml2.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,6 +48,38 @@ TEST_F(SampleDataReferencesTest, EveryDataFileIsRead)
         }
     }
     EXPECT_TRUE(unread.empty()) << Listed(unread);
+}
+
+// The groups of pictures the menu's sea scene uploads as it passes between
+// the surface and the altar: a group that no entry holds uploads nothing,
+// and the resource manager says nothing about it.
+TEST_F(SampleDataReferencesTest, TheMenuScenesGroupsHoldPictures)
+{
+    // The sections whose entries the groups upload, and whether an entry
+    // there may also be held by a second group.
+    const std::pair<const char*, bool> kSections[] = {
+        { "Textures", false }, { "Textures2D", true }, { "BigTextures", false }, { "FrameAnimations", false }
+    };
+    std::map<std::string, int> held;
+    for (const std::string& file : CollectReferences().resourceFiles) {
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.LoadFile(NativePath(file).c_str()), tinyxml2::XML_SUCCESS) << file;
+        for (const auto& section : kSections) {
+            const tinyxml2::XMLElement* entries = document.RootElement()->FirstChildElement(section.first);
+            for (const tinyxml2::XMLElement* entry = entries != nullptr ? entries->FirstChildElement() : nullptr;
+                 entry != nullptr; entry = entry->NextSiblingElement()) {
+                const char* group = entry->Attribute("group");
+                ++held[group != nullptr ? group : "Common"];
+                const char* group2 = section.second ? entry->Attribute("group2") : nullptr;
+                if (group2 != nullptr) {
+                    ++held[group2];
+                }
+            }
+        }
+    }
+    for (const char* group : { "MainMenu", "PrepareAltarParticles", "Altar" }) {
+        EXPECT_GT(held[group], 0) << group;
+    }
 }
 
 // A start script of this name would run in place of start.lua.
