@@ -333,10 +333,15 @@ TEST_F(MultCountryTest, SkippingGoesThroughTheBlackToTheNextSceneAndEndsAtTheLas
     EXPECT_EQ(widget->GetSceneState(), 2);
     EXPECT_EQ(widget->GetPlayer().GetPath(), "s1.xml");
     Run(0.5f);
+    Player().StartActionRow();
+    const auto counted = [this](int scene) { return Player().actionRows.back().GetValue("SkipScene" + std::to_string(scene)); };
 
     for (int next = 2; next <= 3; ++next) {
         EXPECT_TRUE(widget->MouseDown(Point(400, 300))) << "any press skips";
         EXPECT_EQ(widget->GetSceneState(), 3);
+        EXPECT_EQ(counted(next - 1), "1") << "the skipped scene is counted";
+        widget->MouseDown(Point(400, 300));
+        EXPECT_EQ(counted(next - 1), "1") << "a press in the black skips nothing";
         Run(0.7f);
         EXPECT_EQ(widget->GetSceneNumber(), next - 1) << "the black covers the change";
         Run(0.1f);
@@ -348,6 +353,7 @@ TEST_F(MultCountryTest, SkippingGoesThroughTheBlackToTheNextSceneAndEndsAtTheLas
     }
     widget->AcceptMessage(Message("SkipScene"));
     EXPECT_EQ(Messages(), Lines({ "EndMult" }));
+    EXPECT_EQ(counted(3), "1");
     EXPECT_EQ(widget->GetFadeState(), 4);
     Run(1.0f);
     EXPECT_EQ(widget->GetFadeState(), 0);
@@ -355,6 +361,7 @@ TEST_F(MultCountryTest, SkippingGoesThroughTheBlackToTheNextSceneAndEndsAtTheLas
     EXPECT_FALSE(widget->GetPlayer().IsLoaded());
     widget->AcceptMessage(Message("SkipScene"));
     EXPECT_TRUE(Messages().empty()) << "a cutscene at rest ends only once";
+    EXPECT_EQ(counted(3), "1");
 
     widget->AcceptMessage(Message("ReleaseResources"));
     EXPECT_FALSE(gameInfo.inCutscene);
@@ -679,8 +686,26 @@ TEST_F(MultCountryTest, SkippingTheIntroOnlyJumpsItsClock)
     Run(0.8f);
     EXPECT_EQ(Messages(), Lines({ "GoFromThalorn" }));
 
-    // A press on the skip button counts; one beside it is not taken.
-    EXPECT_FALSE(widget->MouseDown(Point(10, 10)));
+    // A press on the skip button counts and its release asks the scripts
+    // to skip; one beside it is neither taken nor counted. The button's
+    // 70x80 picture has its lower-left corner at (600, 100), y up; a draw
+    // places it.
+    Player().StartActionRow();
+    widget->Draw();
+    const float clock = widget->GetIntroClock();
+    const Point onButton(635, 540);
+    widget->MouseMove(onButton);
+    EXPECT_TRUE(widget->MouseDown(onButton));
+    widget->MouseUp(onButton);
+    EXPECT_EQ(Player().actionRows.back().GetValue("SkipIntro"), "1");
+    EXPECT_TRUE(Holds(Messages(), "SkipIntro"));
+    const Point beside(10, 10);
+    widget->MouseMove(beside);
+    EXPECT_FALSE(widget->MouseDown(beside));
+    widget->MouseUp(beside);
+    EXPECT_EQ(Player().actionRows.back().GetValue("SkipIntro"), "1");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(widget->GetIntroClock(), clock) << "only the scripts' answer skips";
     Run(4.0f);
     ASSERT_EQ(widget->GetIntroPhase(), 5);
     EXPECT_EQ(Messages(), Lines({ "GoToMapNoHistory" }));
