@@ -5,7 +5,8 @@
 //    the crystal assembled and its shine; when the cutscene ends it starts
 //    again (those frames, which load the scene's movie and the crystal, are
 //    counted apart, "restart_frames", as are the frames that pass from one
-//    step to the next, "state_change_frames");
+//    step to the next, "state_change_frames", and those in which a piece of
+//    the crystal breaks off and starts its dust, "effect_start_frames");
 //  - BM_IntroMapFlight: the intro flying over the map layer, its subtitles
 //    showing, the map's layer moved every frame.
 // Each reports "cpu_us_per_frame" (the main thread's CPU time of a frame,
@@ -22,6 +23,8 @@
 #include "bench/render/offscreen_bench.h"
 #include "artefacts/artefact_catalogue.h"
 #include "artefacts/artefact_picture.h"
+#include "effects/effect_observer.h"
+#include "effects/particle_manager.h"
 #include "engine/render/render_device.h"
 #include "engine/render/rich_text.h"
 #include "engine/resources/resource_manager.h"
@@ -141,14 +144,13 @@ void BM_CutsceneScene(benchmark::State& state)
     const auto start = [&] {
         Core::MessageManager.Clear();
         mult.AcceptMessage(Message("InitMult"));
-        // Straight to the last scene.
-        mult.AcceptMessage(Message("SkipScene"));
-        for (int i = 0; i < 60; ++i) {
-            mult.Update(kMultFrameTime);
-        }
-        mult.AcceptMessage(Message("SkipScene"));
-        for (int i = 0; i < 60; ++i) {
-            mult.Update(kMultFrameTime);
+        // Straight to the last scene: each skip passes through 1.5 s of
+        // black, in which a skip is not taken.
+        for (int skip = 0; skip < 2; ++skip) {
+            mult.AcceptMessage(Message("SkipScene"));
+            for (int i = 0; i < 100; ++i) {
+                mult.Update(kMultFrameTime);
+            }
         }
     };
     start();
@@ -158,13 +160,19 @@ void BM_CutsceneScene(benchmark::State& state)
             return "restart_frames";
         }
         const int before = mult.GetSceneState();
+        const size_t effects = Core::effectObserver.GetEntries().size();
         mult.Update(kMultFrameTime);
+        const bool started = Core::effectObserver.GetEntries().size() > effects;
+        Core::effectObserver.Update(kMultFrameTime);
         DrawBenchFrame([&] { mult.Draw(); });
         // The roll's sample, the crystal's pieces and effects, "EndMult".
-        return mult.GetSceneState() != before ? "state_change_frames" : nullptr;
+        if (mult.GetSceneState() != before) {
+            return "state_change_frames";
+        }
+        return started ? "effect_start_frames" : nullptr;
     };
     MeasureBenchFrames(state, [&] { frame(); });
-    benchalloc::FrameAllocations().RunFrames(kMultCountedFrames, frame).Report(state);
+    benchalloc::FrameAllocations({ "effect_start_frames" }).RunFrames(kMultCountedFrames, frame).Report(state);
     state.counters["cpu_us_per_frame"] = state.counters["cpu_ms_per_frame"] * 1e3;
     mult.AcceptMessage(Message("ReleaseResources"));
 }
@@ -233,6 +241,15 @@ bool PrepareMultBenches()
         bgra[3] = 255;
     });
     std::ofstream(folder + "scene.xml") << MovieText();
+    // The crystal's dust and shine, on the movie bench's particle picture.
+    std::ofstream("mult_effects.xml")
+        << "<Effects><Effect name='AssembledDust'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='12' "
+           "lifeInitial='0.6' startTime='0.1' isVelocity='true'/></Effect>"
+           "<Effect name='CrystalRays'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='16' "
+           "lifeInitial='2' startTime='1'/></Effect>"
+           "<Effect name='CrystalStars'><ParticleSystem texture='disc.tga' additive='true' numOfParticles='24' "
+           "lifeInitial='1' startTime='1' isVelocity='true'/></Effect></Effects>";
+    particleManager.LoadEffects("mult_effects.xml");
     std::string layings;
     for (int k = 0; k < 8; ++k) {
         layings += Laying(k);
@@ -255,7 +272,7 @@ bool PrepareMultBenches()
         g_subtitles["Sub" + std::to_string(i)].SetText("The tablet's trail leads on", "TextInPanel17", 0, 1.0f);
         g_subtitles["Sub" + std::to_string(i)].Layout(true);
     }
-    return true;
+    return !particleManager.FindEffect("CrystalStars").emitters.empty();
 }
 
 void FinishMultBenches()
