@@ -72,6 +72,8 @@ public:
     float GetGlow() const { return m_glow; }
     bool IsIntro() const { return m_intro; }
     float GetTitleScale() const { return m_titleScale; }
+    // The background items read from the settings.
+    size_t GetItemCount() const { return m_items.size(); }
     bool IsStartRequested() const { return m_startRequested; }
     const std::vector<Entry>& GetEntries() const { return m_entries; }
     KineticScroller& Scroller() { return m_scroller; }

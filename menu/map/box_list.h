@@ -76,6 +76,10 @@ public:
     bool IsSliding() const { return m_slide; }
     bool IsPressed() const { return m_pressed; }
     float GetListFade() const { return m_listFade; }
+    // The background items read from the settings, behind and in front of
+    // the row.
+    size_t GetBackItemCount() const { return m_backItems.size(); }
+    size_t GetFrontItemCount() const { return m_frontItems.size(); }
     // The text under the box at that index: its completed levels and its
     // levels.
     const std::string& ProgressText(int index);

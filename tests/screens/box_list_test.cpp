@@ -9,8 +9,10 @@
 #include "gui/text_table.h"
 
 #include "tests/screens/screens_test_support.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -303,6 +305,111 @@ TEST_F(BoxListTest, TheSlideOfANewSecondCampaignOpensTheFirstBox)
     EXPECT_EQ(State(*list, 0), "unlock");
     EXPECT_EQ(Player().openingBonusBox, 1);
     EXPECT_TRUE(Player().qirGameIsStarted);
+}
+
+TEST_F(BoxListTest, WithoutItsSettingsFileTheBoxesStandPlainAndSilentAndTheLackIsLogged)
+{
+    std::filesystem::remove("MapBoxListSettings.xml");
+    Player().openingBonusBox = 1;
+    LogLines log;
+    GUI::BoxListWidget* list = List();
+    ASSERT_NE(list, nullptr);
+    int said = 0;
+    for (const std::string& line : log.Take()) {
+        said += line.find("MapBoxListSettings.xml") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(said, 1);
+    for (const GUI::BoxListWidget::Box& box : list->GetBoxes()) {
+        SCOPED_TRACE(box.name);
+        EXPECT_FLOAT_EQ(box.scale, 1.0f);
+        EXPECT_FLOAT_EQ(box.yOffset, 0.0f);
+    }
+    EXPECT_EQ(list->GetBackItemCount() + list->GetFrontItemCount(), 0u);
+    // The first box still unlocks and opens, without its sounds.
+    list->AcceptMessage(Message("StartAnimation"));
+    samples.TakePlayed();
+    Run(*list, 11.0f);
+    EXPECT_EQ(State(*list, 0), "open");
+    EXPECT_TRUE(samples.TakePlayed().empty());
+    list->Draw();
+}
+
+TEST_F(BoxListTest, ItemsOfNoKnownTypeAreLoggedAndSkippedBehindAndInFront)
+{
+    std::ofstream("MapBoxListSettings.xml") << R"(<BoxList>
+    <BackgroundBack>
+        <Item type="Texture" texId="#Back"/>
+        <Item type="texture" texId="#Back"/>
+        <Item texId="#Back"/>
+    </BackgroundBack>
+    <BackgroundFront>
+        <Item type="fog"/>
+        <Item type="effect" effId="FrontGlow" x="400" y="140"/>
+    </BackgroundFront>
+</BoxList>)";
+    LogLines log;
+    GUI::BoxListWidget* list = List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetBackItemCount(), 1u);
+    EXPECT_EQ(list->GetFrontItemCount(), 1u);
+    Lines skipped;
+    for (const std::string& line : log.Take()) {
+        if (line.find("no known type") != std::string::npos) {
+            skipped.push_back(line.substr(line.find('"')));
+        }
+    }
+    EXPECT_EQ(skipped, (Lines { "\"Texture\"; skipped", "\"\"; skipped", "\"fog\"; skipped" }));
+    list->Update(0.1f);
+    list->Draw();
+}
+
+// Only the sixth and the seventh box carry a label while they are locked.
+TEST_F(BoxListTest, TheSixthAndSeventhLockedBoxesShowTheirOwnLabels)
+{
+    pictures.Add("#label_chest6", 60, 20);
+    pictures.Add("#label_chest7", 70, 20);
+    Boxes(7, 2);
+    struct Case {
+        int opening;
+        size_t sixth;
+        size_t seventh;
+    } cases[] = { { 2, 1, 1 }, { 7, 0, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opening);
+        Player().openingBonusBox = c.opening;
+        GUI::BoxListWidget* list = List();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(State(*list, 5), c.sixth == 1 ? "lock" : "open");
+        ASSERT_EQ(State(*list, 6), "lock");
+        // The seventh box in the middle, the sixth left of it.
+        list->AcceptMessage(Message("SetLastBox"));
+        TakeDraws();
+        list->Draw();
+        const auto sixth = DrawsOfPicture("#label_chest6");
+        const auto seventh = DrawsOfPicture("#label_chest7");
+        ASSERT_EQ(sixth.size(), c.sixth);
+        ASSERT_EQ(seventh.size(), c.seventh);
+        EXPECT_EQ(Corner(seventh[0]), FPoint(400.0f - 281.0f, 285.0f - 400.0f));
+        if (c.sixth == 1) {
+            EXPECT_EQ(Corner(sixth[0]), FPoint(0.0f - 280.0f, 245.0f - 394.0f));
+        }
+    }
+}
+
+// The second box always stands on its line, whatever its settings say; the
+// others keep their offsets.
+TEST_F(BoxListTest, TheSecondBoxsOffsetIsDroppedWhenTheRowIsDrawn)
+{
+    std::ofstream("MapBoxListSettings.xml") << R"(<BoxList>
+    <Box2 yOffset="12"/><Box3 yOffset="7"/>
+</BoxList>)";
+    GUI::BoxListWidget* list = List();
+    ASSERT_NE(list, nullptr);
+    ASSERT_FLOAT_EQ(list->GetBoxes()[1].yOffset, 12.0f);
+    list->Draw();
+    EXPECT_FLOAT_EQ(list->GetBoxes()[0].yOffset, 0.0f);
+    EXPECT_FLOAT_EQ(list->GetBoxes()[1].yOffset, 0.0f);
+    EXPECT_FLOAT_EQ(list->GetBoxes()[2].yOffset, 7.0f);
 }
 
 TEST_F(BoxListTest, TheDeveloperUnlocksTheBoxBeingOpenedOnlyWithTheSetting)

@@ -251,6 +251,35 @@ TEST_F(GameStatisticsTest, TheTipShowsAtMostSixLinesOfTheLevelsOwnText)
     EXPECT_FALSE(items["Tip2"].active);
 }
 
+// The tip is the level's own: "Tip" and the level's place on the map, the
+// next one after a bonus quest.
+TEST_F(GameStatisticsTest, TheTipIsChosenByTheLevelsPlaceOnTheMap)
+{
+    Player().stage = 0;
+    Player().level = 1;
+    Player().number = 6; // round 6 of the first stage is the map's fifth place
+    ASSERT_EQ(gameInfo.GetLevelOrdinal(), 5);
+    for (int ordinal = 4; ordinal <= 7; ++ordinal) {
+        texts.AddFormatted("Tip" + std::to_string(ordinal), "tip " + std::to_string(ordinal), "small");
+    }
+    struct Case {
+        Message type;
+        const char* tip;
+    };
+    GameStatistics* window = Window();
+    for (const Case& c : { Case { Message("SetLevelType", "TYPE_MATCH3"), "tip 5" },
+             Case { Message("SetBonusLevel", 1), "tip 5" }, Case { Message("SetLevelType", "TYPE_ISPY"), "tip 5" },
+             Case { Message("SetLevelType", "TYPE_BONUS_QUEST"), "tip 6" } }) {
+        SCOPED_TRACE(c.type.getPublisher() + " " + c.type.getData());
+        window->AcceptMessage(c.type);
+        window->AcceptMessage(Message("Start"));
+        auto& items = window->GetTip().GetLines();
+        EXPECT_TRUE(items["Tip1"].active);
+        EXPECT_EQ(items["Tip1"].text, c.tip);
+        EXPECT_FALSE(items["Tip2"].active);
+    }
+}
+
 // A caption or a tip that the text table lacks stays empty and is said once.
 TEST_F(GameStatisticsTest, MissingCaptionsAndTipsAreSaidOnce)
 {

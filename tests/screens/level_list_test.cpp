@@ -8,9 +8,11 @@
 #include "gui/message_manager.h"
 
 #include "tests/screens/screens_test_support.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -107,6 +109,63 @@ TEST_F(LevelListTest, OnlyReachedRowsInsideTheBandMayBeChosen)
     EXPECT_EQ(list->RowAt(Point(99, 400)), -1) << "left of the line";
     EXPECT_EQ(list->RowAt(Point(300, 560)), -1) << "above the first row";
     EXPECT_EQ(list->RowAt(Point(300, 20)), -1) << "below the last row";
+}
+
+TEST_F(LevelListTest, SettingsThatCannotBeReadGiveTitlesAtScaleOneAndAreLogged)
+{
+    struct Case {
+        const char* name;
+        const char* settings; // nullptr: no file
+        const char* said;
+    } cases[] = {
+        { "no file", nullptr, "could not be read" },
+        { "not XML", "<LevelList><Params titleScale=\"0.8\">", "could not be read" },
+        { "no titleScale", "<LevelList><Params/><Background/></LevelList>", "\"titleScale\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("LevelListSettings.xml");
+        if (c.settings != nullptr) {
+            std::ofstream("LevelListSettings.xml") << c.settings;
+        }
+        LogLines log;
+        GUI::LevelsWidget* list = List();
+        ASSERT_NE(list, nullptr);
+        EXPECT_FLOAT_EQ(list->GetTitleScale(), 1.0f);
+        EXPECT_EQ(list->GetItemCount(), 0u);
+        Lines said;
+        for (const std::string& line : log.Take()) {
+            if (line.find("LevelListSettings.xml") != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+        list->Draw();
+    }
+}
+
+TEST_F(LevelListTest, BackgroundItemsOfNoKnownTypeAreLoggedAndSkipped)
+{
+    std::ofstream("LevelListSettings.xml") << R"(<LevelList><Params titleScale="0.8"/><Background>
+        <Item type="Texture" texId="#Back"/>
+        <Item type="texture" texId="#Back"/>
+        <Item texId="#Back"/>
+    </Background></LevelList>)";
+    LogLines log;
+    GUI::LevelsWidget* list = List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemCount(), 1u);
+    EXPECT_FLOAT_EQ(list->GetTitleScale(), 0.8f);
+    Lines skipped;
+    for (const std::string& line : log.Take()) {
+        if (line.find("no known type") != std::string::npos) {
+            skipped.push_back(line.substr(line.find('"')));
+        }
+    }
+    EXPECT_EQ(skipped, (Lines { "\"Texture\"; skipped", "\"\"; skipped" }));
+    list->Update(0.1f);
+    list->Draw();
 }
 
 TEST_F(LevelListTest, AClickChoosesTheRowsLevelAndAPressDraggedOver20PointsNothing)
