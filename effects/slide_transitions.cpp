@@ -13,6 +13,7 @@
 #include "gui/screen.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -330,10 +331,15 @@ void MenuSlider::Update(float dt)
     }
 }
 
-void MenuSlider::SendStep(float step) const
+void MenuSlider::SendStep(float step)
 {
     if (Widget* widget = m_layer->getWidget(m_layer->GetName())) {
-        widget->AcceptMessage(Message("SetStepY", ToString(step)));
+        // The text a stream writes for a float by default, without the
+        // stream's allocations.
+        char text[32];
+        const int length = std::snprintf(text, sizeof text, "%g", static_cast<double>(step));
+        m_stepMessage.setData(std::string_view(text, length > 0 ? static_cast<size_t>(length) : 0));
+        widget->AcceptMessage(m_stepMessage);
     }
 }
 

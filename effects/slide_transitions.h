@@ -14,6 +14,7 @@
 
 #include "engine/core/spline.h"
 #include "gui/controller.h"
+#include "gui/message.h"
 
 #include <initializer_list>
 #include <string>
@@ -128,10 +129,15 @@ protected:
     MenuSlider(const char* className, std::initializer_list<float> steps);
     // "SetStepY" with the step as text to the widget that bears the layer's
     // name; nothing when the layer has no such widget.
-    void SendStep(float step) const;
+    void SendStep(float step);
 
     Layer* m_layer = nullptr;
     SplinePath<float> m_stepPath;
+
+private:
+    // Made once and sent again with each step's text, so that a frame of
+    // the slide allocates nothing.
+    Message m_stepMessage { "SetStepY" };
 };
 
 // Slides the menu panel away ("NaDno" tells the menu background to dive)

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 class Widget;
@@ -65,6 +66,9 @@ public:
     std::string getPublisher() const { return m_publisher; }
     std::string getData() const { return m_data; }
     int32_t getIntegerParam() const { return m_integer; }
+    // Replaces this copy's text only (copies keep theirs); for a sender that
+    // sends one message again and again, reusing the text's storage.
+    void setData(std::string_view data) { m_data.assign(data.data(), data.size()); }
     // The shared set: changes through it are seen by every copy, even when
     // this copy is const (the set is not part of the message's value).
     VariableSet& getVariables() const { return *m_variables; }

@@ -60,6 +60,20 @@ TEST(MessageTest, CopiesShareOneVariableSet)
     EXPECT_EQ(assigned.getPublisher(), "A");
 }
 
+// A sender that sends one message again with a new text: a copy handed out
+// before keeps the text it was sent with, and the rest of the message stays.
+TEST(MessageTest, SetDataChangesOnlyThisCopysText)
+{
+    Message sent("SetStepY", "400", 3);
+    const Message kept(sent);
+    sent.setData("268.75");
+    EXPECT_EQ(kept.getData(), "400");
+    EXPECT_TRUE(sent.is("SetStepY", "268.75"));
+    EXPECT_EQ(sent.getIntegerParam(), 3);
+    sent.setData("");
+    EXPECT_TRUE(sent.is("SetStepY", ""));
+}
+
 TEST(MessageTest, SeparatelyBuiltMessagesHaveSeparateSets)
 {
     Message a("Back", "press");
