@@ -3000,6 +3000,66 @@ protected:
             }
         }
     }
+
+    // Clicks the OK of the level's window on top once it takes a click.
+    void ClickTheWindowOk(const std::string& top)
+    {
+        const Layer* layer = Core::guiManager.getLayer(top);
+        const auto* window = dynamic_cast<const ISpyTrainWindow*>(layer->getWidget("TrainWindow"));
+        if (window != nullptr && TutorialTakesAClick(top)) {
+            // The OK button, in the middle of the window 40 points up.
+            const Point ok = window->GetCorner() + Point(window->GetWindowWidth() / 2, 40);
+            Click(ok.x, 600 - ok.y);
+        }
+    }
+
+    // On the altar screen after the level's end: notes the falling stone,
+    // then, once the credits roll and take a click, the lit stones and where
+    // the player stands. True once all is noted.
+    bool WatchTheStone()
+    {
+        const PrepareAltarEffects* altar = TheAltar();
+        if (Core::screen.getMainLayerName() != "Altar" || altar == nullptr) {
+            return false;
+        }
+        if (altar->newArtefactPhase != 0) {
+            fell = fell || altar->newStone.moving != 0;
+            fallingStone = altar->newStone.number;
+            return false;
+        }
+        if (!fell || altar->creditsRunning == 0 || altar->creditsClickDelay >= 0.0f) {
+            return false;
+        }
+        litStones = altar->stoneCount;
+        creditsRolling = true;
+        stackAtTheAltar = AltarScreenFrame::StackNames();
+        typeAtTheAltar = gameInfo.GetCurrentGameType();
+        progressAtTheAltar = "Stage " + std::to_string(gameInfo.getStage()) + ", round "
+            + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle());
+        return true;
+    }
+
+public:
+    // The level's end brought the altar screen over the map, where the
+    // seventh stone fell and the credits rolled.
+    void ExpectTheSeventhStoneFell() const
+    {
+        EXPECT_TRUE(fell) << "no stone fell";
+        EXPECT_EQ(fallingStone, 6);
+        EXPECT_EQ(litStones, 7);
+        EXPECT_TRUE(creditsRolling);
+        EXPECT_EQ(stackAtTheAltar, "MainMenuFon|MyMainMenu|Map|Altar");
+        EXPECT_EQ(typeAtTheAltar, "Map") << "the level's end lets the next journey's levels open";
+        EXPECT_EQ(progressAtTheAltar, "Stage 1, round 1, cycle 2");
+    }
+
+    bool fell = false;
+    int fallingStone = -1;
+    int litStones = -1;
+    bool creditsRolling = false;
+    std::string stackAtTheAltar;
+    std::string typeAtTheAltar;
+    std::string progressAtTheAltar;
 };
 
 // A player at the last round of the seventh country wins it: the level's
@@ -3036,7 +3096,10 @@ public:
             }
             break;
         case Step::Altar:
-            WatchTheStone();
+            if (WatchTheStone()) {
+                Click(400, 300);
+                step = Step::Leaving;
+            }
             break;
         case Step::Leaving:
             if (top == "HiScores") {
@@ -3061,13 +3124,6 @@ public:
     bool allPlacedBeforeTheFinish = false;
     int amuletStateAtTheFinish = -1;
     std::set<std::string> usedAtTheFinish;
-    bool fell = false;
-    int fallingStone = -1;
-    int litStones = -1;
-    bool creditsRolling = false;
-    std::string stackAtTheAltar;
-    std::string typeAtTheAltar;
-    std::string progressAtTheAltar;
     std::string stackUnderTheTable; // the layers once the hi-scores stand
     bool backOnTheMenu = false;
 
@@ -3097,37 +3153,7 @@ private:
                 usedAtTheFinish = gameInfo.GetUsedArtefacts();
             }
         }
-        const Layer* layer = Core::guiManager.getLayer(top);
-        const auto* window = dynamic_cast<const ISpyTrainWindow*>(layer->getWidget("TrainWindow"));
-        if (window != nullptr && TutorialTakesAClick(top)) {
-            // The OK button, in the middle of the window 40 points up.
-            const Point ok = window->GetCorner() + Point(window->GetWindowWidth() / 2, 40);
-            Click(ok.x, 600 - ok.y);
-        }
-    }
-
-    void WatchTheStone()
-    {
-        const PrepareAltarEffects* altar = TheAltar();
-        if (Core::screen.getMainLayerName() != "Altar" || altar == nullptr) {
-            return;
-        }
-        if (altar->newArtefactPhase != 0) {
-            fell = fell || altar->newStone.moving != 0;
-            fallingStone = altar->newStone.number;
-            return;
-        }
-        if (!fell || altar->creditsRunning == 0 || altar->creditsClickDelay >= 0.0f) {
-            return;
-        }
-        litStones = altar->stoneCount;
-        creditsRolling = true;
-        stackAtTheAltar = AltarScreenFrame::StackNames();
-        typeAtTheAltar = gameInfo.GetCurrentGameType();
-        progressAtTheAltar = "Stage " + std::to_string(gameInfo.getStage()) + ", round "
-            + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle());
-        Click(400, 300);
-        step = Step::Leaving;
+        ClickTheWindowOk(top);
     }
 
     enum class Step { Menu, AltarLevel, Altar, Leaving };
@@ -3154,13 +3180,7 @@ TEST_F(SampleAltarLevelTest, TheSeventhCountryOpensTheAltarLevelWhoseEndLetsTheL
         EXPECT_TRUE(frame.allPlacedBeforeTheFinish);
         EXPECT_EQ(frame.amuletStateAtTheFinish, Amulet::Complete);
         EXPECT_EQ(frame.usedAtTheFinish, (std::set<std::string> { "A1_1", "AltarStone" }));
-        EXPECT_TRUE(frame.fell) << "no stone fell";
-        EXPECT_EQ(frame.fallingStone, 6);
-        EXPECT_EQ(frame.litStones, 7);
-        EXPECT_TRUE(frame.creditsRolling);
-        EXPECT_EQ(frame.stackAtTheAltar, "MainMenuFon|MyMainMenu|Map|Altar");
-        EXPECT_EQ(frame.typeAtTheAltar, "Map") << "the level's end lets the next journey's levels open";
-        EXPECT_EQ(frame.progressAtTheAltar, "Stage 1, round 1, cycle 2");
+        frame.ExpectTheSeventhStoneFell();
         EXPECT_EQ(frame.stackUnderTheTable, "MainMenuFon|MyMainMenu|HiScores")
             << "the credits' click ends the campaign on the hi-scores over the main menu";
         EXPECT_TRUE(frame.backOnTheMenu) << "the table's OK leaves the player on the main menu";
@@ -3170,7 +3190,10 @@ TEST_F(SampleAltarLevelTest, TheSeventhCountryOpensTheAltarLevelWhoseEndLetsTheL
 // A player saved at the altar level with the stone in its slot: "New game"
 // and the map's "play" open the level again, without its windows and with
 // the stone placed; Esc goes back to the map, whose "play" opens it again,
-// and the panel's menu button goes back once more.
+// and the panel's menu button goes back once more. The map's "play" then
+// opens it a third time, where the player drops the other artefact on its
+// slot and closes the finish window; the altar screen comes over the map
+// and the seventh stone falls.
 class AltarLevelReturnFrame : public AltarLevelPlayerFrame {
 public:
     struct Visit {
@@ -3189,8 +3212,8 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        if (top.rfind("Train-", 0) == 0) {
-            windowSeen = true;
+        if (top.rfind("Train-", 0) == 0 && (windows.empty() || windows.back() != top)) {
+            windows.push_back(top);
         }
         switch (step) {
         case Step::Menu:
@@ -3218,6 +3241,10 @@ public:
             visit.tutorialState = level->GetTutorialState();
             visit.placed = PlacedOnTheAltar(*level);
             visits.push_back(visit);
+            if (visits.size() == 3) {
+                step = Step::Finish;
+                break;
+            }
             if (visits.size() == 1) {
                 using Platform::WindowMessage;
                 input.push_back(WindowMessage(WindowMessage::KeyDown, 27));
@@ -3234,42 +3261,77 @@ public:
             if (MapTakesPresses() && Core::screen.GetLayers().size() == 3) {
                 visits.back().backOnTheMap = true;
                 visits.back().typeOnTheMap = gameInfo.GetCurrentGameType();
-                if (visits.size() == 2) {
-                    GetApplication()->CloseWindow();
-                } else if (PlayFromTheMap()) {
+                if (PlayFromTheMap()) {
                     step = Step::Level;
                 }
+            }
+            break;
+        case Step::Finish:
+            FinishTheLevel(top);
+            break;
+        case Step::Altar:
+            if (WatchTheStone()) {
+                GetApplication()->CloseWindow();
             }
             break;
         }
     }
 
     std::vector<Visit> visits;
-    bool windowSeen = false;
+    std::vector<std::string> windows; // the level's windows, as they came on top
+    bool allPlacedBeforeTheFinish = false;
+    std::set<std::string> usedAtTheFinish;
 
 private:
-    enum class Step { Menu, Level, Leaving };
+    enum class Step { Menu, Level, Leaving, Finish, Altar };
+
+    void FinishTheLevel(const std::string& top)
+    {
+        PrepareAltarLevel* level = TheAltarLevel();
+        if (top == "Altar") {
+            step = Step::Altar;
+        } else if (level == nullptr) {
+            return;
+        } else if (top == "PrepareAltarLevel") {
+            PlaceNextArtefact(*level);
+        } else if (top == "Train-Prepare-Finish") {
+            if (usedAtTheFinish.empty()) {
+                allPlacedBeforeTheFinish = level->GetLevelState() == PrepareAltarLevel::StateAllPlaced;
+                usedAtTheFinish = gameInfo.GetUsedArtefacts();
+            }
+            ClickTheWindowOk(top);
+        }
+    }
+
     Step step = Step::Menu;
 };
 
 class SampleAltarLevelReturnTest : public SampleLevelTest {
 };
 
-TEST_F(SampleAltarLevelReturnTest, MenuAndEscGoBackToTheMapWhosePlayOpensTheAltarLevelAgain)
+TEST_F(SampleAltarLevelReturnTest, MenuAndEscGoBackToTheMapWhosePlayOpensTheAltarLevelAgainToBePlayedToItsEnd)
 {
     AltarLevelReturnFrame frame;
     Play(frame, [&frame] {
-        ASSERT_EQ(frame.visits.size(), 2u);
-        for (const AltarLevelReturnFrame::Visit& visit : frame.visits) {
+        ASSERT_EQ(frame.visits.size(), 3u);
+        for (size_t i = 0; i < frame.visits.size(); ++i) {
+            const AltarLevelReturnFrame::Visit& visit = frame.visits[i];
             EXPECT_EQ(visit.stack, "MainMenuFon|MyMainMenu|Map|PrepareAltarLevel");
             EXPECT_EQ(visit.state, PrepareAltarLevel::StatePlay) << "a returning player plays at once";
             EXPECT_EQ(visit.tutorialState, 7);
-            EXPECT_EQ(visit.placed, std::set<std::string> { "AltarStone" });
+            EXPECT_EQ(visit.placed, std::set<std::string> { "AltarStone" }) << "visit " << i;
+            if (i == 2) {
+                break; // played to its end
+            }
             EXPECT_TRUE(visit.backOnTheMap);
             EXPECT_EQ(visit.typeOnTheMap, "PrepareAltarLevel") << "the map's play opens the altar level again";
         }
-        EXPECT_FALSE(frame.windowSeen) << "no tutorial for a returning player";
-        EXPECT_EQ(gameInfo.GetUsedArtefacts(), std::set<std::string> { "AltarStone" });
+        EXPECT_EQ(frame.windows, std::vector<std::string> { "Train-Prepare-Finish" })
+            << "no tutorial for a returning player, only the finish window";
+        EXPECT_EQ(frame.drops, 1) << "the other artefact on its slot at the first drop";
+        EXPECT_TRUE(frame.allPlacedBeforeTheFinish);
+        EXPECT_EQ(frame.usedAtTheFinish, (std::set<std::string> { "A1_1", "AltarStone" }));
+        frame.ExpectTheSeventhStoneFell();
     });
 }
 
