@@ -123,22 +123,22 @@ protected:
         PanelFixture::TearDown();
     }
 
-    struct ArtefactSpec {
+    struct ArtefactEntry {
         const char* id;
         int pieces;
     };
     // Pieces 10 x 8 with small pictures 5 x 4, each 12 points right of the
     // one before.
-    void WriteArtefacts(const std::vector<ArtefactSpec>& artefacts)
+    void WriteArtefacts(const std::vector<ArtefactEntry>& artefacts)
     {
         std::string entries = "<Artefacts>";
-        for (const ArtefactSpec& spec : artefacts) {
-            const std::string folder = std::string(spec.id) + "/";
+        for (const ArtefactEntry& entry : artefacts) {
+            const std::string folder = std::string(entry.id) + "/";
             artefacttest::WriteArtefactFolder(
-                folder, 60, 20, std::vector<artefacttest::PieceSizes>(static_cast<size_t>(spec.pieces), { 10, 8, 5, 4 }));
-            entries += std::string("<Artefact idArtefact=\"") + spec.id + "\" path=\"" + folder
+                folder, 60, 20, std::vector<artefacttest::PieceSizes>(static_cast<size_t>(entry.pieces), { 10, 8, 5, 4 }));
+            entries += std::string("<Artefact idArtefact=\"") + entry.id + "\" path=\"" + folder
                 + "\" isPrepareLevel=\"false\" hasSmallElements=\"true\" cx=\"30\" cy=\"10\">";
-            for (int i = 0; i < spec.pieces; ++i) {
+            for (int i = 0; i < entry.pieces; ++i) {
                 entries += "<element x=\"" + std::to_string(12 * i) + "\" y=\"3\" cx=\"5\" cy=\"4\" small_cx=\"2\" "
                                                                          "small_cy=\"2\"/>";
             }
