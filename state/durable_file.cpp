@@ -141,13 +141,14 @@ bool WriteFileDurably(const std::string& path, const std::string& text, std::str
     return true;
 }
 
-bool ReplaceFileKeepingBackup(
-    const std::string& path, const std::string& text, std::string& error, std::string& backupError)
+bool ReplaceFileKeepingBackup(const std::string& path, const std::string& text, std::string& error,
+    std::string& backupError, const XmlRootCheck& isOwn)
 {
     std::string old;
     if (ReadWholeFile(path, old)) {
         tinyxml2::XMLDocument check;
-        if (check.Parse(old.data(), old.size()) == tinyxml2::XML_SUCCESS && check.RootElement() != nullptr) {
+        if (check.Parse(old.data(), old.size()) == tinyxml2::XML_SUCCESS && check.RootElement() != nullptr
+            && (!isOwn || isOwn(*check.RootElement()))) {
             WriteFileDurably(path + ".bak", old, backupError);
         }
     }

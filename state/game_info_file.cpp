@@ -34,6 +34,22 @@ std::string RootVersion(const XMLDocument& doc)
     return text != nullptr ? text : "";
 }
 
+// Why a root element is not a game state as a save writes it, empty when it
+// is one: every save has the root the default names (any root where there is
+// no default) and the list of profiles, empty or not. A well-formed file
+// without them (another program's, or one cut down by hand) would start a
+// fresh player and, once saved, push the last good save out of the backup.
+std::string NotAGameState(const XMLElement& root, const std::string& rootName)
+{
+    if (!rootName.empty() && rootName != root.Name()) {
+        return std::string("has the root element <") + root.Name() + ">, not <" + rootName + ">";
+    }
+    if (root.FirstChildElement("Profiles") == nullptr) {
+        return "holds no profiles";
+    }
+    return std::string();
+}
+
 std::string ErrorText(const XMLDocument& doc)
 {
     const char* text = doc.ErrorStr();
@@ -159,7 +175,7 @@ struct RestoredBackup {
 // place and the backup is untouched, so a kill loses nothing. A backup that
 // cannot be used is set aside, so that no save replaces it.
 bool RestoreBackup(const std::string& path, const std::string& asideTag, const std::string& version,
-    bool anyVersion, RestoredBackup& restored)
+    const std::string& rootName, bool anyVersion, RestoredBackup& restored)
 {
     const std::string backupPath = path + ".bak";
     if (!FileExists(backupPath)) {
@@ -178,6 +194,10 @@ bool RestoreBackup(const std::string& path, const std::string& asideTag, const s
     } else if (backup.RootElement() == nullptr) {
         why = "unreadable";
         LogError("Can't load the backup of GameInfo.xml", backupPath + " holds no root element");
+    } else if (!NotAGameState(*backup.RootElement(), rootName).empty()) {
+        why = "unreadable";
+        LogError("Can't load the backup of GameInfo.xml",
+            backupPath + " " + NotAGameState(*backup.RootElement(), rootName));
     } else if (!anyVersion && RootVersion(backup) != version) {
         why = VersionTag(RootVersion(backup));
         LogError("The backup of GameInfo.xml is of another version", backupPath);
@@ -233,7 +253,13 @@ void GameInfo::Init()
     std::string asideTag;
     if (FileExists(path)) {
         XMLDocument user;
-        if (LoadXmlFile(user, path, error)) {
+        const bool loaded = LoadXmlFile(user, path, error);
+        const std::string notState
+            = loaded ? NotAGameState(*user.RootElement(), defaultLoaded ? m_rootName : std::string()) : "";
+        if (!loaded || !notState.empty()) {
+            LogError("Can't load existing user GameInfo.xml", loaded ? path + " " + notState : error);
+            asideTag = "unreadable";
+        } else {
             const std::string userVersion = RootVersion(user);
             if (!defaultLoaded) {
                 // Without a default there is nothing to migrate to: keep the
@@ -246,16 +272,13 @@ void GameInfo::Init()
                 return;
             }
             asideTag = VersionTag(userVersion);
-        } else {
-            LogError("Can't load existing user GameInfo.xml", error);
-            asideTag = "unreadable";
         }
     }
 
     // The user file is missing or cannot stay: the last good save comes
     // before the defaults.
     RestoredBackup restored;
-    if (RestoreBackup(path, asideTag, version, !defaultLoaded, restored)) {
+    if (RestoreBackup(path, asideTag, version, defaultLoaded ? m_rootName : std::string(), !defaultLoaded, restored)) {
         if (!defaultLoaded) {
             version = restored.version;
             m_rootName = restored.rootName;
@@ -433,7 +456,9 @@ void GameInfo::SaveGameState()
     stateDocument.Print(&printer);
     std::string error;
     std::string backupError;
-    const bool saved = ReplaceFileKeepingBackup(path, printer.CStr(), error, backupError);
+    const std::string rootName = m_rootName;
+    const bool saved = ReplaceFileKeepingBackup(path, printer.CStr(), error, backupError,
+        [&rootName](const XMLElement& root) { return NotAGameState(root, rootName).empty(); });
     if (!backupError.empty()) {
         LogError("Can't keep a backup of game info", backupError);
     }

@@ -3,6 +3,7 @@
 #include "state_test_util.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 namespace {
 
@@ -57,6 +58,17 @@ TEST_F(DurableFileTest, KeepsOnlyAGoodPreviousFileAsBackup)
         EXPECT_EQ(ReadText(File("g.xml")), "<a n='4'/>");
         EXPECT_TRUE(backupError.empty());
     }
+
+    // With a check, only a file whose root the writer recognises as its own
+    // is kept.
+    const XmlRootCheck isOwn = [](const tinyxml2::XMLElement& root) { return std::string(root.Name()) == "a"; };
+    for (const char* foreign : { "<b n='5'/>", "<b/>" }) {
+        WriteText(File("g.xml"), foreign);
+        ASSERT_TRUE(ReplaceFileKeepingBackup(File("g.xml"), "<a n='6'/>", error, backupError, isOwn));
+        EXPECT_EQ(ReadText(File("g.xml.bak")), "<a n='1'/>") << foreign;
+    }
+    ASSERT_TRUE(ReplaceFileKeepingBackup(File("g.xml"), "<a n='7'/>", error, backupError, isOwn));
+    EXPECT_EQ(ReadText(File("g.xml.bak")), "<a n='6'/>");
 }
 
 TEST_F(DurableFileTest, SetsFilesAsideUnderNamesOfTheirOwn)

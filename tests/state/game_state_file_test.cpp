@@ -141,6 +141,10 @@ TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAn
             "version-0" },
         { "damaged backup", "<AqnState version='1'><Profiles>", "unreadable" },
         { "backup without a root", noRoot, "unreadable" },
+        // Well-formed, of the right version, but no save of this game.
+        { "backup without profiles", "<AqnState version='1'><ActivePlayer name='Ann'/></AqnState>", "unreadable" },
+        { "backup of another root", "<Foo version='1'><Profiles><Player name='Ann'/></Profiles></Foo>",
+            "unreadable" },
         { "no backup", nullptr, nullptr },
     };
     struct User {
@@ -150,6 +154,9 @@ TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAn
         { "missing user file", nullptr },
         { "unreadable user file", "<AqnState version='1'><Profiles><Player name='Ann'/>" },
         { "user file without a root", noRoot },
+        { "user file without profiles", "<AqnState version='1'><ActivePlayer name='Alice'/></AqnState>" },
+        { "user file of another root", "<Foo version='1'/>" },
+        { "user file of another root with profiles", "<Foo version='1'><Profiles><Player name='Zed'/></Profiles></Foo>" },
     };
     for (const User& u : users) {
         for (const Backup& b : backups) {
@@ -354,11 +361,11 @@ TEST_F(GameStateFileTest, OptionsAreWrittenAndReadInTheirFormats)
         { "customCursor='true'", [](const GameInfo& g) { return g.customCursor; }, true },
     };
     for (const Read& r : reads) {
-        WriteUser(std::string("<AqnState version='1'><Options ") + r.options + "/></AqnState>");
+        WriteUser(std::string("<AqnState version='1'><Profiles/><Options ") + r.options + "/></AqnState>");
         EXPECT_EQ(r.get(*Loaded()), r.expected) << r.options;
     }
 
-    WriteUser("<AqnState version='1'><Options/></AqnState>");
+    WriteUser("<AqnState version='1'><Profiles/><Options/></AqnState>");
     auto again = std::make_unique<GameInfo>();
     again->numberISplash = 8;
     again->LoadGameState();
@@ -406,7 +413,7 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedOrKeptNeverWrapped)
 TEST_F(GameStateFileTest, LoadingScreenCountAndScreensaverSwitch)
 {
     WriteDefault();
-    WriteUser("<AqnState version='1'><ScreensaverOptions ssEnable='false' timeMode='Slow' rainMode='Never'/>"
+    WriteUser("<AqnState version='1'><Profiles/><ScreensaverOptions ssEnable='false' timeMode='Slow' rainMode='Never'/>"
               "</AqnState>");
     auto info = Loaded();
     EXPECT_EQ(info->loadCallsNumber, 950);
@@ -549,7 +556,7 @@ TEST_F(GameStateFileTest, AnActivePlayerWithoutAProfileFallsToTheFirstProfile)
 TEST_F(GameStateFileTest, HiScoresAreReadBestFirstAndCutToTheirLength)
 {
     WriteDefault();
-    std::string unsorted = "<AqnState version='1'><HiScores>";
+    std::string unsorted = "<AqnState version='1'><Profiles/><HiScores>";
     // 12 entries, scores 10, 120, 30, 140, ..., uids 1..12.
     for (int i = 1; i <= 12; ++i) {
         const int score = i % 2 == 0 ? 100 + 10 * i : 10 * i;
@@ -563,7 +570,7 @@ TEST_F(GameStateFileTest, HiScoresAreReadBestFirstAndCutToTheirLength)
         bool logged;
     } cases[] = {
         { unsorted, { 220, 220, 200, 180, 160, 140, 120, 110, 90, 70 }, true },
-        { "<AqnState version='1'><HiScores><HiScoresElem score='9' uid='1' cycle='1'/>"
+        { "<AqnState version='1'><Profiles/><HiScores><HiScoresElem score='9' uid='1' cycle='1'/>"
           "<HiScoresElem score='9' uid='2' cycle='1'/><HiScoresElem score='3' uid='3' cycle='1'/></HiScores></AqnState>",
             { 9, 9, 3 }, false },
     };
