@@ -15,6 +15,11 @@ bool FrameSequenceFiles::ReadXml(const tinyxml2::XMLElement& element, const std:
         LogError("Animation skipped", "\"" + id + "\": its frame count \"keys\" is below 0");
         return false;
     }
+    if (count > kMaxCount) {
+        LogError("Animation cut", "\"" + id + "\": its frame count \"keys\" " + std::to_string(count)
+            + " is more than " + std::to_string(kMaxCount) + "; it plays the first " + std::to_string(kMaxCount));
+        count = kMaxCount;
+    }
     ReadXmlInt(&element, "start", start);
     ReadXmlInt(&element, "step", step);
     return true;

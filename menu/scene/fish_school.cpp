@@ -22,6 +22,13 @@ bool ReadFishTrack(const tinyxml2::XMLElement* element, FishTrack& track)
         return false;
     }
     ReadXmlInt(element, "numFishes", track.numFishes);
+    if (track.numFishes < 0 || track.numFishes > FishTrack::kMaxFishes) {
+        const int kept = Clamp(0, FishTrack::kMaxFishes, track.numFishes);
+        LogError("Fish school cut", "\"numFishes\" " + std::to_string(track.numFishes) + " of a \""
+                + element->Name() + "\" element is out of 0.." + std::to_string(FishTrack::kMaxFishes)
+                + "; the school has " + std::to_string(kept));
+        track.numFishes = kept;
+    }
     ReadXmlFloat(element, "timeScale", track.timeScale);
     ReadXmlFloat(element, "pause", track.pause);
     // Attributes a key leaves out keep the previous key's value.

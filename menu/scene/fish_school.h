@@ -14,6 +14,10 @@ namespace Menu {
 // A hand-made track of a fish school: key positions and how far each fish's
 // copy of a key may stray from it.
 struct FishTrack {
+    // A school is a swarm of small sprites over the screen; a few hundred
+    // fill it, and every fish costs its path and a draw each frame.
+    static constexpr int kMaxFishes = 500;
+
     SplinePath<Vector3> keys; // values only; each fish computes its gradients
     std::vector<Vector3> spreads; // one per key
     int numFishes = 120;
@@ -23,7 +27,8 @@ struct FishTrack {
 
 // A "FishTrack" element: "numFishes", "timeScale" and "pause", and its "key"
 // children ("x", "y", "z", "vx", "vy", "vz"); a key that lacks an attribute
-// repeats the key before it (0 for the first). False, with a logged line,
+// repeats the key before it (0 for the first). A count of fishes below 0 or
+// above kMaxFishes is brought into range, logged. False, with a logged line,
 // for a track of fewer than two keys, which no fish can follow.
 bool ReadFishTrack(const tinyxml2::XMLElement* element, FishTrack& track);
 // Every "FishTrack" child of the section that fishes can follow, in order;

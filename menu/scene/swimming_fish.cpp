@@ -6,12 +6,14 @@
 #include "engine/core/xml_read.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
+#include "engine/system/log.h"
 #include "menu/scene/fish_paths.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Menu {
 
@@ -212,7 +214,13 @@ void ReadSwimmingFishes(const tinyxml2::XMLElement* fishes, std::vector<Swimming
     ReadXmlInt(first, "numOfFishes", count);
     ReadXmlFloat(first, "StartY", startY);
     ReadXmlFloat(first, "EndY", endY);
-    list.reserve(static_cast<size_t>(std::max(0, count)));
+    if (count < 0 || count > kMaxSwimmingFishes) {
+        const int kept = Clamp(0, kMaxSwimmingFishes, count);
+        LogError("Swimming fishes cut", "\"numOfFishes\" " + std::to_string(count) + " is out of 0.."
+                + std::to_string(kMaxSwimmingFishes) + "; the scene has " + std::to_string(kept));
+        count = kept;
+    }
+    list.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         list.emplace_back();
         SwimmingFish& fish = list.back();

@@ -81,7 +81,12 @@ private:
 
 // The swimming fishes of a scene section's "Fishes" element: its first
 // "Fish" child gives "numOfFishes" fishes, each initialised with its own
-// baseY in ["StartY", "EndY"). The list is emptied first.
+// baseY in ["StartY", "EndY"). A count below 0 or above
+// kMaxSwimmingFishes is brought into range, logged. The list is emptied
+// first.
+// Each swimming fish is a large animated sprite with its own bubbles; a
+// hundred crowd any screen.
+constexpr int kMaxSwimmingFishes = 100;
 void ReadSwimmingFishes(const tinyxml2::XMLElement* fishes, std::vector<SwimmingFish>& list);
 
 } // namespace Menu

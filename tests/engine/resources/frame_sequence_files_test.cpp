@@ -39,13 +39,35 @@ TEST(FrameSequenceFilesTest, PathPrefixFormatAndKeysAreRequired)
     EXPECT_EQ(log.Take(), std::vector<std::string> {});
 }
 
-TEST(FrameSequenceFilesTest, ANegativeFrameCountIsRefusedAndLogged)
+TEST(FrameSequenceFilesTest, AFrameCountOutOfRangeIsRefusedOrCutAndLogged)
 {
-    LogLines log;
-    FrameSequenceFiles files;
-    EXPECT_FALSE(Read(R"(<animation path="a\" prefix="f" format="png" keys="-2"/>)", files));
-    EXPECT_EQ(log.Take(),
-        std::vector<std::string> { "Animation skipped : \"fish\": its frame count \"keys\" is below 0" });
+    struct Case {
+        const char* keys;
+        bool read;
+        int count;
+        const char* logged; // nullptr: nothing
+    };
+    const Case cases[] = {
+        { "-2", false, 0, "Animation skipped : \"fish\": its frame count \"keys\" is below 0" },
+        { "1000", true, 1000, nullptr },
+        { "1001", true, 1000,
+            "Animation cut : \"fish\": its frame count \"keys\" 1001 is more than 1000; it plays the first 1000" },
+        { "2147483647", true, 1000,
+            "Animation cut : \"fish\": its frame count \"keys\" 2147483647 is more than 1000; it plays the first "
+            "1000" },
+    };
+    for (const Case& c : cases) {
+        LogLines log;
+        FrameSequenceFiles files;
+        EXPECT_EQ(Read(std::string(R"(<animation path="a\" prefix="f" format="png" keys=")") + c.keys + "\"/>", files),
+            c.read)
+            << c.keys;
+        if (c.read) {
+            EXPECT_EQ(files.count, c.count) << c.keys;
+        }
+        EXPECT_EQ(log.Take(), c.logged != nullptr ? std::vector<std::string> { c.logged } : std::vector<std::string> {})
+            << c.keys;
+    }
 }
 
 TEST(FrameSequenceFilesTest, FramesAreNumberedWithTwoDigitsAtLeast)

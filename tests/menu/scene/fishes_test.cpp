@@ -13,6 +13,8 @@
 #include <tinyxml2.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -329,6 +331,46 @@ TEST_F(SwimmingFishTest, TheReaderGivesEachFishItsOwnHeightBand)
         EXPECT_LT(fish.segment, 5);
     }
     EXPECT_NE(list[0].baseY, list[1].baseY);
+}
+
+TEST_F(FishTracksTest, FishCountsAreBroughtIntoWhatAScreenHoldsAndLogged)
+{
+    struct Case {
+        const char* count;
+        int school; // fishes of a school on a track of this count
+        int swimming; // swimming fishes of this count
+    } cases[] = {
+        { "0", 0, 0 },
+        { "12", 12, 12 },
+        { "100", 100, 100 },
+        { "101", 101, 100 },
+        { "500", 500, 100 },
+        { "501", 500, 100 },
+        { "2147483647", 500, 100 },
+        { "-1", 0, 0 },
+        { "-2147483648", 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        TakeLog();
+        const tinyxml2::XMLElement& section = menutest::ParseElement(std::string("<MainMenuFon><FishTrack numFishes='")
+            + c.count + "'><key x='0'/><key x='100'/></FishTrack><Fishes><Fish numOfFishes='" + c.count
+            + "' StartY='100' EndY='400'/></Fishes></MainMenuFon>");
+        std::vector<Menu::FishTrack> tracks;
+        Menu::ReadFishTracks(&section, tracks);
+        ASSERT_EQ(tracks.size(), 1u);
+        EXPECT_EQ(tracks[0].numFishes, c.school);
+        Menu::FishSchool school;
+        school.SetTrack(tracks[0], false);
+        EXPECT_EQ(school.fishes.size(), static_cast<size_t>(c.school));
+        std::vector<Menu::SwimmingFish> fishes;
+        Menu::ReadSwimmingFishes(section.FirstChildElement("Fishes"), fishes);
+        EXPECT_EQ(fishes.size(), static_cast<size_t>(c.swimming));
+        const std::string log = TakeLog();
+        // A count is logged exactly when it was cut.
+        EXPECT_EQ(log.find("Fish school cut") != std::string::npos, c.school != std::atoi(c.count)) << log;
+        EXPECT_EQ(log.find("Swimming fishes cut") != std::string::npos, c.swimming != std::atoi(c.count)) << log;
+    }
 }
 
 // --- Transit fishes -------------------------------------------------------
