@@ -1,5 +1,6 @@
 #include "hidden/ispy_regions.h"
 
+#include "engine/core/math_utils.h"
 #include "engine/core/xml_read.h"
 #include "engine/render/render_device.h"
 #include "engine/system/log.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -27,6 +29,15 @@ constexpr float kMaxAlpha = 1.0f;
 constexpr float kSweepDuration = 1.5f;
 constexpr float kPulsePi = 3.1415926f;
 const std::string kNoId;
+// A drop counts this many pixels around a region's mask at most: on an
+// 800x600 screen more reaches into the next region, and every pixel of
+// reach costs a square of hit tests at each pointer move.
+constexpr int kMaxAccuracyRadius = 32;
+
+int AccuracyRadiusOf(const ISpyConstants& constants)
+{
+    return Clamp(0, kMaxAccuracyRadius, constants.GetInt("AccuracyRadius"));
+}
 
 } // namespace
 
@@ -39,7 +50,7 @@ ISpyRegion::ISpyRegion(const ISpyConstants* constants, ISpyItemList* objects)
     if (constants != nullptr) {
         m_tooltip->SetShowDelay(constants->GetFloat("TooltipShowDelayRegion"));
         m_additive = constants->GetString("IsAdditiveOutline") == "true" ? 1 : 0;
-        m_accuracyRadius = constants->GetInt("AccuracyRadius");
+        m_accuracyRadius = AccuracyRadiusOf(*constants);
     }
     m_tooltip->SetHideDelay(0.05f);
 }
@@ -238,6 +249,12 @@ ISpyRegionList::ISpyRegionList(const ISpyPictureList& pictures, ISpyItemList* ob
     , m_objects(objects)
     , m_effects(effects)
 {
+    if (constants != nullptr && constants->GetInt("AccuracyRadius") != AccuracyRadiusOf(*constants)) {
+        LogError(kRegionsTitle,
+            "\"AccuracyRadius\" " + std::to_string(constants->GetInt("AccuracyRadius")) + " is out of 0.."
+                + std::to_string(kMaxAccuracyRadius) + "; the regions take "
+                + std::to_string(AccuracyRadiusOf(*constants)));
+    }
     for (int i = 0; i < pictures.GetCount(); ++i) {
         ISpyPicture* picture = pictures.Get(i);
         if (!picture->HasAttribute("regionId")) {

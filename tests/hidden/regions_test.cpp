@@ -179,6 +179,34 @@ TEST_F(RegionsTest, TheAccuracyRadiusWidensTheMask)
     EXPECT_FALSE(Region("r1").Contains(Point(100, 91)));
 }
 
+TEST_F(RegionsTest, AnAccuracyRadiusOutOfRangeIsBroughtIntoItAndLogged)
+{
+    struct Case {
+        int radius;
+        int reach; // pixels right of the mask's last opaque column that still hit
+        bool logged;
+    } cases[] = {
+        { 0, 0, false },
+        { 32, 32, false },
+        { 33, 32, true },
+        // Once a freeze at the first pointer move: a square of hit tests
+        // as wide as the number.
+        { 2147483647, 32, true },
+        // Once a region no drop could ever reach.
+        { -1, 0, true },
+        { -2147483647 - 1, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        TakeErrors();
+        Build(c.radius, "true");
+        EXPECT_TRUE(Region("r1").Contains(Point(104 + c.reach, 100)));
+        EXPECT_FALSE(Region("r1").Contains(Point(105 + c.reach, 100)));
+        EXPECT_EQ(AnyHolds(TakeErrors(), "\"AccuracyRadius\" " + std::to_string(c.radius) + " is out of 0..32"),
+            c.logged);
+    }
+}
+
 TEST_F(RegionsTest, ThePointerTakesTheSmallerIdAndKeepsTheCurrentRegionWhileInside)
 {
     const struct {
