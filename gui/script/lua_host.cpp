@@ -8,6 +8,8 @@
 #include <luabind/luabind.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -21,6 +23,13 @@ std::atomic<bool> g_stopRequested { false };
 // Instructions between two looks at the stop request: often enough to stop
 // an endless loop at once, seldom enough to cost nothing.
 constexpr int kStopCheckInstructions = 1000;
+
+using Clock = std::chrono::steady_clock;
+// When the script running on this thread under a RunTimeLimit must end.
+thread_local Clock::time_point t_deadline = Clock::time_point::max();
+// The limit as the error says it; formatted beforehand, as the error leaves
+// the hook without unwinding it.
+thread_local char t_limitText[32] = "";
 
 const std::string kTitle = "LUA: ";
 const std::string kCompileError = "Compile error";
@@ -147,6 +156,15 @@ void StopWhenAsked(lua_State* state, lua_Debug*)
     }
 }
 
+// The same check for a script of a RunTimeLimit, which no other thread can
+// stop: its own thread is the one it holds.
+void StopAfterDeadline(lua_State* state, lua_Debug*)
+{
+    if (Clock::now() > t_deadline) {
+        luaL_error(state, "The script was stopped: it ran for more than %s seconds", t_limitText);
+    }
+}
+
 void OpenLibrary(lua_State* state, const char* name, lua_CFunction open)
 {
     luaL_requiref(state, name, open, 1);
@@ -200,12 +218,12 @@ void CloseState()
 
 lua_State* GetState() { return g_state; }
 
-void DoFile(const std::string& path)
+bool DoFile(const std::string& path)
 {
     lua_State* state = g_state;
     if (state == nullptr) {
         LogError(kTitle + kCompileError, "File " + path + "\nThere is no Lua state");
-        return;
+        return false;
     }
     const std::string* title = &kCompileError;
     int status = luaL_loadfile(state, NativePath(path).c_str());
@@ -216,19 +234,40 @@ void DoFile(const std::string& path)
     if (status != LUA_OK) {
         LogError(kTitle + *title, "File " + path + "\n" + ErrorText(state));
         lua_pop(state, 1);
+        return false;
     }
+    return true;
 }
 
-void DoFileStoppable(const std::string& path)
+bool DoFileStoppable(const std::string& path)
 {
     lua_State* state = g_state;
     if (state != nullptr) {
         lua_sethook(state, &StopWhenAsked, LUA_MASKCOUNT, kStopCheckInstructions);
     }
-    DoFile(path);
+    const bool ran = DoFile(path);
     if (state != nullptr) {
         lua_sethook(state, nullptr, 0, 0);
     }
+    return ran;
+}
+
+RunTimeLimit::RunTimeLimit(lua_State* state, double seconds)
+    : m_state(state)
+{
+    std::snprintf(t_limitText, sizeof t_limitText, "%g", seconds);
+    t_deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    if (m_state != nullptr) {
+        lua_sethook(m_state, &StopAfterDeadline, LUA_MASKCOUNT, kStopCheckInstructions);
+    }
+}
+
+RunTimeLimit::~RunTimeLimit()
+{
+    if (m_state != nullptr) {
+        lua_sethook(m_state, nullptr, 0, 0);
+    }
+    t_deadline = Clock::time_point::max();
 }
 
 void RequestStop()

@@ -33,17 +33,33 @@ void CloseState();
 // Null before CreateState.
 lua_State* GetState();
 
-// Loads and runs a Lua file.
-void DoFile(const std::string& path);
+// Loads and runs a Lua file; false when it did not compile or ended with
+// an error (logged).
+bool DoFile(const std::string& path);
 // The same, for a file that runs on a thread of its own while another
 // thread may ask it to stop (RequestStop): the script is then ended with an
 // error at its next few hundred instructions, which DoFile logs as any other.
-void DoFileStoppable(const std::string& path);
+bool DoFileStoppable(const std::string& path);
 // Asks the file that DoFileStoppable runs to stop; from any thread. The
 // request holds until ClearStopRequest, so a request made just before the
 // file starts is not lost.
 void RequestStop();
 void ClearStopRequest();
+
+// While it lives, a script that runs in the state on this thread is ended
+// with an error, as a stopped file is, once it has run for longer than the
+// given seconds: a script that never returns cannot freeze the thread that
+// called it. For states whose scripts the main loop calls.
+class RunTimeLimit {
+public:
+    RunTimeLimit(lua_State* state, double seconds);
+    ~RunTimeLimit();
+    RunTimeLimit(const RunTimeLimit&) = delete;
+    RunTimeLimit& operator=(const RunTimeLimit&) = delete;
+
+private:
+    lua_State* m_state;
+};
 // Runs Lua source text; the text is also the chunk's name in messages.
 void DoString(const std::string& code);
 

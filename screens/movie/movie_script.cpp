@@ -21,6 +21,10 @@ void MoviePlayerLuaObject::Reset(const std::string& objectId)
 
 namespace {
 
+// A movie's script runs in the main loop; longer than this and the loop has
+// frozen, so the call is ended as failed.
+constexpr double kCallSeconds = 1.0;
+
 // The error object on top of the stack as text, popped.
 std::string PopErrorText(lua_State* state)
 {
@@ -38,6 +42,7 @@ template <typename Call>
 bool GuardedCall(lua_State* state, std::string& error, Call call)
 {
     const int top = lua_gettop(state);
+    const Script::RunTimeLimit limit(state, kCallSeconds);
     try {
         call();
         return true;
@@ -91,6 +96,7 @@ bool RunFile(lua_State* state, const std::string& path, std::string& title, std:
         error = PopErrorText(state);
         return false;
     }
+    const Script::RunTimeLimit limit(state, kCallSeconds);
     if (lua_pcall(state, 0, 0, 0) != LUA_OK) {
         title = "Execution error";
         error = PopErrorText(state);

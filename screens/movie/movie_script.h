@@ -23,7 +23,8 @@ struct MoviePlayerLuaObject {
 
 // The Lua side of a movie player: a state of its own in which the movie's
 // script runs. No call lets a Lua error out: each says whether it succeeded
-// and, when not, the error's title and text.
+// and, when not, the error's title and text. A script that runs for more
+// than a second, as one that never returns, is ended as failed.
 namespace MovieScript {
 
 // The libraries the program's own state has (base with coroutines, string,

@@ -426,6 +426,39 @@ TEST_F(MoviePlayerTest, WithoutAWorkingInitNoFunctionIsCalled)
     EXPECT_FALSE(player.HasScript());
 }
 
+TEST_F(MoviePlayerTest, AScriptThatNeverReturnsIsStoppedAndLoggedAndTheMoviePlays)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* logged;
+        bool counted; // whether the object of a working function still runs
+    } cases[] = {
+        { "the file", "times = {}\nwhile true do end", "LUA: Execution error", false },
+        { "Init", "times = {}\nfunction Init() while true do end end\nfunction Count(o, p) times[#times + 1] = p end",
+            "LUA: Error calling [Init]", false },
+        { "an object's function",
+            "times = {}\nfunction Init() end\nfunction Count(o, p) times[#times + 1] = p end\n"
+            "function Spin(o, p) local n = 0 while true do n = n + 1 end end",
+            "LUA: Error calling [Spin]", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = ErrorLines().size();
+        Play(Movie(Header(10.0f, "bindedLua=\"movie.lua\""),
+                 R"(<objects><picture id="spin" luaFunction="Spin"/><picture id="p" luaFunction="Count"/></objects>)"),
+            c.script);
+        player.Update(0.1f);
+        player.Update(0.1f);
+        EXPECT_EQ(LuaList(player.GetLuaState(), "times").size(), c.counted ? 2u : 0u);
+        const std::vector<std::string> errors = ErrorLines();
+        ASSERT_EQ(errors.size(), before + 1);
+        EXPECT_NE(errors.back().find(c.logged), std::string::npos) << errors.back();
+        EXPECT_NE(errors.back().find("The script was stopped: it ran for more than 1 seconds"), std::string::npos)
+            << errors.back();
+    }
+}
+
 TEST_F(MoviePlayerTest, TheLuaStateAndItsGlobalsOutliveAMovie)
 {
     Play(Movie(Header(10.0f, "bindedLua=\"movie.lua\""), R"(<objects><picture id="p" luaFunction="Keep"/></objects>)"),
