@@ -2,6 +2,7 @@
 
 #include "effects/particle_effect.h"
 #include "engine/core/math_utils.h"
+#include "engine/render/texture.h"
 #include "engine/system/log.h"
 #include "gui/controls/control_services.h"
 #include "hidden/ispy_effect_groups.h"
@@ -95,6 +96,14 @@ void ISpyItemList::AttachToGrid(ItemGrid* grid)
         item.SetDestination(grid->GetElementPosition(artefact, element));
         item.AttachToGrid(grid);
         if (gameInfo.IsElementFound(artefact, element)) {
+            item.Remove();
+            grid->PlaceElement(artefact, element);
+        } else if (item.GetPicture().GetTexture() == nullptr || !item.GetPicture().GetTexture()->HasBiteMask()) {
+            // A picture that could not be read shows nothing and takes no
+            // click; waiting for it would leave the level unfinishable. The
+            // element is placed as if found before, but not recorded as found.
+            LogError("ISpyItemList", "the element " + std::to_string(element) + " of " + artefact + " ("
+                    + entry.first + ") has no picture to find and is left out of the level");
             item.Remove();
             grid->PlaceElement(artefact, element);
         }

@@ -86,27 +86,30 @@ bool ImageLoader::Load()
         m_path = ConvertedJpegPath(m_path);
         return LoadJpeg();
     }
-    // A name of no known picture type loads nothing and says nothing: the
-    // record keeps what it held.
+    // A name of no known picture type loads nothing: the record keeps what
+    // it held, and the log names the file, as it does a missing one.
+    if (type == ImageFileType::Unknown) {
+        ReportCantLoad(m_path, "It is of no known picture type.");
+    }
     return false;
 }
 
 bool ImageLoader::LoadJpeg()
 {
-    return LoadWith(DecodeJpeg, true, false);
+    return LoadWith(DecodeJpeg, false);
 }
 
 bool ImageLoader::LoadPng()
 {
-    return LoadWith(DecodePng, false, true);
+    return LoadWith(DecodePng, true);
 }
 
 bool ImageLoader::LoadTga()
 {
-    return LoadWith(DecodeTga, false, true);
+    return LoadWith(DecodeTga, true);
 }
 
-bool ImageLoader::LoadWith(Decoder decode, bool reportMissing, bool hasAlpha)
+bool ImageLoader::LoadWith(Decoder decode, bool hasAlpha)
 {
     if (!m_buffers.Valid()) {
         ReportCantLoad(m_path, "No decode buffers.");
@@ -114,9 +117,7 @@ bool ImageLoader::LoadWith(Decoder decode, bool reportMissing, bool hasAlpha)
     }
     std::FILE* file = OpenImageFile(m_path);
     if (file == nullptr) {
-        if (reportMissing) {
-            ReportCantLoad(m_path, "Error while opening file.");
-        }
+        ReportCantLoad(m_path, "Error while opening file.");
         return false;
     }
     NoteWrite(m_buffers);

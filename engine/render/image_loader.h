@@ -16,9 +16,9 @@ struct DecodedSize;
 //
 // A load that succeeds leaves the picture in the buffers' shared buffer and
 // sets the record's width, height, bytes per pixel (4) and alpha flag. A load
-// that fails logs why (a PNG or TGA file that does not exist is skipped
-// silently), leaves the record as it was and returns false; nothing may then
-// be uploaded from the shared buffer.
+// that fails logs why and the file's name (a file that does not exist, or
+// whose name is of no known picture type, too), leaves the record as it was
+// and returns false; nothing may then be uploaded from the shared buffer.
 class ImageLoader {
 public:
     // Decodes through the process-wide buffers (SetDecodeBuffers).
@@ -79,9 +79,7 @@ public:
 
 private:
     using Decoder = bool (*)(std::FILE*, const DecodeBuffers&, const std::string&, DecodedSize&);
-    // A PNG or TGA file that does not exist is skipped without a word; a
-    // missing JPEG is reported.
-    bool LoadWith(Decoder decode, bool reportMissing, bool hasAlpha);
+    bool LoadWith(Decoder decode, bool hasAlpha);
     bool Finish(int width, int height, bool hasAlpha);
 
     PictureRecord& m_record;

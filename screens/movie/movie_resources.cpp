@@ -31,18 +31,6 @@ MovieTexture MakeMovieTexture()
 
 namespace {
 
-// After a picture failed to load. The picture loader passes over a PNG or
-// TGA file that is not there without a word; a movie names only pictures it
-// shows, so that one is said here.
-void SayMissingPicture(const std::string& path)
-{
-    const ImageFileType type = ImageFileTypeOf(path);
-    if (!ImageLoader::ConvertedImages() && (type == ImageFileType::Png || type == ImageFileType::Tga)
-        && !FileExists(path)) {
-        ReportCantLoad(path, "Error while opening file.");
-    }
-}
-
 void SayTooManyFrames(const std::string& name, long long count)
 {
     LogError("Movie animation error",
@@ -55,10 +43,9 @@ void SayTooManyFrames(const std::string& name, long long count)
 MovieTexture LoadMoviePicture(const std::string& path)
 {
     MovieTexture texture = MakeMovieTexture();
+    // A picture that cannot be read is named in the log by its loader.
     if (texture->Load(path)) {
         texture->Upload(true);
-    } else {
-        SayMissingPicture(path);
     }
     return texture;
 }
@@ -104,7 +91,6 @@ MovieFrameList MoviePlayerTextureCutter::Cut(const std::string& path) const
     }
     Texture picture;
     if (!picture.LoadImage(path)) {
-        SayMissingPicture(path);
         return frames;
     }
     // Each frame is uploaded through the decode buffer, which holds the

@@ -160,10 +160,13 @@ protected:
 
     // The items of the pictures, attached to the recording grid and given
     // the effect groups.
-    ISpyItemList& Build(const std::vector<std::string>& pictures, const std::string& artPrefix = "")
+    ISpyItemList& Build(const std::vector<std::string>& pictures, const std::string& artPrefix = "",
+        const std::vector<std::pair<std::string, std::string>>& moreTextures = {})
     {
         m_list.reset();
-        m_level = LoadLevel(LevelXml({ { "box", "box.png" }, { "strip", "strip.png" } }, pictures, artPrefix));
+        std::vector<std::pair<std::string, std::string>> textures { { "box", "box.png" }, { "strip", "strip.png" } };
+        textures.insert(textures.end(), moreTextures.begin(), moreTextures.end());
+        m_level = LoadLevel(LevelXml(textures, pictures, artPrefix));
         m_list = std::make_unique<ISpyItemList>(m_level->GetPictures(), settings, &groups, m_constants.get());
         m_list->AttachToGrid(&grid);
         m_list->SetEffectGroups(&groups);
@@ -568,6 +571,37 @@ TEST_F(ItemTest, AnElementFoundBeforeStartsHiddenAndPlaced)
     EXPECT_FALSE(before.HitTest(Point(300, 200)));
     EXPECT_EQ(list.GetItem("e0")->GetState(), ISpyItem::InScene);
     EXPECT_FALSE(list.GetItem("e0")->IsRemoved());
+}
+
+TEST_F(ItemTest, AnElementWithoutItsPictureIsLeftOutOfTheLevelAndLogged)
+{
+    struct Case {
+        const char* what;
+        const char* texture; // the texture id of element 1
+        const char* logged; // the picture's own line, besides the element's
+    } cases[] = {
+        { "a picture file that is not there", "gone", "Can't load texture gone.png. Error while opening file." },
+        { "a picture of no known type", "bitmap", "Can't load texture box.bmp. It is of no known picture type." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.calls.clear();
+        TakeErrors();
+        ISpyItemList& list = Build({ Element("e0", 0, 200, 200),
+                                       PictureXml("e1", c.texture, 300, 200, "",
+                                           "<attributes idArtefact=\"A\" nElement=\"1\"/>") },
+            "", { { "gone", "gone.png" }, { "bitmap", "box.bmp" } });
+        const std::vector<std::string> errors = TakeErrors();
+        EXPECT_TRUE(AnyHolds(errors, c.logged));
+        EXPECT_TRUE(AnyHolds(errors, "the element 1 of A (e1) has no picture to find and is left out of the level"));
+        // Placed as if found before, so the artefact can be completed by the
+        // elements the player can see; but not recorded as found.
+        EXPECT_EQ(grid.calls, (Lines { "place A 1" }));
+        EXPECT_TRUE(list.GetItem("e1")->IsRemoved());
+        EXPECT_FALSE(gameInfo.IsElementFound("A", 1));
+        EXPECT_EQ(list.PickFindable(), list.GetItem("e0"));
+        EXPECT_FALSE(list.GetItem("e0")->IsRemoved());
+    }
 }
 
 TEST_F(ItemTest, StatesChangeOnlyAsTheirOperationsAllow)

@@ -189,13 +189,30 @@ TEST_F(ImageLoaderTest, BrokenPngIsLoggedAndLeavesTheRecord)
     }
 }
 
-TEST_F(ImageLoaderTest, MissingPngOrTgaIsSkippedSilently)
+TEST_F(ImageLoaderTest, AMissingPictureOfAnyTypeIsLoggedByName)
 {
-    for (const char* path : {"none.png", "none.tga"}) {
+    // A picture that is not there (or whose name no decoder takes) shows
+    // nothing; the log is where the content maker learns which one.
+    struct Case {
+        const char* path;
+        const char* text;
+    } cases[] = {
+        {"none.png", "Can't load texture none.png. Error while opening file."},
+        {"none.tga", "Can't load texture none.tga. Error while opening file."},
+        {"none.jpg", "Can't load texture none.jpg. Error while opening file."},
+        {"pieces\\none.PNG", "Can't load texture pieces\\none.PNG. Error while opening file."},
+        {"none.bmp", "Can't load texture none.bmp. It is of no known picture type."},
+        {"", "Can't load texture . It is of no known picture type."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        errors.Clear();
         PictureRecord record;
-        EXPECT_FALSE(Load(path, record));
+        EXPECT_FALSE(Load(c.path, record));
+        ASSERT_EQ(errors.Lines().size(), 1u);
+        EXPECT_EQ(errors.Lines()[0].first, "ERROR");
+        EXPECT_EQ(errors.Lines()[0].second, c.text);
     }
-    EXPECT_TRUE(errors.Lines().empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -439,8 +456,10 @@ TEST_F(ImageLoaderTest, ExtensionChoosesTheDecoderExactly)
             EXPECT_EQ(record.hasAlpha, c.hasAlpha);
             EXPECT_TRUE(errors.Lines().empty());
         } else {
-            // The record is as it was (Load checks it) and nothing is said.
-            EXPECT_TRUE(errors.Lines().empty()) << "an unknown type is left silently";
+            // The record is as it was (Load checks it) and the file is named.
+            ASSERT_EQ(errors.Lines().size(), 1u);
+            EXPECT_EQ(errors.Lines()[0].second, std::string("Can't load texture ") + c.path
+                    + ". It is of no known picture type.");
         }
     }
 }

@@ -266,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Strips, SkippedStripTest,
             { "Ошибка ResourceManager : Ресурс nope не найден!" } },
         SkippedStripCase { "MissingPicture",
             R"(<animation id="s" texture="none.png"><frames width="64" height="64" count="4"/></animation>)",
-            { "Animation skipped : \"s\": its texture has no size" } },
+            { "ERROR : Can't load texture none.png. Error while opening file.",
+                "Animation skipped : \"s\": its texture has no size" } },
         SkippedStripCase { "NoFramesInALoadedPicture",
             R"(<animation id="s" texture="strip.png"><frames width="64" height="64" count="0"/></animation>)",
             { "Animation skipped : \"s\": its frame width, height and count must be above 0" } }),
@@ -583,7 +584,7 @@ void PrintTo(const UnreadableCase& c, std::ostream* out)
 class UnreadablePictureTest : public ResourceObjectsTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 // A picture gone since its last upload must not bring back what the decode
-// buffer still holds, nor blame the buffer for it.
+// buffer still holds, nor blame the buffer for it: the log names the file.
 TEST_P(UnreadablePictureTest, APictureThatCanNoLongerBeReadLeavesNothingUploaded)
 {
     texturetest::WriteFilledPng("pic.png", 4, 4, 1, 2, 3, 255);
@@ -599,7 +600,7 @@ TEST_P(UnreadablePictureTest, APictureThatCanNoLongerBeReadLeavesNothingUploaded
     log.Take();
     manager->UploadResource("x");
     EXPECT_EQ(Live(), 0u);
-    EXPECT_EQ(log.Take(), Lines {});
+    EXPECT_EQ(log.Take(), Lines { "ERROR : Can't load texture pic.png. Error while opening file." });
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadablePictureTest,

@@ -101,7 +101,7 @@ TEST_F(MovieResourcesTest, OfOneIdTheLastTextureAndTheFirstOfTheOtherKindsStay)
     EXPECT_EQ(resources.FindEffect("pic"), nullptr);
     EXPECT_EQ(resources.FindFrames("pic"), nullptr);
     EXPECT_EQ(resources.FindText("pic"), nullptr);
-    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_EQ(ErrorLines(), std::vector<std::string> {});
 }
 
 TEST_F(MovieResourcesTest, AMissingPictureIsEmptyAndLogged)
