@@ -63,6 +63,10 @@ const char* const kRollIds[] = { "#MultRollRome", "#MultRollGreece", "#MultRollT
 const char* const kTrackStates[] = { "FadeIn", "FadeOut", "NormalPlay", "DelayToPlay", "Stopped" };
 // The black veil over the movie's place.
 const Rect kMovieRect(110, 105, 590, 410);
+// The intro clock runs a quarter of a unit a second; the whole intro takes
+// under a minute. A mark beyond four minutes is a slip that would keep the
+// intro on one scene for good.
+constexpr float kMaxIntroMark = 60.0f;
 const Point kNoMultAt(110, 127);
 
 Sound::SoundSystemImpl* SoundSystem() { return GUI::GetControlSoundSystem(); }
@@ -357,8 +361,18 @@ void MultCountry::ReadIntroConfiguration()
     ReadFlight(mult->FirstChildElement("KeyMoveMap"), m_introConfig.mapX, m_introConfig.mapY);
     for (const tinyxml2::XMLElement* time = mult->FirstChildElement("TimeIntro"); time != nullptr;
          time = time->NextSiblingElement("TimeIntro")) {
-        float value = 0.0f;
+        const float previous = m_introConfig.times.empty() ? 0.0f : m_introConfig.times.back();
+        float value = previous;
         ReadXmlFloat(time, "Key", value);
+        // The clock only grows and must pass every mark, or the intro stops
+        // where it is and no skip moves it on.
+        if (!std::isfinite(value) || value < previous || value > kMaxIntroMark) {
+            LogFault("TimeIntro", "mark " + std::to_string(m_introConfig.times.size()) + " \""
+                    + (time->Attribute("Key") != nullptr ? time->Attribute("Key") : "") + "\" is not a time from "
+                    + ToString(previous) + " to " + ToString(kMaxIntroMark) + ": it takes the mark before it, "
+                    + ToString(previous));
+            value = previous;
+        }
         m_introConfig.times.push_back(value);
     }
     if (m_introConfig.times.size() < 7) {

@@ -80,16 +80,26 @@ std::string IntroScenes(int count)
     return scenes;
 }
 
-// The intro keys: T0..T(n-1) as given.
-std::string IntroKeys(const std::vector<float>& times)
+// The intro keys: T0..T(n-1) as written.
+std::string IntroKeyTexts(const std::vector<std::string>& times)
 {
     std::string text = "<Mult endScaleSity=\"2\" StartScaleSity=\"1.5\" ScaleAltar=\"3\" mapTimerScale=\"0.5\">"
                        "<KeyMoveSity><Key x=\"0\" y=\"0\"/><Key x=\"100\" y=\"50\"/><Key x=\"200\" y=\"-40\"/></KeyMoveSity>"
                        "<KeyMoveMap><Key x=\"10\" y=\"20\"/><Key x=\"-300\" y=\"-200\"/></KeyMoveMap>";
-    for (float t : times) {
-        text += "<TimeIntro Key=\"" + std::to_string(t) + "\"/>";
+    for (const std::string& t : times) {
+        text += "<TimeIntro Key=\"" + t + "\"/>";
     }
     return text + "</Mult>";
+}
+
+// The intro keys: T0..T(n-1) as given.
+std::string IntroKeys(const std::vector<float>& times)
+{
+    std::vector<std::string> texts;
+    for (float t : times) {
+        texts.push_back(std::to_string(t));
+    }
+    return IntroKeyTexts(texts);
 }
 
 const std::vector<float> kSevenTimes = { 0.5f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f };
@@ -716,6 +726,53 @@ TEST_F(MultCountryTest, SkippingTheIntroOnlyJumpsItsClock)
     EXPECT_EQ(Messages(), Lines({ "GoToAltarNoHistory" })) << "no GoFromThalorn, no EndMult";
     EXPECT_TRUE(widget->IsIntroActive());
     EXPECT_TRUE(MultIntroRunning);
+}
+
+TEST_F(MultCountryTest, IntroMarksThatTheClockCannotPassAreLoggedAndTakeTheMarkBefore)
+{
+    struct Case {
+        std::vector<std::string> keys;
+        std::vector<float> times;
+        const char* logged; // nullptr: nothing
+    } cases[] = {
+        { { "0.5", "10", "11", "12", "13", "14", "15" }, { 0.5f, 10, 11, 12, 13, 14, 15 }, nullptr },
+        { { "0.5", "10", "11", "nan", "13", "14", "15" }, { 0.5f, 10, 11, 11, 13, 14, 15 }, "mark 3 \"nan\"" },
+        { { "0.5", "10", "11", "1e30", "13", "14", "15" }, { 0.5f, 10, 11, 11, 13, 14, 15 }, "mark 3 \"1e30\"" },
+        { { "0.5", "10", "11", "12", "13", "14", "inf" }, { 0.5f, 10, 11, 12, 13, 14, 14 }, "mark 6 \"inf\"" },
+        { { "0.5", "10", "11", "5", "13", "14", "15" }, { 0.5f, 10, 11, 11, 13, 14, 15 }, "mark 3 \"5\"" },
+        { { "-1", "10", "11", "12", "13", "14", "60" }, { 0, 10, 11, 12, 13, 14, 60 }, "mark 0 \"-1\"" },
+        { { "0.5", "10", "11", "12", "13", "14", "61" }, { 0.5f, 10, 11, 12, 13, 14, 14 }, "mark 6 \"61\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys[3] + " " + c.keys[6]);
+        std::string layings = Laying(0, IntroScenes(5));
+        for (int k = 1; k < 8; ++k) {
+            layings += Laying(k, Scene("s1.xml") + Scene("s2.xml") + Scene("s3.xml"));
+        }
+        WriteConfiguration(layings, IntroKeyTexts(c.keys));
+        LoadProbeLayers();
+        Player().stage = 0;
+        Make().AcceptMessage(Message("InitMult"));
+        const Lines log = TakeLogLines();
+        EXPECT_EQ(Holds(log, "TimeIntro"), c.logged != nullptr) << ::testing::PrintToString(log);
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(Holds(log, c.logged)) << ::testing::PrintToString(log);
+        }
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_FLOAT_EQ(widget->IntroTime(i), c.times[static_cast<size_t>(i)]) << i;
+        }
+        // A skip moves the intro on, and each update passes the next mark.
+        Run(2.0f);
+        ASSERT_EQ(widget->GetIntroPhase(), 1);
+        widget->AcceptMessage(Message("SkipScene"));
+        EXPECT_FLOAT_EQ(widget->GetIntroClock(), c.times[3]);
+        for (int i = 0; i < 3; ++i) {
+            widget->Update(0.01f);
+        }
+        EXPECT_EQ(widget->GetIntroPhase(), 4);
+        widget.reset();
+        Messages();
+    }
 }
 
 TEST_F(MultCountryTest, AMissingLayerOfTheIntroIsSaidOnceAndSkipped)
