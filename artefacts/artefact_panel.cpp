@@ -109,7 +109,11 @@ void ArtefactPanel::FillForLevel(bool withholdLast)
 
     const Point origin = m_position - kOriginShift;
     const bool bonus = gameInfo.GetCurrentGameType() == "BonusMatch3";
-    int completed = bonus ? gameInfo.GetBoxCompletedLevels(gameInfo.getBonusStage()) : gameInfo.getRound() - 1;
+    // A round from the saved file may be any number: no fewer than none and
+    // no more cells are complete than the level has.
+    const long long done = bonus ? static_cast<long long>(gameInfo.GetBoxCompletedLevels(gameInfo.getBonusStage()))
+                                 : static_cast<long long>(gameInfo.getRound()) - 1;
+    int completed = static_cast<int>(std::clamp<long long>(done, 0, std::max(n, 0)));
     if (withholdLast && completed > 0) {
         --completed;
     }

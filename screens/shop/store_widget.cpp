@@ -2,6 +2,7 @@
 
 #include "effects/game_effect.h"
 #include "effects/reward_movers.h"
+#include "engine/core/math_utils.h"
 #include "engine/core/xml_read.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -81,6 +83,12 @@ void StoreWidget::LoadOptions()
             ReadXmlInt(item, "y", entry.offset.y);
             option->items.push_back(entry);
         }
+        if (!option->ForSale()) {
+            LogError("Store", "Offer " + std::to_string(n) + " of " + kOptionsFile + " has the price "
+                    + std::to_string(option->price) + " and the count " + std::to_string(option->count)
+                    + "; a price is at least 1 and a count 1 to " + std::to_string(StoreOption::kMaxCount)
+                    + ": it is not for sale");
+        }
         m_options.push_back(std::move(option));
     }
 }
@@ -95,14 +103,23 @@ void StoreWidget::Init()
     if (storePriceTable.storePricesLoaded) {
         const size_t priced = std::min(m_options.size(), static_cast<size_t>(StorePriceTable::kCount));
         for (size_t i = 0; i < priced; ++i) {
+            // A price of no coin would give the offer away, or pay for it.
+            if (storePriceTable.prices[i] < 1) {
+                LogError("Store", "The saved price " + std::to_string(storePriceTable.prices[i]) + " of offer "
+                        + std::to_string(i + 1) + " is below 1; the offer keeps its own, "
+                        + std::to_string(m_options[i]->price));
+                continue;
+            }
             m_options[i]->price = storePriceTable.prices[i];
         }
     }
+    // The lowest price of the first four offers that are sold.
     const size_t first = std::min<size_t>(m_options.size(), 4);
-    if (first > 0) {
-        StoreMinPrice = m_options[0]->price;
-        for (size_t i = 1; i < first; ++i) {
-            StoreMinPrice = std::min(StoreMinPrice, m_options[i]->price);
+    bool any = false;
+    for (size_t i = 0; i < first; ++i) {
+        if (m_options[i]->ForSale()) {
+            StoreMinPrice = any ? std::min(StoreMinPrice, m_options[i]->price) : m_options[i]->price;
+            any = true;
         }
     }
 }
@@ -112,6 +129,10 @@ void StoreWidget::Press(const std::string& publisher)
     const int number = publisher.size() > 11 ? std::atoi(publisher.c_str() + 11) : 0;
     if (number < 1 || number > static_cast<int>(m_options.size())) {
         LogError("Store", "No offer " + std::to_string(number) + " for the press of \"" + publisher + "\"");
+        return;
+    }
+    if (!m_options[static_cast<size_t>(number - 1)]->ForSale()) {
+        LogError("Store", "Offer " + std::to_string(number) + " is not for sale");
         return;
     }
     m_selected = number - 1;
@@ -140,8 +161,8 @@ void StoreWidget::BuyBonus()
         if (k < 0) {
             continue;
         }
-        gameInfo.setBonusQirCount(k, gameInfo.getBonusQirCount(k) + option.count);
-        gameInfo.setBonusQirBeforeStageCount(k, gameInfo.getBonusQirBeforeStageCount(k) + option.count);
+        gameInfo.setBonusQirCount(k, SaturatingAdd(gameInfo.getBonusQirCount(k), option.count));
+        gameInfo.setBonusQirBeforeStageCount(k, SaturatingAdd(gameInfo.getBonusQirBeforeStageCount(k), option.count));
         const Point from = option.position + item.offset;
         const Point to = kStoreBonusKinds[k].target;
         StoreBonusMoverList.push_back(std::make_unique<BonusStoreMover>(glm::vec3(from.x, from.y, 0.0f),

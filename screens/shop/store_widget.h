@@ -26,10 +26,18 @@ struct StoreItem {
 };
 
 struct StoreOption : Shop::Option {
+    // More bonuses of a kind than any level can use in one offer.
+    static constexpr int kMaxCount = 1000;
+
     std::string type; // "big_1" and "big_2" take the large layout
     int price = 0;
     int count = 0; // bonuses of each listed kind
     std::vector<StoreItem> items;
+
+    // A price of at least a coin and a count of 1 to kMaxCount; any other
+    // offer is shown but not sold, as it would give bonuses away or take
+    // them.
+    bool ForSale() const { return price >= 1 && count >= 1 && count <= kMaxCount; }
 };
 
 class StoreWidget : public Widget {

@@ -151,6 +151,11 @@ TEST_F(ArtefactPanelTest, CompletedRoundsAndFoundArtefactsShowAsAssembled)
         { "the bonus box's levels, the current one hidden", 8, "BonusMatch3", 3, false, 2, {}, "10100000" },
         { "bonus boxes never jump", 8, "BonusMatch3", 4, false, 9, { "X6" }, "11110010" },
         { "the bonus box withheld", 8, "BonusMatch3", 4, true, 9, {}, "11100000" },
+        // Saved rounds no play reaches: every cell or none, never a wrap.
+        { "a round past every level", 12, "Match3", 2147483647, false, 0, {}, "111111111111" },
+        { "a round past every level, the last withheld", 12, "Match3", 2147483647, true, 0, {}, "111111111111" },
+        { "a round before the first", 8, "Match3", -2147483647 - 1, false, 0, { "X2" }, "00100000" },
+        { "a bonus box past its levels", 8, "BonusMatch3", 2147483647, false, 9, {}, "11111111" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

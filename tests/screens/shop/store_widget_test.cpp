@@ -11,10 +11,13 @@
 #include "match3/bonus_panels.h"
 #include "match3/store_prices.h"
 #include "tests/screens/screens_test_support.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,91 @@ TEST_F(StoreWidgetTest, ThePricesOfTheGameStateFileTakeThePlaceOfTheOffersOwn)
     Press(1);
     Buy();
     EXPECT_EQ(Player().money, 0);
+}
+
+TEST_F(StoreWidgetTest, AnOfferOfNoPriceOrOfACountOutOfRangeIsShownButNotSold)
+{
+    struct Case {
+        const char* price;
+        const char* count;
+        bool sold;
+    } cases[] = {
+        { "1", "1", true },
+        { "300", "1000", true },
+        { "0", "3", false },
+        { "-1000000", "3", false },
+        { "-2147483648", "3", false },
+        { "", "3", false }, // no price at all
+        { "300", "0", false },
+        { "300", "-5", false },
+        { "300", "1001", false },
+        { "300", "2147483647", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " " + c.count);
+        const std::string price = *c.price != '\0' ? std::string(" price=\"") + c.price + "\"" : std::string();
+        WriteWholeFile(StoreWidget::kOptionsFile,
+            std::string("<options><option title=\"Offer1\"") + price + " count=\"" + c.count
+                + "\"><items><item id=\"Bomb\"/></items></option><option title=\"Offer2\" price=\"700\" "
+                  "count=\"2\"><items><item id=\"Bomb\"/></items></option></options>");
+        LogLines log;
+        Init();
+        const controlstest::Lines logged = log.Take();
+        EXPECT_EQ(std::any_of(logged.begin(), logged.end(),
+                      [](const std::string& line) { return line.find("it is not for sale") != std::string::npos; }),
+            !c.sold)
+            << ::testing::PrintToString(logged);
+        // An offer not sold has no say in the lowest price.
+        EXPECT_EQ(StoreMinPrice, c.sold ? std::min(std::atoi(c.price), 700) : 700);
+        gameInfo.setBonusQirCount(1, 0);
+        Player().money = 5000;
+        Press(1);
+        EXPECT_EQ(controlstest::TakeMessages(), c.sold ? controlstest::Lines({ "ConfirmPurchase " }) : controlstest::Lines {});
+        Buy();
+        EXPECT_EQ(Player().money, c.sold ? 5000 - std::atoi(c.price) : 5000);
+        EXPECT_EQ(gameInfo.getBonusQirCount(1), c.sold ? std::atoi(c.count) : 0);
+        controlstest::TakeMessages();
+        StoreBonusMoverList.clear();
+    }
+}
+
+TEST_F(StoreWidgetTest, ASavedPriceBelowACoinLeavesTheOffersOwn)
+{
+    storePriceTable.storePricesLoaded = true;
+    const int prices[] = { 0, -1000000, -2147483647 - 1, 800, 1, 1, 1, 1, 1, 1 };
+    std::copy(std::begin(prices), std::end(prices), storePriceTable.prices);
+    LogLines log;
+    Init();
+    EXPECT_EQ(store->GetOptions()[0]->price, 300);
+    EXPECT_EQ(store->GetOptions()[1]->price, 5500);
+    EXPECT_EQ(store->GetOptions()[2]->price, 700);
+    EXPECT_EQ(store->GetOptions()[3]->price, 800);
+    EXPECT_EQ(StoreMinPrice, 300);
+    const controlstest::Lines logged = log.Take();
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                  [](const std::string& line) { return line.find("is below 1; the offer keeps its own") != std::string::npos; }),
+        3)
+        << ::testing::PrintToString(logged);
+    Player().money = 1000;
+    Press(2);
+    Buy();
+    EXPECT_EQ(Player().money, 1000) << "5500 is more than the coins";
+}
+
+TEST_F(StoreWidgetTest, BoughtBonusesStopAtTheLargestCount)
+{
+    Init();
+    gameInfo.setBonusQirCount(1, 2147483647 - 1);
+    gameInfo.setBonusQirBeforeStageCount(1, 2147483647);
+    Player().money = 1000;
+    Press(1);
+    Buy();
+    EXPECT_EQ(gameInfo.getBonusQirCount(1), 2147483647);
+    EXPECT_EQ(gameInfo.getBonusQirBeforeStageCount(1), 2147483647);
+    Press(1);
+    Buy();
+    EXPECT_EQ(Player().money, 400);
+    EXPECT_EQ(gameInfo.getBonusQirCount(1), 2147483647);
 }
 
 TEST_F(StoreWidgetTest, APressAsksWhetherTheCoinsAreEnough)
