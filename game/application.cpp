@@ -500,15 +500,29 @@ void Application::LookUpCrossPictures()
 void Application::RunStartScript()
 {
     m_startScriptRunning = true;
+    std::string file = "start.lua";
+    bool ran = false;
     if (gameInfo.isScreensaver) {
-        Script::DoFile("start_ss.lua");
+        file = "start_ss.lua";
+        ran = Script::DoFile(file);
     } else if (FileExists("start_local.lua")) {
-        Script::DoFile("start_local.lua");
+        file = "start_local.lua";
+        ran = Script::DoFile(file);
     } else {
-        RunScriptThreaded("start.lua");
+        ran = RunScriptThreaded(file);
     }
     m_startScriptRunning = false;
     gameInfo.saveEnabled = true;
+    // A start that failed before it showed a screen would leave a blank
+    // window for good: the player is told, and the game ends through its
+    // usual shut-down.
+    if (!ran && m_running && Core::screen.GetLayers().empty()) {
+        const std::string reason = "The game could not build its first screen: " + file
+            + " ended with an error before it showed one. The log names the file and line.";
+        LogError("Application", reason);
+        Platform::ShowMessageBox(reason, MainWindow::kTitle, Platform::MessageBoxKind::Error);
+        m_running = false;
+    }
 }
 
 void Application::LoadKeyMap()
@@ -617,18 +631,19 @@ void Application::SplashFrame()
 
 // --- The threaded start script --------------------------------------------------
 
-void Application::RunScriptThreaded(const std::string& fileName)
+bool Application::RunScriptThreaded(const std::string& fileName)
 {
+    bool ran = false;
     m_workerRunning = m_running.load();
     m_holdingBack = true;
     // The drawing device belongs to one thread at a time: the script's while
     // it runs, this one's again after it.
     g_renderDevice.DetachFromThread();
     Script::ClearStopRequest();
-    std::thread worker([this, fileName] {
+    std::thread worker([this, fileName, &ran] {
         Platform::ThreadCrashStack crashStack;
         g_renderDevice.AttachToThread();
-        Script::DoFileStoppable(fileName);
+        ran = Script::DoFileStoppable(fileName);
         g_renderDevice.DetachFromThread();
         m_workerRunning = false;
     });
@@ -661,6 +676,7 @@ void Application::RunScriptThreaded(const std::string& fileName)
     m_holdingBack = false;
     m_window->DispatchHeldBack();
     ActOnDeferredRequests();
+    return ran;
 }
 
 void Application::ActOnDeferredRequests()

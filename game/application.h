@@ -108,8 +108,9 @@ public:
     void Shutdown() override;
 
     // Runs a Lua file on a thread of its own while this thread only takes
-    // the window's messages; returns when the file has run.
-    void RunScriptThreaded(const std::string& fileName);
+    // the window's messages; returns when the file has run, false when it
+    // failed (logged).
+    bool RunScriptThreaded(const std::string& fileName);
     // "KeyMap.xml": the Lua run by a key in developer mode.
     void LoadKeyMap();
     // Shows the system pointer or the program's own cursor, as the pointer's

@@ -10,15 +10,40 @@
 
 #include <tinyxml2.h>
 
+#include <cstring>
+#include <string>
+
 namespace Core {
 
 GUIManager guiManager AQN_GLOBAL(GUIManager);
 
 namespace {
 
-bool LoadDocument(tinyxml2::XMLDocument& document, const std::string& path)
+// Loads a layers or texts file whose root is `rootName`. A file that
+// cannot be used is logged with its name and, for a file cut short or
+// mistyped, the line where reading stopped: what it would have built is
+// missing from every screen after it.
+const tinyxml2::XMLElement* LoadDocument(
+    tinyxml2::XMLDocument& document, const std::string& path, const char* rootName)
 {
-    return document.LoadFile(NativePath(path).c_str()) == tinyxml2::XML_SUCCESS;
+    const char* const title = "GUI manager";
+    if (document.LoadFile(NativePath(path).c_str()) != tinyxml2::XML_SUCCESS) {
+        if (document.ErrorID() == tinyxml2::XML_ERROR_FILE_NOT_FOUND) {
+            LogError(title, "Can't load " + path + ": there is no such file");
+        } else {
+            const int line = document.ErrorLineNum();
+            LogError(title, "Can't load " + path + (line > 0 ? ", line " + std::to_string(line) : std::string())
+                    + ": " + document.ErrorName());
+        }
+        return nullptr;
+    }
+    const tinyxml2::XMLElement* root = document.RootElement();
+    if (root == nullptr || (rootName != nullptr && std::strcmp(root->Name(), rootName) != 0)) {
+        LogError(title, "Can't load " + path + ": it holds no \"" + (rootName != nullptr ? rootName : "root")
+                + "\" element");
+        return nullptr;
+    }
+    return root;
 }
 
 } // namespace
@@ -42,10 +67,7 @@ void GUIManager::DeleteLayers()
 void GUIManager::LoadLayers(const std::string& path)
 {
     tinyxml2::XMLDocument document;
-    if (!LoadDocument(document, path)) {
-        return;
-    }
-    const tinyxml2::XMLElement* root = document.RootElement();
+    const tinyxml2::XMLElement* root = LoadDocument(document, path, nullptr);
     if (root == nullptr) {
         return;
     }
@@ -81,10 +103,7 @@ void GUIManager::LoadLayers(const std::string& path)
 void GUIManager::LoadText(const std::string& path)
 {
     tinyxml2::XMLDocument document;
-    if (!LoadDocument(document, path)) {
-        return;
-    }
-    const tinyxml2::XMLElement* root = document.FirstChildElement("TextResources");
+    const tinyxml2::XMLElement* root = LoadDocument(document, path, "TextResources");
     if (root == nullptr) {
         return;
     }

@@ -517,6 +517,53 @@ TEST_F(ApplicationTest, WithoutADeviceThePlayerIsToldWhyAndTheGameEndsWithoutAFr
     app.Shutdown();
 }
 
+TEST_F(ApplicationTest, AStartThatFailsBeforeItShowsAScreenSaysSoAndEnds)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        bool ends;
+        const char* named; // where the script's error is; nullptr: it has none
+    } cases[] = {
+        { "a script cut short", "note('start_local')\nfunction Broken(", true, "start_local.lua:2:" },
+        { "an error before any screen", "note('start_local')\nGUI:getLayer('None'):getWidget('x')", true,
+            "start_local.lua:2:" },
+        { "an error once a screen shows",
+            "GUI:LoadLayers('first.xml')\nScreen:pushLayer(GUI:getLayer('First'))\nerror('late')", false,
+            "start_local.lua:3:" },
+        { "no error and no screen", "note('start_local')", false, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Core::screen.ForgetLayers();
+        WriteWholeFile("first.xml", "<Layers><Layer name=\"First\"/></Layers>");
+        WriteWholeFile("start_local.lua", c.script);
+        Application& app = MakeApp();
+        app.Init(false);
+        EXPECT_EQ(app.IsRunning(), !c.ends);
+        const std::vector<std::string> lines = m_log.Take();
+        const auto holds = [&lines](const std::string& text) {
+            return std::any_of(lines.begin(), lines.end(),
+                [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        EXPECT_EQ(holds("The game could not build its first screen: start_local.lua ended with an error"), c.ends)
+            << ::testing::PrintToString(lines);
+        // The script's own error names the file and the line.
+        if (c.named != nullptr) {
+            EXPECT_TRUE(holds(c.named)) << ::testing::PrintToString(lines);
+        }
+        if (c.ends) {
+            journal.clear();
+            app.Run();
+            EXPECT_TRUE(std::find(journal.begin(), journal.end(), "draw") == journal.end())
+                << ::testing::PrintToString(journal);
+        }
+        Core::screen.ForgetLayers();
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ApplicationTest, TheStartScriptIsChosenByModeAndFilesAndRunsOnItsThread)
 {
     struct Case {

@@ -120,23 +120,38 @@ TEST_F(GUIManagerTest, ALayerWithoutANameIsLoggedAndLeftOut)
 struct UnreadableCase {
     const char* name;
     const char* file; // null: the file does not exist
+    const char* why; // what the log says after the file's name, for layers and texts alike
 };
 
-TEST_F(GUIManagerTest, FilesThatCannotBeReadLoadNothing)
+TEST_F(GUIManagerTest, FilesThatCannotBeReadLoadNothingAndTheLogNamesFileAndLine)
 {
     const UnreadableCase cases[] = {
-        {"missing", nullptr},
-        {"not XML", "<Layers><Layer name=\"X\">"},
-        {"empty", ""},
+        {"missing", nullptr, ": there is no such file"},
+        {"not XML", "<Layers><Layer name=\"X\">", ", line 1: XML_ERROR_"},
+        {"cut short", "<Layers>\n  <Layer name=\"X\">\n    <Controls>\n", ", line 3: XML_ERROR_"},
+        {"cut in an attribute", "<TextResources>\n<string id=\"a\">A</string>\n<string id=\"b", ", line 3: XML_ERROR_"},
+        {"empty", "", ": XML_ERROR_EMPTY_DOCUMENT"},
     };
     for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string path = c.file != nullptr ? Write("bad.xml", c.file) : folder / "missing.xml";
+        LogLines log;
         manager.LoadLayers(path);
         manager.LoadText(path);
-        EXPECT_EQ(manager.getLayer("X"), nullptr) << c.name;
-        EXPECT_TRUE(manager.GetStrings().empty()) << c.name;
-        EXPECT_TRUE(script.calls.empty()) << c.name;
+        EXPECT_EQ(manager.getLayer("X"), nullptr);
+        EXPECT_TRUE(manager.GetStrings().empty());
+        EXPECT_TRUE(script.calls.empty());
+        const std::vector<std::string> lines = log.Take();
+        ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.rfind("GUI manager : Can't load " + path + c.why, 0), 0u) << line;
+        }
     }
+    // A well-formed file of the other kind builds nothing, and says so.
+    LogLines log;
+    manager.LoadText(Write("layers.xml", "<Layers><Layer name=\"X\"/></Layers>"));
+    EXPECT_EQ(log.Take(), std::vector<std::string>({"GUI manager : Can't load " + (folder / "layers.xml")
+                                                      + ": it holds no \"TextResources\" element"}));
 }
 
 TEST_F(GUIManagerTest, EachLayerStepsTheLoadingScreenWhileTheSwitchIsOn)
