@@ -9,6 +9,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -57,17 +58,39 @@ bool OpenWebLink(const std::string& link)
 bool OpenFolderBelowCurrent(const std::string& name)
 {
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error) / name;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    const std::filesystem::path folder = current / name;
     if (error) {
         LogError("Shop", "The current folder cannot be read: " + error.message());
         return false;
     }
-    if (!std::filesystem::exists(folder, error)) {
+    // The entry itself, not what a link points at: the opener would start a
+    // program or a file as readily as it shows a folder.
+    std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
         std::filesystem::create_directories(folder, error);
         if (error) {
             LogError("Shop", "The folder " + folder.string() + " cannot be created: " + error.message());
             return false;
         }
+        status = std::filesystem::symlink_status(folder, error);
+    }
+    if (std::filesystem::is_symlink(status)) {
+        LogError("Shop", folder.string() + " is a link, not a folder of the game's own; it is not opened");
+        return false;
+    }
+    if (!std::filesystem::is_directory(status)) {
+        LogError("Shop", folder.string() + " is not a folder; it is not opened");
+        return false;
+    }
+    // Nor a folder that a link on the way leads out of the game's.
+    std::error_code baseError;
+    const std::filesystem::path base = std::filesystem::canonical(current, baseError);
+    const std::filesystem::path real = std::filesystem::canonical(folder, error);
+    const bool outside = std::mismatch(base.begin(), base.end(), real.begin(), real.end()).first != base.end();
+    if (baseError || error || outside) {
+        LogError("Shop", folder.string() + " lies outside the game's folder; it is not opened");
+        return false;
     }
     if (!Open(folder.string())) {
         LogError("Shop", "The folder " + folder.string() + " could not be opened: no desktop opener started");

@@ -32,8 +32,10 @@ void SetOpener(Opener opener);
 // links are handed on; any other is logged and refused (false).
 bool OpenWebLink(const std::string& link);
 // The folder `name` below the current folder, created with its missing
-// parents when it is not there, then opened by its absolute path. False
-// when it could not be created or opened.
+// parents when it is not there, then opened by its absolute path. Only a
+// folder inside the current one is opened: a file, a program or a link of
+// that name is logged and refused. False when it could not be created or
+// opened.
 bool OpenFolderBelowCurrent(const std::string& name);
 
 // One offer of a panel: the parts the store and the treasure share.

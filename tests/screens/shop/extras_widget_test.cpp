@@ -4,6 +4,8 @@
 #include "screens/shop/extras_widget.h"
 
 #include "tests/screens/screens_test_support.h"
+#include "tests/support/log_lines.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,51 @@ TEST_F(ExtrasWidgetTest, TheFirstPressMakesTheFolderAndOpensItTheSecondOnlyOpens
         EXPECT_EQ(opened, std::vector<std::string>({ folder, folder })) << c.button;
         EXPECT_TRUE(std::filesystem::exists(folder + "/track.ogg")) << c.button;
         opened.clear();
+    }
+}
+
+TEST_F(ExtrasWidgetTest, OnlyAFolderOfItsOwnIsOpenedNeverAFileOrALink)
+{
+    TempFolder elsewhere;
+    struct Case {
+        const char* what;
+        const char* logged;
+        void (*make)(const std::string& path, const std::string& elsewhere);
+    } cases[] = {
+        { "a file", "is not a folder", [](const std::string& path, const std::string&) { WriteWholeFile(path, "x"); } },
+        { "a program", "is not a folder",
+            [](const std::string& path, const std::string&) {
+                WriteWholeFile(path, "#!/bin/sh\ntouch ran\n");
+                std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            } },
+        { "a link to another folder", "is a link",
+            [](const std::string& path, const std::string& other) { std::filesystem::create_directory_symlink(other, path); } },
+        { "a link to a folder of the game's", "is a link",
+            [](const std::string& path, const std::string&) {
+                std::filesystem::create_directory(path + "-real");
+                std::filesystem::create_directory_symlink(path + "-real", path);
+            } },
+        { "a link to nothing", "is a link",
+            [](const std::string& path, const std::string& other) {
+                std::filesystem::create_symlink(other + "/none", path);
+            } },
+    };
+    for (const Case& c : cases) {
+        for (const char* button : { "Soundtrack", "Wallpapers" }) {
+            SCOPED_TRACE(std::string(c.what) + " named " + button);
+            const std::string path = Folder() + button;
+            c.make(path, elsewhere.Path());
+            LogLines log;
+            panel->AcceptMessage(Message(button, "press"));
+            EXPECT_TRUE(opened.empty()) << ::testing::PrintToString(opened);
+            const std::vector<std::string> lines = log.Take();
+            ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+            EXPECT_NE(lines[0].find(path + " " + c.logged), std::string::npos) << lines[0];
+            EXPECT_FALSE(std::filesystem::exists(elsewhere / "none")) << "nothing is made where a link points";
+            std::filesystem::remove(path);
+            std::filesystem::remove_all(path + "-real");
+            opened.clear();
+        }
     }
 }
 
