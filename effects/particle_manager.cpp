@@ -1,25 +1,15 @@
 #include "effects/particle_manager.h"
 
 #include "engine/core/global_order.h"
-#include "engine/render/image_loader.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/system/log.h"
-#include "engine/system/paths.h"
 
 ParticleManager particleManager AQN_GLOBAL(ParticleManager);
 
 namespace {
 
 const char kSystemsErrorTitle[] = "Ошибка ParticleSystem";
-
-// The loader reports a missing JPEG picture itself (and every picture it
-// reads as converted JPEGs), but not a missing PNG or TGA one.
-bool IsPictureTheLoaderPassesOverWhenMissing(const std::string& path)
-{
-    const ImageFileType type = ImageFileTypeOf(path);
-    return !ImageLoader::ConvertedImages() && (type == ImageFileType::Png || type == ImageFileType::Tga);
-}
 
 } // namespace
 
@@ -73,10 +63,9 @@ const RectangleTexture* ParticleTextureCache::Get(const std::string& path)
     if (!slot) {
         slot = std::make_unique<RectangleTexture>();
         slot->SetFilter(1);
+        // A picture that cannot be read is named in the log by its loader.
         if (slot->Load(path)) {
             slot->Upload(true);
-        } else if (IsPictureTheLoaderPassesOverWhenMissing(path) && !FileExists(path)) {
-            LogError(kSystemsErrorTitle, "No particle picture " + path + "; its particles are not drawn");
         }
     }
     return slot.get();

@@ -194,10 +194,9 @@ bool RestoreBackup(const std::string& path, const std::string& asideTag, const s
     } else if (backup.RootElement() == nullptr) {
         why = "unreadable";
         LogError("Can't load the backup of GameInfo.xml", backupPath + " holds no root element");
-    } else if (!NotAGameState(*backup.RootElement(), rootName).empty()) {
+    } else if (const std::string notState = NotAGameState(*backup.RootElement(), rootName); !notState.empty()) {
         why = "unreadable";
-        LogError("Can't load the backup of GameInfo.xml",
-            backupPath + " " + NotAGameState(*backup.RootElement(), rootName));
+        LogError("Can't load the backup of GameInfo.xml", backupPath + " " + notState);
     } else if (!anyVersion && RootVersion(backup) != version) {
         why = VersionTag(RootVersion(backup));
         LogError("The backup of GameInfo.xml is of another version", backupPath);

@@ -87,8 +87,11 @@ bool ImageLoader::Load()
         return LoadJpeg();
     }
     // A name of no known picture type loads nothing: the record keeps what
-    // it held, and the log names the file, as it does a missing one.
-    if (type == ImageFileType::Unknown) {
+    // it held, and the log names the file, as it does a missing one. No
+    // file name at all (an empty path, or a folder alone) is no picture,
+    // which its owner says if it matters.
+    const bool named = !m_path.empty() && m_path.back() != '\\' && m_path.back() != '/';
+    if (type == ImageFileType::Unknown && named) {
         ReportCantLoad(m_path, "It is of no known picture type.");
     }
     return false;

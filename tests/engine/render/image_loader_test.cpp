@@ -202,13 +202,19 @@ TEST_F(ImageLoaderTest, AMissingPictureOfAnyTypeIsLoggedByName)
         {"none.jpg", "Can't load texture none.jpg. Error while opening file."},
         {"pieces\\none.PNG", "Can't load texture pieces\\none.PNG. Error while opening file."},
         {"none.bmp", "Can't load texture none.bmp. It is of no known picture type."},
-        {"", "Can't load texture . It is of no known picture type."},
+        // No file name is no picture, and no fault of the loader's.
+        {"", nullptr},
+        {"textures\\Particles\\", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         errors.Clear();
         PictureRecord record;
         EXPECT_FALSE(Load(c.path, record));
+        if (c.text == nullptr) {
+            EXPECT_TRUE(errors.Lines().empty());
+            continue;
+        }
         ASSERT_EQ(errors.Lines().size(), 1u);
         EXPECT_EQ(errors.Lines()[0].first, "ERROR");
         EXPECT_EQ(errors.Lines()[0].second, c.text);
