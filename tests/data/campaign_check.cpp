@@ -57,6 +57,9 @@ struct Artefact {
 struct Round {
     int time = 0;
     int pieces = 0;
+    // Columns (from 1) whose pieces stand above a block, which holds up
+    // everything above it, so that they never reach the bottom.
+    std::vector<int> heldPieces;
 };
 
 // One "Levels" entry of a level list.
@@ -131,10 +134,23 @@ private:
         ForEach(doc.RootElement(), "Level", [this](const tinyxml2::XMLElement& l) {
             Round round;
             round.time = l.IntAttribute("time", 0);
-            ForEach(&l, "Line", [&round](const tinyxml2::XMLElement& line) {
+            std::vector<std::string> rows; // the top row first
+            ForEach(&l, "Line", [&round, &rows](const tinyxml2::XMLElement& line) {
                 const std::string text = line.GetText() != nullptr ? line.GetText() : "";
                 round.pieces += static_cast<int>(std::count(text.begin(), text.end(), 'A'));
+                rows.push_back(text);
             });
+            for (size_t column = 0; !rows.empty() && column < rows.front().size(); ++column) {
+                bool piece = false;
+                for (const std::string& row : rows) {
+                    const char cell = column < row.size() ? row[column] : '0';
+                    piece = piece || cell == 'A';
+                    if (piece && cell == '*') {
+                        round.heldPieces.push_back(static_cast<int>(column) + 1);
+                        break;
+                    }
+                }
+            }
             m_rounds.emplace(Attribute(l, "name"), round);
         });
     }
@@ -211,6 +227,9 @@ private:
             }
             if (round->second.time <= 0) {
                 Fault(name, "its time is " + std::to_string(round->second.time));
+            }
+            for (const int column : round->second.heldPieces) {
+                Fault(name, "a block holds up the piece of column " + std::to_string(column));
             }
             if (i >= group.artefacts.size()) {
                 Fault(name, "it awards no artefact");

@@ -68,6 +68,7 @@ struct CampaignFault {
 const CampaignFault kCampaignFaults[] = {
     { "fewer pieces than elements", "level.xml", "1A1A", "1A11", "R1: 1 pieces for the 2 elements of A" },
     { "more pieces than elements", "level.xml", "<Line>1111", "<Line>AA11", "R1: 4 pieces for the 2 elements of A" },
+    { "a piece above a block", "level.xml", "<Line>1111", "<Line>1*11", "R1: a block holds up the piece of column 2" },
     { "a time of 0", "level.xml", "time=\"60\"", "time=\"0\"", "R1: its time is 0" },
     { "a round that does not exist", "LevelList.xml", "id=\"R1\"", "id=\"R2\"", "R2: it is not in level.xml" },
     { "an artefact that does not exist", "LevelList.xml", "<artefact id=\"A\"/>", "<artefact id=\"Z\"/>",
