@@ -175,7 +175,8 @@ private:
             panelShownAfterMenu = !cells.empty()
                 && std::all_of(cells.begin(), cells.end(), [](const ArtefactPanel::CellPtr& cell) {
                        const ArtefactPicture* picture = cell->GetArtefact();
-                       return picture != nullptr && picture->AreTexturesLoaded();
+                       return picture != nullptr && picture->AreSmallTexturesLoaded()
+                           && picture->GetSmallTexture() != nullptr;
                    });
         }
         const int stage = gameInfo.getStage();
@@ -229,8 +230,7 @@ private:
         if (field->levelEnding) {
             if (m_roundEnded != round + top) {
                 m_roundEnded = round + top;
-                std::cout << "  moves " << field->moveCount << ", time " << field->timeToLevel << " - "
-                          << field->levelTimer.target << ", frames " << m_frames << std::endl;
+                std::cout << "  " << field->moveCount << " moves, " << m_frames << " frames so far" << std::endl;
                 if (field->levelOver) {
                     Note("won " + round);
                 } else {
@@ -268,14 +268,6 @@ private:
         const Swap swap = ChooseSwap(*field);
         if (swap.worth < 0) {
             return;
-        }
-        if (std::getenv("CAMPAIGN_DEBUG") != nullptr) {
-            std::string pieces;
-            for (int c = 0; c < kFieldSize; ++c) for (int r = 0; r < kFieldSize; ++r) {
-                const Match3Cell& cell = field->cells[c][r];
-                if (cell.chip && cell.chip->kind <= ChipFirstPiece) pieces += " " + std::to_string(c) + "," + std::to_string(r);
-            }
-            std::cout << "move " << field->moveCount << " worth " << swap.worth << " (" << swap.from.x << "," << swap.from.y << ")-(" << swap.to.x << "," << swap.to.y << ") pieces" << pieces << " t " << field->levelTimer.target << std::endl;
         }
         for (const Point& cell : { swap.from, swap.to }) {
             ClickOnScreen(field->fieldOrigin + Point(cell.x * kCellSize + 20, cell.y * kCellSize + 20));
@@ -552,6 +544,12 @@ protected:
     }
 
     void PlayPart(int firstStage, int lastStage, const std::vector<std::string>& expected);
+    void PlayCountry(int stage)
+    {
+        const std::string n = std::to_string(stage);
+        PlayPart(stage, stage,
+            { "saved at " + n + "/3", "won Level_" + n + "_3", "stone " + n, "map of " + std::to_string(stage + 1) });
+    }
 
     // After the part: the map's panel showed every cell's pictures on the
     // return from a round left by "Menu".
@@ -637,37 +635,34 @@ TEST_F(SampleCampaignFirstStageTest, ANewPlayerWinsTheFirstStageFromItsFirstRoun
     EXPECT_EQ(gameInfo.getStage(), 2);
 }
 
-// The next countries, each from its last round, whose win lets the
-// country's stone fall and opens the next country's map.
-class SampleCampaignGreeceTroyTest : public SampleCampaignTest {
-};
+// Each later country from its last round, as a player saved there plays
+// it: the round's win lets the country's stone fall and the next country's
+// map opens. A suite each, so that each runs in a process of its own within
+// the test runner's time.
+#define SAMPLE_CAMPAIGN_COUNTRY_TEST(Country, stage)                                   \
+    class SampleCampaign##Country##Test : public SampleCampaignTest {                 \
+    };                                                                                \
+    TEST_F(SampleCampaign##Country##Test, APlayerSavedAtItsLastRoundWinsItAndItsStoneFalls) \
+    {                                                                                 \
+        PlayCountry(stage);                                                           \
+    }
 
-TEST_F(SampleCampaignGreeceTroyTest, APlayerSavedInGreeceWinsItsLastRoundAndTroysAndTheirStonesFall)
-{
-    PlayPart(2, 3,
-        { "saved at 2/3", "won Level_2_3", "stone 2", "saved at 3/3", "won Level_3_3", "stone 3", "map of 4" });
-}
+SAMPLE_CAMPAIGN_COUNTRY_TEST(Greece, 2)
+SAMPLE_CAMPAIGN_COUNTRY_TEST(Troy, 3)
+SAMPLE_CAMPAIGN_COUNTRY_TEST(Phoenicia, 4)
+SAMPLE_CAMPAIGN_COUNTRY_TEST(Babylon, 5)
+SAMPLE_CAMPAIGN_COUNTRY_TEST(Egypt, 6)
 
-class SampleCampaignPhoeniciaBabylonTest : public SampleCampaignTest {
-};
-
-TEST_F(SampleCampaignPhoeniciaBabylonTest, APlayerSavedInPhoeniciaWinsItsLastRoundAndBabylonsAndTheirStonesFall)
-{
-    PlayPart(4, 5,
-        { "saved at 4/3", "won Level_4_3", "stone 4", "saved at 5/3", "won Level_5_3", "stone 5", "map of 6" });
-}
-
-// Egypt and Carthage, then the altar level, whose end lets the seventh
-// stone fall; the credits roll, the hi-scores come, and the menu's "Quit"
-// ends the game.
+// Carthage, the last country, then the altar level, whose end lets the
+// seventh stone fall; the credits roll, the hi-scores come, and the menu's
+// "Quit" ends the game.
 class SampleCampaignEndTest : public SampleCampaignTest {
 };
 
-TEST_F(SampleCampaignEndTest, APlayerSavedInEgyptWinsToTheAltarLevelItsEndAndQuits)
+TEST_F(SampleCampaignEndTest, APlayerSavedInCarthageWinsToTheAltarLevelItsEndAndQuits)
 {
-    PlayPart(6, 7,
-        { "saved at 6/3", "won Level_6_3", "stone 6", "saved at 7/3", "won Level_7_3", "altar level", "stone 7",
-            "credits", "hi-scores", "quit" });
+    PlayPart(7, 7,
+        { "saved at 7/3", "won Level_7_3", "altar level", "stone 7", "credits", "hi-scores", "quit" });
     EXPECT_EQ(gameInfo.getCycle(), 2) << "the campaign is done";
 }
 
