@@ -65,14 +65,15 @@ function ShowMap()
 end
 
 -- Back on the map from a level left or lost: the flag stays where it
--- stands, and the map's music comes back. A level opened elsewhere puts the
--- map on top.
+-- stands, and the map's music comes back. The level let go of the
+-- artefacts' pictures, which the map's panel shows too, so the map is made
+-- ready again as from the main menu. A level opened elsewhere puts the map
+-- on top.
 function BackToMap()
     if Screen:getMainLayerName() ~= "Map" then
         ShowMap()
     else
-        Sound:FadeInTrack("Map", 2.0, true)
-        Tell("StartMusicController")
+        PrepareMap(false)
     end
 end
 

@@ -355,11 +355,15 @@ function NewPlayerHandler(message)
     if name ~= "" then
         local players = gameInfo:getNumberOfPlayers()
         gameInfo:AddNewPlayer(name)
-        if gameInfo:getNumberOfPlayers() > players then
+        local made = gameInfo:getNumberOfPlayers() > players
+        if made then
             PlayerList():AcceptMessage(Message("Add", name))
         end
         gameInfo:setActivePlayer(name)
-        GiveStartingBonuses()
+        -- A player picked by name keeps the bonuses the game gave and took.
+        if made then
+            GiveStartingBonuses()
+        end
         ShowProgress()
         gameInfo:SaveGameState()
     end

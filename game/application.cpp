@@ -776,6 +776,11 @@ void Application::Frame()
     if (frame.HasPendingControllers()) {
         frame.FlushControllers();
     }
+    // A script that closed the window (the menu's "Quit") has let the
+    // device's pictures and fonts go: this frame draws nothing.
+    if (!m_running) {
+        return;
+    }
 
     g_renderDevice.SetAlphaBlend(true);
     g_renderDevice.BeginFrame();

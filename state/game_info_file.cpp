@@ -244,7 +244,8 @@ void GameInfo::Init()
     }
 
     const std::string path = UserFilePath();
-    LogError(path);
+    // Where the game state is kept, for whoever reads the log; nothing failed.
+    GetLog().Message("Game state: " + path);
     m_userFileBlocked = false;
 
     // The name under which a user file that cannot stay is set aside; empty

@@ -194,14 +194,10 @@ TEST_F(SampleDataLoadTest, GameStateLoadsWithDeveloperModeOff)
     info.LoadGameState();
     info.LoadLevelLists();
 
-    // Loading always logs the path of the player's game-state file, as an
-    // error line; nothing else may be one.
+    // Loading tells where the player's game-state file is, and nothing of
+    // the sample data fails: no line is an error.
     const std::string userFile = WrittenFolder() + "/GameInfo.xml";
-    std::vector<std::string> errors = ErrorLines();
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.front().find(userFile), std::string::npos) << errors.front();
-    errors.erase(errors.begin());
-    EXPECT_TRUE(errors.empty()) << Listed(errors);
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
     EXPECT_FALSE(info.IsDebugMode());
     EXPECT_TRUE(fs::exists(userFile));

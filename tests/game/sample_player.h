@@ -6,7 +6,13 @@
 // that queue those presses and find the match-3 field of the first stage.
 
 #include "game/application.h"
+#include "hidden/ispy_train_window.h"
+#include "menu/map/map.h"
+#include "menu/my_main_menu.h"
+#include "menu/prepare_altar_effects.h"
+#include "screens/game_statistics.h"
 #include "game/program_parts.h"
+#include "gui/controls/hand_button.h"
 #include "gui/controls/hint_window.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
@@ -18,6 +24,7 @@
 #include "platform/window.h"
 #include "screens/mult_country.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -222,3 +229,218 @@ private:
     int m_introStepSkipped = -1;
     int m_sceneSkipped = 0;
 };
+
+// Steps of a player who plays the sample campaign as shipped, through its
+// screens only: what stands on top and takes a press, the statistics
+// passed, the tutorial windows closed, and the match-3 move chosen with the
+// field's own move test.
+namespace sampleplay {
+
+template <class W>
+W* WidgetOf(const std::string& layerName, const std::string& widgetName)
+{
+    const Layer* layer = Core::guiManager.getLayer(layerName);
+    return layer != nullptr ? dynamic_cast<W*>(layer->getWidget(widgetName)) : nullptr;
+}
+
+// The layers on the screen, bottom first, joined by "|".
+inline std::string StackNames()
+{
+    std::string names;
+    for (const Layer* layer : Core::screen.GetLayers()) {
+        names += (names.empty() ? "" : "|") + layer->GetName();
+    }
+    return names;
+}
+
+// The main menu stands alone over its sea, no tip blocks it and its frame
+// stands closed.
+inline bool MenuTakesPresses()
+{
+    if (Core::screen.GetLayers().size() != 2 || Core::screen.getMainLayerName() != "MyMainMenu") {
+        return false;
+    }
+    const auto* menu = WidgetOf<MyMainMenu>("MyMainMenu", "MyMainMenu");
+    return menu != nullptr && !menu->blocked && menu->stepY == 0.0f;
+}
+
+// The centre of a button of the main menu's right-hand row, y from the
+// bottom; (-1, -1) when there is none of that name.
+inline Point MenuButtonCentre(const std::string& name)
+{
+    auto* menu = WidgetOf<MyMainMenu>("MyMainMenu", "MyMainMenu");
+    if (menu != nullptr) {
+        for (const HandButton* button : menu->Buttons().GetButtons()) {
+            if (button->GetName() == name) {
+                const Rect& r = button->GetHitRect();
+                return Point(r.x + r.width / 2, r.y + r.height / 2);
+            }
+        }
+    }
+    return Point(-1, -1);
+}
+
+// The map is on top and takes a press: its flag stands, no artefact is
+// flying in and its input is not locked.
+inline bool MapTakesPresses()
+{
+    const Map* map = WidgetOf<Map>("Map", "Map");
+    return Core::screen.getMainLayerName() == "Map" && map != nullptr && map->IsReady() && !map->IsMoving()
+        && map->GetFlights().empty() && !map->IsInputLocked();
+}
+
+// The map's "play", y from the top of the window.
+constexpr int kMapPlayX = 118;
+constexpr int kMapPlayY = 562;
+// The altar screen's "map", y from the top of the window.
+constexpr int kAltarMapX = 283;
+constexpr int kAltarMapY = 45;
+
+// The tutorial window of a layer, once it has stood long enough for a
+// click to close it; null before.
+inline const ISpyTrainWindow* WindowTakingAClick(const std::string& layerName)
+{
+    const auto* window = WidgetOf<const ISpyTrainWindow>(layerName, "TrainWindow");
+    return window != nullptr && !window->IsHiding() && window->GetElapsed() > window->GetNotKillTime() + 0.1f
+        ? window
+        : nullptr;
+}
+
+// The OK button of a tutorial window, in window pixels, y from the top.
+inline Point WindowOk(const ISpyTrainWindow& window)
+{
+    const Point ok = window.GetCorner() + Point(window.GetWindowWidth() / 2, 40);
+    return Point(ok.x, 600 - ok.y);
+}
+
+// The statistics window on top, or null.
+inline GameStatistics* StatisticsOnTop()
+{
+    return Core::screen.getMainLayerName() == "Statistics" ? WidgetOf<GameStatistics>("Statistics", "GameStatistics")
+                                                           : nullptr;
+}
+
+// Where the statistics' OK stands once it shows, in window pixels, y from
+// the top: below the window's middle, which lies 8 points left and up
+// while the window does not bump. (-1, -1) until it shows and has settled.
+inline Point StatisticsOk(const GameStatistics& window)
+{
+    if (!window.IsOkShown() || window.GetPulse() != 1.0f) {
+        return Point(-1, -1);
+    }
+    return Point(window.GetCentre().x - 8 + window.GetOkPos().x, 600 - (window.GetCentre().y + 8 + window.GetOkPos().y));
+}
+
+// A swap of two neighbouring cells of a match-3 field.
+struct Swap {
+    Point from = Point(-1, -1);
+    Point to = Point(-1, -1);
+    int worth = -1;
+};
+
+// The swap a player who wants the artefact's pieces down picks among the
+// moves the field's own move test allows: the one whose runs clear the most
+// cells below a piece in its column, then the lowest; the field's hint
+// when no move clears any.
+inline Swap ChooseSwap(const Match3& field)
+{
+    auto kindAt = [&field](int column, int row, const Point& a, const Point& b) {
+        Point p(column, row);
+        if (p == a) {
+            p = b;
+        } else if (p == b) {
+            p = a;
+        }
+        if (!InField(p.x, p.y)) {
+            return -100;
+        }
+        const Match3Cell& cell = field.cells[p.x][p.y];
+        return cell.state == CellPlayable && cell.chip ? cell.chip->kind : -100;
+    };
+    // The lowest row of a piece in each column (pieces fall, the lowest
+    // leaves first), kFieldSize for none.
+    int pieceRow[kFieldSize];
+    for (int column = 0; column < kFieldSize; ++column) {
+        pieceRow[column] = kFieldSize;
+        for (int row = kFieldSize - 1; row >= 0; --row) {
+            const Match3Cell& cell = field.cells[column][row];
+            if (cell.state == CellPlayable && cell.chip && cell.chip->kind <= ChipFirstPiece) {
+                pieceRow[column] = row;
+            }
+        }
+    }
+    // A piece leaves the field from the lowest cell of its column, unless
+    // that cell is a block.
+    bool columnOpen[kFieldSize];
+    for (int column = 0; column < kFieldSize; ++column) {
+        columnOpen[column] = false;
+        for (int row = 0; row < kFieldSize; ++row) {
+            const int state = field.cells[column][row].state;
+            if (state != CellOutside) {
+                columnOpen[column] = state != CellBlock;
+                break;
+            }
+        }
+    }
+    auto isPiece = [](const Match3Cell& cell) { return cell.chip && cell.chip->kind <= ChipFirstPiece; };
+    Swap best;
+    auto consider = [&](const Point& a, const Point& b) {
+        const Match3Cell& ca = field.cells[a.x][a.y];
+        const Match3Cell& cb = field.cells[b.x][b.y];
+        if (ca.state != CellPlayable || cb.state != CellPlayable || !ca.chip || !cb.chip
+            || ca.chip->cover != CoverNone || cb.chip->cover != CoverNone || !ca.chip->IsSelectable()
+            || !cb.chip->IsSelectable() || !field.WouldMatch(a.x, a.y, b.x, b.y)) {
+            return;
+        }
+        // A piece moved into a column it cannot leave by is lost to the
+        // player; one moved down is a row nearer its place.
+        if ((isPiece(ca) && !columnOpen[b.x]) || (isPiece(cb) && !columnOpen[a.x])) {
+            return;
+        }
+        int worth = isPiece(cb) && b.y > a.y ? 1000 : 0;
+        for (const Point& p : { a, b }) {
+            const int kind = kindAt(p.x, p.y, a, b);
+            if (!IsColourKind(kind)) {
+                continue;
+            }
+            for (const Point axis : { Point(1, 0), Point(0, 1) }) {
+                int low = 0;
+                while (kindAt(p.x - axis.x * (low + 1), p.y - axis.y * (low + 1), a, b) == kind) {
+                    ++low;
+                }
+                int high = 0;
+                while (kindAt(p.x + axis.x * (high + 1), p.y + axis.y * (high + 1), a, b) == kind) {
+                    ++high;
+                }
+                if (low + high + 1 < 3) {
+                    continue;
+                }
+                for (int k = -low; k <= high; ++k) {
+                    const Point cell(p.x + axis.x * k, p.y + axis.y * k);
+                    worth += cell.y < pieceRow[cell.x] && pieceRow[cell.x] < kFieldSize ? 100 : 0;
+                }
+            }
+        }
+        // Lower moves first among equals.
+        worth += kFieldSize - std::min(a.y, b.y);
+        if (worth > best.worth) {
+            best = Swap { a, b, worth };
+        }
+    };
+    for (int column = 0; column < kFieldSize; ++column) {
+        for (int row = 0; row < kFieldSize; ++row) {
+            if (column + 1 < kFieldSize) {
+                consider(Point(column, row), Point(column + 1, row));
+            }
+            if (row + 1 < kFieldSize) {
+                consider(Point(column, row), Point(column, row + 1));
+            }
+        }
+    }
+    if (best.worth < 0 && field.hintMove[0].x >= 0) {
+        best = Swap { field.hintMove[0], field.hintMove[1], 0 };
+    }
+    return best;
+}
+
+} // namespace sampleplay

@@ -753,6 +753,31 @@ TEST_F(FieldTest, TheQueueShowsItsTutorialsWhenTheFieldIsQuiet)
     EXPECT_TRUE(gameInfo.IsHintShow("TutorialIce"));
 }
 
+TEST_F(FieldTest, APressThatClosesTheMoveTutorialRecordsItAndSelectsNoChip)
+{
+    gameInfo.HintsEnabled() = true;
+    texts.AddFormatted("TutorialMatch3", "match", "small");
+    Board({ "0 1 2 3", "2 0 0 1", "0 1 2 3" });
+    field->tutorialQueue.push_back(TutorialRequest { "TutorialMatch3", 0.0f, 0.0f, 2 });
+    Run(0.1f);
+    ASSERT_FALSE(field->hintWindow->IsHidden());
+    field->hintWindow->SetMinShownTime(0.0f);
+    Run(1.0f);
+    // The press lands on a chip: it closes the window and does no more.
+    const Point chip = field->fieldOrigin + Point(20, 20);
+    EXPECT_TRUE(field->MouseDown(chip));
+    field->MouseUp(chip);
+    EXPECT_EQ(field->selectedChip, nullptr);
+    EXPECT_TRUE(gameInfo.IsHintShow("TutorialMatch3"));
+    // A later visit queues it no more; the next press selects the chip.
+    Run(1.0f);
+    ASSERT_TRUE(field->hintWindow->IsHidden());
+    EXPECT_TRUE(field->IsTutorialSuppressed("TutorialMatch3"));
+    EXPECT_TRUE(field->MouseDown(chip));
+    field->MouseUp(chip);
+    EXPECT_NE(field->selectedChip, nullptr);
+}
+
 TEST_F(FieldTest, ThePiecesTutorialFreezesTheFieldAndMarksThePath)
 {
     gameInfo.HintsEnabled() = true;

@@ -2,6 +2,7 @@
 
 #include "game_state_test_files.h"
 #include "state_test_util.h"
+#include "tests/support/log_lines.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -99,6 +100,12 @@ TEST_F(GameStateFileTest, AUserFileOfTheSameVersionStays)
                              "<Font Size = 1 Color = Black Face = Verdana>Bo"),
         std::string::npos)
         << LogText();
+    // The file's place is told, but nothing failed with it, so no error
+    // line names it (this folder lacks the other constant files).
+    EXPECT_NE(LogText().find(UserFile().string()), std::string::npos) << LogText();
+    for (const std::string& error : ErrorLinesOf(LogText())) {
+        EXPECT_EQ(error.find("GameInfo"), std::string::npos) << error;
+    }
 }
 
 TEST_F(GameStateFileTest, AUserFileOfAnotherVersionIsSetAsideNeverLost)
