@@ -1641,7 +1641,7 @@ TEST_F(ResourceLoadTest, TheMapFindsItsSampleContentAndEveryRoundHasAPointAndATe
         for (const HandButton* button : map.GetButtons().GetButtons()) {
             buttons.push_back(button->GetName());
         }
-        EXPECT_EQ(buttons, (std::vector<std::string> { "menu", "play", "altar", "quest", "store" }));
+        EXPECT_EQ(buttons, (std::vector<std::string> { "menu", "play", "altar", "quest", "store", "help" }));
         ASSERT_EQ(map.GetMarkers().size(), static_cast<size_t>(kStageCount));
         ASSERT_EQ(gameInfo.stages.size(), static_cast<size_t>(kStageCount));
         for (int k = 0; k < kStageCount; ++k) {

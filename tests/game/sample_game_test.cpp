@@ -139,10 +139,10 @@ bool OnTheJourney()
 }
 
 // The centres of the menu's buttons in the window, y from the top.
-constexpr int kNewGameX = 674;
-constexpr int kNewGameY = 146;
-constexpr int kTitleButtonX = 674;
-constexpr int kTitleButtonY = 306;
+constexpr int kNewGameX = 694;
+constexpr int kNewGameY = 254;
+constexpr int kTitleButtonX = 694;
+constexpr int kTitleButtonY = 290;
 
 struct Rgb {
     int r = -1;
@@ -282,6 +282,44 @@ protected:
         }
         Click(kPlayX, kPlayY);
         return true;
+    }
+
+    // A button of the map, clicked at its centre (window pixels) once the
+    // map takes presses, reached by "New game" with the intro skipped; true
+    // on the frame it is clicked.
+    bool ClickOnTheMap(int x, int y)
+    {
+        if (!m_mapAsked) {
+            if (MenuTakesPresses()) {
+                Click(kNewGameX, kNewGameY);
+                m_mapAsked = true;
+            }
+            return false;
+        }
+        if (SkipTheIntro() || !MapTakesPresses()) {
+            return false;
+        }
+        m_mapAsked = false;
+        Click(x, y);
+        return true;
+    }
+
+    // A button of the main menu's file, by its name, once the menu takes
+    // presses; true on the frame it is clicked.
+    bool ClickOnTheMenu(const std::string& name)
+    {
+        if (!MenuTakesPresses()) {
+            return false;
+        }
+        auto* menu = dynamic_cast<MyMainMenu*>(Core::guiManager.getLayer("MyMainMenu")->getWidget("MyMainMenu"));
+        for (const HandButton* button : menu->Buttons().GetButtons()) {
+            if (button->GetName() == name) {
+                const Rect& r = button->GetHitRect();
+                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+                return true;
+            }
+        }
+        return false;
     }
 
     // The "Title" button pressed once the menu takes presses; true while
@@ -2001,9 +2039,9 @@ public:
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
         case Step::Title:
-            if (OpenTitle()) {
-                const Rect& r = Core::guiManager.getLayer("Title")->getWidget("HiScores")->GetRect();
-                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+            if (ClickOnTheMenu("HiScores")) {
+                // Without the developer option the title holds no movie test.
+                movieOnTheTitle = Core::guiManager.getLayer("Title")->getWidget("Movie") != nullptr;
                 step = Step::Table;
             }
             break;
@@ -2028,7 +2066,7 @@ public:
             }
             break;
         case Step::Back:
-            if (OnTheTitle()) {
+            if (OnTheMenu()) {
                 backOnTheTitle = true;
                 GetApplication()->CloseWindow();
             }
@@ -2042,12 +2080,111 @@ public:
     int firstShown = -1;
     std::vector<HiScoreRow> rows;
     bool backOnTheTitle = false;
+    bool movieOnTheTitle = true;
 };
+
+// The main menu's own buttons: from a player's second visit the more-games
+// tip points at "moregames", whose press opens the more-games pages and
+// takes the tip away for good; "Extras" opens the extras and
+// "Screensaver" the screensaver's options, each closed by its own button.
+class MenuScreensFrame : public MenuPlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        StartedFrame::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        const auto* menu = dynamic_cast<const MyMainMenu*>(Core::guiManager.getLayer("MyMainMenu")->getWidget("MyMainMenu"));
+        if (menu != nullptr && menu->KLVTip() != nullptr && menu->KLVTip()->IsShowing()) {
+            tipShown = true;
+        }
+        switch (step) {
+        case Step::MoreGames:
+            if (tipShown && ClickOnTheMenu("moregames")) {
+                step = Step::MoreGamesOpen;
+            }
+            break;
+        case Step::MoreGamesOpen:
+            if (top == "MoreGames") {
+                opened.push_back(top);
+                tipFlagAfterPress = gameInfo.GetNeedShowKLVTip();
+                ClickOn("MoreGames", "Back");
+                step = Step::Extras;
+            }
+            break;
+        case Step::Extras:
+            if (ClickOnTheMenu("Extras")) {
+                step = Step::ExtrasOpen;
+            }
+            break;
+        case Step::ExtrasOpen:
+            if (top == "Extras") {
+                opened.push_back(top);
+                ClickOn("Extras", "Back");
+                step = Step::Screensaver;
+            }
+            break;
+        case Step::Screensaver:
+            if (ClickOnTheMenu("Screensaver")) {
+                step = Step::ScreensaverOpen;
+            }
+            break;
+        case Step::ScreensaverOpen:
+            if (top == "SSOptions") {
+                opened.push_back(top);
+                ClickOn("SSOptions", "Cancel");
+                step = Step::Back;
+            }
+            break;
+        case Step::Back:
+            if (OnTheMenu()) {
+                tipAfterAll = menu != nullptr && menu->KLVTip() != nullptr && menu->KLVTip()->IsShowing();
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    void ClickOn(const char* layer, const char* widget)
+    {
+        const Rect& r = Core::guiManager.getLayer(layer)->getWidget(widget)->GetRect();
+        Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+    }
+
+    enum class Step { MoreGames, MoreGamesOpen, Extras, ExtrasOpen, Screensaver, ScreensaverOpen, Back };
+    Step step = Step::MoreGames;
+    bool tipShown = false;
+    bool tipFlagAfterPress = true;
+    bool tipAfterAll = true;
+    std::vector<std::string> opened;
+};
+
+class SampleMenuScreensTest : public SampleLevelTest {
+};
+
+TEST_F(SampleMenuScreensTest, TheMenusOwnButtonsOpenMoreGamesExtrasAndTheScreensaverAndMoreGamesTakesItsTip)
+{
+    // A player on a second visit of the menu, to whom the more-games tip is
+    // still due.
+    gameInfo.AddNewPlayer("Kit");
+    gameInfo.setActivePlayer("Kit");
+    gameInfo.SetFirstInitMainMenuIsPassed();
+    gameInfo.SetNeedShowKLVTip(true);
+    MenuScreensFrame frame;
+    Play(frame, [&frame] {
+        EXPECT_TRUE(frame.tipShown) << "the more-games tip did not show";
+        EXPECT_EQ(frame.opened, (std::vector<std::string> { "MoreGames", "Extras", "SSOptions" }));
+        EXPECT_FALSE(frame.tipFlagAfterPress) << "the more-games press takes the tip away for good";
+        EXPECT_FALSE(frame.tipAfterAll);
+    });
+}
 
 class SampleHiScoresTest : public SampleLevelTest {
 };
 
-TEST_F(SampleHiScoresTest, TheTitlesHiScoresFadeTheTableInAndOkGoesBack)
+TEST_F(SampleHiScoresTest, TheMenusHiScoresFadeTheTableInAndOkGoesBack)
 {
     HiScoresElem best;
     best.name = "Ursa";
@@ -2064,7 +2201,8 @@ TEST_F(SampleHiScoresTest, TheTitlesHiScoresFadeTheTableInAndOkGoesBack)
         EXPECT_EQ(frame.rows.front().score, "4200");
         EXPECT_EQ(frame.rows.front().progress, TextTable::GetText("Country2") + " - Round 3");
         EXPECT_TRUE(frame.rows.back().empty);
-        EXPECT_TRUE(frame.backOnTheTitle);
+        EXPECT_TRUE(frame.backOnTheTitle) << "OK did not go back to the menu";
+        EXPECT_FALSE(frame.movieOnTheTitle);
     });
 }
 
@@ -2085,9 +2223,8 @@ public:
         const Help* help = layer != nullptr ? dynamic_cast<const Help*>(layer->getWidget("Help")) : nullptr;
         switch (step) {
         case Step::Title:
-            if (OpenTitle()) {
-                const Rect& r = Core::guiManager.getLayer("Title")->getWidget("Help")->GetRect();
-                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+            // The map's "help", 440..496 across and 534..590 from the top.
+            if (ClickOnTheMap(468, 562)) {
                 step = Step::Pieces;
             }
             break;
@@ -2116,7 +2253,7 @@ public:
             }
             break;
         case Step::Back:
-            if (OnTheTitle()) {
+            if (top == "Map") {
                 backOnTheTitle = true;
                 GetApplication()->CloseWindow();
             }
@@ -2146,7 +2283,7 @@ public:
 class SampleHelpTest : public SampleLevelTest {
 };
 
-TEST_F(SampleHelpTest, TheTitlesHelpTurnsItsPagesWithTheirDemonstrationsAndBackGoesBack)
+TEST_F(SampleHelpTest, TheMapsHelpTurnsItsPagesWithTheirDemonstrationsAndBackGoesBack)
 {
     HelpFrame frame;
     Play(frame, [&frame] {
@@ -2163,6 +2300,8 @@ class SampleMovieTest : public SampleLevelTest {
 
 TEST_F(SampleMovieTest, TheMovieScreenPlaysTheSampleMovieOnAClickAndStopsItOnTheNext)
 {
+    // The title's movie test is the developers'.
+    gameInfo.dev = true;
     MovieTestFrame frame;
     Play(frame, [&frame] {
         ASSERT_FALSE(frame.stoppedBefore.empty()) << "the movie screen did not open";
@@ -2360,13 +2499,35 @@ public:
             if (arrived) {
                 visits.back().left = true;
                 if (visits.size() == std::size(kWays)) {
-                    GetApplication()->CloseWindow();
+                    step = Step::NextJourney;
                 } else {
                     step = way == Way::Map ? Step::Map : Step::Menu;
                 }
             }
             break;
         }
+        case Step::NextJourney:
+            // The journey is over: "New game" shows the end of the story over
+            // the map, whose button starts the next journey.
+            if (MenuTakesPresses()) {
+                Click(kNewGameX, kNewGameY);
+                step = Step::JourneyEnd;
+            }
+            break;
+        case Step::JourneyEnd:
+            if (top == "EndHistory") {
+                endPageStack = StackNames();
+                ReadTheHistory();
+            } else if (const Map* map = TheMap(); map != nullptr && top == "Map") {
+                cycleRun = cycleRun || map->IsNewCycleRunning();
+                noticePulsing = noticePulsing || (map->IsNoticeShown() && map->GetNoticePhase() > 0.0f);
+            } else if (top == "MapNewCycle") {
+                GetApplication()->CloseWindow();
+                step = Step::Done;
+            }
+            break;
+        case Step::Done:
+            break;
         }
     }
 
@@ -2380,9 +2541,12 @@ public:
     }
 
     static constexpr Way kWays[] = { Way::Map, Way::Back, Way::GameWin };
-    enum class Step { Menu, Map, Altar, Leaving };
+    enum class Step { Menu, Map, Altar, Leaving, NextJourney, JourneyEnd, Done };
     Step step = Step::Menu;
     std::vector<Visit> visits;
+    std::string endPageStack;
+    bool cycleRun = false;
+    bool noticePulsing = false;
 };
 
 class SampleAltarScreenTest : public SampleLevelTest {
@@ -2404,6 +2568,14 @@ TEST_F(SampleAltarScreenTest, TheMapsAltarShowsTheStonesOfTheCountriesFinishedAn
         }
         EXPECT_EQ(frame.visits.back().underTheTable, "MainMenuFon|MyMainMenu|HiScores")
             << "the won campaign ends on the hi-scores over the main menu";
+        // The next "New game" reads the end of the story over the map, and
+        // its button starts the next journey: the run over the points, the
+        // pulsing notice and the map's window about the new journey.
+        EXPECT_EQ(frame.endPageStack, "MainMenuFon|MyMainMenu|Map|EndHistory");
+        EXPECT_TRUE(frame.cycleRun);
+        EXPECT_TRUE(frame.noticePulsing);
+        EXPECT_EQ(frame.step, AltarScreenFrame::Step::Done) << "the new journey's window did not open";
+        EXPECT_FALSE(gameInfo.isNeedShowFinalTextOnMap()) << "the end of the story shows once";
     });
 }
 
@@ -3565,7 +3737,7 @@ end
     EXPECT_EQ(savedOptions->IntAttribute("customCursor"), 1);
 }
 
-// The player opens the store from the title, presses the large offer of
+// The player opens the store from the map, presses the large offer of
 // bombs, confirms it and watches the bombs land in the bonus panel, then
 // closes the game.
 class StoreFrame : public MenuPlayerFrame {
@@ -3582,10 +3754,10 @@ public:
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
         case Step::Title:
-            if (OpenTitle()) {
+            // The map's "store", 300..356 across and 534..590 from the top.
+            if (ClickOnTheMap(328, 562)) {
                 gameInfo.setMoney(kCoins);
                 bombsBefore = gameInfo.getBonusQirCount(kBomb);
-                ClickOn("Title", "Store");
                 step = Step::Store;
             }
             break;
@@ -4102,8 +4274,8 @@ private:
 
     // The menu's "History"; the countries' pictures in the row, y from the
     // top.
-    static constexpr int kHistoryX = 674;
-    static constexpr int kHistoryY = 516;
+    static constexpr int kHistoryX = 694;
+    static constexpr int kHistoryY = 470;
     static constexpr int kCountryX[] = { 144, 219, 294 };
     static constexpr int kCountryY = 540;
 

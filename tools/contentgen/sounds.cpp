@@ -484,4 +484,21 @@ Bytes EncodeOggVorbis(const Pcm& pcm, uint32_t serial, float quality)
     return out;
 }
 
+Pcm SynthShower()
+{
+    // The rain loop's first three seconds under a rise and fall, so that the
+    // shower starts and ends in silence.
+    Pcm pcm = SynthRainLoop();
+    const int frames = std::min(pcm.Frames(), 3 * pcm.sampleRate);
+    pcm.samples.resize(static_cast<size_t>(frames) * static_cast<size_t>(pcm.channels));
+    for (int i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames - 1);
+        const float envelope = std::sin(3.14159265f * t);
+        for (int c = 0; c < pcm.channels; ++c) {
+            pcm.samples[static_cast<size_t>(i * pcm.channels + c)] *= envelope * envelope;
+        }
+    }
+    return pcm;
+}
+
 } // namespace ContentGen
