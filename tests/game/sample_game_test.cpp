@@ -2347,9 +2347,7 @@ public:
         switch (step) {
         case Step::Title:
             if (fromTheMenu) {
-                if (MenuTakesPresses()) {
-                    // The menu's "Credits", below "Quit".
-                    Click(674, 446);
+                if (ClickOnTheMenu("Credits")) {
                     step = Step::Rolling;
                 }
             } else if (OpenTitle()) {
@@ -3742,7 +3740,9 @@ end
     EXPECT_EQ(savedOptions->IntAttribute("customCursor"), 1);
 }
 
-// The player opens the store from the map, presses the large offer of
+// The player opens the store from the map without coins: the offer says
+// they fall short and leads to the treasure, whose "Back" returns. With
+// coins the player then presses the large offer of
 // bombs, confirms it and watches the bombs land in the bonus panel, then
 // closes the game.
 class StoreFrame : public MenuPlayerFrame {
@@ -3761,18 +3761,36 @@ public:
         case Step::Title:
             // The map's "store", 300..356 across and 534..590 from the top.
             if (ClickOnTheMap(328, 562)) {
-                gameInfo.setMoney(kCoins);
+                gameInfo.setMoney(0);
                 bombsBefore = gameInfo.getBonusQirCount(kBomb);
+                step = Step::Short;
+            }
+            break;
+        case Step::Short:
+            // Without coins the offer says they are short, and points to the
+            // treasure, whose "Back" returns to the store.
+            if (PressTheFirstOffer(top)) {
+                step = Step::NoMoney;
+            }
+            break;
+        case Step::NoMoney:
+            if (top == "StoreNoMoney") {
+                ClickOn("StoreNoMoney", "Treasure");
+                step = Step::Treasure;
+            }
+            break;
+        case Step::Treasure:
+            if (top == "Treasure") {
+                treasureShown = true;
+                ClickOn("Treasure", "Back");
+                gameInfo.setMoney(kCoins);
                 step = Step::Store;
             }
             break;
         case Step::Store:
-            if (top == "Store" && Store() != nullptr && !Store()->GetOptions().empty()) {
-                const StoreOption& offer = *Store()->GetOptions().front();
-                price = offer.price;
-                count = offer.count;
-                const Point centre = offer.position + offer.button->GetPosition();
-                Click(centre.x, 600 - centre.y);
+            if (PressTheFirstOffer(top)) {
+                price = Store()->GetOptions().front()->price;
+                count = Store()->GetOptions().front()->count;
                 step = Step::Confirm;
             }
             break;
@@ -3797,8 +3815,9 @@ public:
         }
     }
 
-    enum class Step { Title, Store, Confirm, Flying };
+    enum class Step { Title, Short, NoMoney, Treasure, Store, Confirm, Flying };
     Step step = Step::Title;
+    bool treasureShown = false;
     int bombsBefore = -1;
     int price = 0;
     int count = 0;
@@ -3807,6 +3826,18 @@ public:
     int shownAfterLanding = -1;
 
 private:
+    // The first offer, once the store stands on top with its offers; true
+    // when it was pressed.
+    bool PressTheFirstOffer(const std::string& top)
+    {
+        if (top != "Store" || Store() == nullptr || Store()->GetOptions().empty()) {
+            return false;
+        }
+        const StoreOption& offer = *Store()->GetOptions().front();
+        const Point centre = offer.position + offer.button->GetPosition();
+        Click(centre.x, 600 - centre.y);
+        return true;
+    }
     static StoreWidget* Store()
     {
         const Layer* layer = Core::guiManager.getLayer("Store");
@@ -3827,6 +3858,7 @@ TEST_F(SampleStoreTest, ThePlayerBuysBombsWhichLandInThePanelAndStayAfterTheSave
     StoreFrame frame;
     Play(frame, [&frame] {
         ASSERT_EQ(frame.step, StoreFrame::Step::Flying);
+        EXPECT_TRUE(frame.treasureShown) << "the coins that fell short did not lead to the treasure";
         EXPECT_EQ(frame.coinsAfterPurchase, StoreFrame::kCoins - frame.price);
         EXPECT_GT(frame.count, 0);
         // The counters hold the bonuses at once; the panel shows them when
@@ -4079,6 +4111,19 @@ public:
         case Step::Menu:
             if (MenuTakesPresses()) {
                 Click(kNewGameX, kNewGameY);
+                step = Step::Story;
+            }
+            break;
+        case Step::Story:
+            // The story's page first: the wheel moves it on until its button
+            // shows, which starts the intro.
+            if (Core::screen.getMainLayerName() == "History") {
+                const auto* page
+                    = dynamic_cast<const Credits*>(Core::guiManager.getLayer("History")->getWidget("Scroll"));
+                storyStack = AltarScreenFrame::StackNames();
+                storyMoved = storyMoved || (page != nullptr && page->GetScroll().GetScroller().GetPosition() < 0.0f);
+                ReadTheHistory();
+            } else if (PlayingIntro() != nullptr) {
                 step = Step::Intro;
             }
             break;
@@ -4093,8 +4138,10 @@ public:
         }
     }
 
-    enum class Step { Menu, Intro };
+    enum class Step { Menu, Story, Intro };
     Step step = Step::Menu;
+    std::string storyStack;
+    bool storyMoved = false;
     // The layers seen under the intro, in their order.
     std::vector<std::string> stages;
     bool godSceneShown = false;
@@ -4166,6 +4213,10 @@ TEST_F(SampleIntroTest, ANewGamePlaysTheIntroWhoseButtonSkipsAheadAndEndsOnTheMa
 {
     IntroFrame frame;
     Play(frame, [&frame] {
+        // A player's first new game reads the story over the menu first.
+        EXPECT_EQ(frame.storyStack, "MainMenuFon|MyMainMenu|History");
+        EXPECT_TRUE(frame.storyMoved) << "the wheel did not move the page";
+        EXPECT_TRUE(gameInfo.getViewHistory());
         const std::vector<std::string> stages { "MainMenuFonOld", "Map", "PrepareAltarLevel" };
         EXPECT_EQ(frame.stages, stages);
         EXPECT_TRUE(frame.godSceneShown);
@@ -4186,6 +4237,7 @@ TEST_F(SampleIntroTest, ANewGamePlaysTheIntroWhoseButtonSkipsAheadAndEndsOnTheMa
     });
     const std::string saved = ReadWholeFile(m_written / "GameInfo.xml");
     EXPECT_NE(saved.find(" stage=\"1\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find(" viewHistory=\"1\""), std::string::npos) << "the story shows once";
 }
 
 
