@@ -140,9 +140,9 @@ bool OnTheJourney()
 
 // The centres of the menu's buttons in the window, y from the top.
 constexpr int kNewGameX = 694;
-constexpr int kNewGameY = 254;
+constexpr int kNewGameY = 242;
 constexpr int kTitleButtonX = 694;
-constexpr int kTitleButtonY = 290;
+constexpr int kTitleButtonY = 274;
 
 struct Rgb {
     int r = -1;
@@ -2225,8 +2225,8 @@ public:
         const Help* help = layer != nullptr ? dynamic_cast<const Help*>(layer->getWidget("Help")) : nullptr;
         switch (step) {
         case Step::Title:
-            // The map's "help", 440..496 across and 534..590 from the top.
-            if (ClickOnTheMap(468, 562)) {
+            // The map's "help", 470..526 across and 534..590 from the top.
+            if (ClickOnTheMap(498, 562)) {
                 step = Step::Pieces;
             }
             break;
@@ -2462,8 +2462,8 @@ public:
             break;
         case Step::Map:
             if (MapTakesPresses()) {
-                // The map's "altar", right of "play".
-                Click(kPlayX + 70, kPlayY);
+                // The map's "altar", apart at 396..452 across.
+                Click(424, kPlayY);
                 step = Step::Altar;
             }
             break;
@@ -3759,8 +3759,8 @@ public:
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
         case Step::Title:
-            // The map's "store", 300..356 across and 534..590 from the top.
-            if (ClickOnTheMap(328, 562)) {
+            // The map's "store", 230..286 across and 534..590 from the top.
+            if (ClickOnTheMap(258, 562)) {
                 gameInfo.setMoney(0);
                 bombsBefore = gameInfo.getBonusQirCount(kBomb);
                 step = Step::Short;
@@ -3985,7 +3985,7 @@ public:
                 Click(kNewGameX, kNewGameY);
                 m_mapAsked = true;
             } else if (m_mapAsked && MapTakesPresses()) {
-                Click(kPlayX + 140, kPlayY); // the map's "quest"
+                Click(kPlayX + 70, kPlayY); // the map's "quest", right of "play"
                 step = Step::Boxes;
             }
             break;
@@ -4332,7 +4332,7 @@ private:
     // The menu's "History"; the countries' pictures in the row, y from the
     // top.
     static constexpr int kHistoryX = 694;
-    static constexpr int kHistoryY = 470;
+    static constexpr int kHistoryY = 370;
     static constexpr int kCountryX[] = { 144, 219, 294 };
     static constexpr int kCountryY = 540;
 

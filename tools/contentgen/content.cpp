@@ -243,7 +243,7 @@ const MenuButtonWord kMenuButtonWords[] = {
 };
 
 constexpr int kMenuColumnWidth = 180;
-constexpr int kMenuColumnHeight = 34;
+constexpr int kMenuColumnHeight = 30;
 
 void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
 {
@@ -265,7 +265,7 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     word.outline = 1;
     word.outlineColour = Rgb(24, 26, 44);
     const FontRecipe recipe { "menu_word", "DejaVuSans-Bold.ttf", 22, word };
-    const FontRecipe columnRecipe { "menu_column_word", "DejaVuSans-Bold.ttf", 17, word };
+    const FontRecipe columnRecipe { "menu_column_word", "DejaVuSans-Bold.ttf", 15, word };
     const std::pair<const char*, ButtonState> looks[] = { { "normal", ButtonState::Normal },
         { "active", ButtonState::Active }, { "pressed", ButtonState::Pressed } };
     for (const MenuButtonWord& button : kMenuButtonWords) {

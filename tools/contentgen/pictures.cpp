@@ -448,9 +448,9 @@ Image DrawButton(ButtonState state, int width, int height)
     const float k = std::min(1.0f, h / 60.0f);
     const float x0 = 4.0f;
     const float x1 = w - 4.0f;
-    const float y0 = 4.0f + dy;
-    const float y1 = h - 8.0f + dy;
-    canvas.Draw(Soft(RoundedRect(x0, y0 + 3.0f, x1, y1 + 3.0f, 14.0f * k), 3.0f), WithAlpha(kInk, 0.45f), all);
+    const float y0 = 4.0f * k + dy;
+    const float y1 = h - 8.0f * k + dy;
+    canvas.Draw(Soft(RoundedRect(x0, y0 + 3.0f * k, x1, y1 + 3.0f * k, 14.0f * k), 3.0f), WithAlpha(kInk, 0.45f), all);
     if (state == ButtonState::Active) {
         canvas.Draw(Soft(RoundedRect(x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, 15.0f * k), 3.0f),
             WithAlpha(Rgb(255, 230, 140), 0.6f), all);
