@@ -58,7 +58,10 @@ function AltarHandler(message)
     local name = message:getPublisher()
     if name == "GameWin" then
         -- The campaign is won: the hi-score table over the main menu, whose
-        -- OK leaves the player on the menu.
+        -- OK leaves the player on the menu. The end of the story waits on
+        -- the map, where the next journey begins.
+        gameInfo:setNeedShowFinalTextOnMap(true)
+        gameInfo:SaveGameState()
         BackToMenu()
         ShowHiScores()
     elseif message:getData() ~= "press" then

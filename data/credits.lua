@@ -30,19 +30,49 @@ function CreditsHandler(message)
     end
 end
 
--- A history page shows over the screen it is opened from; a click leaves it.
-local historyLeaving = false
+-- A history page shows over the screen it is opened from: the story before
+-- a new game ("History") or its end once the journey is over
+-- ("EndHistory"). Its button shows once the reader nears the end of the
+-- page, and leaves it for what follows.
+local historyPage = nil
+local afterHistory = nil
 
-function OpenHistory()
+local function HistoryButton(show)
+    local button = GUI:getLayer(historyPage):getWidget("Continue")
+    local alpha = 0
+    local active = 0
+    if show then
+        alpha = 255
+        active = 1
+    end
+    button:setColor(Color(255, 255, 255, alpha))
+    button:AcceptMessage(Message("Active", "", active))
+end
+
+function OpenHistory(page, after)
+    -- The paper and the page's arrows, and the map's button that leaves it.
     UploadResourceGroup("Credits")
-    historyLeaving = false
-    Screen:pushLayer(GUI:getLayer("History"))
-    GUI:getLayer("History"):getWidget("Scroll"):AcceptMessage(Message("Reset"))
+    UploadResourceGroup("Map")
+    historyPage = page
+    afterHistory = after
+    HistoryButton(false)
+    Screen:pushLayer(GUI:getLayer(page))
+    GUI:getLayer(page):getWidget("Scroll"):AcceptMessage(Message("Reset"))
 end
 
 function HistoryHandler(message)
-    if message:getPublisher() == "Exit" and not historyLeaving then
-        historyLeaving = true
+    if historyPage == nil then
+        return
+    end
+    if message:getPublisher() == "ShowButton" then
+        HistoryButton(true)
+    elseif message:is("Continue", "press") then
+        local after = afterHistory
+        historyPage = nil
+        afterHistory = nil
         Screen:popLayer()
+        if after ~= nil then
+            after()
+        end
     end
 end

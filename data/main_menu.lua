@@ -36,11 +36,18 @@ function MyMainMenuHandler(message)
     end
     local name = message:getPublisher()
     if name == "NewGame" then
-        -- A player who has not begun the journey watches the intro first.
-        if gameInfo:getStage() == 0 then
+        -- A player who has not begun the journey watches the intro first,
+        -- after the page of the story the first time.
+        if gameInfo:getStage() ~= 0 then
+            ShowMap()
+        elseif gameInfo:getViewHistory() then
             PlayIntro()
         else
-            ShowMap()
+            OpenHistory("History", function()
+                gameInfo:setViewHistory(true)
+                gameInfo:SaveGameState()
+                PlayIntro()
+            end)
         end
     elseif name == "Options" then
         ShowOptions()
@@ -56,6 +63,14 @@ function MyMainMenuHandler(message)
         OpenCredits()
     elseif name == "History" then
         ShowHistoryScreen()
+    elseif name == "HiScores" then
+        ShowHiScores()
+    elseif name == "Extras" then
+        ShowExtras()
+    elseif name == "Screensaver" then
+        ShowScreensaverOptions()
+    elseif name == "moregames" then
+        ShowMoreGames()
     end
 end
 

@@ -57,11 +57,26 @@ function PrepareMapScene()
     Tell("InitLevel")
 end
 
+-- After a journey's end: the end of the story over the map, and then the
+-- new journey, whose run over the points and notice the map shows before
+-- its window says what has changed.
+local function ShowJourneyEnd()
+    OpenHistory("EndHistory", function()
+        gameInfo:setNeedShowFinalTextOnMap(false)
+        gameInfo:SaveGameState()
+        Tell("NewCycle")
+    end)
+end
+
 -- Puts the map on top of the screen with the flag on the player's point.
 function ShowMap()
     PrepareMap(false)
     Screen:pushLayer(MapLayer())
-    PlayDueCutscene()
+    if gameInfo:isNeedShowFinalTextOnMap() then
+        ShowJourneyEnd()
+    else
+        PlayDueCutscene()
+    end
 end
 
 -- Back on the map from a level left or lost: the flag stays where it
@@ -126,6 +141,8 @@ function MapHandler(message)
     elseif name == "quest" then
         -- The second campaign: the row of bonus boxes over the map.
         ShowBoxList()
+    elseif name == "help" then
+        ShowHelp()
     end
 end
 

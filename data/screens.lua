@@ -149,15 +149,19 @@ end
 -- start.
 local slidingWidgets = {
     Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "Hint", "Options",
-        "NewPlayer", "Players", "About", "Movie", "Store", "Treasure", "Extras", "MoreGames", "HiScores", "Help" },
+        "NewPlayer", "Players", "About", "Movie" },
     About = { "Heading", "Story", "Credits", "Back" },
     Credits = { "Scroll" },
 }
 
+-- The title's "Movie" is made only for the game's developers.
 local function KeepSlidingPositions()
     for layer, widgets in pairs(slidingWidgets) do
         for _, name in ipairs(widgets) do
-            GUI:getLayer(layer):getWidget(name):setInitPosition()
+            local widget = GUI:getLayer(layer):getWidget(name)
+            if widget ~= nil then
+                widget:setInitPosition()
+            end
         end
     end
 end
@@ -189,7 +193,7 @@ end
 -- The title screen, over the main menu behind its "Title" button. "Play"
 -- goes back to the menu, "About" slides to the screen about the game; the
 -- hint under the buttons blinks a piece of advice when pressed, and goes
--- back when pressed again.
+-- back when pressed again. The developers' "Movie" opens the movie test.
 -- The medallion glows all the time and bursts into sparks when the title
 -- shows and whenever the hint is pressed.
 local hintBlinking = false
@@ -229,10 +233,6 @@ function TitleHandler(message)
         SlideTo("About", 1)
     elseif name == "Movie" then
         ShowMovieTest()
-    elseif name == "HiScores" then
-        ShowHiScores()
-    elseif name == "Help" then
-        ShowHelp()
     elseif name == "Hint" then
         local hint = GUI:getLayer("Title"):getWidget("Hint")
         if hintBlinking then
@@ -243,8 +243,6 @@ function TitleHandler(message)
         hintBlinking = not hintBlinking
         BurstOnMedallion()
         ShowTitleTutorial()
-    else
-        ShowShopScreen(name)
     end
 end
 

@@ -43,9 +43,13 @@ function StoreConfirmHandler(message)
     end
 end
 
+-- Coins that fall short are found in the treasure, over the store.
 function StoreNoMoneyHandler(message)
     if message:is("Ok", "press") then
         Screen:popLayer()
+    elseif message:is("Treasure", "press") then
+        Screen:popLayer()
+        ShowTreasure()
     end
 end
 
@@ -89,6 +93,12 @@ function ShowExtras()
     Screen:pushLayer(GUI:getLayer("Extras"))
 end
 
+-- The screensaver's options, from the extras and from the main menu.
+function ShowScreensaverOptions()
+    UploadResourceGroup("Options")
+    ShowSSOptions()
+end
+
 -- The soundtrack and the wallpapers are the panel's; the screensaver's
 -- button opens the screensaver's options.
 function ExtrasHandler(message)
@@ -99,20 +109,8 @@ function ExtrasHandler(message)
     if name == "Back" then
         Screen:popLayer()
     elseif name == "Screensavers" then
-        UploadResourceGroup("Options")
-        ShowSSOptions()
+        ShowScreensaverOptions()
     else
         ShopWidget("Extras", "Extras"):AcceptMessage(message)
     end
-end
-
--- The title's buttons of the shop's screens; true when the press was one.
-function ShowShopScreen(name)
-    local screens = { Store = ShowStore, Treasure = ShowTreasure, MoreGames = ShowMoreGames, Extras = ShowExtras }
-    local show = screens[name]
-    if show == nil then
-        return false
-    end
-    show()
-    return true
 end

@@ -1216,13 +1216,14 @@ void MainMenuFonOld::DrawAltarFrame()
     device.Translate(0.0f, -stepY, 0.0f);
     DrawAt(pictures.menuBottom, 24, 0);
     device.PopMatrix();
+    // The paper and its rolls slide with the right panel.
     device.PushMatrix();
     device.Translate(side, 0.0f, 0.0f);
     DrawAt(pictures.menuRight, 236, 0);
+    paper.Draw(side, 0.0f);
+    device.SetMatrixMode(RenderDevice::World);
     DrawAt(pictures.countryName, 609, 467);
     device.PopMatrix();
-    // The paper moves itself sideways; its clip stays on the screen.
-    paper.Draw(side, 0.0f);
 }
 
 void MainMenuFonOld::Draw()

@@ -37,7 +37,12 @@ Credits::~Credits() = default;
 
 bool Credits::MouseDown(const Point& p)
 {
-    Core::MessageManager.putMessage(Message("Exit"));
+    // A page of history is read with its arrows, slider and wheel, so a
+    // click there must not leave it: the page is left by the button its
+    // layer shows on "ShowButton". The credits leave on any click.
+    if (m_scroll.mode == HistoryScroll::Credits) {
+        Core::MessageManager.putMessage(Message("Exit"));
+    }
     m_scroll.MouseDown(p);
     return false;
 }

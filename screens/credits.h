@@ -12,9 +12,10 @@ class XMLElement;
 class RichText;
 
 // The credits screen and the history pages: a paper scroll (its mode from
-// the layer element's "mode") that a click anywhere leaves by posting
-// "Exit"; the credits also post "Exit" by themselves at their end. "Reset"
-// rolls the credits text from its start.
+// the layer element's "mode"). The credits are left by a click anywhere,
+// which posts "Exit", and post "Exit" by themselves at their end; a history
+// page takes its clicks on its arrows and slider and posts "ShowButton" once
+// its reader nears its end. "Reset" starts the scroll from its start.
 class Credits : public Widget {
 public:
     Credits(const std::string& name, const tinyxml2::XMLElement* element);

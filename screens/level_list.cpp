@@ -30,8 +30,9 @@ const char kLevelListError[] = "LevelList";
 const char kLevelListSettingsFile[] = "LevelListSettings.xml";
 const char kStoreTip[] = "TutorialStore";
 constexpr float kLevelListPi = 3.14159265f;
-// The picture of a completed level stands in a square this wide.
-constexpr float kPictureSide = 80.0f;
+// The picture of a completed level, at its own size, from this corner
+// relative to the row's picture point.
+const Point kPictureCorner(-40, -40);
 
 RectangleTexture* LevelListPicture(const std::string& id)
 {
@@ -359,14 +360,8 @@ void LevelsWidget::DrawRows()
                         m_burst.Draw();
                     }
                     device.PushAlpha(arriving ? std::clamp(1.5f * m_newTime, 0.0f, 1.0f) : 1.0f);
-                    const float side = static_cast<float>(
-                        std::max(picture->GetTextureWidth(), picture->GetTextureHeight()));
-                    device.Translate(-kPictureSide / 2.0f, -kPictureSide / 2.0f, 0.0f);
-                    if (side > kPictureSide) {
-                        device.ScaleUniform(kPictureSide / side);
-                    }
                     picture->Bind();
-                    picture->Draw(Point(0, 0));
+                    picture->Draw(kPictureCorner);
                     device.PopAlpha();
                     device.PopMatrix();
                 }

@@ -207,18 +207,18 @@ void MoviePlayerResources::Load(const tinyxml2::XMLElement* resources)
                 effect.ReadInlineSystems(element, particleManager);
             }
         } else if (kind == "Animation") {
-            if (m_frames.count(id) == 0) {
+            if (m_cutFrames.count(id) == 0) {
                 const MoviePlayerTextureCutter cutter(IntAttributeOr(element, "frameWidth", 0),
                     IntAttributeOr(element, "frameHeight", 0), IntAttributeOr(element, "first", 0),
                     IntAttributeOr(element, "last", 0));
-                m_frames[id] = std::make_shared<const MovieFrameList>(cutter.Cut(AttributeOr(element, "path")));
+                m_cutFrames[id] = std::make_shared<const MovieFrameList>(cutter.Cut(AttributeOr(element, "path")));
             }
         } else if (kind == "FrameAnimation") {
-            if (m_frames.count(id) == 0) {
+            if (m_fileFrames.count(id) == 0) {
                 const MoviePlayerAnimationResource files(AttributeOr(element, "path"), AttributeOr(element, "prefix"),
                     AttributeOr(element, "extension"), IntAttributeOr(element, "first", 0),
                     IntAttributeOr(element, "count", 0), IntAttributeOr(element, "step", 1));
-                m_frames[id] = std::make_shared<const MovieFrameList>(files.Load());
+                m_fileFrames[id] = std::make_shared<const MovieFrameList>(files.Load());
             }
         } else if (kind == "TextFile") {
             textFiles.push_back(AttributeOr(element, "path"));
@@ -259,7 +259,8 @@ void MoviePlayerResources::Release()
 {
     m_textures.clear();
     m_effects.clear();
-    m_frames.clear();
+    m_cutFrames.clear();
+    m_fileFrames.clear();
     m_texts.clear();
 }
 
@@ -277,8 +278,13 @@ const ParticleEffect* MoviePlayerResources::FindEffect(const std::string& id) co
 
 std::shared_ptr<const MovieFrameList> MoviePlayerResources::FindFrames(const std::string& id) const
 {
-    auto it = m_frames.find(id);
-    return it != m_frames.end() ? it->second : nullptr;
+    for (const auto* frames : { &m_cutFrames, &m_fileFrames }) {
+        auto it = frames->find(id);
+        if (it != frames->end()) {
+            return it->second;
+        }
+    }
+    return nullptr;
 }
 
 const MoviePlayerTextResource* MoviePlayerResources::FindText(const std::string& id) const

@@ -108,12 +108,15 @@ public:
     // "step") and, after all the others, "TextFile" ("path"): each "text"
     // element of the file's root under its "id" with every space turned into
     // "_". A later "texture" of an id replaces the earlier one; of the other
-    // kinds the first of an id stays.
+    // kinds the first of an id stays. The two kinds of frame lists are kept
+    // apart, so an id may name one of each.
     void Load(const tinyxml2::XMLElement* resources);
     // Everything goes, its textures off the device.
     void Release();
 
-    // Null, or an empty list, when the id names nothing of that kind.
+    // Null, or an empty list, when the id names nothing of that kind. A
+    // frame list is looked up among the cut pictures first, then among the
+    // numbered files.
     const RectangleTexture* FindTexture(const std::string& id) const;
     const ParticleEffect* FindEffect(const std::string& id) const;
     std::shared_ptr<const MovieFrameList> FindFrames(const std::string& id) const;
@@ -121,7 +124,7 @@ public:
 
     size_t GetTextureCount() const { return m_textures.size(); }
     size_t GetEffectCount() const { return m_effects.size(); }
-    size_t GetFrameListCount() const { return m_frames.size(); }
+    size_t GetFrameListCount() const { return m_cutFrames.size() + m_fileFrames.size(); }
     size_t GetTextCount() const { return m_texts.size(); }
 
 private:
@@ -129,6 +132,7 @@ private:
 
     std::map<std::string, MovieTexture> m_textures;
     std::map<std::string, ParticleEffect> m_effects;
-    std::map<std::string, std::shared_ptr<const MovieFrameList>> m_frames;
+    std::map<std::string, std::shared_ptr<const MovieFrameList>> m_cutFrames; // "Animation"
+    std::map<std::string, std::shared_ptr<const MovieFrameList>> m_fileFrames; // "FrameAnimation"
     std::map<std::string, MoviePlayerTextResource> m_texts;
 };

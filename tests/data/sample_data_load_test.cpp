@@ -77,6 +77,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -1600,6 +1602,97 @@ TEST_F(ResourceLoadTest, MenuScenePiecesFindTheSampleContent)
 // and descriptions the level list needs: no stage's rounds reach past them,
 // and the first stage's hidden-object level is played from a hidden-object
 // point, the second of the first country.
+// The buttons of the main menu and of the map as MenuEffect.xml places them:
+// the tips' arrows (their anchors and turns are the menu's and the map's
+// own) point at the button each tip speaks of, and no two of the menu's
+// buttons, nor a button and the medallion, cover each other.
+TEST_F(ResourceLoadTest, TheTipsPointAtTheirButtonsAndTheMenusButtonsStandApart)
+{
+    Core::ResourceManagerImpl& manager = Core::g_resourceManager;
+    manager.SetSoundSystem(nullptr);
+    for (const char* file : { "Common.xml", "Screens.xml", "MainMenu.xml", "Map.xml" }) {
+        manager.LoadResource(file);
+    }
+    tinyxml2::XMLDocument file;
+    ASSERT_EQ(file.LoadFile("MenuEffect.xml"), tinyxml2::XML_SUCCESS);
+    // Each button's rectangle: its "position" is the lower-left corner,
+    // counted from the top, of its normal picture.
+    const auto buttonsOf = [&](const char* section) {
+        std::map<std::string, Rect> buttons;
+        const tinyxml2::XMLElement* group = file.RootElement()->FirstChildElement(section)->FirstChildElement("Button");
+        for (const tinyxml2::XMLElement* b = group->FirstChildElement(); b != nullptr; b = b->NextSiblingElement()) {
+            const RectangleTexture* picture = manager.GetTexture(b->FirstChildElement("state")->Attribute("normal"));
+            EXPECT_NE(picture, nullptr) << b->Attribute("name");
+            if (picture == nullptr) {
+                continue;
+            }
+            const tinyxml2::XMLElement* at = b->FirstChildElement("position");
+            buttons[b->Attribute("name")] = Rect(at->IntAttribute("x"), 600 - at->IntAttribute("y"),
+                picture->GetPictureWidth(), picture->GetPictureHeight());
+        }
+        return buttons;
+    };
+    const auto inside = [](const Rect& r, float x, float y) {
+        return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    const std::map<std::string, Rect> menu = buttonsOf("MyMainMenu");
+    const std::map<std::string, Rect> map = buttonsOf("Map");
+    ASSERT_EQ(menu.count("moregames"), 1u);
+
+    // An arrow points down before its turn (degrees, counter-clockwise): its
+    // tip stands on the anchor, and within 40 points along its way it meets
+    // the button.
+    const struct Tip {
+        const std::map<std::string, Rect>* buttons;
+        const char* button;
+        Point anchor;
+        float angle;
+    } tips[] = {
+        { &menu, "ButtonAltar", Point(240, 50), 45.0f },
+        { &menu, "Screensaver", Point(600, 166), 90.0f },
+        { &menu, "moregames", Point(630, 50), 45.0f },
+        { &map, "altar", Point(390, 50), 45.0f },
+    };
+    for (const Tip& tip : tips) {
+        ASSERT_EQ(tip.buttons->count(tip.button), 1u) << tip.button;
+        const Rect& r = tip.buttons->at(tip.button);
+        const float a = tip.angle * 3.14159265f / 180.0f;
+        bool met = false;
+        for (int step = 0; step <= 40 && !met; ++step) {
+            met = inside(r, tip.anchor.x + std::sin(a) * step, tip.anchor.y - std::cos(a) * step);
+        }
+        EXPECT_TRUE(met) << "the tip's arrow at " << tip.anchor.x << ", " << tip.anchor.y << " misses " << tip.button;
+        // No other button of its screen lies in the arrow's way first.
+        for (const auto& [name, other] : *tip.buttons) {
+            if (name != tip.button) {
+                EXPECT_FALSE(inside(other, tip.anchor.x + std::sin(a) * 8.0f, tip.anchor.y - std::cos(a) * 8.0f))
+                    << tip.button << "'s arrow points at " << name;
+            }
+        }
+    }
+
+    const RectangleTexture* medallion = manager.GetTexture("#UnderStart");
+    ASSERT_NE(medallion, nullptr);
+    const Rect medallionRect(594, 390, medallion->GetPictureWidth(), medallion->GetPictureHeight());
+    for (auto a = menu.begin(); a != menu.end(); ++a) {
+        EXPECT_FALSE(overlap(a->second, medallionRect)) << a->first << " covers the medallion";
+        for (auto b = std::next(a); b != menu.end(); ++b) {
+            EXPECT_FALSE(overlap(a->second, b->second)) << a->first << " and " << b->first;
+        }
+        // The right-hand column stays on the screen.
+        EXPECT_LE(a->second.x + a->second.width, 800) << a->first;
+    }
+    for (auto a = map.begin(); a != map.end(); ++a) {
+        for (auto b = std::next(a); b != map.end(); ++b) {
+            EXPECT_FALSE(overlap(a->second, b->second)) << a->first << " and " << b->first;
+        }
+    }
+    manager.DestroyAll();
+}
+
 TEST_F(ResourceLoadTest, TheMapFindsItsSampleContentAndEveryRoundHasAPointAndAText)
 {
     Core::ResourceManagerImpl& manager = Core::g_resourceManager;
@@ -1637,7 +1730,7 @@ TEST_F(ResourceLoadTest, TheMapFindsItsSampleContentAndEveryRoundHasAPointAndATe
         for (const HandButton* button : map.GetButtons().GetButtons()) {
             buttons.push_back(button->GetName());
         }
-        EXPECT_EQ(buttons, (std::vector<std::string> { "menu", "play", "altar", "quest", "store" }));
+        EXPECT_EQ(buttons, (std::vector<std::string> { "menu", "play", "altar", "quest", "store", "help" }));
         ASSERT_EQ(map.GetMarkers().size(), static_cast<size_t>(kStageCount));
         ASSERT_EQ(gameInfo.stages.size(), static_cast<size_t>(kStageCount));
         for (int k = 0; k < kStageCount; ++k) {

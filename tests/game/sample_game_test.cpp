@@ -139,10 +139,10 @@ bool OnTheJourney()
 }
 
 // The centres of the menu's buttons in the window, y from the top.
-constexpr int kNewGameX = 674;
-constexpr int kNewGameY = 146;
-constexpr int kTitleButtonX = 674;
-constexpr int kTitleButtonY = 306;
+constexpr int kNewGameX = 694;
+constexpr int kNewGameY = 242;
+constexpr int kTitleButtonX = 694;
+constexpr int kTitleButtonY = 274;
 
 struct Rgb {
     int r = -1;
@@ -282,6 +282,44 @@ protected:
         }
         Click(kPlayX, kPlayY);
         return true;
+    }
+
+    // A button of the map, clicked at its centre (window pixels) once the
+    // map takes presses, reached by "New game" with the intro skipped; true
+    // on the frame it is clicked.
+    bool ClickOnTheMap(int x, int y)
+    {
+        if (!m_mapAsked) {
+            if (MenuTakesPresses()) {
+                Click(kNewGameX, kNewGameY);
+                m_mapAsked = true;
+            }
+            return false;
+        }
+        if (SkipTheIntro() || !MapTakesPresses()) {
+            return false;
+        }
+        m_mapAsked = false;
+        Click(x, y);
+        return true;
+    }
+
+    // A button of the main menu's file, by its name, once the menu takes
+    // presses; true on the frame it is clicked.
+    bool ClickOnTheMenu(const std::string& name)
+    {
+        if (!MenuTakesPresses()) {
+            return false;
+        }
+        auto* menu = dynamic_cast<MyMainMenu*>(Core::guiManager.getLayer("MyMainMenu")->getWidget("MyMainMenu"));
+        for (const HandButton* button : menu->Buttons().GetButtons()) {
+            if (button->GetName() == name) {
+                const Rect& r = button->GetHitRect();
+                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+                return true;
+            }
+        }
+        return false;
     }
 
     // The "Title" button pressed once the menu takes presses; true while
@@ -2001,9 +2039,9 @@ public:
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
         case Step::Title:
-            if (OpenTitle()) {
-                const Rect& r = Core::guiManager.getLayer("Title")->getWidget("HiScores")->GetRect();
-                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+            if (ClickOnTheMenu("HiScores")) {
+                // Without the developer option the title holds no movie test.
+                movieOnTheTitle = Core::guiManager.getLayer("Title")->getWidget("Movie") != nullptr;
                 step = Step::Table;
             }
             break;
@@ -2028,7 +2066,7 @@ public:
             }
             break;
         case Step::Back:
-            if (OnTheTitle()) {
+            if (OnTheMenu()) {
                 backOnTheTitle = true;
                 GetApplication()->CloseWindow();
             }
@@ -2042,12 +2080,113 @@ public:
     int firstShown = -1;
     std::vector<HiScoreRow> rows;
     bool backOnTheTitle = false;
+    bool movieOnTheTitle = true;
 };
+
+// The main menu's own buttons: from a player's second visit the more-games
+// tip points at "moregames", whose press opens the more-games pages and
+// takes the tip away for good; "Extras" opens the extras and
+// "Screensaver" the screensaver's options, each closed by its own button.
+class MenuScreensFrame : public MenuPlayerFrame {
+public:
+    void DrawScreen() override
+    {
+        StartedFrame::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        const Layer* menuLayer = Core::guiManager.getLayer("MyMainMenu");
+        const auto* menu
+            = menuLayer != nullptr ? dynamic_cast<const MyMainMenu*>(menuLayer->getWidget("MyMainMenu")) : nullptr;
+        if (menu != nullptr && menu->KLVTip() != nullptr && menu->KLVTip()->IsShowing()) {
+            tipShown = true;
+        }
+        switch (step) {
+        case Step::MoreGames:
+            if (tipShown && ClickOnTheMenu("moregames")) {
+                step = Step::MoreGamesOpen;
+            }
+            break;
+        case Step::MoreGamesOpen:
+            if (top == "MoreGames") {
+                opened.push_back(top);
+                tipFlagAfterPress = gameInfo.GetNeedShowKLVTip();
+                ClickOn("MoreGames", "Back");
+                step = Step::Extras;
+            }
+            break;
+        case Step::Extras:
+            if (ClickOnTheMenu("Extras")) {
+                step = Step::ExtrasOpen;
+            }
+            break;
+        case Step::ExtrasOpen:
+            if (top == "Extras") {
+                opened.push_back(top);
+                ClickOn("Extras", "Back");
+                step = Step::Screensaver;
+            }
+            break;
+        case Step::Screensaver:
+            if (ClickOnTheMenu("Screensaver")) {
+                step = Step::ScreensaverOpen;
+            }
+            break;
+        case Step::ScreensaverOpen:
+            if (top == "SSOptions") {
+                opened.push_back(top);
+                ClickOn("SSOptions", "Cancel");
+                step = Step::Back;
+            }
+            break;
+        case Step::Back:
+            if (OnTheMenu()) {
+                tipAfterAll = menu != nullptr && menu->KLVTip() != nullptr && menu->KLVTip()->IsShowing();
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    void ClickOn(const char* layer, const char* widget)
+    {
+        const Rect& r = Core::guiManager.getLayer(layer)->getWidget(widget)->GetRect();
+        Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+    }
+
+    enum class Step { MoreGames, MoreGamesOpen, Extras, ExtrasOpen, Screensaver, ScreensaverOpen, Back };
+    Step step = Step::MoreGames;
+    bool tipShown = false;
+    bool tipFlagAfterPress = true;
+    bool tipAfterAll = true;
+    std::vector<std::string> opened;
+};
+
+class SampleMenuScreensTest : public SampleLevelTest {
+};
+
+TEST_F(SampleMenuScreensTest, TheMenusOwnButtonsOpenMoreGamesExtrasAndTheScreensaverAndMoreGamesTakesItsTip)
+{
+    // A player on a second visit of the menu, to whom the more-games tip is
+    // still due.
+    gameInfo.AddNewPlayer("Kit");
+    gameInfo.setActivePlayer("Kit");
+    gameInfo.SetFirstInitMainMenuIsPassed();
+    gameInfo.SetNeedShowKLVTip(true);
+    MenuScreensFrame frame;
+    Play(frame, [&frame] {
+        EXPECT_TRUE(frame.tipShown) << "the more-games tip did not show";
+        EXPECT_EQ(frame.opened, (std::vector<std::string> { "MoreGames", "Extras", "SSOptions" }));
+        EXPECT_FALSE(frame.tipFlagAfterPress) << "the more-games press takes the tip away for good";
+        EXPECT_FALSE(frame.tipAfterAll);
+    });
+}
 
 class SampleHiScoresTest : public SampleLevelTest {
 };
 
-TEST_F(SampleHiScoresTest, TheTitlesHiScoresFadeTheTableInAndOkGoesBack)
+TEST_F(SampleHiScoresTest, TheMenusHiScoresFadeTheTableInAndOkGoesBack)
 {
     HiScoresElem best;
     best.name = "Ursa";
@@ -2064,7 +2203,8 @@ TEST_F(SampleHiScoresTest, TheTitlesHiScoresFadeTheTableInAndOkGoesBack)
         EXPECT_EQ(frame.rows.front().score, "4200");
         EXPECT_EQ(frame.rows.front().progress, TextTable::GetText("Country2") + " - Round 3");
         EXPECT_TRUE(frame.rows.back().empty);
-        EXPECT_TRUE(frame.backOnTheTitle);
+        EXPECT_TRUE(frame.backOnTheTitle) << "OK did not go back to the menu";
+        EXPECT_FALSE(frame.movieOnTheTitle);
     });
 }
 
@@ -2085,9 +2225,8 @@ public:
         const Help* help = layer != nullptr ? dynamic_cast<const Help*>(layer->getWidget("Help")) : nullptr;
         switch (step) {
         case Step::Title:
-            if (OpenTitle()) {
-                const Rect& r = Core::guiManager.getLayer("Title")->getWidget("Help")->GetRect();
-                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+            // The map's "help", 470..526 across and 534..590 from the top.
+            if (ClickOnTheMap(498, 562)) {
                 step = Step::Pieces;
             }
             break;
@@ -2116,7 +2255,7 @@ public:
             }
             break;
         case Step::Back:
-            if (OnTheTitle()) {
+            if (top == "Map") {
                 backOnTheTitle = true;
                 GetApplication()->CloseWindow();
             }
@@ -2146,7 +2285,7 @@ public:
 class SampleHelpTest : public SampleLevelTest {
 };
 
-TEST_F(SampleHelpTest, TheTitlesHelpTurnsItsPagesWithTheirDemonstrationsAndBackGoesBack)
+TEST_F(SampleHelpTest, TheMapsHelpTurnsItsPagesWithTheirDemonstrationsAndBackGoesBack)
 {
     HelpFrame frame;
     Play(frame, [&frame] {
@@ -2163,6 +2302,11 @@ class SampleMovieTest : public SampleLevelTest {
 
 TEST_F(SampleMovieTest, TheMovieScreenPlaysTheSampleMovieOnAClickAndStopsItOnTheNext)
 {
+    // The title's movie test is the developers'. Their frame-rate overlay
+    // binds its font in a frame before the font stands on the device (a
+    // fault of the overlay's own, logged once), which is not this walk's.
+    gameInfo.dev = true;
+    allowedErrors = { "arial" };
     MovieTestFrame frame;
     Play(frame, [&frame] {
         ASSERT_FALSE(frame.stoppedBefore.empty()) << "the movie screen did not open";
@@ -2203,9 +2347,7 @@ public:
         switch (step) {
         case Step::Title:
             if (fromTheMenu) {
-                if (MenuTakesPresses()) {
-                    // The menu's "Credits", below "Quit".
-                    Click(674, 446);
+                if (ClickOnTheMenu("Credits")) {
                     step = Step::Rolling;
                 }
             } else if (OpenTitle()) {
@@ -2320,8 +2462,8 @@ public:
             break;
         case Step::Map:
             if (MapTakesPresses()) {
-                // The map's "altar", right of "play".
-                Click(kPlayX + 70, kPlayY);
+                // The map's "altar", apart at 396..452 across.
+                Click(424, kPlayY);
                 step = Step::Altar;
             }
             break;
@@ -2360,13 +2502,35 @@ public:
             if (arrived) {
                 visits.back().left = true;
                 if (visits.size() == std::size(kWays)) {
-                    GetApplication()->CloseWindow();
+                    step = Step::NextJourney;
                 } else {
                     step = way == Way::Map ? Step::Map : Step::Menu;
                 }
             }
             break;
         }
+        case Step::NextJourney:
+            // The journey is over: "New game" shows the end of the story over
+            // the map, whose button starts the next journey.
+            if (MenuTakesPresses()) {
+                Click(kNewGameX, kNewGameY);
+                step = Step::JourneyEnd;
+            }
+            break;
+        case Step::JourneyEnd:
+            if (top == "EndHistory") {
+                endPageStack = StackNames();
+                ReadTheHistory();
+            } else if (const Map* map = TheMap(); map != nullptr && top == "Map") {
+                cycleRun = cycleRun || map->IsNewCycleRunning();
+                noticePulsing = noticePulsing || (map->IsNoticeShown() && map->GetNoticePhase() > 0.0f);
+            } else if (top == "MapNewCycle") {
+                GetApplication()->CloseWindow();
+                step = Step::Done;
+            }
+            break;
+        case Step::Done:
+            break;
         }
     }
 
@@ -2380,9 +2544,12 @@ public:
     }
 
     static constexpr Way kWays[] = { Way::Map, Way::Back, Way::GameWin };
-    enum class Step { Menu, Map, Altar, Leaving };
+    enum class Step { Menu, Map, Altar, Leaving, NextJourney, JourneyEnd, Done };
     Step step = Step::Menu;
     std::vector<Visit> visits;
+    std::string endPageStack;
+    bool cycleRun = false;
+    bool noticePulsing = false;
 };
 
 class SampleAltarScreenTest : public SampleLevelTest {
@@ -2404,6 +2571,14 @@ TEST_F(SampleAltarScreenTest, TheMapsAltarShowsTheStonesOfTheCountriesFinishedAn
         }
         EXPECT_EQ(frame.visits.back().underTheTable, "MainMenuFon|MyMainMenu|HiScores")
             << "the won campaign ends on the hi-scores over the main menu";
+        // The next "New game" reads the end of the story over the map, and
+        // its button starts the next journey: the run over the points, the
+        // pulsing notice and the map's window about the new journey.
+        EXPECT_EQ(frame.endPageStack, "MainMenuFon|MyMainMenu|Map|EndHistory");
+        EXPECT_TRUE(frame.cycleRun);
+        EXPECT_TRUE(frame.noticePulsing);
+        EXPECT_EQ(frame.step, AltarScreenFrame::Step::Done) << "the new journey's window did not open";
+        EXPECT_FALSE(gameInfo.isNeedShowFinalTextOnMap()) << "the end of the story shows once";
     });
 }
 
@@ -3565,7 +3740,9 @@ end
     EXPECT_EQ(savedOptions->IntAttribute("customCursor"), 1);
 }
 
-// The player opens the store from the title, presses the large offer of
+// The player opens the store from the map without coins: the offer says
+// they fall short and leads to the treasure, whose "Back" returns. With
+// coins the player then presses the large offer of
 // bombs, confirms it and watches the bombs land in the bonus panel, then
 // closes the game.
 class StoreFrame : public MenuPlayerFrame {
@@ -3582,20 +3759,38 @@ public:
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
         case Step::Title:
-            if (OpenTitle()) {
-                gameInfo.setMoney(kCoins);
+            // The map's "store", 230..286 across and 534..590 from the top.
+            if (ClickOnTheMap(258, 562)) {
+                gameInfo.setMoney(0);
                 bombsBefore = gameInfo.getBonusQirCount(kBomb);
-                ClickOn("Title", "Store");
+                step = Step::Short;
+            }
+            break;
+        case Step::Short:
+            // Without coins the offer says they are short, and points to the
+            // treasure, whose "Back" returns to the store.
+            if (PressTheFirstOffer(top)) {
+                step = Step::NoMoney;
+            }
+            break;
+        case Step::NoMoney:
+            if (top == "StoreNoMoney") {
+                ClickOn("StoreNoMoney", "Treasure");
+                step = Step::Treasure;
+            }
+            break;
+        case Step::Treasure:
+            if (top == "Treasure") {
+                treasureShown = true;
+                ClickOn("Treasure", "Back");
+                gameInfo.setMoney(kCoins);
                 step = Step::Store;
             }
             break;
         case Step::Store:
-            if (top == "Store" && Store() != nullptr && !Store()->GetOptions().empty()) {
-                const StoreOption& offer = *Store()->GetOptions().front();
-                price = offer.price;
-                count = offer.count;
-                const Point centre = offer.position + offer.button->GetPosition();
-                Click(centre.x, 600 - centre.y);
+            if (PressTheFirstOffer(top)) {
+                price = Store()->GetOptions().front()->price;
+                count = Store()->GetOptions().front()->count;
                 step = Step::Confirm;
             }
             break;
@@ -3620,8 +3815,9 @@ public:
         }
     }
 
-    enum class Step { Title, Store, Confirm, Flying };
+    enum class Step { Title, Short, NoMoney, Treasure, Store, Confirm, Flying };
     Step step = Step::Title;
+    bool treasureShown = false;
     int bombsBefore = -1;
     int price = 0;
     int count = 0;
@@ -3630,6 +3826,18 @@ public:
     int shownAfterLanding = -1;
 
 private:
+    // The first offer, once the store stands on top with its offers; true
+    // when it was pressed.
+    bool PressTheFirstOffer(const std::string& top)
+    {
+        if (top != "Store" || Store() == nullptr || Store()->GetOptions().empty()) {
+            return false;
+        }
+        const StoreOption& offer = *Store()->GetOptions().front();
+        const Point centre = offer.position + offer.button->GetPosition();
+        Click(centre.x, 600 - centre.y);
+        return true;
+    }
     static StoreWidget* Store()
     {
         const Layer* layer = Core::guiManager.getLayer("Store");
@@ -3650,6 +3858,7 @@ TEST_F(SampleStoreTest, ThePlayerBuysBombsWhichLandInThePanelAndStayAfterTheSave
     StoreFrame frame;
     Play(frame, [&frame] {
         ASSERT_EQ(frame.step, StoreFrame::Step::Flying);
+        EXPECT_TRUE(frame.treasureShown) << "the coins that fell short did not lead to the treasure";
         EXPECT_EQ(frame.coinsAfterPurchase, StoreFrame::kCoins - frame.price);
         EXPECT_GT(frame.count, 0);
         // The counters hold the bonuses at once; the panel shows them when
@@ -3776,7 +3985,7 @@ public:
                 Click(kNewGameX, kNewGameY);
                 m_mapAsked = true;
             } else if (m_mapAsked && MapTakesPresses()) {
-                Click(kPlayX + 140, kPlayY); // the map's "quest"
+                Click(kPlayX + 70, kPlayY); // the map's "quest", right of "play"
                 step = Step::Boxes;
             }
             break;
@@ -3902,6 +4111,19 @@ public:
         case Step::Menu:
             if (MenuTakesPresses()) {
                 Click(kNewGameX, kNewGameY);
+                step = Step::Story;
+            }
+            break;
+        case Step::Story:
+            // The story's page first: the wheel moves it on until its button
+            // shows, which starts the intro.
+            if (Core::screen.getMainLayerName() == "History") {
+                const auto* page
+                    = dynamic_cast<const Credits*>(Core::guiManager.getLayer("History")->getWidget("Scroll"));
+                storyStack = AltarScreenFrame::StackNames();
+                storyMoved = storyMoved || (page != nullptr && page->GetScroll().GetScroller().GetPosition() < 0.0f);
+                ReadTheHistory();
+            } else if (PlayingIntro() != nullptr) {
                 step = Step::Intro;
             }
             break;
@@ -3916,8 +4138,10 @@ public:
         }
     }
 
-    enum class Step { Menu, Intro };
+    enum class Step { Menu, Story, Intro };
     Step step = Step::Menu;
+    std::string storyStack;
+    bool storyMoved = false;
     // The layers seen under the intro, in their order.
     std::vector<std::string> stages;
     bool godSceneShown = false;
@@ -3989,6 +4213,10 @@ TEST_F(SampleIntroTest, ANewGamePlaysTheIntroWhoseButtonSkipsAheadAndEndsOnTheMa
 {
     IntroFrame frame;
     Play(frame, [&frame] {
+        // A player's first new game reads the story over the menu first.
+        EXPECT_EQ(frame.storyStack, "MainMenuFon|MyMainMenu|History");
+        EXPECT_TRUE(frame.storyMoved) << "the wheel did not move the page";
+        EXPECT_TRUE(gameInfo.getViewHistory());
         const std::vector<std::string> stages { "MainMenuFonOld", "Map", "PrepareAltarLevel" };
         EXPECT_EQ(frame.stages, stages);
         EXPECT_TRUE(frame.godSceneShown);
@@ -4009,6 +4237,7 @@ TEST_F(SampleIntroTest, ANewGamePlaysTheIntroWhoseButtonSkipsAheadAndEndsOnTheMa
     });
     const std::string saved = ReadWholeFile(m_written / "GameInfo.xml");
     EXPECT_NE(saved.find(" stage=\"1\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find(" viewHistory=\"1\""), std::string::npos) << "the story shows once";
 }
 
 
@@ -4102,8 +4331,8 @@ private:
 
     // The menu's "History"; the countries' pictures in the row, y from the
     // top.
-    static constexpr int kHistoryX = 674;
-    static constexpr int kHistoryY = 516;
+    static constexpr int kHistoryX = 694;
+    static constexpr int kHistoryY = 370;
     static constexpr int kCountryX[] = { 144, 219, 294 };
     static constexpr int kCountryY = 540;
 

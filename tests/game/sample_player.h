@@ -14,6 +14,7 @@
 #include "game/program_parts.h"
 #include "gui/controls/hand_button.h"
 #include "gui/controls/hint_window.h"
+#include "gui/controls/smooth_button.h"
 #include "gui/gui_manager.h"
 #include "gui/input_router.h"
 #include "gui/screen.h"
@@ -163,6 +164,9 @@ protected:
     // intro stands on top.
     bool SkipTheIntro()
     {
+        if (ReadTheHistory()) {
+            return true;
+        }
         const MultCountry* intro = PlayingIntro();
         if (intro == nullptr) {
             m_introStepSkipped = -1;
@@ -171,6 +175,29 @@ protected:
         if (input.empty() && intro->GetIntroPhase() < 7 && intro->GetIntroMark() != m_introStepSkipped) {
             m_introStepSkipped = intro->GetIntroMark();
             Click(kSkipIntroX, kSkipIntroY);
+        }
+        return true;
+    }
+
+    // A page of the story on top (before a new game's intro, or at a
+    // journey's end over the map), read as a player in a hurry reads it: the
+    // wheel turned toward the player until the page's button shows, then the
+    // button; true while the page stands on top.
+    bool ReadTheHistory()
+    {
+        const Layer* top = Core::screen.GetMainLayer();
+        if (top == nullptr || (top->GetName() != "History" && top->GetName() != "EndHistory")) {
+            return false;
+        }
+        if (!input.empty()) {
+            return true;
+        }
+        const auto* button = dynamic_cast<const GUI::SmoothButton*>(top->getWidget("Continue"));
+        if (button != nullptr && button->IsEnabled()) {
+            const Rect& r = button->GetRect();
+            Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+        } else {
+            input.push_back(Platform::WindowMessage(Platform::WindowMessage::MouseWheel, -120, 400, 300));
         }
         return true;
     }

@@ -249,6 +249,47 @@ TEST_F(CrystalTest, TheSceneWaitsForThePiecesAndTheDustThenClearsAndIsOver)
     EXPECT_FALSE(crystal->OnTrainWindowClosed());
 }
 
+// The dust starts where the pieces fly off, in the crystal's own places, so
+// it is drawn under the crystal's translation, as the pieces are; drawn
+// without it, it would stand 490 points to the left of them.
+TEST_F(CrystalTest, TheDustIsDrawnWhereThePiecesFlyInTheCrystalsOwnPlaces)
+{
+    texturetest::WriteFilledPng("textures/Particles/dust.png", 8, 8, 200, 180, 120, 255);
+    tinyxml2::XMLDocument effects;
+    effects.Parse("<Effects><Effect name='MarkedDust'><ParticleSystem texture='dust.png' numOfParticles='1' "
+                  "lifeInitial='5'/></Effect></Effects>");
+    manager.ReadEffects(effects.RootElement());
+    crystal->Init("Crystal", false);
+    crystal->Appear(0.0f);
+    RunWhile(ISpyCrystal::Appearing, 3.0f);
+    ASSERT_EQ(crystal->GetState(), ISpyCrystal::Breaking);
+    ParticleEffectHandle dust = groups.StartEffect("AssembledDust", "MarkedDust");
+    ASSERT_NE(dust.Get(), nullptr);
+    dust.Get()->posX = 10.0f;
+    dust.Get()->posY = 5.0f;
+    Run(0.2f);
+    Draw();
+    const RectangleTexture* picture = manager.GetTextureCache().Get("textures\\Particles\\dust.png");
+    ASSERT_NE(picture, nullptr);
+    // Particles are drawn from the particle vertex buffer, placed by the
+    // world matrix of the draw.
+    std::vector<FPoint> origins;
+    for (const FakeGfxRecord::Draw& draw : m_record.draws) {
+        if (draw.texture == DeviceTextureOf(*picture)) {
+            origins.push_back(FPoint(draw.world[12], draw.world[13]));
+        }
+    }
+    ASSERT_FALSE(origins.empty()) << "the dust was not drawn";
+    // The crystal's translation: its centre (520, 350) less its big shift
+    // (30, 20), the one its pieces are drawn under; the effect's own point
+    // comes on top of it.
+    for (const FPoint& at : origins) {
+        EXPECT_FLOAT_EQ(at.x, 490.0f);
+        EXPECT_FLOAT_EQ(at.y, 330.0f);
+    }
+    dust.Get()->Finish();
+}
+
 TEST_F(CrystalTest, OnTheFirstLevelTheSceneIsOverOnlyWhenItsTutorialWindowCloses)
 {
     crystal->Init("Crystal", true);

@@ -329,6 +329,27 @@ TEST_F(MainMenuFonOldTest, SevenLitStonesShowRaysSymbolsStarsAndFlashesAndNoneSh
     }
 }
 
+TEST_F(MainMenuFonOldTest, TheAltarFramesPaperSlidesWithItsRightPanel)
+{
+    LoadPictures({ { "MapTopPapper", 64, 16, 0 } });
+    gameInfo.setStage(3);
+    gameInfo.setCycle(1);
+    ListenedScene scene;
+    scene.AcceptMessage(Message("Init"));
+    DiveToTheEnd(scene);
+    // The paper's top roll, with the frame in place and pushed out by 100.
+    float rollX[2] = { 0.0f, 0.0f };
+    for (int i = 0; i < 2; ++i) {
+        scene.stepY = i == 0 ? 0.0f : 100.0f;
+        TakeDraws();
+        scene.Draw();
+        const auto rolls = DrawsWith(TakeDraws(), "MapTopPapper");
+        ASSERT_FALSE(rolls.empty()) << scene.stepY;
+        rollX[i] = menutest::ToWorld(rolls.front(), rolls.front().vertices.front()).x;
+    }
+    EXPECT_FLOAT_EQ(rollX[1] - rollX[0], 150.0f) << "the right panel moves 1.5 times stepY, and its paper with it";
+}
+
 TEST_F(MainMenuFonOldTest, TheDeveloperKeyCountsTheStonesRoundAndOnlyInDeveloperMode)
 {
     ListenedScene scene;

@@ -72,15 +72,29 @@ TEST_F(CreditsTest, TheLayerElementGivesTheModeAndThePosition)
     }
 }
 
-TEST_F(CreditsTest, EveryClickPostsExitAndIsLeftToTheWidgetsBelow)
+TEST_F(CreditsTest, ACreditsClickPostsExitAndAHistoryPagesClickIsLeftToItsArrows)
 {
-    Credits* widget = Build<Credits>("<Credits name='C' mode='history'/>", "C");
-    ASSERT_NE(widget, nullptr);
-    for (const Point& p : { Point(400, 300), Point(765, 45), Point(0, 0) }) {
-        EXPECT_FALSE(widget->MouseDown(p));
-        widget->MouseUp(p);
+    struct Case {
+        const char* mode;
+        std::vector<std::string> messages;
+    } cases[] = {
+        { "credits", { "Exit", "Exit", "Exit" } },
+        // A page that left on every click could never be moved by its
+        // arrows and slider: its layer's button leaves it instead.
+        { "history", {} },
+        { "end", {} },
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<Credits name='C' mode='") + c.mode + "'/>";
+        Credits* widget = Build<Credits>(xml.c_str(), "C");
+        ASSERT_NE(widget, nullptr);
+        // Where the page's down arrow stands, the middle and a corner.
+        for (const Point& p : { Point(765, 45), Point(400, 300), Point(0, 0) }) {
+            EXPECT_FALSE(widget->MouseDown(p)) << c.mode;
+            widget->MouseUp(p);
+        }
+        EXPECT_EQ(TakeMessages(), c.messages) << c.mode;
     }
-    EXPECT_EQ(TakeMessages(), (std::vector<std::string> { "Exit", "Exit", "Exit" }));
 }
 
 TEST_F(CreditsTest, ResetRollsTheCreditsTextFromItsStartUntilTheyEndWithExit)

@@ -3,10 +3,12 @@
 // developer's long press and the new artefact's sequence.
 #include "screens/level_list.h"
 
+#include "artefacts/artefact_catalogue.h"
 #include "engine/system/settings.h"
 #include "gui/controls/control_services.h"
 #include "gui/message_manager.h"
 
+#include "tests/engine/render/texture_test_support.h"
 #include "tests/screens/screens_test_support.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
@@ -333,6 +335,46 @@ TEST_F(LevelListTest, TheDevelopersLongPressCompletesTheLevelAndAnyOtherStartsIt
         gameInfo.profiles.erase(c.player);
     }
     LoadSettings(settings + ".missing");
+}
+
+TEST_F(LevelListTest, ACompletedRowShowsItsArtefactAtItsOwnSizeFromMinus40AroundItsPicturePoint)
+{
+    // The first level's artefact, 96 x 64 points, its level completed.
+    std::filesystem::create_directories("art");
+    texturetest::WriteFilledPng("art/full.png", 96, 64, 200, 120, 40, 255);
+    std::ofstream("Artefact.xml") << R"(<Artefacts><Artefact idArtefact="B_1" path="art/" isPrepareLevel="false"
+        cx="48" cy="32"><element x="0" y="0" cx="4" cy="4"/></Artefact></Artefacts>)";
+    artefactCatalogue.Clear();
+    artefactCatalogue.Load();
+    Player().bonusLevel = 1;
+    gameInfo.SetBonusLevelResult(10.0f, 0, "");
+    GUI::LevelsWidget* list = List();
+    ASSERT_NE(list, nullptr);
+    const RectangleTexture* picture = artefactCatalogue.GetArtefactAt(artefactCatalogue.FindIndex("B_1")).GetFullTexture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->IsUploaded());
+
+    TakeDraws();
+    list->Draw();
+    std::vector<FakeGfxRecord::Draw> draws;
+    for (const auto& draw : record.draws) {
+        if (draw.texture == Handle(*picture)) {
+            draws.push_back(draw);
+        }
+    }
+    ASSERT_EQ(draws.size(), 1u);
+    // At its own size, unscaled, its corner 40 points left of and below the
+    // row's picture point (179, row + 52).
+    const FPoint corner = Corner(draws.front());
+    EXPECT_FLOAT_EQ(corner.x, 179.0f - 40.0f);
+    EXPECT_FLOAT_EQ(corner.y, list->RowY(0) + 52.0f - 40.0f);
+    const auto& world = draws.front().world;
+    EXPECT_FLOAT_EQ(world[0], 1.0f);
+    EXPECT_FLOAT_EQ(world[5], 1.0f);
+    const FPoint size = Size(draws.front());
+    EXPECT_FLOAT_EQ(size.x, static_cast<float>(picture->GetTextureWidth()));
+    EXPECT_FLOAT_EQ(size.y, static_cast<float>(picture->GetTextureHeight()));
+    artefactCatalogue.Clear();
 }
 
 } // namespace

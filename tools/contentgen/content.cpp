@@ -225,12 +225,25 @@ void WriteFonts(Writer& out, const std::string& fontDir)
 }
 
 // The buttons of the main menu and of the altar's frame, each with its word
-// in three looks; the file is "menu_<name>_<look>.png".
-const std::pair<const char*, const char*> kMenuButtonWords[] = {
-    { "new_game", "New game" }, { "options", "Options" }, { "quit", "Quit" }, { "title", "Title" },
-    { "altar", "Altar" }, { "profile", "Profile" }, { "back", "Back" }, { "map", "Map" },
-    { "credits", "Credits" }, { "history", "History" },
+// in three looks; the file is "menu_<name>_<look>.png". The menu's column at
+// the right and its corner button are narrower and lower, so that the
+// column fits between the medallion and the frame's bottom plank.
+struct MenuButtonWord {
+    const char* file;
+    const char* word;
+    bool column;
 };
+
+const MenuButtonWord kMenuButtonWords[] = {
+    { "new_game", "New game", true }, { "options", "Options", true }, { "quit", "Quit", true },
+    { "title", "Title", true }, { "altar", "Altar", false }, { "profile", "Profile", false },
+    { "back", "Back", false }, { "map", "Map", false }, { "credits", "Credits", true },
+    { "history", "History", true }, { "extras", "Extras", true }, { "hi_scores", "Hi-scores", true },
+    { "screensaver", "Screensaver", true }, { "more_games", "More games", true },
+};
+
+constexpr int kMenuColumnWidth = 180;
+constexpr int kMenuColumnHeight = 30;
 
 void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
 {
@@ -252,13 +265,15 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     word.outline = 1;
     word.outlineColour = Rgb(24, 26, 44);
     const FontRecipe recipe { "menu_word", "DejaVuSans-Bold.ttf", 22, word };
+    const FontRecipe columnRecipe { "menu_column_word", "DejaVuSans-Bold.ttf", 15, word };
     const std::pair<const char*, ButtonState> looks[] = { { "normal", ButtonState::Normal },
         { "active", ButtonState::Active }, { "pressed", ButtonState::Pressed } };
-    for (const auto& button : kMenuButtonWords) {
-        const Image text = RenderWord(recipe, fontDir, button.second, 2);
+    for (const MenuButtonWord& button : kMenuButtonWords) {
+        const Image text = RenderWord(button.column ? columnRecipe : recipe, fontDir, button.word, 2);
         for (const auto& look : looks) {
-            out.Save(menu + "menu_" + button.first + "_" + look.first + ".png",
-                EncodePng(OverlayCentred(DrawButton(look.second), text)));
+            const Image face = button.column ? DrawButton(look.second, kMenuColumnWidth, kMenuColumnHeight)
+                                             : DrawButton(look.second);
+            out.Save(menu + "menu_" + button.file + "_" + look.first + ".png", EncodePng(OverlayCentred(face, text)));
         }
     }
     const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 64, TitleStyle() };
@@ -626,7 +641,7 @@ void WriteMapPictures(Writer& out)
     out.Save(map + "wave.png", EncodePng(DrawMapWave()));
     out.Save(map + "crystal.png", EncodePng(DrawMapCrystal()));
     const char* const looks[] = { "normal", "active", "pressed" };
-    for (const char* symbol : { "menu", "play", "altar", "quest", "store" }) {
+    for (const char* symbol : { "menu", "play", "altar", "quest", "store", "help" }) {
         for (int look = 0; look < 3; ++look) {
             out.Save(map + "button_" + symbol + "_" + looks[look] + ".png", EncodePng(DrawMapButton(symbol, look)));
         }
@@ -815,6 +830,7 @@ void WriteSounds(Writer& out)
     // The countries' ambient sounds.
     out.Save("sound/birds.wav", EncodeWav(SynthBirdSong()));
     out.Save("sound/leaves.wav", EncodeWav(SynthLeaves()));
+    out.Save("sound/shower.wav", EncodeWav(SynthShower()));
     out.Save("sound/wind.ogg", EncodeOggVorbis(SynthWindLoop(), kWindSerial, 0.3f));
 }
 

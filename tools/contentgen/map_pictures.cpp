@@ -258,6 +258,13 @@ Image DrawMapButton(const std::string& symbol, int look)
     } else if (symbol == "quest") {
         canvas.Draw(RoundedRect(17.0f, 20.0f, 39.0f, 38.0f, 2.0f), ink, Whole(canvas));
         canvas.Draw(Capsule(17.0f, 26.0f, 39.0f, 26.0f, 1.0f), Shade(kWood, shade), Whole(canvas));
+    } else if (symbol == "help") {
+        // A question mark: its hook in three strokes, its stem and its dot.
+        canvas.Draw(Capsule(21.0f, 22.0f, 27.0f, 16.0f, 2.5f), ink, Whole(canvas));
+        canvas.Draw(Capsule(27.0f, 16.0f, 34.0f, 21.0f, 2.5f), ink, Whole(canvas));
+        canvas.Draw(Capsule(34.0f, 21.0f, 28.0f, 29.0f, 2.5f), ink, Whole(canvas));
+        canvas.Draw(Capsule(28.0f, 29.0f, 28.0f, 33.0f, 2.5f), ink, Whole(canvas));
+        canvas.Draw(Circle(28.0f, 39.5f, 2.8f), ink, Whole(canvas));
     } else {
         canvas.Draw(Circle(28.0f, 28.0f, 10.0f), ink, Whole(canvas));
         canvas.Draw(Circle(28.0f, 28.0f, 6.0f), Shade(kGoldDark, shade), Whole(canvas));

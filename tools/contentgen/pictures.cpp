@@ -413,9 +413,11 @@ Image DrawWater()
 
 // --- Buttons and panels -------------------------------------------------------
 
-Image DrawButton(ButtonState state)
+Image DrawButton(ButtonState state, int width, int height)
 {
-    Canvas canvas(200, 60);
+    Canvas canvas(width, height);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
     const Box all = Whole(canvas);
     Rgba top = Rgb(72, 132, 192);
     Rgba bottom = Rgb(20, 50, 100);
@@ -442,16 +444,18 @@ Image DrawButton(ButtonState state)
         border = Grey(border);
         break;
     }
+    // A 200 x 60 button keeps its corners and gloss; smaller ones shrink them.
+    const float k = std::min(1.0f, h / 60.0f);
     const float x0 = 4.0f;
-    const float x1 = 196.0f;
-    const float y0 = 4.0f + dy;
-    const float y1 = 52.0f + dy;
-    canvas.Draw(Soft(RoundedRect(x0, y0 + 3.0f, x1, y1 + 3.0f, 14.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    const float x1 = w - 4.0f;
+    const float y0 = 4.0f * k + dy;
+    const float y1 = h - 8.0f * k + dy;
+    canvas.Draw(Soft(RoundedRect(x0, y0 + 3.0f * k, x1, y1 + 3.0f * k, 14.0f * k), 3.0f), WithAlpha(kInk, 0.45f), all);
     if (state == ButtonState::Active) {
-        canvas.Draw(Soft(RoundedRect(x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, 15.0f), 3.0f),
+        canvas.Draw(Soft(RoundedRect(x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, 15.0f * k), 3.0f),
             WithAlpha(Rgb(255, 230, 140), 0.6f), all);
     }
-    const Shape body = RoundedRect(x0 + 2.5f, y0 + 2.5f, x1 - 2.5f, y1 - 2.5f, 12.0f);
+    const Shape body = RoundedRect(x0 + 2.5f, y0 + 2.5f, x1 - 2.5f, y1 - 2.5f, 12.0f * k);
     canvas.Draw(
         Grow(body, 2.5f),
         [&](float, float y) { return Mix(border, Shade(border, 0.55f), (y - y0) / (y1 - y0)); }, all);
@@ -460,14 +464,14 @@ Image DrawButton(ButtonState state)
     if (gloss) {
         const float cx = (x0 + x1) * 0.5f;
         const Shape ellipse = [=](float x, float y) {
-            const float ex = (x - cx) / 86.0f;
-            const float ey = (y - (y0 + 8.0f)) / 16.0f;
-            return (std::sqrt(ex * ex + ey * ey) - 1.0f) * 16.0f;
+            const float ex = (x - cx) / (w * 0.43f);
+            const float ey = (y - (y0 + 8.0f * k)) / (16.0f * k);
+            return (std::sqrt(ex * ex + ey * ey) - 1.0f) * 16.0f * k;
         };
         const Shape shine = [body, ellipse](float x, float y) { return std::max(body(x, y), ellipse(x, y)); };
         canvas.Draw(
             shine,
-            [&](float, float y) { return WithAlpha(Rgb(255, 255, 255), 0.35f * (1.0f - (y - y0) / 24.0f)); },
+            [&](float, float y) { return WithAlpha(Rgb(255, 255, 255), 0.35f * (1.0f - (y - y0) / (24.0f * k))); },
             all);
     }
     return canvas.TakeImage(Shade(border, 0.55f));

@@ -49,7 +49,7 @@ Image DrawFrameSide(int width, int height);
 Image DrawWater();
 
 enum class ButtonState { Normal, Active, Pressed, Deactive };
-Image DrawButton(ButtonState state); // 200 × 60
+Image DrawButton(ButtonState state, int width = 200, int height = 60);
 
 Image DrawPanel(int width, int height);
 // 128 × 128 golden medallion with a star, transparent round it: the picture

@@ -484,4 +484,29 @@ Bytes EncodeOggVorbis(const Pcm& pcm, uint32_t serial, float quality)
     return out;
 }
 
+Pcm SynthShower()
+{
+    // The rain loop's first two seconds under a rise and fall, so that the
+    // shower starts and ends in silence, brought up to a clear loudness.
+    Pcm pcm = SynthRainLoop();
+    const int frames = std::min(pcm.Frames(), 2 * pcm.sampleRate);
+    pcm.samples.resize(static_cast<size_t>(frames) * static_cast<size_t>(pcm.channels));
+    float peak = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames - 1);
+        const float envelope = std::sin(3.14159265f * t);
+        for (int c = 0; c < pcm.channels; ++c) {
+            float& sample = pcm.samples[static_cast<size_t>(i * pcm.channels + c)];
+            sample *= envelope * envelope;
+            peak = std::max(peak, std::fabs(sample));
+        }
+    }
+    if (peak > 0.0f) {
+        for (float& sample : pcm.samples) {
+            sample *= 0.6f / peak;
+        }
+    }
+    return pcm;
+}
+
 } // namespace ContentGen

@@ -31,6 +31,9 @@ Pcm SynthPickup();
 Pcm SynthBirdSong(); // three rising chirps
 Pcm SynthLeaves(); // a rustle of leaves
 
+// A shower over a niche of the bonus quest: rain that swells and dies away.
+Pcm SynthShower(); // 2 s
+
 // Loops: the last sample leads smoothly into the first, so a looped stream
 // has no seam.
 Pcm SynthRainLoop(); // 6 s of rain

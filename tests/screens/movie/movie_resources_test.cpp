@@ -76,6 +76,7 @@ TEST_F(MovieResourcesTest, OfOneIdTheLastTextureAndTheFirstOfTheOtherKindsStay)
 {
     movietest::WritePicture("a.png", 8, 8, 255, 0, 0, 255);
     movietest::WritePicture("b.png", 16, 4, 0, 255, 0, 255);
+    movietest::WritePicture("f0.png", 8, 8, 0, 0, 255, 255);
     const size_t texturesBefore = record.textures.size();
     Load(R"(
         <texture id="pic" path="a.png"/>
@@ -84,18 +85,25 @@ TEST_F(MovieResourcesTest, OfOneIdTheLastTextureAndTheFirstOfTheOtherKindsStay)
         <Effect id="fire"><ParticleSystem numOfParticles="2"/><ParticleSystem numOfParticles="3"/></Effect>
         <Animation id="run" path="b.png" frameWidth="4" frameHeight="4" first="0" last="1"/>
         <Animation id="run" path="b.png" frameWidth="4" frameHeight="4" first="0" last="3"/>
-        <FrameAnimation id="run" path="" prefix="a" extension="png" first="0" count="1"/>
+        <FrameAnimation id="run" path="" prefix="f" extension="png" first="0" count="1"/>
+        <FrameAnimation id="swim" path="" prefix="f" extension="png" first="0" count="1"/>
         <Unknown id="pic" path="a.png"/>
     )");
     ASSERT_NE(resources.FindTexture("pic"), nullptr);
     EXPECT_EQ(resources.FindTexture("pic")->GetPictureWidth(), 16);
     EXPECT_EQ(resources.GetTextureCount(), 1u);
     // The replaced texture left the device.
-    EXPECT_EQ(record.textures.size(), texturesBefore + 3); // b.png and the two frames
+    // b.png, the two cut frames and the numbered frame of each file list.
+    EXPECT_EQ(record.textures.size(), texturesBefore + 5);
     ASSERT_NE(resources.FindEffect("fire"), nullptr);
     EXPECT_EQ(resources.FindEffect("fire")->emitters.size(), 1u);
     ASSERT_NE(resources.FindFrames("run"), nullptr);
     EXPECT_EQ(resources.FindFrames("run")->size(), 2u);
+    // A cut picture and numbered files are kinds of their own: an id may
+    // name one of each, and neither drops the other.
+    EXPECT_EQ(resources.GetFrameListCount(), 3u);
+    ASSERT_NE(resources.FindFrames("swim"), nullptr);
+    EXPECT_EQ(resources.FindFrames("swim")->size(), 1u);
     // Lookups go by kind.
     EXPECT_EQ(resources.FindTexture("fire"), nullptr);
     EXPECT_EQ(resources.FindEffect("pic"), nullptr);
