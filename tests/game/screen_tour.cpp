@@ -1,0 +1,304 @@
+// A tour of the sample game's screens: the program as the play command
+// starts it, on the build's data folder and a fresh profile, taken from
+// screen to screen along the player's road by the game's own scripts and
+// presses, with one picture of each screen written into a folder.
+//
+//   screen_tour <built data folder> <picture folder>
+//
+// Every screen is shot once it stands on top and has had time to come in;
+// a screen that never comes is shot as it is, and its name is printed with
+// "(did not show)". The exit code is the number of such screens.
+#include "engine/render/render_device.h"
+#include "engine/system/paths.h"
+#include "game/application.h"
+#include "game/program_parts.h"
+#include "gui/gui_manager.h"
+#include "gui/layer.h"
+#include "gui/screen.h"
+#include "gui/script/lua_host.h"
+#include "hidden/ispy_field_control.h"
+#include "hidden/ispy_item.h"
+#include "hidden/ispy_item_list.h"
+#include "match3/match3_field.h"
+#include "platform/gfx_device.h"
+#include "screens/game_statistics.h"
+#include "state/game_info.h"
+#include "tests/game/sample_player.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One screen of the tour: what brings it up, the layer that shows it, and
+// what a player does on it each frame until it stands.
+struct Station {
+    std::string name;
+    std::function<void()> go;
+    std::string layer;
+    int settleFrames = 45;
+    std::function<void()> act;
+};
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& bgra, int width, int height)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    // The back buffer's rows run from the bottom up.
+    for (int y = height - 1; y >= 0; --y) {
+        const uint8_t* from = bgra.data() + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            row[x * 3] = from[x * 4 + 2];
+            row[x * 3 + 1] = from[x * 4 + 1];
+            row[x * 3 + 2] = from[x * 4];
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return true;
+}
+
+void Lua(const std::string& code)
+{
+    Script::DoString(code);
+}
+
+// The player's record, as a saved profile at that point of the road has it.
+void PlaceThePlayer(int stage, int level, int number)
+{
+    gameInfo.setStage(stage);
+    gameInfo.setLevel(level);
+    gameInfo.setNumber(number);
+}
+
+// Every layer taken away, and the main menu over its scene again.
+void BackToTheMenu()
+{
+    while (!Core::screen.GetLayers().empty()) {
+        Core::screen.popLayer();
+    }
+    gameInfo.SetCurrentGameType("");
+    Lua("ShowMainMenu()");
+}
+
+class TourFrame : public PlayerFrame {
+public:
+    TourFrame(std::string folder, std::vector<Station> stations)
+        : m_folder(std::move(folder))
+        , m_stations(std::move(stations))
+    {
+    }
+
+    void DrawScreen() override
+    {
+        ProgramFrameParts::DrawScreen();
+        ++m_frames;
+        const std::string top = Core::screen.getMainLayerName();
+        if (top == "LoadScreen") {
+            // The loading picture as the start leaves it, then the click
+            // that every run of the game starts with.
+            if (++m_loadFrames == 40) {
+                Shoot("00-loading", true);
+                Click(400, 300);
+            }
+            return;
+        }
+        if (m_next >= m_stations.size()) {
+            GetApplication()->CloseWindow();
+            return;
+        }
+        if (!input.empty()) {
+            return;
+        }
+        Station& station = m_stations[m_next];
+        if (!m_went) {
+            m_went = true;
+            m_waited = 0;
+            m_settled = 0;
+            if (station.go) {
+                station.go();
+            }
+            return;
+        }
+        ++m_waited;
+        if (station.act) {
+            station.act();
+        }
+        const bool stands = station.layer.empty() || top == station.layer;
+        if (stands) {
+            ++m_settled;
+        }
+        if (m_settled >= station.settleFrames || m_waited > 1500) {
+            const bool shown = m_settled >= station.settleFrames;
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d-", static_cast<int>(m_next + 1));
+            Shoot(number + station.name, shown);
+            if (!shown) {
+                ++missed;
+                std::cout << station.name << " (did not show; on top: " << top << ")" << std::endl;
+            }
+            ++m_next;
+            m_went = false;
+        }
+    }
+
+    int missed = 0;
+
+private:
+    void Shoot(const std::string& name, bool shown)
+    {
+        std::vector<uint8_t> pixels;
+        Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+        if (gfx == nullptr || !gfx->ReadBackBuffer(0, 0, 800, 600, pixels)) {
+            std::cout << name << " (could not read the frame)" << std::endl;
+            return;
+        }
+        const std::string path = m_folder + "/" + name + ".png";
+        if (WritePng(path, pixels, 800, 600)) {
+            std::cout << path << (shown ? "" : " (as it stood)") << std::endl;
+        }
+    }
+
+    std::string m_folder;
+    std::vector<Station> m_stations;
+    size_t m_next = 0;
+    bool m_went = false;
+    int m_frames = 0;
+    int m_loadFrames = 0;
+    int m_waited = 0;
+    int m_settled = 0;
+};
+
+std::vector<Station> TheRoad()
+{
+    std::vector<Station> road;
+    auto add = [&road](const std::string& name, std::function<void()> go, const std::string& layer,
+                   int settle = 45, std::function<void()> act = nullptr) {
+        road.push_back(Station { name, std::move(go), layer, settle, std::move(act) });
+    };
+    auto menuThen = [](const std::string& code) {
+        return [code] {
+            BackToTheMenu();
+            Lua(code);
+        };
+    };
+    auto message = [](const std::string& handler, const std::string& name) {
+        return [handler, name] { Lua(handler + "(Message(\"" + name + "\", \"press\"))"); };
+    };
+
+    // A fresh profile: the menu, the title and the screens behind it.
+    add("menu-fresh", nullptr, "MyMainMenu", 60);
+    add("title", menuThen("ShowTitle()"), "Title", 60);
+    add("title-tutorial", [] { Lua("ShowTitleTutorial()"); }, "TitleTutorial", 60);
+    add("options", menuThen("ShowOptions()"), "Options");
+    add("new-player", menuThen("ShowNewPlayer()"), "NewPlayer");
+    add("players", menuThen("ShowPlayers()"), "Players");
+    add("about", menuThen("ShowTitle() Screen:pushLayer(GUI:getLayer(\"About\"))"), "About");
+    add("credits", menuThen("OpenCredits()"), "Credits", 150);
+    add("credits-later", nullptr, "Credits", 400);
+    add("history-page", menuThen("OpenHistory()"), "History", 90);
+    add("hi-scores", menuThen("ShowHiScores()"), "HiScores", 150);
+    add("help-1", menuThen("ShowHelp()"), "Help", 60);
+    for (int page = 2; page <= 4; ++page) {
+        add("help-" + std::to_string(page), message("HelpHandler", "Right"), "Help", 90);
+    }
+    add("movie", menuThen("ShowMovieTest()"), "MovieTest", 60);
+    add("store", menuThen("ShowStore()"), "Store", 60);
+    add("store-confirm", [] { Lua("Screen:pushLayer(GUI:getLayer(\"StoreConfirm\"))"); }, "StoreConfirm");
+    add("store-no-money", menuThen("ShowStore() Screen:pushLayer(GUI:getLayer(\"StoreNoMoney\"))"), "StoreNoMoney");
+    add("treasure", menuThen("ShowTreasure()"), "Treasure", 60);
+    add("more-games", menuThen("ShowMoreGames()"), "MoreGames", 90);
+    add("extras", menuThen("ShowExtras()"), "Extras", 60);
+    add("history", menuThen("ShowHistoryScreen()"), "Mult", 90);
+    add("old-menu", menuThen("ShowOldMenuScene()"), "", 120);
+
+    // A new game: the intro, the map of the first country and its levels.
+    add("intro-1", menuThen("PlayIntro()"), "Mult", 120);
+    add("intro-2", nullptr, "Mult", 400);
+    add("intro-3", nullptr, "Mult", 400);
+    add("map-1", [] {
+        BackToTheMenu();
+        PlaceThePlayer(1, 1, 1);
+        Lua("ShowMap()");
+    }, "Map", 90);
+    add("match3-tutorial", [] { Lua("ShowLevel()"); }, "", 150);
+    add("match3-level", [] {
+        BackToTheMenu();
+        gameInfo.HintsEnabled() = false;
+        PlaceThePlayer(1, 1, 1);
+        Lua("ShowMap() ShowLevel()");
+    }, "StageLayer_1", 120);
+    add("match3-statistics", [] {
+        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+        Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+        if (field != nullptr) {
+            field->AcceptMessage(Message("Complete"));
+        }
+    }, "Statistics", 200);
+    add("hidden-tutorial", [] {
+        BackToTheMenu();
+        gameInfo.HintsEnabled() = true;
+        PlaceThePlayer(1, 2, 1);
+        gameInfo.SetIsTrainedISpy(false);
+        Lua("ShowMap() ShowLevel()");
+    }, "", 150);
+    add("hidden-level", [] {
+        BackToTheMenu();
+        PlaceThePlayer(1, 2, 1);
+        gameInfo.SetIsTrainedISpy(true);
+        Lua("ShowMap() ShowLevel()");
+    }, "ISpyFieldControl", 150);
+    return road;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: screen_tour <built data folder> <picture folder>" << std::endl;
+        return 2;
+    }
+    const std::string data = std::filesystem::absolute(argv[1]).string();
+    const std::string pictures = std::filesystem::absolute(argv[2]).string();
+    std::filesystem::create_directories(pictures);
+    std::filesystem::current_path(data);
+    gameInfo.LoadGameState();
+    gameInfo.LoadLevelLists();
+
+    TourFrame frame(pictures, TheRoad());
+    ProgramApplicationParts parts;
+    ApplicationLinks links = parts.Links(&frame);
+    links.makeWindow = [&frame] { return std::make_unique<PlayerWindow>(frame.input); };
+    Application app(links);
+    app.Init(false);
+    if (!app.IsRunning()) {
+        std::cerr << "the game did not start: " << g_renderDevice.GetLastError() << std::endl;
+        return 2;
+    }
+    app.Run();
+    app.Shutdown();
+    return frame.missed;
+}
