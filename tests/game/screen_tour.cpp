@@ -19,6 +19,8 @@
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
+#include "hidden/ispy_picture.h"
+#include "hidden/ispy_train_window.h"
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
 #include "screens/game_statistics.h"
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -44,6 +47,9 @@ struct Station {
     std::string layer;
     int settleFrames = 45;
     std::function<void()> act;
+    // Each tutorial window that comes up on the way is shot once it has
+    // stood its moment, and closed by a click.
+    bool tutorials = false;
 };
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& bgra, int width, int height)
@@ -103,6 +109,9 @@ void BackToTheMenu()
     Lua("ShowMainMenu()");
 }
 
+class TourFrame;
+TourFrame* g_tour = nullptr;
+
 class TourFrame : public PlayerFrame {
 public:
     TourFrame(std::string folder, std::vector<Station> stations)
@@ -133,6 +142,12 @@ public:
             return;
         }
         Station& station = m_stations[m_next];
+        // A window that waits for the player to act on the level, not for
+        // an answer, stands until the station gives up on it.
+        if (m_went && station.tutorials && m_waited < 1200 && WalkTutorial(top)) {
+            ++m_waited;
+            return;
+        }
         if (!m_went) {
             m_went = true;
             m_waited = 0;
@@ -166,7 +181,39 @@ public:
 
     int missed = 0;
 
+    // A press and release at a point of the window, y from the top.
+    void Press(int x, int y) { Click(x, y); }
+    // A click in each scene of a country's cutscene on top, which skips it.
+    void SkipCutscene() { SkipTheCutscene(); }
+
 private:
+    // The tutorial window on top, shot once and then closed by a click once
+    // it takes one; true while one stands on top.
+    bool WalkTutorial(const std::string& top)
+    {
+        const Layer* layer = Core::guiManager.getLayer(top);
+        const auto* window = layer != nullptr ? dynamic_cast<const ISpyTrainWindow*>(layer->getWidget("TrainWindow")) : nullptr;
+        if (window == nullptr) {
+            return false;
+        }
+        if (!window->IsHiding() && window->GetElapsed() > window->GetNotKillTime() + 0.3f && input.empty()) {
+            if (m_tutorialsShot.insert(top).second) {
+                char number[8];
+                std::snprintf(number, sizeof number, "%02d-", static_cast<int>(m_next + 1));
+                Shoot(number + m_stations[m_next].name + "-" + top, true);
+            }
+            // Enter answers a window as its OK does, with or without a
+            // button.
+            using Platform::WindowMessage;
+            input.push_back(WindowMessage(WindowMessage::KeyDown, 13));
+            input.push_back(WindowMessage(WindowMessage::KeyUp, 13));
+            if (!window->IsContinueEnabled()) {
+                Click(400, 300);
+            }
+        }
+        return true;
+    }
+
     void Shoot(const std::string& name, bool shown)
     {
         std::vector<uint8_t> pixels;
@@ -183,6 +230,7 @@ private:
 
     std::string m_folder;
     std::vector<Station> m_stations;
+    std::set<std::string> m_tutorialsShot;
     size_t m_next = 0;
     bool m_went = false;
     int m_frames = 0;
@@ -190,6 +238,39 @@ private:
     int m_waited = 0;
     int m_settled = 0;
 };
+
+ISpyFieldControl* HiddenField()
+{
+    const Layer* layer = Core::guiManager.getLayer("ISpyFieldControl");
+    return layer != nullptr ? dynamic_cast<ISpyFieldControl*>(layer->getWidget("GameField")) : nullptr;
+}
+
+// The first piece of the hidden-object scene still where it was hidden,
+// clicked while the level is played.
+void FindAPiece()
+{
+    ISpyFieldControl* field = HiddenField();
+    if (field == nullptr || field->GetItems() == nullptr || field->GetState() != ISpyFieldControl::STATE_PLAY
+        || !g_tour->input.empty()) {
+        return;
+    }
+    for (const auto& entry : field->GetItems()->GetItems()) {
+        const ISpyItem& item = *entry.second;
+        if (item.IsElement() && item.GetState() == ISpyItem::InScene) {
+            const Point at = RoundToScreen(item.GetPicture().GetCentre());
+            g_tour->Press(at.x, 600 - at.y);
+            return;
+        }
+    }
+}
+
+// The statistics window of a kind of level, over the screen on top.
+std::string StatisticsOf(const std::string& kind)
+{
+    return "local s = GUI:getLayer(\"Statistics\"):getWidget(\"GameStatistics\") "
+           "s:AcceptMessage(Message(\"SetLevelType\", \"" + kind + "\")) "
+           "s:AcceptMessage(Message(\"Start\")) OpenStatistics(nil)";
+}
 
 std::vector<Station> TheRoad()
 {
@@ -263,13 +344,75 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 2, 1);
         gameInfo.SetIsTrainedISpy(false);
         Lua("ShowMap() ShowLevel()");
-    }, "", 150);
+    }, "ISpyFieldControl", 60);
+    road.back().tutorials = true;
     add("hidden-level", [] {
         BackToTheMenu();
+        gameInfo.HintsEnabled() = false;
         PlaceThePlayer(1, 2, 1);
         gameInfo.SetIsTrainedISpy(true);
         Lua("ShowMap() ShowLevel()");
     }, "ISpyFieldControl", 150);
+    road.back().tutorials = true;
+    add("hidden-hint", [] { Lua("ISpyFieldHandler(Message(\"HintButton\", \"press\"))"); }, "ISpyFieldControl", 40);
+    add("hidden-statistics", nullptr, "Statistics", 200, FindAPiece);
+    road.back().tutorials = true;
+    add("quest-tutorial", [] {
+        BackToTheMenu();
+        gameInfo.HintsEnabled() = true;
+        PlaceThePlayer(1, 4, 1);
+        Lua("ShowMap() ShowLevel()");
+    }, "ISpyBonusField", 60);
+    road.back().tutorials = true;
+    add("quest", nullptr, "ISpyBonusField", 100);
+    add("quest-statistics", [] { Lua(StatisticsOf("TYPE_BONUS_QUEST")); }, "Statistics", 200);
+    add("map-2-cutscene-1", [] {
+        BackToTheMenu();
+        gameInfo.setCycle(1);
+        PlaceThePlayer(2, 1, 1);
+        Lua("NoteNewCountry() ShowMap() PlayDueCutscene()");
+    }, "Mult", 120);
+    add("map-2-cutscene-2", nullptr, "Mult", 300);
+    add("map-2", [] { BackToTheMenu(); Lua("ShowMap()"); }, "Map", 90, [] { g_tour->SkipCutscene(); });
+    road.back().tutorials = true;
+    add("altar-screen", [] { Lua("ShowAltar()"); }, "Altar", 120);
+    road.back().tutorials = true;
+    add("altar-new-stone", [] {
+        BackToTheMenu();
+        PlaceThePlayer(3, 1, 1);
+        Lua("ShowMap() ShowAltarNewStone()");
+    }, "Altar", 200);
+    road.back().tutorials = true;
+    add("menu-later", [] { BackToTheMenu(); }, "MyMainMenu", 90);
+    add("menu-altar-view", [] { Lua("MyMainMenuHandler(Message(\"ButtonAltar\", \"press\"))"); }, "", 300);
+    add("map-5", [] {
+        BackToTheMenu();
+        PlaceThePlayer(5, 1, 1);
+        Lua("ShowMap()");
+    }, "Map", 90, [] { g_tour->SkipCutscene(); });
+    road.back().tutorials = true;
+    add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 120);
+    add("level-list", [] { Lua("BoxListHandler(Message(\"Show levels\", \"\"))"); }, "LevelList", 120);
+    add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 150);
+    road.back().tutorials = true;
+    add("bonus-statistics", [] {
+        Lua(StatisticsOf("TYPE_QIR_MATCH3"));
+    }, "Statistics", 250);
+    add("altar-level", [] {
+        BackToTheMenu();
+        gameInfo.HintsEnabled() = true;
+        PlaceThePlayer(7, 1, 1);
+        gameInfo.SetCurrentGameType("PrepareAltarLevel");
+        Lua("ShowMap() ShowAltarLevel()");
+    }, "PrepareAltarLevel", 120);
+    road.back().tutorials = true;
+    add("final-credits", [] {
+        BackToTheMenu();
+        gameInfo.SetCurrentGameType("");
+        PlaceThePlayer(7, 1, 1);
+        Lua("ShowMap() ShowAltarNewStone()");
+    }, "Altar", 900);
+    road.back().tutorials = true;
     return road;
 }
 
@@ -289,6 +432,7 @@ int main(int argc, char** argv)
     gameInfo.LoadLevelLists();
 
     TourFrame frame(pictures, TheRoad());
+    g_tour = &frame;
     ProgramApplicationParts parts;
     ApplicationLinks links = parts.Links(&frame);
     links.makeWindow = [&frame] { return std::make_unique<PlayerWindow>(frame.input); };

@@ -567,6 +567,7 @@ void WriteMenuPictures(Writer& out)
         out.Save(menu + "altar_stone" + n + ".png", EncodePng(DrawSceneStone(k)));
         out.Save(menu + "altar_slot" + n + ".png", EncodePng(DrawAltarSlot(k)));
         out.Save(menu + "altar_symbol" + n + ".png", EncodePng(DrawAltarSymbol(k)));
+        out.Save(menu + "altar_scroll_symbol" + n + ".png", EncodePng(DrawAltarScrollSymbol(k)));
     }
     out.Save(menu + "altar_ray.png", EncodePng(DrawAltarRay()));
     out.Save(menu + "light_mask.png", EncodePng(DrawLightMask()));
@@ -667,6 +668,8 @@ void WriteArtefacts(Writer& out)
     out.Save(root + "Panel/tick_placed.png", EncodePng(DrawTickPlaced()));
     out.Save(root + "Panel/back_complete.png", EncodePng(DrawAssemblingCard(true)));
     out.Save(root + "Panel/back_incomplete.png", EncodePng(DrawAssemblingCard(false)));
+    out.Save(root + "Panel/hidden_back_complete.png", EncodePng(DrawHiddenAssemblingCard(true)));
+    out.Save(root + "Panel/hidden_back_incomplete.png", EncodePng(DrawHiddenAssemblingCard(false)));
     out.Save(root + "Panel/tick_assembled.png", EncodePng(DrawTickAssembled()));
     for (const ArtefactLook& look : ArtefactLooks()) {
         const std::string folder = root + look.folder + "/";

@@ -98,6 +98,8 @@ Image DrawTickPlaced();
 // The card behind an artefact being assembled, 176 x 176, plain or golden
 // once complete, and the 64 x 64 tick that the card turns over to.
 Image DrawAssemblingCard(bool complete);
+// 92 x 78 card of an artefact being assembled in a hidden-object level.
+Image DrawHiddenAssemblingCard(bool complete);
 Image DrawTickAssembled();
 // 128 x 64: a golden arrow pointing down in the left half, its shadow in the
 // right half.
