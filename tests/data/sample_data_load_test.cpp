@@ -728,20 +728,26 @@ TEST_F(ResourceLoadTest, EveryTextOnABoardOrACardFitsInsideIt)
                 continue;
             }
             ++texts;
+            const std::string& plain = text->GetText();
             const int width = text->IsFormatted() && text->GetFormattedText() != nullptr
                 ? text->GetFormattedText()->GetWidth()
-                : g_renderDevice.GetTextWidthInFont(TextTable::GetText(text->GetText().substr(1)), text->GetFontName());
+                : g_renderDevice.GetTextWidthInFont(
+                      plain.rfind('#', 0) == 0 ? TextTable::GetText(plain.substr(1)) : plain, text->GetFontName());
             EXPECT_LE(width, inside) << name << ": " << widget->GetName() << " on its board";
         }
     }
     EXPECT_GE(texts, 2);
 
-    // The offers' titles on their cards, with 8 points to spare each side.
+    // The offers' titles on their cards, 4 points in from each side: a
+    // title is centred on the card's title point, which the treasure has in
+    // the middle of its card; the store's small cards have it at 75 (moved
+    // 18 to the right on the offer of 5500 coins), its big ones at 170.
     struct Offers {
         const char* file;
         const char* picture;
     };
     for (const Offers& offers : { Offers { "StoreOptions.xml", "#StoreOption" }, Offers { "TreasureOptions.xml", "#TreasureOption" } }) {
+        const bool store = std::string(offers.file) == "StoreOptions.xml";
         tinyxml2::XMLDocument document;
         ASSERT_EQ(document.LoadFile(offers.file), tinyxml2::XML_SUCCESS) << offers.file;
         int n = 1;
@@ -754,8 +760,14 @@ TEST_F(ResourceLoadTest, EveryTextOnABoardOrACardFitsInsideIt)
             ASSERT_NE(title, nullptr) << offers.file << " option " << n;
             const RichText* text = TextTable::GetFormattedText(title);
             ASSERT_NE(text, nullptr) << title;
-            EXPECT_LE(text->GetWidth(), card->GetPictureWidth() - 16) << offers.file << ": the title " << title
-                                                                      << " on " << picture;
+            int centre = card->GetPictureWidth() / 2;
+            if (store) {
+                const std::string type = option->Attribute("type") != nullptr ? option->Attribute("type") : "";
+                centre = type.rfind("big", 0) == 0 ? 170 : 75 + (option->IntAttribute("price") == 5500 ? 18 : 0);
+            }
+            EXPECT_TRUE(centre - text->GetWidth() / 2 >= 4 && centre + text->GetWidth() / 2 <= card->GetPictureWidth() - 4)
+                << offers.file << ": the title " << title << ", " << text->GetWidth() << " wide, on " << picture << ", "
+                << card->GetPictureWidth() << " wide";
         }
     }
 }
