@@ -291,6 +291,10 @@ std::vector<Station> TheRoad()
 
     // A fresh profile: the menu, the title and the screens behind it.
     add("menu-fresh", nullptr, "MyMainMenu", 60);
+    // A new game: the intro over the menu, through its stages.
+    add("intro-1", message("MyMainMenuHandler", "NewGame"), "Mult", 120);
+    add("intro-2", nullptr, "Mult", 500);
+    add("intro-3", nullptr, "Mult", 500);
     add("title", menuThen("ShowTitle()"), "Title", 60);
     add("title-tutorial", [] { Lua("ShowTitleTutorial()"); }, "TitleTutorial", 60);
     add("options", menuThen("ShowOptions()"), "Options");
@@ -315,10 +319,7 @@ std::vector<Station> TheRoad()
     add("history", menuThen("ShowHistoryScreen()"), "Mult", 90);
     add("old-menu", menuThen("ShowOldMenuScene()"), "", 120);
 
-    // A new game: the intro, the map of the first country and its levels.
-    add("intro-1", menuThen("PlayIntro()"), "Mult", 120);
-    add("intro-2", nullptr, "Mult", 400);
-    add("intro-3", nullptr, "Mult", 400);
+    // The map of the first country and its levels.
     add("map-1", [] {
         BackToTheMenu();
         PlaceThePlayer(1, 1, 1);
@@ -427,6 +428,10 @@ int main(int argc, char** argv)
     const std::string data = std::filesystem::absolute(argv[1]).string();
     const std::string pictures = std::filesystem::absolute(argv[2]).string();
     std::filesystem::create_directories(pictures);
+    // The player's files go where the game keeps them (below the user's data
+    // home, which the tour script makes a folder of its own), never into
+    // the data folder.
+    PathUtils::SetUpDataFolder();
     std::filesystem::current_path(data);
     gameInfo.LoadGameState();
     gameInfo.LoadLevelLists();
@@ -443,6 +448,8 @@ int main(int argc, char** argv)
         return 2;
     }
     app.Run();
+    // What the first start's loading frames count on, in GameInfoDefault.xml.
+    std::cout << "loading steps counted: " << gameInfo.loadCallsCounted << std::endl;
     app.Shutdown();
     return frame.missed;
 }

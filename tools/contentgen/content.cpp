@@ -284,7 +284,7 @@ void WriteStartPictures(Writer& out, const std::string& fontDir)
     out.Save(local + "Loading.png",
         EncodePng(RenderWord({ "Loading.png", "DejaVuSerif-Bold.ttf", 36, TitleStyle() }, fontDir, "Loading...", 4)));
     out.Save(local + "LogoText.png",
-        EncodePng(RenderWord({ "LogoText.png", "DejaVuSerif-Bold.ttf", 56, TitleStyle() }, fontDir, "Aquenor Qir", 4)));
+        EncodePng(RenderWord({ "LogoText.png", "DejaVuSerif-Bold.ttf", 39, TitleStyle() }, fontDir, "Aquenor Qir", 4)));
     for (int n = 0; n < 7; ++n) {
         out.Save(local + "Stone" + std::to_string(n + 1) + ".png", EncodePng(DrawLoadingStone(n)));
     }
