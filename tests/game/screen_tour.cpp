@@ -371,8 +371,13 @@ std::vector<Station> TheRoad()
         BackToTheMenu();
         gameInfo.setCycle(1);
         PlaceThePlayer(2, 1, 1);
-        Lua("NoteNewCountry() ShowMap() PlayDueCutscene()");
-    }, "Mult", 120);
+        Lua("NoteNewCountry() ShowMap()");
+    }, "Mult", 120, [] {
+        // The cutscene waits for the map to stand on top.
+        if (Core::screen.getMainLayerName() == "Map") {
+            Lua("PlayDueCutscene()");
+        }
+    });
     add("map-2-cutscene-2", nullptr, "Mult", 300);
     add("map-2", [] { BackToTheMenu(); Lua("ShowMap()"); }, "Map", 90, [] { g_tour->SkipCutscene(); });
     road.back().tutorials = true;

@@ -229,7 +229,7 @@ void WriteFonts(Writer& out, const std::string& fontDir)
 const std::pair<const char*, const char*> kMenuButtonWords[] = {
     { "new_game", "New game" }, { "options", "Options" }, { "quit", "Quit" }, { "title", "Title" },
     { "altar", "Altar" }, { "profile", "Profile" }, { "back", "Back" }, { "map", "Map" },
-    { "credits", "Credits" }, { "history", "History" },
+    { "credits", "Credits" }, { "history", "History" }, { "skip", "Skip" },
 };
 
 void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
@@ -394,6 +394,8 @@ void WritePictures(Writer& out)
     out.Save(buttons + "button_deactive.png", EncodePng(DrawButton(ButtonState::Deactive)));
 
     out.Save("Textures/Panels/panel.png", EncodePng(DrawPanel(400, 300)));
+    // The title's panel stands between its two columns of buttons.
+    out.Save("Textures/Panels/title_panel.png", EncodePng(DrawPanel(316, 300)));
     out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(440, 340)));
     out.Save("Textures/Panels/panel_small.png", EncodePng(DrawPanel(240, 120)));
 
@@ -404,6 +406,7 @@ void WritePictures(Writer& out)
     out.Save("Textures/Statistics/under_button.png", EncodePng(DrawPanel(150, 44)));
 
     out.Save("Textures/Title/medallion.png", EncodePng(DrawMedallion()));
+    out.Save("Textures/Title/under_start.png", EncodePng(DrawUnderStart()));
     out.Save("Textures/Title/text_glow.png", EncodePng(DrawTextGlow()));
 
     const std::string hints = "Textures/Hints/";
