@@ -532,15 +532,15 @@ Image DrawMedallion()
 
 Image DrawUnderStart()
 {
-    // The main menu's first button stands on it: a gold-rimmed plaque as
-    // wide as the button, reaching below it.
-    Canvas canvas(176, 96);
+    // The main menu's first button stands on it: a gold-rimmed plaque
+    // centred under the button, reaching below it.
+    Canvas canvas(160, 96);
     const Box all = Whole(canvas);
-    canvas.Draw(Soft(RoundedRect(4.0f, 6.0f, 174.0f, 94.0f, 12.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
-    canvas.Draw(Grow(RoundedRect(2.0f, 2.0f, 172.0f, 90.0f, 12.0f), 1.5f), kGoldDark, all);
-    canvas.Draw(RoundedRect(2.0f, 2.0f, 172.0f, 90.0f, 12.0f), GoldLit(87.0f, 46.0f, 60.0f), all);
-    canvas.Draw(RoundedRect(9.0f, 9.0f, 165.0f, 83.0f, 8.0f),
-        [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x + 2.0f * y) / 360.0f); }, all);
+    canvas.Draw(Soft(RoundedRect(4.0f, 6.0f, 158.0f, 94.0f, 12.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(Grow(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), 1.5f), kGoldDark, all);
+    canvas.Draw(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), GoldLit(79.0f, 46.0f, 56.0f), all);
+    canvas.Draw(RoundedRect(9.0f, 9.0f, 149.0f, 83.0f, 8.0f),
+        [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x + 2.0f * y) / 340.0f); }, all);
     return canvas.TakeImage(kGoldDark);
 }
 

@@ -55,7 +55,7 @@ Image DrawPanel(int width, int height);
 // 128 × 128 golden medallion with a star, transparent round it: the picture
 // the title screen's shine sweeps over.
 Image DrawMedallion();
-// 176 x 96 gold-rimmed plaque that the main menu's first button stands on.
+// 160 x 96 gold-rimmed plaque that the main menu's first button stands on.
 Image DrawUnderStart();
 // 32 × 32 gold coin with a raised rim and a bar across its face,
 // transparent round it: the coins counted at a level's end.
