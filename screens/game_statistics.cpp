@@ -333,6 +333,9 @@ void GameStatistics::DrawValue(const StatLine& line)
     const float s = line.dropScale * std::cos(line.appear * kStatisticsPi / 2.0f) + 1.0f;
     const float k = s - 1.0f;
     if (m_type == StatSecondCampaign && line.stage > 0 && !line.iconRow && m_coin != nullptr) {
+        // Drawing does not bind: without this the coin shows whatever
+        // picture was bound last.
+        m_coin->Bind();
         m_coin->Draw(Point(25, static_cast<int>(line.valuePos.y) + 4 - m_coin->GetPictureHeight() / 2));
     }
     device.PushMatrix();

@@ -1276,13 +1276,13 @@ void MultCountry::IntroClockStep()
 
 // --- Drawing ------------------------------------------------------------------------------------------------
 
-void MultCountry::DrawBlackRect(float alpha) const
+void MultCountry::DrawBlackRect(float alpha, int extendDown) const
 {
     RenderDevice& device = g_renderDevice;
     device.SetBlendMode(kNormalBlending);
     device.EnableTexture(false);
     device.PushColor(Color(0, 0, 0, AlphaByte(alpha)));
-    device.DrawRect(kMovieRect.x, kMovieRect.y, kMovieRect.width, kMovieRect.height);
+    device.DrawRect(kMovieRect.x, kMovieRect.y - extendDown, kMovieRect.width, kMovieRect.height + extendDown);
     device.PopColor();
     device.EnableTexture(true);
 }
@@ -1295,6 +1295,10 @@ void MultCountry::Draw()
 
     const float zoom = m_sceneState == 5 ? 1.0f - 0.2f * m_eased : 1.0f;
     if (m_player.IsLoaded()) {
+        // The movie's pictures need not cover its window: an opaque ground
+        // under them keeps the screen below the cutscene out of it.
+        // In cutscene mode the movie stands 15 points lower.
+        DrawBlackRect(1.0f, m_history ? 0 : 15);
         m_player.Draw(m_history ? 0 : -15, zoom);
     }
     if (m_rollFlag) {

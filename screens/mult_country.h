@@ -225,7 +225,8 @@ private:
     static FPoint SampleFlight(const SplinePath<float>& x, const SplinePath<float>& y, float u);
 
     // --- Drawing -----------------------------------------------------------------
-    void DrawBlackRect(float alpha) const;
+    // Black over the movie's window, reaching extendDown points lower.
+    void DrawBlackRect(float alpha, int extendDown = 0) const;
     void DrawRoll();
     void DrawCrystal();
     void DrawSubtitles();

@@ -57,10 +57,17 @@ void TreasureWidget::Init()
     m_options.clear();
     m_index.clear();
     LoadOptions();
-    // Offers beyond the tables keep what their file gives.
+    // An entry of the override tables replaces the file's value only when
+    // it has been set: the tables are empty here, and emptied offers would
+    // credit no coins and show "0". Offers beyond the tables keep what
+    // their file gives.
     for (size_t i = 0; i < m_options.size() && i < static_cast<size_t>(kOverrideCount); ++i) {
-        m_options[i]->price = s_prices[i];
-        m_options[i]->amount = s_amounts[i];
+        if (s_prices[i] != 0.0f) {
+            m_options[i]->price = s_prices[i];
+        }
+        if (s_amounts[i] != 0) {
+            m_options[i]->amount = s_amounts[i];
+        }
     }
     for (auto& option : m_options) {
         option->button->SetCaption(0, 40, Caption(option->amount), "MapCountryActive");

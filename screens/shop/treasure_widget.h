@@ -44,8 +44,8 @@ public:
     // text longer than three characters (1234567 reads "1234,567").
     static std::string Caption(int amount);
 
-    // The override tables "Init" applies to the first six offers; nothing
-    // writes them.
+    // The override tables "Init" applies to the first six offers where an
+    // entry is set (not zero); nothing writes them.
     static constexpr int kOverrideCount = 6;
     static int s_amounts[kOverrideCount];
     static float s_prices[kOverrideCount];

@@ -45,6 +45,10 @@
 #include "hidden/ispy_item_list.h"
 #include "hidden/ispy_level_file.h"
 #include "hidden/ispy_regions.h"
+#include "hidden/ispy_train_window.h"
+#include "gui/controls/static_text.h"
+#include "engine/render/font_table.h"
+#include "engine/render/rich_text.h"
 #include "hidden/item_settings.h"
 #include "hidden/side_controls.h"
 #include "match3/bonus_panels.h"
@@ -520,32 +524,65 @@ void LoadScriptEffects(const DataReferences& references)
 // files; the text files fill the text table. The pictures are the program's
 // own resources: the match-3 field's time bar and artefact panel look theirs
 // up there.
-TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
-{
-    RegisterFactoryTypes();
-    const DataReferences references = CollectReferences();
-    Core::ResourceManagerImpl& manager = Core::g_resourceManager;
-    manager.SetSoundSystem(nullptr);
-    for (const std::string& file : references.resourceFiles) {
-        manager.LoadResource(file);
-    }
-    g_layerPictures = &manager;
-    GUI::SetLayerTextureLookup(LayerPicture);
-    // The countries start their waterfalls as they are built.
-    LoadScriptEffects(references);
-    Script::CreateState();
-    Script::RegisterProgramBindings();
+// Every resource file, text file and layers file of the sample data
+// loaded as start-up loads them, with the layers' scripts in a Lua state of
+// their own, for as long as the object lives.
+class LoadedLayers {
+public:
+    explicit LoadedLayers(const DataReferences& references)
     {
+        RegisterFactoryTypes();
+        Core::ResourceManagerImpl& manager = Core::g_resourceManager;
+        manager.SetSoundSystem(nullptr);
+        for (const std::string& file : references.resourceFiles) {
+            manager.LoadResource(file);
+        }
+        g_layerPictures = &manager;
+        GUI::SetLayerTextureLookup(LayerPicture);
+        // The countries start their waterfalls as they are built.
+        LoadScriptEffects(references);
+        Script::CreateState();
+        Script::RegisterProgramBindings();
+        // The texts are measured in the fonts the resource files load, as
+        // the program measures them.
+        SetFontMetrics(&g_renderDevice.GetFontTable());
         // The controls look their texts up in this manager's tables, as the
         // program's look them up in its own.
-        Core::GUIManager gui;
-        gui.PublishTextTable();
+        gui = std::make_unique<Core::GUIManager>();
+        gui->PublishTextTable();
         for (const std::string& file : references.textFiles) {
-            gui.LoadText(file);
+            gui->LoadText(file);
         }
         for (const std::string& file : references.layerFiles) {
-            gui.LoadLayers(file);
+            gui->LoadLayers(file);
         }
+    }
+
+    ~LoadedLayers()
+    {
+        UnpublishTextTable();
+        gui.reset();
+        SetFontMetrics(nullptr);
+        Script::CloseState();
+        // The lists' shared hint holds pictures of this test's manager.
+        GUI::TextList::ResetShared();
+        Core::kernel.Flush();
+        Core::kernel.Update(0.0f);
+        GUI::SetLayerTextureLookup(nullptr);
+        g_layerPictures = nullptr;
+        Core::g_resourceManager.DestroyAll();
+        particleManager.Clear();
+    }
+
+    std::unique_ptr<Core::GUIManager> gui;
+};
+
+TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
+{
+    const DataReferences references = CollectReferences();
+    {
+        LoadedLayers loaded(references);
+        Core::GUIManager& gui = *loaded.gui;
         EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
         ASSERT_FALSE(references.layers.empty());
@@ -611,17 +648,224 @@ TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
         EXPECT_EQ(FadeScreensNumber(), 4);
         Script::DoString("ResetFadeScreens()");
         EXPECT_EQ(FadeScreensNumber(), 0);
-        UnpublishTextTable();
     }
-    Script::CloseState();
-    // The lists' shared hint holds pictures of this test's manager.
-    GUI::TextList::ResetShared();
-    Core::kernel.Flush();
-    Core::kernel.Update(0.0f);
-    GUI::SetLayerTextureLookup(nullptr);
-    g_layerPictures = nullptr;
-    manager.DestroyAll();
-    particleManager.Clear();
+}
+
+// Rectangles with y upwards; true when they share no point inside.
+bool Apart(const Rect& a, const Rect& b)
+{
+    return a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height || b.y >= a.y + a.height;
+}
+
+bool OnTheScreen(const Rect& r)
+{
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= 800 && r.y + r.height <= 600;
+}
+
+std::string Described(const Rect& r)
+{
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.width) + " x "
+        + std::to_string(r.height);
+}
+
+// Every tutorial window, as it opens with its text, and each of its arrows
+// lies on the 800 x 600 screen: a window that runs past an edge cuts its
+// text and hides its OK.
+TEST_F(ResourceLoadTest, EveryTutorialWindowAndItsArrowsStayOnTheScreen)
+{
+    const DataReferences references = CollectReferences();
+    LoadedLayers loaded(references);
+    const RectangleTexture* arrow = Core::g_resourceManager.GetTexture("#ARROW");
+    const int arrowHalf = arrow != nullptr ? arrow->GetPictureWidth() / 4 : 0;
+    int windows = 0;
+    for (const std::string& name : references.layers) {
+        const Layer* layer = loaded.gui->getLayer(name);
+        ASSERT_NE(layer, nullptr) << name;
+        for (Widget* widget : layer->GetWidgets()) {
+            auto* window = dynamic_cast<ISpyTrainWindow*>(widget);
+            if (window == nullptr) {
+                continue;
+            }
+            window->AcceptMessage(Message("Init"));
+            if (window->GetShownText() == nullptr) {
+                // A window whose text its level sets when it opens it.
+                continue;
+            }
+            ++windows;
+            const Rect frame(window->GetCorner().x, window->GetCorner().y, window->GetWindowWidth(),
+                window->GetWindowHeight());
+            EXPECT_TRUE(OnTheScreen(frame)) << name << ": the window " << Described(frame);
+            for (const Point& tip : window->GetArrowPoints()) {
+                const Rect around(tip.x - arrowHalf, tip.y, 2 * arrowHalf, 1);
+                EXPECT_TRUE(OnTheScreen(around)) << name << ": an arrow at " << tip.x << ", " << tip.y;
+            }
+        }
+    }
+    EXPECT_GT(windows, 10);
+}
+
+// A text the content puts on a board, a card or a dialog, in the font it is
+// printed in, fits inside it: the texts of the dialogs' boards, and the
+// titles of the store's and the treasure's offers on their cards.
+TEST_F(ResourceLoadTest, EveryTextOnABoardOrACardFitsInsideIt)
+{
+    const DataReferences references = CollectReferences();
+    LoadedLayers loaded(references);
+    int texts = 0;
+    for (const std::string& name : references.layers) {
+        const Layer* layer = loaded.gui->getLayer(name);
+        const auto* board = layer != nullptr ? dynamic_cast<const GUI::StaticTexture*>(layer->getWidget("Board")) : nullptr;
+        if (board == nullptr || board->GetTexture() == nullptr) {
+            continue;
+        }
+        // Inside the board's frame, as the option boards keep their controls.
+        const int inside = board->GetTexture()->GetPictureWidth() - 15 - 19;
+        for (const Widget* widget : layer->GetWidgets()) {
+            const auto* text = dynamic_cast<const GUI::StaticText*>(widget);
+            if (text == nullptr) {
+                continue;
+            }
+            ++texts;
+            const std::string& plain = text->GetText();
+            const int width = text->IsFormatted() && text->GetFormattedText() != nullptr
+                ? text->GetFormattedText()->GetWidth()
+                : g_renderDevice.GetTextWidthInFont(
+                      plain.rfind('#', 0) == 0 ? TextTable::GetText(plain.substr(1)) : plain, text->GetFontName());
+            EXPECT_LE(width, inside) << name << ": " << widget->GetName() << " on its board";
+        }
+    }
+    EXPECT_GE(texts, 2);
+
+    // The offers' titles on their cards, 4 points in from each side: a
+    // title is centred on the card's title point, which the treasure has in
+    // the middle of its card; the store's small cards have it at 75 (moved
+    // 18 to the right on the offer of 5500 coins), its big ones at 170.
+    struct Offers {
+        const char* file;
+        const char* picture;
+    };
+    for (const Offers& offers : { Offers { "StoreOptions.xml", "#StoreOption" }, Offers { "TreasureOptions.xml", "#TreasureOption" } }) {
+        const bool store = std::string(offers.file) == "StoreOptions.xml";
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.LoadFile(offers.file), tinyxml2::XML_SUCCESS) << offers.file;
+        int n = 1;
+        for (const tinyxml2::XMLElement* option = document.RootElement()->FirstChildElement("option"); option != nullptr;
+             option = option->NextSiblingElement("option"), ++n) {
+            const std::string picture = offers.picture + std::to_string(n) + "Normal";
+            const RectangleTexture* card = Core::g_resourceManager.GetTexture(picture);
+            ASSERT_NE(card, nullptr) << picture;
+            const char* title = option->Attribute("title");
+            ASSERT_NE(title, nullptr) << offers.file << " option " << n;
+            const RichText* text = TextTable::GetFormattedText(title);
+            ASSERT_NE(text, nullptr) << title;
+            int centre = card->GetPictureWidth() / 2;
+            if (store) {
+                const std::string type = option->Attribute("type") != nullptr ? option->Attribute("type") : "";
+                centre = type.rfind("big", 0) == 0 ? 170 : 75 + (option->IntAttribute("price") == 5500 ? 18 : 0);
+            }
+            EXPECT_TRUE(centre - text->GetWidth() / 2 >= 4 && centre + text->GetWidth() / 2 <= card->GetPictureWidth() - 4)
+                << offers.file << ": the title " << title << ", " << text->GetWidth() << " wide, on " << picture << ", "
+                << card->GetPictureWidth() << " wide";
+        }
+    }
+}
+
+// Cards laid on a grid stand apart from each other: the hidden-object
+// level's four artefact cards in its side panel, left of its scene, and the
+// store's offers.
+TEST_F(ResourceLoadTest, CardsOnAGridStandApart)
+{
+    tinyxml2::XMLDocument constants;
+    ASSERT_EQ(constants.LoadFile("GameplayConst.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* hidden = constants.RootElement()->FirstChildElement("HiddenObject");
+    ASSERT_NE(hidden, nullptr);
+    const tinyxml2::XMLElement* back = hidden->FirstChildElement("BackArtefactIncompleteTexture");
+    ASSERT_NE(back, nullptr);
+    Core::g_resourceManager.LoadResource("Common.xml");
+    const RectangleTexture* card = Core::g_resourceManager.GetTexture(back->Attribute("value"));
+    ASSERT_NE(card, nullptr) << back->Attribute("value");
+
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* grid = nullptr;
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        if (std::string(layer->Attribute("name")) == "ISpyFieldControl") {
+            grid = layer->FirstChildElement("Controls")->FirstChildElement("ISpyFieldControl")->FirstChildElement(
+                "AssemblingArtefacts");
+        }
+    }
+    ASSERT_NE(grid, nullptr);
+    const tinyxml2::XMLElement* pos = grid->FirstChildElement("pos");
+    const tinyxml2::XMLElement* spacing = grid->FirstChildElement("spacing");
+    ASSERT_TRUE(pos != nullptr && spacing != nullptr);
+    std::vector<std::pair<std::string, Rect>> cards;
+    for (int row = 1; row >= 0; --row) {
+        for (int column = 0; column < 2; ++column) {
+            cards.emplace_back("card " + std::to_string(cards.size() + 1),
+                Rect(pos->IntAttribute("x") + column * spacing->IntAttribute("x"),
+                    pos->IntAttribute("y") + row * spacing->IntAttribute("y"), card->GetPictureWidth(),
+                    card->GetPictureHeight()));
+        }
+    }
+    // The side panel ends where the scene begins.
+    constexpr int kSidePanelRight = 192;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const Rect& r = cards[i].second;
+        EXPECT_TRUE(OnTheScreen(r) && r.x + r.width <= kSidePanelRight)
+            << "ISpyFieldControl: " << cards[i].first << " at " << Described(r);
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_TRUE(Apart(r, cards[j].second)) << "ISpyFieldControl: " << cards[i].first << " over "
+                                                   << cards[j].first;
+        }
+    }
+
+    tinyxml2::XMLDocument store;
+    ASSERT_EQ(store.LoadFile("StoreOptions.xml"), tinyxml2::XML_SUCCESS);
+    Core::g_resourceManager.LoadResource("Shop.xml");
+    std::vector<std::pair<std::string, Rect>> offers;
+    int n = 1;
+    for (const tinyxml2::XMLElement* option = store.RootElement()->FirstChildElement("option"); option != nullptr;
+         option = option->NextSiblingElement("option"), ++n) {
+        const RectangleTexture* picture = Core::g_resourceManager.GetTexture("#StoreOption" + std::to_string(n) + "Normal");
+        ASSERT_NE(picture, nullptr) << n;
+        const tinyxml2::XMLElement* at = option->FirstChildElement("position");
+        ASSERT_NE(at, nullptr);
+        const Rect r(at->IntAttribute("x"), at->IntAttribute("y"), picture->GetPictureWidth(), picture->GetPictureHeight());
+        const std::string offer = "StoreOptions.xml: offer " + std::to_string(n);
+        EXPECT_TRUE(OnTheScreen(r)) << offer << " at " << Described(r);
+        for (const auto& [other, o] : offers) {
+            EXPECT_TRUE(Apart(r, o)) << offer << " over " << other;
+        }
+        offers.emplace_back(offer, r);
+    }
+}
+
+// A picture that the paper scroll shows above its text is tall enough for
+// the scroll's geometry: the scroll clips its top 21 rows and prints its
+// text over its bottom 30, so a picture under 52 rows leaves the text above
+// the clip.
+TEST_F(ResourceLoadTest, ThePaperScrollsPicturesAreTallEnoughToShowTheirText)
+{
+    for (const char* file : { "MainMenu.xml", "MenuScene.xml" }) {
+        Core::g_resourceManager.LoadResource(file);
+    }
+    std::vector<std::pair<std::string, std::string>> pictures { { "MainMenu.xml", "#AltarScroll" } };
+    for (const char* file : { "MenuEffect.xml", "MenuEffectOld.xml" }) {
+        const std::string text = ReadWholeFile(file);
+        ASSERT_FALSE(text.empty()) << file;
+        for (size_t at = text.find("texScroll=\""); at != std::string::npos; at = text.find("texScroll=\"", at + 1)) {
+            const size_t start = at + 11;
+            pictures.emplace_back(file, text.substr(start, text.find('"', start) - start));
+        }
+    }
+    ASSERT_GT(pictures.size(), 7u);
+    for (const auto& [file, id] : pictures) {
+        const RectangleTexture* picture = Core::g_resourceManager.GetTexture(id);
+        ASSERT_NE(picture, nullptr) << file << ": " << id;
+        EXPECT_GE(picture->GetPictureHeight(), 52) << file << ": " << id << " is " << picture->GetPictureWidth()
+                                                   << " x " << picture->GetPictureHeight();
+    }
 }
 
 RectangleTexture* ProgramPicture(const std::string& hashId)

@@ -224,6 +224,34 @@ TEST_F(GameStatisticsTest, TheSecondCampaignsWindowShowsOkWithoutATip)
     EXPECT_EQ(window->GetLines()[2].value, kStatIconRowValue);
 }
 
+// Each landed value of a second-campaign level has its coin beside it,
+// drawn with the coin's own picture whatever was drawn before it.
+TEST_F(GameStatisticsTest, TheSecondCampaignsLandedValuesShowTheCoinsPicture)
+{
+    pictures.Add("#Match3Coin", 32, 32);
+    pictures.Add("#squares_texture", 256, 256);
+    AddBlockFont("HiScore");
+    GameStatistics* window = Window();
+    window->AcceptMessage(Message("SetLevelType", "TYPE_QIR_MATCH3"));
+    window->AcceptMessage(Message("Start"));
+    for (int frame = 0; frame < 60; ++frame) {
+        window->Update(0.1f);
+    }
+    int landed = 0;
+    for (const StatLine& line : window->GetLines()) {
+        landed += line.stage > 0 && line.value != kStatIconRowValue ? 1 : 0;
+    }
+    ASSERT_EQ(landed, 3);
+    TakeDraws();
+    window->Draw();
+    const auto coins = DrawsOfPicture("#Match3Coin");
+    ASSERT_EQ(coins.size(), 3u);
+    // At x 25 in the window, whose middle lies 8 points left of its centre.
+    for (const auto& coin : coins) {
+        EXPECT_FLOAT_EQ(Corner(coin).x, static_cast<float>(window->GetCentre().x - 8 + 25));
+    }
+}
+
 TEST_F(GameStatisticsTest, TheTipShowsAtMostSixLinesOfTheLevelsOwnText)
 {
     const int ordinal = gameInfo.GetLevelOrdinal();

@@ -378,6 +378,36 @@ TEST_F(MultCountryTest, SkippingGoesThroughTheBlackToTheNextSceneAndEndsAtTheLas
     EXPECT_FLOAT_EQ(TrackScale("Map"), 0.5f) << "the map's own controller raises it after a cutscene";
 }
 
+// A playing movie is drawn on opaque black over its whole window, 15
+// points lower in cutscene mode: pictures that do not cover the window
+// leave no part of the screen under the cutscene showing.
+TEST_F(MultCountryTest, AMovieIsDrawnOnBlackOverItsWholeWindow)
+{
+    WriteEightLayings();
+    Player().stage = 2;
+    Make().AcceptMessage(Message("InitMult"));
+    for (int frame = 0; frame < 40 && !widget->GetPlayer().IsLoaded(); ++frame) {
+        widget->Update(0.05f);
+    }
+    ASSERT_TRUE(widget->GetPlayer().IsLoaded());
+    TakeDraws();
+    widget->Draw();
+    ASSERT_FALSE(record.draws.empty());
+    const FakeGfxRecord::Draw& ground = record.draws.front();
+    EXPECT_EQ(ground.texture, 0u);
+    ASSERT_FALSE(ground.vertices.empty());
+    float left = 800.0f, right = 0.0f, bottom = 600.0f, top = 0.0f;
+    for (const Platform::GfxVertex& v : ground.vertices) {
+        EXPECT_EQ(v.color, 0xff000000u);
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        bottom = std::min(bottom, v.y);
+        top = std::max(top, v.y);
+    }
+    EXPECT_EQ(FPoint(left, bottom), FPoint(110.0f, 90.0f));
+    EXPECT_EQ(FPoint(right, top), FPoint(700.0f, 515.0f));
+}
+
 TEST_F(MultCountryTest, ACountryPlaysItsScenesThenTheRollAndTheCrystalAndEnds)
 {
     WriteEightLayings();

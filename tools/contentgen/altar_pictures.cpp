@@ -113,36 +113,55 @@ Image DrawAltarSlot(int k)
     return canvas.TakeImage(Rgb(96, 88, 80));
 }
 
+namespace {
+
+// Symbol k's outline in a 32 x 32 square.
+Shape AltarSymbolShape(int k)
+{
+    switch (k % kAltarStones) {
+    case 0:
+        return Subtract(Circle(16.0f, 16.0f, 12.0f), Circle(16.0f, 16.0f, 7.0f));
+    case 1:
+        return Polygon({ { 16.0f, 3.0f }, { 29.0f, 28.0f }, { 3.0f, 28.0f } });
+    case 2:
+        return RoundedRect(5.0f, 5.0f, 27.0f, 27.0f, 3.0f);
+    case 3:
+        return Union(Capsule(16.0f, 4.0f, 16.0f, 28.0f, 3.5f), Capsule(4.0f, 16.0f, 28.0f, 16.0f, 3.5f));
+    case 4:
+        return Polygon({ { 16.0f, 2.0f }, { 20.0f, 12.0f }, { 30.0f, 12.0f }, { 22.0f, 19.0f }, { 25.0f, 30.0f },
+            { 16.0f, 23.0f }, { 7.0f, 30.0f }, { 10.0f, 19.0f }, { 2.0f, 12.0f }, { 12.0f, 12.0f } });
+    case 5:
+        return Subtract(Circle(16.0f, 16.0f, 12.0f), Circle(21.0f, 13.0f, 10.0f));
+    default:
+        return Polygon({ { 16.0f, 2.0f }, { 29.0f, 16.0f }, { 16.0f, 30.0f }, { 3.0f, 16.0f } });
+    }
+}
+
+// The shape grown `scale` times, its square's corner moved to (x, y).
+Shape Scaled(Shape shape, float scale, float x, float y)
+{
+    return [shape, scale, x, y](float px, float py) { return scale * shape((px - x) / scale, (py - y) / scale); };
+}
+
+} // namespace
+
 Image DrawAltarSymbol(int k)
 {
     Canvas canvas(32, 32);
-    const Box all = Whole(canvas);
-    Shape shape;
-    switch (k % kAltarStones) {
-    case 0:
-        shape = Subtract(Circle(16.0f, 16.0f, 12.0f), Circle(16.0f, 16.0f, 7.0f));
-        break;
-    case 1:
-        shape = Polygon({ { 16.0f, 3.0f }, { 29.0f, 28.0f }, { 3.0f, 28.0f } });
-        break;
-    case 2:
-        shape = RoundedRect(5.0f, 5.0f, 27.0f, 27.0f, 3.0f);
-        break;
-    case 3:
-        shape = Union(Capsule(16.0f, 4.0f, 16.0f, 28.0f, 3.5f), Capsule(4.0f, 16.0f, 28.0f, 16.0f, 3.5f));
-        break;
-    case 4:
-        shape = Polygon({ { 16.0f, 2.0f }, { 20.0f, 12.0f }, { 30.0f, 12.0f }, { 22.0f, 19.0f }, { 25.0f, 30.0f },
-            { 16.0f, 23.0f }, { 7.0f, 30.0f }, { 10.0f, 19.0f }, { 2.0f, 12.0f }, { 12.0f, 12.0f } });
-        break;
-    case 5:
-        shape = Subtract(Circle(16.0f, 16.0f, 12.0f), Circle(21.0f, 13.0f, 10.0f));
-        break;
-    default:
-        shape = Polygon({ { 16.0f, 2.0f }, { 29.0f, 16.0f }, { 16.0f, 30.0f }, { 3.0f, 16.0f } });
-        break;
-    }
-    canvas.Draw(shape, GoldLit(16.0f, 16.0f, 8.0f), all);
+    canvas.Draw(AltarSymbolShape(k), GoldLit(16.0f, 16.0f, 8.0f), Whole(canvas));
+    return canvas.TakeImage(kGold);
+}
+
+Image DrawAltarScrollSymbol(int k)
+{
+    // The paper scroll clips the top 21 rows of its picture and prints its
+    // text over the bottom 30: the symbol stands in the rows between.
+    Canvas canvas(128, 128);
+    constexpr float kScale = 2.0f;
+    constexpr float kLeft = 64.0f - 16.0f * kScale;
+    constexpr float kTop = 58.0f - 16.0f * kScale;
+    canvas.Draw(Scaled(AltarSymbolShape(k), kScale, kLeft, kTop), GoldLit(64.0f, 58.0f, 8.0f * kScale),
+        Whole(canvas));
     return canvas.TakeImage(kGold);
 }
 

@@ -240,6 +240,7 @@ const MenuButtonWord kMenuButtonWords[] = {
     { "back", "Back", false }, { "map", "Map", false }, { "credits", "Credits", true },
     { "history", "History", true }, { "extras", "Extras", true }, { "hi_scores", "Hi-scores", true },
     { "screensaver", "Screensaver", true }, { "more_games", "More games", true },
+    { "skip", "Skip", false },
 };
 
 constexpr int kMenuColumnWidth = 180;
@@ -299,7 +300,7 @@ void WriteStartPictures(Writer& out, const std::string& fontDir)
     out.Save(local + "Loading.png",
         EncodePng(RenderWord({ "Loading.png", "DejaVuSerif-Bold.ttf", 36, TitleStyle() }, fontDir, "Loading...", 4)));
     out.Save(local + "LogoText.png",
-        EncodePng(RenderWord({ "LogoText.png", "DejaVuSerif-Bold.ttf", 56, TitleStyle() }, fontDir, "Aquenor Qir", 4)));
+        EncodePng(RenderWord({ "LogoText.png", "DejaVuSerif-Bold.ttf", 39, TitleStyle() }, fontDir, "Aquenor Qir", 4)));
     for (int n = 0; n < 7; ++n) {
         out.Save(local + "Stone" + std::to_string(n + 1) + ".png", EncodePng(DrawLoadingStone(n)));
     }
@@ -409,6 +410,8 @@ void WritePictures(Writer& out)
     out.Save(buttons + "button_deactive.png", EncodePng(DrawButton(ButtonState::Deactive)));
 
     out.Save("Textures/Panels/panel.png", EncodePng(DrawPanel(400, 300)));
+    // The title's panel stands between its two columns of buttons.
+    out.Save("Textures/Panels/title_panel.png", EncodePng(DrawPanel(316, 300)));
     out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(440, 340)));
     out.Save("Textures/Panels/panel_small.png", EncodePng(DrawPanel(240, 120)));
 
@@ -419,6 +422,7 @@ void WritePictures(Writer& out)
     out.Save("Textures/Statistics/under_button.png", EncodePng(DrawPanel(150, 44)));
 
     out.Save("Textures/Title/medallion.png", EncodePng(DrawMedallion()));
+    out.Save("Textures/Title/under_start.png", EncodePng(DrawUnderStart()));
     out.Save("Textures/Title/text_glow.png", EncodePng(DrawTextGlow()));
 
     const std::string hints = "Textures/Hints/";
@@ -582,6 +586,7 @@ void WriteMenuPictures(Writer& out)
         out.Save(menu + "altar_stone" + n + ".png", EncodePng(DrawSceneStone(k)));
         out.Save(menu + "altar_slot" + n + ".png", EncodePng(DrawAltarSlot(k)));
         out.Save(menu + "altar_symbol" + n + ".png", EncodePng(DrawAltarSymbol(k)));
+        out.Save(menu + "altar_scroll_symbol" + n + ".png", EncodePng(DrawAltarScrollSymbol(k)));
     }
     out.Save(menu + "altar_ray.png", EncodePng(DrawAltarRay()));
     out.Save(menu + "light_mask.png", EncodePng(DrawLightMask()));
@@ -682,6 +687,8 @@ void WriteArtefacts(Writer& out)
     out.Save(root + "Panel/tick_placed.png", EncodePng(DrawTickPlaced()));
     out.Save(root + "Panel/back_complete.png", EncodePng(DrawAssemblingCard(true)));
     out.Save(root + "Panel/back_incomplete.png", EncodePng(DrawAssemblingCard(false)));
+    out.Save(root + "Panel/hidden_back_complete.png", EncodePng(DrawHiddenAssemblingCard(true)));
+    out.Save(root + "Panel/hidden_back_incomplete.png", EncodePng(DrawHiddenAssemblingCard(false)));
     out.Save(root + "Panel/tick_assembled.png", EncodePng(DrawTickAssembled()));
     for (const ArtefactLook& look : ArtefactLooks()) {
         const std::string folder = root + look.folder + "/";

@@ -35,7 +35,8 @@ Image DrawCreditsSheet()
 
 Image DrawCreditsRollPaper()
 {
-    Canvas canvas(256, 64);
+    // As wide as the sheet: each roll is this picture drawn once.
+    Canvas canvas(595, 64);
     canvas.Fill([](float x, float y) {
         // Each half is one turn of the roll: lit in its middle, dark where it
         // turns away.
@@ -94,8 +95,12 @@ Image DrawScrollThumb()
 
 Image DrawScrollTrack()
 {
-    Canvas canvas(16, 400);
-    FillShape(canvas, RoundedRect(5.0f, 2.0f, 11.0f, 398.0f, 3.0f), WithAlpha(Rgb(90, 60, 30), 0.6f));
+    // The sliders lay their thumbs out over the whole texture's height: a
+    // track picture of a power-of-two height keeps the thumb on the track,
+    // and 256 rows keep the level list's track, which starts 110 points up,
+    // on the screen.
+    Canvas canvas(16, 256);
+    FillShape(canvas, RoundedRect(5.0f, 2.0f, 11.0f, 254.0f, 3.0f), WithAlpha(Rgb(90, 60, 30), 0.6f));
     return canvas.TakeImage(Rgb(90, 60, 30));
 }
 

@@ -105,6 +105,13 @@ Image DrawMapBorder()
     DrawGoldFrame(canvas, 0.0f, 0.0f, 800.0f, 600.0f, 6.0f);
     DrawGoldFrame(canvas, 554.0f, 0.0f, 566.0f, 600.0f, 3.0f);
     DrawGoldFrame(canvas, 0.0f, 520.0f, 560.0f, 530.0f, 3.0f);
+    // A light plate under the country's name and round, which the map
+    // prints above the paper panel's upper roll: its dark round line would
+    // not show on the wood.
+    canvas.Draw(RoundedRect(592.0f, 26.0f, 758.0f, 76.0f, 8.0f),
+        [](float x, float y) { return Shade(Rgb(238, 222, 184), 0.92f + 0.16f * FractalNoise(x * 0.05f, y * 0.08f, 2, 611)); },
+        Box { 590.0f, 24.0f, 760.0f, 78.0f });
+    DrawGoldFrame(canvas, 590.0f, 24.0f, 760.0f, 78.0f, 2.0f);
     return canvas.TakeImage(kGold);
 }
 

@@ -15,7 +15,9 @@ const Rgba kCountryColours[7] = { Rgb(190, 60, 50), Rgb(60, 120, 200), Rgb(200, 
 
 // An 800 x 600 background between `top` and `bottom` with the movie's
 // window (x 110..700, y 105..515 counted from the bottom) left clear.
-Image Backdrop(Rgba top, Rgba bottom, uint32_t seed)
+// With a plate, a light one under the window where the cutscenes print
+// their dark "click to skip" line.
+Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false)
 {
     Canvas canvas(800, 600);
     const Shape window = RoundedRect(110.0f, 85.0f, 700.0f, 495.0f, 4.0f);
@@ -25,6 +27,11 @@ Image Backdrop(Rgba top, Rgba bottom, uint32_t seed)
             return Shade(Mix(top, bottom, y / 600.0f), 0.95f + grain);
         },
         Whole(canvas));
+    if (plate) {
+        canvas.Draw(RoundedRect(300.0f, 486.0f, 500.0f, 524.0f, 8.0f),
+            [seed](float x, float y) { return Shade(Rgb(236, 220, 180), 0.92f + 0.1f * Stone(x, y, seed + 1)); },
+            Box { 298.0f, 484.0f, 502.0f, 526.0f });
+    }
     return canvas.TakeImage(bottom);
 }
 
@@ -134,7 +141,7 @@ std::vector<NamedPicture> DrawMultPictures()
     std::vector<NamedPicture> pictures;
     const auto add = [&pictures](const std::string& file, Image image) { pictures.push_back({ file, std::move(image) }); };
     add("mult_country_fon.png", Backdrop(Rgb(96, 64, 36), Rgb(46, 28, 14), 31));
-    add("mult_fon.png", Backdrop(Rgb(30, 40, 70), Rgb(8, 10, 24), 32));
+    add("mult_fon.png", Backdrop(Rgb(30, 40, 70), Rgb(8, 10, 24), 32, true));
     add("mult_frame.png", Frame(600, 410));
     add("mult_line.png", Frame(600, 8));
     add("mult_cork.png", Cork());

@@ -534,6 +534,20 @@ Image DrawMedallion()
     return canvas.TakeImage(kGoldDark);
 }
 
+Image DrawUnderStart()
+{
+    // The main menu's first button stands on it: a gold-rimmed plaque
+    // centred under the button, reaching below it.
+    Canvas canvas(160, 96);
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(RoundedRect(4.0f, 6.0f, 158.0f, 94.0f, 12.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(Grow(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), 1.5f), kGoldDark, all);
+    canvas.Draw(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), GoldLit(79.0f, 46.0f, 56.0f), all);
+    canvas.Draw(RoundedRect(9.0f, 9.0f, 149.0f, 83.0f, 8.0f),
+        [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x + 2.0f * y) / 340.0f); }, all);
+    return canvas.TakeImage(kGoldDark);
+}
+
 Image DrawCoin()
 {
     Canvas canvas(32, 32);
@@ -956,20 +970,24 @@ struct SlotLook {
     Rgba dullStone;
     float grain; // how much the stone's marbling shades it
     uint32_t seed;
+    int height = 0; // 0: as high as wide
 };
 
 Image DrawSlot(const SlotLook& look, bool lit)
 {
-    Canvas canvas(look.side, look.side);
+    const int pixelsHigh = look.height > 0 ? look.height : look.side;
+    Canvas canvas(look.side, pixelsHigh);
     const Box all = Whole(canvas);
     const float side = static_cast<float>(look.side);
-    const Shape slot = RoundedRect(look.margin, look.margin, side - look.margin, side - look.margin, look.radius);
+    const float high = static_cast<float>(pixelsHigh);
+    const Shape slot = RoundedRect(look.margin, look.margin, side - look.margin, high - look.margin, look.radius);
     canvas.Draw(Grow(slot, look.rimGrowth), kGoldDark, all);
     const Rgba dull = look.dullRim;
-    canvas.Draw(slot, lit ? GoldLit(side / 2.0f, side * 0.38f, side * 0.7f) : Paint([dull](float, float) { return dull; }),
+    canvas.Draw(slot,
+        lit ? GoldLit(side / 2.0f, high * 0.38f, std::min(side, high) * 0.7f) : Paint([dull](float, float) { return dull; }),
         all);
     const Rgba stone = lit ? look.litStone : look.dullStone;
-    canvas.Draw(RoundedRect(look.inset, look.inset, side - look.inset, side - look.inset, look.insetRadius),
+    canvas.Draw(RoundedRect(look.inset, look.inset, side - look.inset, high - look.inset, look.insetRadius),
         [stone, look](float x, float y) {
             return Shade(stone, 1.0f - look.grain / 2.0f + look.grain * Stone(x, y, look.seed));
         },
@@ -1004,6 +1022,16 @@ Image DrawAssemblingCard(bool complete)
 {
     const SlotLook card { 176, 2.0f, 14.0f, 1.0f, 10.0f, 10.0f, Rgb(120, 100, 76), Rgb(236, 214, 160),
         Rgb(196, 176, 140), 0.12f, 57u };
+    return DrawSlot(card, complete);
+}
+
+Image DrawHiddenAssemblingCard(bool complete)
+{
+    // Four of them stand two by two in the hidden-object level's side panel,
+    // between its score and its hint button.
+    SlotLook card { 92, 2.0f, 10.0f, 1.0f, 7.0f, 7.0f, Rgb(120, 100, 76), Rgb(236, 214, 160), Rgb(196, 176, 140), 0.12f,
+        58u };
+    card.height = 78;
     return DrawSlot(card, complete);
 }
 

@@ -55,6 +55,8 @@ Image DrawPanel(int width, int height);
 // 128 × 128 golden medallion with a star, transparent round it: the picture
 // the title screen's shine sweeps over.
 Image DrawMedallion();
+// 160 x 96 gold-rimmed plaque that the main menu's first button stands on.
+Image DrawUnderStart();
 // 32 × 32 gold coin with a raised rim and a bar across its face,
 // transparent round it: the coins counted at a level's end.
 Image DrawCoin();
@@ -98,6 +100,8 @@ Image DrawTickPlaced();
 // The card behind an artefact being assembled, 176 x 176, plain or golden
 // once complete, and the 64 x 64 tick that the card turns over to.
 Image DrawAssemblingCard(bool complete);
+// 92 x 78 card of an artefact being assembled in a hidden-object level.
+Image DrawHiddenAssemblingCard(bool complete);
 Image DrawTickAssembled();
 // 128 x 64: a golden arrow pointing down in the left half, its shadow in the
 // right half.

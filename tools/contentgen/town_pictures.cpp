@@ -42,10 +42,14 @@ Image Glow(int w, int h, Rgba colour, float strength)
 }
 
 // A row of houses with pitched roofs and a temple, standing on the bottom
-// row; `light` and `shade` colour the walls and the roofs.
-Image Town(int w, int h, Rgba light, Rgba shade, uint32_t seed)
+// row; `light` and `shade` colour the walls and the roofs. With a ground,
+// the houses stand on it, and the picture is opaque.
+Image Town(int w, int h, Rgba light, Rgba shade, uint32_t seed, const Paint& ground = nullptr)
 {
     Canvas canvas(w, h);
+    if (ground) {
+        canvas.Fill(ground);
+    }
     Random random(seed);
     const float bottom = static_cast<float>(h);
     for (float x = 4.0f; x < static_cast<float>(w) - 20.0f;) {
@@ -95,7 +99,11 @@ std::vector<NamedPicture> DrawOldMenuScene()
     // The upper view: sea, horizon and sky, and their storm looks.
     add("old_sea.png", Band(800, 320, Rgb(90, 150, 190), Rgb(20, 60, 110), 0.2f, 11));
     add("old_sea_storm.png", Band(800, 320, Rgb(60, 70, 80), Rgb(20, 26, 34), 0.3f, 12));
-    add("old_horizon.png", Town(800, 100, Rgb(120, 140, 160), Rgb(90, 100, 120), 13));
+    // The horizon lies between the sky's lower edge and the sea's upper
+    // one and closes the gap between them: nothing under the scene shows.
+    add("old_horizon.png", Town(800, 100, Rgb(120, 140, 160), Rgb(90, 100, 120), 13, [](float, float y) {
+        return Mix(Rgb(180, 210, 240), Rgb(90, 150, 190), y / 100.0f);
+    }));
     add("old_sky.png", Band(800, 205, Rgb(70, 120, 200), Rgb(180, 210, 240), 0.1f, 14));
     add("old_sky_storm.png", Band(800, 231, Rgb(30, 32, 40), Rgb(80, 84, 96), 0.4f, 15));
     add("old_smoke.png", Glow(64, 64, Rgb(200, 200, 200), 0.7f));

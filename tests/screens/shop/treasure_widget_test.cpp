@@ -63,7 +63,7 @@ TEST(TreasureCaptionTest, OneCommaGoesBeforeTheLastThreeDigits)
     }
 }
 
-TEST_F(TreasureWidgetTest, InitReadsThePacksOnceAndTheTablesZeroTheFirstSix)
+TEST_F(TreasureWidgetTest, InitReadsThePacksOnceAndEmptyTablesKeepTheFilesValues)
 {
     Init();
     Init();
@@ -75,12 +75,29 @@ TEST_F(TreasureWidgetTest, InitReadsThePacksOnceAndTheTablesZeroTheFirstSix)
     EXPECT_EQ(options[0]->freeBadge, pictures.Get("#FreeBadge"));
     EXPECT_EQ(options[1]->freeBadge, nullptr);
     EXPECT_EQ(options[1]->position, Point(250, 20));
-    for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(options[i]->amount, 0) << i;
-        EXPECT_EQ(options[i]->price, 0.0f) << i;
+    // Nothing has set the override tables: every pack keeps its file's
+    // amount and price, and its caption shows the amount.
+    const int amounts[] = { 100, 1000, 3, 4, 5, 6, 70 };
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(options[i]->amount, amounts[i]) << i;
     }
-    // Past the tables the file's values stay.
-    EXPECT_EQ(options[6]->amount, 70);
+    EXPECT_FLOAT_EQ(options[0]->price, 1.99f);
+    EXPECT_FLOAT_EQ(options[1]->price, 4.99f);
+}
+
+TEST_F(TreasureWidgetTest, ASetEntryOfTheTablesReplacesTheFilesValueOfItsPackOnly)
+{
+    TreasureWidget::s_amounts[1] = 2500;
+    TreasureWidget::s_prices[0] = 0.99f;
+    Init();
+    TreasureWidget::s_amounts[1] = 0;
+    TreasureWidget::s_prices[0] = 0.0f;
+    const auto& options = panel->GetOptions();
+    ASSERT_EQ(options.size(), 7u);
+    EXPECT_EQ(options[0]->amount, 100);
+    EXPECT_FLOAT_EQ(options[0]->price, 0.99f);
+    EXPECT_EQ(options[1]->amount, 2500);
+    EXPECT_FLOAT_EQ(options[1]->price, 4.99f);
 }
 
 TEST_F(TreasureWidgetTest, APurchaseCreditsItsPackSavesOnceAndTellsTheScripts)
@@ -92,13 +109,13 @@ TEST_F(TreasureWidgetTest, APurchaseCreditsItsPackSavesOnceAndTellsTheScripts)
     EXPECT_TRUE(script.calls.empty());
 
     panel->AcceptMessage(Message("HavePurchase", "silver"));
-    EXPECT_EQ(Player().money, 50);
+    EXPECT_EQ(Player().money, 1050);
     EXPECT_EQ(Saves(), 1);
     EXPECT_EQ(script.calls, guitest::Journal({ "call HavePurchaseTreasure" }));
 
     script.calls.clear();
     panel->AcceptMessage(Message("HavePurchase", "seventh"));
-    EXPECT_EQ(Player().money, 120);
+    EXPECT_EQ(Player().money, 1120);
     EXPECT_EQ(script.calls, guitest::Journal({ "call HavePurchaseTreasure" }));
 }
 
