@@ -243,6 +243,11 @@ public:
             m_context = window->context;
             window->context = nullptr;
         }
+        // A frame that cuts more than the frames before it would grow these
+        // in the middle of play; they rarely hold more than a few dozen.
+        for (std::vector<GfxRect>* list : { &m_limits, &m_regions, &m_scratchParts }) {
+            list->reserve(kReservedRects);
+        }
     }
 
     ~GLDevice() override
@@ -496,7 +501,12 @@ public:
         // Bound once, so that the name is a buffer.
         glBindBuffer(GL_ARRAY_BUFFER, name);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        m_buffers[name].size = vertexCount;
+        Buffer& kept = m_buffers[name];
+        kept.size = vertexCount;
+        // Filled with more vertices from frame to frame (particles that
+        // grow in number), the copy would grow with them: it takes the
+        // buffer's size at once.
+        kept.vertices.reserve(static_cast<size_t>(vertexCount));
         return name;
     }
 
@@ -573,6 +583,7 @@ private:
     // Pictures smaller than this many pixels left out, or written opaque,
     // are drawn whole: parts cost calls of their own.
     static constexpr long long kWorthCutting = 4096;
+    static constexpr size_t kReservedRects = 64;
 
     struct TextureParams {
         Known filterSent = Known::Unknown;

@@ -329,7 +329,7 @@ private:
 
     const double m_seconds;
     CountingProgramDevice& m_device;
-    Screen m_screen = Title;
+    Screen m_screen = Menu;
     std::unique_ptr<ScreenMeter> m_meter;
     std::chrono::steady_clock::time_point m_settledSince;
 };
