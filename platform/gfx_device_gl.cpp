@@ -243,6 +243,11 @@ public:
             m_context = window->context;
             window->context = nullptr;
         }
+        // A frame that cuts more than the frames before it would grow these
+        // in the middle of play; they rarely hold more than a few dozen.
+        for (std::vector<GfxRect>* list : { &m_limits, &m_regions, &m_scratchParts }) {
+            list->reserve(kReservedRects);
+        }
     }
 
     ~GLDevice() override
@@ -496,7 +501,12 @@ public:
         // Bound once, so that the name is a buffer.
         glBindBuffer(GL_ARRAY_BUFFER, name);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        m_buffers[name].size = vertexCount;
+        Buffer& kept = m_buffers[name];
+        kept.size = vertexCount;
+        // Filled with more vertices from frame to frame (particles that
+        // grow in number), the copy would grow with them: it takes the
+        // buffer's size at once.
+        kept.vertices.reserve(static_cast<size_t>(vertexCount));
         return name;
     }
 
@@ -573,6 +583,7 @@ private:
     // Pictures smaller than this many pixels left out, or written opaque,
     // are drawn whole: parts cost calls of their own.
     static constexpr long long kWorthCutting = 4096;
+    static constexpr size_t kReservedRects = 64;
 
     struct TextureParams {
         Known filterSent = Known::Unknown;
@@ -864,8 +875,19 @@ private:
     // The runs, drawn only inside the limits when there are any.
     void SendRuns(const std::vector<GfxRect>& limits)
     {
-        BindArrayBuffer(0);
-        SetPointers(reinterpret_cast<uintptr_t>(m_record.Vertices().data()));
+        // The frame's vertices go to the driver once, in a buffer of the
+        // device's own, and every run draws from there. Drawn from the
+        // program's memory, each draw call had the driver copy its vertices
+        // into memory of its own, which it kept growing with the calls: an
+        // idle screen's process grew by megabytes a minute.
+        const std::vector<GfxVertex>& vertices = m_record.Vertices();
+        if (m_frameBuffer == 0) {
+            glGenBuffers(1, &m_frameBuffer);
+        }
+        BindArrayBuffer(m_frameBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GfxVertex)), vertices.data(),
+            GL_STREAM_DRAW);
+        SetPointers(0);
         const std::vector<GfxDrawState>& states = m_record.States();
         const std::vector<GfxRun>& runs = m_record.Runs();
         std::vector<GfxRect>& regions = m_regions;
@@ -1192,6 +1214,8 @@ private:
     Known m_textureEnabled = Known::Unknown;
     GLuint m_boundTexture = 0;
     GLuint m_boundBuffer = 0;
+    // The buffer every kept frame's vertices are sent in; 0 until the first.
+    GLuint m_frameBuffer = 0;
     bool m_cutting = true;
     KeptFrameBuffer m_frame;
     // The last frame sent, whose pixels the frame buffer holds when kept.

@@ -116,6 +116,15 @@ GfxFrameRecord::GfxFrameRecord(size_t vertexLimit)
     : m_vertexLimit(vertexLimit)
 {
     m_vertices.reserve(vertexLimit);
+    m_runs.reserve(kReservedRuns);
+    m_states.reserve(kReservedRuns);
+    m_spareParts.reserve(kReservedRuns);
+    m_spareParts.resize(kReservedCutRuns);
+    for (std::vector<GfxRect>& parts : m_spareParts) {
+        parts.reserve(kMaxParts);
+    }
+    m_coverParts.reserve(kReservedCutRuns);
+    m_coverRest.reserve(kReservedCutRuns);
 }
 
 size_t GfxFrameRecord::StateIndex(const GfxDrawState& state)

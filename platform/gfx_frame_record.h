@@ -80,6 +80,12 @@ public:
     // cut into at most kMaxParts parts (it stays whole otherwise).
     static constexpr long long kSmallestCover = 4096;
     static constexpr size_t kMaxParts = 4;
+    // Room made at once for a frame's runs, states and cut runs: frames
+    // that draw more of them than any before (particles growing in number,
+    // rain setting in) then allocate nothing in the middle of play. Beyond
+    // it the lists grow and keep their largest size.
+    static constexpr size_t kReservedRuns = 1024;
+    static constexpr size_t kReservedCutRuns = 64;
 
     explicit GfxFrameRecord(size_t vertexLimit);
 

@@ -157,6 +157,8 @@ void LoadingScreen::Init()
     m_pictures.Load(true);
     m_initialised = true;
     m_released = false;
+    m_lastLook = -1;
+    m_framesShown = 0;
 }
 
 void LoadingScreen::Release()
@@ -175,8 +177,21 @@ void LoadingScreen::Step()
     if (!IsReady() || gameInfo.isScreensaver || !gameInfo.loadingProgressOn) {
         return;
     }
-    DrawFrame(Fraction(gameInfo.loadCallsCounted, gameInfo.loadCallsNumber));
+    const float fraction = Fraction(gameInfo.loadCallsCounted, gameInfo.loadCallsNumber);
+    const int look = Look(fraction);
+    if (look != m_lastLook) {
+        DrawFrame(fraction);
+        m_lastLook = look;
+        ++m_framesShown;
+    }
     ++gameInfo.loadCallsCounted;
+}
+
+int LoadingScreen::Look(float fraction) const
+{
+    const int present = std::min(kStoneSlots, static_cast<int>(m_pictures.stones.size()));
+    const float filled = std::min(fraction * static_cast<float>(kStoneSlots), static_cast<float>(present));
+    return static_cast<int>(std::floor(filled * static_cast<float>(kFadeFrames)));
 }
 
 void LoadingScreen::DrawFrame(float fraction)

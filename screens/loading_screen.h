@@ -4,10 +4,11 @@
 // after the common resources are in video memory and before the start
 // script; from then on every item the resource manager reads and every layer
 // and control the layer loader builds is one step (DrawLoadingProgress,
-// engine/resources/loading_progress.h), and each step draws and presents a
-// whole frame: the loading picture with a row of stones that fill in as the
-// steps of the previous start-up are reached again. The loading-screen
-// widget releases it once the game takes over the frame loop.
+// engine/resources/loading_progress.h), and a step that changes what the
+// screen shows draws and presents a whole frame: the loading picture with a
+// row of stones that fill in as the steps of the previous start-up are
+// reached again. The loading-screen widget releases it once the game takes
+// over the frame loop.
 
 #include "engine/core/value_types.h"
 
@@ -68,6 +69,11 @@ public:
     // The stones that fill as the steps go: the last stone is full when the
     // previous start-up's count of steps is reached.
     static constexpr int kStoneSlots = 7;
+    // A stone fades in over this many frames: a step whose stone has faded
+    // in by less than this share since the last frame shows nothing new
+    // enough to pay for a whole frame (on a software renderer start-up
+    // would take half again as long for frames no one could tell apart).
+    static constexpr int kFadeFrames = 8;
 
     // Nothing in screensaver mode or while ready; otherwise the pictures
     // are loaded, also after a release (a start-up of its own).
@@ -75,9 +81,11 @@ public:
     // Once only: the pictures and stones go, the game state's loading-screen
     // flag is cleared and its screen mode becomes the loading screen's.
     void Release();
-    // One step: a whole frame drawn and presented, and the step counted in
-    // the game state. Nothing in screensaver mode, while the game state's
-    // loading-screen flag is off, before Init or after Release.
+    // One step: counted in the game state, and a whole frame drawn and
+    // presented when it is the first since Init, a stone comes to stand or
+    // the fading stone has come another kFadeFrames-th of the way. Nothing
+    // in screensaver mode, while the game state's loading-screen flag is
+    // off, before Init or after Release.
     void Step();
 
     // The share of the previous start-up's steps done before this step:
@@ -86,13 +94,21 @@ public:
     static float Fraction(int done, int callsNumber);
 
     bool IsReady() const { return m_initialised && !m_released; }
+    // The frames presented since Init.
+    int FramesShown() const { return m_framesShown; }
     bool IsReleased() const { return m_released; }
     const LoadScreenPictures& GetPictures() const { return m_pictures; }
 
 private:
     void DrawFrame(float fraction);
+    // What a frame at the fraction shows, in kFadeFrames-ths of a stone:
+    // the stones standing and how far the next one has faded in.
+    int Look(float fraction) const;
 
     LoadScreenPictures m_pictures;
+    // The look of the last frame presented; -1 before the first.
+    int m_lastLook = -1;
+    int m_framesShown = 0;
     bool m_initialised = false;
     bool m_released = false;
 };

@@ -11,13 +11,15 @@ cd "$(dirname "$0")/.."
 BUILD=build/test
 JOBS=$(nproc 2>/dev/null || echo 2)
 
+# The benchmarks are built here too, and the suite runs each of them once in
+# a short mode with its own checks (bench/CMakeLists.txt, label "bench").
 # -g1 keeps the line tables that the sanitizers' stack traces print and
 # drops the rest of the debug information, which cost compile and link time.
 cmake -S . -B "$BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-    -DAQN_SANITIZE=ON -DAQN_TESTS=ON
+    -DAQN_SANITIZE=ON -DAQN_TESTS=ON -DAQN_BENCH=ON
 cmake --build "$BUILD" -j "$JOBS"
 
 # The sanitizers of GCC 12 mistake a thread's dynamic TLS block that the

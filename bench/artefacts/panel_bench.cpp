@@ -39,8 +39,9 @@
 namespace {
 
 constexpr int kCells = 12;
-constexpr int kSteadyFrames = 10000;
-constexpr int kGridSteadyFrames = 10800;
+const int kSteadyFrames = benchcheck::Iterations(10000);
+// Whole cycles of 900 frames: twelve, or one in a short run.
+const int kGridSteadyFrames = benchcheck::Short() ? 900 : 10800;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 std::unique_ptr<ArtefactPanel> g_panel;

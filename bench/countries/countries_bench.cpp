@@ -202,7 +202,7 @@ BENCHMARK(BM_CountryFrame)
     ->Args({ 0, 0 })
     ->Args({ 0, 1 })
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(1200);
+    ->Iterations(benchcheck::Iterations(1200));
 
 // The sample data's countries, built in Prepare from the sample data folder.
 constexpr int kSampleCountryCount = 7;
@@ -273,7 +273,7 @@ BENCHMARK(BM_SampleCountry)
     ->ArgNames({ "country", "hour", "rain" })
     ->ArgsProduct({ { 0, 1, 2, 3, 4, 5, 6 }, { 12, 0 }, { 0, 1 } })
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(600);
+    ->Iterations(benchcheck::Iterations(600));
 
 // The seven countries of the sample data, with their pictures uploaded and
 // their effects loaded; the working folder is the scratch folder again

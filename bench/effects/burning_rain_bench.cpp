@@ -136,7 +136,7 @@ void BM_BurningRainFrame(benchmark::State& state)
     weather.splashGroup.Destroy();
 }
 
-BENCHMARK(BM_BurningRainFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_BurningRainFrame)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(600));
 
 const char kEffects[] = "<Effects>"
     "<Effect name='Flame'><ParticleSystem texture='spark.tga' numOfParticles='30' lifeInitial='0.45'"

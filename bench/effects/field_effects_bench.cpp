@@ -181,7 +181,7 @@ void BM_FieldEffectsFrame(benchmark::State& state)
     rewards.field.effects.Destroy();
 }
 
-BENCHMARK(BM_FieldEffectsFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_FieldEffectsFrame)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(600));
 
 // The flames of the sample content.
 const char kFlames[] = "<Effects>"

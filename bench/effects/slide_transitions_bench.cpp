@@ -4,6 +4,7 @@
 //
 // Each transition is held in the middle of its run, where a pass does all
 // its work: its progress is put back before every pass, so it never ends.
+#include "bench/bench_checks.h"
 #include "bench/render/bench_files.h"
 #include "effects/slide_transitions.h"
 #include "game/factory_types.h"
@@ -100,10 +101,8 @@ int main(int argc, char** argv)
         std::ofstream("layers.xml") << kLayers;
         Core::guiManager.SetLayerLoadingProgress(false);
         Core::guiManager.LoadLayers("layers.xml");
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        const int result = benchcheck::Main(argc, argv, "bench_slide_transitions");
         Core::guiManager.DeleteLayers();
-        return 0;
+        return result;
     });
 }

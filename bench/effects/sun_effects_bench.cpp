@@ -86,7 +86,7 @@ void BM_SunEffectsFrame(benchmark::State& state)
     MeasureBenchFrames(state, frame);
 }
 
-BENCHMARK(BM_SunEffectsFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_SunEffectsFrame)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(600));
 
 void BM_RibbonBand(benchmark::State& state)
 {

@@ -148,7 +148,7 @@ void BM_TextEffectsFrame(benchmark::State& state)
     state.counters["counted_frames"] = kCountedFrames;
 }
 
-BENCHMARK(BM_TextEffectsFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_TextEffectsFrame)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(600));
 
 // The caption's spark: a few motes that fade and end.
 const char kEffects[] = "<Effects><Effect name='OneWildDot'><ParticleSystem texture='spark.tga' "

@@ -11,8 +11,14 @@
 // with the main thread's share. Then, for a second with the timing done,
 // the device counts what a frame asks of the renderer.
 //
-//   bench_game_frames [seconds per screen]
+// Between the idle and the played level, the level idles for minutes of game
+// time, its clock run 30 times as fast by the program's own time scale, and
+// the heap in use is compared at their start and end.
+//
+//   bench_game_frames [seconds per screen] [--layers] [--idle real seconds]
+#include "bench/bench_short.h"
 #include "engine/render/render_device.h"
+#include "engine/system/time_scale.h"
 #include "game/application.h"
 #include "game/entry.h"
 #include "game/graphics_check.h"
@@ -34,8 +40,10 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <malloc.h>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -143,12 +151,13 @@ private:
 // timed.
 class BenchFrame : public PlayerFrame {
 public:
-    enum Screen { Menu, Title, IdleLevel, Swapping, ScreenCount };
+    enum Screen { Menu, Title, IdleLevel, LongIdle, Swapping, ScreenCount };
 
     BenchFrame(double seconds, CountingProgramDevice& device)
         : m_seconds(seconds), m_device(device)
     {
-        const char* names[ScreenCount] = { "main menu", "title", "match-3 idle", "match-3 swapping" };
+        const char* names[ScreenCount] = { "main menu", "title", "match-3 idle", "match-3 long idle",
+            "match-3 swapping" };
         for (int screen = 0; screen < ScreenCount; ++screen) {
             figures[screen].name = names[screen];
         }
@@ -191,6 +200,11 @@ public:
                 Next();
             }
             break;
+        case LongIdle:
+            if (LongIdleDone()) {
+                Next();
+            }
+            break;
         case IdleLevel:
         case Swapping:
             PlayLevel(top);
@@ -201,6 +215,14 @@ public:
     }
 
     ScreenFigures figures[ScreenCount];
+    // The long idle level: real seconds at the fastest time scale, and the
+    // heap in use (bytes) when it starts and ends.
+    double m_longSeconds = 0;
+    double m_gameSeconds = 0;
+    size_t m_heapBefore = 0;
+    size_t m_heapAfter = 0;
+    long m_residentBefore = 0;
+    long m_residentAfter = 0;
     // Whether each timed screen's layers and widgets are counted one by one.
     bool m_breakdown = false;
 
@@ -225,6 +247,74 @@ private:
         return map != nullptr && map->IsReady() && !map->IsMoving() && !map->IsInputLocked();
     }
 
+    // Minutes of game time on the idle level, the clock run fast by the
+    // program's own time scale; the heap is compared at their start and end.
+    bool LongIdleDone()
+    {
+        TimeScaleControl& scale = GetTimeScaleControl();
+        const auto now = std::chrono::steady_clock::now();
+        if (m_longStart == std::chrono::steady_clock::time_point()) {
+            std::fprintf(stderr, "bench_game_frames: idling on the level\n");
+            while (scale.GetFactor() < kLongIdleScale) {
+                scale.OnKey(TimeScaleControl::kKeyScrollLock);
+            }
+            m_longStart = now;
+            m_lastFrame = now;
+            m_heapBefore = HeapInUse();
+            m_residentBefore = ResidentKb();
+            return false;
+        }
+        // The frame loop caps a frame's time before it scales it.
+        m_gameSeconds += std::min(std::chrono::duration<double>(now - m_lastFrame).count(), 0.1) * scale.GetFactor();
+        m_lastFrame = now;
+        const double idled = std::chrono::duration<double>(now - m_longStart).count();
+        if (idled >= m_nextReport) {
+            const struct mallinfo2 info = mallinfo2();
+            std::fprintf(stderr,
+                "bench_game_frames: %.0f s of game time, heap in use %.2f MB (of %.2f MB held), resident %.1f MB\n",
+                m_gameSeconds, static_cast<double>(HeapInUse()) / 1048576.0,
+                static_cast<double>(info.arena + info.hblkhd) / 1048576.0, ResidentKb() / 1024.0);
+            m_nextReport += 10.0;
+        }
+        if (idled < m_longSeconds) {
+            return false;
+        }
+        m_heapAfter = HeapInUse();
+        m_residentAfter = ResidentKb();
+        while (scale.GetFactor() != 1.0f) {
+            scale.OnKey(TimeScaleControl::kKeyScrollLock);
+        }
+        figures[m_screen].measured = true;
+        return true;
+    }
+
+    // The process's resident memory in KiB; 0 when unknown.
+    static long ResidentKb()
+    {
+        FILE* status = std::fopen("/proc/self/status", "r");
+        long kilobytes = 0;
+        char line[256];
+        while (status != nullptr && std::fgets(line, sizeof(line), status) != nullptr) {
+            if (std::sscanf(line, "VmRSS: %ld", &kilobytes) == 1) {
+                break;
+            }
+        }
+        if (status != nullptr) {
+            std::fclose(status);
+        }
+        return kilobytes;
+    }
+
+    static size_t HeapInUse()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    }
+
+    static constexpr float kLongIdleScale = 30.0f;
+    std::chrono::steady_clock::time_point m_longStart;
+    std::chrono::steady_clock::time_point m_lastFrame;
+    double m_nextReport = 0;
     bool m_newGameDue = false;
     bool m_playDue = false;
 
@@ -329,7 +419,7 @@ private:
 
     const double m_seconds;
     CountingProgramDevice& m_device;
-    Screen m_screen = Title;
+    Screen m_screen = Menu;
     std::unique_ptr<ScreenMeter> m_meter;
     std::chrono::steady_clock::time_point m_settledSince;
 };
@@ -341,6 +431,9 @@ public:
     void BringRunningWindowToFront() override {}
     void AnswerLaterStarts() override {}
 };
+
+// What the heap in use may grow by over the long idle level.
+constexpr double kMostHeapGrowthKb = 4096.0;
 
 void Print(const ScreenFigures& f)
 {
@@ -363,7 +456,16 @@ void Print(const ScreenFigures& f)
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-    const bool breakdown = argc > 2 && std::string(argv[2]) == "--layers";
+    bool breakdown = false;
+    double idleSeconds = benchcheck::Short() ? 2.0 : 10.0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--layers") {
+            breakdown = true;
+        } else if (argument == "--idle" && i + 1 < argc) {
+            idleSeconds = std::atof(argv[++i]);
+        }
+    }
     const std::string missing = VirtualDesktop::Missing();
     if (!missing.empty()) {
         std::fprintf(stderr, "bench_game_frames: %s\n", missing.c_str());
@@ -389,6 +491,7 @@ int main(int argc, char** argv)
     CountingProgramDevice device;
     BenchFrame frame(seconds, device);
     frame.m_breakdown = breakdown;
+    frame.m_longSeconds = idleSeconds;
     OnlyInstance instance;
     OpenGLRuntime graphics;
     EntryServices services;
@@ -413,9 +516,29 @@ int main(int argc, char** argv)
         "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "upl.", "KiB up.",
         "tex.", "matrix", "state");
     bool all = true;
-    for (const ScreenFigures& figures : frame.figures) {
-        Print(figures);
+    for (int screen = 0; screen < BenchFrame::ScreenCount; ++screen) {
+        const ScreenFigures& figures = frame.figures[screen];
+        if (screen != BenchFrame::LongIdle) {
+            Print(figures);
+        }
         all = all && figures.measured;
+    }
+    const double growthKb = (static_cast<double>(frame.m_heapAfter) - static_cast<double>(frame.m_heapBefore)) / 1024.0;
+    if (frame.figures[BenchFrame::LongIdle].measured) {
+        std::printf("match-3 long idle: %.0f s of game time in %.0f s; heap in use %.1f MB, then %.1f MB (%+.0f KiB);"
+                    " resident %.1f MB, then %.1f MB\n",
+            frame.m_gameSeconds, frame.m_longSeconds, static_cast<double>(frame.m_heapBefore) / 1048576.0,
+            static_cast<double>(frame.m_heapAfter) / 1048576.0, growthKb, frame.m_residentBefore / 1024.0,
+            frame.m_residentAfter / 1024.0);
+    } else {
+        std::printf("match-3 long idle: not reached\n");
+    }
+    // The heap in use swings by a few megabytes with the effects running
+    // at a moment; a level that kept what its frames allocate would grow
+    // past that within minutes. (The sanitizers' allocator reports nothing.)
+    if (frame.m_heapBefore > 0 && growthKb > kMostHeapGrowthKb) {
+        std::fprintf(stderr, "bench_game_frames: the idle level's heap grew by %.0f KiB\n", growthKb);
+        all = false;
     }
     std::printf("cpu ms: processor time of all threads (user + system); main ms: the main thread's;\n"
                 "draws: the engine's draw requests; calls: draws that reached the driver; passes,\n"

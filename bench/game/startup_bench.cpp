@@ -3,11 +3,13 @@
 // its thread with every loading step, the loading picture clicked away at
 // once) to the first frame of the main menu, once with the start-up's
 // progress frames and once without, several times each, alternating. Prints
-// the median of each, how much the frames add (goal: at most 20 %) and how
-// many the loading steps drew.
+// the median of each, how much the frames add (goal: at most 20 %, checked
+// but in a short run, whose sanitizers and neighbours make times
+// meaningless) and how many steps the loading counted and frames it drew.
 //
 //   bench_startup [runs]
 #include "artefacts/artefact_catalogue.h"
+#include "bench/bench_short.h"
 #include "artefacts/artefact_picture.h"
 #include "effects/effect_observer.h"
 #include "engine/render/render_device.h"
@@ -21,6 +23,7 @@
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/timed_action_queue.h"
+#include "screens/loading_screen.h"
 #include "state/game_info.h"
 #include "tests/support/temp_folder.h"
 
@@ -35,6 +38,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// What the progress frames may add to a start-up, in per cent.
+constexpr double kMostAdded = 20.0;
 
 // Clicks the loading picture away as a player would, and ends the run at
 // the first frame of the main menu, noting when. The splash loop draws
@@ -66,12 +72,19 @@ public:
 
 // Seconds from the start to the main menu's first frame; negative when it
 // failed.
-// `steps` is set to the loading steps the run counted.
-double StartUp(bool progressFrames, int& steps)
+// `steps` is set to the loading steps the run counted, `frames` to the
+// frames they drew.
+// `lastSteps`, when not 0, is the count of the start-up before, which a
+// player's saved game holds from the second start on (a first start counts
+// on a default that is far off).
+double StartUp(bool progressFrames, int lastSteps, int& steps, int& frames)
 {
     TempFolder written;
     PathUtils::SetDataFolder(written.Path() + "/");
     gameInfo.LoadGameState();
+    if (lastSteps > 0) {
+        gameInfo.loadCallsNumber = lastSteps;
+    }
     gameInfo.LoadLevelLists();
     gameInfo.loadingProgressOn = progressFrames;
     gameInfo.loadCallsCounted = 0;
@@ -91,6 +104,7 @@ double StartUp(bool progressFrames, int& steps)
             }
         }
         steps = gameInfo.loadCallsCounted;
+        frames = GetLoadingScreen().FramesShown();
         gameInfo.saveEnabled = false;
         app.Shutdown();
     }
@@ -130,12 +144,15 @@ int main(int argc, char** argv)
     std::vector<double> with;
     std::vector<double> without;
     int steps = 0;
+    int drawn = 0;
     for (int run = 0; run < runs; ++run) {
         for (const bool frames : { true, false }) {
             int counted = 0;
-            const double seconds = StartUp(frames, counted);
+            int shown = 0;
+            const double seconds = StartUp(frames, steps, counted, shown);
             if (frames) {
                 steps = counted;
+                drawn = shown;
             }
             if (seconds < 0.0) {
                 std::fprintf(stderr, "bench_startup: the start-up did not reach its first frame\n");
@@ -151,7 +168,16 @@ int main(int argc, char** argv)
     std::printf("  with the progress frames:    %8.3f s\n", on);
     std::printf("  without the progress frames: %8.3f s\n", off);
     std::printf("  added by the frames:         %8.1f %% (goal: at most 20 %%)\n", added);
-    std::printf("  progress frames drawn:       %8d (%.3f ms each)\n", steps,
-        steps > 0 ? (on - off) / steps * 1e3 : 0.0);
+    std::printf("  loading steps:               %8d\n", steps);
+    std::printf("  progress frames drawn:       %8d (%.3f ms each)\n", drawn,
+        drawn > 0 ? (on - off) / drawn * 1e3 : 0.0);
+    if (drawn == 0 || drawn > steps) {
+        std::fprintf(stderr, "bench_startup: %d frames for %d loading steps\n", drawn, steps);
+        return 1;
+    }
+    if (!benchcheck::Short() && added > kMostAdded) {
+        std::fprintf(stderr, "bench_startup: the progress frames add more than %.0f %%\n", kMostAdded);
+        return 1;
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 // library) and the processor time the game used over ten seconds.
 //
 //   bench_title_fps [seconds]
+#include "bench/bench_short.h"
 #include "bench/game/title_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment_guard.h"
@@ -25,6 +26,9 @@
 #include <unistd.h>
 
 using TestSupport::ProcessorSeconds;
+
+// The display's 60 frames a second, with room for the timer's rounding.
+constexpr double kMostFramesPerSecond = 66.0;
 
 int main(int argc, char** argv)
 {
@@ -52,7 +56,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_title_fps: the game presented no frames\n");
         return 1;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::seconds(benchcheck::Short() ? 1 : 3));
 
     const auto start = std::chrono::steady_clock::now();
     const uint64_t framesBefore = run.Frames();
@@ -62,9 +66,17 @@ int main(int argc, char** argv)
     const double processorAfter = ProcessorSeconds(game.Pid());
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    const double framesPerSecond = static_cast<double>(framesAfter - framesBefore) / elapsed;
     std::printf("idle title screen in a window under Xvfb, %d s:\n", seconds);
-    std::printf("  frames per second: %.1f\n", static_cast<double>(framesAfter - framesBefore) / elapsed);
+    std::printf("  frames per second: %.1f\n", framesPerSecond);
     std::printf("  processors busy:   %.2f\n", (processorAfter - processorBefore) / elapsed);
     game.Stop();
+    // The display shows 60 frames a second; a game that draws more than it
+    // can show has lost its pacing.
+    if (framesPerSecond > kMostFramesPerSecond) {
+        std::fprintf(stderr, "bench_title_fps: %.1f frames per second, more than the display's %.0f\n",
+            framesPerSecond, kMostFramesPerSecond);
+        return 1;
+    }
     return 0;
 }

@@ -12,6 +12,7 @@
 // and reads it again, then sends SIGTERM and times the end.
 //
 //   bench_title_memory [seconds]
+#include "bench/bench_short.h"
 #include "bench/game/title_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment_guard.h"
@@ -71,7 +72,7 @@ Figures RunTitle(const char* driver, const std::optional<std::string>& display, 
     TestSupport::ScopedChild& game = run.Game();
     if (run.WaitForFrames()) {
         figures.ran = true;
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::this_thread::sleep_for(std::chrono::seconds(benchcheck::Short() ? 1 : 3));
         figures.settledKb = StatusKilobytes(game.Pid(), "VmRSS");
         const uint64_t framesBefore = run.Frames();
         const auto start = Clock::now();
@@ -89,15 +90,18 @@ Figures RunTitle(const char* driver, const std::optional<std::string>& display, 
     return figures;
 }
 
-void Print(const char* name, const Figures& figures)
+// The figures printed; false when the game did not come up or did not end
+// well after SIGTERM.
+bool Print(const char* name, const Figures& figures)
 {
     if (!figures.ran) {
         std::printf("  %-30s the game presented no frames\n", name);
-        return;
+        return false;
     }
     std::printf("  %-30s %8.1f MB %8.1f MB %8.1f MB %7.0f %9.2f s%s\n", name, figures.settledKb / 1024.0,
         figures.laterKb / 1024.0, figures.peakKb / 1024.0, figures.framesPerSecond, figures.shutdownSeconds,
         figures.exitCode == std::optional<int>(0) ? "" : " (did not exit with 0)");
+    return figures.exitCode == std::optional<int>(0);
 }
 
 } // namespace
@@ -110,17 +114,19 @@ int main(int argc, char** argv)
         seconds);
     std::printf("  %-30s %11s %11s %11s %7s %11s\n", "", "settled", "later", "peak", "fps", "shut-down");
 
+    bool well = true;
     const std::string missing = XvfbDesktop::Missing(false);
     if (missing.empty()) {
         std::unique_ptr<XvfbDesktop> desktop = std::make_unique<XvfbDesktop>(1024, 768, false);
         if (desktop->Started()) {
-            Print("window under Xvfb (x11)", RunTitle("x11", desktop->Name(), seconds));
+            well = Print("window under Xvfb (x11)", RunTitle("x11", desktop->Name(), seconds));
         } else {
             std::printf("  window under Xvfb: the X desktop did not start\n");
+            well = false;
         }
     } else {
         std::printf("  window under Xvfb: %s\n", missing.c_str());
     }
-    Print("off-screen driver", RunTitle("offscreen", std::nullopt, seconds));
-    return 0;
+    well = Print("off-screen driver", RunTitle("offscreen", std::nullopt, seconds)) && well;
+    return well ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
@@ -73,6 +74,7 @@ public:
         , m_dataHome("XDG_DATA_HOME", m_root / "data")
         , m_preload("LD_PRELOAD", std::string(AQN_SWAP_COUNTER_LIBRARY))
         , m_counterFile("AQN_SWAP_COUNTER", m_counter.Path())
+        , m_sanitizer("ASAN_OPTIONS", SanitizerOptions())
         , m_game(m_counter.Mapped() ? Start() : -1)
     {
     }
@@ -91,6 +93,17 @@ public:
     TestSupport::ScopedChild& Game() { return m_game; }
 
 private:
+    // A game built with the address sanitizer refuses to start when a
+    // preloaded library comes before the sanitizer's runtime, as the frame
+    // counter does; the counter allocates nothing, so the order does not
+    // matter here.
+    static std::string SanitizerOptions()
+    {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string given = options != nullptr ? options : "";
+        return given + (given.empty() ? "" : ":") + "verify_asan_link_order=0";
+    }
+
     static pid_t Start()
     {
         TestSupport::ProcessOptions options;
@@ -108,5 +121,6 @@ private:
     EnvironmentGuard m_dataHome;
     EnvironmentGuard m_preload;
     EnvironmentGuard m_counterFile;
+    EnvironmentGuard m_sanitizer;
     TestSupport::ScopedChild m_game;
 };

@@ -47,7 +47,7 @@ constexpr int kCheckBoxes = 20;
 constexpr int kSliders = 20;
 constexpr int kEditBoxes = 4;
 constexpr int kEditLimit = 16;
-constexpr int kChurnFrames = 10000;
+const int kChurnFrames = benchcheck::Iterations(10000);
 constexpr float kFrameTime = 1.0f / 60.0f;
 // A fade lasts 1/7 s: a button is switched over every ninth frame.
 constexpr int kFramesBetweenSwitches = 9;

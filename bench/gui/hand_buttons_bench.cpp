@@ -37,7 +37,7 @@ namespace {
 constexpr int kColumns = 20;
 constexpr int kRows = 10;
 constexpr int kButtons = kColumns * kRows;
-constexpr int kChurnFrames = 10000;
+const int kChurnFrames = benchcheck::Iterations(10000);
 constexpr float kFrameTime = 1.0f / 60.0f;
 // Points the pointer moves each frame along its path across the grid.
 constexpr int kPointerStep = 7;

@@ -155,7 +155,7 @@ void BM_AltarAtRest(benchmark::State& state)
     }).Report(state);
 }
 
-BENCHMARK(BM_AltarAtRest)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_AltarAtRest)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 void BM_AltarCharging(benchmark::State& state)
 {
@@ -186,7 +186,7 @@ void BM_AltarCharging(benchmark::State& state)
         .Report(state);
 }
 
-BENCHMARK(BM_AltarCharging)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_AltarCharging)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 void BM_AltarMult(benchmark::State& state)
 {
@@ -216,7 +216,7 @@ void BM_AltarMult(benchmark::State& state)
         .Report(state);
 }
 
-BENCHMARK(BM_AltarMult)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_AltarMult)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 bool Prepare(OwnedDecodeBuffers& buffers)
 {

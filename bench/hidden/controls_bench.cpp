@@ -131,7 +131,7 @@ void BM_TutorialWindow(benchmark::State& state)
     }).Report(state);
 }
 
-BENCHMARK(BM_TutorialWindow)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_TutorialWindow)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 void BM_HintButton(benchmark::State& state)
 {
@@ -162,7 +162,7 @@ void BM_HintButton(benchmark::State& state)
         .Report(state);
 }
 
-BENCHMARK(BM_HintButton)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_HintButton)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 // The side controls of one level.
 struct SideControls {
@@ -222,7 +222,7 @@ void BM_SideControls(benchmark::State& state)
         .Report(state);
 }
 
-BENCHMARK(BM_SideControls)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_SideControls)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 bool Prepare(OwnedDecodeBuffers& buffers)
 {

@@ -31,6 +31,7 @@
 #include "engine/core/math_utils.h"
 #include "engine/render/image_loader.h"
 #include "engine/resources/resource_manager.h"
+#include "gui/controller_manager.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
 #include "gui/layer.h"
@@ -436,6 +437,8 @@ bool Prepare(OwnedDecodeBuffers& buffers)
 
 void Finish()
 {
+    // The sounds' music dips wait in the kernel, which no frame here runs.
+    Core::kernel.DeleteAll();
     Core::screen.ForgetLayers();
     Core::guiManager.DeleteLayers();
     Core::effectObserver.Update(10.0f);

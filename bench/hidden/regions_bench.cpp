@@ -79,7 +79,7 @@ void BM_RegionPointerMove(benchmark::State& state)
     state.counters["moves_over_a_region"] = hovered / moves;
 }
 
-BENCHMARK(BM_RegionPointerMove)->Iterations(20000);
+BENCHMARK(BM_RegionPointerMove)->Iterations(benchcheck::Iterations(20000));
 
 bool Prepare(OwnedDecodeBuffers& buffers)
 {

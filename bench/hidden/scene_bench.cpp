@@ -192,7 +192,7 @@ void BM_MissedClick(benchmark::State& state)
     state.counters["pieces_in_reach"] = scene.missReach;
 }
 
-BENCHMARK(BM_MissedClick)->Iterations(2000);
+BENCHMARK(BM_MissedClick)->Iterations(benchcheck::Iterations(2000));
 
 void BM_PointerMove(benchmark::State& state)
 {
@@ -200,7 +200,7 @@ void BM_PointerMove(benchmark::State& state)
     Measure(state, [&](int i) { scene.drawList.MouseMove(Point(i % 800, (i * 7) % 600)); });
 }
 
-BENCHMARK(BM_PointerMove)->Iterations(20000);
+BENCHMARK(BM_PointerMove)->Iterations(benchcheck::Iterations(20000));
 
 void BM_ItemUpdate(benchmark::State& state)
 {
@@ -212,7 +212,7 @@ void BM_ItemUpdate(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_ItemUpdate)->Iterations(6000);
+BENCHMARK(BM_ItemUpdate)->Iterations(benchcheck::Iterations(6000));
 
 void BM_OffscreenDraw(benchmark::State& state)
 {
@@ -231,7 +231,7 @@ void BM_OffscreenDraw(benchmark::State& state)
     Measure(state, [&](int) { frame(); });
 }
 
-BENCHMARK(BM_OffscreenDraw)->Iterations(600);
+BENCHMARK(BM_OffscreenDraw)->Iterations(benchcheck::Iterations(600));
 
 bool Prepare(OwnedDecodeBuffers& buffers)
 {

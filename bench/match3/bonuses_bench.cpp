@@ -9,6 +9,7 @@
 // the board is laid out again outside the timing.
 // Goals: the lightning, the bomb and the killer sun within 50 microseconds
 // each, the aim within 5.
+#include "bench/bench_checks.h"
 #include "effects/game_effect.h"
 #include "engine/core/math_utils.h"
 #include "gui/timed_action_queue.h"
@@ -129,4 +130,7 @@ BENCHMARK(BM_KillerSun)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return benchcheck::Main(argc, argv, "bench_match3_bonuses");
+}

@@ -7,6 +7,7 @@
 // saved field rebuilt into the cells. Goal: within 100 microseconds.
 // "SaveAndContinue": the same as the scripts do it ("LoadGame", then the
 // level loaded again, which also reads its entry from the level file).
+#include "bench/bench_checks.h"
 #include "engine/core/math_utils.h"
 #include "gui/message.h"
 #include "gui/timed_action_queue.h"
@@ -144,4 +145,7 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return benchcheck::Main(argc, argv, "bench_match3_field");
+}

@@ -85,7 +85,7 @@ void BM_Match3Frame(benchmark::State& state)
     state.counters["most_particle_effects"] = static_cast<double>(mostEffects);
 }
 
-BENCHMARK(BM_Match3Frame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_Match3Frame)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(600));
 
 bool Prepare(OwnedDecodeBuffers& buffers)
 {

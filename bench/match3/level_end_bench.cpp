@@ -3,6 +3,7 @@
 // watch list emptied once per kernel update (every second step), on a
 // playing track, so every step reaches the sound system. Goal: within 1
 // microsecond per kernel pass.
+#include "bench/bench_checks.h"
 #include "engine/sound/sound_system.h"
 #include "gui/debug_values.h"
 #include "match3/music_volume_controller.h"
@@ -36,4 +37,7 @@ BENCHMARK(BM_MusicVolumeControllerPass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return benchcheck::Main(argc, argv, "bench_match3_level_end");
+}

@@ -6,6 +6,7 @@
 // "seeded": a random board without runs from a fixed seed, as a level starts.
 // "last": a board whose only move is the last pair each search looks at, so
 // the hint search and the move check walk the whole board.
+#include "bench/bench_checks.h"
 #include "engine/core/math_utils.h"
 #include "gui/timed_action_queue.h"
 #include "match3/match3_board.h"
@@ -206,4 +207,7 @@ BENCHMARK(BM_FallAndRefillThreeRows)->Apply(Boards);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return benchcheck::Main(argc, argv, "bench_match3");
+}

@@ -315,7 +315,7 @@ void BM_MenuSceneFrame(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_MenuSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_MenuSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 const char kAltarScene[] = "<Scene>"
     "<Cloud texture='#Cloud' textureStorm='#CloudStorm' y='400' x='0' v='10' vStorm='-30'/>"
@@ -467,7 +467,7 @@ void BM_AltarSceneFrame(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_AltarSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_AltarSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 // The altar screen's section: seven stones, rays, key tracks and slot
 // tooltips, two buttons, grass, four swimming fishes and the tremble.
@@ -564,11 +564,11 @@ void MeasureAltarScreen(benchmark::State& state, int cycle, int stage, const cha
 
 void BM_AltarScreenAtRest(benchmark::State& state) { MeasureAltarScreen(state, 3, 1, "Init"); }
 
-BENCHMARK(BM_AltarScreenAtRest)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_AltarScreenAtRest)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 void BM_AltarScreenFinal(benchmark::State& state) { MeasureAltarScreen(state, 1, 1, "NewArtefact"); }
 
-BENCHMARK(BM_AltarScreenFinal)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_AltarScreenFinal)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 // The old menu scene's file: a town with waves, storm waves, two boats (one
 // splashing), a flag and smoke; a strip, clouds and the deep water; the dive;
 // two fish tracks and eight swimming fishes; seven stones with their masks,
@@ -722,7 +722,7 @@ void BM_OldMenuSceneFrame(benchmark::State& state)
     rain.frozen = false;
 }
 
-BENCHMARK(BM_OldMenuSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_OldMenuSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 // --- The main menu over its sea scene --------------------------------------------
 
 const char kSeaLayers[] = "<Layers>"
@@ -1019,7 +1019,7 @@ void BM_SeaMenuFrame(benchmark::State& state)
     state.counters["view_scroll"] = sea.scene->viewScroll;
 }
 
-BENCHMARK(BM_SeaMenuFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_SeaMenuFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 // --- The country map ---------------------------------------------------------------
 
 const char kMapLayerElement[] = "<Map name='Map'><Constants><CellTextureId value='#Cell'/>"
@@ -1176,8 +1176,8 @@ void BM_MapFrameHopping(benchmark::State& state)
     BenchMap(state, true);
 }
 
-BENCHMARK(BM_MapFrameAtRest)->Unit(benchmark::kMillisecond)->Iterations(1200);
-BENCHMARK(BM_MapFrameHopping)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_MapFrameAtRest)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
+BENCHMARK(BM_MapFrameHopping)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 // Fish frames, the school's fish, the caustic, a grass blade, a still
 // picture and the altar scene's pictures as TGA files, a font for the paper, the bubbles' and glows' disc among the particle

@@ -84,28 +84,93 @@ private:
 
 #ifndef AQN_COUNTING_NEW_ELSEWHERE
 
+// Every form of the global new and delete is replaced, not the plain one
+// alone: with the address sanitizer each form left to the runtime allocates
+// as a new of its own kind, and its memory freed here (or ours freed there)
+// is reported as a mismatch. Every new counts, as the standard library's
+// array and non-throwing forms count through the plain one without it.
+
 // The replacements pair malloc with free; GCC cannot see that through them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+namespace benchalloc {
+
+inline void* Allocate(std::size_t size) noexcept
+{
+    ++g_allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+inline void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept
+{
+    ++g_allocations;
+    const std::size_t align = static_cast<std::size_t>(alignment);
+    // aligned_alloc wants a multiple of the alignment.
+    const std::size_t rounded = (size == 0 ? align : (size + align - 1) / align * align);
+    return std::aligned_alloc(align, rounded);
+}
+
+} // namespace benchalloc
+
 void* operator new(std::size_t size)
 {
-    ++benchalloc::g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    if (void* p = benchalloc::Allocate(size)) {
         return p;
     }
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept
+void* operator new[](std::size_t size)
 {
-    std::free(p);
+    return ::operator new(size);
 }
 
-void operator delete(void* p, std::size_t) noexcept
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    std::free(p);
+    return benchalloc::Allocate(size);
 }
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return benchalloc::Allocate(size);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    if (void* p = benchalloc::AllocateAligned(size, alignment)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return ::operator new(size, alignment);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return benchalloc::AllocateAligned(size, alignment);
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return benchalloc::AllocateAligned(size, alignment);
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 #pragma GCC diagnostic pop
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The frame of the drawing benchmarks: the frame timer, then an 800x600
-// window on SDL's offscreen driver (unless SDL_VIDEODRIVER says otherwise)
+// window (smaller in a short run) on SDL's offscreen driver (unless SDL_VIDEODRIVER says otherwise)
 // with the render device on it.
+#include "bench/bench_checks.h"
 #include "bench/render/bench_files.h"
 #include "engine/render/image_record.h"
 #include "engine/render/render_device.h"
@@ -28,8 +29,7 @@ inline int RunOnOffscreenDevice(int argc, char** argv, const char* program,
     const std::function<std::unique_ptr<Platform::GfxDevice>(std::unique_ptr<Platform::GfxDevice>)>& wrap = {})
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!benchcheck::Initialize(&argc, argv)) {
         return 1;
     }
     // The game builds its frame timer before its window, on the thread that
@@ -37,7 +37,12 @@ inline int RunOnOffscreenDevice(int argc, char** argv, const char* program,
     HiResTimer frameTimer;
     frameTimer.Restart();
     std::string error;
-    Platform::GfxWindow* window = Platform::OpenGfxWindow("bench", 800, 600, false, error);
+    // The logical 800x600 screen fills whatever window there is; the short
+    // run draws the same frames into a quarter of its size, where the
+    // software renderer's pixels cost a sixteenth and the checks, which are
+    // about the program's own work, see the same draws.
+    const int scale = benchcheck::Short() ? 4 : 1;
+    Platform::GfxWindow* window = Platform::OpenGfxWindow("bench", 800 / scale, 600 / scale, false, error);
     if (window == nullptr) {
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return 1;
@@ -49,8 +54,7 @@ inline int RunOnOffscreenDevice(int argc, char** argv, const char* program,
     }
     if (g_renderDevice.Create(std::move(device), 1)) {
         if (!prepare || prepare()) {
-            benchmark::RunSpecifiedBenchmarks();
-            result = 0;
+            result = benchcheck::RunSpecified(program);
         }
         benchmark::Shutdown();
         if (finish) {

@@ -149,7 +149,7 @@ void BM_HelpPages(benchmark::State& state)
     help.AcceptMessage(Message("Release"));
 }
 
-BENCHMARK(BM_HelpPages)->Unit(benchmark::kMillisecond)->Iterations(3600);
+BENCHMARK(BM_HelpPages)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(3600));
 
 void BM_HiScoresFadeIn(benchmark::State& state)
 {
@@ -178,14 +178,19 @@ void BM_HiScoresFadeIn(benchmark::State& state)
     table.AcceptMessage(Message("Clear"));
 }
 
-BENCHMARK(BM_HiScoresFadeIn)->Unit(benchmark::kMillisecond)->Iterations(3600);
+BENCHMARK(BM_HiScoresFadeIn)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(3600));
 
 } // namespace
 
 bool PrepareHelpBenches()
 {
     bool loaded = true;
+    // The other screens' benchmarks may have registered them already, and
+    // the table takes a name once.
     for (const char* name : { "NamePanel", "HiScore", "ScoreBig" }) {
+        if (g_renderDevice.GetFontTable().Find(name) != nullptr) {
+            continue;
+        }
         WriteBenchFont(name);
         Font font(name, false, 1.0f);
         loaded = loaded && font.GetTextureWidth() > 0 && g_renderDevice.AddFont(font);

@@ -132,8 +132,8 @@ void BM_MovieFrameWithScript(benchmark::State& state)
     MeasureMovie(state, "scripted.xml");
 }
 
-BENCHMARK(BM_MovieFrame)->Unit(benchmark::kMillisecond)->Iterations(3000);
-BENCHMARK(BM_MovieFrameWithScript)->Unit(benchmark::kMillisecond)->Iterations(3000);
+BENCHMARK(BM_MovieFrame)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(3000));
+BENCHMARK(BM_MovieFrameWithScript)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(3000));
 
 // The movies, a picture and four animation frames as TGA files, and the
 // effects' disc among the particle pictures.

@@ -177,7 +177,7 @@ void BM_CutsceneScene(benchmark::State& state)
     mult.AcceptMessage(Message("ReleaseResources"));
 }
 
-BENCHMARK(BM_CutsceneScene)->Unit(benchmark::kMillisecond)->Iterations(1800);
+BENCHMARK(BM_CutsceneScene)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1800));
 
 void BM_IntroMapFlight(benchmark::State& state)
 {
@@ -213,7 +213,7 @@ void BM_IntroMapFlight(benchmark::State& state)
     Core::guiManager.DeleteLayers();
 }
 
-BENCHMARK(BM_IntroMapFlight)->Unit(benchmark::kMillisecond)->Iterations(1800);
+BENCHMARK(BM_IntroMapFlight)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1800));
 
 } // namespace
 

@@ -193,7 +193,7 @@ void BM_StoreWithFlyingBonuses(benchmark::State& state)
     Core::guiManager.DeleteLayers();
 }
 
-BENCHMARK(BM_StoreWithFlyingBonuses)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_StoreWithFlyingBonuses)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 void BM_MoreGamesPageChange(benchmark::State& state)
 {
@@ -215,7 +215,7 @@ void BM_MoreGamesPageChange(benchmark::State& state)
     benchalloc::FrameAllocations().RunFrames(kShopCountedFrames, frame).Report(state);
 }
 
-BENCHMARK(BM_MoreGamesPageChange)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_MoreGamesPageChange)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 // The tip's lines by their state, as one number: it changes when a line
 // starts or ends its burn.
@@ -264,7 +264,7 @@ void BM_StatisticsOfAHiddenObjectLevel(benchmark::State& state)
     benchalloc::FrameAllocations().RunFrames(kShopCountedFrames, frame).Report(state);
 }
 
-BENCHMARK(BM_StatisticsOfAHiddenObjectLevel)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_StatisticsOfAHiddenObjectLevel)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 void BM_BoxListTurning(benchmark::State& state)
 {
@@ -297,7 +297,7 @@ void BM_BoxListTurning(benchmark::State& state)
     state.counters["glides"] = glides;
 }
 
-BENCHMARK(BM_BoxListTurning)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_BoxListTurning)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 void BM_LevelListIntro(benchmark::State& state)
 {
@@ -328,7 +328,7 @@ void BM_LevelListIntro(benchmark::State& state)
     benchalloc::FrameAllocations().RunFrames(kShopCountedFrames, frame).Report(state);
 }
 
-BENCHMARK(BM_LevelListIntro)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_LevelListIntro)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
 
 } // namespace
 

@@ -130,9 +130,6 @@ protected:
 TEST_F(LoadingProgressTest, TheStonesFillAsTheStepsOfTheLastStartUpAreReached)
 {
     WriteLoadScreenFiles(7);
-    LoadingScreen screen;
-    screen.Init();
-    ASSERT_EQ(screen.GetPictures().stones.size(), 7u);
     const int x = -1;
     const struct {
         const char* name;
@@ -148,11 +145,62 @@ TEST_F(LoadingProgressTest, TheStonesFillAsTheStepsOfTheLastStartUpAreReached)
         { "no count known: every later step all seven", 1, 0, { 255, 255, 255, 255, 255, 255, 255 } },
     };
     for (const auto& c : cases) {
+        // The first step of a start-up always shows its frame.
+        LoadingScreen screen;
+        screen.Init();
+        ASSERT_EQ(screen.GetPictures().stones.size(), 7u);
         const int presents = record.presents;
         EXPECT_EQ(StoneAlphasOfStep(screen, c.done, c.callsNumber), c.alphas) << c.name;
-        EXPECT_EQ(record.presents, presents + 1) << c.name << ": one whole frame a step";
+        EXPECT_EQ(record.presents, presents + 1) << c.name << ": one whole frame";
         EXPECT_EQ(gameInfo.loadCallsCounted, c.done + 1) << c.name;
         EXPECT_EQ(gameInfo.loadCallsNumber, c.callsNumber) << c.name << ": the last count is kept for the save";
+    }
+}
+
+TEST_F(LoadingProgressTest, AStepPresentsAFrameOnlyWhenTheStonesLookDifferent)
+{
+    const struct {
+        const char* name;
+        int stones;
+        int steps;
+        int callsNumber;
+        int presents;
+    } cases[] = {
+        // Ten steps to an eighth of a stone's fade: 56 looks, the last with
+        // six stones standing and the seventh at seven eighths; the steps
+        // past the count add the frame of all seven standing.
+        { "seven stones", 7, 600, 560, 57 },
+        { "steps too few for every eighth", 7, 7, 14, 7 },
+        { "five stones: the frame stops changing when they stand", 5, 600, 560, 41 },
+        { "no stones: every frame would repeat the first", 0, 600, 560, 1 },
+    };
+    for (const auto& c : cases) {
+        WriteLoadScreenFiles(c.stones);
+        LoadingScreen screen;
+        screen.Init();
+        gameInfo.loadCallsCounted = 0;
+        gameInfo.loadCallsNumber = c.callsNumber;
+        const int presents = record.presents;
+        for (int step = 0; step < c.steps; ++step) {
+            screen.Step();
+        }
+        EXPECT_EQ(record.presents - presents, c.presents) << c.name;
+        EXPECT_EQ(gameInfo.loadCallsCounted, c.steps) << c.name << ": every step counts";
+    }
+
+    // Every stone is shown standing: the step that completes it presents.
+    WriteLoadScreenFiles(7);
+    LoadingScreen screen;
+    screen.Init();
+    gameInfo.loadCallsNumber = 560;
+    for (int stone = 1; stone <= 7; ++stone) {
+        gameInfo.loadCallsCounted = stone * 80 - 1;
+        screen.Step();
+        TakeDraws();
+        screen.Step();
+        const auto draws = DrawsOf(screen.GetPictures().stones[static_cast<size_t>(stone - 1)].picture.get());
+        ASSERT_EQ(draws.size(), 1u) << stone;
+        EXPECT_EQ(AlphaOf(draws.front()), 255) << stone;
     }
 }
 
@@ -193,7 +241,8 @@ TEST_F(LoadingProgressTest, WithFewerStonesInTheFileOnlyThoseAreDrawn)
     screen.Init();
     const int x = -1;
     EXPECT_EQ(StoneAlphasOfStep(screen, 10, 14), std::vector<int>({ 255, 255, 255, 255, 255 }));
-    EXPECT_EQ(StoneAlphasOfStep(screen, 14, 14), std::vector<int>({ 255, 255, 255, 255, 255 }));
+    EXPECT_EQ(StoneAlphasOfStep(screen, 14, 14), std::vector<int>({ x, x, x, x, x }))
+        << "all five still standing: the frame would repeat the last one";
     EXPECT_EQ(StoneAlphasOfStep(screen, 8, 14), std::vector<int>({ 255, 255, 255, 255, 0 }));
     EXPECT_EQ(StoneAlphasOfStep(screen, 2, 14), std::vector<int>({ 255, 0, x, x, x }));
 }
