@@ -121,9 +121,15 @@ endfunction()
 # once per process, for one). The shared test main sets the headless defaults
 # (offscreen video, silent sound) so a test binary behaves the same from CTest
 # and from a shell; CTest also gives every test (and the programs it starts)
-# the leak suppressions.
+# the leak suppressions. COST is the seconds a suite of the binary takes
+# about: CTest starts the dearest tests first, and a clone that has not yet
+# run its tests has no measured costs, so without it the long walks of the
+# game could start last and run on alone at the end.
 function(aqn_test name)
-    cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "EACH_CASE" "COST" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_COST)
+        set(ARG_COST 0)
+    endif()
     aqn_unity_sources(sources ${name} ${ARG_SOURCES})
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} aqn_test_main GTest::gtest GTest::gmock)
@@ -144,6 +150,7 @@ set(list_file [==[${list_file}]==])
 set(working_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(environment [==[${environment}]==])
 set(timeout 300)
+set(cost ${ARG_COST})
 if(EXISTS \"\${binary}\")
     if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\")
         include([==[${PROJECT_SOURCE_DIR}/cmake/AquenorTestSuites.cmake]==])

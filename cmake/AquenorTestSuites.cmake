@@ -1,7 +1,8 @@
 # Run by CTest (from a test binary's include file) when the binary is newer
 # than its list of suites: lists the binary's tests and writes one CTest test
 # per suite, which runs that suite's cases in one process.
-# In: binary, list_file, working_directory, environment, timeout.
+# In: binary, list_file, working_directory, environment, timeout; the list
+# reads cost when it is included.
 
 execute_process(
     COMMAND "${binary}" --gtest_list_tests
@@ -26,6 +27,7 @@ foreach(line IN LISTS lines)
             "set_tests_properties([==[${suite}]==] PROPERTIES"
             " WORKING_DIRECTORY [==[${working_directory}]==]"
             " TIMEOUT ${timeout}"
+            " COST \${cost}"
             " ENVIRONMENT [==[${environment}]==])\n")
     endif()
 endforeach()

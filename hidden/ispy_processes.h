@@ -54,6 +54,11 @@ public:
 
     const std::string& GetName() const { return m_name; }
     int GetCount() const { return static_cast<int>(m_processes.size()); }
+    // The process at that place from the first; null past the last.
+    const ISpyProcess* GetProcess(int index) const
+    {
+        return index >= 0 && index < GetCount() ? m_processes[static_cast<size_t>(index)].get() : nullptr;
+    }
 
 private:
     std::string m_name;

@@ -17,6 +17,12 @@ bool HoldVideoForTheProcess(std::string& error)
     if (held) {
         return true;
     }
+    // The press that gives a window the keyboard is the player's press too.
+    // Left to itself the video system drops every press that comes within a
+    // few milliseconds of its window getting the keyboard, and its release
+    // with it: a window manager that focuses on a click puts the two right
+    // together, and a loaded machine can put a late focus next to any press.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;

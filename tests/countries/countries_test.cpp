@@ -190,7 +190,16 @@ TEST_F(CountriesTest, RomesWaterfallsAreTintedByTheDay)
             EXPECT_NEAR(rome->waterfall2.Get()->emitters[0].colorFactor[k], c.second[k], 1e-3f) << c.hour << " " << k;
         }
     }
-    EXPECT_NEAR(200 / 255.0f, 0.784f, 1e-3f);
+    // Half way into the day colour (its alpha 128): each night byte comes
+    // down toward black by half and is cut to a whole byte.
+    rome->dayColour = Color(0, 0, 0, 128);
+    rome->TintWaterfalls();
+    const float first[4] = { 99 / 255.0f, 99 / 255.0f, 119 / 255.0f, 191 / 255.0f };
+    const float second[4] = { 99 / 255.0f, 99 / 255.0f, 119 / 255.0f, 114 / 255.0f };
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(rome->waterfall1.Get()->emitters[0].colorFactor[k], first[k], 1e-4f) << k;
+        EXPECT_NEAR(rome->waterfall2.Get()->emitters[0].colorFactor[k], second[k], 1e-4f) << k;
+    }
 }
 
 // A leaf built in the rain lies still where it lands, its landing point

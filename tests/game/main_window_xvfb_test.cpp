@@ -356,6 +356,47 @@ TEST_F(MainWindowOnXTest, InFullScreenThePointerReachesTheGameInLogicalPoints)
     }
 }
 
+// The press that takes the keyboard back from another window is the
+// player's first press in the game: the window manager focuses the game's
+// window on it, right before the press itself arrives.
+TEST_F(MainWindowOnXTest, ThePressThatFocusesTheWindowReachesTheGame)
+{
+    m_window = std::make_unique<MainWindow>(Platform::CreateSdlWindow(), world.Links(), 1);
+    ASSERT_TRUE(m_window->IsCreated());
+    Window game = None;
+    ASSERT_TRUE(PumpUntil([&] { return (game = FindGameWindow()) != None; })) << "no window on the desktop";
+    ASSERT_TRUE(GeometryBecomes(game, { 112, 84, 800, 600 })) << ClientGeometry(game);
+    ASSERT_TRUE(PumpUntil([&] { return Journaled("active"); })) << "the window never got the keyboard";
+
+    // Another program's small window in the corner takes the keyboard.
+    const Window other = XCreateSimpleWindow(m_x, DefaultRootWindow(m_x), 0, 0, 40, 40, 0, 0, 0);
+    XSizeHints hints;
+    std::memset(&hints, 0, sizeof(hints));
+    hints.flags = USPosition | USSize;
+    XSetWMNormalHints(m_x, other, &hints);
+    XStoreName(m_x, other, "another program");
+    XMapWindow(m_x, other);
+    XSync(m_x, False);
+    const bool lost = PumpUntil([&] { return world.application.inactive; });
+    EXPECT_TRUE(lost) << "the other window did not take the keyboard";
+
+    world.journal.clear();
+    const int screen = DefaultScreen(m_x);
+    XTestFakeMotionEvent(m_x, screen, 112 + 400, 84 + 300, 0);
+    XSync(m_x, False);
+    EXPECT_TRUE(PumpUntil([&] { return Journaled("move 400,300"); })) << ::testing::PrintToString(world.journal);
+    XTestFakeButtonEvent(m_x, 1, True, 0);
+    XTestFakeButtonEvent(m_x, 1, False, 0);
+    XSync(m_x, False);
+    EXPECT_TRUE(PumpUntil([&] { return Journaled("up 400,300"); })) << ::testing::PrintToString(world.journal);
+    EXPECT_TRUE(Journaled("down 400,300")) << ::testing::PrintToString(world.journal);
+    if (lost) {
+        EXPECT_TRUE(PumpUntil([&] { return !world.application.inactive; })) << "the press did not focus the window";
+    }
+    XDestroyWindow(m_x, other);
+    XSync(m_x, False);
+}
+
 TEST_F(MainWindowOnXTest, TheGraphicsCheckMakesTheWindowTheGameShows)
 {
     OpenGLRuntime runtime;

@@ -3,6 +3,7 @@
 #include "artefacts/artefact_panel.h"
 #include "artefacts/assembling_grid.h"
 #include "artefacts/ispy_artefact_assembling.h"
+#include "engine/render/rich_text.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/controller_manager.h"
 #include "gui/factories.h"
@@ -15,6 +16,7 @@
 #include "hidden/hint_button.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
+#include "hidden/ispy_processes.h"
 #include "state/game_info.h"
 #include "state/ispy_stat.h"
 
@@ -532,6 +534,27 @@ TEST_F(FieldControlTest, DeveloperKeysWorkOnlyInDeveloperMode)
     EXPECT_EQ(gameInfo.GetPlayerInfo("P").pieces, 1);
     EXPECT_EQ(TakeReceived(), (Lines { "Statistics: SetLevelType TYPE_ISPY", "Statistics: Start" }));
     EXPECT_EQ(controlstest::TakeMessages(), Lines { "ShowStatistics " });
+}
+
+// The artefact's signature is typed in the panel's own font, half a second
+// late, at 0.4 of the text a second, with no shadow under its letters.
+TEST_F(FieldControlTest, TheSignatureIsTypedInThePanelFontLateAndWithoutShadow)
+{
+    UseStage(7);
+    field->AcceptMessage(Message("InitLevel"));
+    field->AddLetterText("Signature", Point(150, 195), 11, std::make_shared<RichText>());
+    const auto* process = dynamic_cast<const LetterTextProcess*>(
+        field->GetProcessLayers().GetLayer("Signature")->GetProcess(0));
+    ASSERT_NE(process, nullptr);
+    const LetterText& letters = process->GetText();
+    EXPECT_EQ(letters.font, "UnderArtefactISpy");
+    EXPECT_EQ(letters.kind, 11);
+    EXPECT_EQ(letters.position, Point(150, 195));
+    EXPECT_EQ(letters.printPoint, Point(0, 0));
+    EXPECT_FLOAT_EQ(letters.rate, 0.4f);
+    EXPECT_FLOAT_EQ(letters.progress, -0.5f * 0.4f) << "half a second before the first letter";
+    EXPECT_TRUE(letters.noShadow);
+    EXPECT_NE(letters.attachedText, nullptr);
 }
 
 TEST_F(FieldControlTest, TheTutorialGoesWindowByWindowAndCanBeSkipped)

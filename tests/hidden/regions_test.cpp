@@ -343,6 +343,26 @@ TEST_F(RegionsTest, TheTooltipShowsTheArtefactsRegionText)
     EXPECT_EQ(Region("r1").GetTooltip().GetText().GetLineText(0), "Put the amphora here");
 }
 
+// A reload of the actions file (a developer's key) takes the new start,
+// duration and artefact of each region; the tooltip keeps the text it was
+// given when the level was read, and the score's shift the file's new one.
+TEST_F(RegionsTest, AReloadTakesTheNewTimesAndArtefactButKeepsTheTooltip)
+{
+    WriteWholeFile("again.xml", R"(<actions><defaultAction start="0.5" duration="3"/>
+        <region idRegion="r1" idArtefact="B"><action type="show" objectId="shown" start="2"/></region>
+        <region idRegion="r2" idArtefact="A"><scoreShift x="9" y="1"/></region></actions>)");
+    Regions().ReloadActions("again.xml");
+    const ISpyActionList* actions = Region("r1").GetActions();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(actions->GetCount(), 1);
+    EXPECT_FLOAT_EQ(actions->Get(0).GetStart(), 2.0f);
+    EXPECT_FLOAT_EQ(actions->Get(0).GetDuration(), 3.0f) << "the new default duration";
+    EXPECT_EQ(Region("r1").GetArtefactId(), "B");
+    EXPECT_EQ(Region("r2").GetArtefactId(), "A");
+    EXPECT_EQ(Region("r1").GetTooltip().GetText().GetLineText(0), "Put the amphora here");
+    EXPECT_EQ(Region("r2").GetScorePosition() - Region("r2").GetCentre(), Point(9, 1));
+}
+
 TEST_F(RegionsTest, TheDrawListHoldsOutlinesAndItemsButNoPieces)
 {
     ISpyDrawList list;

@@ -1,3 +1,4 @@
+#include "effects/rain.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/controller_manager.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace menutest {
 namespace {
@@ -313,6 +315,57 @@ TEST_F(MainMenuTest, TheDeveloperKeysCountTheStonesRoundAndReadTheSectionAgain)
     gameInfo.dev = false;
     Scene().AcceptMessage(Message("KeyPress", "110"));
     EXPECT_EQ(Scene().stoneCount, placed) << "only in developer mode";
+}
+
+// The country cutscene drives the scene by its messages, one after the
+// other as it plays: seven stones all along, the rain switched off for the
+// carried stones and their move, unfrozen for the descent, and back at the
+// end, calm but enabled, with the stones of the player's progress.
+TEST_F(MainMenuTest, TheCutsceneMessagesSetTheModeTheStonesAndTheRain)
+{
+    SetProgress(4, 1);
+    Build(SceneOptions());
+    Scene().AcceptMessage(Message("Init"));
+    const struct {
+        bool enabled, frozen;
+        float phase, intensity;
+    } before = { rain.enabled, rain.frozen, rain.phase, rain.intensity };
+    struct Case {
+        const char* message;
+        int mode;
+        int stones;
+        bool travelling;
+        // The rain after the message, from a frozen storm at 0.8.
+        bool rainEnabled;
+        bool rainFrozen;
+        float rainPhase;
+        float rainIntensity;
+    } cases[] = {
+        { "StartMult", MainMenuFon::ModeCarried, 7, false, false, false, 0.0f, 0.0f },
+        { "MultMoveDown", MainMenuFon::ModeCarried, 7, true, true, false, 0.5f, 0.8f },
+        { "MultMoveStone", MainMenuFon::ModeStonesMoving, 7, true, false, false, 0.0f, 0.0f },
+        { "MultPress", MainMenuFon::ModePress, 7, true, true, true, 0.5f, 0.8f },
+        { "EndMult", MainMenuFon::ModeMenu, 3, false, true, false, 0.0f, 0.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        rain.enabled = true;
+        rain.frozen = true;
+        rain.phase = 0.5f;
+        rain.intensity = 0.8f;
+        Scene().AcceptMessage(Message(c.message));
+        EXPECT_EQ(Scene().mode, c.mode);
+        EXPECT_EQ(Scene().stoneCount, c.stones);
+        EXPECT_EQ(Scene().travelling, c.travelling);
+        EXPECT_EQ(rain.enabled, c.rainEnabled);
+        EXPECT_EQ(rain.frozen, c.rainFrozen);
+        EXPECT_EQ(rain.phase, c.rainPhase);
+        EXPECT_EQ(rain.intensity, c.rainIntensity);
+    }
+    rain.enabled = before.enabled;
+    rain.frozen = before.frozen;
+    rain.phase = before.phase;
+    rain.intensity = before.intensity;
 }
 
 } // namespace

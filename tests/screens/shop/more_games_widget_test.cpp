@@ -3,6 +3,7 @@
 // hover and tooltip, and the links a click opens.
 #include "screens/shop/more_games_widget.h"
 
+#include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "state/game_info.h"
 #include "tests/engine/render/texture_test_support.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -318,6 +321,123 @@ TEST_F(MoreGamesTest, ReleaseFreesOnlyTheMainPicture)
     EXPECT_NE(Icon(0, 0).hoverPicture, nullptr);
     Send("Upload");
     EXPECT_NE(Icon(0, 0).mainPicture, nullptr);
+}
+
+// What a player sees of the first page of two icons and a second page: the
+// icon under the pointer at full glow grows by a twentieth and shows its
+// hover picture; each shown icon draws its frame cut to nine tenths of its
+// texture, then whole and added on at half the glow; one dot per page from
+// (379, 75), 25 apart, the current one active.
+TEST_F(MoreGamesTest, AShownIconDrawsItsPictureFrameAndGlowAndTheDotsShowThePage)
+{
+    const std::string textures = Folder() + "screenbranding/advertisement/Textures/";
+    for (const char* name : { "m.png", "u.png", "p.png" }) {
+        texturetest::WriteFilledPng(textures + name, 8, 8, 255, 255, 255, 255);
+    }
+    Build({ { "web", "plain" }, { "picture" } });
+    Send("Upload");
+    ShowPage();
+    // The first icon at (100, 250) under the pointer until its glow is full.
+    panel->MouseMove(Point(160, 300));
+    Run(0.3f);
+    g_renderDevice.SetBlendMode(kNormalBlending);
+    TakeDraws();
+    panel->Draw();
+
+    const std::vector<FakeGfxRecord::Draw> frames = DrawsOfPicture("#KLV_Frame");
+    ASSERT_EQ(frames.size(), 4u) << "two passes for each icon";
+    const RectangleTexture& frame = *pictures.Get("#KLV_Frame");
+    const FPoint whole(static_cast<float>(frame.GetTextureWidth()), static_cast<float>(frame.GetTextureHeight()));
+    const FPoint cut(whole.x - 24, whole.y - 24);
+    struct Case {
+        const char* label;
+        size_t draw;
+        float scale;
+        FPoint corner;
+        FPoint size;
+        float maxU; // the cut quad's texture reach; -1: the whole picture
+        bool additive;
+        uint32_t alpha;
+    } cases[] = {
+        // Scaled by 1.05 about the frame's centre (160, 300).
+        { "the hovered icon's cut frame", 0, 1.05f, FPoint(160 - 1.05f * 60, 300 - 1.05f * 50), cut, 0.9f,
+            false, 255 },
+        { "the hovered icon's glow", 1, 1.05f, FPoint(160 - 1.05f * 60, 300 - 1.05f * 50), whole, -1.0f, true,
+            127 },
+        { "the other icon's cut frame", 2, 1.0f, FPoint(500, 150), cut, 0.9f, false, 255 },
+        { "the other icon's glow, unlit", 3, 1.0f, FPoint(500, 150), whole, -1.0f, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const FakeGfxRecord::Draw& d = frames[c.draw];
+        EXPECT_NEAR(d.world[0], c.scale, 1e-4f);
+        EXPECT_NEAR(Corner(d).x, c.corner.x, 1e-3f);
+        EXPECT_NEAR(Corner(d).y, c.corner.y, 1e-3f);
+        EXPECT_NEAR(Size(d).x, c.size.x, 1e-3f);
+        EXPECT_NEAR(Size(d).y, c.size.y, 1e-3f);
+        float maxU = 0.0f;
+        for (const auto& v : d.vertices) {
+            maxU = std::max(maxU, v.u);
+        }
+        if (c.maxU > 0.0f) {
+            EXPECT_NEAR(maxU, c.maxU, 1e-4f);
+        }
+        EXPECT_EQ(d.destination,
+            c.additive ? Platform::GfxBlendFactor::One : Platform::GfxBlendFactor::InvSrcAlpha);
+        ASSERT_FALSE(d.vertices.empty());
+        EXPECT_NEAR(static_cast<double>(d.vertices[0].color >> 24), c.alpha, 1.0);
+    }
+
+    // The hovered icon shows its hover picture, the other its main one.
+    const auto drawsOf = [&](const RectangleTexture* picture) {
+        return std::count_if(record.draws.begin(), record.draws.end(),
+            [&](const FakeGfxRecord::Draw& d) { return d.texture == Handle(*picture); });
+    };
+    EXPECT_EQ(drawsOf(Icon(0, 0).hoverPicture.get()), 1);
+    EXPECT_EQ(drawsOf(Icon(0, 0).mainPicture.get()), 0);
+    EXPECT_EQ(drawsOf(Icon(0, 1).mainPicture.get()), 1);
+
+    const std::vector<FakeGfxRecord::Draw> active = DrawsOfPicture("#KLV_DotActive");
+    const std::vector<FakeGfxRecord::Draw> inactive = DrawsOfPicture("#KLV_DotInactive");
+    ASSERT_EQ(active.size(), 1u);
+    ASSERT_EQ(inactive.size(), 1u);
+    EXPECT_EQ(Corner(active[0]), FPoint(379, 75));
+    EXPECT_EQ(Corner(inactive[0]), FPoint(404, 75));
+}
+
+// Half way in (0.2 of its 0.4 s), an icon is half opaque, turned and slid
+// off its place, and draws its frame once, whole, without a glow.
+TEST_F(MoreGamesTest, AnAppearingIconIsHalfOpaqueTurnedAndSlidAndHasNoGlow)
+{
+    const std::string textures = Folder() + "screenbranding/advertisement/Textures/";
+    for (const char* name : { "m.png", "u.png", "p.png" }) {
+        texturetest::WriteFilledPng(textures + name, 8, 8, 255, 255, 255, 255);
+    }
+    Build({ { "plain" } });
+    Send("Upload");
+    Send("Appear");
+    while (Icon(0, 0).appearProgress < 0.2f - 1e-4f) {
+        panel->Update(0.01f);
+    }
+    ASSERT_NEAR(Icon(0, 0).appearProgress, 0.2f, 1e-3f);
+    g_renderDevice.SetBlendMode(kNormalBlending);
+    TakeDraws();
+    panel->Draw();
+    const std::vector<FakeGfxRecord::Draw> frames = DrawsOfPicture("#KLV_Frame");
+    ASSERT_EQ(frames.size(), 1u);
+    const FakeGfxRecord::Draw& d = frames[0];
+    const RectangleTexture& frame = *pictures.Get("#KLV_Frame");
+    EXPECT_NEAR(Size(d).x, static_cast<float>(frame.GetTextureWidth()), 1e-3f);
+    EXPECT_NEAR(Size(d).y, static_cast<float>(frame.GetTextureHeight()), 1e-3f);
+    EXPECT_EQ(d.destination, Platform::GfxBlendFactor::InvSrcAlpha);
+    ASSERT_FALSE(d.vertices.empty());
+    EXPECT_NEAR(static_cast<double>(d.vertices[0].color >> 24), 127.5, 1.0);
+    // The one icon slides in from the left ("right": -40, 3, 0), half way
+    // at its overshoot of 3 points past its place, and turns from -3
+    // degrees to 0, half way at -1.5; about the frame's centre.
+    EXPECT_NEAR(d.world[12], 300.0f + 3.0f + 60.0f, 1e-3f);
+    EXPECT_NEAR(d.world[13], 250.0f + 50.0f, 1e-3f);
+    EXPECT_NEAR(d.world[1], std::sin(-1.5f * 3.14159265f / 180.0f), 1e-4f);
 }
 
 } // namespace
