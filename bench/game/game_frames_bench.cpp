@@ -396,7 +396,9 @@ private:
         if (m_settledSince == std::chrono::steady_clock::time_point()) {
             m_settledSince = std::chrono::steady_clock::now();
         }
-        return std::chrono::steady_clock::now() - m_settledSince >= std::chrono::seconds(1);
+        // A short run settles for a quarter of it.
+        const auto settling = benchcheck::Short() ? std::chrono::milliseconds(250) : std::chrono::milliseconds(1000);
+        return std::chrono::steady_clock::now() - m_settledSince >= settling;
     }
 
     bool Measure()

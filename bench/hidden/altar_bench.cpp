@@ -45,7 +45,7 @@
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr int kCountedFrames = 1200;
+const int kCountedFrames = benchcheck::Iterations(1200);
 
 const char* const kPictures[] = { "AltarMenuLeft", "AltarMenuRight", "AltarMenuTop", "AltarMenuBottom",
     "AltarMenuNormal", "AltarMenuActive", "AltarMenuPressed", "AltarTitle", "AltarScroll", "Amulet", "AmuletShade",

@@ -59,7 +59,7 @@
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr int kRestFrames = 600;
+const int kRestFrames = benchcheck::Iterations(600);
 constexpr int kScenePictures = 100;
 constexpr const char* kLevelLayer = "ISpyFieldControl";
 constexpr const char* kQuestLayer = "ISpyBonusField";

@@ -48,7 +48,7 @@
 namespace {
 
 constexpr float kHelpFrameTime = 1.0f / 60.0f;
-constexpr int kHelpCountedFrames = 3600;
+const int kHelpCountedFrames = benchcheck::Iterations(3600);
 // Each page stands this many frames before the next is turned to.
 constexpr int kFramesPerPage = 1200;
 

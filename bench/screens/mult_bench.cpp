@@ -46,7 +46,7 @@
 namespace {
 
 constexpr float kMultFrameTime = 1.0f / 60.0f;
-constexpr int kMultCountedFrames = 1800;
+const int kMultCountedFrames = benchcheck::Iterations(1800);
 const char kMultFolder[] = "mult";
 const char kMultPlayer[] = "MultBench";
 

@@ -65,7 +65,7 @@
 namespace {
 
 constexpr float kShopFrameTime = 1.0f / 60.0f;
-constexpr int kShopCountedFrames = 1200;
+const int kShopCountedFrames = benchcheck::Iterations(1200);
 
 const char* const kFonts[] = { "TextInPanel17", "CountryName", "bonus", "Hint", "HiScore", "ScoreBig", "NamePanel",
     "ActiveFont", "BonusBoxTitle", "LevelListTitle" };
