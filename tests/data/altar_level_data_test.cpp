@@ -4,6 +4,7 @@
 // and flash tracks and the intro's seals without an error line.
 #include "tests/data/data_references.h"
 #include "tests/data/sample_data_support.h"
+#include "engine/render/text_variables.h"
 
 #include "artefacts/artefact_catalogue.h"
 #include "artefacts/artefact_panel.h"
@@ -54,6 +55,9 @@ protected:
         particleManager.Clear();
         TextTable::SetStrings(nullptr);
         TextTable::SetFormattedTexts(nullptr);
+        // The test's text manager published its variables too: a later test
+        // that loads texts before publishing its own would read them.
+        SetTextVariables(nullptr);
         g_renderDevice.ClearFonts();
         g_renderDevice.SetTexture(0);
         g_renderDevice.Release();
