@@ -3984,7 +3984,7 @@ public:
             if (!m_mapAsked && MenuTakesPresses()) {
                 Click(kNewGameX, kNewGameY);
                 m_mapAsked = true;
-            } else if (m_mapAsked && MapTakesPresses()) {
+            } else if (m_mapAsked && !ReadTheHistory() && MapTakesPresses()) {
                 Click(kPlayX + 70, kPlayY); // the map's "quest", right of "play"
                 step = Step::Boxes;
             }
