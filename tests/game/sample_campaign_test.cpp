@@ -619,6 +619,59 @@ void SampleCampaignTest::PlayPart(int firstStage, int lastStage, const std::vect
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 }
 
+// "New player" with a name typed on its screen and "Ok": a new name makes
+// a player with one use of each bonus; the name of a player who exists
+// picks that player as he stands, bonuses and all.
+class SampleNewPlayerTest : public SampleCampaignTest {
+protected:
+    static void TypeNameAndOk(const std::string& name)
+    {
+        Script::DoString("ShowNewPlayer()");
+        Widget* box = WidgetOf<Widget>("NewPlayer", "Name");
+        ASSERT_NE(box, nullptr);
+        for (const char letter : name) {
+            // A letter's key is its capital, typed without Shift.
+            box->AcceptMessage(Message("KeyPress", std::to_string(-(letter - 'a' + 'A'))));
+        }
+        Script::DoString("NewPlayerHandler(Message(\"Ok\", \"press\"))");
+    }
+};
+
+TEST_F(SampleNewPlayerTest, ANewNameGetsTheStartingBonusesAndAKnownNameKeepsItsOwn)
+{
+    QuitFrame frame;
+    ProgramApplicationParts parts;
+    ApplicationLinks links = parts.Links(&frame);
+    links.makeWindow = [&frame] { return std::make_unique<PlayerWindow>(frame.input); };
+    Application app(links);
+    app.Init(false);
+    ASSERT_TRUE(app.IsRunning()) << g_renderDevice.GetLastError();
+    const int players = gameInfo.getNumberOfPlayers();
+
+    TypeNameAndOk("anna");
+    EXPECT_EQ(gameInfo.getName(), "anna");
+    EXPECT_EQ(gameInfo.getNumberOfPlayers(), players + 1);
+    for (int bonus = 0; bonus < BonusKindCount; ++bonus) {
+        EXPECT_EQ(gameInfo.getBonusCount(bonus), 1) << bonus;
+        EXPECT_EQ(gameInfo.getBonusBeforeStageCount(bonus), 1) << bonus;
+    }
+    // Anna uses up her bomb and wins two swaps; another player plays.
+    gameInfo.setBonusCount(BonusBomb, 0);
+    gameInfo.setBonusBeforeStageCount(BonusBomb, 0);
+    gameInfo.setBonusCount(BonusSwaper, 3);
+    gameInfo.setBonusBeforeStageCount(BonusSwaper, 3);
+    gameInfo.setActivePlayer("Player");
+
+    TypeNameAndOk("anna");
+    EXPECT_EQ(gameInfo.getName(), "anna");
+    EXPECT_EQ(gameInfo.getNumberOfPlayers(), players + 1);
+    EXPECT_EQ(gameInfo.getBonusCount(BonusBomb), 0);
+    EXPECT_EQ(gameInfo.getBonusBeforeStageCount(BonusBomb), 0);
+    EXPECT_EQ(gameInfo.getBonusCount(BonusSwaper), 3);
+    EXPECT_EQ(gameInfo.getBonusBeforeStageCount(BonusSwaper), 3);
+    app.Shutdown();
+}
+
 // A new game: the intro, the first stage's two match-3 levels (the second
 // round left once by "Menu" and continued), its hidden-object level and
 // its bonus quest, each with its tutorials; the stone of Rome falls on the
