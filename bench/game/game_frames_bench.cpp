@@ -174,7 +174,7 @@ public:
         case Menu:
             if (MenuTakesPresses() && Settled() && Measure()) {
                 // "Title"
-                Click(674, 306);
+                Click(694, 274);
                 Next();
             }
             break;
@@ -189,7 +189,7 @@ public:
             }
             if (m_newGameDue && MenuTakesPresses() && input.empty()) {
                 // "New game"
-                Click(674, 146);
+                Click(694, 242);
                 m_newGameDue = false;
                 m_playDue = true;
             }
