@@ -124,11 +124,15 @@ endfunction()
 # the leak suppressions. COST is the seconds a suite of the binary takes
 # about: CTest starts the dearest tests first, and a clone that has not yet
 # run its tests has no measured costs, so without it the long walks of the
-# game could start last and run on alone at the end.
+# game could start last and run on alone at the end. TIMEOUT is the seconds
+# after which CTest stops a suite (300 unless given).
 function(aqn_test name)
-    cmake_parse_arguments(ARG "EACH_CASE" "COST" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "EACH_CASE" "COST;TIMEOUT" "SOURCES;DEPS" ${ARGN})
     if(NOT ARG_COST)
         set(ARG_COST 0)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
     endif()
     aqn_unity_sources(sources ${name} ${ARG_SOURCES})
     add_executable(${name} ${sources})
@@ -139,7 +143,7 @@ function(aqn_test name)
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-            PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
+            PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
         return()
     endif()
     set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
@@ -149,7 +153,7 @@ function(aqn_test name)
 set(list_file [==[${list_file}]==])
 set(working_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(environment [==[${environment}]==])
-set(timeout 300)
+set(timeout ${ARG_TIMEOUT})
 set(cost ${ARG_COST})
 if(EXISTS \"\${binary}\")
     if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\")

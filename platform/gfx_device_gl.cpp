@@ -875,19 +875,8 @@ private:
     // The runs, drawn only inside the limits when there are any.
     void SendRuns(const std::vector<GfxRect>& limits)
     {
-        // The frame's vertices go to the driver once, in a buffer of the
-        // device's own, and every run draws from there. Drawn from the
-        // program's memory, each draw call had the driver copy its vertices
-        // into memory of its own, which it kept growing with the calls: an
-        // idle screen's process grew by megabytes a minute.
-        const std::vector<GfxVertex>& vertices = m_record.Vertices();
-        if (m_frameBuffer == 0) {
-            glGenBuffers(1, &m_frameBuffer);
-        }
-        BindArrayBuffer(m_frameBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GfxVertex)), vertices.data(),
-            GL_STREAM_DRAW);
-        SetPointers(0);
+        BindArrayBuffer(0);
+        SetPointers(reinterpret_cast<uintptr_t>(m_record.Vertices().data()));
         const std::vector<GfxDrawState>& states = m_record.States();
         const std::vector<GfxRun>& runs = m_record.Runs();
         std::vector<GfxRect>& regions = m_regions;
@@ -1214,8 +1203,6 @@ private:
     Known m_textureEnabled = Known::Unknown;
     GLuint m_boundTexture = 0;
     GLuint m_boundBuffer = 0;
-    // The buffer every kept frame's vertices are sent in; 0 until the first.
-    GLuint m_frameBuffer = 0;
     bool m_cutting = true;
     KeptFrameBuffer m_frame;
     // The last frame sent, whose pixels the frame buffer holds when kept.

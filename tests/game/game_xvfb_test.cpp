@@ -241,10 +241,10 @@ TEST(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
     ASSERT_TRUE(waitFor([&] {
         // The menu's buttons light under the pointer before they take a
         // press: the pointer comes in from beside the button first.
-        XTestFakeMotionEvent(x, DefaultScreen(x), at(640), at(236), 0);
+        XTestFakeMotionEvent(x, DefaultScreen(x), at(590), at(402), 0);
         XSync(x, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ClickAt(x, at(674), at(236));
+        ClickAt(x, at(694), at(402));
         std::this_thread::sleep_for(std::chrono::seconds(1));
         return tickShows();
     })) << "the options did not open";

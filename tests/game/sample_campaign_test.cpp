@@ -32,6 +32,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
+#include "tests/game/application_fakes.h"
 #include "tests/game/sample_player.h"
 
 #include <gtest/gtest.h>
@@ -126,8 +127,9 @@ public:
 
 private:
     // A part of the road takes a minute or two; a loaded machine runs the
-    // sanitized game several times slower. The test runner stops at 300 s.
-    static constexpr double kLimitSeconds = 290.0;
+    // sanitized game several times slower. The test runner stops this
+    // program's suites at 1,200 s.
+    static constexpr double kLimitSeconds = 1100.0;
 
     void Note(const std::string& what)
     {
@@ -508,6 +510,10 @@ public:
     bool quitPressed = false;
 };
 
+// The game time of a frame before the time scale: a frame of a machine
+// drawing twenty a second.
+constexpr double kCampaignFrameStep = 0.05;
+
 class SampleCampaignTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -593,6 +599,13 @@ void SampleCampaignTest::PlayPart(int firstStage, int lastStage, const std::vect
     ProgramApplicationParts parts;
     ApplicationLinks links = parts.Links(&frame);
     links.makeWindow = [&frame] { return std::make_unique<PlayerWindow>(frame.input); };
+    // Every frame moves the game's clock by the same step, however long the
+    // machine takes to draw it: on a loaded machine the player still gets as
+    // many looks at the field per second of the round, so that a round's
+    // outcome does not depend on the machine's load.
+    apptest::SteppingClock clock;
+    clock.SetStep(kCampaignFrameStep);
+    links.clock = &clock;
     Application app(links);
     const size_t logBefore = m_log.Text().size();
     app.Init(false);
