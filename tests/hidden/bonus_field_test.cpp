@@ -624,6 +624,44 @@ TEST_F(BonusFieldTest, TheStatisticsGoOnWithoutTheirWindowAndSayItOnce)
         1);
 }
 
+// In developer mode: '+' uses the carried artefact on its niche at once, '-'
+// takes the last placed one back and clears the score floating up from it,
+// '/' builds the level again straight into play, and '*' goes on to the
+// next stage's quest, stage 7 to stage 1.
+TEST_F(BonusFieldTest, DeveloperKeysUseTakeBackReloadAndStepOn)
+{
+    UseStage(7, { "A", "B" });
+    Play();
+    gameInfo.dev = true;
+    const auto key = [this](char c) { field->AcceptMessage(Message("KeyPress", std::to_string(c))); };
+
+    Pick("A");
+    const int before = Score();
+    key('+');
+    EXPECT_EQ(Score() - before, kUseBase);
+    EXPECT_EQ(Stat().bonus1Hits, 1);
+    EXPECT_TRUE(field->GetRegions()->FindByArtefact("A")->IsUsed());
+    EXPECT_FALSE(field->GetArtefactPanel().IsCarrying());
+    key('+');
+    EXPECT_EQ(Stat().bonus1Hits, 1) << "nothing carried, nothing used";
+
+    const bool floating = field->GetProcessLayers().HasProcesses("ScoreLevitation")
+        || field->GetProcessLayers().HasProcesses("ScoreIncreasing");
+    EXPECT_TRUE(floating) << "the use's score floats up";
+    key('-');
+    EXPECT_FALSE(field->GetRegions()->FindByArtefact("A")->IsUsed()) << "taken back";
+    EXPECT_FALSE(field->GetProcessLayers().HasProcesses("ScoreLevitation"));
+    EXPECT_FALSE(field->GetProcessLayers().HasProcesses("ScoreIncreasing"));
+
+    key('/');
+    EXPECT_EQ(field->GetState(), ISpyBonusField::STATE_PLAY) << "straight into play";
+    EXPECT_EQ(gameInfo.getStage(), 7);
+
+    key('*');
+    EXPECT_EQ(gameInfo.getStage(), 1) << "stage 7 goes to stage 1";
+    EXPECT_EQ(gameInfo.getLevel(), 4);
+}
+
 TEST_F(BonusFieldTest, TheFirstLevelTeachesThePanelTheDragAndTheUse)
 {
     UseStage(1, { "A", "B" });

@@ -536,6 +536,39 @@ TEST_F(FieldControlTest, DeveloperKeysWorkOnlyInDeveloperMode)
     EXPECT_EQ(controlstest::TakeMessages(), Lines { "ShowStatistics " });
 }
 
+// In developer mode '+' sends the first piece still in the scene flying,
+// only in play after the tutorial; '/' builds the level again on its stage.
+TEST_F(FieldControlTest, DeveloperKeysFindOnePieceInPlayAndReloadTheLevel)
+{
+    UseStage(2);
+    gameInfo.dev = true;
+    gameInfo.InitISpy();
+    field->AcceptMessage(Message("InitLevel"));
+    const auto flying = [this] {
+        int count = 0;
+        for (const char* id : { "a", "b", "c", "d" }) {
+            count += field->GetItems()->GetItem(id)->GetState() == ISpyItem::Flying ? 1 : 0;
+        }
+        return count;
+    };
+    field->AcceptMessage(Message("KeyPress", std::to_string('+')));
+    EXPECT_EQ(flying(), 0) << "nothing is found before play";
+
+    field->AcceptMessage(Message("ReleaseResources"));
+    Play();
+    for (const int found : { 1, 2 }) {
+        field->AcceptMessage(Message("KeyPress", std::to_string('+')));
+        EXPECT_EQ(flying(), found) << "one piece a press";
+    }
+    EXPECT_EQ(field->GetItems()->GetItem("a")->GetState(), ISpyItem::Flying) << "the first piece went first";
+
+    field->AcceptMessage(Message("KeyPress", std::to_string('/')));
+    EXPECT_EQ(field->GetState(), ISpyFieldControl::STATE_INIT) << "the level was built again";
+    EXPECT_EQ(gameInfo.getStage(), 2);
+    EXPECT_EQ(field->GetAssemblingGrid().GetItemCount(), 4);
+    EXPECT_EQ(flying(), 0) << "the pieces lie in the scene again";
+}
+
 // The artefact's signature is typed in the panel's own font, half a second
 // late, at 0.4 of the text a second, with no shadow under its letters.
 TEST_F(FieldControlTest, TheSignatureIsTypedInThePanelFontLateAndWithoutShadow)

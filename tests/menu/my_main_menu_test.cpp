@@ -103,6 +103,48 @@ TEST_F(MyMainMenuTest, InitMainMenuChoosesAtMostOneTip)
     }
 }
 
+// A press on the more-games button while its tip is made settles the tip:
+// it is not offered again and the tip schedule ends, on any stage.
+TEST_F(MyMainMenuTest, APressOnTheMoreGamesButtonSettlesItsTip)
+{
+    const struct {
+        int stage;
+        int numShowSS;
+        bool klv;
+        const char* button;
+        const char* tip;
+    } cases[] = {
+        { 3, 3, true, "moregames", "more games" },
+        { 0, 3, true, "moregames", "more games" },
+    };
+    for (const auto& c : cases) {
+        SetProgress(c.stage, 1);
+        Build(SceneOptions());
+        SetTipFlags(false, c.numShowSS, c.klv);
+        Menu().AcceptMessage(Message("InitMainMenu"));
+        ASSERT_EQ(TipMade(), c.tip);
+        Menu().Draw(); // the buttons take their places
+        const HandButton* button = nullptr;
+        for (const HandButton* b : Menu().Buttons().GetButtons()) {
+            button = b->GetName() == c.button ? b : button;
+        }
+        ASSERT_NE(button, nullptr) << c.button;
+        Point on(-1, -1);
+        for (int dy = -300; dy < 300 && on.x < 0; dy += 2) {
+            for (int dx = -200; dx < 200 && on.x < 0; dx += 2) {
+                const Point p = button->GetPosition() + Point(dx, dy);
+                on = button->Contains(p) ? p : on;
+            }
+        }
+        ASSERT_GE(on.x, 0) << c.button;
+        Menu().MouseMove(on);
+        Menu().MouseDown(on);
+        EXPECT_LT(Menu().tipTimer, 0.0f) << c.button;
+        EXPECT_FALSE(gameInfo.GetNeedShowKLVTip()) << c.stage;
+        EXPECT_EQ(gameInfo.getNumShowSS(), c.numShowSS) << "the screensavers' count stays";
+    }
+}
+
 TEST_F(MyMainMenuTest, TheFirstVisitOffersTheMoreGamesTipForTheNextOne)
 {
     SetTipFlags(false, 3, false, false);

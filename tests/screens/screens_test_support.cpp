@@ -86,6 +86,17 @@ Platform::GfxTexture ShopFixture::AddBlockFont(const std::string& name)
     return font.GetTexture() != nullptr ? Handle(*font.GetTexture()) : 0;
 }
 
+std::vector<FPoint> ShopFixture::CornersOf(Platform::GfxTexture texture) const
+{
+    std::vector<FPoint> corners;
+    for (const auto& draw : record.draws) {
+        if (draw.texture == texture) {
+            corners.push_back(Corner(draw));
+        }
+    }
+    return corners;
+}
+
 FPoint ShopFixture::Corner(const FakeGfxRecord::Draw& draw)
 {
     float x = std::numeric_limits<float>::max();

@@ -28,6 +28,9 @@ protected:
     const std::string& Folder() const { return m_folder; }
     // The draws of a picture since the last call to TakeDraws, in order.
     std::vector<FakeGfxRecord::Draw> DrawsOfPicture(const std::string& hashId);
+    // The lower-left corners of the draws of that texture (a font's glyphs:
+    // one draw per printed text) since the last call to TakeDraws, in order.
+    std::vector<FPoint> CornersOf(Platform::GfxTexture texture) const;
     // The lower-left corner of a draw's quad on the screen.
     static FPoint Corner(const FakeGfxRecord::Draw& draw);
     static FPoint Size(const FakeGfxRecord::Draw& draw);

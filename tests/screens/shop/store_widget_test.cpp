@@ -5,6 +5,7 @@
 
 #include "effects/game_effect.h"
 #include "effects/reward_movers.h"
+#include "engine/render/render_device.h"
 #include "gui/gui_manager.h"
 #include "gui/layer.h"
 #include "gui/message_manager.h"
@@ -388,6 +389,36 @@ TEST_F(StoreWidgetTest, TheCoinAndThePriceFormOneGroupCentredOnTheLayoutsPricePo
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(Corner(coins[i]).x, cases[i].corner.x) << i;
         EXPECT_FLOAT_EQ(Corner(coins[i]).y, cases[i].corner.y) << i;
+    }
+}
+
+// Each title is centred on its layout's title point two points lower: the
+// large layout's (170, 97), the small one's (75, 114), and 18 points further
+// right for the offer at 5500.
+TEST_F(StoreWidgetTest, TheTitleStandsOnItsLayoutsPointAndFurtherRightAt5500)
+{
+    AddBlockFont("CountryName");
+    const Platform::GfxTexture titleFont = AddBlockFont("small");
+    Init();
+    // Where the title's glyphs lie when it is centred on the origin.
+    TakeDraws();
+    g_renderDevice.PrintLines(Point(0, 0), store->GetOptions()[0]->title->GetLines(), 1, 2);
+    const std::vector<FPoint> atOrigin = CornersOf(titleFont);
+    ASSERT_EQ(atOrigin.size(), 1u);
+
+    TakeDraws();
+    store->Draw();
+    const std::vector<FPoint> titles = CornersOf(titleFont);
+    ASSERT_EQ(titles.size(), 4u);
+    const FPoint points[] = {
+        FPoint(100 + 170, 200 + 97 - 2), // "big_1"
+        FPoint(400 + 75 + 18, 200 + 114 - 2), // small, at 5500
+        FPoint(100 + 75, 400 + 114 - 2), // no type: small
+        FPoint(400 + 170, 400 + 97 - 2), // "big_2"
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(titles[i].x, points[i].x + atOrigin[0].x) << i;
+        EXPECT_FLOAT_EQ(titles[i].y, points[i].y + atOrigin[0].y) << i;
     }
 }
 

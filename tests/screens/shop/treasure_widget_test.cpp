@@ -2,6 +2,7 @@
 // their amounts, and the purchase reported from outside the game.
 #include "screens/shop/treasure_widget.h"
 
+#include "engine/render/render_device.h"
 #include "tests/screens/screens_test_support.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace screenstest {
 namespace {
@@ -139,6 +141,47 @@ TEST_F(TreasureWidgetTest, TheBadgeLiesAtItsCornerOfThePack)
     ASSERT_EQ(badges.size(), 1u);
     EXPECT_FLOAT_EQ(Corner(badges[0]).x, 10.0f + 165.0f);
     EXPECT_FLOAT_EQ(Corner(badges[0]).y, 20.0f + 64.0f);
+}
+
+// Each pack's title is centred on (105, 182) of the pack, and its "$" at
+// 0.9 of its font's size centred across (105, 6), its baseline not moved.
+TEST_F(TreasureWidgetTest, TheTitleAndTheDollarStandAtTheirPointsOfThePack)
+{
+    const Platform::GfxTexture dollarFont = AddBlockFont("TreasureOption");
+    const Platform::GfxTexture titleFont = AddBlockFont("small");
+    Init();
+    // Where the glyphs lie when printed so at the origin.
+    TakeDraws();
+    g_renderDevice.PrintLines(Point(0, 0), panel->GetOptions()[0]->title->GetLines(), 1, 2);
+    ASSERT_NE(g_renderDevice.BindFont("TreasureOption"), nullptr);
+    g_renderDevice.PrintString(0, 0, "$", 0.9f, 2, false);
+    const std::vector<FPoint> titleAtOrigin = CornersOf(titleFont);
+    const std::vector<FPoint> dollarAtOrigin = CornersOf(dollarFont);
+    ASSERT_EQ(titleAtOrigin.size(), 1u);
+    ASSERT_EQ(dollarAtOrigin.size(), 1u);
+    // A block glyph is 10 wide with its spacing: at 0.9, 9 centred on x 0,
+    // the block itself 0.9 in.
+    EXPECT_FLOAT_EQ(dollarAtOrigin[0].x, -4.5f + 0.9f);
+
+    TakeDraws();
+    panel->Draw();
+    const std::vector<FPoint> titles = CornersOf(titleFont);
+    const std::vector<FPoint> dollars = CornersOf(dollarFont);
+    // The two titled packs, then one "$" for each of the seven.
+    ASSERT_EQ(titles.size(), 2u);
+    ASSERT_EQ(dollars.size(), 7u);
+    struct Case {
+        size_t pack;
+        FPoint position;
+    } cases[] = { { 0, FPoint(10, 20) }, { 1, FPoint(250, 20) } };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(titles[c.pack].x, c.position.x + 105 + titleAtOrigin[0].x) << c.pack;
+        EXPECT_FLOAT_EQ(titles[c.pack].y, c.position.y + 182 + titleAtOrigin[0].y) << c.pack;
+        EXPECT_FLOAT_EQ(dollars[c.pack].x, c.position.x + 105 + dollarAtOrigin[0].x) << c.pack;
+        EXPECT_FLOAT_EQ(dollars[c.pack].y, c.position.y + 6 + dollarAtOrigin[0].y) << c.pack;
+    }
+    EXPECT_FLOAT_EQ(dollars[6].x, 500 + 105 + dollarAtOrigin[0].x);
+    EXPECT_FLOAT_EQ(dollars[6].y, 300 + 6 + dollarAtOrigin[0].y);
 }
 
 } // namespace
