@@ -716,9 +716,7 @@ TEST_F(SampleCampaignFirstStageTest, ANewPlayerWinsTheFirstStageFromItsFirstRoun
 SAMPLE_CAMPAIGN_COUNTRY_TEST(Greece, 2)
 SAMPLE_CAMPAIGN_COUNTRY_TEST(Troy, 3)
 SAMPLE_CAMPAIGN_COUNTRY_TEST(Phoenicia, 4)
-// Babylon (the fifth country) is left out: its last round, seven kinds of
-// chips over double locks, is lost twice by this player before the
-// runner's time is up.
+SAMPLE_CAMPAIGN_COUNTRY_TEST(Babylon, 5)
 SAMPLE_CAMPAIGN_COUNTRY_TEST(Egypt, 6)
 
 // Carthage, the last country, then the altar level, whose end lets the
