@@ -277,6 +277,11 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
             out.Save(menu + "menu_" + button.file + "_" + look.first + ".png", EncodePng(OverlayCentred(face, text)));
         }
     }
+    // The altar's name plate, shown by the menu's altar view and the altar
+    // screen: the plate with the altar's name in the buttons' letters.
+    const FontRecipe nameRecipe { "altar_name", "DejaVuSans-Bold.ttf", 17, word };
+    out.Save(menu + "altar_name.png",
+        EncodePng(OverlayCentred(DrawPanel(170, 64), RenderWord(nameRecipe, fontDir, "Sunken Altar", 2))));
     const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 64, TitleStyle() };
     out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor", 4)));
 }
