@@ -229,8 +229,8 @@ protected:
     }
 
     // The centre of the intro's skip button in the window, y from the top.
-    static constexpr int kSkipIntroX = 750;
-    static constexpr int kSkipIntroY = 540;
+    static constexpr int kSkipIntroX = 400;
+    static constexpr int kSkipIntroY = 511;
 
     // A press and release at a point of the window, y from the top.
     void Click(int x, int y)

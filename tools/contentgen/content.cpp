@@ -96,6 +96,9 @@ std::vector<FontRecipe> Fonts()
     FontStyle outlinedWhite;
     outlinedWhite.outline = 1;
     outlinedWhite.outlineColour = Rgb(20, 20, 28);
+    FontStyle subtitle;
+    subtitle.outline = 2;
+    subtitle.outlineColour = Rgb(16, 16, 24);
     FontStyle warning;
     warning.top = Rgb(255, 214, 170);
     warning.bottom = Rgb(224, 52, 30);
@@ -117,6 +120,8 @@ std::vector<FontRecipe> Fonts()
         { "ButtonNormalBW", "DejaVuSans-Bold.ttf", 16, button(Rgb(204, 204, 204), Rgb(160, 160, 160)) },
         { "TextInPanel17", "DejaVuSans.ttf", 17, panel },
         { "Tutorial", "DejaVuSans.ttf", 16, outlinedWhite },
+        // The cutscenes' subtitles, read over pale and stormy scenes alike.
+        { "Subtitle", "DejaVuSans-Bold.ttf", 16, subtitle },
         { "Hint", "DejaVuSans.ttf", 14, panel },
         { "Help", "DejaVuSans-Bold.ttf", 15, panel },
         // The match-3 level's texts and round caption.
@@ -277,6 +282,11 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
             out.Save(menu + "menu_" + button.file + "_" + look.first + ".png", EncodePng(OverlayCentred(face, text)));
         }
     }
+    // The altar's name plate, shown by the menu's altar view and the altar
+    // screen: the plate with the altar's name in the buttons' letters.
+    const FontRecipe nameRecipe { "altar_name", "DejaVuSans-Bold.ttf", 17, word };
+    out.Save(menu + "altar_name.png",
+        EncodePng(OverlayCentred(DrawPanel(170, 64), RenderWord(nameRecipe, fontDir, "Sunken Altar", 2))));
     const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 64, TitleStyle() };
     out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor", 4)));
 }

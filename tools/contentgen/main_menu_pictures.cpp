@@ -68,6 +68,21 @@ Image DrawAltarBlock()
     canvas.Draw(RoundedRect(381.0f, 90.0f, 541.0f, 246.0f, 8.0f), stone, all);
     canvas.Draw(RoundedRect(311.0f, 40.0f, 611.0f, 96.0f, 10.0f), stone, all);
     canvas.Draw(RoundedRect(321.0f, 44.0f, 601.0f, 52.0f, 4.0f), WithAlpha(Rgb(210, 220, 220), 0.6f), all);
+    // The seven seats in the sand and on the step where the stones come to
+    // rest (the stones' and the slots' places, 70 apart from x 40, 64 high
+    // above the screen's y 80): an empty seat shows where a stone is still
+    // missing and where its slot's hint is found.
+    for (int k = 0; k < 7; ++k) {
+        const float x = 40.0f + 70.0f * static_cast<float>(k);
+        const float y = 216.0f;
+        canvas.Draw(Soft(RoundedRect(x + 4.0f, y + 5.0f, x + 60.0f, y + 61.0f, 10.0f), 2.0f),
+            WithAlpha(Rgb(196, 184, 150), 0.85f), all);
+        canvas.Draw(RoundedRect(x + 8.0f, y + 8.0f, x + 56.0f, y + 56.0f, 8.0f),
+            [x, y](float px, float py) {
+                return Shade(Rgb(52, 48, 46), 0.75f + 0.5f * ((px - x) + (py - y)) / 128.0f);
+            },
+            all);
+    }
     return canvas.TakeImage();
 }
 

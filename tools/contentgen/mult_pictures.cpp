@@ -16,7 +16,8 @@ const Rgba kCountryColours[7] = { Rgb(190, 60, 50), Rgb(60, 120, 200), Rgb(200, 
 // An 800 x 600 background between `top` and `bottom` with the movie's
 // window (x 110..700, y 105..515 counted from the bottom) left clear.
 // With a plate, a light one under the window where the cutscenes print
-// their dark "click to skip" line.
+// their dark "click to skip" line; the intro's skip button stands on it and
+// covers it whole, so that the intro shows no empty plate.
 Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false)
 {
     Canvas canvas(800, 600);
@@ -28,9 +29,9 @@ Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false)
         },
         Whole(canvas));
     if (plate) {
-        canvas.Draw(RoundedRect(300.0f, 486.0f, 500.0f, 524.0f, 8.0f),
+        canvas.Draw(RoundedRect(306.0f, 490.0f, 494.0f, 528.0f, 8.0f),
             [seed](float x, float y) { return Shade(Rgb(236, 220, 180), 0.92f + 0.1f * Stone(x, y, seed + 1)); },
-            Box { 298.0f, 484.0f, 502.0f, 526.0f });
+            Box { 304.0f, 488.0f, 496.0f, 530.0f });
     }
     return canvas.TakeImage(bottom);
 }
