@@ -53,6 +53,12 @@ GUIManager::GUIManager() : m_textVariables(&m_variables) {}
 GUIManager::~GUIManager()
 {
     DeleteLayers();
+    // A manager that published its texts must not leave the text code
+    // reading them once it is gone (tests build managers of their own).
+    TextTable::Withdraw(&m_strings, &m_formattedTexts);
+    if (GetTextVariables() == &m_textVariables) {
+        SetTextVariables(nullptr);
+    }
 }
 
 void GUIManager::DeleteLayers()

@@ -26,3 +26,13 @@ RichText* TextTable::GetFormattedText(const std::string& id)
 void TextTable::SetStrings(const std::map<std::string, std::string>* strings) { s_strings = strings; }
 
 void TextTable::SetFormattedTexts(std::map<std::string, RichText>* texts) { s_formattedTexts = texts; }
+
+void TextTable::Withdraw(const std::map<std::string, std::string>* strings, std::map<std::string, RichText>* texts)
+{
+    if (s_strings == strings) {
+        s_strings = nullptr;
+    }
+    if (s_formattedTexts == texts) {
+        s_formattedTexts = nullptr;
+    }
+}

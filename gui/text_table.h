@@ -16,6 +16,8 @@ public:
 
     static void SetStrings(const std::map<std::string, std::string>* strings);
     static void SetFormattedTexts(std::map<std::string, RichText>* texts);
+    // Forgets the tables if they are these, which are going away.
+    static void Withdraw(const std::map<std::string, std::string>* strings, std::map<std::string, RichText>* texts);
 
 private:
     static const std::map<std::string, std::string>* s_strings;
