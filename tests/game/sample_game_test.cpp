@@ -1656,17 +1656,34 @@ public:
             }
             break;
         case Step::Reopen:
+            // A tutorial box that opened over the field as "Menu" was
+            // pressed takes the press for itself: the field stays, and
+            // the player closes the box and presses "Menu" again.
+            if (field != nullptr) {
+                if (++framesAfterMenu >= kFramesForTheMenu) {
+                    step = Step::FirstVisit;
+                }
+                break;
+            }
             if (PlayFromTheMap()) {
                 step = Step::SecondVisit;
             }
             break;
         case Step::FirstVisit:
+            // A tutorial over the field goes with a click beside the field.
+            if (field != nullptr && !field->hintWindow->IsHidden()) {
+                if (++framesWithTutorial % 20 == 0) {
+                    Click(240, 300);
+                }
+                break;
+            }
             // Once the intro is over and the field has come to rest. The
             // frame that ends the intro has not yet run the first match
             // pass, which may still find a run in the dealt chips (breaking
             // one run of the deal can line up another) and add its points
             // after the score was set here.
             if (field != nullptr && field->levelLoaded && AtRest(*field)) {
+                framesAfterMenu = 0;
                 field->scoreDisplay.Reset(1234.0f);
                 Click(763, 26); // "Menu"
                 step = Step::Reopen;
@@ -1740,6 +1757,10 @@ public:
 
     // The centre of the map's "menu" button, beside "play".
     static constexpr int kMapMenuX = 48;
+    // Frames the field may stay on top after "Menu" while it slides away.
+    static constexpr int kFramesForTheMenu = 150;
+    int framesAfterMenu = 0;
+    int framesWithTutorial = 0;
 
     enum class Step { Menu, FirstVisit, Reopen, SecondVisit, Ending, Hop, NextLevel, BackOnTheMenu };
     const bool win;

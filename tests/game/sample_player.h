@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -125,11 +126,23 @@ protected:
     bool GivesUp()
     {
         if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kMaxSeconds)) {
+            if (!m_gaveUp) {
+                m_gaveUp = true;
+                // Where the player stood says where the road broke off.
+                std::string names;
+                for (const Layer* layer : Core::screen.GetLayers()) {
+                    names += (names.empty() ? "" : "|") + layer->GetName();
+                }
+                std::fprintf(stderr, "the player gave up after %.0f s with the screen at %s\n", kMaxSeconds,
+                    names.c_str());
+            }
             GetApplication()->CloseWindow();
             return true;
         }
         return false;
     }
+
+    bool m_gaveUp = false;
 
     // Nothing on the field moves, no match pass is pending and a move is
     // left: until the player acts, nothing scores.
