@@ -1498,7 +1498,8 @@ void MultCountry::DrawCaption(const MultLaying& laying) const
     }
     RenderDevice& device = g_renderDevice;
     device.BindFont("CountryName");
-    SetWhite(laying.highlightFade);
+    // Under the intro's fading skip buttons the name fades with them.
+    SetWhite(laying.highlightFade * device.GetAlpha());
     device.PrintString(400, 510, laying.countryName, 1.0f, 2, false);
     device.SetColor(Color());
 }

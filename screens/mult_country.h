@@ -135,6 +135,8 @@ public:
     float GetSecondTimer() const { return m_timer2; }
     float GetRollValue() const { return m_rollValue; }
     bool IsRollShown() const { return m_rollFlag; }
+    // The crystal's light, which drives its wobble.
+    float GetLight() const { return m_light; }
     const std::vector<MultLaying>& GetLayings() const { return m_layings; }
     const MoviePlayer& GetPlayer() const { return m_player; }
     const ISpyArtefactAssembling* GetAssembling() const { return m_assembling.get(); }
