@@ -335,5 +335,98 @@ TEST_F(MyMainMenuTest, TheMenuDrawsOpaqueAndGivesBackTheCallersAlpha)
     device.PopAlpha();
 }
 
+// A press while a tip is shown: one that a button or the tip itself takes
+// puts an altar or screen-saver tip away for good; the more-games tip goes
+// for good only with a press on its button, and only for now with a press
+// on the tip; a press that nothing takes, or any press while the tip
+// blocks the menu, leaves the tip up.
+TEST_F(MyMainMenuTest, APressWhileATipIsShownPutsItAwayAsTheTipsKindSays)
+{
+    enum Kind { AltarTip, ScreensaversTip, MoreGamesTip };
+    enum Where { OnTip, OnNewGame, OnMoreGames, Nowhere };
+    const struct {
+        Kind kind;
+        Where where;
+        bool blocked;
+        bool taken;
+        bool shownAfter;
+        int flagAfter; // need-to-show flag of the kind; the shown count for the screen savers
+    } cases[] = {
+        { AltarTip, OnTip, false, true, false, 0 },
+        { AltarTip, OnNewGame, false, true, false, 0 },
+        { AltarTip, Nowhere, false, false, true, 1 },
+        { AltarTip, OnTip, true, false, true, 1 },
+        { ScreensaversTip, OnTip, false, true, false, 3 },
+        { ScreensaversTip, OnNewGame, false, true, false, 3 },
+        { ScreensaversTip, Nowhere, false, false, true, 0 },
+        { MoreGamesTip, OnTip, false, false, false, 1 },
+        { MoreGamesTip, OnMoreGames, false, true, false, 0 },
+        { MoreGamesTip, OnNewGame, false, true, true, 1 },
+    };
+    const auto tipOf = [this](Kind kind) {
+        return kind == AltarTip ? Menu().AltarTip() : kind == ScreensaversTip ? Menu().SSTip() : Menu().KLVTip();
+    };
+    const auto flagOf = [](Kind kind) {
+        return kind == AltarTip ? static_cast<int>(gameInfo.GetNeedShowAltarTip())
+            : kind == ScreensaversTip ? gameInfo.getNumShowSS()
+                                      : static_cast<int>(gameInfo.GetNeedShowKLVTip());
+    };
+    for (const auto& c : cases) {
+        const std::string what = "tip " + std::to_string(c.kind) + " press " + std::to_string(c.where)
+            + (c.blocked ? " blocked" : "");
+        SetProgress(3, 1);
+        Build(SceneOptions());
+        SetTipFlags(c.kind == AltarTip, c.kind == ScreensaversTip ? 0 : 3, c.kind == MoreGamesTip);
+        Menu().AcceptMessage(Message("InitMainMenu"));
+        SetStack({ "MainMenuFon", "MyMainMenu" });
+        Run(c.blocked ? 0.6f : 1.7f);
+        TooltipHelper* tip = tipOf(c.kind);
+        ASSERT_NE(tip, nullptr) << what;
+        ASSERT_TRUE(tip->IsShowing()) << what;
+        ASSERT_EQ(Menu().blocked, c.blocked) << what;
+        Menu().Draw(); // the buttons take their places
+
+        // A point of the place that no other place holds.
+        const auto onButton = [this](const Point& p) {
+            for (const HandButton* b : Menu().Buttons().GetButtons()) {
+                if (b->Contains(p)) {
+                    return b->GetName();
+                }
+            }
+            for (const HandButton* b : { Menu().AltarButton(), Menu().ProfileButton() }) {
+                if (b != nullptr && b->Contains(p)) {
+                    return b->GetName();
+                }
+            }
+            return std::string();
+        };
+        Point at(-1, -1);
+        for (int y = 2; y < 600 && at.x < 0; y += 4) {
+            for (int x = 2; x < 800 && at.x < 0; x += 4) {
+                const Point p(x, y);
+                const std::string button = onButton(p);
+                const bool inTip = tip->Contains(p);
+                const bool fits = c.where == OnTip ? inTip && button.empty()
+                    : c.where == OnNewGame         ? !inTip && button == "NewGame"
+                    : c.where == OnMoreGames       ? !inTip && button == "moregames"
+                                                   : !inTip && button.empty();
+                at = fits ? p : at;
+            }
+        }
+        ASSERT_GE(at.x, 0) << what;
+        const float timerBefore = Menu().tipTimer;
+        Menu().MouseMove(at);
+        EXPECT_EQ(Menu().MouseDown(at), c.taken) << what;
+        Menu().MouseUp(at);
+        EXPECT_EQ(tip->IsShowing(), c.shownAfter) << what;
+        EXPECT_EQ(flagOf(c.kind), c.flagAfter) << what;
+        if (c.shownAfter) {
+            EXPECT_EQ(Menu().tipTimer, timerBefore) << what << ": the tip keeps its time";
+        } else {
+            EXPECT_LT(Menu().tipTimer, 0.0f) << what << ": the schedule ends";
+        }
+    }
+}
+
 } // namespace
 } // namespace menutest
