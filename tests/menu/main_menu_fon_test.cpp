@@ -1,4 +1,7 @@
+#include "effects/effect_observer.h"
+#include "effects/particle_effect.h"
 #include "effects/rain.h"
+#include "engine/core/math_utils.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/controller_manager.h"
@@ -10,7 +13,10 @@
 #include "tests/menu/main_menu_test_support.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 namespace menutest {
@@ -192,6 +198,8 @@ TEST_F(MainMenuTest, ButtonsStandByTheirCornerCountedFromTheTop)
 
 TEST_F(MainMenuTest, OnlyThePlacedStonesAreSortedByTheirNumbers)
 {
+    SeedRandom(17);
+    LoadPictures({ { "Energy3", 16, 16, 0 } });
     SceneOptions options;
     options.stoneNumbers = { 6, 5, 4, 3, 2, 1, 0 };
     SetProgress(4, 1);
@@ -366,6 +374,156 @@ TEST_F(MainMenuTest, TheCutsceneMessagesSetTheModeTheStonesAndTheRain)
     rain.frozen = before.frozen;
     rain.phase = before.phase;
     rain.intensity = before.intensity;
+}
+
+// At the altar each placed stone sends a crystal flash every 5 to 12
+// seconds, owned by the stone's number; the stones not yet placed send
+// none, and nothing counts down away from the altar.
+TEST_F(MainMenuTest, AtTheAltarEachPlacedStoneFlashesEvery5To12Seconds)
+{
+    SeedRandom(17);
+    LoadPictures({ { "Energy3", 16, 16, 0 } });
+    SceneOptions options;
+    options.stoneNumbers = { 6, 5, 4, 3, 2, 1, 0 };
+    SetProgress(4, 1);
+    Build(options);
+    Scene().AcceptMessage(Message("Init"));
+    ASSERT_EQ(Scene().stoneCount, 3);
+    const std::array<float, 7> atRest = Scene().flashTimers;
+    for (float timer : atRest) {
+        EXPECT_GE(timer, 5.0f);
+        EXPECT_LE(timer, 12.0f);
+    }
+    Run(2.0f, 0.05f);
+    EXPECT_EQ(Scene().flashTimers, atRest) << "the menu view";
+    EXPECT_TRUE(Scene().flashes.empty());
+
+    Scene().AcceptMessage(Message("NaDno"));
+    TravelToEnd(0.05f);
+    ASSERT_EQ(Scene().angle, kFullTurn);
+    // On the way nothing counted down but the arriving frame.
+    const std::array<float, 7> arrived = Scene().flashTimers;
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_NEAR(arrived[i], atRest[i] - (i < 3 ? 0.05f : 0.0f), 1e-4f) << i;
+    }
+    std::array<float, 7> last = arrived;
+    std::map<int, std::vector<float>> made; // by slot, when
+    std::set<int> owners;
+    int drawnAlone = 0;
+    for (float t = 0.05f; t < 100.0f; t += 0.05f) {
+        Run(0.05f, 0.05f);
+        for (size_t i = 0; i < 7; ++i) {
+            if (Scene().flashTimers[i] > last[i]) {
+                made[static_cast<int>(i)].push_back(t);
+            }
+        }
+        last = Scene().flashTimers;
+        for (const auto& flash : Scene().flashes) {
+            owners.insert(flash.owner);
+        }
+        if (Scene().flashes.size() == 1 && drawnAlone < 20) {
+            // A flash is drawn over its own stone, under the next one: the
+            // stone of number n stands at x 20 + 60 (6 - n) here.
+            TakeDraws();
+            Scene().Draw();
+            float stoneX = -1.0f;
+            int ribbons = 0;
+            for (const auto& draw : TakeDraws()) {
+                if (draw.texture == PictureHandle("Stone")) {
+                    stoneX = ToWorld(draw, BoxOf(draw).minX, BoxOf(draw).minY).x;
+                } else if (draw.texture == PictureHandle("Energy3")) {
+                    ++ribbons;
+                    EXPECT_EQ(stoneX, 20.0f + 60.0f * static_cast<float>(6 - Scene().flashes.front().owner)) << t;
+                }
+            }
+            EXPECT_GT(ribbons, 0) << t;
+            ++drawnAlone;
+        }
+    }
+    EXPECT_GT(drawnAlone, 0);
+    EXPECT_EQ(owners, (std::set<int> { 4, 5, 6 })) << "the placed stones, by number";
+    ASSERT_EQ(made.size(), 3u) << "only the placed stones' slots";
+    float shortest = 100.0f;
+    float longest = 0.0f;
+    for (const auto& [slot, times] : made) {
+        EXPECT_LT(slot, 3);
+        ASSERT_GE(times.size(), 2u) << slot;
+        EXPECT_NEAR(times[0], arrived[static_cast<size_t>(slot)], 0.06f) << slot << ": its first wait";
+        for (size_t k = 1; k < times.size(); ++k) {
+            shortest = std::min(shortest, times[k] - times[k - 1]);
+            longest = std::max(longest, times[k] - times[k - 1]);
+        }
+    }
+    // Some thirty waits spread over 5 to 12 seconds.
+    EXPECT_GE(shortest, 5.0f - 0.06f);
+    EXPECT_LT(shortest, 6.0f);
+    EXPECT_LE(longest, 12.0f + 0.06f);
+    EXPECT_GT(longest, 11.0f);
+}
+
+// The cutscene's messages let the scene's effects go: "StartMult" stops the
+// stones' stars and reads the seven carried stones, passing the plateau on
+// the way down starts them fading, and "EndMult" stops the bubbles and
+// stars and empties the effect groups.
+TEST_F(MainMenuTest, TheCutsceneMessagesLetTheStarsAndBubblesGoAndFadeTheCarriedStones)
+{
+    const auto stopped = [](const std::vector<ParticleEffectHandle>& handles) {
+        for (const ParticleEffectHandle& handle : handles) {
+            const ParticleEffect* effect = handle.Get();
+            for (size_t i = 0; effect != nullptr && i < effect->emitters.size(); ++i) {
+                if (effect->emitters[i].respawn && !effect->emitters[i].finished) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    SetProgress(4, 1);
+    Build(SceneOptions());
+    Scene().AcceptMessage(Message("Init"));
+    std::vector<ParticleEffectHandle> stars = Scene().stoneStars;
+    ASSERT_EQ(stars.size(), 3u);
+    ASSERT_FALSE(stopped(stars));
+    Scene().AcceptMessage(Message("StartMult"));
+    EXPECT_TRUE(Scene().stoneStars.empty());
+    EXPECT_TRUE(stopped(stars));
+    ASSERT_EQ(Scene().carriedStones.size(), 7u) << "read from the cutscene's section";
+    for (const auto& stone : Scene().carriedStones) {
+        EXPECT_EQ(stone.fading, 0);
+    }
+
+    Scene().AcceptMessage(Message("MultMoveDown"));
+    for (int i = 0; i < 2000 && !Scene().surfaceBubble.IsRunning(); ++i) {
+        Run(0.01f);
+    }
+    ASSERT_TRUE(Scene().surfaceBubble.IsRunning()) << "the bubbles of the plateau";
+    EXPECT_EQ(Scene().mode, MainMenuFon::ModeCarried);
+    for (int i = 0; i < 2000 && !Scene().altarBubble.IsRunning(); ++i) {
+        Run(0.01f);
+    }
+    ASSERT_TRUE(Scene().altarBubble.IsRunning());
+    EXPECT_EQ(Scene().mode, MainMenuFon::ModeStonesMoving) << "past the plateau the stones move";
+    for (const auto& stone : Scene().carriedStones) {
+        EXPECT_EQ(stone.fading, 1);
+    }
+
+    Scene().AcceptMessage(Message("Init"));
+    stars = Scene().stoneStars;
+    const std::vector<ParticleEffectHandle> bubbles = { Scene().altarBubble };
+    ASSERT_FALSE(stars.empty());
+    Scene().AcceptMessage(Message("EndMult"));
+    EXPECT_FALSE(Scene().surfaceBubble.IsRunning());
+    EXPECT_FALSE(Scene().altarBubble.IsRunning());
+    EXPECT_TRUE(Scene().stoneStars.empty());
+    for (const ParticleEffectGroup* group :
+        { &Scene().surfaceBubbleEffects, &Scene().altarBubbleEffects, &Scene().stoneEffects }) {
+        EXPECT_FALSE(group->GetEntries().empty());
+        for (const EffectObserverEntry* entry : group->GetEntries()) {
+            EXPECT_TRUE(entry->effect->dead) << entry->name << ": killed";
+        }
+    }
+    EXPECT_TRUE(stopped(stars));
+    EXPECT_TRUE(stopped(bubbles));
 }
 
 } // namespace
