@@ -454,11 +454,11 @@ TEST_F(MainMenuTest, AtTheAltarEachPlacedStoneFlashesEvery5To12Seconds)
             longest = std::max(longest, times[k] - times[k - 1]);
         }
     }
-    // Some thirty waits spread over 5 to 12 seconds.
+    // Some thirty waits spread over 5 to 12 seconds (the seed fixes them).
     EXPECT_GE(shortest, 5.0f - 0.06f);
-    EXPECT_LT(shortest, 6.0f);
+    EXPECT_LT(shortest, 5.5f);
     EXPECT_LE(longest, 12.0f + 0.06f);
-    EXPECT_GT(longest, 11.0f);
+    EXPECT_GT(longest, 11.5f);
 }
 
 // The cutscene's messages let the scene's effects go: "StartMult" stops the
