@@ -454,11 +454,13 @@ TEST_F(MainMenuTest, AtTheAltarEachPlacedStoneFlashesEvery5To12Seconds)
             longest = std::max(longest, times[k] - times[k - 1]);
         }
     }
-    // Some thirty waits spread over 5 to 12 seconds (the seed fixes them).
+    // Some thirty waits spread over 5 to 12 seconds. Other tests of the
+    // program may have drawn from the shared generator first, so only the
+    // range and a spread that thirty draws from it all but surely reach are
+    // checked, not the draws themselves.
     EXPECT_GE(shortest, 5.0f - 0.06f);
-    EXPECT_LT(shortest, 5.5f);
     EXPECT_LE(longest, 12.0f + 0.06f);
-    EXPECT_GT(longest, 11.5f);
+    EXPECT_GT(longest - shortest, 3.0f) << "waits drawn anew each time";
 }
 
 // The cutscene's messages let the scene's effects go: "StartMult" stops the
