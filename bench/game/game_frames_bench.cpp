@@ -13,7 +13,7 @@
 //
 // Between the idle and the played level, the level idles for minutes of game
 // time, its clock run 30 times as fast by the program's own time scale, and
-// the heap in use is compared at their start and end.
+// the least heap in use in their first and last quarters is compared.
 //
 //   bench_game_frames [seconds per screen] [--layers] [--idle real seconds]
 #include "bench/bench_short.h"
@@ -221,7 +221,7 @@ public:
 
     ScreenFigures figures[ScreenCount];
     // The long idle level: real seconds at the fastest time scale, and the
-    // heap in use (bytes) when it starts and ends.
+    // least heap in use (bytes) in its first and last quarters.
     double m_longSeconds = 0;
     double m_gameSeconds = 0;
     size_t m_heapBefore = 0;
@@ -273,6 +273,15 @@ private:
         m_gameSeconds += std::min(std::chrono::duration<double>(now - m_lastFrame).count(), 0.1) * scale.GetFactor();
         m_lastFrame = now;
         const double idled = std::chrono::duration<double>(now - m_longStart).count();
+        // The driver's buffers of a frame in flight come and go by over ten
+        // megabytes: the floor of the heap in use in the first and in the
+        // last quarter of the idle time is compared, which a leak raises.
+        const size_t heap = HeapInUse();
+        if (idled < m_longSeconds / 4) {
+            m_heapBefore = std::min(m_heapBefore, heap);
+        } else if (idled > m_longSeconds * 3 / 4) {
+            m_heapAfter = m_heapAfter == 0 ? heap : std::min(m_heapAfter, heap);
+        }
         if (idled >= m_nextReport) {
             const struct mallinfo2 info = mallinfo2();
             std::fprintf(stderr,
@@ -284,7 +293,9 @@ private:
         if (idled < m_longSeconds) {
             return false;
         }
-        m_heapAfter = HeapInUse();
+        if (m_heapAfter == 0) {
+            m_heapAfter = heap;
+        }
         m_residentAfter = ResidentKb();
         while (scale.GetFactor() != 1.0f) {
             scale.OnKey(TimeScaleControl::kKeyScrollLock);
@@ -532,7 +543,8 @@ int main(int argc, char** argv)
     }
     const double growthKb = (static_cast<double>(frame.m_heapAfter) - static_cast<double>(frame.m_heapBefore)) / 1024.0;
     if (frame.figures[BenchFrame::LongIdle].measured) {
-        std::printf("match-3 long idle: %.0f s of game time in %.0f s; heap in use %.1f MB, then %.1f MB (%+.0f KiB);"
+        std::printf("match-3 long idle: %.0f s of game time in %.0f s; least heap in use %.1f MB in the first quarter,"
+                    " %.1f MB in the last (%+.0f KiB);"
                     " resident %.1f MB, then %.1f MB\n",
             frame.m_gameSeconds, frame.m_longSeconds, static_cast<double>(frame.m_heapBefore) / 1048576.0,
             static_cast<double>(frame.m_heapAfter) / 1048576.0, growthKb, frame.m_residentBefore / 1024.0,
