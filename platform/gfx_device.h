@@ -80,12 +80,15 @@ struct GfxPresentParameters {
 // pixels: of pictures, those that could not change the screen, those
 // written without blending since they were opaque, and those point-sampled
 // since a linear filter would have taken one texel for each; of the
-// window, those kept from the frame before since the frame drew them alike.
+// window, those kept from the frame before since the frame drew them alike;
+// and whether the frame repeated the one the window shows, so that it was
+// neither drawn nor shown again.
 struct GfxFrameCuts {
     long long leftOut = 0;
     long long unblended = 0;
     long long pointSampled = 0;
     long long kept = 0;
+    bool repeated = false;
 };
 
 // Handles of device objects; 0 is none.

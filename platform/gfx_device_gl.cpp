@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -233,7 +234,13 @@ struct KeptFrameBuffer {
 // the next frame is compared with it run by run: where both draw the same
 // triangles with the same states, the copy's pixels are put back instead
 // of drawn again. A screen at rest, with a glow pulsing in a corner, is
-// drawn again only around the glow.
+// drawn again only around the glow. Where a frame changes so much that
+// putting the copy back costs more than the pixels it spares, the frame is
+// drawn whole and no copy is made. A frame that draws exactly what the
+// window shows already is not drawn at all and not shown again: the copy
+// goes onto the window only when the window is read or drawn on, or
+// when the window system asks for its pixels again (it was covered,
+// shown or resized).
 class GLDevice : public GfxDevice {
 public:
     GLDevice(GfxWindow* window, bool batchDraws)
@@ -248,10 +255,17 @@ public:
         for (std::vector<GfxRect>* list : { &m_limits, &m_regions, &m_scratchParts }) {
             list->reserve(kReservedRects);
         }
+        if (m_window != nullptr) {
+            m_windowId = SDL_GetWindowID(m_window);
+            SDL_AddEventWatch(&GLDevice::WatchWindow, this);
+        }
     }
 
     ~GLDevice() override
     {
+        if (m_window != nullptr) {
+            SDL_DelEventWatch(&GLDevice::WatchWindow, this);
+        }
         if (m_context != nullptr) {
             SDL_GL_DeleteContext(m_context);
         }
@@ -298,6 +312,8 @@ public:
         }
         Flush();
         ApplyPresentation(params);
+        // The window may have a new surface: the next frame is shown.
+        m_keptIsShown = false;
         return true;
     }
 
@@ -349,17 +365,26 @@ public:
         m_flushesOfFrame = 0;
         m_lastFrameDrawCalls = m_drawCalls;
         m_drawCalls = 0;
+        const bool asked = m_windowAsks.exchange(false);
+        // The frame repeats the one on the window: showing it again would
+        // cost the copy put back and the swap, and change no pixel.
+        m_frameCuts.repeated = m_restorePending && m_keptIsShown && !asked;
         m_lastFrameCuts = m_frameCuts;
         m_frameCuts = GfxFrameCuts();
-        SDL_GL_SwapWindow(m_window);
-        // A surface nobody sees (the off-screen driver's) is never swapped,
-        // and the swap is what hands a frame to the driver's renderer and
-        // waits for the one before: without it the frames piled up
-        // unrendered, hundreds of megabytes a minute, all to be drawn when
-        // the device went. A flush alone still let the renderer queue
-        // several frames; finishing each keeps one in flight, as a swap does.
-        if (!m_displayShown) {
-            glFinish();
+        if (!m_lastFrameCuts.repeated) {
+            RestorePending();
+            SDL_GL_SwapWindow(m_window);
+            // A surface nobody sees (the off-screen driver's) is never
+            // swapped, and the swap is what hands a frame to the driver's
+            // renderer and waits for the one before: without it the frames
+            // piled up unrendered, hundreds of megabytes a minute, all to be
+            // drawn when the device went. A flush alone still let the
+            // renderer queue several frames; finishing each keeps one in
+            // flight, as a swap does.
+            if (!m_displayShown) {
+                glFinish();
+            }
+            m_keptIsShown = m_lastFrameKept;
         }
         m_pacer.OnPresent();
     }
@@ -560,6 +585,7 @@ public:
             return false;
         }
         Flush();
+        RestorePending();
         pixels.assign(static_cast<size_t>(width) * height * 4, 0);
         while (glGetError() != GL_NO_ERROR) {
         }
@@ -821,48 +847,79 @@ private:
     }
 
     // Sends the kept runs to the driver, each with its states. With the
-    // cuts on, a copy of the frame is kept, and a frame that draws what the
-    // last one drew but in a few places is drawn only there, over the copy.
+    // cuts on, a frame sent at once is compared with the last one: one that
+    // draws what the last one drew but in a few places is drawn only there,
+    // over the copy; one that draws it all alike is not drawn.
     void Flush()
     {
         if (m_record.IsEmpty()) {
             return;
         }
-        const bool keeps = m_cutting && !m_depthUsed && m_flushesOfFrame == 0 && PrepareKeptFrame();
+        const bool whole = m_cutting && !m_depthUsed && m_flushesOfFrame == 0;
+        const bool keeps = whole && PrepareKeptFrame();
         ++m_flushesOfFrame;
         // Where the frame is drawn; empty: everywhere.
         std::vector<GfxRect>& limits = m_limits;
         limits.clear();
-        if (keeps && m_lastFrameKept && StartsWithClear(m_record) && StartsWithClear(m_lastFrame)) {
+        if (keeps && m_lastFrameComparable && StartsWithClear(m_record) && StartsWithClear(m_lastFrame)) {
             m_record.DamageSince(m_lastFrame, limits);
             long long redrawn = 0;
             for (const GfxRect& limit : limits) {
                 redrawn += limit.Area();
             }
             const long long window = static_cast<long long>(m_frame.width) * m_frame.height;
-            m_frameCuts.kept += window - std::min(redrawn, window);
-            // The window's pixels after a frame is shown are not defined:
-            // the last frame's come back from the copy.
-            m_frame.Restore();
-            if (!limits.empty()) {
-                SendRuns(limits);
-                for (const GfxRect& limit : limits) {
-                    m_frame.Save(limit.Intersect(GfxRect { 0, 0, m_frame.width, m_frame.height }));
+            if (limits.empty() && m_lastFrameKept) {
+                // Its pixels are the copy's; they go onto the window when
+                // the window is read or shown anew.
+                m_frameCuts.kept += window;
+                m_restorePending = true;
+            } else if (KeepingPays(redrawn)) {
+                if (m_lastFrameKept) {
+                    m_frameCuts.kept += window - std::min(redrawn, window);
+                    // The window's pixels after a frame is shown are not
+                    // defined: the last frame's come back from the copy.
+                    m_frame.Restore();
+                    SendRuns(limits);
+                    for (const GfxRect& limit : limits) {
+                        m_frame.Save(limit.Intersect(GfxRect { 0, 0, m_frame.width, m_frame.height }));
+                    }
+                } else {
+                    SendRuns(NoLimits());
+                    m_frame.Save(GfxRect { 0, 0, m_frame.width, m_frame.height });
                 }
+                m_restorePending = false;
+                m_lastFrameKept = true;
+                m_keptIsShown = false;
+            } else {
+                // Changed nearly all over: drawn whole, without a copy.
+                SendRuns(NoLimits());
+                m_restorePending = false;
+                m_lastFrameKept = false;
+                m_keptIsShown = false;
             }
         } else {
+            // A frame that does not clear the window first draws over it.
+            RestorePending();
             SendRuns(limits);
             if (keeps) {
                 m_frame.Save(GfxRect { 0, 0, m_frame.width, m_frame.height });
             }
+            // The copy holds the frame's pixels as if drawn whole only when
+            // the frame is sent at once; a later part of it is not kept.
+            m_lastFrameKept = keeps;
+            m_keptIsShown = false;
         }
-        // The copy holds the frame's pixels as if drawn whole only when the
-        // frame is sent at once; a later part of it is not kept.
-        m_lastFrameKept = keeps;
+        m_lastFrameComparable = keeps;
         if (keeps) {
             m_record.Swap(m_lastFrame);
         }
         m_record.Clear();
+    }
+
+    const std::vector<GfxRect>& NoLimits()
+    {
+        m_limits.clear();
+        return m_limits;
     }
 
     // A frame whose first run clears the window draws the same pixels
@@ -996,14 +1053,62 @@ private:
         return true;
     }
 
+    // The last frame drawn with the texture's old texels is no longer
+    // what the same draws would draw.
     void ForgetKeptFrameIfItUses(GfxTexture texture)
     {
         for (const GfxDrawState& state : m_lastFrame.States()) {
             if (state.texture == texture) {
                 m_lastFrameKept = false;
+                m_lastFrameComparable = false;
                 return;
             }
         }
+    }
+
+    // The copy put onto the window, where a frame that repeated it left it.
+    void RestorePending()
+    {
+        if (m_restorePending && m_frame.buffer != 0) {
+            m_frame.Restore();
+        }
+        m_restorePending = false;
+    }
+
+    // Whether drawing a frame only where it differs, over the copy put
+    // back, is worth putting the copy back and saving what was drawn (about
+    // a pixel's shading each): when it differs in less than half the window,
+    // or when the pixels it spares outnumber them.
+    bool KeepingPays(long long redrawn) const
+    {
+        const long long window = static_cast<long long>(m_frame.width) * m_frame.height;
+        if (2 * redrawn < window) {
+            return true;
+        }
+        const double share = window > 0 ? static_cast<double>(std::min(redrawn, window)) / window : 1.0;
+        return static_cast<double>(m_record.DrawnPixels()) * (1.0 - share) > static_cast<double>(window + redrawn);
+    }
+
+    // Window events that leave the window's pixels to be drawn again (in the
+    // thread that pumps the events).
+    static int WatchWindow(void* device, SDL_Event* event)
+    {
+        GLDevice* self = static_cast<GLDevice*>(device);
+        if (event->type != SDL_WINDOWEVENT || event->window.windowID != self->m_windowId) {
+            return 0;
+        }
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            self->m_windowAsks = true;
+            break;
+        default:
+            break;
+        }
+        return 0;
     }
 
     void SendStates(const GfxDrawState& state, const GfxRun& run)
@@ -1208,6 +1313,16 @@ private:
     // The last frame sent, whose pixels the frame buffer holds when kept.
     GfxFrameRecord m_lastFrame { kVertexLimit };
     bool m_lastFrameKept = false;
+    // The last frame was sent at once, with the textures it drew as they
+    // are now: the next frame may be compared with it.
+    bool m_lastFrameComparable = false;
+    // The last frame repeated the copy and was not drawn on the window.
+    bool m_restorePending = false;
+    // The window shows the copy's pixels.
+    bool m_keptIsShown = false;
+    // The window system wants the window's pixels again.
+    std::atomic<bool> m_windowAsks { false };
+    Uint32 m_windowId = 0;
     // Lists of rectangles a frame is sent with, kept from frame to frame so
     // that a steady frame allocates nothing here.
     std::vector<GfxRect> m_limits;

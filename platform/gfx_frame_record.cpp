@@ -210,6 +210,25 @@ GfxRect GfxFrameRecord::Bounds(size_t index) const
     return VertexBounds(m_states[run.state], run.first, run.count);
 }
 
+long long GfxFrameRecord::DrawnPixels() const
+{
+    long long pixels = 0;
+    for (size_t index = 0; index < m_runs.size(); ++index) {
+        const GfxRun& run = m_runs[index];
+        if (run.dead || run.kind == GfxRun::Kind::Clear) {
+            continue;
+        }
+        if (run.parts.empty()) {
+            pixels += Bounds(index).Area();
+            continue;
+        }
+        for (const GfxRect& part : run.parts) {
+            pixels += part.Area();
+        }
+    }
+    return pixels;
+}
+
 GfxRect GfxFrameRecord::VertexBounds(const GfxDrawState& state, size_t first, size_t count) const
 {
     const GfxRect viewport = state.ViewportRect();

@@ -112,6 +112,10 @@ public:
     // triangles through its state's transforms, within its viewport (the
     // window for a clear).
     GfxRect Bounds(size_t run) const;
+    // The window pixels the frame's live runs of triangles may change,
+    // counted once for each run: about how many pixels the driver shades to
+    // draw it whole (a clear costs far less a pixel, and is left out).
+    long long DrawnPixels() const;
 
     // Where the pixels of this frame, drawn whole, may differ from those of
     // `last` drawn whole: disjoint rectangles of window pixels, at most

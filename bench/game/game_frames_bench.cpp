@@ -13,7 +13,7 @@
 //
 // Between the idle and the played level, the level idles for minutes of game
 // time, its clock run 30 times as fast by the program's own time scale, and
-// the heap in use is compared at their start and end.
+// the least heap in use in their first and last quarters is compared.
 //
 //   bench_game_frames [seconds per screen] [--layers] [--idle real seconds]
 #include "bench/bench_short.h"
@@ -151,13 +151,13 @@ private:
 // timed.
 class BenchFrame : public PlayerFrame {
 public:
-    enum Screen { Menu, Title, IdleLevel, LongIdle, Swapping, ScreenCount };
+    enum Screen { Menu, Title, MapScreen, IdleLevel, LongIdle, Swapping, ScreenCount };
 
     BenchFrame(double seconds, CountingProgramDevice& device)
         : m_seconds(seconds), m_device(device)
     {
-        const char* names[ScreenCount] = { "main menu", "title", "match-3 idle", "match-3 long idle",
-            "match-3 swapping" };
+        const char* names[ScreenCount] = { "main menu", "title", "country map", "match-3 idle",
+            "match-3 long idle", "match-3 swapping" };
         for (int screen = 0; screen < ScreenCount; ++screen) {
             figures[screen].name = names[screen];
         }
@@ -194,9 +194,14 @@ public:
                 m_playDue = true;
             }
             if (m_playDue && !SkipTheIntro() && MapTakesPresses() && input.empty()) {
+                m_playDue = false;
+                Next();
+            }
+            break;
+        case MapScreen:
+            if (MapTakesPresses() && input.empty() && Settled() && Measure()) {
                 // "play"
                 Click(118, 562);
-                m_playDue = false;
                 Next();
             }
             break;
@@ -216,7 +221,7 @@ public:
 
     ScreenFigures figures[ScreenCount];
     // The long idle level: real seconds at the fastest time scale, and the
-    // heap in use (bytes) when it starts and ends.
+    // least heap in use (bytes) in its first and last quarters.
     double m_longSeconds = 0;
     double m_gameSeconds = 0;
     size_t m_heapBefore = 0;
@@ -268,6 +273,15 @@ private:
         m_gameSeconds += std::min(std::chrono::duration<double>(now - m_lastFrame).count(), 0.1) * scale.GetFactor();
         m_lastFrame = now;
         const double idled = std::chrono::duration<double>(now - m_longStart).count();
+        // The driver's buffers of a frame in flight come and go by over ten
+        // megabytes: the floor of the heap in use in the first and in the
+        // last quarter of the idle time is compared, which a leak raises.
+        const size_t heap = HeapInUse();
+        if (idled < m_longSeconds / 4) {
+            m_heapBefore = std::min(m_heapBefore, heap);
+        } else if (idled > m_longSeconds * 3 / 4) {
+            m_heapAfter = m_heapAfter == 0 ? heap : std::min(m_heapAfter, heap);
+        }
         if (idled >= m_nextReport) {
             const struct mallinfo2 info = mallinfo2();
             std::fprintf(stderr,
@@ -279,7 +293,9 @@ private:
         if (idled < m_longSeconds) {
             return false;
         }
-        m_heapAfter = HeapInUse();
+        if (m_heapAfter == 0) {
+            m_heapAfter = heap;
+        }
         m_residentAfter = ResidentKb();
         while (scale.GetFactor() != 1.0f) {
             scale.OnKey(TimeScaleControl::kKeyScrollLock);
@@ -445,11 +461,11 @@ void Print(const ScreenFigures& f)
     }
     const FrameCounts& c = f.counts;
     constexpr double kScreenPixels = 800.0 * 600.0;
-    std::printf("%-17s %5.1f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
-        f.name, f.framesPerSecond, f.processMs, f.mainThreadMs, c.engineDraws, c.driverDraws,
+    std::printf("%-17s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
+        f.name, f.framesPerSecond, f.processMs * f.framesPerSecond / 10.0, f.processMs, f.mainThreadMs, c.engineDraws, c.driverDraws,
         c.pixels / kScreenPixels, c.blendedPixels / kScreenPixels, c.additivePixels / kScreenPixels,
         c.leftOutPixels / kScreenPixels, c.unblendedPixels / kScreenPixels, c.pointSampledPixels / kScreenPixels,
-        c.keptPixels / kScreenPixels, c.textureUploads,
+        c.keptPixels / kScreenPixels, c.repeatedFrames, c.textureUploads,
         c.uploadedBytes / 1024.0, c.textureChanges, c.transformChanges, c.otherStateChanges);
 }
 
@@ -514,8 +530,8 @@ int main(int argc, char** argv)
     RunEntry(1, programArguments, services);
 
     std::printf("the sample game's screens in an 800x600 window under Xvfb, %.0f s each; per frame:\n", seconds);
-    std::printf("%-17s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %5s %7s %5s %6s %5s\n", "", "fps", "cpu ms",
-        "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "upl.", "KiB up.",
+    std::printf("%-17s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s\n", "", "fps", "core%", "cpu ms",
+        "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "same", "upl.", "KiB up.",
         "tex.", "matrix", "state");
     bool all = true;
     for (int screen = 0; screen < BenchFrame::ScreenCount; ++screen) {
@@ -527,7 +543,8 @@ int main(int argc, char** argv)
     }
     const double growthKb = (static_cast<double>(frame.m_heapAfter) - static_cast<double>(frame.m_heapBefore)) / 1024.0;
     if (frame.figures[BenchFrame::LongIdle].measured) {
-        std::printf("match-3 long idle: %.0f s of game time in %.0f s; heap in use %.1f MB, then %.1f MB (%+.0f KiB);"
+        std::printf("match-3 long idle: %.0f s of game time in %.0f s; least heap in use %.1f MB in the first quarter,"
+                    " %.1f MB in the last (%+.0f KiB);"
                     " resident %.1f MB, then %.1f MB\n",
             frame.m_gameSeconds, frame.m_longSeconds, static_cast<double>(frame.m_heapBefore) / 1048576.0,
             static_cast<double>(frame.m_heapAfter) / 1048576.0, growthKb, frame.m_residentBefore / 1024.0,
@@ -542,12 +559,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_game_frames: the idle level's heap grew by %.0f KiB\n", growthKb);
         all = false;
     }
-    std::printf("cpu ms: processor time of all threads (user + system); main ms: the main thread's;\n"
+    std::printf("core%%: per cent of one processor the screen takes, all threads;\n"
+                "cpu ms: processor time of all threads (user + system); main ms: the main thread's;\n"
                 "draws: the engine's draw requests; calls: draws that reached the driver; passes,\n"
                 "blended, added: pixels the engine's draws cover, blend and add to the screen; cut,\n"
                 "opaque, point, kept: pixels the device left out, wrote without blending, sampled\n"
                 "without the linear filter, and kept from the frame before (all pixels in screens\n"
-                "of 800x600); upl.: texture uploads; tex., matrix, state: changes of texture,\n"
+                "of 800x600); same: share of frames that repeated the last one shown and were\n"
+                "neither drawn nor shown again; upl.: texture uploads; tex., matrix, state: changes of texture,\n"
                 "transform and other states the engine asked for.\n");
     return all ? 0 : 1;
 }

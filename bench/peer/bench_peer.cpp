@@ -2,8 +2,8 @@
 // run, interleaved, on a virtual X desktop (Xvfb) with the software OpenGL
 // driver. run.sh beside this file installs the peer, builds and runs it.
 //
-//   bench_peer sprites [repeats]
-//     N = 100, 1,000, 5,000 and 20,000 blended 64x64 sprites a frame, through
+//   bench_peer sprites [repeats] [N...]
+//     N = 100, 1,000, 5,000 and 20,000 (or those given) blended 64x64 sprites a frame, through
 //     a vertex buffer and with one picture draw per sprite: milliseconds per
 //     frame of ours, of ours with every draw sent on its own (as before the
 //     draws were gathered), and of the peer, with the ratios. The median of
@@ -87,7 +87,7 @@ std::optional<double> FrameTime(const std::string& program, const std::vector<st
     return NumberAfter(ReadFile(output), "ms_per_frame");
 }
 
-int Sprites(int repeats)
+int Sprites(int repeats, const std::vector<int>& counts)
 {
     XvfbDesktop desktop(1024, 768, false);
     if (!desktop.Started()) {
@@ -106,7 +106,7 @@ int Sprites(int repeats)
     std::printf("%-7s %6s %10s %10s %10s %10s %12s\n", "mode", "N", "ours", "ours 1by1", "peer", "ours/peer",
         "1by1/peer");
     for (const char* mode : { "buffer", "draw" }) {
-        for (int sprites : { 100, 1000, 5000, 20000 }) {
+        for (int sprites : counts) {
             const int frames = std::clamp(400000 / sprites, 10, 200);
             const std::string n = std::to_string(sprites);
             const std::string f = std::to_string(frames);
@@ -336,11 +336,18 @@ int main(int argc, char** argv)
         return 1;
     }
     if (what == "sprites") {
-        return Sprites(repeats);
+        std::vector<int> counts;
+        for (int i = 3; i < argc; ++i) {
+            counts.push_back(std::max(1, std::atoi(argv[i])));
+        }
+        if (counts.empty()) {
+            counts = { 100, 1000, 5000, 20000 };
+        }
+        return Sprites(repeats, counts);
     }
     if (what == "startup") {
         return Startup(repeats, argc > 3 ? argv[3] : "");
     }
-    std::fprintf(stderr, "usage: bench_peer sprites|startup [repeats] [older game program]\n");
+    std::fprintf(stderr, "usage: bench_peer sprites [repeats] [N...] | startup [repeats] [older game program]\n");
     return 2;
 }

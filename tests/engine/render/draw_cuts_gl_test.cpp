@@ -471,7 +471,8 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         const char* name;
         Scene last;
         Scene next;
-        // Whether most of the window is kept from the last frame.
+        // Whether most of the window is kept from the last frame; if not,
+        // none of it is.
         bool kept;
     };
     const auto pictureAt = [](int x, int y, uint8_t alpha) {
@@ -499,6 +500,14 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         Bind(t, Opaque);
         WholeTexture(400, 100, 64);
     };
+    const auto scattered = [](int shift) {
+        return [shift](const std::vector<GfxTexture>& t) {
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            for (int i = 0; i < 40; ++i) {
+                WholeTexture((i * 97 + shift * 5) % 700, (i * 61 + shift * 3) % 500, 128);
+            }
+        };
+    };
     const Case cases[] = {
         { "the same frame", pictureAt(500, 200, 255), pictureAt(500, 200, 255), true },
         { "a picture moved", pictureAt(500, 200, 255), pictureAt(530, 190, 255), true },
@@ -512,15 +521,100 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
          },
             true },
         { "new texels of a texture drawn alike", oldTexels, newTexels, false },
+        // Putting the copy back would cost more than the pixels it spares.
+        { "pictures moved all over the window", scattered(0), scattered(9), false },
     };
     for (const Case& c : cases) {
         const FrameResult plain = DrawFrames(false, { c.next });
         const FrameResult cut = DrawFrames(true, { c.last, c.next });
         ASSERT_EQ(plain.pixels.size(), 800u * 600u * 4u) << c.name;
         EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
-        EXPECT_EQ(cut.cuts.kept > 800 * 600 / 2, c.kept) << c.name << ", " << cut.cuts.kept << " pixels kept";
+        if (c.kept) {
+            EXPECT_GT(cut.cuts.kept, 800 * 600 / 2) << c.name;
+        } else {
+            EXPECT_EQ(cut.cuts.kept, 0) << c.name;
+        }
         EXPECT_EQ(plain.cuts.kept, 0) << c.name;
     }
+    // A frame that changed all over is drawn whole and leaves no copy: the
+    // frame after it, though the same, is drawn whole again and copied, and
+    // only the one after that is kept.
+    const FrameResult plain = DrawFrames(false, { scattered(9) });
+    const FrameResult once = DrawFrames(true, { scattered(0), scattered(9), scattered(9) });
+    const FrameResult twice = DrawFrames(true, { scattered(0), scattered(9), scattered(9), scattered(9) });
+    EXPECT_EQ(FirstDifference(plain.pixels, once.pixels), "");
+    EXPECT_EQ(FirstDifference(plain.pixels, twice.pixels), "");
+    EXPECT_EQ(once.cuts.kept, 0);
+    EXPECT_EQ(twice.cuts.kept, 800 * 600);
+}
+
+// A frame that draws just what the window shows is neither drawn nor shown
+// again; read, it still holds its pixels, and the frame after it is drawn
+// over them as usual.
+TEST(DrawCutsTest, AFrameThatRepeatsTheWindowIsNeitherDrawnNorShownAgain)
+{
+    const Scene still = [](const std::vector<GfxTexture>& t) {
+        Bind(t, Holed);
+        WholeTexture(20, 300, 256);
+    };
+    const Scene moved = [](const std::vector<GfxTexture>& t) {
+        Bind(t, Holed);
+        WholeTexture(60, 280, 256);
+    };
+    struct Frame {
+        Scene scene;
+        bool read;
+        bool repeated;
+    };
+    // The read frame is shown: what the window shows is no longer known.
+    const Frame frames[] = { { still, false, false }, { still, false, true }, { still, true, false },
+        { still, false, true }, { still, false, true }, { moved, true, false }, { moved, false, true } };
+    const FrameResult stillWhole = DrawFrame(false, still);
+    const FrameResult movedWhole = DrawFrame(false, moved);
+
+    std::string error;
+    Platform::GfxWindow* window = Platform::OpenGfxWindow("cuts test", 800, 600, false, error);
+    ASSERT_NE(window, nullptr) << error;
+    ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) << g_renderDevice.GetLastError();
+    Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+    const std::vector<GfxTexture> textures = MakePictures(*gfx);
+    int index = 0;
+    for (const Frame& frame : frames) {
+        g_renderDevice.BeginFrame();
+        g_renderDevice.SetAlphaBlend(true);
+        g_renderDevice.SetBlendMode(0);
+        g_renderDevice.PushOrtho();
+        Backdrop();
+        frame.scene(textures);
+        g_renderDevice.PopOrtho();
+        if (frame.read) {
+            std::vector<uint8_t> pixels;
+            EXPECT_TRUE(gfx->ReadBackBuffer(0, 0, 800, 600, pixels));
+            const FrameResult& whole = index < 5 ? stillWhole : movedWhole;
+            EXPECT_EQ(FirstDifference(whole.pixels, pixels), "") << "frame " << index;
+        }
+        g_renderDevice.EndFrame();
+        EXPECT_EQ(gfx->CutsOfLastFrame().repeated, frame.repeated) << "frame " << index;
+        if (frame.repeated) {
+            EXPECT_EQ(gfx->DrawCallsOfLastFrame(), 0) << "frame " << index;
+        }
+        ++index;
+    }
+    // Drawn without the cuts, every frame is drawn and shown.
+    gfx->SetDrawingCuts(false);
+    for (int i = 0; i < 2; ++i) {
+        g_renderDevice.BeginFrame();
+        g_renderDevice.PushOrtho();
+        Backdrop();
+        still(textures);
+        g_renderDevice.PopOrtho();
+        g_renderDevice.EndFrame();
+        EXPECT_FALSE(gfx->CutsOfLastFrame().repeated);
+    }
+    g_renderDevice.SetTexture(0);
+    g_renderDevice.SetColor(Color());
+    g_renderDevice.Release();
+    Platform::CloseGfxWindow(window);
 }
 
 } // namespace DrawCutsScenes
