@@ -312,7 +312,24 @@ std::vector<Station> TheRoad()
     add("credits", menuThen("OpenCredits()"), "Credits", 150);
     add("credits-later", nullptr, "Credits", 400);
     add("history-page", menuThen("OpenHistory(\"History\")"), "History", 90);
-    add("hi-scores", menuThen("ShowHiScores()"), "HiScores", 150);
+    add("hi-scores", [] {
+        // A saved game's table: names short and as long as the new-player
+        // box takes, every country, rounds of one and two digits.
+        const char* const names[] = { "Ann", "Maximilian", "Alexandra Wilson", "Bo", "Gwendolyn Mayer", "Theodora",
+            "Sam", "Christopher Moon", "Ida", "Wu" };
+        gameInfo.hiScores.clear();
+        for (int n = 0; n < 10; ++n) {
+            HiScoresElem entry;
+            entry.name = names[n];
+            entry.score = 250000 - 23000 * n;
+            entry.stage = 7 - n % 7;
+            entry.round = n % 3 == 0 ? 10 : 1 + n;
+            entry.cycle = n < 4 ? 2 : 1;
+            gameInfo.hiScores.push_back(entry);
+        }
+        BackToTheMenu();
+        Lua("ShowHiScores()");
+    }, "HiScores", 150);
     add("help-1", menuThen("ShowHelp()"), "Help", 60);
     for (int page = 2; page <= 4; ++page) {
         add("help-" + std::to_string(page), message("HelpHandler", "Right"), "Help", 90);
