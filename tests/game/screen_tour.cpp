@@ -333,6 +333,10 @@ std::vector<Station> TheRoad()
     add("help-1", menuThen("ShowHelp()"), "Help", 60);
     for (int page = 2; page <= 4; ++page) {
         add("help-" + std::to_string(page), message("HelpHandler", "Right"), "Help", 90);
+        if (page == 3) {
+            // The crystal whole, once its pieces have flown in.
+            add("help-3-crystal", nullptr, "Help", 480);
+        }
     }
     add("movie", menuThen("ShowMovieTest()"), "MovieTest", 60);
     add("store", menuThen("ShowStore()"), "Store", 60);
