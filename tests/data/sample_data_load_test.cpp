@@ -770,6 +770,38 @@ TEST_F(ResourceLoadTest, EveryTextOnABoardOrACardFitsInsideIt)
     }
 }
 
+// The rolling credits carry the game's emblem 140 points below the top of
+// their text, where it rises from: no written line of the credits may stand
+// where the emblem rolls.
+TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    Core::g_resourceManager.LoadResource("Credits.xml");
+    const RectangleTexture* logo = Core::g_resourceManager.GetTexture("#CreditsQuorvaneLogo");
+    ASSERT_NE(logo, nullptr);
+    // The lines are measured in the fonts the resource files load.
+    SetFontMetrics(&g_renderDevice.GetFontTable());
+    Core::GUIManager texts;
+    texts.LoadText("CreditsText.xml");
+    texts.PublishTextTable();
+    SetFontMetrics(nullptr);
+    const RichText* credits = TextTable::GetFormattedText("Credits");
+    ASSERT_NE(credits, nullptr);
+    // The emblem's span, in points below the top of the text.
+    const float emblemTop = 140.0f - static_cast<float>(logo->GetPictureHeight());
+    const float emblemBottom = 140.0f;
+    float top = 0.0f;
+    for (const RichTextLine& line : credits->GetLines()) {
+        const float bottom = top + static_cast<float>(line.lineHeight) * line.scale;
+        if (line.text.find_first_not_of(' ') != std::string::npos) {
+            EXPECT_TRUE(bottom <= emblemTop || top >= emblemBottom)
+                << "the credits' line \"" << line.text << "\" (" << top << " to " << bottom
+                << " points below the top) stands under the emblem (" << emblemTop << " to " << emblemBottom << ")";
+        }
+        top = bottom;
+    }
+}
+
 // Cards laid on a grid stand apart from each other: the hidden-object
 // level's four artefact cards in its side panel, left of its scene, and the
 // store's offers.
