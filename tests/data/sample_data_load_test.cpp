@@ -802,6 +802,56 @@ TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
     }
 }
 
+// A bonus level's side panel writes its artefact's description in the
+// panel's title recess (from 14 to 74 points below the screen's top), at
+// 0.6 of the size of its lines laid 190 points wide in the font
+// "CountryName", centred half a line above the title point raised by 8:
+// every description of the sample stays inside the recess.
+TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    Core::g_resourceManager.LoadResource("Match3.xml");
+    ASSERT_GT(g_renderDevice.GetFontHeight("CountryName"), 0);
+    tinyxml2::XMLDocument constants;
+    ASSERT_EQ(constants.LoadFile("GameConstants.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* title = nullptr;
+    for (const tinyxml2::XMLElement* e = constants.RootElement()->FirstChildElement(); e != nullptr && title == nullptr;
+         e = e->NextSiblingElement()) {
+        title = std::string(e->Name()) == "PanelTitlePos" ? e : e->FirstChildElement("PanelTitlePos");
+    }
+    ASSERT_NE(title, nullptr) << "GameConstants.xml: PanelTitlePos";
+    const float centre = static_cast<float>(title->IntAttribute("y") + 8);
+    SetFontMetrics(&g_renderDevice.GetFontTable());
+    Core::GUIManager texts;
+    texts.LoadText("Text.xml");
+    texts.PublishTextTable();
+    tinyxml2::XMLDocument file;
+    ASSERT_EQ(file.LoadFile("Text.xml"), tinyxml2::XML_SUCCESS);
+    int checked = 0;
+    for (const tinyxml2::XMLElement* e = file.RootElement()->FirstChildElement("string"); e != nullptr;
+         e = e->NextSiblingElement("string")) {
+        const std::string id = e->Attribute("id") != nullptr ? e->Attribute("id") : "";
+        if (id.size() < 5 || id.compare(id.size() - 5, 5, "-Desc") != 0) {
+            continue;
+        }
+        ++checked;
+        const RichText description(TextTable::GetText(id), "CountryName", 190, 0.7f);
+        ASSERT_FALSE(description.GetLines().empty()) << id;
+        float height = 0.0f;
+        for (const RichTextLine& line : description.GetLines()) {
+            height += static_cast<float>(line.lineHeight) * line.scale;
+        }
+        const float first = static_cast<float>(description.GetLines().front().lineHeight);
+        const float top = 600.0f - (centre + 0.6f * (height / 2.0f + first / 2.0f));
+        const float bottom = top + 0.6f * height;
+        EXPECT_TRUE(top >= 14.0f && bottom <= 74.0f)
+            << id << " (\"" << TextTable::GetText(id) << "\", " << description.GetLines().size()
+            << " lines) stands from " << top << " to " << bottom << " points below the screen's top";
+    }
+    SetFontMetrics(nullptr);
+    EXPECT_GT(checked, 0);
+}
+
 // Cards laid on a grid stand apart from each other: the hidden-object
 // level's four artefact cards in its side panel, left of its scene, and the
 // store's offers.
