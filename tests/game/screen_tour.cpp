@@ -36,6 +36,7 @@
 #include <functional>
 #include <set>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -384,7 +385,17 @@ std::vector<Station> TheRoad()
         Lua("ShowMap() ShowLevel()");
     }, "ISpyFieldControl", 150);
     road.back().tutorials = true;
-    add("hidden-hint", [] { Lua("ISpyFieldHandler(Message(\"HintButton\", \"press\"))"); }, "ISpyFieldControl", 40);
+    // The hint, asked for once the level has stood half a second with no
+    // tutorial window over it, and shot 40 frames later.
+    auto standing = std::make_shared<int>(0);
+    add("hidden-hint", [standing] { *standing = 0; }, "ISpyFieldControl", 70, [standing] {
+        if (Core::screen.getMainLayerName() != "ISpyFieldControl") {
+            *standing = 0;
+        } else if (++*standing == 30) {
+            Lua("ISpyFieldHandler(Message(\"HintButton\", \"press\"))");
+        }
+    });
+    road.back().tutorials = true;
     add("hidden-statistics", nullptr, "Statistics", 200, FindAPiece);
     road.back().tutorials = true;
     add("quest-tutorial", [] {
