@@ -852,6 +852,55 @@ TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
     EXPECT_GT(checked, 0);
 }
 
+// When a hidden-object level's artefact is assembled, its card turns over
+// to show the tick "#TickAssembled" 25 points right of and 17 above the
+// artefact's corner, which lies where the artefact's centre meets the
+// card's middle: the tick of every artefact the levels collect stays on its
+// card, clear of the cards beside it and of the panel's edge.
+TEST_F(ResourceLoadTest, TheTickOfAnAssembledArtefactStaysOnItsCard)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    const RectangleTexture* tick = Core::g_resourceManager.GetTexture("#TickAssembled");
+    ASSERT_NE(tick, nullptr);
+    tinyxml2::XMLDocument constants;
+    ASSERT_EQ(constants.LoadFile("GameplayConst.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* hidden = constants.RootElement()->FirstChildElement("HiddenObject");
+    ASSERT_NE(hidden, nullptr);
+    const tinyxml2::XMLElement* back = hidden->FirstChildElement("BackArtefactIncompleteTexture");
+    const tinyxml2::XMLElement* middle = hidden->FirstChildElement("AssemblingCenterPos");
+    ASSERT_TRUE(back != nullptr && middle != nullptr);
+    const RectangleTexture* card = Core::g_resourceManager.GetTexture(back->Attribute("value"));
+    ASSERT_NE(card, nullptr) << back->Attribute("value");
+    tinyxml2::XMLDocument artefacts;
+    ASSERT_EQ(artefacts.LoadFile("Artefact.xml"), tinyxml2::XML_SUCCESS);
+    std::map<std::string, Point> centres;
+    for (const tinyxml2::XMLElement* a = artefacts.RootElement()->FirstChildElement("Artefact"); a != nullptr;
+         a = a->NextSiblingElement("Artefact")) {
+        if (const char* id = a->Attribute("idArtefact")) {
+            centres[id] = Point(a->IntAttribute("cx"), a->IntAttribute("cy"));
+        }
+    }
+    gameInfo.LoadLevelLists();
+    std::set<std::string> collected;
+    for (const LevelStage& stage : gameInfo.stages) {
+        for (const LevelInfo& level : stage.levels) {
+            if (level.type == LevelTypeISpy) {
+                collected.insert(level.artefactIds.begin(), level.artefactIds.end());
+            }
+        }
+    }
+    ASSERT_FALSE(collected.empty());
+    for (const std::string& id : collected) {
+        ASSERT_EQ(centres.count(id), 1u) << id;
+        const Point corner = Point(middle->IntAttribute("x"), middle->IntAttribute("y")) - centres[id] + Point(25, 17);
+        EXPECT_TRUE(corner.x >= 0 && corner.y >= 0 && corner.x + tick->GetPictureWidth() <= card->GetPictureWidth()
+            && corner.y + tick->GetPictureHeight() <= card->GetPictureHeight())
+            << "the tick of " << id << " stands at " << corner.x << ", " << corner.y << " on its card, "
+            << tick->GetPictureWidth() << " x " << tick->GetPictureHeight() << " on " << card->GetPictureWidth()
+            << " x " << card->GetPictureHeight();
+    }
+}
+
 // Cards laid on a grid stand apart from each other: the hidden-object
 // level's four artefact cards in its side panel, left of its scene, and the
 // store's offers.
