@@ -1822,6 +1822,47 @@ TEST_F(ResourceLoadTest, TheTimeBonusLabelsOfAWonLevelStandALineApart)
                                                   << " s";
 }
 
+// The closing credits on the altar screen end the campaign either way: a
+// click on them ("GameWin") or their end, which their scroll reports with
+// "Exit" at every frame from then on, takes the player to the hi-score
+// table once, and only while the altar stands on top.
+TEST_F(SampleDataLoadTest, TheAltarsCreditsEndTheCampaignByAClickOrByTheirEnd)
+{
+    const bool saveEnabled = gameInfo.saveEnabled;
+    gameInfo.saveEnabled = false;
+    Script::CreateState();
+    Script::RegisterProgramBindings();
+    ASSERT_TRUE(Script::DoFile("altar.lua"));
+    // The screen and the layers the script reaches, as plain tables that
+    // count what is asked of them.
+    Script::DoString(R"(
+        won, top = 0, "Altar"
+        local widget = { AcceptMessage = function() end }
+        local layer = { getWidget = function() return widget end }
+        GUI = { getLayer = function() return layer end }
+        Screen = { getMainLayerName = function() return top end, popLayer = function() top = "MyMainMenu" end }
+        MapHandler = function() end
+        ShowHiScores = function() won = won + 1 end
+    )");
+    ASSERT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    struct Case {
+        const char* message;
+        const char* data;
+        int won;
+    };
+    for (const Case& c : { Case { "GameWin", "", 1 }, Case { "Exit", "", 1 }, Case { "Other", "", 0 } }) {
+        Script::DoString(std::string("won, top = 0, \"Altar\" AltarHandler(Message(\"") + c.message + "\", \"" + c.data
+            + "\")) AltarHandler(Message(\"" + c.message + "\", \"" + c.data + "\")) assert(won == " + std::to_string(c.won)
+            + ", \"" + c.message + " took the player to the hi-scores \" .. won .. \" times\")");
+        EXPECT_TRUE(ErrorLines().empty()) << c.message << Listed(ErrorLines());
+    }
+    // Over another screen the scroll's end is not the altar's.
+    Script::DoString("won, top = 0, \"HiScores\" AltarHandler(Message(\"Exit\", \"\")) assert(won == 0, \"Exit under the table\")");
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    Script::CloseState();
+    gameInfo.saveEnabled = saveEnabled;
+}
+
 // Each developer key's snippet runs through the program's bindings without
 // an error line: it names only what scripts can reach.
 TEST_F(SampleDataLoadTest, KeyMapSnippetsRunThroughTheBindings)
