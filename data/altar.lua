@@ -2,8 +2,8 @@
 -- the map's "altar" button and, with a new stone falling into its place,
 -- when a country has been finished. Its "map" button goes back to the map,
 -- its "back" button to the main menu. After the seventh stone the closing
--- credits roll on it, and a click on them ends the campaign ("GameWin") with
--- the hi-score table.
+-- credits roll on it, and a click on them, or their end, ends the campaign
+-- ("GameWin") with the hi-score table.
 
 local function AltarLayer()
     return GUI:getLayer("Altar")
@@ -54,16 +54,30 @@ local function BackToMenu()
     end
 end
 
+-- The campaign is won: the hi-score table over the main menu, whose OK
+-- leaves the player on the menu. The end of the story waits on the map,
+-- where the next journey begins.
+local function WinTheGame()
+    -- Once: a second click, or the scroll's next frame, finds the altar
+    -- gone.
+    if Screen:getMainLayerName() ~= "Altar" then
+        return
+    end
+    gameInfo:setNeedShowFinalTextOnMap(true)
+    gameInfo:SaveGameState()
+    BackToMenu()
+    ShowHiScores()
+end
+
 function AltarHandler(message)
     local name = message:getPublisher()
     if name == "GameWin" then
-        -- The campaign is won: the hi-score table over the main menu, whose
-        -- OK leaves the player on the menu. The end of the story waits on
-        -- the map, where the next journey begins.
-        gameInfo:setNeedShowFinalTextOnMap(true)
-        gameInfo:SaveGameState()
-        BackToMenu()
-        ShowHiScores()
+        WinTheGame()
+    elseif name == "Exit" then
+        -- The closing credits have rolled to their end (their scroll says so
+        -- at every frame from then on): the campaign ends as a click on
+        -- them ends it, rather than leaving an empty scroll up.
+        WinTheGame()
     elseif message:getData() ~= "press" then
         return
     elseif name == "map" then

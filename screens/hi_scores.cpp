@@ -24,6 +24,16 @@ constexpr float kGlideSpeed = 0.57f;
 constexpr float kGlideTop = 420.0f;
 constexpr float kGlideBottom = 150.0f;
 constexpr float kHiScoresHalfPi = 1.5707963f;
+// Points kept clear between two columns of a row.
+constexpr float kColumnGap = 8.0f;
+
+// The scale that makes a text of that width fit a room of twice that half
+// width about its centre; never above 1.
+float FitScale(int width, float half)
+{
+    return width > 0 && 2.0f * half < static_cast<float>(width) ? std::max(0.0f, 2.0f * half) / static_cast<float>(width)
+                                                              : 1.0f;
+}
 
 } // namespace
 
@@ -198,11 +208,30 @@ void HiScores::DrawRow(int place, const HiScoreRow& row) const
     device.BindFont("TextInPanel17");
     device.PrintString(p, ToString(place), 1.0f, 2, false);
     if (!row.empty) {
+        // A country line or a name wider than the room between its
+        // neighbours is printed smaller about its own centre, so that it
+        // covers neither the place, nor the next column: a player's name
+        // may be as long as the new-player box takes.
+        const std::string cycle = m_cycleWord + " " + row.cycle;
+        const float placeHalf = 0.5f * static_cast<float>(device.GetTextWidthInFont(ToString(place), "TextInPanel17"));
+        const float cycleHalf = 0.5f * static_cast<float>(device.GetTextWidthInFont(cycle, "TextInPanel17"));
+        const float progressScale
+            = FitScale(device.GetTextWidthInFont(row.progress, "TextInPanel17"), 370.0f - cycleHalf - kColumnGap - 245.0f);
+        const float progressHalf
+            = 0.5f * progressScale * static_cast<float>(device.GetTextWidthInFont(row.progress, "TextInPanel17"));
+        const float nameHalf = std::min(100.0f - placeHalf - kColumnGap, 245.0f - progressHalf - kColumnGap - 100.0f);
+        // A smaller text hangs from the same point: it is moved down by
+        // half the height it lost, so that it stays on its row's line.
+        const auto lowered = [&device](const std::string& font, float scale) {
+            return static_cast<int>(std::lround(0.5f * (1.0f - scale) * static_cast<float>(device.GetFontHeight(font))));
+        };
+        const float nameScale = FitScale(device.GetTextWidthInFont(row.name, "HiScore"), nameHalf);
         device.BindFont("HiScore");
-        device.PrintString(p + Point(100, -3), row.name, 1.0f, 2, false);
+        device.PrintString(p + Point(100, -3 + lowered("HiScore", nameScale)), row.name, nameScale, 2, false);
         device.BindFont("TextInPanel17");
-        device.PrintString(p + Point(245, 0), row.progress, 1.0f, 2, false);
-        device.PrintString(p + Point(370, 0), m_cycleWord + " " + row.cycle, 1.0f, 2, false);
+        device.PrintString(
+            p + Point(245, lowered("TextInPanel17", progressScale)), row.progress, progressScale, 2, false);
+        device.PrintString(p + Point(370, 0), cycle, 1.0f, 2, false);
         device.BindFont("HiScore");
         device.PrintString(p + Point(490, -3), row.score, 1.0f, 2, false);
     }

@@ -153,21 +153,24 @@ std::vector<StatLine> BuildStatLines(int type, const StatSource& source, int cap
               { "StatScore", gain, 1.6f, 10, 25 },
               { "TotalScore", score, 2.8f, -20, -5 },
           }
+        // The quest's captions stand where the hidden-object level's do,
+        // 15 points below their values: the same captions printed a row
+        // lower would sit between two values, and its total's caption under
+        // the accuracy remark.
         : std::vector<Row> {
-              { "ArtefactsPlaced", std::to_string(source.artefactsPlaced), 0.0f, 117, 145 },
-              { "YourTime", time, 0.4f, 85, 115 },
-              { "Accuracy", accuracy, 0.8f, 55, 85 },
-              { "AccuracyBonus", bonus, 1.2f, 25, 55 },
-              { "StatScore", gain, 1.6f, -5, 25 },
-              { "TotalScore", score, 2.8f, -35, -5 },
+              { "ArtefactsPlaced", std::to_string(source.artefactsPlaced), 0.0f, 130, 145 },
+              { "YourTime", time, 0.4f, 100, 115 },
+              { "Accuracy", accuracy, 0.8f, 70, 85 },
+              { "AccuracyBonus", bonus, 1.2f, 40, 55 },
+              { "StatScore", gain, 1.6f, 10, 25 },
+              { "TotalScore", score, 2.8f, -20, -5 },
           };
     for (const Row& row : rows) {
         lines.push_back(MakeLine(row, captionX, valueX));
     }
     MakeTotal(lines.back(), type);
     if (source.outstandingAccuracy) {
-        const int remarkY = type == StatHiddenObject ? -50 : -65;
-        StatLine remark = MakeLine({ "EmptyText", source.outstandingText, 4.4f, remarkY, -35 }, captionX, 0);
+        StatLine remark = MakeLine({ "EmptyText", source.outstandingText, 4.4f, -50, -35 }, captionX, 0);
         remark.swing = remarkSwing;
         remark.dropScale = 2.5f;
         remark.speed = 2.0f;

@@ -7,7 +7,9 @@
 #   scripts/tour.sh [picture folder]      (default: build/tour-<date>)
 #
 # TOUR_DISPLAY picks the display number (default :187); BUILD the build
-# folder (default build/test, configured as scripts/test.sh does).
+# folder (default build/test, configured as scripts/test.sh does);
+# TOUR_ONLY a comma-separated list of screen names (or their beginnings) to
+# visit alone, e.g. TOUR_ONLY=help,hi-scores.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)

@@ -660,6 +660,10 @@ void Help::UpdatePage3(float dt)
                 m_crystal->AddElement(m_added, false);
                 ++m_added;
                 if (m_added >= m_crystal->GetElementCount()) {
+                    // The whole crystal rests in its place while the page
+                    // shows it: a crystal left to itself would break up and
+                    // fling its pieces, ever larger, out of the page.
+                    m_crystal->Finish();
                     m_crystalFinished = true;
                     m_elementFade = kCrystalStays;
                     m_flight.reset();

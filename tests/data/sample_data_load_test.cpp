@@ -770,6 +770,137 @@ TEST_F(ResourceLoadTest, EveryTextOnABoardOrACardFitsInsideIt)
     }
 }
 
+// The rolling credits carry the game's emblem 140 points below the top of
+// their text, where it rises from: no written line of the credits may stand
+// where the emblem rolls.
+TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    Core::g_resourceManager.LoadResource("Credits.xml");
+    const RectangleTexture* logo = Core::g_resourceManager.GetTexture("#CreditsQuorvaneLogo");
+    ASSERT_NE(logo, nullptr);
+    // The lines are measured in the fonts the resource files load.
+    SetFontMetrics(&g_renderDevice.GetFontTable());
+    Core::GUIManager texts;
+    texts.LoadText("CreditsText.xml");
+    texts.PublishTextTable();
+    SetFontMetrics(nullptr);
+    const RichText* credits = TextTable::GetFormattedText("Credits");
+    ASSERT_NE(credits, nullptr);
+    // The emblem's span, in points below the top of the text.
+    const float emblemTop = 140.0f - static_cast<float>(logo->GetPictureHeight());
+    const float emblemBottom = 140.0f;
+    float top = 0.0f;
+    for (const RichTextLine& line : credits->GetLines()) {
+        const float bottom = top + static_cast<float>(line.lineHeight) * line.scale;
+        if (line.text.find_first_not_of(' ') != std::string::npos) {
+            EXPECT_TRUE(bottom <= emblemTop || top >= emblemBottom)
+                << "the credits' line \"" << line.text << "\" (" << top << " to " << bottom
+                << " points below the top) stands under the emblem (" << emblemTop << " to " << emblemBottom << ")";
+        }
+        top = bottom;
+    }
+}
+
+// A bonus level's side panel writes its artefact's description in the
+// panel's title recess (from 14 to 74 points below the screen's top), at
+// 0.6 of the size of its lines laid 190 points wide in the font
+// "CountryName", centred half a line above the title point raised by 8:
+// every description of the sample stays inside the recess.
+TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    Core::g_resourceManager.LoadResource("Match3.xml");
+    ASSERT_GT(g_renderDevice.GetFontHeight("CountryName"), 0);
+    tinyxml2::XMLDocument constants;
+    ASSERT_EQ(constants.LoadFile("GameConstants.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* title = nullptr;
+    for (const tinyxml2::XMLElement* e = constants.RootElement()->FirstChildElement(); e != nullptr && title == nullptr;
+         e = e->NextSiblingElement()) {
+        title = std::string(e->Name()) == "PanelTitlePos" ? e : e->FirstChildElement("PanelTitlePos");
+    }
+    ASSERT_NE(title, nullptr) << "GameConstants.xml: PanelTitlePos";
+    const float centre = static_cast<float>(title->IntAttribute("y") + 8);
+    SetFontMetrics(&g_renderDevice.GetFontTable());
+    Core::GUIManager texts;
+    texts.LoadText("Text.xml");
+    texts.PublishTextTable();
+    tinyxml2::XMLDocument file;
+    ASSERT_EQ(file.LoadFile("Text.xml"), tinyxml2::XML_SUCCESS);
+    int checked = 0;
+    for (const tinyxml2::XMLElement* e = file.RootElement()->FirstChildElement("string"); e != nullptr;
+         e = e->NextSiblingElement("string")) {
+        const std::string id = e->Attribute("id") != nullptr ? e->Attribute("id") : "";
+        if (id.size() < 5 || id.compare(id.size() - 5, 5, "-Desc") != 0) {
+            continue;
+        }
+        ++checked;
+        const RichText description(TextTable::GetText(id), "CountryName", 190, 0.7f);
+        ASSERT_FALSE(description.GetLines().empty()) << id;
+        float height = 0.0f;
+        for (const RichTextLine& line : description.GetLines()) {
+            height += static_cast<float>(line.lineHeight) * line.scale;
+        }
+        const float first = static_cast<float>(description.GetLines().front().lineHeight);
+        const float top = 600.0f - (centre + 0.6f * (height / 2.0f + first / 2.0f));
+        const float bottom = top + 0.6f * height;
+        EXPECT_TRUE(top >= 14.0f && bottom <= 74.0f)
+            << id << " (\"" << TextTable::GetText(id) << "\", " << description.GetLines().size()
+            << " lines) stands from " << top << " to " << bottom << " points below the screen's top";
+    }
+    SetFontMetrics(nullptr);
+    EXPECT_GT(checked, 0);
+}
+
+// When a hidden-object level's artefact is assembled, its card turns over
+// to show the tick "#TickAssembled" 25 points right of and 17 above the
+// artefact's corner, which lies where the artefact's centre meets the
+// card's middle: the tick of every artefact the levels collect stays on its
+// card, clear of the cards beside it and of the panel's edge.
+TEST_F(ResourceLoadTest, TheTickOfAnAssembledArtefactStaysOnItsCard)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    const RectangleTexture* tick = Core::g_resourceManager.GetTexture("#TickAssembled");
+    ASSERT_NE(tick, nullptr);
+    tinyxml2::XMLDocument constants;
+    ASSERT_EQ(constants.LoadFile("GameplayConst.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* hidden = constants.RootElement()->FirstChildElement("HiddenObject");
+    ASSERT_NE(hidden, nullptr);
+    const tinyxml2::XMLElement* back = hidden->FirstChildElement("BackArtefactIncompleteTexture");
+    const tinyxml2::XMLElement* middle = hidden->FirstChildElement("AssemblingCenterPos");
+    ASSERT_TRUE(back != nullptr && middle != nullptr);
+    const RectangleTexture* card = Core::g_resourceManager.GetTexture(back->Attribute("value"));
+    ASSERT_NE(card, nullptr) << back->Attribute("value");
+    tinyxml2::XMLDocument artefacts;
+    ASSERT_EQ(artefacts.LoadFile("Artefact.xml"), tinyxml2::XML_SUCCESS);
+    std::map<std::string, Point> centres;
+    for (const tinyxml2::XMLElement* a = artefacts.RootElement()->FirstChildElement("Artefact"); a != nullptr;
+         a = a->NextSiblingElement("Artefact")) {
+        if (const char* id = a->Attribute("idArtefact")) {
+            centres[id] = Point(a->IntAttribute("cx"), a->IntAttribute("cy"));
+        }
+    }
+    gameInfo.LoadLevelLists();
+    std::set<std::string> collected;
+    for (const LevelStage& stage : gameInfo.stages) {
+        for (const LevelInfo& level : stage.levels) {
+            if (level.type == LevelTypeISpy) {
+                collected.insert(level.artefactIds.begin(), level.artefactIds.end());
+            }
+        }
+    }
+    ASSERT_FALSE(collected.empty());
+    for (const std::string& id : collected) {
+        ASSERT_EQ(centres.count(id), 1u) << id;
+        const Point corner = Point(middle->IntAttribute("x"), middle->IntAttribute("y")) - centres[id] + Point(25, 17);
+        EXPECT_TRUE(corner.x >= 0 && corner.y >= 0 && corner.x + tick->GetPictureWidth() <= card->GetPictureWidth()
+            && corner.y + tick->GetPictureHeight() <= card->GetPictureHeight())
+            << "the tick of " << id << " stands at " << corner.x << ", " << corner.y << " on its card, "
+            << tick->GetPictureWidth() << " x " << tick->GetPictureHeight() << " on " << card->GetPictureWidth()
+            << " x " << card->GetPictureHeight();
+    }
+}
+
 // Cards laid on a grid stand apart from each other: the hidden-object
 // level's four artefact cards in its side panel, left of its scene, and the
 // store's offers.
@@ -1689,6 +1820,47 @@ TEST_F(ResourceLoadTest, TheTimeBonusLabelsOfAWonLevelStandALineApart)
     ASSERT_GT(longest, 0);
     EXPECT_GE(460.0 * step / 3.0 / longest, line) << "a step of " << step << " points on a level of " << longest
                                                   << " s";
+}
+
+// The closing credits on the altar screen end the campaign either way: a
+// click on them ("GameWin") or their end, which their scroll reports with
+// "Exit" at every frame from then on, takes the player to the hi-score
+// table once, and only while the altar stands on top.
+TEST_F(SampleDataLoadTest, TheAltarsCreditsEndTheCampaignByAClickOrByTheirEnd)
+{
+    const bool saveEnabled = gameInfo.saveEnabled;
+    gameInfo.saveEnabled = false;
+    Script::CreateState();
+    Script::RegisterProgramBindings();
+    ASSERT_TRUE(Script::DoFile("altar.lua"));
+    // The screen and the layers the script reaches, as plain tables that
+    // count what is asked of them.
+    Script::DoString(R"(
+        won, top = 0, "Altar"
+        local widget = { AcceptMessage = function() end }
+        local layer = { getWidget = function() return widget end }
+        GUI = { getLayer = function() return layer end }
+        Screen = { getMainLayerName = function() return top end, popLayer = function() top = "MyMainMenu" end }
+        MapHandler = function() end
+        ShowHiScores = function() won = won + 1 end
+    )");
+    ASSERT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    struct Case {
+        const char* message;
+        const char* data;
+        int won;
+    };
+    for (const Case& c : { Case { "GameWin", "", 1 }, Case { "Exit", "", 1 }, Case { "Other", "", 0 } }) {
+        Script::DoString(std::string("won, top = 0, \"Altar\" AltarHandler(Message(\"") + c.message + "\", \"" + c.data
+            + "\")) AltarHandler(Message(\"" + c.message + "\", \"" + c.data + "\")) assert(won == " + std::to_string(c.won)
+            + ", \"" + c.message + " took the player to the hi-scores \" .. won .. \" times\")");
+        EXPECT_TRUE(ErrorLines().empty()) << c.message << Listed(ErrorLines());
+    }
+    // Over another screen the scroll's end is not the altar's.
+    Script::DoString("won, top = 0, \"HiScores\" AltarHandler(Message(\"Exit\", \"\")) assert(won == 0, \"Exit under the table\")");
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
+    Script::CloseState();
+    gameInfo.saveEnabled = saveEnabled;
 }
 
 // Each developer key's snippet runs through the program's bindings without

@@ -29,11 +29,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,8 @@ struct Station {
     // Each tutorial window that comes up on the way is shot once it has
     // stood its moment, and closed by a click.
     bool tutorials = false;
+    // Its number on the whole road, which names its pictures.
+    int number = 0;
 };
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& bgra, int width, int height)
@@ -168,7 +173,7 @@ public:
         if (m_settled >= station.settleFrames || m_waited > 1500) {
             const bool shown = m_settled >= station.settleFrames;
             char number[8];
-            std::snprintf(number, sizeof number, "%02d-", static_cast<int>(m_next + 1));
+            std::snprintf(number, sizeof number, "%02d-", station.number);
             Shoot(number + station.name, shown);
             if (!shown) {
                 ++missed;
@@ -185,6 +190,8 @@ public:
     void Press(int x, int y) { Click(x, y); }
     // A click in each scene of a country's cutscene on top, which skips it.
     void SkipCutscene() { SkipTheCutscene(); }
+    // The story page on top read to its end and left by its button.
+    void TurnTheStoryPage() { ReadTheHistory(); }
 
 private:
     // The tutorial window on top, shot once and then closed by a click once
@@ -199,7 +206,7 @@ private:
         if (!window->IsHiding() && window->GetElapsed() > window->GetNotKillTime() + 0.3f && input.empty()) {
             if (m_tutorialsShot.insert(top).second) {
                 char number[8];
-                std::snprintf(number, sizeof number, "%02d-", static_cast<int>(m_next + 1));
+                std::snprintf(number, sizeof number, "%02d-", m_stations[m_next].number);
                 Shoot(number + m_stations[m_next].name + "-" + top, true);
             }
             // Enter answers a window as its OK does, with or without a
@@ -291,8 +298,10 @@ std::vector<Station> TheRoad()
 
     // A fresh profile: the menu, the title and the screens behind it.
     add("menu-fresh", nullptr, "MyMainMenu", 60);
-    // A new game: the intro over the menu, through its stages.
-    add("intro-1", message("MyMainMenuHandler", "NewGame"), "Mult", 120);
+    // A new game: the story page, then the intro over the menu, through
+    // its stages.
+    add("story", message("MyMainMenuHandler", "NewGame"), "History", 60);
+    add("intro-1", nullptr, "Mult", 120, [] { g_tour->TurnTheStoryPage(); });
     add("intro-2", nullptr, "Mult", 500);
     add("intro-3", nullptr, "Mult", 500);
     add("title", menuThen("ShowTitle()"), "Title", 60);
@@ -303,11 +312,32 @@ std::vector<Station> TheRoad()
     add("about", menuThen("ShowTitle() Screen:pushLayer(GUI:getLayer(\"About\"))"), "About");
     add("credits", menuThen("OpenCredits()"), "Credits", 150);
     add("credits-later", nullptr, "Credits", 400);
-    add("history-page", menuThen("OpenHistory()"), "History", 90);
-    add("hi-scores", menuThen("ShowHiScores()"), "HiScores", 150);
+    add("history-page", menuThen("OpenHistory(\"History\")"), "History", 90);
+    add("hi-scores", [] {
+        // A saved game's table: names short and as long as the new-player
+        // box takes, every country, rounds of one and two digits.
+        const char* const names[] = { "Ann", "Maximilian", "Alexandra Wilson", "Bo", "Gwendolyn Mayer", "Theodora",
+            "Sam", "Christopher Moon", "Ida", "Wu" };
+        gameInfo.hiScores.clear();
+        for (int n = 0; n < 10; ++n) {
+            HiScoresElem entry;
+            entry.name = names[n];
+            entry.score = 250000 - 23000 * n;
+            entry.stage = 7 - n % 7;
+            entry.round = n % 3 == 0 ? 10 : 1 + n;
+            entry.cycle = n < 4 ? 2 : 1;
+            gameInfo.hiScores.push_back(entry);
+        }
+        BackToTheMenu();
+        Lua("ShowHiScores()");
+    }, "HiScores", 150);
     add("help-1", menuThen("ShowHelp()"), "Help", 60);
     for (int page = 2; page <= 4; ++page) {
         add("help-" + std::to_string(page), message("HelpHandler", "Right"), "Help", 90);
+        if (page == 3) {
+            // The crystal whole, once its pieces have flown in.
+            add("help-3-crystal", nullptr, "Help", 480);
+        }
     }
     add("movie", menuThen("ShowMovieTest()"), "MovieTest", 60);
     add("store", menuThen("ShowStore()"), "Store", 60);
@@ -355,7 +385,17 @@ std::vector<Station> TheRoad()
         Lua("ShowMap() ShowLevel()");
     }, "ISpyFieldControl", 150);
     road.back().tutorials = true;
-    add("hidden-hint", [] { Lua("ISpyFieldHandler(Message(\"HintButton\", \"press\"))"); }, "ISpyFieldControl", 40);
+    // The hint, asked for once the level has stood half a second with no
+    // tutorial window over it, and shot 40 frames later.
+    auto standing = std::make_shared<int>(0);
+    add("hidden-hint", [standing] { *standing = 0; }, "ISpyFieldControl", 70, [standing] {
+        if (Core::screen.getMainLayerName() != "ISpyFieldControl") {
+            *standing = 0;
+        } else if (++*standing == 30) {
+            Lua("ISpyFieldHandler(Message(\"HintButton\", \"press\"))");
+        }
+    });
+    road.back().tutorials = true;
     add("hidden-statistics", nullptr, "Statistics", 200, FindAPiece);
     road.back().tutorials = true;
     add("quest-tutorial", [] {
@@ -419,7 +459,40 @@ std::vector<Station> TheRoad()
         Lua("ShowMap() ShowAltarNewStone()");
     }, "Altar", 900);
     road.back().tutorials = true;
+    for (size_t n = 0; n < road.size(); ++n) {
+        road[n].number = static_cast<int>(n + 1);
+    }
     return road;
+}
+
+// The stations whose names begin with one of the comma-separated names of
+// TOUR_ONLY, or all of them. The first, the menu of a fresh start, always
+// stays: the menu takes presses once it has stood.
+std::vector<Station> Only(std::vector<Station> road)
+{
+    const char* only = std::getenv("TOUR_ONLY");
+    if (only == nullptr || *only == '\0') {
+        return road;
+    }
+    std::vector<std::string> names;
+    std::string list = only;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        if (end > start) {
+            names.push_back(list.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    std::vector<Station> chosen;
+    for (Station& station : road) {
+        for (const std::string& name : names) {
+            if (station.number == 1 || station.name.compare(0, name.size(), name) == 0) {
+                chosen.push_back(std::move(station));
+                break;
+            }
+        }
+    }
+    return chosen;
 }
 
 } // namespace
@@ -441,7 +514,7 @@ int main(int argc, char** argv)
     gameInfo.LoadGameState();
     gameInfo.LoadLevelLists();
 
-    TourFrame frame(pictures, TheRoad());
+    TourFrame frame(pictures, Only(TheRoad()));
     g_tour = &frame;
     ProgramApplicationParts parts;
     ApplicationLinks links = parts.Links(&frame);

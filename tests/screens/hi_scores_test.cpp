@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,61 @@ TEST_F(HiScoresTest, RowsAreDrawnFadingInUnderTheTitle)
     const auto background = DrawsOfPicture("#HiScoresBackGround");
     ASSERT_EQ(background.size(), 1u);
     EXPECT_EQ(Corner(background.front()), FPoint(300, 250));
+}
+
+
+// The left and right edges of a drawn text on the screen.
+std::pair<float, float> Span(const FakeGfxRecord::Draw& draw)
+{
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    for (const auto& v : draw.vertices) {
+        const float x = draw.world[0] * v.x + draw.world[4] * v.y + draw.world[12];
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    return { left, right };
+}
+
+// A name as long as a player may type and a long country line keep to
+// their columns: each is printed smaller about its own centre, clear of the
+// place before it and of the column after it; short ones keep their size.
+TEST_F(HiScoresTest, LongNamesAndCountryLinesShrinkToTheirColumns)
+{
+    const Platform::GfxTexture panel = AddBlockFont("TextInPanel17");
+    const Platform::GfxTexture big = AddBlockFont("HiScore");
+    AddBlockFont("NamePanel");
+    for (const bool longTexts : { false, true }) {
+        SCOPED_TRACE(longTexts ? "long" : "short");
+        texts.AddString("Country4", longTexts ? "A land of very many long words" : "Land4");
+        gameInfo.hiScores = { Entry(longTexts ? "Alexandra Wilsons" : "Ann", 900, 4, 9, 2) };
+        scores->AcceptMessage(Message("Start"));
+        scores->AcceptMessage(Message("Finish"));
+        TakeDraws();
+        scores->Draw();
+        // The first row's place, name, country line, cycle and score, in the
+        // order they are printed.
+        std::vector<std::pair<float, float>> spans;
+        for (const auto& draw : record.draws) {
+            if ((draw.texture == panel || draw.texture == big) && spans.size() < 5) {
+                spans.push_back(Span(draw));
+            }
+        }
+        ASSERT_EQ(spans.size(), 5u);
+        for (size_t n = 0; n + 1 < spans.size(); ++n) {
+            EXPECT_LE(spans[n].second, spans[n + 1].first) << "column " << n << " runs into column " << n + 1;
+        }
+        // The name and the country line stay centred on their columns.
+        EXPECT_NEAR((spans[1].first + spans[1].second) / 2.0f, 88.0f + 40.0f + 100.0f, 1.5f);
+        EXPECT_NEAR((spans[2].first + spans[2].second) / 2.0f, 88.0f + 40.0f + 245.0f, 1.5f);
+        const float nameWidth = static_cast<float>(g_renderDevice.GetTextWidthInFont(gameInfo.hiScores[0].name, "HiScore"));
+        if (longTexts) {
+            EXPECT_LT(spans[1].second - spans[1].first, 0.9f * nameWidth) << "the long name is printed smaller";
+        } else {
+            // Its drawn glyphs, without the last letter's spacing.
+            EXPECT_GE(spans[1].second - spans[1].first, nameWidth - 6.0f) << "a short name keeps its size";
+        }
+    }
 }
 
 } // namespace

@@ -145,15 +145,17 @@ TEST(StatLinesTest, HiddenObjectLinesAndTheRemarkOnlyWhenOutstanding)
     EXPECT_TRUE(remark.burst.empty());
     EXPECT_FALSE(remark.isTotal);
 
+    // The quest's captions stand 15 points below their values, as the
+    // hidden-object level's do, and its total's caption above the remark.
     const std::vector<StatLine> quest = BuildStatLines(StatBonusQuest, source, -115, 80, 70.0f);
     ExpectLines(quest, {
-        { "ArtefactsPlaced", "2", 0.0f, 117, 145 },
-        { "YourTime", "01:01", 0.4f, 85, 115 },
-        { "Accuracy", "88%", 0.8f, 55, 85 },
-        { "AccuracyBonus", "300", 1.2f, 25, 55 },
-        { "StatScore", "300", 1.6f, -5, 25 },
-        { "TotalScore", "900", 2.8f, -35, -5 },
-        { "EmptyText", "Outstanding accuracy!", 4.4f, -65, -35 },
+        { "ArtefactsPlaced", "2", 0.0f, 130, 145 },
+        { "YourTime", "01:01", 0.4f, 100, 115 },
+        { "Accuracy", "88%", 0.8f, 70, 85 },
+        { "AccuracyBonus", "300", 1.2f, 40, 55 },
+        { "StatScore", "300", 1.6f, 10, 25 },
+        { "TotalScore", "900", 2.8f, -20, -5 },
+        { "EmptyText", "Outstanding accuracy!", 4.4f, -50, -35 },
     });
 }
 

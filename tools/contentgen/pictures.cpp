@@ -1035,7 +1035,9 @@ Image DrawHiddenAssemblingCard(bool complete)
     return DrawSlot(card, complete);
 }
 
-Image DrawTickAssembled() { return DrawTick(64); }
+// Small enough to stay on a hidden-object level's card wherever its artefact
+// puts the corner it is drawn from.
+Image DrawTickAssembled() { return DrawTick(44); }
 
 Image DrawArrow()
 {

@@ -613,7 +613,20 @@ TEST_F(HelpTest, TheCrystalOfPageThreeStaysFifteenSecondsFadingInTheLastFour)
     }
     EXPECT_TRUE(help->IsCrystalFinished());
     EXPECT_EQ(help->GetCrystal()->GetRemaining(), 0);
-    Run(10.9f);
+    // It rests whole in its place: it does not break up and fling its
+    // pieces, ever larger, off the page.
+    Run(3.0f);
+    m_record.draws.clear();
+    help->Draw();
+    EXPECT_TRUE(help->GetCrystal()->IsDone());
+    for (const auto& draw : m_record.draws) {
+        for (const auto& v : draw.vertices) {
+            const float x = draw.world[0] * v.x + draw.world[4] * v.y + draw.world[12];
+            const float y = draw.world[1] * v.x + draw.world[5] * v.y + draw.world[13];
+            EXPECT_TRUE(x >= -1.0f && x <= 801.0f && y >= -1.0f && y <= 601.0f) << "a quad reaches " << x << ", " << y;
+        }
+    }
+    Run(7.9f);
     m_record.draws.clear();
     help->Draw();
     const size_t whole = m_record.draws.size();
