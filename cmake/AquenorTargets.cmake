@@ -126,8 +126,14 @@ endfunction()
 # run its tests has no measured costs, so without it the long walks of the
 # game could start last and run on alone at the end. TIMEOUT is the seconds
 # after which CTest stops a suite (300 unless given).
+# UNDRAWN names (a regular expression) the suites whose frames no test
+# looks at, less those DRAWN names: CTest runs them with Mesa's no-op pipe
+# (GALLIUM_NOOP), so that their frames take every call of the program and
+# the GL driver's API, but the software rasterizer, which was most of a
+# walk's time, fills no pixel. Run by hand, they draw as usual; a suite that
+# reads pixels and is left out of DRAWN fails on reading them.
 function(aqn_test name)
-    cmake_parse_arguments(ARG "EACH_CASE" "COST;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "EACH_CASE" "COST;TIMEOUT;UNDRAWN;DRAWN" "SOURCES;DEPS" ${ARGN})
     if(NOT ARG_COST)
         set(ARG_COST 0)
     endif()
@@ -139,6 +145,8 @@ function(aqn_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} aqn_test_main GTest::gtest GTest::gmock)
     aqn_test_code(${name})
     set(environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    set(undrawn_environment
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-undrawn.supp:print_suppressions=0;GALLIUM_NOOP=1")
     if(ARG_EACH_CASE)
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
@@ -155,8 +163,12 @@ set(working_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(environment [==[${environment}]==])
 set(timeout ${ARG_TIMEOUT})
 set(cost ${ARG_COST})
+set(undrawn [==[${ARG_UNDRAWN}]==])
+set(drawn [==[${ARG_DRAWN}]==])
+set(undrawn_environment [==[${undrawn_environment}]==])
 if(EXISTS \"\${binary}\")
-    if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\")
+    if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\"
+        OR \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN \"\${list_file}\")
         include([==[${PROJECT_SOURCE_DIR}/cmake/AquenorTestSuites.cmake]==])
     endif()
     include(\"\${list_file}\")
