@@ -15,6 +15,11 @@
 # shows an #include that a file forgot and its group happened to supply.
 option(AQN_UNITY_BUILD "Compile a target's files together, several to a unit" ON)
 set(AQN_UNITY_BATCH 8 CACHE STRING "How many files of a target share one unit (0: all)")
+# A test program's files are compiled all in one unit: without optimisation,
+# most of a test unit's time went into generating the same GoogleTest and
+# standard library code that the program's other units generated again, and
+# one unit instead of two to four took a third less time.
+set(AQN_TEST_UNITY_BATCH 0 CACHE STRING "How many files of a test program share one unit (0: all)")
 
 # aqn_unity_sources(<out_var> <target> <sources...>)
 # The sources to compile for <target>: its C++ files in groups of
@@ -140,6 +145,7 @@ function(aqn_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    set(AQN_UNITY_BATCH ${AQN_TEST_UNITY_BATCH})
     aqn_unity_sources(sources ${name} ${ARG_SOURCES})
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} aqn_test_main GTest::gtest GTest::gmock)
