@@ -15,6 +15,11 @@
 # shows an #include that a file forgot and its group happened to supply.
 option(AQN_UNITY_BUILD "Compile a target's files together, several to a unit" ON)
 set(AQN_UNITY_BATCH 8 CACHE STRING "How many files of a target share one unit (0: all)")
+# A test program's files are compiled all in one unit: without optimisation,
+# most of a test unit's time went into generating the same GoogleTest and
+# standard library code that the program's other units generated again, and
+# one unit instead of two to four took a third less time.
+set(AQN_TEST_UNITY_BATCH 0 CACHE STRING "How many files of a test program share one unit (0: all)")
 
 # aqn_unity_sources(<out_var> <target> <sources...>)
 # The sources to compile for <target>: its C++ files in groups of
@@ -126,19 +131,28 @@ endfunction()
 # run its tests has no measured costs, so without it the long walks of the
 # game could start last and run on alone at the end. TIMEOUT is the seconds
 # after which CTest stops a suite (300 unless given).
+# UNDRAWN names (a regular expression) the suites whose frames no test
+# looks at, less those DRAWN names: CTest runs them with Mesa's no-op pipe
+# (GALLIUM_NOOP), so that their frames take every call of the program and
+# the GL driver's API, but the software rasterizer, which was most of a
+# walk's time, fills no pixel. Run by hand, they draw as usual; a suite that
+# reads pixels and is left out of DRAWN fails on reading them.
 function(aqn_test name)
-    cmake_parse_arguments(ARG "EACH_CASE" "COST;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "EACH_CASE" "COST;TIMEOUT;UNDRAWN;DRAWN" "SOURCES;DEPS" ${ARGN})
     if(NOT ARG_COST)
         set(ARG_COST 0)
     endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    set(AQN_UNITY_BATCH ${AQN_TEST_UNITY_BATCH})
     aqn_unity_sources(sources ${name} ${ARG_SOURCES})
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} aqn_test_main GTest::gtest GTest::gmock)
     aqn_test_code(${name})
     set(environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    set(undrawn_environment
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-undrawn.supp:print_suppressions=0;GALLIUM_NOOP=1")
     if(ARG_EACH_CASE)
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
@@ -155,8 +169,12 @@ set(working_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(environment [==[${environment}]==])
 set(timeout ${ARG_TIMEOUT})
 set(cost ${ARG_COST})
+set(undrawn [==[${ARG_UNDRAWN}]==])
+set(drawn [==[${ARG_DRAWN}]==])
+set(undrawn_environment [==[${undrawn_environment}]==])
 if(EXISTS \"\${binary}\")
-    if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\")
+    if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\"
+        OR \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN \"\${list_file}\")
         include([==[${PROJECT_SOURCE_DIR}/cmake/AquenorTestSuites.cmake]==])
     endif()
     include(\"\${list_file}\")

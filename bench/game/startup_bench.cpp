@@ -8,23 +8,14 @@
 // meaningless) and how many steps the loading counted and frames it drew.
 //
 //   bench_startup [runs]
-#include "artefacts/artefact_catalogue.h"
 #include "bench/bench_short.h"
-#include "artefacts/artefact_picture.h"
-#include "effects/effect_observer.h"
-#include "engine/render/render_device.h"
-#include "engine/resources/resource_manager.h"
-#include "engine/system/paths.h"
 #include "game/application.h"
 #include "game/program_parts.h"
-#include "gui/controller_manager.h"
-#include "gui/gui_manager.h"
 #include "gui/input_router.h"
 #include "gui/screen.h"
-#include "gui/script/lua_host.h"
-#include "gui/timed_action_queue.h"
 #include "screens/loading_screen.h"
 #include "state/game_info.h"
+#include "tests/game/sample_player.h"
 #include "tests/support/temp_folder.h"
 
 #include <algorithm>
@@ -80,12 +71,10 @@ public:
 double StartUp(bool progressFrames, int lastSteps, int& steps, int& frames)
 {
     TempFolder written;
-    PathUtils::SetDataFolder(written.Path() + "/");
-    gameInfo.LoadGameState();
+    samplerun::Begin(written.Path());
     if (lastSteps > 0) {
         gameInfo.loadCallsNumber = lastSteps;
     }
-    gameInfo.LoadLevelLists();
     gameInfo.loadingProgressOn = progressFrames;
     gameInfo.loadCallsCounted = 0;
 
@@ -109,20 +98,7 @@ double StartUp(bool progressFrames, int lastSteps, int& steps, int& frames)
         app.Shutdown();
     }
 
-    // What a run leaves in the process, as the sample game's tests clear it.
-    Script::CloseState();
-    while (!Core::screen.GetLayers().empty()) {
-        Core::screen.popLayer();
-    }
-    inputRouter.Detach();
-    Core::kernel.RemoveController(&Core::effectObserver);
-    delayedActions.Clear();
-    artefactCatalogue.Clear();
-    ArtefactPicture::ResetSharedState();
-    Core::guiManager.DeleteLayers();
-    Core::g_resourceManager.DestroyAll();
-    g_renderDevice.Release();
-    PathUtils::SetDataFolder("");
+    samplerun::End();
     return seconds;
 }
 

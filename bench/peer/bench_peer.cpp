@@ -17,6 +17,7 @@
 //     game on its sample content and of the peer showing the same pictures
 //     and music, without and with a window manager, each with a fresh data
 //     folder. An older build of the game, when given, runs beside them.
+#include "bench/bench_short.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
@@ -105,9 +106,11 @@ int Sprites(int repeats, const std::vector<int>& counts)
     std::printf("ms per frame, median of %d, 800x600 window under Xvfb, software OpenGL\n", repeats);
     std::printf("%-7s %6s %10s %10s %10s %10s %12s\n", "mode", "N", "ours", "ours 1by1", "peer", "ours/peer",
         "1by1/peer");
+    // The test suite's short run starts every program in each mode, with the
+    // counts it gives and few frames.
     for (const char* mode : { "buffer", "draw" }) {
         for (int sprites : counts) {
-            const int frames = std::clamp(400000 / sprites, 10, 200);
+            const int frames = benchcheck::Iterations(std::clamp(400000 / sprites, 10, 200), 10);
             const std::string n = std::to_string(sprites);
             const std::string f = std::to_string(frames);
             std::vector<double> ours;

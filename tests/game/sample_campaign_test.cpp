@@ -33,6 +33,7 @@
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/game/application_fakes.h"
+#include "tests/game/sample_game_fixture.h"
 #include "tests/game/sample_player.h"
 
 #include <gtest/gtest.h>
@@ -514,41 +515,8 @@ public:
 // drawing twenty a second.
 constexpr double kCampaignFrameStep = 0.05;
 
-class SampleCampaignTest : public ::testing::Test {
+class SampleCampaignTest : public SampleProgramTest {
 protected:
-    void SetUp() override
-    {
-        m_oldFolder = std::filesystem::current_path();
-        PathUtils::SetDataFolder(m_written.Path() + "/");
-        std::filesystem::current_path(TestPaths::BuiltDataFolder());
-        gameInfo.LoadGameState();
-        gameInfo.LoadLevelLists();
-        gameInfo.loadingProgressOn = true;
-    }
-
-    void TearDown() override
-    {
-        while (GetTimeScaleControl().GetFactor() != 1.0f) {
-            GetTimeScaleControl().OnKey(TimeScaleControl::kKeyScrollLock);
-        }
-        Script::CloseState();
-        while (!Core::screen.GetLayers().empty()) {
-            Core::screen.popLayer();
-        }
-        inputRouter.Detach();
-        Core::kernel.RemoveController(&Core::effectObserver);
-        delayedActions.Clear();
-        artefactCatalogue.Clear();
-        ArtefactPicture::ResetSharedState();
-        Core::guiManager.DeleteLayers();
-        Core::g_resourceManager.DestroyAll();
-        g_renderDevice.Release();
-        gameInfo.saveEnabled = false;
-        rain.enabled = false;
-        PathUtils::SetDataFolder("");
-        std::filesystem::current_path(m_oldFolder);
-    }
-
     void PlayPart(int firstStage, int lastStage, const std::vector<std::string>& expected);
     void PlayCountry(int stage)
     {
@@ -560,10 +528,6 @@ protected:
     // After the part: the map's panel showed every cell's pictures on the
     // return from a round left by "Menu".
     bool m_panelShownAfterMenu = false;
-
-    TempFolder m_written;
-    LogLines m_log;
-    std::filesystem::path m_oldFolder;
 };
 
 // The menu's "Quit" ends the game, which saves its state, and nothing on

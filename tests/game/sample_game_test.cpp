@@ -78,6 +78,8 @@
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/build_paths.h"
+#include "tests/game/application_fakes.h"
+#include "tests/game/sample_game_fixture.h"
 #include "tests/game/sample_player.h"
 
 #include <tinyxml2.h>
@@ -86,6 +88,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <iterator>
@@ -151,6 +154,24 @@ struct Rgb {
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
+// Whether the GL driver fills the pixels it is asked to draw: CTest runs
+// the walks that read none on Mesa's no-op pipe (DRAWN in
+// tests/game/CMakeLists.txt names those that do). A walk that reads pixels
+// there fails once, saying so.
+bool PixelsAreDrawn()
+{
+    const char* noop = std::getenv("GALLIUM_NOOP");
+    if (noop == nullptr || noop[0] == '\0' || noop[0] == '0') {
+        return true;
+    }
+    static bool told = false;
+    if (!told) {
+        told = true;
+        ADD_FAILURE() << "this walk reads pixels, which GALLIUM_NOOP leaves undrawn: name its suite in DRAWN";
+    }
+    return false;
+}
+
 // The program's frame parts, with the back buffer read right after the
 // screen was drawn, on the third frame that shows the main menu (after the
 // click on the loading picture). A start that
@@ -197,7 +218,8 @@ public:
     {
         std::vector<uint8_t> bgra;
         Rgb rgb;
-        if (g_renderDevice.GetGfx() != nullptr && g_renderDevice.GetGfx()->ReadBackBuffer(x, y, 1, 1, bgra) &&
+        if (PixelsAreDrawn() && g_renderDevice.GetGfx() != nullptr
+            && g_renderDevice.GetGfx()->ReadBackBuffer(x, y, 1, 1, bgra) &&
             bgra.size() == 4) {
             rgb = Rgb { bgra[2], bgra[1], bgra[0] };
         }
@@ -637,51 +659,7 @@ private:
     int framesWithTutorial = 0;
 };
 
-class SampleGameTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_oldFolder = std::filesystem::current_path();
-        PathUtils::SetDataFolder(m_written.Path() + "/");
-        std::filesystem::current_path(TestPaths::BuiltDataFolder());
-        gameInfo.LoadGameState();
-        gameInfo.LoadLevelLists();
-        // As in a process of its own: the loading screen of an earlier run
-        // switched the progress frames off.
-        gameInfo.loadingProgressOn = true;
-    }
-
-    void TearDown() override
-    {
-        Script::CloseState();
-        while (!Core::screen.GetLayers().empty()) {
-            Core::screen.popLayer();
-        }
-        inputRouter.Detach();
-        // The process-wide parts a run leaves: the next run starts its own
-        // observer and must not run this one's delayed actions on the
-        // fields deleted with the layers.
-        Core::kernel.RemoveController(&Core::effectObserver);
-        delayedActions.Clear();
-        artefactCatalogue.Clear();
-        ArtefactPicture::ResetSharedState();
-        Core::guiManager.DeleteLayers();
-        Core::g_resourceManager.DestroyAll();
-        g_renderDevice.Release();
-        gameInfo.saveEnabled = false;
-        // A run as the screensaver stops every stage's field and lets the
-        // rain fall: the next run plays its levels in the usual mode.
-        gameInfo.isScreensaver = false;
-        gameInfo.setPreviewSSMode(false);
-        Match3::previewMode = false;
-        rain.enabled = false;
-        PathUtils::SetDataFolder("");
-        std::filesystem::current_path(m_oldFolder);
-    }
-
-    TempFolder m_written;
-    LogLines m_log;
-    std::filesystem::path m_oldFolder;
+class SampleGameTest : public SampleProgramTest {
 };
 
 TEST_F(SampleGameTest, TheStartScriptShowsTheMainMenuOverTheWholeWindow)
@@ -835,6 +813,14 @@ public:
 // program in one process would find the particle systems of the first.
 class SampleLevelTest : public SampleGameTest {
 protected:
+    // Every frame moves the game's clock by the same step, however long the
+    // machine takes to draw it, through the game's own time scale (three
+    // times as fast): a walk sees the same frames on a loaded machine as on
+    // a quiet one, and takes fewer of them to reach its end than on the
+    // sanitized game's own clock. The game time of a frame, in seconds; a
+    // walk that watches an animation grow frame by frame takes shorter ones.
+    double gameSecondsPerFrame = 0.15;
+
     // Runs the game with the frame's player until it closes the window,
     // then the test's checks while the game still stands, then the
     // shut-down, which must have logged no error since the start.
@@ -844,10 +830,14 @@ protected:
         ProgramApplicationParts parts;
         ApplicationLinks links = parts.Links(&frame);
         links.makeWindow = [&frame] { return std::make_unique<PlayerWindow>(frame.input); };
+        apptest::SteppingClock clock;
+        clock.SetStep(gameSecondsPerFrame / 3.0);
+        links.clock = &clock;
         Application app(links);
         const size_t logBefore = m_log.Text().size();
         app.Init(false);
         ASSERT_TRUE(app.IsRunning()) << g_renderDevice.GetLastError();
+        GetTimeScaleControl().OnKey(TimeScaleControl::kKeyScrollLock);
         app.Run();
         check();
         app.Shutdown();
@@ -1573,6 +1563,9 @@ private:
     void ReadBothWays(Frames& into)
     {
         Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+        if (!PixelsAreDrawn()) {
+            return;
+        }
         gfx->ReadBackBuffer(0, 0, 800, 600, into.cut);
         gfx->SetDrawingCuts(false);
         g_renderDevice.BeginFrame();
@@ -1949,6 +1942,7 @@ class SampleTutorialTest : public SampleLevelTest {
 
 TEST_F(SampleTutorialTest, TheTitlesAdviceOpensATutorialWindowThatAClickCloses)
 {
+    gameSecondsPerFrame = 0.03;
     TutorialFrame frame;
     Play(frame, [&frame] {
         ASSERT_GE(frame.scales.size(), 3u);

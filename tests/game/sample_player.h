@@ -5,7 +5,18 @@
 // with the player's presses put before its own messages, and frame parts
 // that queue those presses and find the match-3 field of the first stage.
 
+#include "artefacts/artefact_catalogue.h"
+#include "artefacts/artefact_picture.h"
+#include "effects/effect_observer.h"
+#include "effects/rain.h"
+#include "engine/render/render_device.h"
+#include "engine/resources/resource_manager.h"
+#include "engine/system/paths.h"
+#include "engine/system/time_scale.h"
 #include "game/application.h"
+#include "gui/controller_manager.h"
+#include "gui/script/lua_host.h"
+#include "gui/timed_action_queue.h"
 #include "hidden/ispy_train_window.h"
 #include "menu/map/map.h"
 #include "menu/my_main_menu.h"
@@ -19,11 +30,11 @@
 #include "gui/input_router.h"
 #include "gui/screen.h"
 #include "gui/layer.h"
-#include "gui/screen.h"
 #include "match3/match3_field.h"
 #include "match3/match3_shared.h"
 #include "platform/window.h"
 #include "screens/mult_country.h"
+#include "state/game_info.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +42,54 @@
 #include <deque>
 #include <memory>
 #include <string>
+
+// A run of the sample game's program in this process, as the game's tests
+// and benchmarks start and end it.
+namespace samplerun {
+
+// Before a run: the player's files go to `writtenFolder`, the saved game
+// (none yet) and the level lists are read, and the loading draws its
+// progress frames, as in a process of its own (the loading screen of an
+// earlier run switched them off).
+inline void Begin(const std::string& writtenFolder)
+{
+    PathUtils::SetDataFolder(writtenFolder + "/");
+    gameInfo.LoadGameState();
+    gameInfo.LoadLevelLists();
+    gameInfo.loadingProgressOn = true;
+}
+
+// After a run: what it leaves in the process, cleared so that the next run
+// starts as the first did. The next run starts its own effect observer and
+// must not run this one's delayed actions on the fields deleted with the
+// layers; a run as the screensaver stops every stage's field and lets the
+// rain fall; the clock runs at its own pace again.
+inline void End()
+{
+    while (GetTimeScaleControl().GetFactor() != 1.0f) {
+        GetTimeScaleControl().OnKey(TimeScaleControl::kKeyScrollLock);
+    }
+    Script::CloseState();
+    while (!Core::screen.GetLayers().empty()) {
+        Core::screen.popLayer();
+    }
+    inputRouter.Detach();
+    Core::kernel.RemoveController(&Core::effectObserver);
+    delayedActions.Clear();
+    artefactCatalogue.Clear();
+    ArtefactPicture::ResetSharedState();
+    Core::guiManager.DeleteLayers();
+    Core::g_resourceManager.DestroyAll();
+    g_renderDevice.Release();
+    gameInfo.saveEnabled = false;
+    gameInfo.isScreensaver = false;
+    gameInfo.setPreviewSSMode(false);
+    Match3::previewMode = false;
+    rain.enabled = false;
+    PathUtils::SetDataFolder("");
+}
+
+} // namespace samplerun
 
 // The program's own window, with messages of the player put before its own:
 // the pointer moves and the presses, in window pixels.

@@ -21,11 +21,30 @@ namespace {
 
 using namespace ContentGenTest;
 
+// A run of the generator that the suite's tests share: a whole run takes a
+// minute and more under the sanitizers, and only the tests that need a run
+// of their own make one.
+struct GeneratedContent {
+    TempFolder folder;
+    std::vector<std::string> written;
+};
+
+const GeneratedContent& SharedRun()
+{
+    static GeneratedContent run;
+    static const bool made = [] {
+        run.written = ContentGen::GenerateContent(run.folder.Path(), TestPaths::FontFolder());
+        return true;
+    }();
+    (void)made;
+    return run;
+}
+
 TEST(ContentGenerationTest, TwoRunsWriteTheSameBytes)
 {
-    TempFolder first;
+    const TempFolder& first = SharedRun().folder;
     TempFolder second;
-    const std::vector<std::string> written = ContentGen::GenerateContent(first.Path(), TestPaths::FontFolder());
+    const std::vector<std::string>& written = SharedRun().written;
     const std::vector<std::string> again = ContentGen::GenerateContent(second.Path(), TestPaths::FontFolder());
     ASSERT_EQ(written, again);
 
@@ -45,10 +64,9 @@ TEST(ContentGenerationTest, TwoRunsWriteTheSameBytes)
 
 TEST(ContentGenerationTest, ReadmeListsEveryGeneratedFile)
 {
-    TempFolder out;
     const std::string readme = ReadWholeFile(TestPaths::ContentGenReadme());
     ASSERT_FALSE(readme.empty());
-    for (const std::string& file : ContentGen::GenerateContent(out.Path(), TestPaths::FontFolder())) {
+    for (const std::string& file : SharedRun().written) {
         EXPECT_NE(readme.find("`" + file + "`"), std::string::npos) << file << " is not in the README";
     }
 }
@@ -60,8 +78,10 @@ TEST(ContentGenerationTest, TheStampAsksForANewRunWhenAnyFileIsMissingOrOld)
     const std::string stamp = out / "content.stamp";
     const std::string input = out / "generator";
     WriteWholeFile(input, "the generator");
+    // A copy of a run's output, as the generator wrote it.
     const std::string data = out / "data";
-    const std::vector<std::string> written = ContentGen::GenerateContent(data, TestPaths::FontFolder());
+    fs::copy(SharedRun().folder.Path(), data, fs::copy_options::recursive);
+    const std::vector<std::string>& written = SharedRun().written;
     ASSERT_GT(written.size(), 2u);
 
     EXPECT_NE(ContentGen::StaleReason(data, stamp, { input }), "") << "no stamp yet";

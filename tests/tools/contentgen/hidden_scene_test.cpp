@@ -19,8 +19,8 @@ namespace {
 
 using namespace ContentGenTest;
 
-const std::string kData = TestPaths::BuiltDataFolder() + "/";
-const std::string kScene = kData + "Textures/ISpy/Villa/";
+const std::string kSceneData = TestPaths::BuiltDataFolder() + "/";
+const std::string kScene = kSceneData + "Textures/ISpy/Villa/";
 
 struct Bounds {
     int left, top, right, bottom; // clear columns or rows on each side
@@ -90,7 +90,7 @@ TEST(HiddenScenePictureTest, ArtefactPiecesAreTheFoldersPiecesOpaqueToTheirEdges
             Image own;
             ASSERT_TRUE(DecodePicture(kScene + file, inScene));
             ASSERT_TRUE(DecodePicture(
-                kData + "Textures/Artefacts/" + folder + "/" + std::to_string(n) + ".png", own));
+                kSceneData + "Textures/Artefacts/" + folder + "/" + std::to_string(n) + ".png", own));
             EXPECT_EQ(inScene.width, own.width);
             EXPECT_EQ(inScene.height, own.height);
             EXPECT_TRUE(inScene.pixels == own.pixels);
@@ -102,7 +102,7 @@ TEST(HiddenScenePictureTest, ArtefactPiecesAreTheFoldersPiecesOpaqueToTheirEdges
         }
         // The panel's slots show the artefact's small picture.
         Image small;
-        ASSERT_TRUE(DecodePicture(kData + "Textures/Artefacts/" + folder + "/small.png", small));
+        ASSERT_TRUE(DecodePicture(kSceneData + "Textures/Artefacts/" + folder + "/small.png", small));
         EXPECT_LE(std::max(small.width, small.height), 56) << folder;
     }
     EXPECT_GE(pieces, 8);
