@@ -251,7 +251,7 @@ private:
             }
             return;
         }
-        if (!ReadyForAMove(*field)) {
+        if (!AtRest(*field, true)) {
             return;
         }
         // The second round of the game is left once by its "Menu" after a
@@ -275,39 +275,6 @@ private:
         for (const Point& cell : { swap.from, swap.to }) {
             ClickOnScreen(field->fieldOrigin + Point(cell.x * kCellSize + 20, cell.y * kCellSize + 20));
         }
-    }
-
-    // Every chip on the field stands in its cell and no match pass is
-    // pending: the player swaps as soon as the board is still, while the
-    // broken chips may still fly apart.
-    static bool ReadyForAMove(const Match3& field)
-    {
-        if (field.busy || field.fieldChanged || field.frozenForTutorial || field.fadeTimer < 0.0f
-            || field.slideOffset != 0.0f || field.hintMove[0].x < 0) {
-            return false;
-        }
-        for (const auto& column : field.cells) {
-            for (const Match3Cell& cell : column) {
-                if (cell.removalDelay > 0.0f || (cell.chip != nullptr && cell.chip->state != Chip::Idle)) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    // The next piece still lying where it was hidden.
-    bool ClickNextPiece(const ISpyItemList& items)
-    {
-        for (const auto& entry : items.GetItems()) {
-            const ISpyItem& item = *entry.second;
-            if (item.IsElement() && item.GetState() == ISpyItem::InScene) {
-                const Point at = RoundToScreen(item.GetPicture().GetCentre());
-                Click(at.x, 600 - at.y);
-                return true;
-            }
-        }
-        return false;
     }
 
     void FindPieces()

@@ -2787,21 +2787,6 @@ protected:
     virtual void Place(PlayerInfo& player) = 0;
     // A frame with no input pending on the road's last step.
     virtual void PlayLevel(const std::string& top) = 0;
-
-    // Clicks the first piece of the scene still lying where it was hidden;
-    // false when none is left.
-    bool ClickNextPiece(const ISpyItemList& items)
-    {
-        for (const auto& entry : items.GetItems()) {
-            const ISpyItem& item = *entry.second;
-            if (item.IsElement() && item.GetState() == ISpyItem::InScene) {
-                const Point at = RoundToScreen(item.GetPicture().GetCentre());
-                Click(at.x, 600 - at.y);
-                return true;
-            }
-        }
-        return false;
-    }
 };
 
 // A player placed at the sample hidden-object level, the second level of

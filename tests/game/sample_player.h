@@ -17,6 +17,9 @@
 #include "gui/controller_manager.h"
 #include "gui/script/lua_host.h"
 #include "gui/timed_action_queue.h"
+#include "hidden/ispy_item.h"
+#include "hidden/ispy_item_list.h"
+#include "hidden/ispy_picture.h"
 #include "hidden/ispy_train_window.h"
 #include "menu/map/map.h"
 #include "menu/my_main_menu.h"
@@ -205,10 +208,13 @@ protected:
 
     // Nothing on the field moves, no match pass is pending and a move is
     // left: until the player acts, nothing scores.
-    static bool AtRest(const Match3& field)
+    // With brokenChipsMayFly the chips broken by the last run may still be
+    // flying apart: a player in a hurry swaps as soon as the board is still.
+    static bool AtRest(const Match3& field, bool brokenChipsMayFly = false)
     {
-        if (field.busy || field.fieldChanged || field.frozenForTutorial || !field.dyingChips.empty()
-            || field.fadeTimer < 0.0f || field.slideOffset != 0.0f) {
+        if (field.busy || field.fieldChanged || field.frozenForTutorial
+            || (!brokenChipsMayFly && !field.dyingChips.empty()) || field.fadeTimer < 0.0f
+            || field.slideOffset != 0.0f) {
             return false;
         }
         for (const auto& column : field.cells) {
@@ -315,6 +321,21 @@ protected:
 
     // A press and release at a point of the screen, y from the bottom.
     void ClickOnScreen(const Point& p) { Click(p.x, 600 - p.y); }
+
+    // A click on the first piece of a hidden-object scene still lying where
+    // it was hidden; false when none is left.
+    bool ClickNextPiece(const ISpyItemList& items)
+    {
+        for (const auto& entry : items.GetItems()) {
+            const ISpyItem& item = *entry.second;
+            if (item.IsElement() && item.GetState() == ISpyItem::InScene) {
+                const Point at = RoundToScreen(item.GetPicture().GetCentre());
+                Click(at.x, 600 - at.y);
+                return true;
+            }
+        }
+        return false;
+    }
 
     // The move the field's hint search found: one chip, then its neighbour.
     void ClickHintMove(const Match3& field)

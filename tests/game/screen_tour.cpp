@@ -188,6 +188,7 @@ public:
 
     // A press and release at a point of the window, y from the top.
     void Press(int x, int y) { Click(x, y); }
+    void FindPiece(const ISpyItemList& items) { ClickNextPiece(items); }
     // A click in each scene of a country's cutscene on top, which skips it.
     void SkipCutscene() { SkipTheCutscene(); }
     // The story page on top read to its end and left by its button.
@@ -261,14 +262,7 @@ void FindAPiece()
         || !g_tour->input.empty()) {
         return;
     }
-    for (const auto& entry : field->GetItems()->GetItems()) {
-        const ISpyItem& item = *entry.second;
-        if (item.IsElement() && item.GetState() == ISpyItem::InScene) {
-            const Point at = RoundToScreen(item.GetPicture().GetCentre());
-            g_tour->Press(at.x, 600 - at.y);
-            return;
-        }
-    }
+    g_tour->FindPiece(*field->GetItems());
 }
 
 // The statistics window of a kind of level, over the screen on top.
