@@ -47,6 +47,7 @@
 #include "hidden/ispy_regions.h"
 #include "hidden/ispy_train_window.h"
 #include "gui/controls/static_text.h"
+#include "engine/render/font_metrics.h"
 #include "engine/render/font_table.h"
 #include "engine/render/rich_text.h"
 #include "hidden/item_settings.h"
@@ -901,56 +902,9 @@ TEST_F(ResourceLoadTest, TheTickOfAnAssembledArtefactStaysOnItsCard)
     }
 }
 
-// Cards laid on a grid stand apart from each other: the hidden-object
-// level's four artefact cards in its side panel, left of its scene, and the
-// store's offers.
+// The store's offers, laid on a grid, stand apart from each other.
 TEST_F(ResourceLoadTest, CardsOnAGridStandApart)
 {
-    tinyxml2::XMLDocument constants;
-    ASSERT_EQ(constants.LoadFile("GameplayConst.xml"), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* hidden = constants.RootElement()->FirstChildElement("HiddenObject");
-    ASSERT_NE(hidden, nullptr);
-    const tinyxml2::XMLElement* back = hidden->FirstChildElement("BackArtefactIncompleteTexture");
-    ASSERT_NE(back, nullptr);
-    Core::g_resourceManager.LoadResource("Common.xml");
-    const RectangleTexture* card = Core::g_resourceManager.GetTexture(back->Attribute("value"));
-    ASSERT_NE(card, nullptr) << back->Attribute("value");
-
-    tinyxml2::XMLDocument layers;
-    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* grid = nullptr;
-    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
-         layer = layer->NextSiblingElement("Layer")) {
-        if (std::string(layer->Attribute("name")) == "ISpyFieldControl") {
-            grid = layer->FirstChildElement("Controls")->FirstChildElement("ISpyFieldControl")->FirstChildElement(
-                "AssemblingArtefacts");
-        }
-    }
-    ASSERT_NE(grid, nullptr);
-    const tinyxml2::XMLElement* pos = grid->FirstChildElement("pos");
-    const tinyxml2::XMLElement* spacing = grid->FirstChildElement("spacing");
-    ASSERT_TRUE(pos != nullptr && spacing != nullptr);
-    std::vector<std::pair<std::string, Rect>> cards;
-    for (int row = 1; row >= 0; --row) {
-        for (int column = 0; column < 2; ++column) {
-            cards.emplace_back("card " + std::to_string(cards.size() + 1),
-                Rect(pos->IntAttribute("x") + column * spacing->IntAttribute("x"),
-                    pos->IntAttribute("y") + row * spacing->IntAttribute("y"), card->GetPictureWidth(),
-                    card->GetPictureHeight()));
-        }
-    }
-    // The side panel ends where the scene begins.
-    constexpr int kSidePanelRight = 192;
-    for (size_t i = 0; i < cards.size(); ++i) {
-        const Rect& r = cards[i].second;
-        EXPECT_TRUE(OnTheScreen(r) && r.x + r.width <= kSidePanelRight)
-            << "ISpyFieldControl: " << cards[i].first << " at " << Described(r);
-        for (size_t j = 0; j < i; ++j) {
-            EXPECT_TRUE(Apart(r, cards[j].second)) << "ISpyFieldControl: " << cards[i].first << " over "
-                                                   << cards[j].first;
-        }
-    }
-
     tinyxml2::XMLDocument store;
     ASSERT_EQ(store.LoadFile("StoreOptions.xml"), tinyxml2::XML_SUCCESS);
     Core::g_resourceManager.LoadResource("Shop.xml");
@@ -1795,6 +1749,132 @@ TEST_F(ResourceLoadTest, MatchThreeArtefactsFitTheFieldAndTheLeftPanel)
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
     slots.RemoveAllCells();
     grid.Release();
+}
+
+// A rectangle grown by `by` on every side.
+Rect Grown(const Rect& r, int by) { return Rect(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by); }
+
+// The hidden-object level's side panel, as the level lays out each of its
+// levels: the cards of the four artefacts being assembled stand two by two,
+// a visible gap apart, inside the panel (its gilded rim begins at 190)
+// between the score and the hint button, below the country's title; and
+// every artefact's picture, drawn from its card's corner moved by the
+// artefact's big shift, stays inside its card with a margin, with each of
+// its pieces.
+TEST_F(ResourceLoadTest, TheHiddenObjectLevelsCardsStandApartAndHoldTheirArtefacts)
+{
+    constexpr int kCardGap = 4;
+    constexpr int kClearance = 2;
+    constexpr int kPictureMargin = 4;
+    constexpr int kSidePanelRight = 190;
+    // The hint button's plate stands this far left of and below its centre.
+    const Point plateShift(136, 29);
+    // The round's line hangs this far below the title point.
+    constexpr int kRoundDrop = 13;
+
+    const StageOneArtefacts stageOne;
+    Core::g_resourceManager.LoadResource("LevelControls.xml");
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* field = nullptr;
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        if (std::string(layer->Attribute("name")) == "ISpyFieldControl") {
+            field = layer->FirstChildElement("Controls")->FirstChildElement("ISpyFieldControl");
+        }
+    }
+    ASSERT_NE(field, nullptr);
+    // The constants as the level reads them: the layer's own over the file's.
+    const auto constants
+        = std::make_shared<ISpyConstants>(field->FirstChildElement("Constants"), "GameplayConst.xml", "HiddenObject");
+    AssemblingGrid grid(field->FirstChildElement("AssemblingArtefacts"), constants, nullptr);
+
+    Rect card;
+    for (const char* back : { "BackArtefactIncompleteTexture", "BackArtefactCompleteTexture" }) {
+        const RectangleTexture* picture = Core::g_resourceManager.GetTexture(constants->GetString(back));
+        ASSERT_NE(picture, nullptr) << back;
+        card.width = std::max(card.width, picture->GetPictureWidth());
+        card.height = std::max(card.height, picture->GetPictureHeight());
+    }
+
+    // What stands round the cards (y grows upwards): the title and the
+    // round's line above the title point lowered by the round's drop; the
+    // score's digits, centred on its point, from their baseline to their
+    // ascent; the hint button and its plate.
+    std::vector<std::pair<std::string, Rect>> around;
+    const Point title = constants->GetPoint("PanelTitlePos");
+    around.emplace_back("the country's title", Rect(0, title.y - kRoundDrop, kSidePanelRight, 600));
+    FontMetrics score;
+    ASSERT_TRUE(ReadFontMetrics(FontMetricsPath("ScoreBig"), score));
+    const Point scoreAt = constants->GetPoint("ScoreCounterPos");
+    const int baseline = scoreAt.y - score.lineHeight / 2 + score.descent;
+    around.emplace_back("the score", Rect(0, baseline, kSidePanelRight, score.ascent));
+    const Point hint = constants->GetPoint("HintButtonPos");
+    const RectangleTexture* lens = Core::g_resourceManager.GetTexture("#ButtonHintISpy");
+    const RectangleTexture* plate = Core::g_resourceManager.GetTexture("#hint_substr");
+    ASSERT_TRUE(lens != nullptr && plate != nullptr);
+    around.emplace_back("the hint button", Rect(hint.x - lens->GetPictureWidth() / 2, hint.y - lens->GetPictureHeight() / 2,
+                                                lens->GetPictureWidth(), lens->GetPictureHeight()));
+    around.emplace_back("the hint button's plate",
+        Rect(hint.x - plateShift.x, hint.y - plateShift.y, plate->GetPictureWidth(), plate->GetPictureHeight()));
+
+    int levels = 0;
+    for (size_t s = 0; s < gameInfo.stages.size(); ++s) {
+        for (size_t l = 0; l < gameInfo.stages[s].levels.size(); ++l) {
+            if (gameInfo.stages[s].levels[l].type != LevelTypeISpy) {
+                continue;
+            }
+            ++levels;
+            gameInfo.defaultPlayer.stage = static_cast<int>(s) + 1;
+            gameInfo.defaultPlayer.level = static_cast<int>(l) + 1;
+            const std::string level = "stage " + std::to_string(s + 1) + " level " + std::to_string(l + 1) + ": ";
+            grid.BuildForISpy();
+            ASSERT_EQ(grid.GetItemCount(), 4) << level;
+            std::vector<std::pair<std::string, Rect>> cards;
+            for (int i = 0; i < grid.GetItemCount(); ++i) {
+                const auto item = grid.GetItem(i);
+                const std::string name = level + "the card of " + item->GetId();
+                const Rect r(item->GetPosition().x, item->GetPosition().y, card.width, card.height);
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= kSidePanelRight && r.y + r.height <= 600)
+                    << name << " at " << Described(r) << " runs out of the side panel";
+                for (const auto& [other, o] : cards) {
+                    EXPECT_TRUE(Apart(Grown(r, kCardGap), o))
+                        << name << " at " << Described(r) << " stands less than " << kCardGap << " from " << other
+                        << " at " << Described(o);
+                }
+                for (const auto& [other, o] : around) {
+                    EXPECT_TRUE(Apart(Grown(r, kClearance), o))
+                        << name << " at " << Described(r) << " stands less than " << kClearance << " from " << other
+                        << " at " << Described(o);
+                }
+                cards.emplace_back(name, r);
+
+                // The picture, and each piece at its place in it.
+                const Rect inside = Grown(r, -kPictureMargin);
+                const RectangleTexture* picture = artefactCatalogue.GetArtefact(item->GetId()).GetSubstrTexture();
+                ASSERT_NE(picture, nullptr) << item->GetId();
+                std::vector<std::pair<std::string, Rect>> parts { { "picture",
+                    Rect(r.x + item->GetBigShift().x, r.y + item->GetBigShift().y, picture->GetPictureWidth(),
+                        picture->GetPictureHeight()) } };
+                for (int e = 0; e < item->GetElementCount(); ++e) {
+                    const RectangleTexture* piece = item->GetElementTexture(e);
+                    ASSERT_NE(piece, nullptr) << item->GetId() << " piece " << e + 1;
+                    const Point at = item->GetPosition() + item->GetElementPosition(e);
+                    parts.emplace_back("piece " + std::to_string(e + 1),
+                        Rect(at.x, at.y, piece->GetPictureWidth(), piece->GetPictureHeight()));
+                }
+                for (const auto& [part, p] : parts) {
+                    EXPECT_TRUE(p.x >= inside.x && p.y >= inside.y && p.x + p.width <= inside.x + inside.width
+                        && p.y + p.height <= inside.y + inside.height)
+                        << level << item->GetId() << "'s " << part << " at " << Described(p) << " runs past "
+                        << kPictureMargin << " inside its card at " << Described(r);
+                }
+            }
+            grid.Release();
+        }
+    }
+    EXPECT_GT(levels, 0);
+    EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 }
 
 // A won level drains the time left from the bar in "+N" labels, each

@@ -179,19 +179,21 @@ Image DrawRomeCrystal(int width, int height)
     return canvas.TakeImage(colour);
 }
 
-// The artefacts hidden in the sample hidden-object scene fill their pictures
-// out to every edge, so each piece has something opaque on each of its sides:
-// the cropping tool moves an artefact piece by its opaque bounds without
-// cutting its file, and a piece with clear margins would shift on screen.
+// Each piece of the artefacts hidden in the sample hidden-object scene has
+// something opaque on each of its sides: the cropping tool moves an artefact
+// piece by its opaque bounds without cutting its file, and a piece with clear
+// margins would shift on screen. Their pictures share one size, which their
+// cards in the level's side panel hold with a margin round it.
 
-// A square floor mosaic of small stones: a rosette in a ring on a cream
-// ground, in a dark border.
+// A floor mosaic of small stones: a rosette in a ring on a cream ground, in
+// a dark border. The pattern's sizes follow the shorter side.
 Image DrawMosaic(int width, int height)
 {
     Canvas canvas(width, height);
     const Box all = WholeOf(canvas);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
+    const float k = std::min(w, h) / 88.0f;
     const Rgba grout = Rgb(58, 44, 32);
     canvas.Draw(RoundedRect(0.0f, 0.0f, w, h, 6.0f), grout, all);
     const float tile = 6.0f;
@@ -209,15 +211,15 @@ Image DrawMosaic(int width, int height)
             const float r = Hypot(cx, cy);
             const float turn = Atan2(cy, cx);
             Rgba c = Rgb(232, 220, 190);
-            if (r < 7.0f) {
+            if (r < 7.0f * k) {
                 c = Rgb(230, 180, 60);
-            } else if (r < 20.0f + 6.0f * Cos(6.0f * turn)) {
+            } else if (r < (20.0f + 6.0f * Cos(6.0f * turn)) * k) {
                 c = Rgb(176, 70, 44);
-            } else if (r > 28.0f && r < 34.0f) {
+            } else if (r > 28.0f * k && r < 34.0f * k) {
                 c = Rgb(40, 96, 150);
-            } else if (std::fabs(cx) > w * 0.5f - 12.0f || std::fabs(cy) > h * 0.5f - 12.0f) {
+            } else if (std::fabs(cx) > w * 0.5f - 12.0f * k || std::fabs(cy) > h * 0.5f - 12.0f * k) {
                 c = Rgb(120, 40, 36);
-            } else if (r > 38.0f) {
+            } else if (r > 38.0f * k) {
                 c = Rgb(70, 120, 70);
             }
             return Shade(c, 0.85f + 0.3f * ValueNoise(gx, gy, 17u));
@@ -286,30 +288,35 @@ Image DrawScroll(int width, int height)
     return canvas.TakeImage(roll);
 }
 
-// A tall red shield with a golden rim, boss and wings.
+// A tall red shield with a golden rim, boss and wings, as tall as the
+// picture and kScutumWidth wide in its middle; clear beside it.
+constexpr int kScutumWidth = 46;
+
 Image DrawScutum(int width, int height)
 {
     Canvas canvas(width, height);
     const Box all = WholeOf(canvas);
-    const float w = static_cast<float>(width);
+    const float w = static_cast<float>(std::min(width, kScutumWidth));
     const float h = static_cast<float>(height);
+    const float left = (static_cast<float>(width) - w) * 0.5f;
+    const float mid = left + w * 0.5f;
     const Rgba goldDark = Rgb(110, 74, 20);
-    canvas.Draw(RoundedRect(0.0f, 0.0f, w, h, 12.0f), GoldLit(w * 0.5f, h * 0.5f, w * 0.45f), all);
-    canvas.Draw(RoundedRect(4.0f, 4.0f, w - 4.0f, h - 4.0f, 9.0f),
+    canvas.Draw(RoundedRect(left, 0.0f, left + w, h, 10.0f), GoldLit(mid, h * 0.5f, w * 0.45f), all);
+    canvas.Draw(RoundedRect(left + 4.0f, 4.0f, left + w - 4.0f, h - 4.0f, 7.0f),
         [&](float x, float) {
             // Curved: darker towards both sides.
-            const float across = (x - w * 0.5f) / (w * 0.5f);
+            const float across = (x - mid) / (w * 0.5f);
             return Shade(Rgb(170, 30, 30), 1.15f - 0.5f * across * across);
         },
         all);
-    const Paint gold = GoldLit(w * 0.5f, h * 0.5f, w * 0.3f);
+    const Paint gold = GoldLit(mid, h * 0.5f, w * 0.3f);
     for (float side : { -1.0f, 1.0f }) {
-        canvas.Draw(Capsule(w * 0.5f, h * 0.5f, w * 0.5f + side * 18.0f, h * 0.5f - 14.0f, 2.0f), gold, all);
-        canvas.Draw(Capsule(w * 0.5f, h * 0.5f, w * 0.5f + side * 18.0f, h * 0.5f + 14.0f, 2.0f), gold, all);
+        canvas.Draw(Capsule(mid, h * 0.5f, mid + side * 14.0f, h * 0.5f - 11.0f, 2.0f), gold, all);
+        canvas.Draw(Capsule(mid, h * 0.5f, mid + side * 14.0f, h * 0.5f + 11.0f, 2.0f), gold, all);
     }
-    canvas.Draw(Capsule(w * 0.5f, 10.0f, w * 0.5f, h - 10.0f, 1.5f), gold, all);
-    canvas.Draw(Circle(w * 0.5f, h * 0.5f, 9.0f), goldDark, all);
-    canvas.Draw(Circle(w * 0.5f, h * 0.5f, 7.5f), gold, all);
+    canvas.Draw(Capsule(mid, 9.0f, mid, h - 9.0f, 1.5f), gold, all);
+    canvas.Draw(Circle(mid, h * 0.5f, 8.0f), goldDark, all);
+    canvas.Draw(Circle(mid, h * 0.5f, 6.5f), gold, all);
     return canvas.TakeImage(goldDark);
 }
 
@@ -327,13 +334,15 @@ const std::vector<ArtefactLook>& ArtefactLooks()
         { "Altar", 96, 96, { { 0, 0, 48, 96 }, { 48, 0, 48, 96 } }, false, false, false },
         { "B2_2", 80, 40, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 } }, true, true, false },
         // The hidden-object scene's artefacts, found piece by piece in the
-        // scene; at most 88 points a side, so that their small pictures fit
-        // the panel's slots.
-        { "Mosaic", 88, 88, { { 0, 0, 44, 44 }, { 44, 0, 44, 44 }, { 0, 44, 44, 44 }, { 44, 44, 44, 44 } },
+        // scene. All are 84 x 70, so that each stands on its 92 x 78 card in
+        // the level's side panel 4 points in from every edge (Artefact.xml
+        // centres them all alike and shifts them by 4), and their small
+        // pictures fit the panel's slots.
+        { "Mosaic", 84, 70, { { 0, 0, 42, 35 }, { 42, 0, 42, 35 }, { 0, 35, 42, 35 }, { 42, 35, 42, 35 } },
             true, false, false },
-        { "Chest", 88, 64, { { 0, 0, 88, 26 }, { 0, 26, 88, 38 } }, true, false, false },
-        { "Scroll", 84, 48, { { 0, 0, 28, 48 }, { 28, 0, 28, 48 }, { 56, 0, 28, 48 } }, true, false, false },
-        { "Scutum", 56, 88, { { 0, 0, 56, 44 }, { 0, 44, 56, 44 } }, true, false, false },
+        { "Chest", 84, 70, { { 0, 0, 84, 26 }, { 0, 26, 84, 44 } }, true, false, false },
+        { "Scroll", 84, 70, { { 0, 0, 28, 70 }, { 28, 0, 28, 70 }, { 56, 0, 28, 70 } }, true, false, false },
+        { "Scutum", 84, 70, { { 19, 0, 46, 35 }, { 19, 35, 46, 35 } }, true, false, false },
         // The help screen's artefact of five pieces, side by side.
         { "Laurel", 100, 48, { { 0, 0, 20, 48 }, { 20, 0, 20, 48 }, { 40, 0, 20, 48 }, { 60, 0, 20, 48 }, { 80, 0, 20, 48 } },
             true, true, false },
