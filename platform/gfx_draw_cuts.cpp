@@ -100,16 +100,35 @@ AxisCuts CutAxis(const Axis& axis, int size, int shownLow, int shownHigh, int op
         cuts.shown = touched;
         return cuts;
     }
-    // The hull of the pixels that may show.
-    cuts.shown = Span { touched.last, touched.first };
-    for (int pixel = touched.first; pixel < touched.last; ++pixel) {
-        if (!hidesTransparent || Takes(axis, pixel, size, address, shownLow, shownHigh, false)) {
-            cuts.shown.first = std::min(cuts.shown.first, pixel);
-            cuts.shown.last = std::max(cuts.shown.last, pixel + 1);
+    // The hull of the pixels that may show: every pixel takes some texel,
+    // so with every texel shown it is all the touched pixels; otherwise
+    // the first and last pixel that take a shown texel, looked for from
+    // either end (most pictures show nearly all of their texels).
+    const bool everyTexel = shownLow <= 0 && shownHigh >= size;
+    if (!hidesTransparent || everyTexel) {
+        cuts.shown = touched;
+    } else {
+        cuts.shown = Span { touched.last, touched.first };
+        for (int pixel = touched.first; pixel < touched.last; ++pixel) {
+            if (Takes(axis, pixel, size, address, shownLow, shownHigh, false)) {
+                cuts.shown.first = pixel;
+                break;
+            }
+        }
+        for (int pixel = touched.last - 1; pixel >= cuts.shown.first; --pixel) {
+            if (Takes(axis, pixel, size, address, shownLow, shownHigh, false)) {
+                cuts.shown.last = pixel + 1;
+                break;
+            }
         }
     }
-    // The longest run of covered pixels that take opaque texels alone.
-    if (opaqueLow < opaqueHigh) {
+    // The longest run of covered pixels that take opaque texels alone: all
+    // of them when every texel is opaque.
+    if (opaqueLow <= 0 && opaqueHigh >= size) {
+        if (!covered.IsEmpty()) {
+            cuts.opaque = covered;
+        }
+    } else if (opaqueLow < opaqueHigh) {
         Span run { covered.first, covered.first };
         for (int pixel = covered.first; pixel < covered.last; ++pixel) {
             if (!Takes(axis, pixel, size, address, opaqueLow, opaqueHigh, true)) {

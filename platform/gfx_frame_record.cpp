@@ -160,6 +160,7 @@ size_t GfxFrameRecord::AddTriangles(const GfxDrawState& state, GfxPrimitive prim
         if (last.kind == GfxRun::Kind::Triangles && !last.dead && last.parts.empty() && last.state == index
             && last.opaque == opaque && last.depthTest == depthTest && last.first + last.count == first) {
             last.count += triangles * 3;
+            last.vertexBoundsKnown = false;
             return m_runs.size() - 1;
         }
     }
@@ -207,7 +208,11 @@ GfxRect GfxFrameRecord::Bounds(size_t index) const
     if (run.kind == GfxRun::Kind::Clear) {
         return m_window;
     }
-    return VertexBounds(m_states[run.state], run.first, run.count);
+    if (!run.vertexBoundsKnown) {
+        run.vertexBounds = VertexBounds(m_states[run.state], run.first, run.count);
+        run.vertexBoundsKnown = true;
+    }
+    return run.vertexBounds;
 }
 
 long long GfxFrameRecord::DrawnPixels() const

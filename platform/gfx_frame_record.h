@@ -72,6 +72,10 @@ struct GfxRun {
     bool dead = false;
     uint32_t clearColor = 0;
     float clearDepth = 1.0f;
+    // The window pixels its vertices reach, worked out once: every opaque
+    // picture drawn later asks for the bounds of all the runs before it.
+    mutable GfxRect vertexBounds;
+    mutable bool vertexBoundsKnown = false;
 };
 
 class GfxFrameRecord {

@@ -290,6 +290,40 @@ TEST_F(PaddedPictureCutsTest, MovedScaledAndClippedPicturesAreCutWhereTheyLie)
     EXPECT_EQ(CutPicture(between, coverage, GfxAddress::Clamp, clip, true).opaque.x0, 1);
 }
 
+// A 64 x 64 texture drawn a texel to a pixel at (100, 50): wholly opaque it
+// covers every pixel it touches; with its last column transparent, the
+// pixels whose filter may reach that column (and, wrapped, the first pixel)
+// are not opaque, though every one of them still shows.
+TEST(PictureCutsTest, AWhollyOpaqueTextureCoversAllItsPixelsAndOneTransparentColumnIsLeftOpen)
+{
+    UprightPicture picture;
+    picture.left = 100;
+    picture.right = 164;
+    picture.bottom = 50;
+    picture.top = 114;
+    picture.sRight = 64;
+    picture.tTop = 64;
+    const GfxRect window { 0, 0, 800, 600 };
+    struct Case {
+        int opaqueColumns;
+        GfxAddress address;
+        GfxRect opaque;
+    };
+    const Case cases[] = {
+        { 64, GfxAddress::Clamp, { 100, 50, 164, 114 } },
+        { 64, GfxAddress::Wrap, { 100, 50, 164, 114 } },
+        { 63, GfxAddress::Clamp, { 100, 50, 162, 114 } },
+        { 63, GfxAddress::Wrap, { 101, 50, 162, 114 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opaqueColumns);
+        const std::vector<uint8_t> bgra = Texels(64, 64, Padded(c.opaqueColumns, 64));
+        const PictureCuts cuts = CutPicture(picture, MeasureTexels(bgra.data(), 64, 64, true), c.address, window, true);
+        EXPECT_EQ(cuts.shown, (GfxRect { 100, 50, 164, 114 }));
+        EXPECT_EQ(cuts.opaque, c.opaque);
+    }
+}
+
 // A linear filter takes one texel for each pixel only when pixel centres
 // fall on texel centres: one texel a pixel, at whole texels from the grid.
 TEST(UprightPictureTest, TexelCentresAreSampledOnlyATexelToAPixelAtWholeTexels)
