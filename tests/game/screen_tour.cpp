@@ -309,9 +309,10 @@ std::vector<Station> TheRoad()
     add("history-page", menuThen("OpenHistory(\"History\")"), "History", 90);
     add("hi-scores", [] {
         // A saved game's table: names short and as long as the new-player
-        // box takes, every country, rounds of one and two digits.
-        const char* const names[] = { "Ann", "Maximilian", "Alexandra Wilson", "Bo", "Gwendolyn Mayer", "Theodora",
-            "Sam", "Christopher Moon", "Ida", "Wu" };
+        // box takes (two words, one long word, the widest letters), every
+        // country, rounds of one and two digits.
+        const char* const names[] = { "Ann", "Maximilian", "Alexandra Wilson", "Bo", "Gwendolyn Mayer",
+            "Konstantinopolis", "WWWWWWWWWWWWWWWW", "Christopher Moon", "Ida", "Wu" };
         gameInfo.hiScores.clear();
         for (int n = 0; n < 10; ++n) {
             HiScoresElem entry;

@@ -17,9 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace screenstest {
@@ -251,9 +252,75 @@ std::pair<float, float> Span(const FakeGfxRecord::Draw& draw)
     return { left, right };
 }
 
+// The bottom and top of a drawn text on the screen.
+std::pair<float, float> Extent(const FakeGfxRecord::Draw& draw)
+{
+    float bottom = std::numeric_limits<float>::max();
+    float top = std::numeric_limits<float>::lowest();
+    for (const auto& v : draw.vertices) {
+        const float y = draw.world[1] * v.x + draw.world[5] * v.y + draw.world[13];
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+    }
+    return { bottom, top };
+}
+
+int Glyphs(const FakeGfxRecord::Draw& draw)
+{
+    return static_cast<int>(draw.vertices.size() / 6);
+}
+
+// One filled row of the table as drawn: its texts in the order they are
+// printed, a name in one draw a line.
+struct DrawnRow {
+    FakeGfxRecord::Draw place;
+    std::vector<FakeGfxRecord::Draw> name;
+    FakeGfxRecord::Draw progress;
+    FakeGfxRecord::Draw cycle;
+    FakeGfxRecord::Draw score;
+};
+
+// The first `count` rows among the draws of the two fonts of the rows
+// (`panel` for the place, country and cycle, `big` for the name and score).
+std::vector<DrawnRow> DrawnRows(const std::vector<FakeGfxRecord::Draw>& draws, Platform::GfxTexture panel,
+    Platform::GfxTexture big, size_t count)
+{
+    std::vector<FakeGfxRecord::Draw> texts;
+    for (const auto& draw : draws) {
+        if (draw.texture == panel || draw.texture == big) {
+            texts.push_back(draw);
+        }
+    }
+    std::vector<DrawnRow> rows;
+    size_t n = 0;
+    const auto next = [&](Platform::GfxTexture font, FakeGfxRecord::Draw& into) {
+        if (n < texts.size() && texts[n].texture == font) {
+            into = texts[n++];
+            return true;
+        }
+        return false;
+    };
+    while (rows.size() < count) {
+        DrawnRow row;
+        if (!next(panel, row.place)) {
+            break;
+        }
+        FakeGfxRecord::Draw line;
+        while (next(big, line)) {
+            row.name.push_back(line);
+        }
+        if (!next(panel, row.progress) || !next(panel, row.cycle) || !next(big, row.score)) {
+            break;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // A name as long as a player may type and a long country line keep to
-// their columns: each is printed smaller about its own centre, clear of the
-// place before it and of the column after it; short ones keep their size.
+// their columns: the country line is printed smaller about its own centre,
+// the name on two lines, clear of the place before it and of the column
+// after it; short ones keep their size.
 TEST_F(HiScoresTest, LongNamesAndCountryLinesShrinkToTheirColumns)
 {
     const Platform::GfxTexture panel = AddBlockFont("TextInPanel17");
@@ -267,28 +334,145 @@ TEST_F(HiScoresTest, LongNamesAndCountryLinesShrinkToTheirColumns)
         scores->AcceptMessage(Message("Finish"));
         TakeDraws();
         scores->Draw();
-        // The first row's place, name, country line, cycle and score, in the
-        // order they are printed.
-        std::vector<std::pair<float, float>> spans;
-        for (const auto& draw : record.draws) {
-            if ((draw.texture == panel || draw.texture == big) && spans.size() < 5) {
-                spans.push_back(Span(draw));
-            }
+        const std::vector<DrawnRow> rows = DrawnRows(record.draws, panel, big, 1);
+        ASSERT_EQ(rows.size(), 1u);
+        const DrawnRow& row = rows.front();
+        ASSERT_FALSE(row.name.empty());
+        std::pair<float, float> name = Span(row.name.front());
+        for (const auto& line : row.name) {
+            name.first = std::min(name.first, Span(line).first);
+            name.second = std::max(name.second, Span(line).second);
         }
-        ASSERT_EQ(spans.size(), 5u);
+        const std::vector<std::pair<float, float>> spans
+            = { Span(row.place), name, Span(row.progress), Span(row.cycle), Span(row.score) };
         for (size_t n = 0; n + 1 < spans.size(); ++n) {
             EXPECT_LE(spans[n].second, spans[n + 1].first) << "column " << n << " runs into column " << n + 1;
         }
         // The name and the country line stay centred on their columns.
         EXPECT_NEAR((spans[1].first + spans[1].second) / 2.0f, 88.0f + 40.0f + 100.0f, 1.5f);
         EXPECT_NEAR((spans[2].first + spans[2].second) / 2.0f, 88.0f + 40.0f + 245.0f, 1.5f);
-        const float nameWidth = static_cast<float>(g_renderDevice.GetTextWidthInFont(gameInfo.hiScores[0].name, "HiScore"));
+        const float nameWidth
+            = static_cast<float>(g_renderDevice.GetTextWidthInFont(gameInfo.hiScores[0].name, "HiScore"));
+        const float countryWidth = static_cast<float>(
+            g_renderDevice.GetTextWidthInFont(scores->GetRows()[0].progress, "TextInPanel17"));
         if (longTexts) {
             EXPECT_LT(spans[1].second - spans[1].first, 0.9f * nameWidth) << "the long name is printed smaller";
+            EXPECT_LT(spans[2].second - spans[2].first, 0.9f * countryWidth)
+                << "the country line is printed smaller";
+            EXPECT_EQ(row.name.size(), 2u);
         } else {
             // Its drawn glyphs, without the last letter's spacing.
             EXPECT_GE(spans[1].second - spans[1].first, nameWidth - 6.0f) << "a short name keeps its size";
+            EXPECT_EQ(row.name.size(), 1u);
         }
+    }
+}
+
+// A name too wide for its column at full size goes on two lines when that
+// prints it larger than one shrunk line would: parted at the space nearest
+// its middle, else in the middle of the word; both lines centred on the
+// column, one above the other within the row's 30 points, as large as the
+// column and the pitch allow. One that is larger on one line stays there.
+TEST_F(HiScoresTest, NamesTooWideForTheirColumnGoOnTwoLinesWhenThatIsLarger)
+{
+    const Platform::GfxTexture panel = AddBlockFont("TextInPanel17");
+    const Platform::GfxTexture big = AddBlockFont("HiScore");
+    AddBlockFont("NamePanel");
+    const float lineHeight = static_cast<float>(g_renderDevice.GetFontHeight("HiScore"));
+    ASSERT_GT(lineHeight, 0.0f);
+    // Every row has the same long country line, so every name has the
+    // same narrow room, as on the game's own table.
+    for (int stage = 1; stage <= 7; ++stage) {
+        texts.AddString("Country" + std::to_string(stage), "A land of very many long words");
+    }
+    const struct {
+        const char* name;
+        std::vector<std::string> lines; // as printed, top first
+    } cases[] = {
+        { "Ann", { "Ann" } },
+        { "Alexandra Wilson", { "Alexandra", "Wilson" } },
+        { "WWWWWWWWWWWWWWWW", { "WWWWWWWW", "WWWWWWWW" } },
+        // Of two spaces, the one nearer the middle: the second, the first.
+        { "Anna Maria Lopez", { "Anna Maria", "Lopez" } },
+        { "Maria Anna Luis", { "Maria", "Anna Luis" } },
+        // The only space, however far off the middle.
+        { "Jo Wolfeschlegel", { "Jo", "Wolfeschlegel" } },
+        // One word, parted in its middle.
+        { "Maximilianovic", { "Maximil", "ianovic" } },
+        // A little too wide: shrunk on one line it is larger than on two.
+        { "Maximiliano", { "Maximiliano" } },
+        { "Bo", { "Bo" } },
+    };
+    gameInfo.hiScores.clear();
+    for (const auto& c : cases) {
+        gameInfo.hiScores.push_back(
+            Entry(c.name, 100, 1 + static_cast<int>(gameInfo.hiScores.size()) % 7, 3, 1));
+    }
+    scores->AcceptMessage(Message("Start"));
+    scores->AcceptMessage(Message("Finish"));
+    TakeDraws();
+    scores->Draw();
+    const std::vector<DrawnRow> rows = DrawnRows(record.draws, panel, big, std::size(cases));
+    ASSERT_EQ(rows.size(), std::size(cases));
+    const auto width = [](const std::string& text) {
+        return static_cast<float>(g_renderDevice.GetTextWidthInFont(text, "HiScore"));
+    };
+    float lowestAbove = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const DrawnRow& row = rows[i];
+        ASSERT_EQ(row.name.size(), cases[i].lines.size());
+        // The room the table gives a name: from 8 points after the place
+        // to 8 points before the country line, both about their centres.
+        const HiScoreRow& shown = scores->GetRows()[i];
+        const float placeHalf = 0.5f
+            * static_cast<float>(g_renderDevice.GetTextWidthInFont(std::to_string(i + 1), "TextInPanel17"));
+        const float countryHalf = 0.5f * row.progress.world[0]
+            * static_cast<float>(g_renderDevice.GetTextWidthInFont(shown.progress, "TextInPanel17"));
+        const float column = 2.0f * std::min(100.0f - placeHalf - 8.0f, 245.0f - countryHalf - 8.0f - 100.0f);
+        const float centre = 88.0f + 40.0f + 100.0f;
+        const float oneLine = std::min(1.0f, column / width(cases[i].name));
+        // The line a name of full size is centred on: the row's pitch lies
+        // about it.
+        const float middle = 110.0f + static_cast<float>(shown.pos.y) - 3.0f + 0.5f * lineHeight;
+        const float scale = row.name.front().world[0];
+        float widest = 0.0f;
+        float previousBottom = std::numeric_limits<float>::max();
+        for (size_t n = 0; n < row.name.size(); ++n) {
+            SCOPED_TRACE("line " + std::to_string(n));
+            const auto& line = row.name[n];
+            const std::string& text = cases[i].lines[n];
+            EXPECT_EQ(
+                Glyphs(line), static_cast<int>(text.size() - std::count(text.begin(), text.end(), ' ')));
+            EXPECT_FLOAT_EQ(line.world[0], scale) << "one scale for both lines";
+            const std::pair<float, float> span = Span(line);
+            const std::pair<float, float> extent = Extent(line);
+            // Drawn glyphs lie within the text's width: the letters'
+            // spacing is not drawn.
+            EXPECT_NEAR((span.first + span.second) / 2.0f, centre, 1.5f);
+            EXPECT_GE(span.first, centre - 0.5f * column - 0.5f);
+            EXPECT_LE(span.second, centre + 0.5f * column + 0.5f);
+            EXPECT_LE(extent.second, previousBottom + 0.01f) << "under the line before";
+            previousBottom = extent.first;
+            if (row.name.size() == 2) {
+                EXPECT_GE(extent.first, middle - 15.0f - 0.5f);
+                EXPECT_LE(extent.second, middle + 15.0f + 0.5f);
+            }
+            widest = std::max(widest, scale * width(text));
+        }
+        EXPECT_LE(Extent(row.name.front()).second, lowestAbove + 0.01f) << "into the row above";
+        lowestAbove = previousBottom;
+        if (row.name.size() == 1) {
+            EXPECT_FLOAT_EQ(scale, oneLine) << "its own size, or shrunk to the column";
+            continue;
+        }
+        EXPECT_GT(scale, oneLine + 0.05f) << "two lines print it larger than one";
+        EXPECT_LE(widest, column + 0.5f);
+        EXPECT_LE(2.0f * scale * lineHeight, 30.0f + 0.01f);
+        // As large as the room allows: the widest line fills the column or
+        // the two lines fill the pitch.
+        EXPECT_TRUE(widest >= column - 1.0f || 2.0f * scale * lineHeight >= 29.0f)
+            << "scale " << scale << ", widest line " << widest << " of " << column;
     }
 }
 
