@@ -70,7 +70,9 @@ function(_aqn_unity_group list_var target files)
         # GCC takes an included file for a header and warns of a class with a
         # member of a type from an unnamed namespace (in a header, the class
         # would differ from unit to unit); a group includes each file once.
-        set_source_files_properties("${unit}" PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            set_source_files_properties("${unit}" PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+        endif()
         list(APPEND list "${unit}")
     endif()
     set(${list_var} ${list} PARENT_SCOPE)
@@ -107,6 +109,12 @@ endfunction()
 # build: optimising the code that GoogleTest's macros expand to was most of a
 # test file's compile time, and the code under test keeps the build's flags.
 set(AQN_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+# clang's check of every call and cast on a polymorphic object against its
+# dynamic type doubled a test file's compile time; the tests' own code goes
+# without it, and the code under test keeps it with every other check.
+if(AQN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    list(APPEND AQN_TEST_COMPILE_OPTIONS -fno-sanitize=vptr)
+endif()
 
 # aqn_test_code(<target>)
 # A target of the tests' own code: their compile options and their

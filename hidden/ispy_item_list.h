@@ -62,9 +62,9 @@ private:
     std::map<std::string, std::unique_ptr<ISpyItem>> m_items;
     ItemGrid* m_grid = nullptr;
     std::unique_ptr<ItemGrid> m_ownGrid;
-    const ItemSettings* m_settings;
+    [[maybe_unused]] const ItemSettings* m_settings;
     ISpyEffectGroups* m_effectGroups;
-    const ISpyConstants* m_constants;
+    [[maybe_unused]] const ISpyConstants* m_constants;
     std::array<ISpyItem*, kTrainingSlots> m_training {};
     std::string m_hintEffect = "IspyHint";
 };

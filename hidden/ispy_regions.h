@@ -71,7 +71,7 @@ public:
     bool IsSweeping() const { return m_sweeping != 0; }
 
 private:
-    const ISpyConstants* m_constants;
+    [[maybe_unused]] const ISpyConstants* m_constants;
     ISpyPicture* m_mask = nullptr;
     ISpyPicture* m_outline = nullptr;
     std::unique_ptr<ISpyActionList> m_actions;

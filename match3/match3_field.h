@@ -248,7 +248,7 @@ public:
     // when it was not used there (Time: always, its caller consumes it).
     bool UseBonus(int index, int column, int row);
     // A flying bonus (or the money bag, 4) reached its slot.
-    void ReceiveBonus(int index);
+    void ReceiveBonus(int index) override;
     // The tutorial of a bonus chip's kind that arrived.
     void ShowBonusTutorial(int kind);
     // One use less in the slot and in the player's stock.
@@ -513,7 +513,7 @@ public:
     // step of its cover, any other leaves the field without points.
     void DestroyCell(int column, int row);
     // The level's statistics row, for the sun effects.
-    void CountLevelStat(const std::string& column);
+    void CountLevelStat(const std::string& column) override;
     void PlaySunSample(const std::string& name, float volumeFactor);
 
     // --- Drawing (match3_draw.cpp) ---------------------------------------

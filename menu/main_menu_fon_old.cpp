@@ -1034,7 +1034,7 @@ void MainMenuFonOld::DrawLowerView()
     device.SetColor(Color(255, 255, 255, 255));
     const int lit = std::min(stoneCount, static_cast<int>(stones.stones.size()));
     const float sceneY = scroll - 1250.0f;
-    const auto drawFishes = [this, &device](int pass) {
+    const auto drawFishes = [&](int pass) {
         device.SetFogEnable(true);
         for (Menu::SwimmingFish& fish : fishes) {
             fish.Draw(pass);
@@ -1139,7 +1139,7 @@ void MainMenuFonOld::DrawDiveLayer()
     const Color lower(g, g, g, static_cast<uint8_t>(lowerAlpha));
     const float y0 = scroll - 600.0f;
     const float y1 = scroll;
-    const auto strip = [&device, y0, y1](RectangleTexture* texture, float left, float right, float uMax, float shift,
+    const auto strip = [&](RectangleTexture* texture, float left, float right, float uMax, float shift,
                            const Color& bottomColor, const Color& topColor) {
         if (texture == nullptr) {
             return;

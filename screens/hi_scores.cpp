@@ -340,7 +340,7 @@ void HiScores::DrawRow(int place, const HiScoreRow& row) const
         // A text grows upwards from where it is printed: a smaller one is
         // raised by half the height it lost, so that it stays centred on
         // its row's line.
-        const auto raised = [&device](const std::string& font, float scale) {
+        const auto raised = [&](const std::string& font, float scale) {
             return static_cast<int>(std::lround(0.5f * (1.0f - scale) * static_cast<float>(device.GetFontHeight(font))));
         };
         const NameLines name = FitName(device, row.name, "HiScore", 2.0f * nameHalf, kRowPitch);

@@ -15,16 +15,26 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 # a short mode with its own checks (bench/CMakeLists.txt, label "bench").
 # -g1 keeps the line tables that the sanitizers' stack traces print and
 # drops the rest of the debug information, which cost compile and link time.
+# clang builds this instrumented code in about half the time GCC takes;
+# the game's own build keeps the system's compiler. A build folder made
+# with another compiler starts afresh: CMake would drop the options below
+# along with the old compiler's cache, and build without the sanitizers.
+if [ -f "$BUILD/CMakeCache.txt" ] \
+    && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$BUILD/CMakeCache.txt"; then
+    rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles"
+fi
 cmake -S . -B "$BUILD" -G Ninja \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
     -DAQN_SANITIZE=ON -DAQN_TESTS=ON -DAQN_BENCH=ON
 cmake --build "$BUILD" -j "$JOBS"
 
-# The sanitizers of GCC 12 mistake a thread's dynamic TLS block that the
-# allocator happens to place 16 bytes past a page boundary for one of glibc's
-# own, read a size from the bytes before it, and the leak check at the end
+# The sanitizers' runtime (GCC 12's at least) can mistake a thread's
+# dynamic TLS block that the allocator happens to place 16 bytes past a page
+# boundary for one of glibc's own, read a size from the bytes before it, and
+# the leak check at the end
 # then crashes on that range. Without the interception of __tls_get_addr the
 # blocks are found as the heap chunks they are, through the thread's vector.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0}"

@@ -372,7 +372,6 @@ private:
             const FrameCounts before = device->Counts();
             layer->Draw();
             const FrameCounts whole = device->Counts();
-            FrameCounts widgets;
             std::vector<std::pair<std::string, std::pair<FrameCounts, FrameCounts>>> rows;
             for (Widget* widget : layer->GetWidgets()) {
                 if (widget->GetParent() != nullptr) {

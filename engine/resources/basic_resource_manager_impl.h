@@ -307,25 +307,25 @@ void BasicResourceManager<Objects>::ChangeId(const std::string& id, Change chang
 template <class Objects>
 void BasicResourceManager<Objects>::UploadResourceGroup(const std::string& group)
 {
-    ChangeGroup(group, [this](auto& entry, bool& hold) { Hold(entry, hold); });
+    ChangeGroup(group, [this](auto& entry, bool& hold) { this->Hold(entry, hold); });
 }
 
 template <class Objects>
 void BasicResourceManager<Objects>::ReleaseResourceGroup(const std::string& group)
 {
-    ChangeGroup(group, [this](auto& entry, bool& hold) { Drop(entry, hold); });
+    ChangeGroup(group, [this](auto& entry, bool& hold) { this->Drop(entry, hold); });
 }
 
 template <class Objects>
 void BasicResourceManager<Objects>::UploadResource(const std::string& id)
 {
-    ChangeId(id, [this](auto& entry, bool& hold) { Hold(entry, hold); });
+    ChangeId(id, [this](auto& entry, bool& hold) { this->Hold(entry, hold); });
 }
 
 template <class Objects>
 void BasicResourceManager<Objects>::ReleaseResource(const std::string& id)
 {
-    ChangeId(id, [this](auto& entry, bool& hold) { Drop(entry, hold); });
+    ChangeId(id, [this](auto& entry, bool& hold) { this->Drop(entry, hold); });
 }
 
 template <class Objects>
@@ -356,7 +356,7 @@ void BasicResourceManager<Objects>::DestroyAll()
     // the entries go, so that no lookup hands out a freed texture.
     auto destroy = [this](auto& map) {
         for (auto& item : map) {
-            Drop(item.second, item.second.heldByGroup);
+            this->Drop(item.second, item.second.heldByGroup);
             item.second.object.reset();
         }
         map.clear();

@@ -74,7 +74,7 @@ private:
     std::map<float, Trigger> m_triggers;
     float m_progress = -1.0f;
     int m_frameCount = 0;
-    MoviePlayerObject* m_owner = nullptr;
+    [[maybe_unused]] MoviePlayerObject* m_owner = nullptr;
     AngleCurve m_angle;
     KeyCurve m_x;
     KeyCurve m_y;

@@ -1641,10 +1641,8 @@ void Collector::ReadMovie(const std::string& file)
         ReadMovieTexts(file, path);
     });
     // Each object shows a resource of its own kind.
-    const std::pair<const char*, const char*> kObjects[] = {
-        { "picture", "picture" }, { "effect", "effect" }, { "animation", "animation" }, { "text", "text" } };
-    for (const auto& [element, kind] : kObjects) {
-        ForEachChild(root->FirstChildElement("objects"), element, [&](const Element& object) {
+    for (const std::string kind : { "picture", "effect", "animation", "text" }) {
+        ForEachChild(root->FirstChildElement("objects"), kind.c_str(), [&](const Element& object) {
             m_out.movieResourceIds.push_back({ file, file + ": " + kind + " " + Attribute(object, "resId") });
         });
     }

@@ -5,7 +5,10 @@
 // The binary is linked with __cxa_atexit wrapped: every object with a
 // destructor registers it right after it was built, so the order of the
 // registrations is the order of construction, and the reverse order is the
-// one the destructors run in.
+// one the destructors run in. An optimising compiler may leave out the
+// registration of a destructor that does nothing (clang does): such an
+// object, marked below, has no order of destruction to keep, and where its
+// registration is missing only the others are checked.
 #include "artefacts/artefact_catalogue.h"
 #include "effects/effect_observer.h"
 #include "effects/game_effect.h"
@@ -100,6 +103,7 @@ struct Global {
     int row;
     const char* name;
     const void* object;
+    bool destructorDoesNothing = false;
 };
 
 // Every object with a destructor, in the order of construction.
@@ -114,7 +118,7 @@ std::vector<Global> ProgramGlobals()
         { 10, "message queue", &Core::MessageManager },
         { 11, "resource manager", &Core::g_resourceManager },
         { 12, "time-scale control", &GetTimeScaleControl() },
-        { 13, "input router", &inputRouter },
+        { 13, "input router", &inputRouter, true },
         { 14, "game effects' vertex buffer", &g_sharedVertexBuffer },
         { 15, "controller factory", &controllerFactory },
         { 15, "widget factory", &widgetFactory },
@@ -158,6 +162,9 @@ TEST(GlobalOrderTest, TheProgramsObjectsAreBuiltInTheirRowOrderAndDestroyedInRev
     const char* previousName = "(start)";
     for (const Global& global : globals) {
         const int registration = RegistrationOf(global.object);
+        if (registration < 0 && global.destructorDoesNothing) {
+            continue;
+        }
         ASSERT_GE(registration, 0) << global.name << " (row " << global.row
                                    << ") registered no destructor while the program was built";
         EXPECT_GT(registration, previous) << global.name << " (row " << global.row << ") was built before "

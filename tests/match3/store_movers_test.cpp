@@ -101,10 +101,8 @@ TEST_F(StoreMoversTest, ArrivedMoverLivesOnUntilItsFlameHasDiedWithoutTellingAga
     LoadStore("<BonusPanel name=\"BonusPanel\"/>");
     BonusStoreMover mover(glm::vec3(100.0f, 300.0f, 0.0f), glm::vec3(600.0f, 40.0f, 0.0f), "Bomb", 2, 0.0f, flames);
     EXPECT_EQ(mover.bonus, 1);
-    float t = 0.0f;
     while (mover.progress < 1.0f) {
         mover.Update(0.01f);
-        t += 0.01f;
     }
     EXPECT_TRUE(mover.counterSent);
     EXPECT_EQ(GUI::BonusPanel::counts[1], 2);

@@ -66,8 +66,6 @@ private:
 
     std::string m_prefix;
     std::vector<Entry> m_entries;
-    // Set once the journal is written: from then on the backups belong to it.
-    bool m_journalWritten = false;
     bool m_journalLeft = false;
 };
 

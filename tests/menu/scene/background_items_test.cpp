@@ -66,7 +66,8 @@ TEST_F(BackgroundItemTest, TheTypeIsComparedExactly)
             EXPECT_EQ(item, nullptr) << c.item;
         } else {
             ASSERT_NE(item, nullptr) << c.item;
-            EXPECT_TRUE(typeid(*item) == *c.kind) << c.item;
+            const auto& made = *item;
+            EXPECT_TRUE(typeid(made) == *c.kind) << c.item;
         }
     }
     EXPECT_EQ(TakeLog().find("Item"), std::string::npos) << "an unknown type is not logged";
