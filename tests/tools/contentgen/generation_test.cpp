@@ -103,7 +103,9 @@ TEST(ContentGenerationTest, TheStampAsksForANewRunWhenAnyFileIsMissingOrOld)
     EXPECT_NE(reason.find(middle), std::string::npos) << reason;
     EXPECT_NE(reason.find("missing"), std::string::npos) << reason;
 
-    ContentGen::GenerateContent(data, TestPaths::FontFolder());
+    // The file back, as a new run writes it (a whole run is the slowest
+    // step of the suite; the runs themselves are tested above).
+    fs::copy_file(SharedRun().folder / middle, data + "/" + middle);
     EXPECT_EQ(ContentGen::StaleReason(data, stamp, { input }), "");
     EXPECT_NE(ContentGen::StaleReason(data, stamp, { out / "no-such-input" }), "");
 }
