@@ -82,12 +82,16 @@ struct GfxPresentParameters {
 // since a linear filter would have taken one texel for each; of the
 // window, those kept from the frame before since the frame drew them alike;
 // and whether the frame repeated the one the window shows, so that it was
-// neither drawn nor shown again.
+// neither drawn nor shown again. `changed`: the window pixels where the
+// frame may differ from the one before, as the device finds them by
+// comparing their draws (the whole window when it cannot compare them: a
+// texture changed, the frame was sent in parts, or there is no frame before).
 struct GfxFrameCuts {
     long long leftOut = 0;
     long long unblended = 0;
     long long pointSampled = 0;
     long long kept = 0;
+    long long changed = 0;
     bool repeated = false;
 };
 

@@ -868,6 +868,7 @@ private:
                 redrawn += limit.Area();
             }
             const long long window = static_cast<long long>(m_frame.width) * m_frame.height;
+            m_frameCuts.changed = std::min(redrawn, window);
             if (limits.empty() && m_lastFrameKept) {
                 // Its pixels are the copy's; they go onto the window when
                 // the window is read or shown anew.
@@ -898,6 +899,10 @@ private:
                 m_keptIsShown = false;
             }
         } else {
+            int width = 0;
+            int height = 0;
+            SDL_GL_GetDrawableSize(m_window, &width, &height);
+            m_frameCuts.changed = static_cast<long long>(width) * height;
             // A frame that does not clear the window first draws over it.
             RestorePending();
             SendRuns(limits);

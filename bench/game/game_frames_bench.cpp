@@ -461,11 +461,11 @@ void Print(const ScreenFigures& f)
     }
     const FrameCounts& c = f.counts;
     constexpr double kScreenPixels = 800.0 * 600.0;
-    std::printf("%-17s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
+    std::printf("%-17s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
         f.name, f.framesPerSecond, f.processMs * f.framesPerSecond / 10.0, f.processMs, f.mainThreadMs, c.engineDraws, c.driverDraws,
         c.pixels / kScreenPixels, c.blendedPixels / kScreenPixels, c.additivePixels / kScreenPixels,
         c.leftOutPixels / kScreenPixels, c.unblendedPixels / kScreenPixels, c.pointSampledPixels / kScreenPixels,
-        c.keptPixels / kScreenPixels, c.repeatedFrames, c.textureUploads,
+        c.keptPixels / kScreenPixels, c.changedPixels / kScreenPixels, c.repeatedFrames, c.textureUploads,
         c.uploadedBytes / 1024.0, c.textureChanges, c.transformChanges, c.otherStateChanges);
 }
 
@@ -530,8 +530,8 @@ int main(int argc, char** argv)
     RunEntry(1, programArguments, services);
 
     std::printf("the sample game's screens in an 800x600 window under Xvfb, %.0f s each; per frame:\n", seconds);
-    std::printf("%-17s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s\n", "", "fps", "core%", "cpu ms",
-        "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "same", "upl.", "KiB up.",
+    std::printf("%-17s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s\n", "", "fps", "core%", "cpu ms",
+        "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "chg", "same", "upl.", "KiB up.",
         "tex.", "matrix", "state");
     bool all = true;
     for (int screen = 0; screen < BenchFrame::ScreenCount; ++screen) {
@@ -564,7 +564,8 @@ int main(int argc, char** argv)
                 "draws: the engine's draw requests; calls: draws that reached the driver; passes,\n"
                 "blended, added: pixels the engine's draws cover, blend and add to the screen; cut,\n"
                 "opaque, point, kept: pixels the device left out, wrote without blending, sampled\n"
-                "without the linear filter, and kept from the frame before (all pixels in screens\n"
+                "without the linear filter, and kept from the frame before; chg: pixels where the\n"
+                "device finds that the frame may differ from the one before (all pixels in screens\n"
                 "of 800x600); same: share of frames that repeated the last one shown and were\n"
                 "neither drawn nor shown again; upl.: texture uploads; tex., matrix, state: changes of texture,\n"
                 "transform and other states the engine asked for.\n");

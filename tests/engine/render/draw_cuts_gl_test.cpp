@@ -485,6 +485,15 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
             g_renderDevice.SetColor(Color::White());
         };
     };
+    const auto twoAt = [](int x0, int y0, int x1, int y1) {
+        return [=](const std::vector<GfxTexture>& t) {
+            Bind(t, Holed);
+            WholeTexture(20, 300, 256);
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            WholeTexture(x0, y0, 128);
+            WholeTexture(x1, y1, 128);
+        };
+    };
     const Scene newTexels = [](const std::vector<GfxTexture>& t) {
         // The opaque texture's colours change after the last frame; it
         // stays opaque, drawn with the same states.
@@ -514,6 +523,7 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         { "a picture fading", pictureAt(500, 200, 255), pictureAt(500, 200, 140), true },
         { "a picture gone", pictureAt(500, 200, 255), [](const auto& t) { Bind(t, Holed); WholeTexture(20, 300, 256); },
             true },
+        { "two pictures moved far apart", twoAt(40, 40, 600, 420), twoAt(46, 44, 594, 430), true },
         { "a picture over the last frame's", pictureAt(500, 200, 255), [&](const auto& t) {
              pictureAt(500, 200, 255)(t);
              Bind(t, Holed);
@@ -529,12 +539,16 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         const FrameResult cut = DrawFrames(true, { c.last, c.next });
         ASSERT_EQ(plain.pixels.size(), 800u * 600u * 4u) << c.name;
         EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
+        // What is not kept is where the frames may differ.
         if (c.kept) {
             EXPECT_GT(cut.cuts.kept, 800 * 600 / 2) << c.name;
+            EXPECT_EQ(cut.cuts.kept + cut.cuts.changed, 800 * 600) << c.name;
         } else {
             EXPECT_EQ(cut.cuts.kept, 0) << c.name;
+            EXPECT_GT(cut.cuts.changed, 800 * 600 / 2) << c.name;
         }
         EXPECT_EQ(plain.cuts.kept, 0) << c.name;
+        EXPECT_EQ(plain.cuts.changed, 800 * 600) << c.name;
     }
     // A frame that changed all over is drawn whole and leaves no copy: the
     // frame after it, though the same, is drawn whole again and copied, and
@@ -546,6 +560,7 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
     EXPECT_EQ(FirstDifference(plain.pixels, twice.pixels), "");
     EXPECT_EQ(once.cuts.kept, 0);
     EXPECT_EQ(twice.cuts.kept, 800 * 600);
+    EXPECT_EQ(twice.cuts.changed, 0);
 }
 
 // A frame that draws just what the window shows is neither drawn nor shown
