@@ -609,7 +609,7 @@ private:
     // Pictures smaller than this many pixels left out, or written opaque,
     // are drawn whole: parts cost calls of their own.
     static constexpr long long kWorthCutting = 4096;
-    static constexpr size_t kReservedRects = 64;
+    static constexpr size_t kReservedRects = 256;
 
     struct TextureParams {
         Known filterSent = Known::Unknown;

@@ -22,7 +22,7 @@ GfxRect Hull(const GfxRect& a, const GfxRect& b)
 
 // Adds the rectangle to disjoint ones, merging those it meets (and those
 // their hull then meets), so that no pixel lies in two.
-void AddDamage(std::vector<GfxRect>& damage, GfxRect rect)
+void MergeDamage(std::vector<GfxRect>& damage, GfxRect rect)
 {
     if (rect.IsEmpty()) {
         return;
@@ -60,7 +60,74 @@ void LimitDamage(std::vector<GfxRect>& damage, size_t most)
         const GfxRect hull = Hull(damage[first], damage[second]);
         damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(second));
         damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(first));
-        AddDamage(damage, hull);
+        MergeDamage(damage, hull);
+    }
+}
+
+// A hull that adds no more pixels than this to the two rectangles it joins
+// (and meets no other) is taken whole; otherwise the rectangle is split
+// around those before it.
+// Two wide bands that cross (water along the bottom, a sea down the side)
+// would otherwise make the whole window.
+constexpr long long kHullSlack = 4096;
+// Scattered changes are joined into fewer rectangles as they come, so that
+// the list stays short (and within the room its owner keeps for it).
+constexpr size_t kMostDamageKept = 32;
+constexpr size_t kDamageJoinedTo = 16;
+
+// Adds the rectangle to disjoint ones: the pixels it adds to them, in a
+// few rectangles of their own, or the hull of it and one it meets when that
+// hull adds few pixels besides.
+void AddDamage(std::vector<GfxRect>& damage, GfxRect rect)
+{
+    if (rect.IsEmpty()) {
+        return;
+    }
+    for (size_t k = 0; k < damage.size(); ++k) {
+        const GfxRect& kept = damage[k];
+        if (kept.Contains(rect)) {
+            return;
+        }
+        const long long overlap = kept.Intersect(rect).Area();
+        const GfxRect hull = Hull(kept, rect);
+        if (overlap == 0 || hull.Area() - (kept.Area() + rect.Area() - overlap) > kHullSlack) {
+            continue;
+        }
+        // Taken only when the hull meets no other rectangle, which it
+        // would swallow as well.
+        bool alone = true;
+        for (size_t other = 0; other < damage.size() && alone; ++other) {
+            alone = other == k || damage[other].Intersect(hull).IsEmpty();
+        }
+        if (alone) {
+            damage[k] = hull;
+            return;
+        }
+    }
+    // The rectangle's pieces go to the end; each earlier rectangle cuts
+    // those that meet it, the pieces it leaves going to the end as well.
+    const size_t before = damage.size();
+    damage.push_back(rect);
+    for (size_t k = 0; k < before; ++k) {
+        const GfxRect kept = damage[k];
+        const size_t pieces = damage.size();
+        for (size_t p = before; p < pieces;) {
+            if (damage[p].Intersect(kept).IsEmpty()) {
+                ++p;
+                continue;
+            }
+            const GfxRect piece = damage[p];
+            Subtract(piece, kept, damage);
+            // Emptied here, dropped below.
+            damage[p] = GfxRect();
+            ++p;
+        }
+    }
+    damage.erase(std::remove_if(damage.begin() + static_cast<std::ptrdiff_t>(before), damage.end(),
+                     [](const GfxRect& r) { return r.IsEmpty(); }),
+        damage.end());
+    if (damage.size() > kMostDamageKept) {
+        LimitDamage(damage, kDamageJoinedTo);
     }
 }
 
@@ -327,12 +394,12 @@ long long GfxFrameRecord::Cover(const GfxRect& cover, size_t before)
     return saved;
 }
 
-bool GfxFrameRecord::SameButVertices(size_t index, const GfxFrameRecord& other, size_t otherIndex) const
+bool GfxFrameRecord::SameDraw(size_t index, const GfxFrameRecord& other, size_t otherIndex) const
 {
     const GfxRun& a = m_runs[index];
     const GfxRun& b = other.m_runs[otherIndex];
     if (a.kind != b.kind || a.dead != b.dead || a.opaque != b.opaque || a.depthTest != b.depthTest
-        || a.count != b.count || !(a.parts == b.parts)) {
+        || !(a.parts == b.parts)) {
         return false;
     }
     if (a.kind == GfxRun::Kind::Clear) {
@@ -340,6 +407,11 @@ bool GfxFrameRecord::SameButVertices(size_t index, const GfxFrameRecord& other, 
     }
     return m_states[a.state] == other.m_states[b.state]
         || Effective(m_states[a.state]) == Effective(other.m_states[b.state]);
+}
+
+bool GfxFrameRecord::SameButVertices(size_t index, const GfxFrameRecord& other, size_t otherIndex) const
+{
+    return m_runs[index].count == other.m_runs[otherIndex].count && SameDraw(index, other, otherIndex);
 }
 
 void GfxFrameRecord::DamageOfRuns(
@@ -389,40 +461,59 @@ void GfxFrameRecord::DamageSince(const GfxFrameRecord& last, std::vector<GfxRect
     damage.clear();
     const size_t count = m_runs.size();
     const size_t lastCount = last.m_runs.size();
-    if (count == lastCount) {
-        for (size_t i = 0; i < count; ++i) {
-            DamageOfRuns(last, i, i, damage);
+    // The runs of the two frames are paired in order, each with the next
+    // one of the other frame that draws alike but for its vertices; runs
+    // that pair with none (a picture shown or gone, particles of another
+    // texture) change the pixels within their bounds. Outside the damage,
+    // the paired runs give every pixel the same fragments in the same
+    // order, and the others give it none.
+    auto damageRun = [&](const GfxFrameRecord& record, size_t run) {
+        if (!record.m_runs[run].dead) {
+            AddDamage(damage, record.Bounds(run));
         }
-    } else {
-        // Runs added or taken away: the runs the frames share at their
-        // starts and ends are paired, those between are changed.
-        auto same = [&](size_t i, size_t j) {
-            const GfxRun& a = m_runs[i];
-            const GfxRun& b = last.m_runs[j];
-            return SameButVertices(i, last, j)
-                && (a.count == 0
-                    || std::memcmp(&m_vertices[a.first], &last.m_vertices[b.first], a.count * sizeof(GfxVertex))
-                        == 0);
-        };
-        size_t prefix = 0;
-        while (prefix < count && prefix < lastCount && same(prefix, prefix)) {
-            ++prefix;
+    };
+    size_t i = 0;
+    size_t j = 0;
+    while (i < count && j < lastCount) {
+        if (SameDraw(i, last, j)) {
+            DamageOfRuns(last, i, j, damage);
+            ++i;
+            ++j;
+            continue;
         }
-        size_t suffix = 0;
-        while (suffix < count - prefix && suffix < lastCount - prefix
-            && same(count - 1 - suffix, lastCount - 1 - suffix)) {
-            ++suffix;
-        }
-        for (size_t i = prefix; i < count - suffix; ++i) {
-            if (!m_runs[i].dead) {
-                AddDamage(damage, Bounds(i));
+        // The nearest pair further on that draws alike, within a few runs.
+        size_t skipThis = 0;
+        size_t skipLast = 0;
+        bool found = false;
+        for (size_t distance = 1; distance <= kPairingReach && !found; ++distance) {
+            for (size_t a = 0; a <= distance && !found; ++a) {
+                const size_t b = distance - a;
+                if (i + a < count && j + b < lastCount && SameDraw(i + a, last, j + b)) {
+                    skipThis = a;
+                    skipLast = b;
+                    found = true;
+                }
             }
         }
-        for (size_t j = prefix; j < lastCount - suffix; ++j) {
-            if (!last.m_runs[j].dead) {
-                AddDamage(damage, last.Bounds(j));
-            }
+        if (!found) {
+            // Changed in place: both where it was and where it is.
+            skipThis = 1;
+            skipLast = 1;
         }
+        for (size_t k = 0; k < skipThis; ++k) {
+            damageRun(*this, i + k);
+        }
+        for (size_t k = 0; k < skipLast; ++k) {
+            damageRun(last, j + k);
+        }
+        i += skipThis;
+        j += skipLast;
+    }
+    for (; i < count; ++i) {
+        damageRun(*this, i);
+    }
+    for (; j < lastCount; ++j) {
+        damageRun(last, j);
     }
     LimitDamage(damage, kMaxDamage);
 }

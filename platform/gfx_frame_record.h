@@ -122,6 +122,8 @@ public:
     // kMaxDamage of them. Outside them every pixel takes the same fragments
     // in the same order in both frames (the textures' texels unchanged).
     static constexpr size_t kMaxDamage = 4;
+    // How many runs on, in either frame, a run is looked for to pair with.
+    static constexpr size_t kPairingReach = 8;
     std::vector<GfxRect> DamageSince(const GfxFrameRecord& last) const;
     // The same into `damage` (emptied first), which a caller may keep from
     // frame to frame.
@@ -142,7 +144,9 @@ private:
     // The window pixels the vertices [first, first + count) of the run's
     // state may change.
     GfxRect VertexBounds(const GfxDrawState& state, size_t first, size_t count) const;
-    // Whether the runs draw alike but for their vertices.
+    // Whether the runs draw alike but for their vertices (and their number).
+    bool SameDraw(size_t run, const GfxFrameRecord& other, size_t otherRun) const;
+    // The same, with as many vertices.
     bool SameButVertices(size_t run, const GfxFrameRecord& other, size_t otherRun) const;
     // Adds to the damage where the run of this record (or of `last`, paired
     // with it) may change pixels differently.

@@ -494,6 +494,20 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
             WholeTexture(x1, y1, 128);
         };
     };
+    // A picture of another texture between two others: the frames pair
+    // the runs before and after it.
+    const auto withBetween = [](bool between, int x) {
+        return [=](const std::vector<GfxTexture>& t) {
+            Bind(t, Holed);
+            WholeTexture(20, 300, 256);
+            if (between) {
+                Bind(t, Faint, GfxFilter::Point, GfxAddress::Clamp);
+                WholeTexture(300, 60, 128);
+            }
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            WholeTexture(x, 420, 128);
+        };
+    };
     const Scene newTexels = [](const std::vector<GfxTexture>& t) {
         // The opaque texture's colours change after the last frame; it
         // stays opaque, drawn with the same states.
@@ -524,6 +538,8 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         { "a picture gone", pictureAt(500, 200, 255), [](const auto& t) { Bind(t, Holed); WholeTexture(20, 300, 256); },
             true },
         { "two pictures moved far apart", twoAt(40, 40, 600, 420), twoAt(46, 44, 594, 430), true },
+        { "a picture shown between two, one of them moved", withBetween(false, 500), withBetween(true, 530), true },
+        { "a picture gone between two, one of them moved", withBetween(true, 500), withBetween(false, 470), true },
         { "a picture over the last frame's", pictureAt(500, 200, 255), [&](const auto& t) {
              pictureAt(500, 200, 255)(t);
              Bind(t, Holed);
