@@ -414,6 +414,25 @@ bool GfxFrameRecord::SameButVertices(size_t index, const GfxFrameRecord& other, 
     return m_runs[index].count == other.m_runs[otherIndex].count && SameDraw(index, other, otherIndex);
 }
 
+void GfxFrameRecord::AddRunDamage(size_t index, const GfxRect* area, std::vector<GfxRect>& damage) const
+{
+    const GfxRun& run = m_runs[index];
+    if (run.dead) {
+        return;
+    }
+    // A run cut down by covers draws only in its parts, which may be thin
+    // strips along the edges of a picture over it: their hull would be
+    // all of the run.
+    if (run.parts.empty()) {
+        const GfxRect bounds = Bounds(index);
+        AddDamage(damage, area != nullptr ? area->Intersect(bounds) : bounds);
+        return;
+    }
+    for (const GfxRect& part : run.parts) {
+        AddDamage(damage, area != nullptr ? area->Intersect(part) : part);
+    }
+}
+
 void GfxFrameRecord::DamageOfRuns(
     const GfxFrameRecord& last, size_t index, size_t lastIndex, std::vector<GfxRect>& damage) const
 {
@@ -428,25 +447,20 @@ void GfxFrameRecord::DamageOfRuns(
         }
         // The same states: only the triangles that moved or changed draw
         // differently, each where it was and where it is.
-        const GfxRect within = Bounds(index);
-        const GfxRect lastWithin = last.Bounds(lastIndex);
         for (size_t t = 0; t < run.count; t += 3) {
             if (std::memcmp(&m_vertices[run.first + t], &last.m_vertices[lastRun.first + t], 3 * sizeof(GfxVertex))
                 == 0) {
                 continue;
             }
-            AddDamage(damage, VertexBounds(m_states[run.state], run.first + t, 3).Intersect(within));
-            AddDamage(damage,
-                last.VertexBounds(last.m_states[lastRun.state], lastRun.first + t, 3).Intersect(lastWithin));
+            const GfxRect now = VertexBounds(m_states[run.state], run.first + t, 3);
+            const GfxRect before = last.VertexBounds(last.m_states[lastRun.state], lastRun.first + t, 3);
+            AddRunDamage(index, &now, damage);
+            last.AddRunDamage(lastIndex, &before, damage);
         }
         return;
     }
-    if (!run.dead) {
-        AddDamage(damage, Bounds(index));
-    }
-    if (!lastRun.dead) {
-        AddDamage(damage, last.Bounds(lastIndex));
-    }
+    AddRunDamage(index, nullptr, damage);
+    last.AddRunDamage(lastIndex, nullptr, damage);
 }
 
 std::vector<GfxRect> GfxFrameRecord::DamageSince(const GfxFrameRecord& last) const
@@ -467,11 +481,7 @@ void GfxFrameRecord::DamageSince(const GfxFrameRecord& last, std::vector<GfxRect
     // texture) change the pixels within their bounds. Outside the damage,
     // the paired runs give every pixel the same fragments in the same
     // order, and the others give it none.
-    auto damageRun = [&](const GfxFrameRecord& record, size_t run) {
-        if (!record.m_runs[run].dead) {
-            AddDamage(damage, record.Bounds(run));
-        }
-    };
+    auto damageRun = [&](const GfxFrameRecord& record, size_t run) { record.AddRunDamage(run, nullptr, damage); };
     size_t i = 0;
     size_t j = 0;
     while (i < count && j < lastCount) {

@@ -148,6 +148,9 @@ private:
     bool SameDraw(size_t run, const GfxFrameRecord& other, size_t otherRun) const;
     // The same, with as many vertices.
     bool SameButVertices(size_t run, const GfxFrameRecord& other, size_t otherRun) const;
+    // Adds to the damage the pixels the run may change, within `area` when
+    // one is given: those of each of its parts.
+    void AddRunDamage(size_t run, const GfxRect* area, std::vector<GfxRect>& damage) const;
     // Adds to the damage where the run of this record (or of `last`, paired
     // with it) may change pixels differently.
     void DamageOfRuns(const GfxFrameRecord& last, size_t run, size_t lastRun, std::vector<GfxRect>& damage) const;

@@ -408,6 +408,31 @@ TEST(GfxFrameRecordTest, CrossingBandsAreDamagedAsTheirUnion)
     }
 }
 
+// A run that a picture over it covers but for thin strips along its edges
+// (an opaque backdrop a pixel short of the window, over water that moves)
+// changes only those strips.
+TEST(GfxFrameRecordTest, ARunCoveredButForItsEdgesIsDamagedOnlyThere)
+{
+    GfxFrameRecord last(1000);
+    GfxFrameRecord next(1000);
+    GfxDrawState state = ScreenState();
+    for (GfxFrameRecord* record : { &last, &next }) {
+        record->AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+        state.textureMatrix[8] = record == &last ? 0.0f : 0.25f;
+        state.texture = 1;
+        const size_t water = AddRectangle(*record, state, 0, 0, 800, 260);
+        state.texture = 2;
+        state.textureMatrix[8] = 0.0f;
+        AddRectangle(*record, state, 1, 1, 800, 600);
+        record->Cover(GfxRect { 1, 1, 800, 600 }, water + 1);
+    }
+    // The water's bounds reach a pixel past it: the strips are a pixel
+    // wide and as long as the water, give or take a pixel.
+    const std::vector<GfxRect> strips { { 0, 0, 800, 1 }, { 0, 1, 1, 260 } };
+    EXPECT_TRUE(Damaged(next.DamageSince(last), strips, 4));
+    EXPECT_TRUE(Damaged(last.DamageSince(next), strips, 4));
+}
+
 // The rectangles never overlap (a pixel drawn in two would be drawn twice)
 // and there are never more than kMaxDamage, however scattered the changes.
 TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangles)

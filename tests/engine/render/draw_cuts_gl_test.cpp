@@ -508,6 +508,16 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
             WholeTexture(x, 420, 128);
         };
     };
+    // A picture at the window's corner moving under an opaque one that
+    // covers all but a pixel along two edges.
+    const auto underCover = [](int y) {
+        return [=](const std::vector<GfxTexture>& t) {
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            WholeTexture(0, y, 128);
+            Bind(t, Opaque, GfxFilter::Point);
+            g_renderDevice.DrawRect(1, 0, 799, 599);
+        };
+    };
     const Scene newTexels = [](const std::vector<GfxTexture>& t) {
         // The opaque texture's colours change after the last frame; it
         // stays opaque, drawn with the same states.
@@ -540,6 +550,7 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         { "two pictures moved far apart", twoAt(40, 40, 600, 420), twoAt(46, 44, 594, 430), true },
         { "a picture shown between two, one of them moved", withBetween(false, 500), withBetween(true, 530), true },
         { "a picture gone between two, one of them moved", withBetween(true, 500), withBetween(false, 470), true },
+        { "a picture moved under one that covers all but the edges", underCover(472), underCover(466), true },
         { "a picture over the last frame's", pictureAt(500, 200, 255), [&](const auto& t) {
              pictureAt(500, 200, 255)(t);
              Bind(t, Holed);
