@@ -93,6 +93,11 @@ struct GfxFrameCuts {
     long long kept = 0;
     long long changed = 0;
     bool repeated = false;
+    // While checking (GfxDevice::SetCheckingKeptFrames): whether the frame
+    // was drawn only where it changed, and of those, the pixels that differ
+    // from the same frame drawn whole.
+    bool checked = false;
+    long long mismatched = 0;
 };
 
 // Handles of device objects; 0 is none.
@@ -179,6 +184,10 @@ public:
     virtual void SetDrawingCuts(bool enabled) { (void)enabled; }
     // What the cuts left out of the last presented frame.
     virtual GfxFrameCuts CutsOfLastFrame() const { return GfxFrameCuts(); }
+    // Whether each frame drawn only where it differs from the last is also
+    // drawn whole and the two compared (GfxFrameCuts::mismatched): a check
+    // for benchmarks of real screens, costly. Off at the start.
+    virtual void SetCheckingKeptFrames(bool enabled) { (void)enabled; }
 };
 
 // A window that an OpenGL device can draw into (the SDL window). The game

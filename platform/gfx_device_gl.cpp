@@ -596,6 +596,7 @@ public:
     int DrawCallsOfLastFrame() const override { return m_lastFrameDrawCalls; }
 
     void SetDrawingCuts(bool enabled) override { m_cutting = enabled; }
+    void SetCheckingKeptFrames(bool enabled) override { m_checking = enabled; }
     GfxFrameCuts CutsOfLastFrame() const override { return m_lastFrameCuts; }
 
 private:
@@ -881,6 +882,9 @@ private:
                     // defined: the last frame's come back from the copy.
                     m_frame.Restore();
                     SendRuns(limits);
+                    if (m_checking) {
+                        CheckAgainstWhole();
+                    }
                     for (const GfxRect& limit : limits) {
                         m_frame.Save(limit.Intersect(GfxRect { 0, 0, m_frame.width, m_frame.height }));
                     }
@@ -919,6 +923,31 @@ private:
             m_record.Swap(m_lastFrame);
         }
         m_record.Clear();
+    }
+
+    // The frame just drawn over the copy, read, then drawn whole over it and
+    // read again: the pixels that differ are counted. The window is left
+    // with the frame drawn whole.
+    void CheckAgainstWhole()
+    {
+        const size_t bytes = static_cast<size_t>(m_frame.width) * m_frame.height * 4;
+        m_checkKept.resize(bytes);
+        m_checkWhole.resize(bytes);
+        glReadPixels(0, 0, m_frame.width, m_frame.height, GL_BGRA, GL_UNSIGNED_BYTE, m_checkKept.data());
+        // Not NoLimits(): the frame's own limits are still to be saved.
+        const std::vector<GfxRect> everywhere;
+        SendRuns(everywhere);
+        glReadPixels(0, 0, m_frame.width, m_frame.height, GL_BGRA, GL_UNSIGNED_BYTE, m_checkWhole.data());
+        long long differing = 0;
+        for (size_t i = 0; i < bytes; i += 4) {
+            differing += std::memcmp(&m_checkKept[i], &m_checkWhole[i], 4) != 0 ? 1 : 0;
+        }
+        m_frameCuts.checked = true;
+        m_frameCuts.mismatched += differing;
+        if (differing > 0) {
+            // The copy takes the frame drawn whole.
+            m_frame.Save(GfxRect { 0, 0, m_frame.width, m_frame.height });
+        }
     }
 
     const std::vector<GfxRect>& NoLimits()
@@ -1314,6 +1343,9 @@ private:
     GLuint m_boundTexture = 0;
     GLuint m_boundBuffer = 0;
     bool m_cutting = true;
+    bool m_checking = false;
+    std::vector<uint8_t> m_checkKept;
+    std::vector<uint8_t> m_checkWhole;
     KeptFrameBuffer m_frame;
     // The last frame sent, whose pixels the frame buffer holds when kept.
     GfxFrameRecord m_lastFrame { kVertexLimit };

@@ -590,6 +590,45 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
     EXPECT_EQ(twice.cuts.changed, 0);
 }
 
+// Checking, a frame drawn only where it changed is drawn whole as well and
+// the two compared; a frame drawn whole, or not at all, is not checked.
+TEST(DrawCutsTest, CheckedFramesDrawnInPartMatchThemDrawnWhole)
+{
+    const auto at = [](int x) {
+        return [x](const std::vector<GfxTexture>& t) {
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            WholeTexture(x, 200, 128);
+        };
+    };
+    std::string error;
+    Platform::GfxWindow* window = Platform::OpenGfxWindow("cuts test", 800, 600, false, error);
+    ASSERT_NE(window, nullptr) << error;
+    ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) << g_renderDevice.GetLastError();
+    Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+    gfx->SetCheckingKeptFrames(true);
+    const std::vector<GfxTexture> textures = MakePictures(*gfx);
+    // Drawn whole (nothing kept yet), in part, in part, not at all.
+    const int places[] = { 100, 120, 140, 140 };
+    const bool checked[] = { false, true, true, false };
+    for (int frame = 0; frame < 4; ++frame) {
+        g_renderDevice.BeginFrame();
+        g_renderDevice.SetAlphaBlend(true);
+        g_renderDevice.SetBlendMode(0);
+        g_renderDevice.PushOrtho();
+        Backdrop();
+        at(places[frame])(textures);
+        g_renderDevice.PopOrtho();
+        g_renderDevice.EndFrame();
+        const Platform::GfxFrameCuts cuts = gfx->CutsOfLastFrame();
+        EXPECT_EQ(cuts.checked, checked[frame]) << "frame " << frame;
+        EXPECT_EQ(cuts.mismatched, 0) << "frame " << frame;
+    }
+    g_renderDevice.SetTexture(0);
+    g_renderDevice.SetColor(Color());
+    g_renderDevice.Release();
+    Platform::CloseGfxWindow(window);
+}
+
 // A frame that draws just what the window shows is neither drawn nor shown
 // again; read, it still holds its pixels, and the frame after it is drawn
 // over them as usual.
