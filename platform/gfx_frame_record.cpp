@@ -192,6 +192,7 @@ GfxFrameRecord::GfxFrameRecord(size_t vertexLimit)
     }
     m_coverParts.reserve(kReservedCutRuns);
     m_coverRest.reserve(kReservedCutRuns);
+    m_scratchPieces.reserve(kReservedCutRuns);
 }
 
 size_t GfxFrameRecord::StateIndex(const GfxDrawState& state)
@@ -394,12 +395,12 @@ long long GfxFrameRecord::Cover(const GfxRect& cover, size_t before)
     return saved;
 }
 
-bool GfxFrameRecord::SameDraw(size_t index, const GfxFrameRecord& other, size_t otherIndex) const
+bool GfxFrameRecord::SameDraw(size_t index, const GfxFrameRecord& other, size_t otherIndex, bool whereToo) const
 {
     const GfxRun& a = m_runs[index];
     const GfxRun& b = other.m_runs[otherIndex];
-    if (a.kind != b.kind || a.dead != b.dead || a.opaque != b.opaque || a.depthTest != b.depthTest
-        || !(a.parts == b.parts)) {
+    if (a.kind != b.kind || a.opaque != b.opaque || a.depthTest != b.depthTest
+        || (whereToo && (a.dead != b.dead || !(a.parts == b.parts)))) {
         return false;
     }
     if (a.kind == GfxRun::Kind::Clear) {
@@ -411,7 +412,40 @@ bool GfxFrameRecord::SameDraw(size_t index, const GfxFrameRecord& other, size_t 
 
 bool GfxFrameRecord::SameButVertices(size_t index, const GfxFrameRecord& other, size_t otherIndex) const
 {
-    return m_runs[index].count == other.m_runs[otherIndex].count && SameDraw(index, other, otherIndex);
+    return m_runs[index].count == other.m_runs[otherIndex].count && SameDraw(index, other, otherIndex, true);
+}
+
+void GfxFrameRecord::AddWhereOnlyItDraws(
+    size_t index, const GfxFrameRecord& other, size_t otherIndex, std::vector<GfxRect>& damage) const
+{
+    const GfxRun& run = m_runs[index];
+    if (run.dead) {
+        return;
+    }
+    const GfxRun& otherRun = other.m_runs[otherIndex];
+    const GfxRect bounds = Bounds(index);
+    const GfxRect otherBounds = other.Bounds(otherIndex);
+    const GfxRect* parts = run.parts.empty() ? &bounds : run.parts.data();
+    const size_t partCount = run.parts.empty() ? 1 : run.parts.size();
+    const GfxRect* otherParts = otherRun.parts.empty() ? &otherBounds : otherRun.parts.data();
+    const size_t otherCount = otherRun.dead ? 0 : otherRun.parts.empty() ? 1 : otherRun.parts.size();
+    // Each part less the other run's parts, in pieces kept at the end of
+    // the scratch list.
+    std::vector<GfxRect>& pieces = m_scratchPieces;
+    for (size_t p = 0; p < partCount; ++p) {
+        pieces.assign(1, parts[p]);
+        for (size_t o = 0; o < otherCount; ++o) {
+            const size_t before = pieces.size();
+            for (size_t k = 0; k < before; ++k) {
+                const GfxRect piece = pieces[k];
+                Subtract(piece, otherParts[o], pieces);
+            }
+            pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(before));
+        }
+        for (const GfxRect& piece : pieces) {
+            AddDamage(damage, piece);
+        }
+    }
 }
 
 void GfxFrameRecord::AddRunDamage(size_t index, const GfxRect* area, std::vector<GfxRect>& damage) const
@@ -459,6 +493,16 @@ void GfxFrameRecord::DamageOfRuns(
         }
         return;
     }
+    // Drawn alike but covered otherwise (a picture over it moved): only
+    // the pixels that one of them draws and the other does not.
+    if (run.count == lastRun.count && SameDraw(index, last, lastIndex, false)
+        && (run.count == 0
+            || std::memcmp(&m_vertices[run.first], &last.m_vertices[lastRun.first], run.count * sizeof(GfxVertex))
+                == 0)) {
+        AddWhereOnlyItDraws(index, last, lastIndex, damage);
+        last.AddWhereOnlyItDraws(lastIndex, *this, index, damage);
+        return;
+    }
     AddRunDamage(index, nullptr, damage);
     last.AddRunDamage(lastIndex, nullptr, damage);
 }
@@ -485,7 +529,7 @@ void GfxFrameRecord::DamageSince(const GfxFrameRecord& last, std::vector<GfxRect
     size_t i = 0;
     size_t j = 0;
     while (i < count && j < lastCount) {
-        if (SameDraw(i, last, j)) {
+        if (SameDraw(i, last, j, false)) {
             DamageOfRuns(last, i, j, damage);
             ++i;
             ++j;
@@ -498,7 +542,7 @@ void GfxFrameRecord::DamageSince(const GfxFrameRecord& last, std::vector<GfxRect
         for (size_t distance = 1; distance <= kPairingReach && !found; ++distance) {
             for (size_t a = 0; a <= distance && !found; ++a) {
                 const size_t b = distance - a;
-                if (i + a < count && j + b < lastCount && SameDraw(i + a, last, j + b)) {
+                if (i + a < count && j + b < lastCount && SameDraw(i + a, last, j + b, false)) {
                     skipThis = a;
                     skipLast = b;
                     found = true;

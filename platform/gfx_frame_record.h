@@ -144,8 +144,13 @@ private:
     // The window pixels the vertices [first, first + count) of the run's
     // state may change.
     GfxRect VertexBounds(const GfxDrawState& state, size_t first, size_t count) const;
-    // Whether the runs draw alike but for their vertices (and their number).
-    bool SameDraw(size_t run, const GfxFrameRecord& other, size_t otherRun) const;
+    // Whether the runs draw alike but for their vertices (and their number)
+    // and, unless `whereToo`, the parts that covers left of them.
+    bool SameDraw(size_t run, const GfxFrameRecord& other, size_t otherRun, bool whereToo) const;
+    // Adds to the damage the pixels the run draws in and the other run
+    // (of the same triangles) does not.
+    void AddWhereOnlyItDraws(
+        size_t run, const GfxFrameRecord& other, size_t otherRun, std::vector<GfxRect>& damage) const;
     // The same, with as many vertices.
     bool SameButVertices(size_t run, const GfxFrameRecord& other, size_t otherRun) const;
     // Adds to the damage the pixels the run may change, within `area` when
@@ -167,6 +172,8 @@ private:
     // Scratch lists of Cover, kept for the same reason.
     std::vector<GfxRect> m_coverParts;
     std::vector<GfxRect> m_coverRest;
+    // Scratch list of the damage of runs covered otherwise than the last.
+    mutable std::vector<GfxRect> m_scratchPieces;
 };
 
 } // namespace Platform

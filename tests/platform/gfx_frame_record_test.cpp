@@ -433,6 +433,30 @@ TEST(GfxFrameRecordTest, ARunCoveredButForItsEdgesIsDamagedOnlyThere)
     EXPECT_TRUE(Damaged(last.DamageSince(next), strips, 4));
 }
 
+// An opaque picture that moves over a backdrop covers other pixels of it:
+// the backdrop changes only where one frame draws it and the other does
+// not, which lies where the picture was and where it is.
+TEST(GfxFrameRecordTest, ABackdropCoveredOtherwiseIsDamagedOnlyWhereItsCoverMoved)
+{
+    GfxFrameRecord last(1000);
+    GfxFrameRecord next(1000);
+    GfxDrawState state = ScreenState();
+    for (GfxFrameRecord* record : { &last, &next }) {
+        const float x = record == &last ? 100.0f : 140.0f;
+        record->AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+        state.texture = 1;
+        AddRectangle(*record, state, 0, 0, 800, 600);
+        state.texture = 2;
+        const size_t picture = AddRectangle(*record, state, x, 100, x + 200, 300);
+        record->Cover(GfxRect { static_cast<int>(x), 100, static_cast<int>(x) + 200, 300 }, picture);
+        ASSERT_FALSE(record->Runs()[1].parts.empty());
+    }
+    const std::vector<GfxRect> moved { { 100, 100, 340, 300 } };
+    const long long slack = 4 * (240 + 200 + 4);
+    EXPECT_TRUE(Damaged(next.DamageSince(last), moved, slack));
+    EXPECT_TRUE(Damaged(last.DamageSince(next), moved, slack));
+}
+
 // The rectangles never overlap (a pixel drawn in two would be drawn twice)
 // and there are never more than kMaxDamage, however scattered the changes.
 TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangles)
