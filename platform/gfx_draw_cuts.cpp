@@ -202,8 +202,12 @@ constexpr long long kSearchedOpaqueTexels = 4096;
 GfxRect LargestOpaqueRectangle(const uint8_t* bgra, int width, const GfxRect& within)
 {
     const int columns = within.x1 - within.x0;
-    std::vector<int> heights(static_cast<size_t>(columns) + 1, 0);
-    std::vector<int> rising;
+    // Kept from picture to picture: a texture filled again in the middle of
+    // play (a country's sky at its hour) then allocates nothing.
+    thread_local std::vector<int> heights;
+    thread_local std::vector<int> rising;
+    heights.assign(static_cast<size_t>(columns) + 1, 0);
+    rising.clear();
     rising.reserve(heights.size());
     GfxRect best;
     for (int y = within.y0; y < within.y1; ++y) {

@@ -85,7 +85,7 @@ public:
     // rain setting in) then allocate nothing in the middle of play. Beyond
     // it the lists grow and keep their largest size.
     static constexpr size_t kReservedRuns = 1024;
-    static constexpr size_t kReservedCutRuns = 64;
+    static constexpr size_t kReservedCutRuns = 256;
 
     explicit GfxFrameRecord(size_t vertexLimit);
 
