@@ -82,13 +82,22 @@ struct GfxPresentParameters {
 // since a linear filter would have taken one texel for each; of the
 // window, those kept from the frame before since the frame drew them alike;
 // and whether the frame repeated the one the window shows, so that it was
-// neither drawn nor shown again.
+// neither drawn nor shown again. `changed`: the window pixels where the
+// frame may differ from the one before, as the device finds them by
+// comparing their draws (the whole window when it cannot compare them: a
+// texture changed, the frame was sent in parts, or there is no frame before).
 struct GfxFrameCuts {
     long long leftOut = 0;
     long long unblended = 0;
     long long pointSampled = 0;
     long long kept = 0;
+    long long changed = 0;
     bool repeated = false;
+    // While checking (GfxDevice::SetCheckingKeptFrames): whether the frame
+    // was drawn only where it changed, and of those, the pixels that differ
+    // from the same frame drawn whole.
+    bool checked = false;
+    long long mismatched = 0;
 };
 
 // Handles of device objects; 0 is none.
@@ -175,6 +184,10 @@ public:
     virtual void SetDrawingCuts(bool enabled) { (void)enabled; }
     // What the cuts left out of the last presented frame.
     virtual GfxFrameCuts CutsOfLastFrame() const { return GfxFrameCuts(); }
+    // Whether each frame drawn only where it differs from the last is also
+    // drawn whole and the two compared (GfxFrameCuts::mismatched): a check
+    // for benchmarks of real screens, costly. Off at the start.
+    virtual void SetCheckingKeptFrames(bool enabled) { (void)enabled; }
 };
 
 // A window that an OpenGL device can draw into (the SDL window). The game

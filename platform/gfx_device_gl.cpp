@@ -596,6 +596,7 @@ public:
     int DrawCallsOfLastFrame() const override { return m_lastFrameDrawCalls; }
 
     void SetDrawingCuts(bool enabled) override { m_cutting = enabled; }
+    void SetCheckingKeptFrames(bool enabled) override { m_checking = enabled; }
     GfxFrameCuts CutsOfLastFrame() const override { return m_lastFrameCuts; }
 
 private:
@@ -609,7 +610,7 @@ private:
     // Pictures smaller than this many pixels left out, or written opaque,
     // are drawn whole: parts cost calls of their own.
     static constexpr long long kWorthCutting = 4096;
-    static constexpr size_t kReservedRects = 64;
+    static constexpr size_t kReservedRects = 256;
 
     struct TextureParams {
         Known filterSent = Known::Unknown;
@@ -868,6 +869,7 @@ private:
                 redrawn += limit.Area();
             }
             const long long window = static_cast<long long>(m_frame.width) * m_frame.height;
+            m_frameCuts.changed = std::min(redrawn, window);
             if (limits.empty() && m_lastFrameKept) {
                 // Its pixels are the copy's; they go onto the window when
                 // the window is read or shown anew.
@@ -880,6 +882,9 @@ private:
                     // defined: the last frame's come back from the copy.
                     m_frame.Restore();
                     SendRuns(limits);
+                    if (m_checking) {
+                        CheckAgainstWhole();
+                    }
                     for (const GfxRect& limit : limits) {
                         m_frame.Save(limit.Intersect(GfxRect { 0, 0, m_frame.width, m_frame.height }));
                     }
@@ -898,6 +903,10 @@ private:
                 m_keptIsShown = false;
             }
         } else {
+            int width = 0;
+            int height = 0;
+            SDL_GL_GetDrawableSize(m_window, &width, &height);
+            m_frameCuts.changed = static_cast<long long>(width) * height;
             // A frame that does not clear the window first draws over it.
             RestorePending();
             SendRuns(limits);
@@ -914,6 +923,31 @@ private:
             m_record.Swap(m_lastFrame);
         }
         m_record.Clear();
+    }
+
+    // The frame just drawn over the copy, read, then drawn whole over it and
+    // read again: the pixels that differ are counted. The window is left
+    // with the frame drawn whole.
+    void CheckAgainstWhole()
+    {
+        const size_t bytes = static_cast<size_t>(m_frame.width) * m_frame.height * 4;
+        m_checkKept.resize(bytes);
+        m_checkWhole.resize(bytes);
+        glReadPixels(0, 0, m_frame.width, m_frame.height, GL_BGRA, GL_UNSIGNED_BYTE, m_checkKept.data());
+        // Not NoLimits(): the frame's own limits are still to be saved.
+        const std::vector<GfxRect> everywhere;
+        SendRuns(everywhere);
+        glReadPixels(0, 0, m_frame.width, m_frame.height, GL_BGRA, GL_UNSIGNED_BYTE, m_checkWhole.data());
+        long long differing = 0;
+        for (size_t i = 0; i < bytes; i += 4) {
+            differing += std::memcmp(&m_checkKept[i], &m_checkWhole[i], 4) != 0 ? 1 : 0;
+        }
+        m_frameCuts.checked = true;
+        m_frameCuts.mismatched += differing;
+        if (differing > 0) {
+            // The copy takes the frame drawn whole.
+            m_frame.Save(GfxRect { 0, 0, m_frame.width, m_frame.height });
+        }
     }
 
     const std::vector<GfxRect>& NoLimits()
@@ -1309,6 +1343,9 @@ private:
     GLuint m_boundTexture = 0;
     GLuint m_boundBuffer = 0;
     bool m_cutting = true;
+    bool m_checking = false;
+    std::vector<uint8_t> m_checkKept;
+    std::vector<uint8_t> m_checkWhole;
     KeptFrameBuffer m_frame;
     // The last frame sent, whose pixels the frame buffer holds when kept.
     GfxFrameRecord m_lastFrame { kVertexLimit };

@@ -209,6 +209,51 @@ void Subtract(const GfxRect& outer, const GfxRect& inner, std::vector<GfxRect>& 
     }
 }
 
+namespace {
+
+// Pictures whose opaque texels' bounds are smaller are not searched for
+// a rectangle of opaque texels inside: they would cover too little.
+constexpr long long kSearchedOpaqueTexels = 4096;
+
+// The largest rectangle of texels of alpha 255 within `within`: row by
+// row, the opaque texels above each one in its column form a histogram
+// whose largest rectangle a stack of rising columns finds.
+GfxRect LargestOpaqueRectangle(const uint8_t* bgra, int width, const GfxRect& within)
+{
+    const int columns = within.x1 - within.x0;
+    // Kept from picture to picture: a texture filled again in the middle of
+    // play (a country's sky at its hour) then allocates nothing.
+    thread_local std::vector<int> heights;
+    thread_local std::vector<int> rising;
+    heights.assign(static_cast<size_t>(columns) + 1, 0);
+    rising.clear();
+    rising.reserve(heights.size());
+    GfxRect best;
+    for (int y = within.y0; y < within.y1; ++y) {
+        const uint8_t* row = bgra + (static_cast<size_t>(y) * width + within.x0) * 4 + 3;
+        for (int c = 0; c < columns; ++c) {
+            heights[c] = row[static_cast<size_t>(c) * 4] == 0xff ? heights[c] + 1 : 0;
+        }
+        // The column past the end, of height 0, ends every rectangle.
+        rising.clear();
+        for (int c = 0; c <= columns; ++c) {
+            while (!rising.empty() && heights[rising.back()] >= heights[c]) {
+                const int height = heights[rising.back()];
+                rising.pop_back();
+                const int left = rising.empty() ? 0 : rising.back() + 1;
+                const GfxRect candidate { within.x0 + left, y + 1 - height, within.x0 + c, y + 1 };
+                if (candidate.Area() > best.Area()) {
+                    best = candidate;
+                }
+            }
+            rising.push_back(c);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 TexelCoverage MeasureTexels(const uint8_t* bgra, int width, int height, bool hasAlpha)
 {
     TexelCoverage coverage;
@@ -241,14 +286,22 @@ TexelCoverage MeasureTexels(const uint8_t* bgra, int width, int height, bool has
     }
     coverage.shown = shown.IsEmpty() ? GfxRect() : shown;
     // The opaque texels' bounds count when nothing inside them is see-through.
-    for (int y = full.y0; y < full.y1; ++y) {
-        for (int x = full.x0; x < full.x1; ++x) {
-            if (alpha(x, y) != 0xff) {
-                return coverage;
-            }
+    bool holed = false;
+    for (int y = full.y0; y < full.y1 && !holed; ++y) {
+        for (int x = full.x0; x < full.x1 && !holed; ++x) {
+            holed = alpha(x, y) != 0xff;
         }
     }
-    coverage.opaque = full.IsEmpty() ? GfxRect() : full;
+    if (!holed) {
+        coverage.opaque = full.IsEmpty() ? GfxRect() : full;
+        return coverage;
+    }
+    // A large picture with a window or soft notches in it (a panel round a
+    // picture, a frame) still covers much: the largest rectangle of its
+    // opaque texels.
+    if (full.Area() >= kSearchedOpaqueTexels) {
+        coverage.opaque = LargestOpaqueRectangle(bgra, width, full);
+    }
     return coverage;
 }
 

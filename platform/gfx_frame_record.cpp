@@ -22,7 +22,7 @@ GfxRect Hull(const GfxRect& a, const GfxRect& b)
 
 // Adds the rectangle to disjoint ones, merging those it meets (and those
 // their hull then meets), so that no pixel lies in two.
-void AddDamage(std::vector<GfxRect>& damage, GfxRect rect)
+void MergeDamage(std::vector<GfxRect>& damage, GfxRect rect)
 {
     if (rect.IsEmpty()) {
         return;
@@ -60,7 +60,74 @@ void LimitDamage(std::vector<GfxRect>& damage, size_t most)
         const GfxRect hull = Hull(damage[first], damage[second]);
         damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(second));
         damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(first));
-        AddDamage(damage, hull);
+        MergeDamage(damage, hull);
+    }
+}
+
+// A hull that adds no more pixels than this to the two rectangles it joins
+// (and meets no other) is taken whole; otherwise the rectangle is split
+// around those before it.
+// Two wide bands that cross (water along the bottom, a sea down the side)
+// would otherwise make the whole window.
+constexpr long long kHullSlack = 4096;
+// Scattered changes are joined into fewer rectangles as they come, so that
+// the list stays short (and within the room its owner keeps for it).
+constexpr size_t kMostDamageKept = 32;
+constexpr size_t kDamageJoinedTo = 16;
+
+// Adds the rectangle to disjoint ones: the pixels it adds to them, in a
+// few rectangles of their own, or the hull of it and one it meets when that
+// hull adds few pixels besides.
+void AddDamage(std::vector<GfxRect>& damage, GfxRect rect)
+{
+    if (rect.IsEmpty()) {
+        return;
+    }
+    for (size_t k = 0; k < damage.size(); ++k) {
+        const GfxRect& kept = damage[k];
+        if (kept.Contains(rect)) {
+            return;
+        }
+        const long long overlap = kept.Intersect(rect).Area();
+        const GfxRect hull = Hull(kept, rect);
+        if (overlap == 0 || hull.Area() - (kept.Area() + rect.Area() - overlap) > kHullSlack) {
+            continue;
+        }
+        // Taken only when the hull meets no other rectangle, which it
+        // would swallow as well.
+        bool alone = true;
+        for (size_t other = 0; other < damage.size() && alone; ++other) {
+            alone = other == k || damage[other].Intersect(hull).IsEmpty();
+        }
+        if (alone) {
+            damage[k] = hull;
+            return;
+        }
+    }
+    // The rectangle's pieces go to the end; each earlier rectangle cuts
+    // those that meet it, the pieces it leaves going to the end as well.
+    const size_t before = damage.size();
+    damage.push_back(rect);
+    for (size_t k = 0; k < before; ++k) {
+        const GfxRect kept = damage[k];
+        const size_t pieces = damage.size();
+        for (size_t p = before; p < pieces;) {
+            if (damage[p].Intersect(kept).IsEmpty()) {
+                ++p;
+                continue;
+            }
+            const GfxRect piece = damage[p];
+            Subtract(piece, kept, damage);
+            // Emptied here, dropped below.
+            damage[p] = GfxRect();
+            ++p;
+        }
+    }
+    damage.erase(std::remove_if(damage.begin() + static_cast<std::ptrdiff_t>(before), damage.end(),
+                     [](const GfxRect& r) { return r.IsEmpty(); }),
+        damage.end());
+    if (damage.size() > kMostDamageKept) {
+        LimitDamage(damage, kDamageJoinedTo);
     }
 }
 
@@ -125,6 +192,7 @@ GfxFrameRecord::GfxFrameRecord(size_t vertexLimit)
     }
     m_coverParts.reserve(kReservedCutRuns);
     m_coverRest.reserve(kReservedCutRuns);
+    m_scratchPieces.reserve(kReservedCutRuns);
 }
 
 size_t GfxFrameRecord::StateIndex(const GfxDrawState& state)
@@ -332,12 +400,12 @@ long long GfxFrameRecord::Cover(const GfxRect& cover, size_t before)
     return saved;
 }
 
-bool GfxFrameRecord::SameButVertices(size_t index, const GfxFrameRecord& other, size_t otherIndex) const
+bool GfxFrameRecord::SameDraw(size_t index, const GfxFrameRecord& other, size_t otherIndex, bool whereToo) const
 {
     const GfxRun& a = m_runs[index];
     const GfxRun& b = other.m_runs[otherIndex];
-    if (a.kind != b.kind || a.dead != b.dead || a.opaque != b.opaque || a.depthTest != b.depthTest
-        || a.count != b.count || !(a.parts == b.parts)) {
+    if (a.kind != b.kind || a.opaque != b.opaque || a.depthTest != b.depthTest
+        || (whereToo && (a.dead != b.dead || !(a.parts == b.parts)))) {
         return false;
     }
     if (a.kind == GfxRun::Kind::Clear) {
@@ -345,6 +413,63 @@ bool GfxFrameRecord::SameButVertices(size_t index, const GfxFrameRecord& other, 
     }
     return m_states[a.state] == other.m_states[b.state]
         || Effective(m_states[a.state]) == Effective(other.m_states[b.state]);
+}
+
+bool GfxFrameRecord::SameButVertices(size_t index, const GfxFrameRecord& other, size_t otherIndex) const
+{
+    return m_runs[index].count == other.m_runs[otherIndex].count && SameDraw(index, other, otherIndex, true);
+}
+
+void GfxFrameRecord::AddWhereOnlyItDraws(
+    size_t index, const GfxFrameRecord& other, size_t otherIndex, std::vector<GfxRect>& damage) const
+{
+    const GfxRun& run = m_runs[index];
+    if (run.dead) {
+        return;
+    }
+    const GfxRun& otherRun = other.m_runs[otherIndex];
+    const GfxRect bounds = Bounds(index);
+    const GfxRect otherBounds = other.Bounds(otherIndex);
+    const GfxRect* parts = run.parts.empty() ? &bounds : run.parts.data();
+    const size_t partCount = run.parts.empty() ? 1 : run.parts.size();
+    const GfxRect* otherParts = otherRun.parts.empty() ? &otherBounds : otherRun.parts.data();
+    const size_t otherCount = otherRun.dead ? 0 : otherRun.parts.empty() ? 1 : otherRun.parts.size();
+    // Each part less the other run's parts, in pieces kept at the end of
+    // the scratch list.
+    std::vector<GfxRect>& pieces = m_scratchPieces;
+    for (size_t p = 0; p < partCount; ++p) {
+        pieces.assign(1, parts[p]);
+        for (size_t o = 0; o < otherCount; ++o) {
+            const size_t before = pieces.size();
+            for (size_t k = 0; k < before; ++k) {
+                const GfxRect piece = pieces[k];
+                Subtract(piece, otherParts[o], pieces);
+            }
+            pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(before));
+        }
+        for (const GfxRect& piece : pieces) {
+            AddDamage(damage, piece);
+        }
+    }
+}
+
+void GfxFrameRecord::AddRunDamage(size_t index, const GfxRect* area, std::vector<GfxRect>& damage) const
+{
+    const GfxRun& run = m_runs[index];
+    if (run.dead) {
+        return;
+    }
+    // A run cut down by covers draws only in its parts, which may be thin
+    // strips along the edges of a picture over it: their hull would be
+    // all of the run.
+    if (run.parts.empty()) {
+        const GfxRect bounds = Bounds(index);
+        AddDamage(damage, area != nullptr ? area->Intersect(bounds) : bounds);
+        return;
+    }
+    for (const GfxRect& part : run.parts) {
+        AddDamage(damage, area != nullptr ? area->Intersect(part) : part);
+    }
 }
 
 void GfxFrameRecord::DamageOfRuns(
@@ -361,25 +486,30 @@ void GfxFrameRecord::DamageOfRuns(
         }
         // The same states: only the triangles that moved or changed draw
         // differently, each where it was and where it is.
-        const GfxRect within = Bounds(index);
-        const GfxRect lastWithin = last.Bounds(lastIndex);
         for (size_t t = 0; t < run.count; t += 3) {
             if (std::memcmp(&m_vertices[run.first + t], &last.m_vertices[lastRun.first + t], 3 * sizeof(GfxVertex))
                 == 0) {
                 continue;
             }
-            AddDamage(damage, VertexBounds(m_states[run.state], run.first + t, 3).Intersect(within));
-            AddDamage(damage,
-                last.VertexBounds(last.m_states[lastRun.state], lastRun.first + t, 3).Intersect(lastWithin));
+            const GfxRect now = VertexBounds(m_states[run.state], run.first + t, 3);
+            const GfxRect before = last.VertexBounds(last.m_states[lastRun.state], lastRun.first + t, 3);
+            AddRunDamage(index, &now, damage);
+            last.AddRunDamage(lastIndex, &before, damage);
         }
         return;
     }
-    if (!run.dead) {
-        AddDamage(damage, Bounds(index));
+    // Drawn alike but covered otherwise (a picture over it moved): only
+    // the pixels that one of them draws and the other does not.
+    if (run.count == lastRun.count && SameDraw(index, last, lastIndex, false)
+        && (run.count == 0
+            || std::memcmp(&m_vertices[run.first], &last.m_vertices[lastRun.first], run.count * sizeof(GfxVertex))
+                == 0)) {
+        AddWhereOnlyItDraws(index, last, lastIndex, damage);
+        last.AddWhereOnlyItDraws(lastIndex, *this, index, damage);
+        return;
     }
-    if (!lastRun.dead) {
-        AddDamage(damage, last.Bounds(lastIndex));
-    }
+    AddRunDamage(index, nullptr, damage);
+    last.AddRunDamage(lastIndex, nullptr, damage);
 }
 
 std::vector<GfxRect> GfxFrameRecord::DamageSince(const GfxFrameRecord& last) const
@@ -394,40 +524,55 @@ void GfxFrameRecord::DamageSince(const GfxFrameRecord& last, std::vector<GfxRect
     damage.clear();
     const size_t count = m_runs.size();
     const size_t lastCount = last.m_runs.size();
-    if (count == lastCount) {
-        for (size_t i = 0; i < count; ++i) {
-            DamageOfRuns(last, i, i, damage);
+    // The runs of the two frames are paired in order, each with the next
+    // one of the other frame that draws alike but for its vertices; runs
+    // that pair with none (a picture shown or gone, particles of another
+    // texture) change the pixels within their bounds. Outside the damage,
+    // the paired runs give every pixel the same fragments in the same
+    // order, and the others give it none.
+    auto damageRun = [&](const GfxFrameRecord& record, size_t run) { record.AddRunDamage(run, nullptr, damage); };
+    size_t i = 0;
+    size_t j = 0;
+    while (i < count && j < lastCount) {
+        if (SameDraw(i, last, j, false)) {
+            DamageOfRuns(last, i, j, damage);
+            ++i;
+            ++j;
+            continue;
         }
-    } else {
-        // Runs added or taken away: the runs the frames share at their
-        // starts and ends are paired, those between are changed.
-        auto same = [&](size_t i, size_t j) {
-            const GfxRun& a = m_runs[i];
-            const GfxRun& b = last.m_runs[j];
-            return SameButVertices(i, last, j)
-                && (a.count == 0
-                    || std::memcmp(&m_vertices[a.first], &last.m_vertices[b.first], a.count * sizeof(GfxVertex))
-                        == 0);
-        };
-        size_t prefix = 0;
-        while (prefix < count && prefix < lastCount && same(prefix, prefix)) {
-            ++prefix;
-        }
-        size_t suffix = 0;
-        while (suffix < count - prefix && suffix < lastCount - prefix
-            && same(count - 1 - suffix, lastCount - 1 - suffix)) {
-            ++suffix;
-        }
-        for (size_t i = prefix; i < count - suffix; ++i) {
-            if (!m_runs[i].dead) {
-                AddDamage(damage, Bounds(i));
+        // The nearest pair further on that draws alike, within a few runs.
+        size_t skipThis = 0;
+        size_t skipLast = 0;
+        bool found = false;
+        for (size_t distance = 1; distance <= kPairingReach && !found; ++distance) {
+            for (size_t a = 0; a <= distance && !found; ++a) {
+                const size_t b = distance - a;
+                if (i + a < count && j + b < lastCount && SameDraw(i + a, last, j + b, false)) {
+                    skipThis = a;
+                    skipLast = b;
+                    found = true;
+                }
             }
         }
-        for (size_t j = prefix; j < lastCount - suffix; ++j) {
-            if (!last.m_runs[j].dead) {
-                AddDamage(damage, last.Bounds(j));
-            }
+        if (!found) {
+            // Changed in place: both where it was and where it is.
+            skipThis = 1;
+            skipLast = 1;
         }
+        for (size_t k = 0; k < skipThis; ++k) {
+            damageRun(*this, i + k);
+        }
+        for (size_t k = 0; k < skipLast; ++k) {
+            damageRun(last, j + k);
+        }
+        i += skipThis;
+        j += skipLast;
+    }
+    for (; i < count; ++i) {
+        damageRun(*this, i);
+    }
+    for (; j < lastCount; ++j) {
+        damageRun(last, j);
     }
     LimitDamage(damage, kMaxDamage);
 }

@@ -89,7 +89,7 @@ public:
     // rain setting in) then allocate nothing in the middle of play. Beyond
     // it the lists grow and keep their largest size.
     static constexpr size_t kReservedRuns = 1024;
-    static constexpr size_t kReservedCutRuns = 64;
+    static constexpr size_t kReservedCutRuns = 256;
 
     explicit GfxFrameRecord(size_t vertexLimit);
 
@@ -126,6 +126,8 @@ public:
     // kMaxDamage of them. Outside them every pixel takes the same fragments
     // in the same order in both frames (the textures' texels unchanged).
     static constexpr size_t kMaxDamage = 4;
+    // How many runs on, in either frame, a run is looked for to pair with.
+    static constexpr size_t kPairingReach = 8;
     std::vector<GfxRect> DamageSince(const GfxFrameRecord& last) const;
     // The same into `damage` (emptied first), which a caller may keep from
     // frame to frame.
@@ -146,8 +148,18 @@ private:
     // The window pixels the vertices [first, first + count) of the run's
     // state may change.
     GfxRect VertexBounds(const GfxDrawState& state, size_t first, size_t count) const;
-    // Whether the runs draw alike but for their vertices.
+    // Whether the runs draw alike but for their vertices (and their number)
+    // and, unless `whereToo`, the parts that covers left of them.
+    bool SameDraw(size_t run, const GfxFrameRecord& other, size_t otherRun, bool whereToo) const;
+    // Adds to the damage the pixels the run draws in and the other run
+    // (of the same triangles) does not.
+    void AddWhereOnlyItDraws(
+        size_t run, const GfxFrameRecord& other, size_t otherRun, std::vector<GfxRect>& damage) const;
+    // The same, with as many vertices.
     bool SameButVertices(size_t run, const GfxFrameRecord& other, size_t otherRun) const;
+    // Adds to the damage the pixels the run may change, within `area` when
+    // one is given: those of each of its parts.
+    void AddRunDamage(size_t run, const GfxRect* area, std::vector<GfxRect>& damage) const;
     // Adds to the damage where the run of this record (or of `last`, paired
     // with it) may change pixels differently.
     void DamageOfRuns(const GfxFrameRecord& last, size_t run, size_t lastRun, std::vector<GfxRect>& damage) const;
@@ -164,6 +176,8 @@ private:
     // Scratch lists of Cover, kept for the same reason.
     std::vector<GfxRect> m_coverParts;
     std::vector<GfxRect> m_coverRest;
+    // Scratch list of the damage of runs covered otherwise than the last.
+    mutable std::vector<GfxRect> m_scratchPieces;
 };
 
 } // namespace Platform

@@ -30,7 +30,12 @@ struct FrameCounts {
     double unblendedPixels = 0;
     double pointSampledPixels = 0;
     double keptPixels = 0;
+    double changedPixels = 0; // where the frame may differ from the one before
     double repeatedFrames = 0; // neither drawn nor shown again
+    // While checking: frames drawn only where they changed, and the pixels
+    // of those that differ from the frame drawn whole.
+    double checkedFrames = 0;
+    double mismatchedPixels = 0;
     double textureUploads = 0;
     double uploadedBytes = 0;
     double textureChanges = 0;
@@ -43,7 +48,7 @@ struct FrameCounts {
         const double n = std::max(frames, 1.0);
         for (double* field : { &each.engineDraws, &each.driverDraws, &each.pixels, &each.blendedPixels,
                  &each.additivePixels, &each.filteredPixels, &each.leftOutPixels, &each.unblendedPixels,
-                 &each.pointSampledPixels, &each.keptPixels, &each.repeatedFrames, &each.textureUploads, &each.uploadedBytes, &each.textureChanges,
+                 &each.pointSampledPixels, &each.keptPixels, &each.changedPixels, &each.repeatedFrames, &each.textureUploads, &each.uploadedBytes, &each.textureChanges,
                  &each.transformChanges, &each.otherStateChanges }) {
             *field /= n;
         }
@@ -85,7 +90,10 @@ public:
             m_counts.unblendedPixels += static_cast<double>(cuts.unblended);
             m_counts.pointSampledPixels += static_cast<double>(cuts.pointSampled);
             m_counts.keptPixels += static_cast<double>(cuts.kept);
+            m_counts.changedPixels += static_cast<double>(cuts.changed);
             m_counts.repeatedFrames += cuts.repeated ? 1.0 : 0.0;
+            m_counts.checkedFrames += cuts.checked ? 1.0 : 0.0;
+            m_counts.mismatchedPixels += static_cast<double>(cuts.mismatched);
         }
     }
 
@@ -223,6 +231,7 @@ public:
     int DrawCallsOfLastFrame() const override { return m_device->DrawCallsOfLastFrame(); }
     void SetDrawingCuts(bool enabled) override { m_device->SetDrawingCuts(enabled); }
     Platform::GfxFrameCuts CutsOfLastFrame() const override { return m_device->CutsOfLastFrame(); }
+    void SetCheckingKeptFrames(bool enabled) override { m_device->SetCheckingKeptFrames(enabled); }
 
 private:
     struct Vec2 {

@@ -15,7 +15,10 @@
 // time, its clock run 30 times as fast by the program's own time scale, and
 // the least heap in use in their first and last quarters is compared.
 //
-//   bench_game_frames [seconds per screen] [--layers] [--idle real seconds]
+// With --check, the frames counted on each screen that the device draws only
+// where they changed are also drawn whole and compared, pixel for pixel.
+//
+//   bench_game_frames [seconds per screen] [--layers] [--check] [--idle real seconds]
 #include "bench/bench_short.h"
 #include "engine/render/render_device.h"
 #include "engine/system/time_scale.h"
@@ -86,14 +89,18 @@ struct ScreenFigures {
     double processMs = 0; // per frame
     double mainThreadMs = 0;
     FrameCounts counts;
+    // Of the counted frames, those drawn only where they changed and
+    // checked against whole (--check), and the pixels that differed.
+    double checkedFrames = 0;
+    double mismatchedPixels = 0;
     bool measured = false;
 };
 
 // Times a screen over a number of seconds, then counts a number of frames.
 class ScreenMeter {
 public:
-    ScreenMeter(ScreenFigures& figures, double seconds, FrameCountingDevice* device)
-        : m_figures(figures), m_seconds(seconds), m_device(device)
+    ScreenMeter(ScreenFigures& figures, double seconds, FrameCountingDevice* device, bool check)
+        : m_figures(figures), m_seconds(seconds), m_device(device), m_check(check)
     {
     }
 
@@ -120,6 +127,7 @@ public:
             if (m_device != nullptr) {
                 m_device->ResetCounts();
                 m_device->SetCounting(true);
+                m_device->SetCheckingKeptFrames(m_check);
             }
             return false;
         }
@@ -128,6 +136,9 @@ public:
         }
         if (m_device != nullptr) {
             m_device->SetCounting(false);
+            m_device->SetCheckingKeptFrames(false);
+            m_figures.checkedFrames = m_device->Counts().checkedFrames;
+            m_figures.mismatchedPixels = m_device->Counts().mismatchedPixels;
             m_figures.counts = m_device->Counts().PerFrame();
         }
         m_figures.measured = true;
@@ -140,6 +151,8 @@ private:
     ScreenFigures& m_figures;
     const double m_seconds;
     FrameCountingDevice* m_device;
+    // Whether the counted frames drawn in part are checked against whole.
+    const bool m_check;
     std::chrono::steady_clock::time_point m_start;
     double m_process = 0;
     double m_thread = 0;
@@ -230,6 +243,9 @@ public:
     long m_residentAfter = 0;
     // Whether each timed screen's layers and widgets are counted one by one.
     bool m_breakdown = false;
+    // Whether the counted frames that the device draws only where they
+    // changed are drawn whole as well and compared.
+    bool m_check = false;
 
 private:
     // The main menu alone over its scene, taking presses.
@@ -419,7 +435,7 @@ private:
     bool Measure()
     {
         if (m_meter == nullptr) {
-            m_meter = std::make_unique<ScreenMeter>(figures[m_screen], m_seconds, m_device.counting_);
+            m_meter = std::make_unique<ScreenMeter>(figures[m_screen], m_seconds, m_device.counting_, m_check);
         }
         return m_meter->Frame();
     }
@@ -460,11 +476,11 @@ void Print(const ScreenFigures& f)
     }
     const FrameCounts& c = f.counts;
     constexpr double kScreenPixels = 800.0 * 600.0;
-    std::printf("%-17s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
+    std::printf("%-17s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
         f.name, f.framesPerSecond, f.processMs * f.framesPerSecond / 10.0, f.processMs, f.mainThreadMs, c.engineDraws, c.driverDraws,
         c.pixels / kScreenPixels, c.blendedPixels / kScreenPixels, c.additivePixels / kScreenPixels,
         c.leftOutPixels / kScreenPixels, c.unblendedPixels / kScreenPixels, c.pointSampledPixels / kScreenPixels,
-        c.keptPixels / kScreenPixels, c.repeatedFrames, c.textureUploads,
+        c.keptPixels / kScreenPixels, c.changedPixels / kScreenPixels, c.repeatedFrames, c.textureUploads,
         c.uploadedBytes / 1024.0, c.textureChanges, c.transformChanges, c.otherStateChanges);
 }
 
@@ -474,11 +490,14 @@ int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     bool breakdown = false;
+    bool check = false;
     double idleSeconds = benchcheck::Short() ? 2.0 : 10.0;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--layers") {
             breakdown = true;
+        } else if (argument == "--check") {
+            check = true;
         } else if (argument == "--idle" && i + 1 < argc) {
             idleSeconds = std::atof(argv[++i]);
         }
@@ -508,6 +527,7 @@ int main(int argc, char** argv)
     CountingProgramDevice device;
     BenchFrame frame(seconds, device);
     frame.m_breakdown = breakdown;
+    frame.m_check = check;
     frame.m_longSeconds = idleSeconds;
     OnlyInstance instance;
     OpenGLRuntime graphics;
@@ -529,8 +549,8 @@ int main(int argc, char** argv)
     RunEntry(1, programArguments, services);
 
     std::printf("the sample game's screens in an 800x600 window under Xvfb, %.0f s each; per frame:\n", seconds);
-    std::printf("%-17s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s\n", "", "fps", "core%", "cpu ms",
-        "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "same", "upl.", "KiB up.",
+    std::printf("%-17s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s\n", "", "fps", "core%", "cpu ms",
+        "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "chg", "same", "upl.", "KiB up.",
         "tex.", "matrix", "state");
     bool all = true;
     for (int screen = 0; screen < BenchFrame::ScreenCount; ++screen) {
@@ -539,6 +559,21 @@ int main(int argc, char** argv)
             Print(figures);
         }
         all = all && figures.measured;
+    }
+    if (check) {
+        // A frame drawn only where it changed must show what it shows drawn
+        // whole, to the pixel.
+        for (const ScreenFigures& figures : frame.figures) {
+            if (!figures.measured) {
+                continue;
+            }
+            std::printf("%-17s %.0f frames drawn only where they changed, checked against whole: %.0f pixels differ\n",
+                figures.name, figures.checkedFrames, figures.mismatchedPixels);
+            if (figures.mismatchedPixels > 0) {
+                std::fprintf(stderr, "bench_game_frames: %s: frames drawn in part differ from whole\n", figures.name);
+                all = false;
+            }
+        }
     }
     const double growthKb = (static_cast<double>(frame.m_heapAfter) - static_cast<double>(frame.m_heapBefore)) / 1024.0;
     if (frame.figures[BenchFrame::LongIdle].measured) {
@@ -563,7 +598,8 @@ int main(int argc, char** argv)
                 "draws: the engine's draw requests; calls: draws that reached the driver; passes,\n"
                 "blended, added: pixels the engine's draws cover, blend and add to the screen; cut,\n"
                 "opaque, point, kept: pixels the device left out, wrote without blending, sampled\n"
-                "without the linear filter, and kept from the frame before (all pixels in screens\n"
+                "without the linear filter, and kept from the frame before; chg: pixels where the\n"
+                "device finds that the frame may differ from the one before (all pixels in screens\n"
                 "of 800x600); same: share of frames that repeated the last one shown and were\n"
                 "neither drawn nor shown again; upl.: texture uploads; tex., matrix, state: changes of texture,\n"
                 "transform and other states the engine asked for.\n");

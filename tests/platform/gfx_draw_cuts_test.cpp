@@ -63,6 +63,35 @@ TEST(TexelCoverageTest, FindsTheOpaqueAndTheShownTexels)
     }
 }
 
+// A large picture with a see-through window in it, or a faint notch, is
+// opaque in the largest rectangle of its opaque texels.
+TEST(TexelCoverageTest, ALargePictureWithAHoleIsOpaqueInItsLargestOpaqueRectangle)
+{
+    struct Case {
+        const char* name;
+        std::function<uint8_t(int, int)> alpha;
+        GfxRect opaque;
+    };
+    const Case cases[] = {
+        { "a window left of the middle", [](int x, int y) { return uint8_t(x >= 40 && x < 60 && y >= 10 && y < 50 ? 0 : 255); },
+            { 60, 0, 128, 64 } },
+        { "a faint notch in the top edge", [](int x, int y) { return uint8_t(x >= 10 && x < 20 && y >= 60 ? 200 : 255); },
+            { 0, 0, 128, 60 } },
+        { "a faint texel near a corner, padded", [](int x, int y) { return uint8_t(x >= 100 || y >= 60 ? 0 : x == 90 && y == 3 ? 7 : 255); },
+            { 0, 4, 100, 60 } },
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bgra = Texels(128, 64, c.alpha);
+        const TexelCoverage coverage = MeasureTexels(bgra.data(), 128, 64, true);
+        EXPECT_EQ(coverage.opaque, c.opaque) << c.name;
+        for (int y = coverage.opaque.y0; y < coverage.opaque.y1; ++y) {
+            for (int x = coverage.opaque.x0; x < coverage.opaque.x1; ++x) {
+                ASSERT_EQ(c.alpha(x, y), 255) << c.name << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(TexelCoverageTest, ATextureWithoutAlphaIsOpaqueAndUnknownTexelsAreNeither)
 {
     const std::vector<uint8_t> transparent = Texels(8, 4, [](int, int) { return uint8_t { 0 }; });

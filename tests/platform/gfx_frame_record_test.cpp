@@ -326,6 +326,137 @@ TEST(GfxFrameRecordTest, TheDamageSinceTheLastFrameIsWhereItsRunsDrawOtherwise)
     }
 }
 
+// Frames with runs added or taken away are paired run by run where they
+// draw alike: a new particle texture in the middle of the frame, or a run
+// gone, changes the pixels only within its bounds, and the runs after it
+// are compared with their own.
+TEST(GfxFrameRecordTest, RunsAddedOrGoneInTheMiddleDamageOnlyTheirOwnPixels)
+{
+    const auto record = [](GfxFrameRecord& r, bool spark, bool badge, float glowX) {
+        r.AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+        GfxDrawState state = ScreenState();
+        state.texture = 1;
+        AddRectangle(r, state, 0, 0, 800, 600);
+        if (spark) {
+            state.texture = 7;
+            AddRectangle(r, state, 300, 300, 320, 320);
+        }
+        for (unsigned texture = 10; texture < 20; ++texture) {
+            state.texture = texture;
+            const float x = static_cast<float>(texture - 10) * 70;
+            AddRectangle(r, state, x, 20, x + 40, 60);
+            if (badge && texture == 14) {
+                state.texture = 8;
+                AddRectangle(r, state, 500, 500, 530, 530);
+            }
+        }
+        state.texture = 3;
+        AddRectangle(r, state, glowX, 400, glowX + 80, 480);
+    };
+    struct Case {
+        const char* name;
+        bool spark;
+        bool badge;
+        float glowX;
+        std::vector<GfxRect> changed;
+    };
+    const Case cases[] = {
+        { "a spark added", true, false, 600, { { 300, 300, 320, 320 } } },
+        { "a spark added and a glow moved", true, false, 610, { { 300, 300, 320, 320 }, { 600, 400, 690, 480 } } },
+        { "two runs added apart", true, true, 600, { { 300, 300, 320, 320 }, { 500, 500, 530, 530 } } },
+    };
+    for (const Case& c : cases) {
+        GfxFrameRecord last(1000);
+        GfxFrameRecord next(1000);
+        record(last, false, false, 600);
+        record(next, c.spark, c.badge, c.glowX);
+        long long slack = 0;
+        for (const GfxRect& rect : c.changed) {
+            slack += 2 * (rect.x1 - rect.x0 + rect.y1 - rect.y0) + 4;
+        }
+        EXPECT_TRUE(Damaged(next.DamageSince(last), c.changed, slack * 2)) << c.name;
+        EXPECT_TRUE(Damaged(last.DamageSince(next), c.changed, slack * 2)) << c.name;
+    }
+}
+
+// Two wide bands that change and cross are damaged as their union, not as
+// the hull of both (which here is the whole window).
+TEST(GfxFrameRecordTest, CrossingBandsAreDamagedAsTheirUnion)
+{
+    GfxFrameRecord last(1000);
+    GfxFrameRecord next(1000);
+    for (GfxFrameRecord* record : { &last, &next }) {
+        record->AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+    }
+    GfxDrawState state = ScreenState();
+    state.texture = 1;
+    // Water along the bottom and a sea down the left, each scrolled.
+    for (float shift : { 0.0f, 0.25f }) {
+        GfxFrameRecord& record = shift == 0.0f ? last : next;
+        state.textureMatrix[8] = shift;
+        state.texture = 1;
+        AddRectangle(record, state, 0, 0, 800, 260);
+        state.texture = 2;
+        AddRectangle(record, state, 0, 0, 560, 600);
+    }
+    const std::vector<GfxRect> damage = next.DamageSince(last);
+    EXPECT_TRUE(Damaged(damage, { { 0, 0, 800, 260 }, { 0, 260, 560, 600 } }, 2 * 4 * (800 + 600)));
+    for (size_t i = 0; i < damage.size(); ++i) {
+        for (size_t j = i + 1; j < damage.size(); ++j) {
+            EXPECT_TRUE(damage[i].Intersect(damage[j]).IsEmpty()) << damage[i] << " and " << damage[j];
+        }
+    }
+}
+
+// A run that a picture over it covers but for thin strips along its edges
+// (an opaque backdrop a pixel short of the window, over water that moves)
+// changes only those strips.
+TEST(GfxFrameRecordTest, ARunCoveredButForItsEdgesIsDamagedOnlyThere)
+{
+    GfxFrameRecord last(1000);
+    GfxFrameRecord next(1000);
+    GfxDrawState state = ScreenState();
+    for (GfxFrameRecord* record : { &last, &next }) {
+        record->AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+        state.textureMatrix[8] = record == &last ? 0.0f : 0.25f;
+        state.texture = 1;
+        const size_t water = AddRectangle(*record, state, 0, 0, 800, 260);
+        state.texture = 2;
+        state.textureMatrix[8] = 0.0f;
+        AddRectangle(*record, state, 1, 1, 800, 600);
+        record->Cover(GfxRect { 1, 1, 800, 600 }, water + 1);
+    }
+    // The water's bounds reach a pixel past it: the strips are a pixel
+    // wide and as long as the water, give or take a pixel.
+    const std::vector<GfxRect> strips { { 0, 0, 800, 1 }, { 0, 1, 1, 260 } };
+    EXPECT_TRUE(Damaged(next.DamageSince(last), strips, 4));
+    EXPECT_TRUE(Damaged(last.DamageSince(next), strips, 4));
+}
+
+// An opaque picture that moves over a backdrop covers other pixels of it:
+// the backdrop changes only where one frame draws it and the other does
+// not, which lies where the picture was and where it is.
+TEST(GfxFrameRecordTest, ABackdropCoveredOtherwiseIsDamagedOnlyWhereItsCoverMoved)
+{
+    GfxFrameRecord last(1000);
+    GfxFrameRecord next(1000);
+    GfxDrawState state = ScreenState();
+    for (GfxFrameRecord* record : { &last, &next }) {
+        const float x = record == &last ? 100.0f : 140.0f;
+        record->AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+        state.texture = 1;
+        AddRectangle(*record, state, 0, 0, 800, 600);
+        state.texture = 2;
+        const size_t picture = AddRectangle(*record, state, x, 100, x + 200, 300);
+        record->Cover(GfxRect { static_cast<int>(x), 100, static_cast<int>(x) + 200, 300 }, picture);
+        ASSERT_FALSE(record->Runs()[1].parts.empty());
+    }
+    const std::vector<GfxRect> moved { { 100, 100, 340, 300 } };
+    const long long slack = 4 * (240 + 200 + 4);
+    EXPECT_TRUE(Damaged(next.DamageSince(last), moved, slack));
+    EXPECT_TRUE(Damaged(last.DamageSince(next), moved, slack));
+}
+
 // The rectangles never overlap (a pixel drawn in two would be drawn twice)
 // and there are never more than kMaxDamage, however scattered the changes.
 TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangles)

@@ -485,6 +485,39 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
             g_renderDevice.SetColor(Color::White());
         };
     };
+    const auto twoAt = [](int x0, int y0, int x1, int y1) {
+        return [=](const std::vector<GfxTexture>& t) {
+            Bind(t, Holed);
+            WholeTexture(20, 300, 256);
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            WholeTexture(x0, y0, 128);
+            WholeTexture(x1, y1, 128);
+        };
+    };
+    // A picture of another texture between two others: the frames pair
+    // the runs before and after it.
+    const auto withBetween = [](bool between, int x) {
+        return [=](const std::vector<GfxTexture>& t) {
+            Bind(t, Holed);
+            WholeTexture(20, 300, 256);
+            if (between) {
+                Bind(t, Faint, GfxFilter::Point, GfxAddress::Clamp);
+                WholeTexture(300, 60, 128);
+            }
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            WholeTexture(x, 420, 128);
+        };
+    };
+    // A picture at the window's corner moving under an opaque one that
+    // covers all but a pixel along two edges.
+    const auto underCover = [](int y) {
+        return [=](const std::vector<GfxTexture>& t) {
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            WholeTexture(0, y, 128);
+            Bind(t, Opaque, GfxFilter::Point);
+            g_renderDevice.DrawRect(1, 0, 799, 599);
+        };
+    };
     const Scene newTexels = [](const std::vector<GfxTexture>& t) {
         // The opaque texture's colours change after the last frame; it
         // stays opaque, drawn with the same states.
@@ -514,6 +547,10 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         { "a picture fading", pictureAt(500, 200, 255), pictureAt(500, 200, 140), true },
         { "a picture gone", pictureAt(500, 200, 255), [](const auto& t) { Bind(t, Holed); WholeTexture(20, 300, 256); },
             true },
+        { "two pictures moved far apart", twoAt(40, 40, 600, 420), twoAt(46, 44, 594, 430), true },
+        { "a picture shown between two, one of them moved", withBetween(false, 500), withBetween(true, 530), true },
+        { "a picture gone between two, one of them moved", withBetween(true, 500), withBetween(false, 470), true },
+        { "a picture moved under one that covers all but the edges", underCover(472), underCover(466), true },
         { "a picture over the last frame's", pictureAt(500, 200, 255), [&](const auto& t) {
              pictureAt(500, 200, 255)(t);
              Bind(t, Holed);
@@ -529,12 +566,16 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         const FrameResult cut = DrawFrames(true, { c.last, c.next });
         ASSERT_EQ(plain.pixels.size(), 800u * 600u * 4u) << c.name;
         EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
+        // What is not kept is where the frames may differ.
         if (c.kept) {
             EXPECT_GT(cut.cuts.kept, 800 * 600 / 2) << c.name;
+            EXPECT_EQ(cut.cuts.kept + cut.cuts.changed, 800 * 600) << c.name;
         } else {
             EXPECT_EQ(cut.cuts.kept, 0) << c.name;
+            EXPECT_GT(cut.cuts.changed, 800 * 600 / 2) << c.name;
         }
         EXPECT_EQ(plain.cuts.kept, 0) << c.name;
+        EXPECT_EQ(plain.cuts.changed, 800 * 600) << c.name;
     }
     // A frame that changed all over is drawn whole and leaves no copy: the
     // frame after it, though the same, is drawn whole again and copied, and
@@ -546,6 +587,46 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
     EXPECT_EQ(FirstDifference(plain.pixels, twice.pixels), "");
     EXPECT_EQ(once.cuts.kept, 0);
     EXPECT_EQ(twice.cuts.kept, 800 * 600);
+    EXPECT_EQ(twice.cuts.changed, 0);
+}
+
+// Checking, a frame drawn only where it changed is drawn whole as well and
+// the two compared; a frame drawn whole, or not at all, is not checked.
+TEST(DrawCutsTest, CheckedFramesDrawnInPartMatchThemDrawnWhole)
+{
+    const auto at = [](int x) {
+        return [x](const std::vector<GfxTexture>& t) {
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            WholeTexture(x, 200, 128);
+        };
+    };
+    std::string error;
+    Platform::GfxWindow* window = Platform::OpenGfxWindow("cuts test", 800, 600, false, error);
+    ASSERT_NE(window, nullptr) << error;
+    ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) << g_renderDevice.GetLastError();
+    Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+    gfx->SetCheckingKeptFrames(true);
+    const std::vector<GfxTexture> textures = MakePictures(*gfx);
+    // Drawn whole (nothing kept yet), in part, in part, not at all.
+    const int places[] = { 100, 120, 140, 140 };
+    const bool checked[] = { false, true, true, false };
+    for (int frame = 0; frame < 4; ++frame) {
+        g_renderDevice.BeginFrame();
+        g_renderDevice.SetAlphaBlend(true);
+        g_renderDevice.SetBlendMode(0);
+        g_renderDevice.PushOrtho();
+        Backdrop();
+        at(places[frame])(textures);
+        g_renderDevice.PopOrtho();
+        g_renderDevice.EndFrame();
+        const Platform::GfxFrameCuts cuts = gfx->CutsOfLastFrame();
+        EXPECT_EQ(cuts.checked, checked[frame]) << "frame " << frame;
+        EXPECT_EQ(cuts.mismatched, 0) << "frame " << frame;
+    }
+    g_renderDevice.SetTexture(0);
+    g_renderDevice.SetColor(Color());
+    g_renderDevice.Release();
+    Platform::CloseGfxWindow(window);
 }
 
 // A frame that draws just what the window shows is neither drawn nor shown
