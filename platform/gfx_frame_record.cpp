@@ -131,33 +131,35 @@ void AddDamage(std::vector<GfxRect>& damage, GfxRect rect)
     }
 }
 
-// The state with what cannot change a pixel of the draw set aside: the
-// sampling of no texture, the factors of no blending, the reference of no
-// alpha test, the fog of no fog. The engine leaves such states as the last
-// draw that used them set them.
-GfxDrawState Effective(const GfxDrawState& state)
+// Whether two states draw alike: equal in every setting that can change a
+// pixel of the draw, whatever the sampling of no texture, the factors of no
+// blending, the reference of no alpha test and the fog of no fog (the engine
+// leaves those as the last draw that used them set them). Compared in
+// place: a frame pairs hundreds of runs, and copies of the states were most
+// of its cost.
+bool DrawAlike(const GfxDrawState& a, const GfxDrawState& b)
 {
-    GfxDrawState effective = state;
-    const GfxDrawState none;
-    if (state.texture == 0) {
-        effective.filter = none.filter;
-        effective.address = none.address;
-        effective.colorOp = none.colorOp;
-        std::copy(none.textureMatrix, none.textureMatrix + 16, effective.textureMatrix);
+    if (a.texture != b.texture || a.blend != b.blend || a.alphaTest != b.alphaTest || a.fog != b.fog
+        || a.culling != b.culling || a.lighting != b.lighting || a.depthTest != b.depthTest
+        || a.depthWrite != b.depthWrite || !(a.viewport == b.viewport) || a.viewportBottom != b.viewportBottom) {
+        return false;
     }
-    if (!state.blend) {
-        effective.source = none.source;
-        effective.destination = none.destination;
+    if (a.texture != 0
+        && (a.filter != b.filter || a.address != b.address || a.colorOp != b.colorOp
+            || std::memcmp(a.textureMatrix, b.textureMatrix, sizeof(a.textureMatrix)) != 0)) {
+        return false;
     }
-    if (!state.alphaTest) {
-        effective.alphaReference = none.alphaReference;
+    if (a.blend && (a.source != b.source || a.destination != b.destination)) {
+        return false;
     }
-    if (!state.fog) {
-        effective.fogStart = none.fogStart;
-        effective.fogEnd = none.fogEnd;
-        effective.fogColor = none.fogColor;
+    if (a.alphaTest && a.alphaReference != b.alphaReference) {
+        return false;
     }
-    return effective;
+    if (a.fog && (a.fogStart != b.fogStart || a.fogEnd != b.fogEnd || a.fogColor != b.fogColor)) {
+        return false;
+    }
+    return std::memcmp(a.world, b.world, sizeof(a.world)) == 0
+        && std::memcmp(a.projection, b.projection, sizeof(a.projection)) == 0;
 }
 
 } // namespace
@@ -411,8 +413,7 @@ bool GfxFrameRecord::SameDraw(size_t index, const GfxFrameRecord& other, size_t 
     if (a.kind == GfxRun::Kind::Clear) {
         return a.clearColor == b.clearColor && a.clearDepth == b.clearDepth && m_window == other.m_window;
     }
-    return m_states[a.state] == other.m_states[b.state]
-        || Effective(m_states[a.state]) == Effective(other.m_states[b.state]);
+    return DrawAlike(m_states[a.state], other.m_states[b.state]);
 }
 
 bool GfxFrameRecord::SameButVertices(size_t index, const GfxFrameRecord& other, size_t otherIndex) const

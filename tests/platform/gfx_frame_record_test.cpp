@@ -326,6 +326,64 @@ TEST(GfxFrameRecordTest, TheDamageSinceTheLastFrameIsWhereItsRunsDrawOtherwise)
     }
 }
 
+// A picture drawn again with states that differ only in settings that are
+// off (fog values without fog, blend factors without blending, a reference
+// without the alpha test, sampling without a texture) draws the same pixels:
+// nothing is damaged. A difference in a setting that is on damages it.
+TEST(GfxFrameRecordTest, OnlySettingsThatTakeEffectMakeARunDrawOtherwise)
+{
+    using Set = void (*)(GfxDrawState&);
+    const Set nothing = [](GfxDrawState&) {};
+    const Set fog = [](GfxDrawState& s) { s.fog = true; };
+    const Set blend = [](GfxDrawState& s) { s.blend = true; };
+    const Set alphaTest = [](GfxDrawState& s) { s.alphaTest = true; };
+    const Set texture = [](GfxDrawState& s) { s.texture = 3; };
+    const Set fogValues = [](GfxDrawState& s) {
+        s.fogStart = 5;
+        s.fogColor = 0xff0000ffu;
+    };
+    const Set factors = [](GfxDrawState& s) { s.source = GfxBlendFactor::SrcAlpha; };
+    const Set reference = [](GfxDrawState& s) { s.alphaReference = 9; };
+    const Set filter = [](GfxDrawState& s) { s.filter = GfxFilter::Linear; };
+    const Set textureMatrix = [](GfxDrawState& s) { s.textureMatrix[12] = 0.5f; };
+    const Set world = [](GfxDrawState& s) { s.world[12] = 1.0f; };
+    struct Case {
+        const char* name;
+        Set on;
+        Set change;
+        bool damages;
+    };
+    const Case cases[] = {
+        { "fog values, fog off", nothing, fogValues, false },
+        { "fog values, fog on", fog, fogValues, true },
+        { "blend factors, no blending", nothing, factors, false },
+        { "blend factors, blending", blend, factors, true },
+        { "alpha reference, no test", nothing, reference, false },
+        { "alpha reference, test", alphaTest, reference, true },
+        { "filter, no texture", nothing, filter, false },
+        { "texture matrix, no texture", nothing, textureMatrix, false },
+        { "filter, texture", texture, filter, true },
+        { "texture matrix, texture", texture, textureMatrix, true },
+        { "world", nothing, world, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GfxDrawState before = ScreenState();
+        c.on(before);
+        GfxDrawState after = before;
+        c.change(after);
+        GfxFrameRecord last(1000);
+        GfxFrameRecord next(1000);
+        AddRectangle(last, before, 100, 100, 200, 200);
+        AddRectangle(next, after, 100, 100, 200, 200);
+        const std::vector<GfxRect> damage = next.DamageSince(last);
+        EXPECT_EQ(!damage.empty(), c.damages);
+        if (c.damages) {
+            EXPECT_TRUE(Damaged(damage, { { 100, 100, 200, 200 } }, 2000));
+        }
+    }
+}
+
 // Frames with runs added or taken away are paired run by run where they
 // draw alike: a new particle texture in the middle of the frame, or a run
 // gone, changes the pixels only within its bounds, and the runs after it
