@@ -489,19 +489,16 @@ inline Swap ChooseSwap(const Match3& field)
             }
         }
     }
-    // A piece leaves the field from the lowest cell of its column, unless
-    // that cell is a block.
-    bool columnOpen[kFieldSize];
-    for (int column = 0; column < kFieldSize; ++column) {
-        columnOpen[column] = false;
-        for (int row = 0; row < kFieldSize; ++row) {
-            const int state = field.cells[column][row].state;
-            if (state != CellOutside) {
-                columnOpen[column] = state != CellBlock;
-                break;
+    // Chips fall onto a block and stay there: a piece leaves the field by
+    // the lowest cell of its column only from above no block.
+    auto blockedBelow = [&field](const Point& p) {
+        for (int row = 0; row < p.y; ++row) {
+            if (field.cells[p.x][row].state == CellBlock) {
+                return true;
             }
         }
-    }
+        return false;
+    };
     auto isPiece = [](const Match3Cell& cell) { return cell.chip && cell.chip->kind <= ChipFirstPiece; };
     Swap best;
     auto consider = [&](const Point& a, const Point& b) {
@@ -514,10 +511,17 @@ inline Swap ChooseSwap(const Match3& field)
         }
         // A piece moved into a column it cannot leave by is lost to the
         // player; one moved down is a row nearer its place.
-        if ((isPiece(ca) && !columnOpen[b.x]) || (isPiece(cb) && !columnOpen[a.x])) {
+        if ((isPiece(ca) && blockedBelow(b) && !blockedBelow(a))
+            || (isPiece(cb) && blockedBelow(a) && !blockedBelow(b))) {
             return;
         }
+        // Down a row, or out of a column it cannot leave by.
         int worth = isPiece(cb) && b.y > a.y ? 1000 : 0;
+        if (a.y == b.y) {
+            const bool freed = (isPiece(ca) && blockedBelow(a) && !blockedBelow(b))
+                || (isPiece(cb) && blockedBelow(b) && !blockedBelow(a));
+            worth += freed ? 1000 : 0;
+        }
         for (const Point& p : { a, b }) {
             const int kind = kindAt(p.x, p.y, a, b);
             if (!IsColourKind(kind)) {
