@@ -5,7 +5,7 @@
 set -eu
 
 PACKAGES="
-build-essential clang cmake ninja-build ccache pkg-config git lld
+build-essential clang libclang-rt-dev cmake ninja-build ccache pkg-config git lld
 liblua5.2-dev libluabind-dev libboost-dev
 libtinyxml2-dev libpng-dev libjpeg-dev zlib1g-dev
 libsdl2-dev libgl-dev libglm-dev libx11-dev
