@@ -95,6 +95,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The control of that type in the layer of that name in the layers file;
+// null when there is none.
+const tinyxml2::XMLElement* ControlOfLayer(
+    const tinyxml2::XMLDocument& layers, const std::string& layer, const char* control)
+{
+    for (const tinyxml2::XMLElement* element = layers.RootElement()->FirstChildElement("Layer"); element != nullptr;
+         element = element->NextSiblingElement("Layer")) {
+        const char* name = element->Attribute("name");
+        const tinyxml2::XMLElement* controls = element->FirstChildElement("Controls");
+        if (name != nullptr && name == layer && controls != nullptr) {
+            return controls->FirstChildElement(control);
+        }
+    }
+    return nullptr;
+}
+
 // Whether the object of a resource entry is in video memory.
 bool InMemory(const Texture& texture)
 {
@@ -1595,13 +1611,7 @@ TEST_F(ResourceLoadTest, TheBonusQuestBuildsFromItsLayerWithEveryConstant)
     }
     tinyxml2::XMLDocument layers;
     ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* element = nullptr;
-    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
-         layer = layer->NextSiblingElement("Layer")) {
-        if (std::string(layer->Attribute("name")) == "ISpyBonusField") {
-            element = layer->FirstChildElement("Controls")->FirstChildElement("ISpyBonusField");
-        }
-    }
+    const tinyxml2::XMLElement* element = ControlOfLayer(layers, "ISpyBonusField", "ISpyBonusField");
     ASSERT_NE(element, nullptr);
     {
         ISpyBonusField quest("GameField", element);
@@ -1776,13 +1786,7 @@ TEST_F(ResourceLoadTest, TheHiddenObjectLevelsCardsStandApartAndHoldTheirArtefac
     Core::g_resourceManager.LoadResource("LevelControls.xml");
     tinyxml2::XMLDocument layers;
     ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* field = nullptr;
-    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
-         layer = layer->NextSiblingElement("Layer")) {
-        if (std::string(layer->Attribute("name")) == "ISpyFieldControl") {
-            field = layer->FirstChildElement("Controls")->FirstChildElement("ISpyFieldControl");
-        }
-    }
+    const tinyxml2::XMLElement* field = ControlOfLayer(layers, "ISpyFieldControl", "ISpyFieldControl");
     ASSERT_NE(field, nullptr);
     // The constants as the level reads them: the layer's own over the file's.
     const auto constants
@@ -2205,13 +2209,7 @@ TEST_F(ResourceLoadTest, TheMapFindsItsSampleContentAndEveryRoundHasAPointAndATe
     gameInfo.ResetPlayerLookup();
     tinyxml2::XMLDocument layers;
     ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* element = nullptr;
-    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
-         layer = layer->NextSiblingElement("Layer")) {
-        if (std::string(layer->Attribute("name")) == "Map") {
-            element = layer->FirstChildElement("Controls")->FirstChildElement("Map");
-        }
-    }
+    const tinyxml2::XMLElement* element = ControlOfLayer(layers, "Map", "Map");
     ASSERT_NE(element, nullptr);
     {
         Core::GUIManager texts;
@@ -2562,13 +2560,7 @@ TEST_F(ResourceLoadTest, TheCutscenesRunOnTheSampleContent)
         }
         tinyxml2::XMLDocument layers;
         ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
-        const tinyxml2::XMLElement* element = nullptr;
-        for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
-             layer = layer->NextSiblingElement("Layer")) {
-            if (std::string(layer->Attribute("name")) == "Mult") {
-                element = layer->FirstChildElement("Controls")->FirstChildElement("MultCountry");
-            }
-        }
+        const tinyxml2::XMLElement* element = ControlOfLayer(layers, "Mult", "MultCountry");
         ASSERT_NE(element, nullptr);
         MultCountry mult("Mult", element);
         const std::vector<MultLaying>& layings = mult.GetLayings();

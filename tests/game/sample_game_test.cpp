@@ -2117,50 +2117,36 @@ public:
         if (menu != nullptr && menu->KLVTip() != nullptr && menu->KLVTip()->IsShowing()) {
             tipShown = true;
         }
-        switch (step) {
-        case Step::MoreGames:
-            if (tipShown && ClickOnTheMenu("moregames")) {
-                step = Step::MoreGamesOpen;
-            }
-            break;
-        case Step::MoreGamesOpen:
-            if (top == "MoreGames") {
-                opened.push_back(top);
-                tipFlagAfterPress = gameInfo.GetNeedShowKLVTip();
-                ClickOn("MoreGames", "Back");
-                step = Step::Extras;
-            }
-            break;
-        case Step::Extras:
-            if (ClickOnTheMenu("Extras")) {
-                step = Step::ExtrasOpen;
-            }
-            break;
-        case Step::ExtrasOpen:
-            if (top == "Extras") {
-                opened.push_back(top);
-                ClickOn("Extras", "Back");
-                step = Step::Screensaver;
-            }
-            break;
-        case Step::Screensaver:
-            if (ClickOnTheMenu("Screensaver")) {
-                step = Step::ScreensaverOpen;
-            }
-            break;
-        case Step::ScreensaverOpen:
-            if (top == "SSOptions") {
-                opened.push_back(top);
-                ClickOn("SSOptions", "Cancel");
-                step = Step::Back;
-            }
-            break;
-        case Step::Back:
+        // Each screen in turn: its menu button pressed (the more-games one
+        // once its tip shows), the screen awaited and closed.
+        struct Visit {
+            const char* button;
+            const char* layer;
+            const char* close;
+        };
+        static const Visit kVisits[] = {
+            { "moregames", "MoreGames", "Back" },
+            { "Extras", "Extras", "Back" },
+            { "Screensaver", "SSOptions", "Cancel" },
+        };
+        if (visit == std::size(kVisits)) {
             if (OnTheMenu()) {
                 tipAfterAll = menu != nullptr && menu->KLVTip() != nullptr && menu->KLVTip()->IsShowing();
                 GetApplication()->CloseWindow();
             }
-            break;
+            return;
+        }
+        const Visit& v = kVisits[visit];
+        if (!pressed) {
+            pressed = (visit > 0 || tipShown) && ClickOnTheMenu(v.button);
+        } else if (top == v.layer) {
+            opened.push_back(top);
+            if (visit == 0) {
+                tipFlagAfterPress = gameInfo.GetNeedShowKLVTip();
+            }
+            ClickOn(v.layer, v.close);
+            ++visit;
+            pressed = false;
         }
     }
 
@@ -2170,8 +2156,8 @@ public:
         Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
     }
 
-    enum class Step { MoreGames, MoreGamesOpen, Extras, ExtrasOpen, Screensaver, ScreensaverOpen, Back };
-    Step step = Step::MoreGames;
+    size_t visit = 0;
+    bool pressed = false;
     bool tipShown = false;
     bool tipFlagAfterPress = true;
     bool tipAfterAll = true;

@@ -198,12 +198,7 @@ TEST_F(MainMenuTest, ButtonsStandByTheirCornerCountedFromTheTop)
 
 TEST_F(MainMenuTest, OnlyThePlacedStonesAreSortedByTheirNumbers)
 {
-    SeedRandom(17);
-    LoadPictures({ { "Energy3", 16, 16, 0 } });
-    SceneOptions options;
-    options.stoneNumbers = { 6, 5, 4, 3, 2, 1, 0 };
-    SetProgress(4, 1);
-    Build(options);
+    BuildWithThreeStonesNumberedBackwards();
     std::vector<int> numbers;
     for (const Menu::AltarStone& stone : Scene().stones.stones) {
         numbers.push_back(stone.number);
@@ -381,12 +376,7 @@ TEST_F(MainMenuTest, TheCutsceneMessagesSetTheModeTheStonesAndTheRain)
 // none, and nothing counts down away from the altar.
 TEST_F(MainMenuTest, AtTheAltarEachPlacedStoneFlashesEvery5To12Seconds)
 {
-    SeedRandom(17);
-    LoadPictures({ { "Energy3", 16, 16, 0 } });
-    SceneOptions options;
-    options.stoneNumbers = { 6, 5, 4, 3, 2, 1, 0 };
-    SetProgress(4, 1);
-    Build(options);
+    BuildWithThreeStonesNumberedBackwards();
     Scene().AcceptMessage(Message("Init"));
     ASSERT_EQ(Scene().stoneCount, 3);
     const std::array<float, 7> atRest = Scene().flashTimers;

@@ -1,6 +1,7 @@
 #include "tests/menu/main_menu_test_support.h"
 
 #include "effects/particle_manager.h"
+#include "engine/core/math_utils.h"
 #include "gui/controller_manager.h"
 #include "gui/factories.h"
 #include "gui/gui_manager.h"
@@ -210,6 +211,16 @@ void MainMenuTest::SetProgress(int stage, int cycle)
     PlayerInfo& player = gameInfo.profiles.at(kPlayer);
     player.stage = stage;
     player.cycle = cycle;
+}
+
+void MainMenuTest::BuildWithThreeStonesNumberedBackwards()
+{
+    SeedRandom(17);
+    LoadPictures({ { "Energy3", 16, 16, 0 } });
+    SceneOptions options;
+    options.stoneNumbers = { 6, 5, 4, 3, 2, 1, 0 };
+    SetProgress(4, 1);
+    Build(options);
 }
 
 Layer& MainMenuTest::LayerOf(const std::string& name)

@@ -48,6 +48,9 @@ protected:
     void Build(const SceneOptions& options);
     // The active player's progress.
     void SetProgress(int stage, int cycle);
+    // The scene of a player at stage 4 (three stones placed), the stones
+    // numbered from the last, the random seed set.
+    void BuildWithThreeStonesNumberedBackwards();
 
     MainMenuFon& Scene();
     MyMainMenu& Menu();

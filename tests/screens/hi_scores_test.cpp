@@ -238,31 +238,29 @@ TEST_F(HiScoresTest, RowsAreDrawnFadingInUnderTheTitle)
     EXPECT_EQ(Corner(background.front()), FPoint(300, 250));
 }
 
+// The least and greatest screen coordinate (0: x, 1: y) a drawn text reaches.
+std::pair<float, float> ScreenRange(const FakeGfxRecord::Draw& draw, int axis)
+{
+    float least = std::numeric_limits<float>::max();
+    float greatest = std::numeric_limits<float>::lowest();
+    for (const auto& v : draw.vertices) {
+        const float at = draw.world[axis] * v.x + draw.world[4 + axis] * v.y + draw.world[12 + axis];
+        least = std::min(least, at);
+        greatest = std::max(greatest, at);
+    }
+    return { least, greatest };
+}
 
 // The left and right edges of a drawn text on the screen.
 std::pair<float, float> Span(const FakeGfxRecord::Draw& draw)
 {
-    float left = std::numeric_limits<float>::max();
-    float right = std::numeric_limits<float>::lowest();
-    for (const auto& v : draw.vertices) {
-        const float x = draw.world[0] * v.x + draw.world[4] * v.y + draw.world[12];
-        left = std::min(left, x);
-        right = std::max(right, x);
-    }
-    return { left, right };
+    return ScreenRange(draw, 0);
 }
 
 // The bottom and top of a drawn text on the screen.
 std::pair<float, float> Extent(const FakeGfxRecord::Draw& draw)
 {
-    float bottom = std::numeric_limits<float>::max();
-    float top = std::numeric_limits<float>::lowest();
-    for (const auto& v : draw.vertices) {
-        const float y = draw.world[1] * v.x + draw.world[5] * v.y + draw.world[13];
-        bottom = std::min(bottom, y);
-        top = std::max(top, y);
-    }
-    return { bottom, top };
+    return ScreenRange(draw, 1);
 }
 
 int Glyphs(const FakeGfxRecord::Draw& draw)
