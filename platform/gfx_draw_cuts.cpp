@@ -226,27 +226,30 @@ GfxRect LargestOpaqueRectangle(const uint8_t* bgra, int width, const GfxRect& wi
     thread_local std::vector<int> heights;
     thread_local std::vector<int> rising;
     heights.assign(static_cast<size_t>(columns) + 1, 0);
-    rising.clear();
-    rising.reserve(heights.size());
+    rising.resize(heights.size());
+    // Through plain pointers: this runs for every texel of every large
+    // picture a texture is filled with.
+    int* const height = heights.data();
+    int* const stack = rising.data();
     GfxRect best;
+    int bestArea = 0;
     for (int y = within.y0; y < within.y1; ++y) {
         const uint8_t* row = bgra + (static_cast<size_t>(y) * width + within.x0) * 4 + 3;
         for (int c = 0; c < columns; ++c) {
-            heights[c] = row[static_cast<size_t>(c) * 4] == 0xff ? heights[c] + 1 : 0;
+            height[c] = row[static_cast<size_t>(c) * 4] == 0xff ? height[c] + 1 : 0;
         }
         // The column past the end, of height 0, ends every rectangle.
-        rising.clear();
+        int top = 0;
         for (int c = 0; c <= columns; ++c) {
-            while (!rising.empty() && heights[rising.back()] >= heights[c]) {
-                const int height = heights[rising.back()];
-                rising.pop_back();
-                const int left = rising.empty() ? 0 : rising.back() + 1;
-                const GfxRect candidate { within.x0 + left, y + 1 - height, within.x0 + c, y + 1 };
-                if (candidate.Area() > best.Area()) {
-                    best = candidate;
+            while (top > 0 && height[stack[top - 1]] >= height[c]) {
+                const int h = height[stack[--top]];
+                const int left = top == 0 ? 0 : stack[top - 1] + 1;
+                if (h * (c - left) > bestArea) {
+                    bestArea = h * (c - left);
+                    best = GfxRect { within.x0 + left, y + 1 - h, within.x0 + c, y + 1 };
                 }
             }
-            rising.push_back(c);
+            stack[top++] = c;
         }
     }
     return best;
@@ -272,15 +275,19 @@ TexelCoverage MeasureTexels(const uint8_t* bgra, int width, int height, bool has
     GfxRect shown { width, height, 0, 0 };
     GfxRect full { width, height, 0, 0 };
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint8_t a = alpha(x, y);
-            if (a != 0) {
-                shown = GfxRect { std::min(shown.x0, x), std::min(shown.y0, y), std::max(shown.x1, x + 1),
-                    std::max(shown.y1, y + 1) };
-            }
-            if (a == 0xff) {
-                full = GfxRect { std::min(full.x0, x), std::min(full.y0, y), std::max(full.x1, x + 1),
-                    std::max(full.y1, y + 1) };
+        const uint8_t* a = bgra + static_cast<size_t>(y) * width * 4 + 3;
+        for (int x = 0; x < width; ++x, a += 4) {
+            if (*a != 0) {
+                shown.x0 = std::min(shown.x0, x);
+                shown.y0 = std::min(shown.y0, y);
+                shown.x1 = std::max(shown.x1, x + 1);
+                shown.y1 = std::max(shown.y1, y + 1);
+                if (*a == 0xff) {
+                    full.x0 = std::min(full.x0, x);
+                    full.y0 = std::min(full.y0, y);
+                    full.x1 = std::max(full.x1, x + 1);
+                    full.y1 = std::max(full.y1, y + 1);
+                }
             }
         }
     }
