@@ -109,11 +109,14 @@ endfunction()
 # build: optimising the code that GoogleTest's macros expand to was most of a
 # test file's compile time, and the code under test keeps the build's flags.
 set(AQN_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
-# clang's check of every call and cast on a polymorphic object against its
-# dynamic type doubled a test file's compile time; the tests' own code goes
-# without it, and the code under test keeps it with every other check.
+# Under clang the undefined-behaviour checks were much of a test file's
+# compile time (the check of every call and cast on a polymorphic object
+# against its dynamic type doubled it, the others added two fifths), and
+# they are there for the code under test, which keeps them. The tests' own code
+# keeps the address checks, so that every copy of an inline function of the
+# code under test, whichever the linker keeps, still has them.
 if(AQN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    list(APPEND AQN_TEST_COMPILE_OPTIONS -fno-sanitize=vptr)
+    list(APPEND AQN_TEST_COMPILE_OPTIONS -fno-sanitize=undefined)
 endif()
 
 # aqn_test_code(<target>)
