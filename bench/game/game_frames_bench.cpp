@@ -169,6 +169,7 @@ public:
     BenchFrame(double seconds, CountingProgramDevice& device)
         : m_seconds(seconds), m_device(device)
     {
+        keepDrawingCuts = true;
         const char* names[ScreenCount] = { "main menu", "title", "country map", "match-3 idle",
             "match-3 long idle", "match-3 swapping" };
         for (int screen = 0; screen < ScreenCount; ++screen) {

@@ -160,8 +160,7 @@ struct Rgb {
 // there fails once, saying so.
 bool PixelsAreDrawn()
 {
-    const char* noop = std::getenv("GALLIUM_NOOP");
-    if (noop == nullptr || noop[0] == '\0' || noop[0] == '0') {
+    if (!samplerun::DriverDrawsNothing()) {
         return true;
     }
     static bool told = false;

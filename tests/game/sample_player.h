@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -90,6 +91,14 @@ inline void End()
     Match3::previewMode = false;
     rain.enabled = false;
     PathUtils::SetDataFolder("");
+}
+
+// Whether the GL driver is Mesa's no-op pipe, which fills no pixel: CTest
+// runs there the walks that read none (UNDRAWN in tests/game/CMakeLists.txt).
+inline bool DriverDrawsNothing()
+{
+    const char* noop = std::getenv("GALLIUM_NOOP");
+    return noop != nullptr && noop[0] != '\0' && noop[0] != '0';
 }
 
 } // namespace samplerun
@@ -153,6 +162,15 @@ class StartedFrame : public ProgramFrameParts {
 public:
     void DrawScreen() override
     {
+        // On a driver that fills no pixel, the device's work to spare
+        // pixels (its drawing cuts, and comparing each frame with the last)
+        // spares nothing and was half of a walk's time; the walks that read
+        // pixels, and the device's own tests, keep it.
+        if (!keepDrawingCuts && samplerun::DriverDrawsNothing()) {
+            if (Platform::GfxDevice* gfx = g_renderDevice.GetGfx()) {
+                gfx->SetDrawingCuts(false);
+            }
+        }
         ProgramFrameParts::DrawScreen();
         if (Core::screen.getMainLayerName() == "LoadScreen") {
             ++loadScreenFrames;
@@ -162,6 +180,8 @@ public:
     }
 
     int loadScreenFrames = 0;
+    // The benchmark of the screens measures the device as the game runs it.
+    bool keepDrawingCuts = false;
 };
 
 // What the players of the sample game share: the presses they queue for the
