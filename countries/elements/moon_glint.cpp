@@ -44,7 +44,10 @@ int MoonGlint::DrawnAlpha(GlintRain rainMode) const
 
 void MoonGlint::Draw(GlintRain rainMode) const
 {
-    if (picture == nullptr) {
+    // A sea holds hundreds of glints and they are out by day: one that
+    // shows nothing is not sent to the renderer.
+    const int drawnAlpha = DrawnAlpha(rainMode);
+    if (picture == nullptr || drawnAlpha == 0) {
         return;
     }
     const float s = Scale();
@@ -55,7 +58,7 @@ void MoonGlint::Draw(GlintRain rainMode) const
     device.Translate((static_cast<float>(halfW + x) + offsetX) * (1.0f - s),
         (static_cast<float>(halfH + y) + offsetY) * (1.0f - s), 0.0f);
     device.Scale(s, s, 1.0f);
-    device.SetColor(Color(255, 255, 255, static_cast<uint8_t>(DrawnAlpha(rainMode))));
+    device.SetColor(Color(255, 255, 255, static_cast<uint8_t>(drawnAlpha)));
     device.Translate(wobble * std::sin(phase * 3.7f) * std::sin(phase * 1.3f) + offsetX, offsetY, 0.0f);
     picture->Bind();
     picture->Draw(Point(x, y));

@@ -280,6 +280,9 @@ TEST_F(CountriesTest, GreeceDrawsItsPicturesInItsOrder)
     EXPECT_EQ(greece->water.size(), 1u) << "only the first surface";
     EXPECT_FALSE(greece->glints.empty());
     for (const bool noon : { true, false }) {
+        // The glints as the hours leave them: out by day, at their full
+        // alpha through the night.
+        greece->glintAlpha = noon ? 0 : 252;
         SetHour(*greece, noon ? 12.0f : 0.0f);
         greece->Update(0.0f);
         TakeDraws();
@@ -287,8 +290,8 @@ TEST_F(CountriesTest, GreeceDrawsItsPicturesInItsOrder)
         const auto when = [noon](std::vector<std::string> names) {
             return noon ? names : std::vector<std::string> {};
         };
-        const std::vector<std::string> expected = Join({ { "GreeceStars", "GreeceSea", "MoonBlic",
-            "GreeceBackNight", "GreeceBackDay", "GreeceBackTempleNight", "GreeceLeftTempleNight", "Glow" },
+        const std::vector<std::string> expected = Join({ { "GreeceStars", "GreeceSea" }, When(!noon, { "MoonBlic" }),
+            { "GreeceBackNight", "GreeceBackDay", "GreeceBackTempleNight", "GreeceLeftTempleNight", "Glow" },
             when({ "GreeceBackTempleDay", "GreeceLeftTempleDay" }), { "Trunk" }, when({ "TrunkDay" }),
             { "GreeceNight" },
             when({ "GreeceDay" }), { "GreeceVase2NightIntro", "GreeceVase1NightIntro", "GreeceVase1Night",
@@ -358,6 +361,15 @@ TEST_F(CountriesTest, AGlintsAlphaFollowsItsSizeAndTheRain)
     const std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(AlphaOf(draws[0]), 150);
+    // Out (by day, or shrunk to nothing), it is not drawn at all.
+    rain.enabled = false;
+    for (const auto& out : { std::pair<int, float> { 0, 2.0f }, std::pair<int, float> { 300, 0.0f } }) {
+        glint.alpha = out.first;
+        glint.scaleFactor = out.second;
+        EXPECT_EQ(glint.DrawnAlpha(GlintRain::BeforeClamp), 0) << out.first;
+        glint.Draw(GlintRain::BeforeClamp);
+        EXPECT_TRUE(TakeDraws().empty()) << out.first;
+    }
 }
 
 // Carthage at noon and at midnight: its day picture in the day colour

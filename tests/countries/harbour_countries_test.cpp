@@ -147,9 +147,12 @@ TEST_F(HarbourCountriesTest, PhoeniciaDrawsItsPicturesInItsOrder)
     EXPECT_TRUE(phoenicia->hasWater && phoenicia->hasLamp && phoenicia->hasSail);
     EXPECT_EQ(phoenicia->strips.size(), 1u);
     for (const bool noon : { true, false }) {
+        // The glints as the hours leave them: out by day, at their full
+        // alpha through the night.
+        phoenicia->glintAlpha = noon ? 0 : 252;
         const auto when = [noon](std::vector<std::string> names) { return When(noon, std::move(names)); };
-        const std::vector<std::string> expected = Join({ { "PhoeniciaStars", "PhoeniciaSeaNight", "MoonBlic",
-            "PhoeniciaBankNightRefl", "PhoeniciaSeaDay", "PhoeniciaBankDayRefl", "PhoeniciaBankNight",
+        const std::vector<std::string> expected = Join({ { "PhoeniciaStars", "PhoeniciaSeaNight" },
+            When(!noon, { "MoonBlic" }), { "PhoeniciaBankNightRefl", "PhoeniciaSeaDay", "PhoeniciaBankDayRefl", "PhoeniciaBankNight",
             "PhoeniciaBankDay", "BackBoatMirror", "BackBoat", "BackBoatDay", "PhoeniciaTownNight",
             "PhoeniciaTownDay", "Glow2", "BoatMirror", "Boat", "BoatDay", "BoatLight", "Rhea", "RheaDay", "RheaGlow",
             "Rhea", "RheaDay", "PhoeniciaNight" }, when({ "PhoeniciaDay" }), { "Sail" }, when({ "SailDay" }),
@@ -313,10 +316,12 @@ TEST_F(HarbourCountriesTest, TroyDrawsItsPicturesInItsOrder)
     ASSERT_EQ(troy->flags.size(), 2u);
     EXPECT_EQ(troy->lights.size(), 2u) << "the flame's glow joins the lights";
     for (const bool noon : { true, false }) {
+        // The glints as the hours leave them: out by day, lit at night.
+        troy->glintAlpha = noon ? 0 : 252;
         const std::vector<std::string> flag = Repeated(48, noon ? std::vector<std::string> { "Flag", "FlagDay" }
                                                                   : std::vector<std::string> { "Flag" });
-        const std::vector<std::string> expected = Join({ { "TroyStars", "TroySeaNight", "TroySeaDay", "MoonBlic",
-            "BoatMirror", "Boat", "BoatDay", "TroyNight" },
+        const std::vector<std::string> expected = Join({ { "TroyStars", "TroySeaNight", "TroySeaDay" },
+            When(!noon, { "MoonBlic" }), { "BoatMirror", "Boat", "BoatDay", "TroyNight" },
             When(noon, { "TroyDay" }), { "TroyFlags" }, flag,
             { "TroyMist", "Glow", "Glow2", "Crown", "CrownNight", "TroyLight", "TroyMist" } });
         EXPECT_EQ(DrawnAt(*troy, noon ? 12.0f : 0.0f), expected) << (noon ? "noon" : "midnight");

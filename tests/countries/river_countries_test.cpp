@@ -94,9 +94,11 @@ TEST_F(RiverCountriesTest, BabylonDrawsItsPicturesInItsOrder)
     auto babylon = Make<Babylon>("Babylon");
     EXPECT_TRUE(log.Take().empty());
     for (const bool noon : { true, false }) {
+        // The glints as the hours leave them: out by day, lit at night.
+        babylon->glintAlpha = noon ? 0 : 252;
         const auto when = [noon](std::vector<std::string> names) { return When(noon, std::move(names)); };
-        const std::vector<std::string> expected = Join({ { "BabylonStars", "BabylonRiverNight", "MoonBlic",
-            "BabylonReflecInRiver", "BabylonPoolNight", "BabylonReflecInPoolNight" },
+        const std::vector<std::string> expected = Join({ { "BabylonStars", "BabylonRiverNight" },
+            When(!noon, { "MoonBlic" }), { "BabylonReflecInRiver", "BabylonPoolNight", "BabylonReflecInPoolNight" },
             when({ "BabylonRiverDay", "BabylonPoolDay", "BabylonReflecInPoolDay" }), { "BabylonNight" },
             when({ "BabylonDay" }), { "Glow", "Palm" }, when({ "PalmDay" }),
             { "Leaf", "LeafDay", "Crown", "CrownNight", "BackTrunk" }, when({ "BackTrunkDay" }),
