@@ -127,21 +127,26 @@ function(aqn_test_code target)
     aqn_use_precompiled(${target} aqn_precompiled_test)
 endfunction()
 
-# aqn_test(<name> SOURCES <files...> DEPS <targets...> [EACH_CASE])
-# One GoogleTest executable. CTest runs it once per test suite (a suite's
-# cases share one process), found by listing the built binary when CTest
-# runs: with the sanitizers a process costs about half a second to start and
-# to check for leaks at its end, which was most of the test run when every
-# case had a process of its own. EACH_CASE keeps one process per case, for
+# aqn_test(<name> SOURCES <files...> DEPS <targets...> [EACH_CASE] [BATCH n]
+#          [ALONE regex] [COST s] [TIMEOUT s] [UNDRAWN regex] [DRAWN regex])
+# One GoogleTest executable. CTest runs its test suites, found by listing the
+# built binary when CTest runs, in processes of up to BATCH suites (8 unless
+# given), each suite's name a label of its process's test: with the
+# sanitizers a process costs about half a second to start and to check for
+# leaks at its end, and a test's first drawing, font or sound costs once per
+# process; a process for each suite was two fifths of the time of most test
+# programs. ALONE names (a regular expression) the suites that take a
+# process of their own, the long ones, which then also start among the first
+# (with COST). EACH_CASE keeps one process per case, for
 # binaries whose cases cannot share a process (a video system that is started
 # once per process, for one). The shared test main sets the headless defaults
 # (offscreen video, silent sound) so a test binary behaves the same from CTest
 # and from a shell; CTest also gives every test (and the programs it starts)
-# the leak suppressions. COST is the seconds a suite of the binary takes
-# about: CTest starts the dearest tests first, and a clone that has not yet
-# run its tests has no measured costs, so without it the long walks of the
-# game could start last and run on alone at the end. TIMEOUT is the seconds
-# after which CTest stops a suite (300 unless given).
+# the leak suppressions. COST is the seconds a suite with a process of its
+# own takes about: CTest starts the dearest tests first, and a clone that has
+# not yet run its tests has no measured costs, so without it the long walks
+# of the game could start last and run on alone at the end. TIMEOUT is the
+# seconds after which CTest stops a process (300 unless given).
 # UNDRAWN names (a regular expression) the suites whose frames no test
 # looks at, less those DRAWN names: CTest runs them with Mesa's no-op pipe
 # (GALLIUM_NOOP), so that their frames take every call of the program and
@@ -149,9 +154,12 @@ endfunction()
 # walk's time, fills no pixel. Run by hand, they draw as usual; a suite that
 # reads pixels and is left out of DRAWN fails on reading them.
 function(aqn_test name)
-    cmake_parse_arguments(ARG "EACH_CASE" "COST;TIMEOUT;UNDRAWN;DRAWN" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "EACH_CASE" "COST;TIMEOUT;UNDRAWN;DRAWN;BATCH;ALONE" "SOURCES;DEPS" ${ARGN})
     if(NOT ARG_COST)
         set(ARG_COST 0)
+    endif()
+    if(NOT ARG_BATCH)
+        set(ARG_BATCH 8)
     endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
@@ -183,6 +191,8 @@ set(cost ${ARG_COST})
 set(undrawn [==[${ARG_UNDRAWN}]==])
 set(drawn [==[${ARG_DRAWN}]==])
 set(undrawn_environment [==[${undrawn_environment}]==])
+set(batch ${ARG_BATCH})
+set(alone [==[${ARG_ALONE}]==])
 if(EXISTS \"\${binary}\")
     if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\"
         OR \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN \"\${list_file}\")

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs each test program of the test build once whole: all its suites in one
-# process, in a shuffled order. CTest runs one suite per process, which hides
-# state that one suite leaves for the next; this run finds it.
+# process, in a shuffled order. CTest runs a few suites per process, always
+# in the same order, which hides state that one suite leaves for the next;
+# this run finds it.
 #   scripts/test-whole.sh [seed]
 # Build first (scripts/test.sh). A failing program's output is kept in
 # build/test/whole/<program>.log; the seed given again repeats its order.

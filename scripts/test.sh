@@ -41,8 +41,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_stri
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0}"
 
-# Twice as many tests as cores: many of them spend much of their time waiting
-# (for child processes, X servers, frames of the running game), and on two
-# cores the run took a quarter less time than with one test per core.
+# Each suite's name is a label of its test, so the labels' times would list
+# them all again. Twice as many tests as cores: many of them spend much of
+# their time waiting (for child processes, X servers, frames of the running
+# game), and on two cores the run took a quarter less time than with one
+# test per core.
 cd "$BUILD"
-ctest --output-on-failure --timeout 600 -j "$((JOBS * 2))"
+ctest --output-on-failure --no-label-summary --timeout 600 -j "$((JOBS * 2))"
