@@ -4,7 +4,7 @@
 // whole back buffers are compared byte for byte.
 #include "engine/render/render_device.h"
 
-#include "gl_suite_device.h"
+#include "tests/engine/render/gl_suite_device.h"
 
 #include "engine/render/vertex_buffer.h"
 #include "platform/gfx_device.h"

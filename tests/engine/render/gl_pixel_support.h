@@ -60,6 +60,12 @@ protected:
         ASSERT_NE(m_window, nullptr) << error;
         g_renderDevice.SetFullScreen(fullScreen);
         ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(m_window), fullScreen ? 0 : 1));
+        StartFrame();
+    }
+
+    // The frame's start on a device just created.
+    void StartFrame()
+    {
         g_renderDevice.BeginFrame();
         g_renderDevice.SetAlphaBlend(true);
         g_renderDevice.SetBlendMode(0);
