@@ -124,10 +124,13 @@ struct FrameResult {
 using Scene = std::function<void(const std::vector<GfxTexture>&)>;
 
 // Draws the scenes as frames one after another on a fresh device, and
-// reads the last one.
-FrameResult DrawFrames(bool cuts, const std::vector<Scene>& scenes)
+// reads the last one into result (whose pixel buffer serves again: a new
+// one for every read cost as much as the read).
+void DrawFramesInto(bool cuts, const std::vector<Scene>& scenes, FrameResult& result)
 {
-    FrameResult result;
+    result.pixels.clear();
+    result.drawCalls = -1;
+    result.cuts = Platform::GfxFrameCuts();
     if (suiteDevice.CreateRenderDevice(1)) {
         Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
         gfx->SetDrawingCuts(cuts);
@@ -153,6 +156,12 @@ FrameResult DrawFrames(bool cuts, const std::vector<Scene>& scenes)
     } else {
         ADD_FAILURE() << suiteDevice.LastError();
     }
+}
+
+FrameResult DrawFrames(bool cuts, const std::vector<Scene>& scenes)
+{
+    FrameResult result;
+    DrawFramesInto(cuts, scenes, result);
     return result;
 }
 
@@ -413,9 +422,11 @@ TEST_F(DrawCutsTest, PicturesDrawnWithTheCutsGiveTheSamePixels)
          },
             false },
     };
+    FrameResult plain;
+    FrameResult cut;
     for (const Case& c : cases) {
-        const FrameResult plain = DrawFrame(false, c.scene);
-        const FrameResult cut = DrawFrame(true, c.scene);
+        DrawFramesInto(false, { c.scene }, plain);
+        DrawFramesInto(true, { c.scene }, cut);
         ASSERT_EQ(plain.pixels.size(), 800u * 600u * 4u) << c.name;
         EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
         EXPECT_EQ(cut.cuts.leftOut + cut.cuts.unblended + cut.cuts.pointSampled > 0, c.cut) << c.name;
@@ -584,9 +595,11 @@ TEST_F(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         // Putting the copy back would cost more than the pixels it spares.
         { "pictures moved all over the window", scattered(0), scattered(9), false },
     };
+    FrameResult plain;
+    FrameResult cut;
     for (const Case& c : cases) {
-        const FrameResult plain = DrawFrames(false, { c.next });
-        const FrameResult cut = DrawFrames(true, { c.last, c.next });
+        DrawFramesInto(false, { c.next }, plain);
+        DrawFramesInto(true, { c.last, c.next }, cut);
         ASSERT_EQ(plain.pixels.size(), 800u * 600u * 4u) << c.name;
         EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
         // What is not kept is where the frames may differ.
@@ -603,7 +616,7 @@ TEST_F(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
     // A frame that changed all over is drawn whole and leaves no copy: the
     // frame after it, though the same, is drawn whole again and copied, and
     // only the one after that is kept.
-    const FrameResult plain = DrawFrames(false, { scattered(9) });
+    DrawFramesInto(false, { scattered(9) }, plain);
     const FrameResult once = DrawFrames(true, { scattered(0), scattered(9), scattered(9) });
     const FrameResult twice = DrawFrames(true, { scattered(0), scattered(9), scattered(9), scattered(9) });
     EXPECT_EQ(FirstDifference(plain.pixels, once.pixels), "");
