@@ -6,11 +6,15 @@
 // still gets a render device of its own, made afresh in front of the shared
 // one; the front frees what was made through it when it goes, and a new
 // front starts the shared device as a new one starts: its states the
-// defaults, the cuts on and unchecked, no frame kept from before.
+// defaults, the cuts on and unchecked, no frame kept from before. Depth
+// written nearer than the far end is the one thing the device keeps for
+// good (it cuts nothing after it): tests that write depth need a device of
+// their own.
 #include "engine/render/render_device.h"
 #include "platform/gfx_device.h"
 #include "platform/gfx_frame_record.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -62,7 +66,8 @@ private:
     class Front : public Platform::GfxDevice {
     public:
         explicit Front(SuiteGLDevice& suite)
-            : m_suite(suite), m_device(*suite.m_device)
+            : m_suite(suite)
+            , m_device(*suite.m_device)
         {
             m_suite.m_front = this;
         }
@@ -106,7 +111,10 @@ private:
         void SetDepthWrite(bool enabled) override { m_device.SetDepthWrite(enabled); }
         void SetAlphaTest(bool enabled, int reference) override { m_device.SetAlphaTest(enabled, reference); }
         void SetFogEnable(bool enabled) override { m_device.SetFogEnable(enabled); }
-        void SetLinearFog(float start, float end, uint32_t argb) override { m_device.SetLinearFog(start, end, argb); }
+        void SetLinearFog(float start, float end, uint32_t argb) override
+        {
+            m_device.SetLinearFog(start, end, argb);
+        }
         void SetAlphaBlend(bool enabled) override { m_device.SetAlphaBlend(enabled); }
         void SetBlendFactors(Platform::GfxBlendFactor source, Platform::GfxBlendFactor destination) override
         {
@@ -118,7 +126,8 @@ private:
             m_device.SetTransform(which, matrix16);
         }
 
-        Platform::GfxTexture CreateTexture(int width, int height, bool hasAlpha, const uint8_t* pixels) override
+        Platform::GfxTexture CreateTexture(
+            int width, int height, bool hasAlpha, const uint8_t* pixels) override
         {
             const Platform::GfxTexture texture = m_device.CreateTexture(width, height, hasAlpha, pixels);
             if (texture != 0) {
@@ -144,8 +153,8 @@ private:
         void SetTextureAddress(Platform::GfxAddress address) override { m_device.SetTextureAddress(address); }
         void SetTextureColorOp(Platform::GfxColorOp op) override { m_device.SetTextureColorOp(op); }
 
-        void DrawPrimitiveUP(Platform::GfxPrimitive primitive, const Platform::GfxVertex* vertices,
-            int vertexCount) override
+        void DrawPrimitiveUP(
+            Platform::GfxPrimitive primitive, const Platform::GfxVertex* vertices, int vertexCount) override
         {
             m_device.DrawPrimitiveUP(primitive, vertices, vertexCount);
         }
@@ -157,8 +166,8 @@ private:
             }
             return buffer;
         }
-        void UploadVertexBuffer(Platform::GfxBuffer buffer, const Platform::GfxVertex* vertices,
-            int vertexCount) override
+        void UploadVertexBuffer(
+            Platform::GfxBuffer buffer, const Platform::GfxVertex* vertices, int vertexCount) override
         {
             m_device.UploadVertexBuffer(buffer, vertices, vertexCount);
         }
