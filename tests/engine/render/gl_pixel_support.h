@@ -2,6 +2,7 @@
 
 // Reading the back buffer of the global drawing device in pixel tests.
 #include "engine/render/render_device.h"
+#include "engine/system/log.h"
 #include "platform/gfx_device.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,9 @@ protected:
         g_renderDevice.SetTexture(0);
         g_renderDevice.SetColor(Color());
         g_renderDevice.Release();
+        // The device's counted repeats of an error are said now, in this
+        // test's log, not in the next test's when its device comes.
+        OncePerObject::SayAllCounts();
         g_renderDevice.SetFullScreen(false);
         Platform::CloseGfxWindow(m_window);
     }
