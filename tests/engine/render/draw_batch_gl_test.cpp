@@ -5,6 +5,7 @@
 
 #include "engine/render/vertex_buffer.h"
 #include "platform/gfx_device.h"
+#include "tests/engine/render/gl_suite_device.h"
 
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
@@ -45,16 +46,31 @@ struct FrameResult {
     int drawCalls = -1;
 };
 
+// The suite's windows and devices, one drawing one call per picture, one
+// gathering the calls; each frame gets a render device of its own in front
+// of one of them, as a new one.
+pixeltest::SuiteGLDevice batchSuiteDevices[2];
+
+class DrawBatchTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        batchSuiteDevices[0].Open(800, 600, false);
+        batchSuiteDevices[1].Open(800, 600, true);
+    }
+    static void TearDownTestSuite()
+    {
+        for (pixeltest::SuiteGLDevice& device : batchSuiteDevices) {
+            device.Close();
+        }
+    }
+};
+
 FrameResult DrawFrame(bool batch, const std::function<void(const std::vector<GfxTexture>&)>& scene)
 {
     FrameResult result;
-    std::string error;
-    Platform::GfxWindow* window = Platform::OpenGfxWindow("batch test", 800, 600, false, error);
-    EXPECT_NE(window, nullptr) << error;
-    if (window == nullptr) {
-        return result;
-    }
-    if (g_renderDevice.Create(Platform::CreateGLDevice(window, batch), 1)) {
+    pixeltest::SuiteGLDevice& device = batchSuiteDevices[batch ? 1 : 0];
+    if (device.CreateRenderDevice(1)) {
         Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
         std::vector<GfxTexture> textures;
         for (int seed = 0; seed < 2; ++seed) {
@@ -73,9 +89,8 @@ FrameResult DrawFrame(bool batch, const std::function<void(const std::vector<Gfx
         g_renderDevice.SetColor(Color());
         g_renderDevice.Release();
     } else {
-        ADD_FAILURE() << g_renderDevice.GetLastError();
+        ADD_FAILURE() << device.LastError();
     }
-    Platform::CloseGfxWindow(window);
     return result;
 }
 
@@ -185,7 +200,7 @@ size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
     return a.size() == b.size() ? std::string::npos : std::min(a.size(), b.size());
 }
 
-TEST(DrawBatchTest, AMixedSceneGivesTheSamePixelsAsOneCallPerPicture)
+TEST_F(DrawBatchTest, AMixedSceneGivesTheSamePixelsAsOneCallPerPicture)
 {
     const FrameResult single = DrawFrame(false, MixedScene);
     const FrameResult batched = DrawFrame(true, MixedScene);
@@ -199,7 +214,7 @@ TEST(DrawBatchTest, AMixedSceneGivesTheSamePixelsAsOneCallPerPicture)
     EXPECT_LT(batched.drawCalls, single.drawCalls / 4) << single.drawCalls << " calls one by one";
 }
 
-TEST(DrawBatchTest, OnlyAChangeBetweenPicturesCostsAnotherCall)
+TEST_F(DrawBatchTest, OnlyAChangeBetweenPicturesCostsAnotherCall)
 {
     struct Case {
         const char* name;

@@ -4,6 +4,8 @@
 // whole back buffers are compared byte for byte.
 #include "engine/render/render_device.h"
 
+#include "tests/engine/render/gl_suite_device.h"
+
 #include "engine/render/vertex_buffer.h"
 #include "platform/gfx_device.h"
 
@@ -43,23 +45,48 @@ std::vector<uint8_t> PictureTexels(int side, int w, int h, const std::function<u
     return bgra;
 }
 
+// The side of each picture's texture.
+const int kSides[PictureCount] = { 512, 256, 64, 128 };
+
+// The texels of the pictures, made once: every frame of the suite starts
+// with new textures of them.
+const std::vector<uint8_t>& Texels(Picture which)
+{
+    static const std::vector<std::vector<uint8_t>> texels = [] {
+        std::vector<std::vector<uint8_t>> made(PictureCount);
+        made[Padded] = PictureTexels(512, 400, 300, [](int, int) { return uint8_t { 255 }; });
+        // Round corners and a see-through hole in the middle.
+        made[Holed] = PictureTexels(256, 200, 150, [](int x, int y) {
+            const bool corner = (x < 6 || x >= 194) && (y < 6 || y >= 144);
+            const bool hole = x >= 90 && x < 110 && y >= 60 && y < 90;
+            return static_cast<uint8_t>(corner ? 0 : hole ? 100 : 255);
+        });
+        made[Opaque] = PictureTexels(64, 64, 64, [](int, int) { return uint8_t { 255 }; });
+        made[Faint] = PictureTexels(128, 100, 100, [](int x, int) { return static_cast<uint8_t>(60 + x); });
+        return made;
+    }();
+    return texels[which];
+}
+
 std::vector<GfxTexture> MakePictures(Platform::GfxDevice& gfx)
 {
     std::vector<GfxTexture> textures(PictureCount);
-    textures[Padded] = gfx.CreateTexture(512, 512, true,
-        PictureTexels(512, 400, 300, [](int, int) { return uint8_t { 255 }; }).data());
-    // Round corners and a see-through hole in the middle.
-    textures[Holed] = gfx.CreateTexture(256, 256, true, PictureTexels(256, 200, 150, [](int x, int y) {
-        const bool corner = (x < 6 || x >= 194) && (y < 6 || y >= 144);
-        const bool hole = x >= 90 && x < 110 && y >= 60 && y < 90;
-        return static_cast<uint8_t>(corner ? 0 : hole ? 100 : 255);
-    }).data());
-    textures[Opaque] = gfx.CreateTexture(64, 64, true,
-        PictureTexels(64, 64, 64, [](int, int) { return uint8_t { 255 }; }).data());
-    textures[Faint] = gfx.CreateTexture(128, 128, true,
-        PictureTexels(128, 100, 100, [](int x, int) { return static_cast<uint8_t>(60 + x); }).data());
+    for (int which = 0; which < PictureCount; ++which) {
+        const Picture picture = static_cast<Picture>(which);
+        textures[picture] = gfx.CreateTexture(kSides[picture], kSides[picture], true, Texels(picture).data());
+    }
     return textures;
 }
+
+// The window and device the suite draws on; each frame or run of frames
+// gets a render device of its own, as new.
+pixeltest::SuiteGLDevice suiteDevice;
+
+class DrawCutsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { suiteDevice.Open(800, 600, true); }
+    static void TearDownTestSuite() { suiteDevice.Close(); }
+};
 
 void Bind(const std::vector<GfxTexture>& textures, Picture which, GfxFilter filter = GfxFilter::Linear,
     GfxAddress address = GfxAddress::Wrap, GfxColorOp op = GfxColorOp::Modulate)
@@ -97,17 +124,14 @@ struct FrameResult {
 using Scene = std::function<void(const std::vector<GfxTexture>&)>;
 
 // Draws the scenes as frames one after another on a fresh device, and
-// reads the last one.
-FrameResult DrawFrames(bool cuts, const std::vector<Scene>& scenes)
+// reads the last one into result (whose pixel buffer serves again: a new
+// one for every read cost as much as the read).
+void DrawFramesInto(bool cuts, const std::vector<Scene>& scenes, FrameResult& result)
 {
-    FrameResult result;
-    std::string error;
-    Platform::GfxWindow* window = Platform::OpenGfxWindow("cuts test", 800, 600, false, error);
-    EXPECT_NE(window, nullptr) << error;
-    if (window == nullptr) {
-        return result;
-    }
-    if (g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) {
+    result.pixels.clear();
+    result.drawCalls = -1;
+    result.cuts = Platform::GfxFrameCuts();
+    if (suiteDevice.CreateRenderDevice(1)) {
         Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
         gfx->SetDrawingCuts(cuts);
         const std::vector<GfxTexture> textures = MakePictures(*gfx);
@@ -130,9 +154,14 @@ FrameResult DrawFrames(bool cuts, const std::vector<Scene>& scenes)
         g_renderDevice.SetColor(Color());
         g_renderDevice.Release();
     } else {
-        ADD_FAILURE() << g_renderDevice.GetLastError();
+        ADD_FAILURE() << suiteDevice.LastError();
     }
-    Platform::CloseGfxWindow(window);
+}
+
+FrameResult DrawFrames(bool cuts, const std::vector<Scene>& scenes)
+{
+    FrameResult result;
+    DrawFramesInto(cuts, scenes, result);
     return result;
 }
 
@@ -162,6 +191,9 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
     if (a.size() != b.size()) {
         return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
     }
+    if (a == b) {
+        return std::string();
+    }
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] != b[i]) {
             const size_t pixel = i / 4;
@@ -172,7 +204,7 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
     return std::string();
 }
 
-TEST(DrawCutsTest, PicturesDrawnWithTheCutsGiveTheSamePixels)
+TEST_F(DrawCutsTest, PicturesDrawnWithTheCutsGiveTheSamePixels)
 {
     struct Case {
         const char* name;
@@ -390,9 +422,11 @@ TEST(DrawCutsTest, PicturesDrawnWithTheCutsGiveTheSamePixels)
          },
             false },
     };
+    FrameResult plain;
+    FrameResult cut;
     for (const Case& c : cases) {
-        const FrameResult plain = DrawFrame(false, c.scene);
-        const FrameResult cut = DrawFrame(true, c.scene);
+        DrawFramesInto(false, { c.scene }, plain);
+        DrawFramesInto(true, { c.scene }, cut);
         ASSERT_EQ(plain.pixels.size(), 800u * 600u * 4u) << c.name;
         EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
         EXPECT_EQ(cut.cuts.leftOut + cut.cuts.unblended + cut.cuts.pointSampled > 0, c.cut) << c.name;
@@ -402,7 +436,7 @@ TEST(DrawCutsTest, PicturesDrawnWithTheCutsGiveTheSamePixels)
 
 // The cuts leave out margins that take only transparent texels: on the
 // screen they were never seen, whatever lay under them.
-TEST(DrawCutsTest, PicturesOfNothingButMarginDrawNothing)
+TEST_F(DrawCutsTest, PicturesOfNothingButMarginDrawNothing)
 {
     const Scene margin = [](const auto& t) {
         Bind(t, Padded, GfxFilter::Point, GfxAddress::Clamp);
@@ -418,7 +452,7 @@ TEST(DrawCutsTest, PicturesOfNothingButMarginDrawNothing)
 // What an opaque picture or a clear covers is left out of the draws before
 // it: those wholly covered cost no call, those covered in part are drawn in
 // the parts they still show.
-TEST(DrawCutsTest, WhatAnOpaquePictureCoversCostsNoCall)
+TEST_F(DrawCutsTest, WhatAnOpaquePictureCoversCostsNoCall)
 {
     struct Case {
         const char* name;
@@ -465,7 +499,7 @@ TEST(DrawCutsTest, WhatAnOpaquePictureCoversCostsNoCall)
 
 // A frame that draws what the frame before drew but in a few places is
 // drawn only there: what it shows is what it shows drawn whole.
-TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
+TEST_F(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
 {
     struct Case {
         const char* name;
@@ -561,9 +595,11 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         // Putting the copy back would cost more than the pixels it spares.
         { "pictures moved all over the window", scattered(0), scattered(9), false },
     };
+    FrameResult plain;
+    FrameResult cut;
     for (const Case& c : cases) {
-        const FrameResult plain = DrawFrames(false, { c.next });
-        const FrameResult cut = DrawFrames(true, { c.last, c.next });
+        DrawFramesInto(false, { c.next }, plain);
+        DrawFramesInto(true, { c.last, c.next }, cut);
         ASSERT_EQ(plain.pixels.size(), 800u * 600u * 4u) << c.name;
         EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
         // What is not kept is where the frames may differ.
@@ -580,7 +616,7 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
     // A frame that changed all over is drawn whole and leaves no copy: the
     // frame after it, though the same, is drawn whole again and copied, and
     // only the one after that is kept.
-    const FrameResult plain = DrawFrames(false, { scattered(9) });
+    DrawFramesInto(false, { scattered(9) }, plain);
     const FrameResult once = DrawFrames(true, { scattered(0), scattered(9), scattered(9) });
     const FrameResult twice = DrawFrames(true, { scattered(0), scattered(9), scattered(9), scattered(9) });
     EXPECT_EQ(FirstDifference(plain.pixels, once.pixels), "");
@@ -592,7 +628,7 @@ TEST(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
 
 // Checking, a frame drawn only where it changed is drawn whole as well and
 // the two compared; a frame drawn whole, or not at all, is not checked.
-TEST(DrawCutsTest, CheckedFramesDrawnInPartMatchThemDrawnWhole)
+TEST_F(DrawCutsTest, CheckedFramesDrawnInPartMatchThemDrawnWhole)
 {
     const auto at = [](int x) {
         return [x](const std::vector<GfxTexture>& t) {
@@ -600,10 +636,7 @@ TEST(DrawCutsTest, CheckedFramesDrawnInPartMatchThemDrawnWhole)
             WholeTexture(x, 200, 128);
         };
     };
-    std::string error;
-    Platform::GfxWindow* window = Platform::OpenGfxWindow("cuts test", 800, 600, false, error);
-    ASSERT_NE(window, nullptr) << error;
-    ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) << g_renderDevice.GetLastError();
+    ASSERT_TRUE(suiteDevice.CreateRenderDevice(1)) << suiteDevice.LastError();
     Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
     gfx->SetCheckingKeptFrames(true);
     const std::vector<GfxTexture> textures = MakePictures(*gfx);
@@ -626,13 +659,12 @@ TEST(DrawCutsTest, CheckedFramesDrawnInPartMatchThemDrawnWhole)
     g_renderDevice.SetTexture(0);
     g_renderDevice.SetColor(Color());
     g_renderDevice.Release();
-    Platform::CloseGfxWindow(window);
 }
 
 // A frame that draws just what the window shows is neither drawn nor shown
 // again; read, it still holds its pixels, and the frame after it is drawn
 // over them as usual.
-TEST(DrawCutsTest, AFrameThatRepeatsTheWindowIsNeitherDrawnNorShownAgain)
+TEST_F(DrawCutsTest, AFrameThatRepeatsTheWindowIsNeitherDrawnNorShownAgain)
 {
     const Scene still = [](const std::vector<GfxTexture>& t) {
         Bind(t, Holed);
@@ -653,10 +685,7 @@ TEST(DrawCutsTest, AFrameThatRepeatsTheWindowIsNeitherDrawnNorShownAgain)
     const FrameResult stillWhole = DrawFrame(false, still);
     const FrameResult movedWhole = DrawFrame(false, moved);
 
-    std::string error;
-    Platform::GfxWindow* window = Platform::OpenGfxWindow("cuts test", 800, 600, false, error);
-    ASSERT_NE(window, nullptr) << error;
-    ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(window), 1)) << g_renderDevice.GetLastError();
+    ASSERT_TRUE(suiteDevice.CreateRenderDevice(1)) << suiteDevice.LastError();
     Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
     const std::vector<GfxTexture> textures = MakePictures(*gfx);
     int index = 0;
@@ -695,7 +724,6 @@ TEST(DrawCutsTest, AFrameThatRepeatsTheWindowIsNeitherDrawnNorShownAgain)
     g_renderDevice.SetTexture(0);
     g_renderDevice.SetColor(Color());
     g_renderDevice.Release();
-    Platform::CloseGfxWindow(window);
 }
 
 } // namespace DrawCutsScenes

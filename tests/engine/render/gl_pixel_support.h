@@ -2,6 +2,7 @@
 
 // Reading the back buffer of the global drawing device in pixel tests.
 #include "engine/render/render_device.h"
+#include "engine/system/log.h"
 #include "platform/gfx_device.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,12 @@ protected:
         ASSERT_NE(m_window, nullptr) << error;
         g_renderDevice.SetFullScreen(fullScreen);
         ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(m_window), fullScreen ? 0 : 1));
+        StartFrame();
+    }
+
+    // The frame's start on a device just created.
+    void StartFrame()
+    {
         g_renderDevice.BeginFrame();
         g_renderDevice.SetAlphaBlend(true);
         g_renderDevice.SetBlendMode(0);
@@ -76,6 +83,9 @@ protected:
         g_renderDevice.SetTexture(0);
         g_renderDevice.SetColor(Color());
         g_renderDevice.Release();
+        // The device's counted repeats of an error are said now, in this
+        // test's log, not in the next test's when its device comes.
+        OncePerObject::SayAllCounts();
         g_renderDevice.SetFullScreen(false);
         Platform::CloseGfxWindow(m_window);
     }

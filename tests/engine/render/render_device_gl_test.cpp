@@ -5,6 +5,7 @@
 #include "engine/render/vertex_buffer.h"
 #include "platform/gfx_device.h"
 #include "tests/engine/render/gl_pixel_support.h"
+#include "tests/engine/render/gl_suite_device.h"
 
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
@@ -30,8 +31,22 @@ using pixeltest::ExpectPixel;
 using pixeltest::kBackground;
 using pixeltest::Pixel;
 
+// The suite's window and device; each test draws on a render device of its
+// own in front of them, as on a new one.
+pixeltest::SuiteGLDevice glPixelSuiteDevice;
+
 class GLPixelTest : public pixeltest::OffscreenFrameTest {
 protected:
+    static void SetUpTestSuite() { glPixelSuiteDevice.Open(800, 600, true); }
+    static void TearDownTestSuite() { glPixelSuiteDevice.Close(); }
+
+    void SetUp() override
+    {
+        g_renderDevice.SetFullScreen(false);
+        ASSERT_TRUE(glPixelSuiteDevice.CreateRenderDevice(1)) << glPixelSuiteDevice.LastError();
+        StartFrame();
+    }
+
     void TearDown() override
     {
         for (GfxTexture texture : m_textures) {
@@ -382,6 +397,11 @@ TEST_F(GLPixelTest, ABufferOfAReleasedDeviceLeavesTheNextDevicesBuffersAlone)
     old->CreateQuads(1);
     g_renderDevice.PopOrtho();
     g_renderDevice.Release();
+    // A new OpenGL device, whose names start again: the old buffer's name
+    // is likely one of the new device's.
+    std::string error;
+    m_window = Platform::OpenGfxWindow("pixel test", 800, 600, false, error);
+    ASSERT_NE(m_window, nullptr) << error;
     ASSERT_TRUE(g_renderDevice.Create(Platform::CreateGLDevice(m_window), 1));
     g_renderDevice.BeginFrame();
     g_renderDevice.PushOrtho();
@@ -419,6 +439,9 @@ TEST_F(GLPixelTest, AnotherThreadCanDrawAndHandTheDeviceBack)
 // Full screen on the offscreen driver's desktop.
 class GLFullScreenPixelTest : public GLPixelTest {
 protected:
+    // A window of its own.
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {}
     void SetUp() override { Open(800, 600, true); }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/rich_text.h"
 #include "engine/render/text_variables.h"
 #include "engine/render/texture.h"
+#include "engine/system/log.h"
 #include "engine/system/time_scale.h"
 #include "tests/engine/render/fake_gfx_device.h"
 #include "tests/engine/render/text_test_support.h"
@@ -49,6 +50,8 @@ protected:
         g_renderDevice.SetTexture(0);
         g_renderDevice.SetColor(Color());
         g_renderDevice.Release();
+        // Said now, in this test's log, not in the next test's.
+        OncePerObject::SayAllCounts();
     }
 
     // Loads the font from its files and adds it to the device; the handle of
