@@ -55,9 +55,10 @@ private:
     std::filesystem::path m_oldWorkingFolder;
 };
 
-// The recording device without the copy of each texture's pixels: these
-// tests look at sizes, ids and layouts, never at texels, and copying every
-// picture of the sample data into the record was a third of their time.
+// The recording device without the copy of each texture's pixels and of
+// each draw: these tests look at sizes, ids and layouts, never at texels or
+// vertices, and copying every picture of the sample data into the record was
+// a third of their time.
 class PixelFreeGfxDevice : public FakeGfxDevice {
 public:
     explicit PixelFreeGfxDevice(FakeGfxRecord& record) : FakeGfxDevice(record), m_record(record) {}
@@ -70,6 +71,8 @@ public:
         t.hasAlpha = hasAlpha;
         return true;
     }
+    void DrawPrimitiveUP(Platform::GfxPrimitive, const Platform::GfxVertex*, int) override {}
+    void DrawVertexBuffer(Platform::GfxBuffer, Platform::GfxPrimitive, int, int) override {}
 
 private:
     FakeGfxRecord& m_record;
