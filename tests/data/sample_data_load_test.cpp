@@ -384,6 +384,31 @@ TEST_F(SampleDataLoadTest, SoundListsLoadEverySoundTheDataAndTheProgramName)
     sound.Release();
 }
 
+// The drawing device over the record and the decode buffers, with pictures
+// read the way settings.ini says, as start-up sets them up; false when the
+// device cannot be made. The working folder is the data folder.
+bool StartPictureDevice(FakeGfxRecord& record, const OwnedDecodeBuffers& buffers)
+{
+    const bool made = g_renderDevice.Create(std::make_unique<PixelFreeGfxDevice>(record), 1);
+    ImageLoader::SetDecodeBuffers(buffers.View());
+    LoadSettings("settings.ini");
+    ImageLoader::SetConvertedImages(GetSettings().convertedImages);
+    return made;
+}
+
+void StopPictureDevice()
+{
+    // Entries a test loaded and left would stay held by their group while
+    // the device they were uploaded to goes: the next test's upload of that
+    // group would then find them held and upload nothing.
+    Core::g_resourceManager.DestroyAll();
+    g_renderDevice.ClearFonts();
+    g_renderDevice.SetTexture(0);
+    g_renderDevice.Release();
+    ImageLoader::SetDecodeBuffers(DecodeBuffers());
+    ImageLoader::SetConvertedImages(false);
+}
+
 class ResourceLoadTest : public DataFolderTest {
 protected:
     void ExpectTitleScreenAfter(const char* startScript);
@@ -391,23 +416,11 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        ASSERT_TRUE(g_renderDevice.Create(std::make_unique<PixelFreeGfxDevice>(m_device), 1));
-        ImageLoader::SetDecodeBuffers(m_buffers.View());
-        // As start-up does: pictures are read the way settings.ini says.
-        LoadSettings("settings.ini");
-        ImageLoader::SetConvertedImages(GetSettings().convertedImages);
+        ASSERT_TRUE(StartPictureDevice(m_device, m_buffers));
     }
     void TearDown() override
     {
-        // Entries a test loaded and left would stay held by their group
-        // while the device they were uploaded to goes: the next test's
-        // upload of that group would then find them held and upload nothing.
-        Core::g_resourceManager.DestroyAll();
-        g_renderDevice.ClearFonts();
-        g_renderDevice.SetTexture(0);
-        g_renderDevice.Release();
-        ImageLoader::SetDecodeBuffers(DecodeBuffers());
-        ImageLoader::SetConvertedImages(false);
+        StopPictureDevice();
         DataFolderTest::TearDown();
     }
 
@@ -618,10 +631,7 @@ protected:
         PathUtils::SetDataFolder(shared.written.Path() + "/");
         GetLog().Init(shared.written / "Log/log.htm", true);
         fs::current_path(BuiltDataFolder());
-        shared.deviceMade = g_renderDevice.Create(std::make_unique<PixelFreeGfxDevice>(shared.device), 1);
-        ImageLoader::SetDecodeBuffers(shared.buffers.View());
-        LoadSettings("settings.ini");
-        ImageLoader::SetConvertedImages(GetSettings().convertedImages);
+        shared.deviceMade = StartPictureDevice(shared.device, shared.buffers);
         shared.loaded = std::make_unique<LoadedLayers>(SampleReferences());
         shared.loadErrors = ErrorLinesOf(ReadWholeFile(shared.written / "Log/log.htm"));
         GetLog().Init("", false);
@@ -633,12 +643,7 @@ protected:
         if (s_shared != nullptr) {
             s_shared->loaded.reset();
         }
-        Core::g_resourceManager.DestroyAll();
-        g_renderDevice.ClearFonts();
-        g_renderDevice.SetTexture(0);
-        g_renderDevice.Release();
-        ImageLoader::SetDecodeBuffers(DecodeBuffers());
-        ImageLoader::SetConvertedImages(false);
+        StopPictureDevice();
         delete s_shared;
         s_shared = nullptr;
     }
