@@ -112,7 +112,7 @@ protected:
     void SetUp() override
     {
         CountryDataTest::SetUp();
-        ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(m_device), 1));
+        ASSERT_TRUE(g_renderDevice.Create(std::make_unique<PixelFreeGfxDevice>(m_device), 1));
         ImageLoader::SetDecodeBuffers(m_buffers.View());
     }
     void TearDown() override

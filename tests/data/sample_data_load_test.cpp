@@ -181,6 +181,15 @@ const char* const kProgramCalledFunctions[] = {
 // Game types whose music the game state chooses.
 const char* const kGameTypes[] = { "Match3", "BonusMatch3", "ISpy", "Bonus", "PrepareAltarLevel", "Map" };
 
+// What the built data folder's files name and declare. Reading them all is
+// the same for every test here (each runs in that folder), so the program
+// reads them once.
+const DataReferences& SampleReferences()
+{
+    static const DataReferences references = CollectReferences();
+    return references;
+}
+
 using SampleDataLoadTest = DataFolderTest;
 
 TEST_F(SampleDataLoadTest, SettingsKeepTheDataFolderAsWorkingFolder)
@@ -340,7 +349,7 @@ TEST_F(SampleDataLoadTest, SoundListsLoadEverySoundTheDataAndTheProgramName)
     sound.Reload();
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
-    const DataReferences references = CollectReferences();
+    const DataReferences& references = SampleReferences();
     ASSERT_FALSE(references.samples.empty());
     for (const std::string& name : references.samples) {
         const Sound::SoundSample* sample = sound.FindSample(name);
@@ -375,6 +384,31 @@ TEST_F(SampleDataLoadTest, SoundListsLoadEverySoundTheDataAndTheProgramName)
     sound.Release();
 }
 
+// The drawing device over the record and the decode buffers, with pictures
+// read the way settings.ini says, as start-up sets them up; false when the
+// device cannot be made. The working folder is the data folder.
+bool StartPictureDevice(FakeGfxRecord& record, const OwnedDecodeBuffers& buffers)
+{
+    const bool made = g_renderDevice.Create(std::make_unique<PixelFreeGfxDevice>(record), 1);
+    ImageLoader::SetDecodeBuffers(buffers.View());
+    LoadSettings("settings.ini");
+    ImageLoader::SetConvertedImages(GetSettings().convertedImages);
+    return made;
+}
+
+void StopPictureDevice()
+{
+    // Entries a test loaded and left would stay held by their group while
+    // the device they were uploaded to goes: the next test's upload of that
+    // group would then find them held and upload nothing.
+    Core::g_resourceManager.DestroyAll();
+    g_renderDevice.ClearFonts();
+    g_renderDevice.SetTexture(0);
+    g_renderDevice.Release();
+    ImageLoader::SetDecodeBuffers(DecodeBuffers());
+    ImageLoader::SetConvertedImages(false);
+}
+
 class ResourceLoadTest : public DataFolderTest {
 protected:
     void ExpectTitleScreenAfter(const char* startScript);
@@ -382,23 +416,11 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        ASSERT_TRUE(g_renderDevice.Create(std::make_unique<FakeGfxDevice>(m_device), 1));
-        ImageLoader::SetDecodeBuffers(m_buffers.View());
-        // As start-up does: pictures are read the way settings.ini says.
-        LoadSettings("settings.ini");
-        ImageLoader::SetConvertedImages(GetSettings().convertedImages);
+        ASSERT_TRUE(StartPictureDevice(m_device, m_buffers));
     }
     void TearDown() override
     {
-        // Entries a test loaded and left would stay held by their group
-        // while the device they were uploaded to goes: the next test's
-        // upload of that group would then find them held and upload nothing.
-        Core::g_resourceManager.DestroyAll();
-        g_renderDevice.ClearFonts();
-        g_renderDevice.SetTexture(0);
-        g_renderDevice.Release();
-        ImageLoader::SetDecodeBuffers(DecodeBuffers());
-        ImageLoader::SetConvertedImages(false);
+        StopPictureDevice();
         DataFolderTest::TearDown();
     }
 
@@ -423,7 +445,7 @@ std::vector<std::string> NotInMemory(const Core::ResourceMap<T>& map, const std:
 
 TEST_F(ResourceLoadTest, EveryResourceFileLoadsAndEveryGroupUploads)
 {
-    const DataReferences references = CollectReferences();
+    const DataReferences& references = SampleReferences();
     Core::ResourceManagerImpl manager;
     manager.SetSoundSystem(nullptr); // the sound lists have a test of their own
     for (const std::string& file : references.resourceFiles) {
@@ -594,78 +616,130 @@ public:
     std::unique_ptr<Core::GUIManager> gui;
 };
 
-TEST_F(ResourceLoadTest, LayersWithTheirScriptsAndTextsLoad)
-{
-    const DataReferences references = CollectReferences();
+// The cases that only read the layers built over every resource file share
+// one build of them for their suite: building them is most of each case's
+// time. None of these cases changes what another one reads.
+class SampleLayersTest : public DataFolderTest {
+protected:
+    static void SetUpTestSuite()
     {
-        LoadedLayers loaded(references);
-        Core::GUIManager& gui = *loaded.gui;
-        EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
-
-        ASSERT_FALSE(references.layers.empty());
-        for (const std::string& name : references.layers) {
-            const Layer* layer = gui.getLayer(name);
-            ASSERT_NE(layer, nullptr) << name;
-            EXPECT_TRUE(layer->HasHandler()) << name;
-        }
-        // The pause veil shows this text.
-        EXPECT_EQ(gui.GetStrings().count("Paused"), 1u);
-        for (const char* id : kHintStrings) {
-            EXPECT_EQ(gui.GetStrings().count(id), 1u) << id;
-        }
-        EXPECT_EQ(references.formattedTexts.count("TapToContinue"), 1u);
-
-        for (const char* name : kProgramCalledFunctions) {
-            EXPECT_EQ(LuaGlobalType(name), "function") << name;
-        }
-        for (const Reference& handler : references.handlers) {
-            EXPECT_EQ(LuaGlobalType(handler.name.c_str()), "function") << handler.from << ": " << handler.name;
-        }
-        // The controls of the option boards stand inside the parchment of
-        // their board, away from its frame (the panel's parchment starts 15
-        // points in from its left and top, 19 from its right and 21 from its
-        // foot), and none stands over another; the headings and labels,
-        // which have no hit rectangle, are placed by eye. The row of country
-        // thumbnails keeps its own area.
-        for (const char* name : { "Options", "SSOptions" }) {
-            SCOPED_TRACE(name);
-            const Layer* layer = gui.getLayer(name);
-            ASSERT_NE(layer, nullptr);
-            const auto* board = dynamic_cast<const GUI::StaticTexture*>(layer->getWidget("Board"));
-            ASSERT_NE(board, nullptr);
-            ASSERT_NE(board->GetTexture(), nullptr);
-            const Rect& frame = board->GetRect();
-            const int left = frame.x + 15;
-            const int right = frame.x + board->GetTexture()->GetPictureWidth() - 19;
-            const int bottom = frame.y + 21;
-            const int top = frame.y + board->GetTexture()->GetPictureHeight() - 15;
-            std::vector<std::pair<std::string, Rect>> placed;
-            for (const Widget* widget : layer->GetWidgets()) {
-                const auto* thumbnails = dynamic_cast<const ImageList*>(widget);
-                const Rect& r = thumbnails != nullptr ? thumbnails->GetArea() : widget->GetRect();
-                if (widget == board || r.width == 0) {
-                    continue;
-                }
-                EXPECT_GE(r.x, left) << widget->GetName();
-                EXPECT_LE(r.x + r.width, right) << widget->GetName();
-                EXPECT_GE(r.y, bottom) << widget->GetName();
-                EXPECT_LE(r.y + r.height, top) << widget->GetName();
-                for (const auto& [other, o] : placed) {
-                    const bool apart = r.x >= o.x + o.width || o.x >= r.x + r.width || r.y >= o.y + o.height
-                        || o.y >= r.y + r.height;
-                    EXPECT_TRUE(apart) << widget->GetName() << " over " << other;
-                }
-                placed.emplace_back(widget->GetName(), r);
-            }
-        }
-
-        // The screen keeps the number of fade layers across saving and
-        // restoring its layers.
-        Script::DoString("SetFadeScreensNumber(4)");
-        EXPECT_EQ(FadeScreensNumber(), 4);
-        Script::DoString("ResetFadeScreens()");
-        EXPECT_EQ(FadeScreensNumber(), 0);
+        s_shared = new Shared;
+        Shared& shared = *s_shared;
+        // As each case's own set-up does, for the build of the layers.
+        const fs::path oldWorkingFolder = fs::current_path();
+        fs::create_directories(shared.written / "Log");
+        PathUtils::SetDataFolder(shared.written.Path() + "/");
+        GetLog().Init(shared.written / "Log/log.htm", true);
+        fs::current_path(BuiltDataFolder());
+        shared.deviceMade = StartPictureDevice(shared.device, shared.buffers);
+        shared.loaded = std::make_unique<LoadedLayers>(SampleReferences());
+        shared.loadErrors = ErrorLinesOf(ReadWholeFile(shared.written / "Log/log.htm"));
+        GetLog().Init("", false);
+        PathUtils::SetDataFolder("");
+        fs::current_path(oldWorkingFolder);
     }
+    static void TearDownTestSuite()
+    {
+        if (s_shared != nullptr) {
+            s_shared->loaded.reset();
+        }
+        StopPictureDevice();
+        delete s_shared;
+        s_shared = nullptr;
+    }
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        ASSERT_TRUE(s_shared != nullptr && s_shared->deviceMade && s_shared->loaded != nullptr);
+    }
+
+    static Core::GUIManager& Gui() { return *s_shared->loaded->gui; }
+    // The error lines the build of the layers logged.
+    static const std::vector<std::string>& LoadErrors() { return s_shared->loadErrors; }
+
+private:
+    struct Shared {
+        TempFolder written;
+        FakeGfxRecord device;
+        bool deviceMade = false;
+        OwnedDecodeBuffers buffers;
+        std::unique_ptr<LoadedLayers> loaded;
+        std::vector<std::string> loadErrors;
+    };
+    static Shared* s_shared;
+};
+
+SampleLayersTest::Shared* SampleLayersTest::s_shared = nullptr;
+
+TEST_F(SampleLayersTest, LayersWithTheirScriptsAndTextsLoad)
+{
+    const DataReferences& references = SampleReferences();
+    Core::GUIManager& gui = Gui();
+    EXPECT_TRUE(LoadErrors().empty()) << Listed(LoadErrors());
+
+    ASSERT_FALSE(references.layers.empty());
+    for (const std::string& name : references.layers) {
+        const Layer* layer = gui.getLayer(name);
+        ASSERT_NE(layer, nullptr) << name;
+        EXPECT_TRUE(layer->HasHandler()) << name;
+    }
+    // The pause veil shows this text.
+    EXPECT_EQ(gui.GetStrings().count("Paused"), 1u);
+    for (const char* id : kHintStrings) {
+        EXPECT_EQ(gui.GetStrings().count(id), 1u) << id;
+    }
+    EXPECT_EQ(references.formattedTexts.count("TapToContinue"), 1u);
+
+    for (const char* name : kProgramCalledFunctions) {
+        EXPECT_EQ(LuaGlobalType(name), "function") << name;
+    }
+    for (const Reference& handler : references.handlers) {
+        EXPECT_EQ(LuaGlobalType(handler.name.c_str()), "function") << handler.from << ": " << handler.name;
+    }
+    // The controls of the option boards stand inside the parchment of
+    // their board, away from its frame (the panel's parchment starts 15
+    // points in from its left and top, 19 from its right and 21 from its
+    // foot), and none stands over another; the headings and labels,
+    // which have no hit rectangle, are placed by eye. The row of country
+    // thumbnails keeps its own area.
+    for (const char* name : { "Options", "SSOptions" }) {
+        SCOPED_TRACE(name);
+        const Layer* layer = gui.getLayer(name);
+        ASSERT_NE(layer, nullptr);
+        const auto* board = dynamic_cast<const GUI::StaticTexture*>(layer->getWidget("Board"));
+        ASSERT_NE(board, nullptr);
+        ASSERT_NE(board->GetTexture(), nullptr);
+        const Rect& frame = board->GetRect();
+        const int left = frame.x + 15;
+        const int right = frame.x + board->GetTexture()->GetPictureWidth() - 19;
+        const int bottom = frame.y + 21;
+        const int top = frame.y + board->GetTexture()->GetPictureHeight() - 15;
+        std::vector<std::pair<std::string, Rect>> placed;
+        for (const Widget* widget : layer->GetWidgets()) {
+            const auto* thumbnails = dynamic_cast<const ImageList*>(widget);
+            const Rect& r = thumbnails != nullptr ? thumbnails->GetArea() : widget->GetRect();
+            if (widget == board || r.width == 0) {
+                continue;
+            }
+            EXPECT_GE(r.x, left) << widget->GetName();
+            EXPECT_LE(r.x + r.width, right) << widget->GetName();
+            EXPECT_GE(r.y, bottom) << widget->GetName();
+            EXPECT_LE(r.y + r.height, top) << widget->GetName();
+            for (const auto& [other, o] : placed) {
+                const bool apart = r.x >= o.x + o.width || o.x >= r.x + r.width || r.y >= o.y + o.height
+                    || o.y >= r.y + r.height;
+                EXPECT_TRUE(apart) << widget->GetName() << " over " << other;
+            }
+            placed.emplace_back(widget->GetName(), r);
+        }
+    }
+
+    // The screen keeps the number of fade layers across saving and
+    // restoring its layers.
+    Script::DoString("SetFadeScreensNumber(4)");
+    EXPECT_EQ(FadeScreensNumber(), 4);
+    Script::DoString("ResetFadeScreens()");
+    EXPECT_EQ(FadeScreensNumber(), 0);
 }
 
 // Rectangles with y upwards; true when they share no point inside.
@@ -688,15 +762,14 @@ std::string Described(const Rect& r)
 // Every tutorial window, as it opens with its text, and each of its arrows
 // lies on the 800 x 600 screen: a window that runs past an edge cuts its
 // text and hides its OK.
-TEST_F(ResourceLoadTest, EveryTutorialWindowAndItsArrowsStayOnTheScreen)
+TEST_F(SampleLayersTest, EveryTutorialWindowAndItsArrowsStayOnTheScreen)
 {
-    const DataReferences references = CollectReferences();
-    LoadedLayers loaded(references);
+    const DataReferences& references = SampleReferences();
     const RectangleTexture* arrow = Core::g_resourceManager.GetTexture("#ARROW");
     const int arrowHalf = arrow != nullptr ? arrow->GetPictureWidth() / 4 : 0;
     int windows = 0;
     for (const std::string& name : references.layers) {
-        const Layer* layer = loaded.gui->getLayer(name);
+        const Layer* layer = Gui().getLayer(name);
         ASSERT_NE(layer, nullptr) << name;
         for (Widget* widget : layer->GetWidgets()) {
             auto* window = dynamic_cast<ISpyTrainWindow*>(widget);
@@ -724,13 +797,12 @@ TEST_F(ResourceLoadTest, EveryTutorialWindowAndItsArrowsStayOnTheScreen)
 // A text the content puts on a board, a card or a dialog, in the font it is
 // printed in, fits inside it: the texts of the dialogs' boards, and the
 // titles of the store's and the treasure's offers on their cards.
-TEST_F(ResourceLoadTest, EveryTextOnABoardOrACardFitsInsideIt)
+TEST_F(SampleLayersTest, EveryTextOnABoardOrACardFitsInsideIt)
 {
-    const DataReferences references = CollectReferences();
-    LoadedLayers loaded(references);
+    const DataReferences& references = SampleReferences();
     int texts = 0;
     for (const std::string& name : references.layers) {
-        const Layer* layer = loaded.gui->getLayer(name);
+        const Layer* layer = Gui().getLayer(name);
         const auto* board = layer != nullptr ? dynamic_cast<const GUI::StaticTexture*>(layer->getWidget("Board")) : nullptr;
         if (board == nullptr || board->GetTexture() == nullptr) {
             continue;
@@ -1951,7 +2023,7 @@ TEST_F(SampleDataLoadTest, TheAltarsCreditsEndTheCampaignByAClickOrByTheirEnd)
 // an error line: it names only what scripts can reach.
 TEST_F(SampleDataLoadTest, KeyMapSnippetsRunThroughTheBindings)
 {
-    const DataReferences references = CollectReferences();
+    const DataReferences& references = SampleReferences();
     ASSERT_FALSE(references.keyScripts.empty());
     const int debugScreen = gameInfo.debugScreen;
     const bool saveEnabled = gameInfo.saveEnabled;
@@ -1971,7 +2043,7 @@ TEST_F(SampleDataLoadTest, KeyMapSnippetsRunThroughTheBindings)
 // picture and every system they name; each effect has particles to show.
 TEST_F(ResourceLoadTest, ParticleEffectsLoadWithTheirPicturesAndSystems)
 {
-    const DataReferences references = CollectReferences();
+    const DataReferences& references = SampleReferences();
     ASSERT_FALSE(references.particleFiles.empty());
     ASSERT_FALSE(references.effectFiles.empty());
     ParticleManager manager;
@@ -2289,7 +2361,7 @@ TEST_F(ResourceLoadTest, TheMapFindsItsSampleContentAndEveryRoundHasAPointAndATe
 // line.
 TEST_F(ResourceLoadTest, TheOldMenuSceneRunsOnTheSampleContent)
 {
-    const DataReferences references = CollectReferences();
+    const DataReferences& references = SampleReferences();
     for (const char* file : { "Common.xml", "Screens.xml", "LevelControls.xml", "MenuScene.xml", "MainMenu.xml",
              "MenuSceneOld.xml" }) {
         Core::g_resourceManager.LoadResource(file);
@@ -2366,7 +2438,7 @@ TEST_F(ResourceLoadTest, TheOldMenuSceneRunsOnTheSampleContent)
 // final flashes and rolls the closing credits, without a log line.
 TEST_F(ResourceLoadTest, TheAltarScreenRunsOnTheSampleContent)
 {
-    const DataReferences references = CollectReferences();
+    const DataReferences& references = SampleReferences();
     Core::ResourceManagerImpl& manager = Core::g_resourceManager;
     manager.SetSoundSystem(nullptr);
     for (const std::string& file : references.resourceFiles) {
@@ -2446,7 +2518,7 @@ TEST_F(ResourceLoadTest, TheAltarScreenRunsOnTheSampleContent)
 // texture, is centred on its place.
 TEST_F(ResourceLoadTest, TheSampleMovieFindsEveryResourceAndPlaysToItsEnd)
 {
-    const DataReferences references = CollectReferences();
+    const DataReferences& references = SampleReferences();
     ASSERT_EQ(std::count(references.resourceFiles.begin(), references.resourceFiles.end(), "Movie.xml"), 1);
     Core::g_resourceManager.LoadResource("Movie.xml");
     // The effects' pictures come to this test's device.
@@ -2534,7 +2606,7 @@ TEST_F(ResourceLoadTest, TheSampleMovieFindsEveryResourceAndPlaysToItsEnd)
 // end and the history row.
 TEST_F(ResourceLoadTest, TheCutscenesRunOnTheSampleContent)
 {
-    const DataReferences references = CollectReferences();
+    const DataReferences& references = SampleReferences();
     EXPECT_EQ(std::count(references.resourceFiles.begin(), references.resourceFiles.end(), "Mult.xml"), 1);
     Core::g_resourceManager.SetSoundSystem(nullptr);
     for (const char* file : { "Common.xml", "Screens.xml", "Match3.xml", "Mult.xml" }) {

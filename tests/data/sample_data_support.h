@@ -5,6 +5,7 @@
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/build_paths.h"
+#include "tests/engine/render/fake_gfx_device.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,29 @@ private:
 
     TempFolder m_written;
     std::filesystem::path m_oldWorkingFolder;
+};
+
+// The recording device without the copy of each texture's pixels and of
+// each draw: these tests look at sizes, ids and layouts, never at texels or
+// vertices, and copying every picture of the sample data into the record was
+// a third of their time.
+class PixelFreeGfxDevice : public FakeGfxDevice {
+public:
+    explicit PixelFreeGfxDevice(FakeGfxRecord& record) : FakeGfxDevice(record), m_record(record) {}
+    bool UpdateTexture(Platform::GfxTexture texture, int width, int height, bool hasAlpha,
+                       const uint8_t*) override
+    {
+        FakeGfxRecord::Texture& t = m_record.textures[texture];
+        t.width = width;
+        t.height = height;
+        t.hasAlpha = hasAlpha;
+        return true;
+    }
+    void DrawPrimitiveUP(Platform::GfxPrimitive, const Platform::GfxVertex*, int) override {}
+    void DrawVertexBuffer(Platform::GfxBuffer, Platform::GfxPrimitive, int, int) override {}
+
+private:
+    FakeGfxRecord& m_record;
 };
 
 // Lines joined for a failure message, one per line.

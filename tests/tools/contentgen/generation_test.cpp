@@ -22,8 +22,8 @@ namespace {
 using namespace ContentGenTest;
 
 // A run of the generator that the suite's tests share: a whole run takes a
-// minute and more under the sanitizers, and only the tests that need a run
-// of their own make one.
+// quarter of a minute and more under the sanitizers, and only the tests that
+// need a run of their own make one.
 struct GeneratedContent {
     TempFolder folder;
     std::vector<std::string> written;
@@ -40,25 +40,50 @@ const GeneratedContent& SharedRun()
     return run;
 }
 
+// The files the build's own run of the generator wrote into the build's data
+// folder, in the order it wrote them, as its stamp beside that folder keeps
+// them.
+std::vector<std::string> BuildRunList()
+{
+    const std::string stamp = ReadWholeFile(
+        (std::filesystem::path(TestPaths::BuiltDataFolder()).parent_path() / "contentgen.stamp").string());
+    std::vector<std::string> files;
+    size_t start = 0;
+    while (start < stamp.size()) {
+        size_t end = stamp.find('\n', start);
+        if (end == std::string::npos) {
+            end = stamp.size();
+        }
+        if (end > start) {
+            files.push_back(stamp.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return files;
+}
+
+// Two runs write the same files with the same bytes: the suite's run, and
+// the build's run of the generator program that made the build's data folder,
+// in a process of its own (so also at other addresses). The build runs the
+// generator again whenever the program is newer than what it wrote, and this
+// test program is built after it.
 TEST(ContentGenerationTest, TwoRunsWriteTheSameBytes)
 {
     const TempFolder& first = SharedRun().folder;
-    TempFolder second;
     const std::vector<std::string>& written = SharedRun().written;
-    const std::vector<std::string> again = ContentGen::GenerateContent(second.Path(), TestPaths::FontFolder());
-    ASSERT_EQ(written, again);
+    const std::string built = TestPaths::BuiltDataFolder();
+    ASSERT_EQ(written, BuildRunList()) << "the build's run listed other files (is the target \"content\" built?)";
 
     // The returned list is exactly what lies on disk.
     std::vector<std::string> sorted = written;
     std::sort(sorted.begin(), sorted.end());
     ASSERT_EQ(ListFiles(first.Path()), sorted);
-    ASSERT_EQ(ListFiles(second.Path()), sorted);
 
     for (const std::string& file : written) {
         SCOPED_TRACE(file);
         const std::vector<uint8_t> a = imagetest::ReadBytes(first.Path() + "/" + file);
         EXPECT_FALSE(a.empty());
-        EXPECT_TRUE(a == imagetest::ReadBytes(second.Path() + "/" + file)) << "differs between two runs";
+        EXPECT_TRUE(a == imagetest::ReadBytes(built + "/" + file)) << "differs between two runs";
     }
 }
 
