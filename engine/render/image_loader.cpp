@@ -204,12 +204,18 @@ bool ImageLoader::PadToPowerOfTwo(PictureRecord& record, const DecodeBuffers& bu
     NoteWrite(buffers);
     const size_t row = static_cast<size_t>(width) * static_cast<size_t>(bytes);
     const size_t paddedRow = static_cast<size_t>(paddedWidth) * static_cast<size_t>(bytes);
-    std::memcpy(buffers.work, buffers.shared, row * static_cast<size_t>(height));
-    std::memset(buffers.shared, 0, static_cast<size_t>(paddedBytes));
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(buffers.shared + static_cast<size_t>(y) * paddedRow, buffers.work + static_cast<size_t>(y) * row,
-            row);
+    // In place, from the last row up: a row only moves further on, past the
+    // rows still to move, and the margins are cleared as they are reached.
+    uint8_t* const pixels = buffers.shared;
+    if (paddedRow != row) {
+        for (int y = height - 1; y >= 0; --y) {
+            uint8_t* const to = pixels + static_cast<size_t>(y) * paddedRow;
+            std::memmove(to, pixels + static_cast<size_t>(y) * row, row);
+            std::memset(to + row, 0, paddedRow - row);
+        }
     }
+    std::memset(pixels + static_cast<size_t>(height) * paddedRow, 0,
+        static_cast<size_t>(paddedHeight - height) * paddedRow);
     record.width = paddedWidth;
     record.height = paddedHeight;
     return true;
