@@ -14,6 +14,7 @@
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/counting_new.h"
+#include "bench/bench_short.h"
 #include "bench/render/offscreen_bench.h"
 #include "countries/babylon.h"
 #include "countries/background_file.h"
@@ -48,6 +49,8 @@
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
+// The frames of a sample country's first second in a short run.
+constexpr int kShortFirstSecondFrames = 15;
 
 const char kBackgrounds[] = R"(<Backgrounds><Bench>
 <SunGlow><Key time="6" alpha="0.3"/><Key time="12" alpha="1"/><Key time="18" alpha="0.3"/></SunGlow>
@@ -232,10 +235,13 @@ void BM_SampleCountry(benchmark::State& state)
     rain.intensity = raining ? 1.0f : 0.0f;
     rain.nextFlash = 1e9f;
     country.AcceptMessage(Message("SetTime", std::to_string(static_cast<float>(state.range(1)) / 24.0f)));
-    // The first second: effects start, lists settle.
-    for (int frame = 0; frame < 60; ++frame) {
-        country.Update(kFrameTime);
-        Core::effectObserver.Update(kFrameTime);
+    // The first second: effects start, lists settle. A short run takes it
+    // in fewer, longer frames; the frames measured are as long as ever.
+    const int firstFrames = benchcheck::Short() ? kShortFirstSecondFrames : 60;
+    const float firstFrameTime = 1.0f / static_cast<float>(firstFrames);
+    for (int frame = 0; frame < firstFrames; ++frame) {
+        country.Update(firstFrameTime);
+        Core::effectObserver.Update(firstFrameTime);
         DrawBenchFrame([&] { country.DrawTree(); });
     }
     double updateSeconds = 0.0;

@@ -20,8 +20,12 @@
 //  - both count the heap allocations of updates that create and remove
 //    nothing (goal: none).
 //
+// The test suite's short run (AQN_BENCH_SHORT=1) runs N = 100 only, with
+// its copies of one warmed effect.
+//
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/counting_new.h"
+#include "bench/bench_short.h"
 #include "bench/render/bench_files.h"
 #include "bench/render/counting_gfx_device.h"
 #include "bench/render/offscreen_bench.h"
@@ -37,6 +41,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -106,18 +111,31 @@ std::string BenchEffectsFile()
 }
 
 // N running copies spread over the screen, run until every particle lives.
+// A short run warms the first one only and copies it running: the checks
+// need every particle alive, not each copy's own first second; the copies'
+// new particles leave from their own places.
 std::vector<ParticleEffect> StartEffects(const std::string& name, int count)
 {
     const ParticleEffect& prototype = particleManager.FindEffect(name);
-    std::vector<ParticleEffect> effects(static_cast<size_t>(count), prototype);
-    for (int i = 0; i < count; ++i) {
-        ParticleEffect& effect = effects[static_cast<size_t>(i)];
+    const auto place = [](ParticleEffect& effect, int i) {
         effect.posX = static_cast<float>(80 + (i * 97) % 640);
         effect.posY = static_cast<float>(80 + (i * 61) % 440);
+    };
+    const int warmed = benchcheck::Short() ? 1 : count;
+    std::vector<ParticleEffect> effects(static_cast<size_t>(warmed), prototype);
+    effects.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < warmed; ++i) {
+        ParticleEffect& effect = effects[static_cast<size_t>(i)];
+        place(effect, i);
         effect.Reset();
         for (int frame = 0; frame < 60; ++frame) {
             effect.Update(kFrameTime);
         }
+    }
+    for (int i = warmed; i < count; ++i) {
+        // Within the reserved room: the first one stays where it is.
+        effects.push_back(effects.front());
+        place(effects.back(), i);
     }
     return effects;
 }
@@ -283,10 +301,18 @@ void BM_GameEffectLists(benchmark::State& state)
     state.counters["allocations_per_update"] = allocations;
 }
 
+// The numbers of effects. A short run keeps the largest, where a high-water
+// mark of the heap or of a buffer would show: the number changes nothing
+// else of a frame, each emitter being drawn on its own.
+std::vector<int64_t> EffectCounts()
+{
+    return benchcheck::Short() ? std::vector<int64_t> { 100 } : std::vector<int64_t> { 10, 30, 100 };
+}
+
 BENCHMARK(BM_Update)
-    ->ArgsProduct({ { 10, 30, 100 }, { 0, 1, 2, 3 } })
+    ->ArgsProduct({ EffectCounts(), { 0, 1, 2, 3 } })
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Draw)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw)->ArgsProduct({ EffectCounts() })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartEffect)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Observer)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameEffectLists)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,12 @@
 // time, its clock run 30 times as fast by the program's own time scale, and
 // the least heap in use in their first and last quarters is compared.
 //
+// The test suite's short run (AQN_BENCH_SHORT=1) counts fewer frames per
+// screen and runs the clock ten times as fast on the way from one screen to
+// the next (the splashes, the menu's slides, the intro, the level's start),
+// where nothing is timed or counted; every screen settles, is timed and
+// counted at the game's own pace.
+//
 // With --check, the frames counted on each screen that the device draws only
 // where they changed are also drawn whole and compared, pixel for pixel.
 //
@@ -65,6 +71,15 @@ double ProcessorSeconds(int who)
     rusage usage {};
     getrusage(who, &usage);
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// Moves the program's time scale to `factor`, one of its speed-ups or 1.
+void SetTimeScale(float factor)
+{
+    TimeScaleControl& scale = GetTimeScaleControl();
+    while (scale.GetFactor() != factor) {
+        scale.OnKey(TimeScaleControl::kKeyScrollLock);
+    }
 }
 
 // The program's device wrapped in the counting one.
@@ -131,7 +146,7 @@ public:
             }
             return false;
         }
-        if (m_device != nullptr && m_device->Counts().frames < kCountedFrames) {
+        if (m_device != nullptr && m_device->Counts().frames < CountedFrames()) {
             return false;
         }
         if (m_device != nullptr) {
@@ -146,7 +161,9 @@ public:
     }
 
 private:
-    static constexpr double kCountedFrames = 60;
+    // Frames counted per screen: the counts are averages per frame, which a
+    // short run needs only to show.
+    static double CountedFrames() { return benchcheck::Short() ? 15 : 60; }
 
     ScreenFigures& m_figures;
     const double m_seconds;
@@ -231,6 +248,11 @@ public:
         case ScreenCount:
             break;
         }
+        if (benchcheck::Short() && m_screen != LongIdle) {
+            // The next frame's clock: ten times as fast only while no screen
+            // settles or is measured.
+            SetTimeScale(m_holding ? 1.0f : kBetweenScreensScale);
+        }
     }
 
     ScreenFigures figures[ScreenCount];
@@ -277,9 +299,7 @@ private:
         const auto now = std::chrono::steady_clock::now();
         if (m_longStart == std::chrono::steady_clock::time_point()) {
             std::fprintf(stderr, "bench_game_frames: idling on the level\n");
-            while (scale.GetFactor() < kLongIdleScale) {
-                scale.OnKey(TimeScaleControl::kKeyScrollLock);
-            }
+            SetTimeScale(kLongIdleScale);
             m_longStart = now;
             m_lastFrame = now;
             m_heapBefore = HeapInUse();
@@ -314,9 +334,7 @@ private:
             m_heapAfter = heap;
         }
         m_residentAfter = ResidentKb();
-        while (scale.GetFactor() != 1.0f) {
-            scale.OnKey(TimeScaleControl::kKeyScrollLock);
-        }
+        SetTimeScale(1.0f);
         figures[m_screen].measured = true;
         return true;
     }
@@ -345,6 +363,10 @@ private:
     }
 
     static constexpr float kLongIdleScale = 30.0f;
+    // The clock's speed-up on the way between screens in a short run.
+    static constexpr float kBetweenScreensScale = 10.0f;
+    // Whether a screen is settling or measured (at the game's own pace).
+    bool m_holding = false;
     std::chrono::steady_clock::time_point m_longStart;
     std::chrono::steady_clock::time_point m_lastFrame;
     double m_nextReport = 0;
@@ -427,6 +449,7 @@ private:
     {
         if (m_settledSince == std::chrono::steady_clock::time_point()) {
             m_settledSince = std::chrono::steady_clock::now();
+            m_holding = true;
         }
         // A short run settles for a quarter of it.
         const auto settling = benchcheck::Short() ? std::chrono::milliseconds(250) : std::chrono::milliseconds(1000);
@@ -438,7 +461,10 @@ private:
         if (m_meter == nullptr) {
             m_meter = std::make_unique<ScreenMeter>(figures[m_screen], m_seconds, m_device.counting_, m_check);
         }
-        return m_meter->Frame();
+        const bool measured = m_meter->Frame();
+        // The road on to the next screen may run fast.
+        m_holding = m_holding && !measured;
+        return measured;
     }
 
     void Next()
@@ -448,6 +474,7 @@ private:
         }
         m_meter.reset();
         m_settledSince = std::chrono::steady_clock::time_point();
+        m_holding = false;
         m_screen = static_cast<Screen>(m_screen + 1);
     }
 

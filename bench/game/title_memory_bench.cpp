@@ -11,7 +11,7 @@
 // it settle, reads the resident memory, runs the title for a while longer
 // and reads it again, then sends SIGTERM and times the end.
 //
-//   bench_title_memory [seconds]
+//   bench_title_memory [seconds, may be a fraction]
 #include "bench/bench_short.h"
 #include "bench/game/title_run.h"
 #include "tests/support/child_process.h"
@@ -61,7 +61,7 @@ struct Figures {
     std::optional<int> exitCode;
 };
 
-Figures RunTitle(const char* driver, const std::optional<std::string>& display, int seconds)
+Figures RunTitle(const char* driver, const std::optional<std::string>& display, double seconds)
 {
     Figures figures;
     TitleRun run(driver, display);
@@ -72,11 +72,13 @@ Figures RunTitle(const char* driver, const std::optional<std::string>& display, 
     TestSupport::ScopedChild& game = run.Game();
     if (run.WaitForFrames()) {
         figures.ran = true;
-        std::this_thread::sleep_for(std::chrono::seconds(benchcheck::Short() ? 1 : 3));
+        // A short run's settling is a quarter second: thousands of frames
+        // off-screen, where frames piling up would show.
+        std::this_thread::sleep_for(benchcheck::Short() ? std::chrono::milliseconds(250) : std::chrono::seconds(3));
         figures.settledKb = StatusKilobytes(game.Pid(), "VmRSS");
         const uint64_t framesBefore = run.Frames();
         const auto start = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         figures.laterKb = StatusKilobytes(game.Pid(), "VmRSS");
         figures.peakKb = StatusKilobytes(game.Pid(), "VmHWM");
         figures.framesPerSecond = static_cast<double>(run.Frames() - framesBefore)
@@ -108,8 +110,8 @@ bool Print(const char* name, const Figures& figures)
 
 int main(int argc, char** argv)
 {
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
-    std::printf("idle title screen, resident memory settled and %d s later, peak, frames per second, and the "
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 30.0;
+    std::printf("idle title screen, resident memory settled and %g s later, peak, frames per second, and the "
                 "end after SIGTERM:\n",
         seconds);
     std::printf("  %-30s %11s %11s %11s %7s %11s\n", "", "settled", "later", "peak", "fps", "shut-down");

@@ -255,6 +255,14 @@ bool StartedBubbles(const std::vector<const ParticleEffect*>& before, const std:
     return false;
 }
 
+// The frames of a benchmark measured by MeasureFrames, which counts the
+// allocations after the first second: a short run has that second and half
+// a second more (at least `least` frames in all).
+int MeasuredFrames(int least = kFramesPerSecond + kFramesPerSecond / 2)
+{
+    return benchcheck::Iterations(1200, least);
+}
+
 // Runs the benchmark's frames; `frame` updates and draws one and says
 // whether it did the one thing that may allocate (`allowed` names how many
 // frames did). Reports the CPU time of a frame, with and without that of an
@@ -315,7 +323,7 @@ void BM_MenuSceneFrame(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_MenuSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
+BENCHMARK(BM_MenuSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
 
 const char kAltarScene[] = "<Scene>"
     "<Cloud texture='#Cloud' textureStorm='#CloudStorm' y='400' x='0' v='10' vStorm='-30'/>"
@@ -467,7 +475,7 @@ void BM_AltarSceneFrame(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_AltarSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
+BENCHMARK(BM_AltarSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
 
 // The altar screen's section: seven stones, rays, key tracks and slot
 // tooltips, two buttons, grass, four swimming fishes and the tremble.
@@ -564,11 +572,11 @@ void MeasureAltarScreen(benchmark::State& state, int cycle, int stage, const cha
 
 void BM_AltarScreenAtRest(benchmark::State& state) { MeasureAltarScreen(state, 3, 1, "Init"); }
 
-BENCHMARK(BM_AltarScreenAtRest)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
+BENCHMARK(BM_AltarScreenAtRest)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
 
 void BM_AltarScreenFinal(benchmark::State& state) { MeasureAltarScreen(state, 1, 1, "NewArtefact"); }
 
-BENCHMARK(BM_AltarScreenFinal)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
+BENCHMARK(BM_AltarScreenFinal)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
 // The old menu scene's file: a town with waves, storm waves, two boats (one
 // splashing), a flag and smoke; a strip, clouds and the deep water; the dive;
 // two fish tracks and eight swimming fishes; seven stones with their masks,
@@ -722,7 +730,7 @@ void BM_OldMenuSceneFrame(benchmark::State& state)
     rain.frozen = false;
 }
 
-BENCHMARK(BM_OldMenuSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
+BENCHMARK(BM_OldMenuSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
 // --- The main menu over its sea scene --------------------------------------------
 
 const char kSeaLayers[] = "<Layers>"
@@ -1176,8 +1184,9 @@ void BM_MapFrameHopping(benchmark::State& state)
     BenchMap(state, true);
 }
 
-BENCHMARK(BM_MapFrameAtRest)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
-BENCHMARK(BM_MapFrameHopping)->Unit(benchmark::kMillisecond)->Iterations(benchcheck::Iterations(1200));
+BENCHMARK(BM_MapFrameAtRest)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
+// A short run sees the first hop, after two seconds, and the second after it.
+BENCHMARK(BM_MapFrameHopping)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames(3 * kFramesPerSecond));
 
 // Fish frames, the school's fish, the caustic, a grass blade, a still
 // picture and the altar scene's pictures as TGA files, a font for the paper, the bubbles' and glows' disc among the particle

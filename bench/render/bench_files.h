@@ -16,7 +16,11 @@
 inline void WriteBenchTga(
     const std::string& path, int width, int height, const std::function<void(int x, int y, uint8_t* bgra)>& pixel)
 {
-    std::vector<uint8_t> tga(18, 0);
+    constexpr size_t kHeader = 18;
+    // Every byte zero until set; each pixel is written in place (growing the
+    // file pixel by pixel took seconds for the large pictures in the
+    // unoptimised, sanitized build).
+    std::vector<uint8_t> tga(kHeader + static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     tga[2] = 2; // uncompressed true colour
     tga[12] = width & 0xff;
     tga[13] = static_cast<uint8_t>(width >> 8);
@@ -24,11 +28,10 @@ inline void WriteBenchTga(
     tga[15] = static_cast<uint8_t>(height >> 8);
     tga[16] = 32;
     tga[17] = 8; // alpha bits, bottom row first
+    uint8_t* bgra = tga.data() + kHeader;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t bgra[4] = { 0, 0, 0, 0 };
+        for (int x = 0; x < width; ++x, bgra += 4) {
             pixel(x, y, bgra);
-            tga.insert(tga.end(), bgra, bgra + 4);
         }
     }
     std::ofstream picture(path, std::ios::binary);
