@@ -140,6 +140,15 @@ std::vector<ParticleEffect> StartEffects(const std::string& name, int count)
     return effects;
 }
 
+// The goal of every benchmark here: frames that start and end nothing
+// allocate nothing.
+void FailIfAllocated(benchmark::State& state, double allocations)
+{
+    if (allocations > 0.0) {
+        state.SkipWithError("a steady frame allocated on the heap");
+    }
+}
+
 // Runs the timed frames, then counts the heap allocations of a few more;
 // the allocations per frame.
 template <typename Frame>
@@ -189,6 +198,7 @@ void BM_Update(benchmark::State& state)
         benchmark::Counter(static_cast<double>(live) * 2.0, benchmark::Counter::kIsIterationInvariantRate
                                                                 | benchmark::Counter::kInvert);
     state.counters["allocations_per_frame"] = allocations;
+    FailIfAllocated(state, allocations);
 }
 
 void BM_Draw(benchmark::State& state)
@@ -229,6 +239,7 @@ void BM_Draw(benchmark::State& state)
     state.counters["draws_per_emitter"] =
         static_cast<double>(callsAfter.bufferDraws - callsBefore.bufferDraws) / emitterDraws;
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kCountedFrames;
+    FailIfAllocated(state, static_cast<double>(allocations));
 }
 
 void BM_StartEffect(benchmark::State& state)
@@ -277,6 +288,7 @@ void BM_Observer(benchmark::State& state)
     state.counters["per_entry"] = benchmark::Counter(
         2.0 * kEntries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocations_per_frame"] = allocations;
+    FailIfAllocated(state, allocations);
 }
 
 // Does almost nothing, so that the walk is what is timed.
@@ -299,6 +311,7 @@ void BM_GameEffectLists(benchmark::State& state)
     state.counters["per_game_effect"] = benchmark::Counter(
         kEffects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocations_per_update"] = allocations;
+    FailIfAllocated(state, allocations);
 }
 
 // The numbers of effects. A short run keeps the largest, where a high-water
