@@ -76,6 +76,20 @@ bool ShowsAPictureOverTheWholeWindow(const std::vector<Rgb>& grid)
     return !(grid.front() == grid.back());
 }
 
+// The main menu is up: its sea, on the left of the window, shows at several
+// points of the grid (the loading picture before it has no blue; a fish or
+// a glint may pass over a point).
+bool ShowsTheMenusSea(const std::vector<Rgb>& grid)
+{
+    int blue = 0;
+    for (const Rgb& pixel : grid) {
+        if (pixel.b >= pixel.r + 60 && pixel.b >= pixel.g + 20) {
+            ++blue;
+        }
+    }
+    return blue >= 3;
+}
+
 // The game started on the build's sample data with the video driver and
 // display given, its runtime and data folders in root and its errors in
 // root/errors.txt.
@@ -188,7 +202,8 @@ TEST_F(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     // has chosen the player (not the choice read with the state), the
     // loading screen waits for a click on the window, which opens the main
     // menu. A click that comes while the script still runs is held back
-    // until it has ended, when the loading screen is up.
+    // until it has ended, when the loading screen is up; the menu is there
+    // half a second after.
     bool clicked = false;
     while (std::chrono::steady_clock::now() < deadline) {
         window = FindClientWindowNamed(x, "Aquenor: Sunderhall");
@@ -200,12 +215,10 @@ TEST_F(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
             XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
             ClickAt(x, left + 400, top + 300);
             clicked = true;
-            // The main menu comes in.
-            std::this_thread::sleep_for(std::chrono::seconds(3));
         }
         if (window != None && clicked) {
             grid = GridOf(x, window);
-            if (ShowsAPictureOverTheWholeWindow(grid)) {
+            if (ShowsAPictureOverTheWholeWindow(grid) && ShowsTheMenusSea(grid)) {
                 break;
             }
         }
@@ -214,6 +227,7 @@ TEST_F(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     ASSERT_NE(window, None) << "no game window; " << ReadWholeFile(root / "errors.txt");
     EXPECT_TRUE(clicked) << "the start script chose no player";
     EXPECT_TRUE(ShowsAPictureOverTheWholeWindow(grid)) << "the title screen did not show";
+    EXPECT_TRUE(ShowsTheMenusSea(grid)) << "the click on the loading screen opened no main menu";
 
     AskWindowToClose(x, window);
     EXPECT_EQ(game.Wait(std::chrono::seconds(60)), std::optional<int>(0)) << ReadWholeFile(root / "errors.txt");
