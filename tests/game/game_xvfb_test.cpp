@@ -76,6 +76,20 @@ bool ShowsAPictureOverTheWholeWindow(const std::vector<Rgb>& grid)
     return !(grid.front() == grid.back());
 }
 
+// The main menu is up: its sea, on the left of the window, shows at several
+// points of the grid (the loading picture before it has no blue; a fish or
+// a glint may pass over a point).
+bool ShowsTheMenusSea(const std::vector<Rgb>& grid)
+{
+    int blue = 0;
+    for (const Rgb& pixel : grid) {
+        if (pixel.b >= pixel.r + 60 && pixel.b >= pixel.g + 20) {
+            ++blue;
+        }
+    }
+    return blue >= 3;
+}
+
 // The game started on the build's sample data with the video driver and
 // display given, its runtime and data folders in root and its errors in
 // root/errors.txt.
@@ -117,19 +131,67 @@ void ClickAt(Display* display, int x, int y)
     XSync(display, False);
 }
 
-TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
-{
-    const std::string missing = XvfbDesktop::Missing(true);
-    if (!missing.empty()) {
-        GTEST_SKIP() << missing;
+// One desktop for the suite: each case's game has left it, window and all,
+// when the case ends, and a desktop costs a server and a window manager.
+class GameOnXTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (XvfbDesktop::Missing(true).empty()) {
+            s_desktop = new XvfbDesktop(1024, 768, true);
+        }
     }
-    XvfbDesktop desktop(1024, 768, true);
-    ASSERT_TRUE(desktop.Started()) << "the X desktop did not start";
-    Display* x = desktop.GetDisplay();
-    const XErrorHandler oldHandler = XSetErrorHandler(IgnoreXErrors);
 
+    static void TearDownTestSuite()
+    {
+        delete s_desktop;
+        s_desktop = nullptr;
+    }
+
+    void SetUp() override
+    {
+        const std::string missing = XvfbDesktop::Missing(true);
+        if (!missing.empty()) {
+            GTEST_SKIP() << missing;
+        }
+        ASSERT_NE(s_desktop, nullptr);
+        ASSERT_TRUE(s_desktop->Started()) << "the X desktop did not start";
+        m_oldHandler = XSetErrorHandler(IgnoreXErrors);
+    }
+
+    void TearDown() override
+    {
+        if (m_oldHandler != nullptr) {
+            XSetErrorHandler(m_oldHandler);
+        }
+    }
+
+    static XvfbDesktop* s_desktop;
+    XErrorHandler m_oldHandler = nullptr;
+};
+
+XvfbDesktop* GameOnXTest::s_desktop = nullptr;
+
+// Whether the text is in the game's log, looked at every 50 ms until the
+// deadline.
+bool LogSaysBy(const std::string& logFile, const std::string& text, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        if (ReadWholeFile(logFile).find(text) != std::string::npos) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+TEST_F(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
+{
+    Display* x = s_desktop->GetDisplay();
     TempFolder root;
-    SampleGame run(root, "x11", desktop.Name());
+    SampleGame run(root, "x11", s_desktop->Name());
     TestSupport::ScopedChild& game = run.game;
 
     Window window = None;
@@ -138,24 +200,25 @@ TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     // The splash and the loading screen come first; once the start script
     // has chosen the player (not the choice read with the state), the
-    // loading screen waits for a click on the window, which opens the main menu.
+    // loading screen waits for a click on the window, which opens the main
+    // menu. A click that comes while the script still runs is held back
+    // until it has ended, when the loading screen is up; the menu is there
+    // half a second after.
     bool clicked = false;
     while (std::chrono::steady_clock::now() < deadline) {
         window = FindClientWindowNamed(x, "Aquenor: Sunderhall");
         if (window != None && !clicked
             && ReadWholeFile(folder + "Log/log.htm").find("Select player : ") != std::string::npos) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
             int left = 0;
             int top = 0;
             Window child = None;
             XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
             ClickAt(x, left + 400, top + 300);
             clicked = true;
-            std::this_thread::sleep_for(std::chrono::seconds(3));
         }
         if (window != None && clicked) {
             grid = GridOf(x, window);
-            if (ShowsAPictureOverTheWholeWindow(grid)) {
+            if (ShowsAPictureOverTheWholeWindow(grid) && ShowsTheMenusSea(grid)) {
                 break;
             }
         }
@@ -164,6 +227,7 @@ TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     ASSERT_NE(window, None) << "no game window; " << ReadWholeFile(root / "errors.txt");
     EXPECT_TRUE(clicked) << "the start script chose no player";
     EXPECT_TRUE(ShowsAPictureOverTheWholeWindow(grid)) << "the title screen did not show";
+    EXPECT_TRUE(ShowsTheMenusSea(grid)) << "the click on the loading screen opened no main menu";
 
     AskWindowToClose(x, window);
     EXPECT_EQ(game.Wait(std::chrono::seconds(60)), std::optional<int>(0)) << ReadWholeFile(root / "errors.txt");
@@ -173,7 +237,6 @@ TEST(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     // it and kept the seeded copy.
     EXPECT_TRUE(FileExists(folder + "GameInfo.xml"));
     EXPECT_TRUE(FileExists(folder + "GameInfo.xml.bak"));
-    XSetErrorHandler(oldHandler);
 }
 
 // The colour of one point of the screen.
@@ -194,17 +257,9 @@ Rgb PixelAt(Display* display, int x, int y)
 // its mode: the 800x600 screen is drawn 1.28 times larger, and the pointer
 // meets what it is drawn over. Options opens the options, and a press on
 // the full-screen box, drawn at logical (256, 452), turns full screen off.
-TEST(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
+TEST_F(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
 {
-    const std::string missing = XvfbDesktop::Missing(true);
-    if (!missing.empty()) {
-        GTEST_SKIP() << missing;
-    }
-    XvfbDesktop desktop(1024, 768, true);
-    ASSERT_TRUE(desktop.Started()) << "the X desktop did not start";
-    Display* x = desktop.GetDisplay();
-    const XErrorHandler oldHandler = XSetErrorHandler(IgnoreXErrors);
-
+    Display* x = s_desktop->GetDisplay();
     TempFolder root;
     const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
     std::filesystem::create_directories(folder);
@@ -214,7 +269,7 @@ TEST(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
     state.replace(option, std::strlen("fullscreen=\"false\""), "fullscreen=\"true\"");
     WriteWholeFile(folder + "GameInfo.xml", state);
 
-    SampleGame run(root, "x11", desktop.Name());
+    SampleGame run(root, "x11", s_desktop->Name());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     const auto waitFor = [&](const std::function<bool()>& condition) {
         while (!condition()) {
@@ -245,8 +300,16 @@ TEST(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
         XSync(x, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ClickAt(x, at(694), at(402));
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        return tickShows();
+        // The options show within a second of the press, or the press is
+        // given again.
+        const auto pressed = std::chrono::steady_clock::now();
+        while (!tickShows()) {
+            if (std::chrono::steady_clock::now() - pressed >= std::chrono::seconds(1)) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
     })) << "the options did not open";
 
     ClickAt(x, at(256), at(452));
@@ -258,7 +321,6 @@ TEST(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
     AskWindowToClose(x, window);
     EXPECT_EQ(run.game.Wait(std::chrono::seconds(60)), std::optional<int>(0)) << ReadWholeFile(root / "errors.txt");
     EXPECT_NE(ReadWholeFile(folder + "GameInfo.xml").find("fullscreen=\"false\""), std::string::npos);
-    XSetErrorHandler(oldHandler);
 }
 
 // SIGTERM ends the game as closing its window does, on a real desktop and
@@ -273,17 +335,13 @@ void TitleRunsThenEndsOnSigterm(const char* driverName, const std::optional<std:
     TestSupport::ScopedChild& game = run.game;
     ASSERT_GT(game.Pid(), 0);
 
-    // The title is up once the first start has made its player; then the
+    // The title is up once the first start has made its player (not the
+    // choice read with the state, which comes before the window); then the
     // frames run for a while.
     const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ReadWholeFile(folder + "Log/log.htm").find("Select player") == std::string::npos
-        && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_NE(ReadWholeFile(folder + "Log/log.htm").find("Select player"), std::string::npos)
+    ASSERT_TRUE(LogSaysBy(folder + "Log/log.htm", "Select player : ", std::chrono::steady_clock::now() + std::chrono::seconds(60)))
         << ReadWholeFile(root / "errors.txt");
-    std::this_thread::sleep_for(std::chrono::seconds(15));
+    std::this_thread::sleep_for(std::chrono::seconds(5));
 
     // A generous limit: the machine may be busy with many other tests.
     ASSERT_EQ(kill(game.Pid(), SIGTERM), 0);

@@ -87,18 +87,28 @@ protected:
             }
         }
         ::close(steps[1]);
-        // Time one whole step, then strike at a random point of the next one.
+        // The first run after the fork is slower than the rest (the child's
+        // memory is copied as it writes): the strike falls in a later one.
+        // A later one is timed now and then, as the machine's load changes;
+        // in between, the strike falls in the second run, and a kill costs
+        // one run less.
         ASSERT_TRUE(ReadByte(steps[0]));
-        const Clock::time_point start = Clock::now();
-        ASSERT_TRUE(ReadByte(steps[0]));
-        const Clock::duration oneStep = Clock::now() - start;
-        std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(oneStep * share(random)));
+        if (m_kills++ % kTimedEvery == 0) {
+            const Clock::time_point start = Clock::now();
+            ASSERT_TRUE(ReadByte(steps[0]));
+            m_oneStep = Clock::now() - start;
+        }
+        std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(m_oneStep * share(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ::close(steps[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
     }
+
+    static constexpr int kTimedEvery = 8;
+    int m_kills = 0;
+    Clock::duration m_oneStep {};
 };
 
 TEST_F(SaveKillTest, AKilledSaveNeverLeavesABrokenFile)
