@@ -11,7 +11,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/xvfb_desktop.h"
+#include "tests/support/xvfb_suite_test.h"
 #include "tests/support/build_paths.h"
 
 #include <X11/Xutil.h>
@@ -28,11 +28,6 @@
 #include <vector>
 
 namespace {
-
-int IgnoreXErrors(Display*, XErrorEvent*)
-{
-    return 0;
-}
 
 struct Rgb {
     int r = 0;
@@ -132,45 +127,9 @@ void ClickAt(Display* display, int x, int y)
 }
 
 // One desktop for the suite: each case's game has left it, window and all,
-// when the case ends, and a desktop costs a server and a window manager.
-class GameOnXTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (XvfbDesktop::Missing(true).empty()) {
-            s_desktop = new XvfbDesktop(1024, 768, true);
-        }
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_desktop;
-        s_desktop = nullptr;
-    }
-
-    void SetUp() override
-    {
-        const std::string missing = XvfbDesktop::Missing(true);
-        if (!missing.empty()) {
-            GTEST_SKIP() << missing;
-        }
-        ASSERT_NE(s_desktop, nullptr);
-        ASSERT_TRUE(s_desktop->Started()) << "the X desktop did not start";
-        m_oldHandler = XSetErrorHandler(IgnoreXErrors);
-    }
-
-    void TearDown() override
-    {
-        if (m_oldHandler != nullptr) {
-            XSetErrorHandler(m_oldHandler);
-        }
-    }
-
-    static XvfbDesktop* s_desktop;
-    XErrorHandler m_oldHandler = nullptr;
+// when the case ends.
+class GameOnXTest : public XvfbSuiteTest {
 };
-
-XvfbDesktop* GameOnXTest::s_desktop = nullptr;
 
 // Whether the text is in the game's log, looked at every 50 ms until the
 // deadline.
@@ -189,9 +148,9 @@ bool LogSaysBy(const std::string& logFile, const std::string& text, std::chrono:
 
 TEST_F(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
 {
-    Display* x = s_desktop->GetDisplay();
+    Display* x = Desktop().GetDisplay();
     TempFolder root;
-    SampleGame run(root, "x11", s_desktop->Name());
+    SampleGame run(root, "x11", Desktop().Name());
     TestSupport::ScopedChild& game = run.game;
 
     Window window = None;
@@ -259,7 +218,7 @@ Rgb PixelAt(Display* display, int x, int y)
 // the full-screen box, drawn at logical (256, 452), turns full screen off.
 TEST_F(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
 {
-    Display* x = s_desktop->GetDisplay();
+    Display* x = Desktop().GetDisplay();
     TempFolder root;
     const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
     std::filesystem::create_directories(folder);
@@ -269,7 +228,7 @@ TEST_F(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
     state.replace(option, std::strlen("fullscreen=\"false\""), "fullscreen=\"true\"");
     WriteWholeFile(folder + "GameInfo.xml", state);
 
-    SampleGame run(root, "x11", s_desktop->Name());
+    SampleGame run(root, "x11", Desktop().Name());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     const auto waitFor = [&](const std::function<bool()>& condition) {
         while (!condition()) {

@@ -13,7 +13,7 @@
 #include "tests/game/window_fakes.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/xvfb_desktop.h"
+#include "tests/support/xvfb_suite_test.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -29,13 +29,6 @@
 #include <vector>
 
 namespace {
-
-// Windows may vanish between two questions about them (the game's window as
-// it closes, the window manager's own); such errors only mean "not there".
-int IgnoreXErrors(Display*, XErrorEvent*)
-{
-    return 0;
-}
 
 struct Geometry {
     int x = 0;
@@ -54,35 +47,17 @@ std::ostream& operator<<(std::ostream& os, const Geometry& g)
     return os << g.width << "x" << g.height << " at " << g.x << "," << g.y;
 }
 
-// One desktop for the whole suite: the video system that the first case
-// starts keeps its connection to the display for the rest of the process,
-// and a display that went away under it would end the process.
-class MainWindowOnXTest : public ::testing::Test {
+// One desktop for the whole suite (XvfbSuiteTest).
+class MainWindowOnXTest : public XvfbSuiteTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (XvfbDesktop::Missing(true).empty()) {
-            s_desktop = new XvfbDesktop(1024, 768, true);
-        }
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_desktop;
-        s_desktop = nullptr;
-    }
-
     void SetUp() override
     {
-        const std::string missing = XvfbDesktop::Missing(true);
-        if (!missing.empty()) {
-            GTEST_SKIP() << missing;
+        XvfbSuiteTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_NE(s_desktop, nullptr);
-        ASSERT_TRUE(s_desktop->Started()) << "the X desktop did not start";
-        m_x = s_desktop->GetDisplay();
-        m_oldErrorHandler = XSetErrorHandler(IgnoreXErrors);
-        m_displayVariable.Set(s_desktop->Name().c_str());
+        m_x = Desktop().GetDisplay();
+        m_displayVariable.Set(Desktop().Name().c_str());
         m_driverVariable.Set("x11");
     }
 
@@ -93,9 +68,7 @@ protected:
         // game's, hidden or shown.
         EXPECT_TRUE(m_x == nullptr || Within([&] { return FindGameWindow() == None && UnframedGameWindows().empty(); }))
             << "a game window stayed on the desktop";
-        if (m_oldErrorHandler != nullptr) {
-            XSetErrorHandler(m_oldErrorHandler);
-        }
+        XvfbSuiteTest::TearDown();
     }
 
     // Dispatches the window's messages until the condition holds or the time
@@ -225,16 +198,12 @@ protected:
         return std::find(world.journal.begin(), world.journal.end(), entry) != world.journal.end();
     }
 
-    static XvfbDesktop* s_desktop;
     Display* m_x = nullptr;
-    XErrorHandler m_oldErrorHandler = nullptr;
     EnvironmentGuard m_displayVariable { "DISPLAY" };
     EnvironmentGuard m_driverVariable { "SDL_VIDEODRIVER" };
     FakeWindowWorld world;
     std::unique_ptr<MainWindow> m_window;
 };
-
-XvfbDesktop* MainWindowOnXTest::s_desktop = nullptr;
 
 TEST_F(MainWindowOnXTest, ALaterStartBringsTheMinimisedWindowBack)
 {
