@@ -7,6 +7,7 @@
 // the state changes. Pixels are the triangles' areas inside the viewport,
 // summed over every draw: a pixel drawn twice counts twice.
 #include "platform/gfx_device.h"
+#include "tests/support/forwarding_gfx_device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,10 +58,10 @@ struct FrameCounts {
     }
 };
 
-class FrameCountingDevice : public Platform::GfxDevice {
+class FrameCountingDevice : public TestSupport::ForwardingGfxDevice {
 public:
     explicit FrameCountingDevice(std::unique_ptr<Platform::GfxDevice> device)
-        : m_device(std::move(device))
+        : ForwardingGfxDevice(*device), m_device(std::move(device))
     {
     }
 
@@ -69,16 +70,6 @@ public:
     const FrameCounts& Counts() const { return m_counts; }
     void ResetCounts() { m_counts = FrameCounts(); }
 
-    bool Create(const Platform::GfxPresentParameters& params, std::string& error) override
-    {
-        return m_device->Create(params, error);
-    }
-    bool Reset(const Platform::GfxPresentParameters& params) override { return m_device->Reset(params); }
-    Platform::GfxDeviceState TestCooperativeLevel() override { return m_device->TestCooperativeLevel(); }
-    void GetDesktopSize(int& width, int& height) override { m_device->GetDesktopSize(width, height); }
-    bool MakeCurrent() override { return m_device->MakeCurrent(); }
-    void ReleaseCurrent() override { m_device->ReleaseCurrent(); }
-    void Clear(uint32_t argb, float depth) override { m_device->Clear(argb, depth); }
     void Present() override
     {
         m_device->Present();
@@ -127,7 +118,6 @@ public:
         Changed(m_fog, enabled);
         m_device->SetFogEnable(enabled);
     }
-    void SetLinearFog(float start, float end, uint32_t argb) override { m_device->SetLinearFog(start, end, argb); }
     void SetAlphaBlend(bool enabled) override
     {
         Changed(m_blend, enabled);
@@ -167,7 +157,6 @@ public:
         CountUpload(width, height);
         return m_device->UpdateTexture(texture, width, height, hasAlpha, pixels);
     }
-    void ReleaseTexture(Platform::GfxTexture texture) override { m_device->ReleaseTexture(texture); }
     void SetTexture(Platform::GfxTexture texture) override
     {
         Changed(m_texture, texture, &m_counts.textureChanges);
@@ -195,10 +184,6 @@ public:
         CountDraw(primitive, vertices, vertexCount);
         m_device->DrawPrimitiveUP(primitive, vertices, vertexCount);
     }
-    Platform::GfxBuffer CreateVertexBuffer(int vertexCount) override
-    {
-        return m_device->CreateVertexBuffer(vertexCount);
-    }
     void UploadVertexBuffer(Platform::GfxBuffer buffer, const Platform::GfxVertex* vertices,
                             int vertexCount) override
     {
@@ -222,16 +207,6 @@ public:
         m_buffers.erase(buffer);
         m_device->ReleaseVertexBuffer(buffer);
     }
-    int LiveVertexBufferCount() const override { return m_device->LiveVertexBufferCount(); }
-
-    bool ReadBackBuffer(int x, int y, int width, int height, std::vector<uint8_t>& pixels) override
-    {
-        return m_device->ReadBackBuffer(x, y, width, height, pixels);
-    }
-    int DrawCallsOfLastFrame() const override { return m_device->DrawCallsOfLastFrame(); }
-    void SetDrawingCuts(bool enabled) override { m_device->SetDrawingCuts(enabled); }
-    Platform::GfxFrameCuts CutsOfLastFrame() const override { return m_device->CutsOfLastFrame(); }
-    void SetCheckingKeptFrames(bool enabled) override { m_device->SetCheckingKeptFrames(enabled); }
 
 private:
     struct Vec2 {

@@ -13,6 +13,7 @@
 #include "engine/render/render_device.h"
 #include "platform/gfx_device.h"
 #include "platform/gfx_frame_record.h"
+#include "tests/support/forwarding_gfx_device.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,10 +64,11 @@ public:
 private:
     // Hands every call to the shared device and keeps the textures and
     // vertex buffers made through it, to free those still held when it goes.
-    class Front : public Platform::GfxDevice {
+    class Front : public TestSupport::ForwardingGfxDevice {
     public:
         explicit Front(SuiteGLDevice& suite)
-            : m_suite(suite)
+            : ForwardingGfxDevice(*suite.m_device)
+            , m_suite(suite)
             , m_device(*suite.m_device)
         {
             m_suite.m_front = this;
@@ -97,35 +99,6 @@ private:
             return m_device.Reset(params);
         }
 
-        bool Reset(const Platform::GfxPresentParameters& params) override { return m_device.Reset(params); }
-        Platform::GfxDeviceState TestCooperativeLevel() override { return m_device.TestCooperativeLevel(); }
-        void GetDesktopSize(int& width, int& height) override { m_device.GetDesktopSize(width, height); }
-        bool MakeCurrent() override { return m_device.MakeCurrent(); }
-        void ReleaseCurrent() override { m_device.ReleaseCurrent(); }
-        void Clear(uint32_t argb, float depth) override { m_device.Clear(argb, depth); }
-        void Present() override { m_device.Present(); }
-
-        void SetCulling(bool enabled) override { m_device.SetCulling(enabled); }
-        void SetLighting(bool enabled) override { m_device.SetLighting(enabled); }
-        void SetDepthTest(bool enabled) override { m_device.SetDepthTest(enabled); }
-        void SetDepthWrite(bool enabled) override { m_device.SetDepthWrite(enabled); }
-        void SetAlphaTest(bool enabled, int reference) override { m_device.SetAlphaTest(enabled, reference); }
-        void SetFogEnable(bool enabled) override { m_device.SetFogEnable(enabled); }
-        void SetLinearFog(float start, float end, uint32_t argb) override
-        {
-            m_device.SetLinearFog(start, end, argb);
-        }
-        void SetAlphaBlend(bool enabled) override { m_device.SetAlphaBlend(enabled); }
-        void SetBlendFactors(Platform::GfxBlendFactor source, Platform::GfxBlendFactor destination) override
-        {
-            m_device.SetBlendFactors(source, destination);
-        }
-        void SetViewport(const Platform::GfxViewport& viewport) override { m_device.SetViewport(viewport); }
-        void SetTransform(Platform::GfxTransform which, const float* matrix16) override
-        {
-            m_device.SetTransform(which, matrix16);
-        }
-
         Platform::GfxTexture CreateTexture(
             int width, int height, bool hasAlpha, const uint8_t* pixels) override
         {
@@ -135,11 +108,6 @@ private:
             }
             return texture;
         }
-        bool UpdateTexture(Platform::GfxTexture texture, int width, int height, bool hasAlpha,
-            const uint8_t* pixels) override
-        {
-            return m_device.UpdateTexture(texture, width, height, hasAlpha, pixels);
-        }
         void ReleaseTexture(Platform::GfxTexture texture) override
         {
             // Only its own: a handle from an earlier test may name another
@@ -147,16 +115,6 @@ private:
             if (m_textures.erase(texture) != 0) {
                 m_device.ReleaseTexture(texture);
             }
-        }
-        void SetTexture(Platform::GfxTexture texture) override { m_device.SetTexture(texture); }
-        void SetTextureFilter(Platform::GfxFilter filter) override { m_device.SetTextureFilter(filter); }
-        void SetTextureAddress(Platform::GfxAddress address) override { m_device.SetTextureAddress(address); }
-        void SetTextureColorOp(Platform::GfxColorOp op) override { m_device.SetTextureColorOp(op); }
-
-        void DrawPrimitiveUP(
-            Platform::GfxPrimitive primitive, const Platform::GfxVertex* vertices, int vertexCount) override
-        {
-            m_device.DrawPrimitiveUP(primitive, vertices, vertexCount);
         }
         Platform::GfxBuffer CreateVertexBuffer(int vertexCount) override
         {
@@ -166,32 +124,12 @@ private:
             }
             return buffer;
         }
-        void UploadVertexBuffer(
-            Platform::GfxBuffer buffer, const Platform::GfxVertex* vertices, int vertexCount) override
-        {
-            m_device.UploadVertexBuffer(buffer, vertices, vertexCount);
-        }
-        void DrawVertexBuffer(Platform::GfxBuffer buffer, Platform::GfxPrimitive primitive, int firstVertex,
-            int vertexCount) override
-        {
-            m_device.DrawVertexBuffer(buffer, primitive, firstVertex, vertexCount);
-        }
         void ReleaseVertexBuffer(Platform::GfxBuffer buffer) override
         {
             if (m_buffers.erase(buffer) != 0) {
                 m_device.ReleaseVertexBuffer(buffer);
             }
         }
-        int LiveVertexBufferCount() const override { return m_device.LiveVertexBufferCount(); }
-
-        bool ReadBackBuffer(int x, int y, int width, int height, std::vector<uint8_t>& pixels) override
-        {
-            return m_device.ReadBackBuffer(x, y, width, height, pixels);
-        }
-        int DrawCallsOfLastFrame() const override { return m_device.DrawCallsOfLastFrame(); }
-        void SetDrawingCuts(bool enabled) override { m_device.SetDrawingCuts(enabled); }
-        Platform::GfxFrameCuts CutsOfLastFrame() const override { return m_device.CutsOfLastFrame(); }
-        void SetCheckingKeptFrames(bool enabled) override { m_device.SetCheckingKeptFrames(enabled); }
 
     private:
         // The states a new device draws with, and a frame drawn whole over
