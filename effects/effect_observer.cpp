@@ -41,6 +41,7 @@ ParticleEffectHandle EffectObserver::CreateEffect(ParticleEffectGroup* group, co
     entry.effect = effect;
     entry.group = group;
     m_entries.push_back(std::move(entry));
+    ++m_started;
     if (group != nullptr) {
         group->Add(&m_entries.back());
     }

@@ -60,9 +60,14 @@ public:
     // The names of the running effects, for the developer view.
     std::vector<std::string> GetRunningEffectNames() const;
     const std::list<EffectObserverEntry>& GetEntries() const { return m_entries; }
+    // How many effects were ever started, those already gone among them: it
+    // tells a pass that started one even when that effect also ended in it,
+    // or when another ended and left the number of entries as it was.
+    size_t GetStartedCount() const { return m_started; }
 
 private:
     ParticleManager* m_prototypes = nullptr;
+    size_t m_started = 0;
     // A list, so that the groups' pointers to entries stay valid.
     std::list<EffectObserverEntry> m_entries;
 };

@@ -7,6 +7,13 @@
 // frame, and the heap allocations while updating and drawing after the
 // first second: "allocations" in all and "allocations_beside_bubbles", those
 // of frames in which no fish started the bubbles of a new path (goal: 0).
+// Every goal of 0 here is a check: an allocation beside the frames left out
+// fails the benchmark, in the short run as in a full one. A frame that
+// starts a particle effect is told by the effect observer's count of
+// started effects, since an effect may end in the frame that starts it (a
+// name that no file defines) or as another starts; a flash, a transit fish
+// or a school's track by the timer that its start sets again or the count
+// it moves on.
 // BM_AltarSceneFrame does the same for the paper scroll, asked for another
 // text every second, and the records of the altar and sea scenes: seven
 // stones with their symbols, rays and light masks, two crystal flashes (a new
@@ -17,14 +24,15 @@
 // crystal flashes, rays, grass and fishes, the menu frame and the paper) and
 // BM_AltarScreenFinal its final sequence: the seventh stone falling, the
 // tremble, the seven final flashes and the credits rolling. Both leave out
-// of "allocations_beside_starts" the frames that start a flash or an effect,
-// and count the screen's update apart in "update_allocations_beside_starts"
-// (goal at rest: 0).
+// of "allocations_beside_starts" (goal: 0) the frames that start a flash or
+// an effect, and count the screen's update apart in
+// "update_allocations_beside_starts".
 // BM_OldMenuSceneFrame/0, /1 and /2 run the old menu scene widget read from
 // its file: the town in the intro's storm, dives down and up again with
 // their transit fishes, and the altar view with its seven lit stones. Its
 // "allocations_beside_starts" leaves out the frames that start a transit
-// fish, a crystal flash, a particle effect or the dive's slider (goal: 0).
+// fish, a crystal flash, a particle effect, the school's next track or the
+// dive's slider (goal: 0).
 // BM_SeaMenuFrame/0, /1 and /2 run the main menu as the game shows it: the
 // sea scene's layer and the menu's layer read from the scene file on the
 // screen, with the messages, the slides and the particle effects, as the
@@ -42,6 +50,9 @@
 // artefacts: standing, and hopping every two seconds with an artefact
 // flying into the panel. Their "allocations_beside_effects" leaves out the
 // frames in which the map starts a particle effect or a hop (goal: 0).
+// The altar screens, the old scene and the map show new things as time
+// passes; each plays once unmeasured before its measured run, so that the
+// software renderer has compiled every combination of states it draws.
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench/render/bench_files.h"
@@ -231,28 +242,22 @@ void Draw(MenuScene& scene)
     }
 }
 
-// The bubbles each fish blows, to tell a frame that started new ones.
-void BubblesOf(MenuScene& scene, std::vector<const ParticleEffect*>& bubbles)
+// The particle effects started so far. A frame that starts one changes it,
+// also when the effect ends in the same frame (a name that no file defines)
+// or another ends as it starts: neither the running effects' addresses nor
+// their number tell those frames.
+size_t EffectStarts()
 {
-    bubbles.clear();
-    for (Menu::SwimmingFish& fish : scene.fishes) {
-        bubbles.push_back(fish.bubble.Get());
-    }
-    for (auto& item : scene.items) {
-        if (const auto* fish = dynamic_cast<const Menu::BackgroundFish*>(item.get())) {
-            bubbles.push_back(fish->bubble.Get());
-        }
-    }
+    return Core::effectObserver.GetStartedCount();
 }
 
-bool StartedBubbles(const std::vector<const ParticleEffect*>& before, const std::vector<const ParticleEffect*>& after)
+// The goal of every benchmark here: after the first second, a frame that
+// starts nothing allocates nothing.
+void FailIfSteadyFramesAllocated(benchmark::State& state, double allocations)
 {
-    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
-        if (after[i] != nullptr && after[i] != before[i]) {
-            return true;
-        }
+    if (allocations > 0.0) {
+        state.SkipWithError("a frame that started nothing allocated on the heap");
     }
-    return false;
 }
 
 // The frames of a benchmark measured by MeasureFrames, which counts the
@@ -267,7 +272,8 @@ int MeasuredFrames(int least = kFramesPerSecond + kFramesPerSecond / 2)
 // whether it did the one thing that may allocate (`allowed` names how many
 // frames did). Reports the CPU time of a frame, with and without that of an
 // empty frame, and the allocations after the first second, in all and
-// beside the allowed frames (under `beside`).
+// beside the allowed frames (under `beside`); fails when there are any of
+// the latter.
 template <class Frame>
 void MeasureFrames(benchmark::State& state, const char* beside, const char* allowed, Frame frame)
 {
@@ -301,6 +307,27 @@ void MeasureFrames(benchmark::State& state, const char* beside, const char* allo
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters[beside] = static_cast<double>(besideAllowed);
     state.counters[allowed] = static_cast<double>(allowedFrames);
+    FailIfSteadyFramesAllocated(state, static_cast<double>(besideAllowed));
+}
+
+// Measures a scene that shows new things as time passes (a flash's first
+// ribbon, the credits, a marker's flash): `scene` builds it afresh and runs
+// its frames through the runner it is given, which takes MeasureFrames'
+// arguments. It plays once unmeasured first, as many frames as the measured
+// run: the software renderer compiles each combination of states the first
+// time it draws it, allocating as it does, and whether a benchmark before
+// this one has shown it those states must not decide this one's check.
+template <class Scene>
+void RehearseAndMeasure(benchmark::State& state, Scene scene)
+{
+    scene([&state](const char*, const char*, auto frame) {
+        for (benchmark::IterationCount i = 0; i < state.max_iterations; ++i) {
+            frame();
+        }
+    });
+    scene([&state](const char* beside, const char* allowed, auto frame) {
+        MeasureFrames(state, beside, allowed, frame);
+    });
 }
 
 void BM_MenuSceneFrame(benchmark::State& state)
@@ -310,16 +337,11 @@ void BM_MenuSceneFrame(benchmark::State& state)
         state.SkipWithError("the scene could not be built");
         return;
     }
-    std::vector<const ParticleEffect*> before;
-    std::vector<const ParticleEffect*> after;
-    before.reserve(64);
-    after.reserve(64);
     MeasureFrames(state, "allocations_beside_bubbles", "frames_starting_bubbles", [&] {
-        BubblesOf(scene, before);
+        const size_t started = EffectStarts();
         Update(scene);
         DrawBenchFrame([&] { Draw(scene); });
-        BubblesOf(scene, after);
-        return StartedBubbles(before, after);
+        return EffectStarts() != started;
     });
 }
 
@@ -513,23 +535,33 @@ std::string AltarSection()
                  "</MainMenuFon></MenuEffect>";
 }
 
-// What a frame of the altar screen may start: a crystal flash or an
-// effect of the scene or of the falling stone.
+// What a frame of the altar screen may start: a crystal flash (a lit
+// stone's timer starts again, a stone lands, the final sequence flashes the
+// next one) or a particle effect. The number of flashes does not tell it:
+// one may end as another starts.
 struct AltarStarts {
-    size_t flashes = 0;
-    size_t sceneEffects = 0;
-    size_t stoneEffects = 0;
+    float flashTimers = 0.0f;
+    int stones = 0;
+    int finalFlashes = 0;
+    size_t effects = 0;
 };
 
 AltarStarts StartsOf(PrepareAltarEffects& altar)
 {
-    return { altar.crystalFlashes.size(), altar.sceneEffects.GetCount(), altar.newStone.effects.GetCount() };
+    AltarStarts starts;
+    for (float timer : altar.flashTimers) {
+        starts.flashTimers += timer;
+    }
+    starts.stones = altar.stoneCount;
+    starts.finalFlashes = altar.finalFlashCount;
+    starts.effects = EffectStarts();
+    return starts;
 }
 
 bool Started(const AltarStarts& before, const AltarStarts& after)
 {
-    return after.flashes > before.flashes || after.sceneEffects > before.sceneEffects
-        || after.stoneEffects > before.stoneEffects;
+    return after.flashTimers > before.flashTimers || after.stones != before.stones
+        || after.finalFlashes != before.finalFlashes || after.effects != before.effects;
 }
 
 // The altar screen after `message` for a player of that cycle and stage,
@@ -546,13 +578,13 @@ void MeasureAltarScreen(benchmark::State& state, int cycle, int stage, const cha
     gameInfo.setStage(stage);
     // As the game ships: the developer's overlay of the pointer is off.
     gameInfo.dev = false;
-    {
+    RehearseAndMeasure(state, [&](auto run) {
         PrepareAltarEffects altar("Altar", nullptr);
         altar.AcceptMessage(Message(message));
         // The screen's own update apart from the drawing device's work.
         long frames = 0;
         long updateAllocations = 0;
-        MeasureFrames(state, "allocations_beside_starts", "frames_starting", [&] {
+        run("allocations_beside_starts", "frames_starting", [&] {
             const AltarStarts before = StartsOf(altar);
             const long count = benchalloc::Count();
             altar.Update(kFrameTime);
@@ -566,7 +598,7 @@ void MeasureAltarScreen(benchmark::State& state, int cycle, int stage, const cha
         });
         state.counters["update_allocations_beside_starts"] = static_cast<double>(updateAllocations);
         state.counters["credits_running"] = altar.creditsRunning;
-    }
+    });
     TextTable::SetFormattedTexts(nullptr);
 }
 
@@ -638,41 +670,31 @@ std::string OldMenuFile()
 }
 
 // What a frame of the old scene may allocate for: transit fishes, crystal
-// flashes, particle effects and sliders it starts.
+// flashes, particle effects and the school's new tracks it starts (and
+// sliders, which the kernel tells). A start sets its timer again; the
+// numbers of fishes and flashes do not tell it, as one may end in the frame
+// that starts another. A school that sets out on a track of more fishes
+// than it swam with before makes room for them.
 struct OldSceneStarts {
-    size_t transitFishes = 0;
-    size_t flashes = 0;
+    float transitTimer = 0.0f;
     float flashTimers = 0.0f;
-    bool diveBubble = false;
-    bool altarBubble = false;
-    std::vector<const ParticleEffect*> effects;
+    float schoolRest = 0.0f;
+    size_t effects = 0;
 
     void Take(MainMenuFonOld& scene)
     {
-        transitFishes = scene.transitFishes.size();
-        flashes = scene.crystalFlashes.size();
+        transitTimer = scene.transitTimer;
+        schoolRest = scene.school.restTime;
         flashTimers = 0.0f;
         for (float timer : scene.flashTimers) {
             flashTimers += timer;
         }
-        diveBubble = scene.diveBubbleStarted;
-        altarBubble = scene.altarBubbleStarted;
-        effects.clear();
-        effects.push_back(scene.multFlame.Get());
-        for (Menu::SwimmingFish& fish : scene.fishes) {
-            effects.push_back(fish.bubble.Get());
-        }
-        for (Menu::TownPlaneItem& item : scene.townItems) {
-            for (Menu::TownBoat& boat : item.boats) {
-                effects.push_back(boat.splash.Get());
-                effects.push_back(boat.steady.Get());
-            }
-        }
+        effects = EffectStarts();
     }
     bool StartedSince(const OldSceneStarts& before) const
     {
-        return transitFishes > before.transitFishes || flashes != before.flashes || flashTimers > before.flashTimers
-            || diveBubble != before.diveBubble || altarBubble != before.altarBubble || effects != before.effects;
+        return transitTimer > before.transitTimer || flashTimers > before.flashTimers
+            || schoolRest < before.schoolRest || effects != before.effects;
     }
 };
 
@@ -682,52 +704,52 @@ void BM_OldMenuSceneFrame(benchmark::State& state)
     std::ofstream("MenuEffectOld.xml") << OldMenuFile();
     // The player's view, without the developer's cursor read-out.
     gameInfo.dev = false;
-    MainMenuFonOld scene("MainMenuFonOld", nullptr);
-    // The kernel's passes run the dive's sliders and the effects; a frame
-    // that handed the kernel a slider is told by its pending list.
-    bool sliderStarted = false;
-    const auto frame = [&scene, &sliderStarted] {
-        scene.Update(kFrameTime);
-        DrawBenchFrame([&scene] { scene.Draw(); });
-        sliderStarted = Core::kernel.IsPendingAdded();
-        Core::kernel.Flush();
-        Core::kernel.Update(kFrameTime);
-        Core::effectObserver.Update(kFrameTime);
-    };
-    if (view == 0) {
-        MultIntroRunning = true;
-        scene.AcceptMessage(Message("StartMult"));
-        scene.AcceptMessage(Message("MultStorm"));
-    } else {
-        scene.AcceptMessage(Message("Init"));
-        scene.stoneCount = 7;
-    }
-    if (view == 2) {
-        scene.AcceptMessage(Message("NaDno"));
-    }
-    for (int i = 0; i < 6 * kFramesPerSecond; ++i) {
-        frame();
-    }
-    OldSceneStarts before;
-    OldSceneStarts after;
-    before.effects.reserve(64);
-    after.effects.reserve(64);
-    MeasureFrames(state, "allocations_beside_starts", "frames_starting", [&] {
-        // The menu's message that starts the next dive is counted with it.
-        const bool dives = view == 1 && !scene.moving;
-        if (dives) {
+    RehearseAndMeasure(state, [&](auto run) {
+        MainMenuFonOld scene("MainMenuFonOld", nullptr);
+        // The kernel's passes run the dive's sliders and the effects; a frame
+        // that handed the kernel a slider is told by its pending list.
+        bool sliderStarted = false;
+        const auto frame = [&scene, &sliderStarted] {
+            scene.Update(kFrameTime);
+            DrawBenchFrame([&scene] { scene.Draw(); });
+            sliderStarted = Core::kernel.IsPendingAdded();
+            Core::kernel.Flush();
+            Core::kernel.Update(kFrameTime);
+            Core::effectObserver.Update(kFrameTime);
+        };
+        if (view == 0) {
+            MultIntroRunning = true;
+            scene.AcceptMessage(Message("StartMult"));
+            scene.AcceptMessage(Message("MultStorm"));
+        } else {
+            scene.AcceptMessage(Message("Init"));
+            scene.stoneCount = 7;
+        }
+        if (view == 2) {
             scene.AcceptMessage(Message("NaDno"));
         }
-        before.Take(scene);
-        frame();
-        after.Take(scene);
-        return dives || sliderStarted || after.StartedSince(before);
+        for (int i = 0; i < 6 * kFramesPerSecond; ++i) {
+            frame();
+        }
+        OldSceneStarts before;
+        OldSceneStarts after;
+        run("allocations_beside_starts", "frames_starting", [&] {
+            // The menu's message that starts the next dive is counted with it.
+            const bool dives = view == 1 && !scene.moving;
+            if (dives) {
+                scene.AcceptMessage(Message("NaDno"));
+            }
+            before.Take(scene);
+            frame();
+            after.Take(scene);
+            return dives || sliderStarted || after.StartedSince(before);
+        });
+        state.counters["storm"] = scene.storm;
+        state.counters["scroll"] = scene.scroll;
+        MultIntroRunning = false;
+        rain.enabled = false;
+        rain.frozen = false;
     });
-    state.counters["storm"] = scene.storm;
-    state.counters["scroll"] = scene.scroll;
-    MultIntroRunning = false;
-    rain.enabled = false;
-    rain.frozen = false;
 }
 
 BENCHMARK(BM_OldMenuSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
@@ -922,7 +944,7 @@ struct SeaStarts {
     float flashTimers = 0.0f;
     bool groups = false;
     size_t messages = 0;
-    std::vector<const ParticleEffect*> effects;
+    size_t effects = 0;
 
     void Take(MainMenuFon& scene)
     {
@@ -932,22 +954,12 @@ struct SeaStarts {
         }
         groups = scene.altarGroupsUploaded;
         messages = Core::MessageManager.GetSize();
-        effects.clear();
-        effects.push_back(scene.surfaceBubble.Get());
-        effects.push_back(scene.altarBubble.Get());
-        for (Menu::SwimmingFish& fish : scene.swimmingFishes) {
-            effects.push_back(fish.bubble.Get());
-        }
-        for (auto& item : scene.items) {
-            if (const auto* fish = dynamic_cast<const Menu::BackgroundFish*>(item.get())) {
-                effects.push_back(fish->bubble.Get());
-            }
-        }
+        effects = EffectStarts();
     }
     bool StartedSince(const SeaStarts& before) const
     {
         return flashTimers > before.flashTimers || groups != before.groups || messages > before.messages
-            || StartedBubbles(before.effects, effects);
+            || effects != before.effects;
     }
 };
 
@@ -990,8 +1002,6 @@ void BM_SeaMenuFrame(benchmark::State& state)
     long slideAllocations = 0;
     SeaStarts before;
     SeaStarts after;
-    before.effects.reserve(64);
-    after.effects.reserve(64);
     benchalloc::FrameAllocations allocations({ "trip_start_frames", "start_frames", "slide_frames" });
     for (auto _ : state) {
         allocations.Run([&]() -> const char* {
@@ -1022,6 +1032,7 @@ void BM_SeaMenuFrame(benchmark::State& state)
     state.counters["update_us_per_frame"] = sea.updateSeconds / frames * 1e6;
     state.counters["draw_us_per_frame"] = sea.drawSeconds / frames * 1e6;
     allocations.Report(state);
+    FailIfSteadyFramesAllocated(state, allocations.PerFrame());
     state.counters["update_allocations"] = static_cast<double>(updateAllocations);
     state.counters["slide_allocations"] = static_cast<double>(slideAllocations);
     state.counters["view_scroll"] = sea.scene->viewScroll;
@@ -1128,50 +1139,52 @@ void BenchMap(benchmark::State& state, bool hopping)
 {
     // The altar screen's bench writes its own scene file and player.
     std::ofstream("MenuEffect.xml") << MapScene();
-    gameInfo.setCycle(1);
-    gameInfo.setStage(1);
-    tinyxml2::XMLDocument element;
-    element.Parse(kMapLayerElement);
-    Map map("Map", element.RootElement());
-    if (!map.IsReady()) {
-        state.SkipWithError("the map could not be built");
-        return;
-    }
-    gameInfo.setLevel(1);
-    gameInfo.setNumber(2);
-    map.AcceptMessage(Message("SetFlag"));
-    map.AcceptMessage(Message("InitLevel"));
-    int frame = 0;
-    long mapFrames = 0;
-    long mapAllocations = 0;
-    MeasureFrames(state, "allocations_beside_effects", "frames_starting_effects", [&] {
-        bool started = false;
-        if (hopping && ++frame % (2 * kFramesPerSecond) == 0) {
-            gameInfo.setNumber(gameInfo.getNumber() == 2 ? 1 : 2);
-            gameInfo.setLevel(gameInfo.getNumber() == 1 ? 2 : 1);
-            for (const char* step : { "SetMoveFlag", "SetFlag", "InitLevel", "MoveFlag" }) {
-                map.AcceptMessage(Message(step));
+    RehearseAndMeasure(state, [&](auto run) {
+        gameInfo.setCycle(1);
+        gameInfo.setStage(1);
+        tinyxml2::XMLDocument element;
+        element.Parse(kMapLayerElement);
+        Map map("Map", element.RootElement());
+        if (!map.IsReady()) {
+            state.SkipWithError("the map could not be built");
+            return;
+        }
+        gameInfo.setLevel(1);
+        gameInfo.setNumber(2);
+        map.AcceptMessage(Message("SetFlag"));
+        map.AcceptMessage(Message("InitLevel"));
+        int frame = 0;
+        long mapFrames = 0;
+        long mapAllocations = 0;
+        run("allocations_beside_effects", "frames_starting_effects", [&] {
+            bool started = false;
+            if (hopping && ++frame % (2 * kFramesPerSecond) == 0) {
+                gameInfo.setNumber(gameInfo.getNumber() == 2 ? 1 : 2);
+                gameInfo.setLevel(gameInfo.getNumber() == 1 ? 2 : 1);
+                for (const char* step : { "SetMoveFlag", "SetFlag", "InitLevel", "MoveFlag" }) {
+                    map.AcceptMessage(Message(step));
+                }
+                started = true;
             }
-            started = true;
-        }
-        const size_t effects = Core::effectObserver.GetEntries().size();
-        const long before = benchalloc::Count();
-        map.Update(kFrameTime);
-        Core::effectObserver.Update(kFrameTime);
-        long made = benchalloc::Count() - before;
-        DrawBenchFrame([&] {
-            const long drawStart = benchalloc::Count();
-            map.Draw();
-            made += benchalloc::Count() - drawStart;
+            const size_t effects = EffectStarts();
+            const long before = benchalloc::Count();
+            map.Update(kFrameTime);
+            Core::effectObserver.Update(kFrameTime);
+            long made = benchalloc::Count() - before;
+            DrawBenchFrame([&] {
+                const long drawStart = benchalloc::Count();
+                map.Draw();
+                made += benchalloc::Count() - drawStart;
+            });
+            started = started || EffectStarts() != effects;
+            if (++mapFrames > kFramesPerSecond && !started) {
+                mapAllocations += made;
+            }
+            return started;
         });
-        started = started || Core::effectObserver.GetEntries().size() > effects;
-        if (++mapFrames > kFramesPerSecond && !started) {
-            mapAllocations += made;
-        }
-        return started;
+        // The map's own update and draw calls, without the device's end of frame.
+        state.counters["map_allocations_beside_effects"] = static_cast<double>(mapAllocations);
     });
-    // The map's own update and draw calls, without the device's end of frame.
-    state.counters["map_allocations_beside_effects"] = static_cast<double>(mapAllocations);
 }
 
 void BM_MapFrameAtRest(benchmark::State& state)

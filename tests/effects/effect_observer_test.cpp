@@ -154,6 +154,40 @@ TEST_F(EffectObserverTest, AMissingNameIsLoggedOnceAndItsEffectEndsAtItsFirstUpd
     EXPECT_EQ(log.Take(), std::vector<std::string>({"Ошибка ParticleSystem : Эффект Nowhere не найден"}));
 }
 
+TEST_F(EffectObserverTest, TheStartedCountTellsEachStartWhereTheEntriesStayAsMany)
+{
+    ParticleEffectGroup group(observer);
+    ParticleEffectHandle running = group.StartEffect("Loop");
+    ASSERT_EQ(observer.GetStartedCount(), 1u);
+    // A pass that starts an effect and ends one leaves as many entries as
+    // before it; the count still tells it started one.
+    const struct {
+        const char* name;
+        bool killRunning;
+    } passes[] = {{"Nowhere", false}, {"Loop", true}};
+    size_t started = 1;
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        const size_t entries = observer.GetEntries().size();
+        if (pass.killRunning) {
+            group.KillAll();
+        }
+        const ParticleEffectHandle handle = group.StartEffect(pass.name);
+        observer.Update(0.01f);
+        EXPECT_EQ(observer.GetEntries().size(), entries);
+        EXPECT_EQ(observer.GetStartedCount(), ++started);
+        if (pass.killRunning) {
+            EXPECT_FALSE(running.IsRunning());
+            running = handle;
+        }
+    }
+    // Updating, drawing and ending start nothing.
+    group.DrawAll();
+    group.KillAll();
+    observer.Update(0.01f);
+    EXPECT_EQ(observer.GetStartedCount(), started);
+}
+
 TEST_F(EffectObserverTest, ALoopingEffectStaysUntilKilledAndAnEndingOneLeavesTheUpdateAfterItsEmittersEnded)
 {
     ParticleEffectGroup group(observer);
