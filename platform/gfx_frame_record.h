@@ -125,7 +125,7 @@ public:
     // `last` drawn whole: disjoint rectangles of window pixels, at most
     // kMaxDamage of them. Outside them every pixel takes the same fragments
     // in the same order in both frames (the textures' texels unchanged).
-    static constexpr size_t kMaxDamage = 4;
+    static constexpr size_t kMaxDamage = 16;
     // How many runs on, in either frame, a run is looked for to pair with.
     static constexpr size_t kPairingReach = 8;
     std::vector<GfxRect> DamageSince(const GfxFrameRecord& last) const;

@@ -516,7 +516,8 @@ TEST(GfxFrameRecordTest, ABackdropCoveredOtherwiseIsDamagedOnlyWhereItsCoverMove
 }
 
 // The rectangles never overlap (a pixel drawn in two would be drawn twice)
-// and there are never more than kMaxDamage, however scattered the changes.
+// and there are never more than kMaxDamage, however scattered the changes;
+// ten small ones apart stay apart.
 TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangles)
 {
     GfxFrameRecord last(1000);
@@ -540,11 +541,18 @@ TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangle
             EXPECT_TRUE(damage[i].Intersect(damage[j]).IsEmpty()) << damage[i] << " and " << damage[j];
         }
     }
+    long long area = 0;
+    for (const GfxRect& rect : damage) {
+        area += rect.Area();
+    }
     for (int i = 0; i < 10; ++i) {
         const int x = (i * 137) % 700;
         const int y = (i * 71) % 500;
         EXPECT_TRUE(Damaged(damage, { { x, y, x + 55, y + 45 } }, 800 * 600)) << i;
     }
+    // Each is drawn again around where it moved (those that overlap with a
+    // little more), not in hulls that join them across the window.
+    EXPECT_LE(area, 2 * 10 * 55 * 45);
 }
 
 } // namespace
