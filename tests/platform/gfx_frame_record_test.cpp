@@ -155,7 +155,7 @@ TEST(GfxFrameRecordTest, ACoverLeavesOutWhatItHidesOfTheRunsBeforeIt)
     }
 }
 
-TEST(GfxFrameRecordTest, ClearsAndRunsInPartsAreCoveredAsWellAndTooManyPartsKeepARunWhole)
+TEST(GfxFrameRecordTest, ClearsAndRunsInPartsAreCoveredAsWellAndPartsThatSpareLittleKeepARunAsItWas)
 {
     const GfxDrawState state = ScreenState();
     GfxFrameRecord record(1000);
@@ -166,11 +166,21 @@ TEST(GfxFrameRecordTest, ClearsAndRunsInPartsAreCoveredAsWellAndTooManyPartsKeep
     ASSERT_EQ(record.Runs()[0].parts, std::vector<GfxRect>({ { 400, 0, 800, 600 } }));
     EXPECT_GT(record.Cover({ 0, 200, 800, 300 }, 2), 0);
     EXPECT_EQ(record.Runs()[0].parts, std::vector<GfxRect>({ { 400, 0, 800, 200 }, { 400, 300, 800, 600 } }));
-    // Holes in both parts would leave eight: the run stays as it was.
+    // Small holes in both parts would leave five parts and more, sparing
+    // less than the calls they add: the run stays as it was.
     const std::vector<GfxRect> before = record.Runs()[0].parts;
-    record.Cover({ 500, 50, 700, 150 }, 1);
-    record.Cover({ 420, 320, 780, 580 }, 1);
+    record.Cover({ 560, 80, 630, 150 }, 1);
+    record.Cover({ 600, 420, 670, 490 }, 1);
     EXPECT_EQ(record.Runs()[0].parts, before);
+    // A large hole spares enough for the parts it adds.
+    record.Cover({ 420, 320, 780, 580 }, 1);
+    EXPECT_EQ(record.Runs()[0].parts.size(), 5u);
+    long long kept = 0;
+    for (const GfxRect& part : record.Runs()[0].parts) {
+        EXPECT_TRUE(part.Intersect({ 420, 320, 780, 580 }).IsEmpty()) << part;
+        kept += part.Area();
+    }
+    EXPECT_EQ(kept, 400 * 200 + 400 * 300 - 360 * 260);
     // The rest of the window covered: nothing of the clear is left.
     record.Cover({ 0, 0, 800, 600 }, 2);
     EXPECT_TRUE(record.Runs()[0].dead);
