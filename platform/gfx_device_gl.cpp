@@ -252,7 +252,7 @@ public:
         }
         // A frame that cuts more than the frames before it would grow these
         // in the middle of play; they rarely hold more than a few dozen.
-        for (std::vector<GfxRect>* list : { &m_limits, &m_regions, &m_scratchParts }) {
+        for (std::vector<GfxRect>* list : { &m_limits, &m_regions, &m_scratchParts, &m_cellOpaque, &m_cellRest }) {
             list->reserve(kReservedRects);
         }
         if (m_window != nullptr) {
@@ -610,6 +610,10 @@ private:
     // Pictures smaller than this many pixels left out, or written opaque,
     // are drawn whole: parts cost calls of their own.
     static constexpr long long kWorthCutting = 4096;
+    // Pictures smaller than this many pixels are not cut by their cells,
+    // and a picture is cut into at most this many parts by them.
+    static constexpr long long kLeastCelledPicture = 128 * 128;
+    static constexpr size_t kMostCellParts = 64;
     static constexpr size_t kReservedRects = 256;
 
     struct TextureParams {
@@ -811,6 +815,9 @@ private:
         if (!mayWriteOpaque) {
             cuts.opaque = GfxRect();
         }
+        if (DrawPictureInCells(vertices, picture, *coverage, whole.shown, cuts, hidesTransparent, mayWriteOpaque)) {
+            return true;
+        }
         if (whole.shown.Area() - cuts.shown.Area() < kWorthCutting && cuts.opaque.Area() < kWorthCutting) {
             return false;
         }
@@ -833,6 +840,78 @@ private:
         }
         if (!cuts.opaque.IsEmpty() && !depthTest) {
             m_frameCuts.leftOut += Cover(cuts.opaque, index);
+        }
+        return true;
+    }
+
+    // A large picture of a texture with cells, drawn by its cells: none of
+    // the pixels whose cells show nothing, the pixels of opaque cells (and of
+    // its largest opaque rectangle) without blending over what they cover,
+    // the rest as asked. False when that costs the driver more than drawing
+    // it by its single rectangles (`cuts`). `touched`: all the pixels it
+    // touches inside the viewport.
+    bool DrawPictureInCells(const GfxVertex (&vertices)[4], const UprightPicture& picture,
+        const TexelCoverage& coverage, const GfxRect& touched, const PictureCuts& cuts, bool hidesTransparent,
+        bool mayWriteOpaque)
+    {
+        if (coverage.cells.empty() || cuts.shown.Area() < kLeastCelledPicture
+            || !CutPictureInCells(picture, coverage, m_state.address, m_state.ViewportRect(), hidesTransparent,
+                mayWriteOpaque, m_cellOpaque, m_cellRest)) {
+            return false;
+        }
+        // The largest opaque rectangle keeps its pixels' precision, finer
+        // than the cells' with their rings: the cells' parts go round it.
+        if (!cuts.opaque.IsEmpty()) {
+            for (std::vector<GfxRect>* list : { &m_cellOpaque, &m_cellRest }) {
+                m_scratchParts.clear();
+                for (const GfxRect& part : *list) {
+                    Subtract(part, cuts.opaque, m_scratchParts);
+                }
+                list->swap(m_scratchParts);
+            }
+            m_cellOpaque.push_back(cuts.opaque);
+        }
+        if (m_cellOpaque.size() + m_cellRest.size() > kMostCellParts) {
+            return false;
+        }
+        long long opaqueArea = 0;
+        long long restArea = 0;
+        for (const GfxRect& part : m_cellOpaque) {
+            opaqueArea += part.Area();
+        }
+        for (const GfxRect& part : m_cellRest) {
+            restArea += part.Area();
+        }
+        // What the driver spends, in blended pixels: an opaque one costs
+        // about half as much, and a call of its own as much as kWorthCutting.
+        const long long byRectangles = (cuts.shown.Area() - cuts.opaque.Area()) + cuts.opaque.Area() / 2
+            + kWorthCutting * (1 + (cuts.opaque.IsEmpty() ? 0 : 4));
+        const long long byCells = restArea + opaqueArea / 2
+            + kWorthCutting * static_cast<long long>(m_cellOpaque.size() + m_cellRest.size());
+        if (byCells >= byRectangles) {
+            return false;
+        }
+        m_frameCuts.leftOut += touched.Area() - opaqueArea - restArea;
+        const bool depthTest = DepthTestSent();
+        size_t index = m_record.RunCount();
+        if (!m_cellOpaque.empty()) {
+            index = m_record.AddTriangles(
+                m_state, GfxPrimitive::TriangleStrip, vertices, 4, true, depthTest, m_cellOpaque, false);
+            if (m_state.BlendsNormally()) {
+                m_frameCuts.unblended += opaqueArea;
+            }
+        }
+        if (!m_cellRest.empty()) {
+            m_record.AddTriangles(
+                m_state, GfxPrimitive::TriangleStrip, vertices, 4, false, depthTest, m_cellRest, false);
+        }
+        if (!depthTest) {
+            // The largest rectangle first (the last part): it leaves out
+            // whole the runs under it, which the cells' smaller ones would
+            // cut into more parts than they are worth.
+            for (auto part = m_cellOpaque.rbegin(); part != m_cellOpaque.rend(); ++part) {
+                m_frameCuts.leftOut += Cover(*part, index);
+            }
         }
         return true;
     }
@@ -1365,6 +1444,9 @@ private:
     std::vector<GfxRect> m_limits;
     std::vector<GfxRect> m_regions;
     std::vector<GfxRect> m_scratchParts;
+    // A picture's parts by its cells: opaque, and the rest it draws.
+    std::vector<GfxRect> m_cellOpaque;
+    std::vector<GfxRect> m_cellRest;
     int m_flushesOfFrame = 0;
     // The depth buffer may hold values nearer than the far end (1.0).
     bool m_depthBelowFar = true;

@@ -255,6 +255,62 @@ GfxRect LargestOpaqueRectangle(const uint8_t* bgra, int width, const GfxRect& wi
     return best;
 }
 
+// Textures smaller than this on either side are drawn whole or by their
+// single rectangles: their cells would spare too little.
+constexpr int kLeastCelledSide = 2 * kCellTexels;
+
+// The texel of a wrapped texture; a ring of texels beyond the last cell
+// (a side not a multiple of the cell) or the texture ends on its own texels.
+int Wrapped(int texel, int size)
+{
+    const int wrapped = texel % size;
+    return wrapped < 0 ? wrapped + size : wrapped;
+}
+
+// Each cell of the texture classed by the alphas of its texels and its ring,
+// which takes the texels across the texture's edge both as clamped (the
+// edge's own) and as wrapped (the far edge's), so that one class holds for
+// either addressing:
+// first the least and most alpha of each row's stretch of every column of
+// cells, then of the rows of each cell.
+void MeasureCells(const uint8_t* bgra, int width, int height, TexelCoverage& coverage)
+{
+    const int columns = (width + kCellTexels - 1) / kCellTexels;
+    const int rows = (height + kCellTexels - 1) / kCellTexels;
+    std::vector<uint8_t> least(static_cast<size_t>(columns) * height);
+    std::vector<uint8_t> most(least.size());
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bgra + static_cast<size_t>(y) * width * 4 + 3;
+        for (int c = 0; c < columns; ++c) {
+            uint8_t low = 0xff;
+            uint8_t high = 0;
+            for (int x = c * kCellTexels - kCellRing; x < (c + 1) * kCellTexels + kCellRing; ++x) {
+                const uint8_t a = row[static_cast<size_t>(Wrapped(x, width)) * 4];
+                low = std::min(low, a);
+                high = std::max(high, a);
+            }
+            least[static_cast<size_t>(y) * columns + c] = low;
+            most[static_cast<size_t>(y) * columns + c] = high;
+        }
+    }
+    coverage.cellColumns = columns;
+    coverage.cellRows = rows;
+    coverage.cells.assign(static_cast<size_t>(columns) * rows, CellShows::Part);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            uint8_t low = 0xff;
+            uint8_t high = 0;
+            for (int y = r * kCellTexels - kCellRing; y < (r + 1) * kCellTexels + kCellRing; ++y) {
+                const size_t at = static_cast<size_t>(Wrapped(y, height)) * columns + c;
+                low = std::min(low, least[at]);
+                high = std::max(high, most[at]);
+            }
+            CellShows& cell = coverage.cells[static_cast<size_t>(r) * columns + c];
+            cell = high == 0 ? CellShows::Nothing : low == 0xff ? CellShows::Opaque : CellShows::Part;
+        }
+    }
+}
+
 } // namespace
 
 TexelCoverage MeasureTexels(const uint8_t* bgra, int width, int height, bool hasAlpha)
@@ -292,6 +348,9 @@ TexelCoverage MeasureTexels(const uint8_t* bgra, int width, int height, bool has
         }
     }
     coverage.shown = shown.IsEmpty() ? GfxRect() : shown;
+    if (width >= kLeastCelledSide && height >= kLeastCelledSide && !shown.IsEmpty()) {
+        MeasureCells(bgra, width, height, coverage);
+    }
     // The opaque texels' bounds count when nothing inside them is see-through.
     bool holed = false;
     for (int y = full.y0; y < full.y1 && !holed; ++y) {
@@ -396,6 +455,130 @@ PictureCuts CutPicture(const UprightPicture& picture, const TexelCoverage& cover
         cuts.opaque = GfxRect();
     }
     return cuts;
+}
+
+namespace {
+
+// The most texels a pixel may step over for the ring to hold a sample
+// placed off by the driver's rounding of pixel edges.
+constexpr double kMostTexelsPerPixel = 16.0;
+// Spans of cells along an axis a picture usually has at most.
+constexpr size_t kReservedSpans = 512;
+
+// Pixels [first, last) of one axis whose samples fall in one cell, and
+// whether every one of them lies wholly inside the picture.
+struct CellSpan {
+    int first = 0;
+    int last = 0;
+    int cell = 0;
+    bool covered = false;
+};
+
+// The touched pixels of an axis in runs of one cell each (samples beyond
+// the texture take the cells of the texels the addressing takes), split
+// where the covered pixels begin and end.
+void SpansOfCells(const Axis& axis, int size, int cells, GfxAddress address, const Span& touched,
+    const Span& covered, std::vector<CellSpan>& spans)
+{
+    spans.clear();
+    const double scale = (axis.sHigh - axis.sLow) / (axis.high - axis.low);
+    for (int pixel = touched.first; pixel < touched.last; ++pixel) {
+        const double s = axis.sLow + scale * (pixel + 0.5 - axis.low);
+        const int texel = Address(static_cast<long long>(std::floor(s)), size, address);
+        const int cell = std::min(cells - 1, texel / kCellTexels);
+        const bool inside = pixel >= covered.first && pixel < covered.last;
+        if (!spans.empty() && spans.back().cell == cell && spans.back().covered == inside) {
+            spans.back().last = pixel + 1;
+        } else {
+            spans.push_back(CellSpan { pixel, pixel + 1, cell, inside });
+        }
+    }
+}
+
+enum class PixelsKind : uint8_t { Unchanged, Opaque, Rest };
+
+} // namespace
+
+bool CutPictureInCells(const UprightPicture& picture, const TexelCoverage& coverage, GfxAddress address,
+    const GfxRect& clip, bool hidesTransparent, bool mayWriteOpaque, std::vector<GfxRect>& opaque,
+    std::vector<GfxRect>& rest)
+{
+    opaque.clear();
+    rest.clear();
+    const Axis across { picture.left, picture.right, picture.sLeft, picture.sRight };
+    const Axis up { picture.bottom, picture.top, picture.tBottom, picture.tTop };
+    if (coverage.cells.empty() || !(across.high > across.low) || !(up.high > up.low)
+        || !(std::fabs(across.sHigh - across.sLow) <= kMostTexelsPerPixel * (across.high - across.low))
+        || !(std::fabs(up.sHigh - up.sLow) <= kMostTexelsPerPixel * (up.high - up.low))) {
+        return false;
+    }
+    // Kept from picture to picture: the device cuts pictures every frame.
+    thread_local std::vector<CellSpan> columns;
+    thread_local std::vector<CellSpan> rows;
+    thread_local std::vector<size_t> lastRow;
+    thread_local std::vector<size_t> thisRow;
+    // Room for any picture at once: the first grows them only once.
+    for (std::vector<CellSpan>* spans : { &columns, &rows }) {
+        spans->reserve(kReservedSpans);
+    }
+    for (std::vector<size_t>* row : { &lastRow, &thisRow }) {
+        row->reserve(kReservedSpans);
+    }
+    SpansOfCells(across, coverage.width, coverage.cellColumns, address, PixelsBetween(across, kPixelMargin, clip.x0, clip.x1),
+        PixelsBetween(across, -kPixelMargin, clip.x0, clip.x1), columns);
+    SpansOfCells(up, coverage.height, coverage.cellRows, address, PixelsBetween(up, kPixelMargin, clip.y0, clip.y1),
+        PixelsBetween(up, -kPixelMargin, clip.y0, clip.y1), rows);
+    lastRow.clear();
+    // Each row of cells in stretches of one kind, each stretch joined to
+    // the rectangle of the row below when it has the same ends and kind.
+    for (const CellSpan& row : rows) {
+        thisRow.clear();
+        size_t column = 0;
+        while (column < columns.size()) {
+            PixelsKind kind = PixelsKind::Rest;
+            const size_t start = column;
+            int x1 = columns[start].last;
+            const int x0 = columns[start].first;
+            for (size_t next = start; next < columns.size(); ++next) {
+                const CellSpan& at = columns[next];
+                const CellShows shows = coverage.cells[static_cast<size_t>(row.cell) * coverage.cellColumns + at.cell];
+                PixelsKind here = PixelsKind::Rest;
+                if (shows == CellShows::Nothing && hidesTransparent) {
+                    here = PixelsKind::Unchanged;
+                } else if (shows == CellShows::Opaque && mayWriteOpaque && row.covered && at.covered) {
+                    here = PixelsKind::Opaque;
+                }
+                if (next == start) {
+                    kind = here;
+                } else if (here != kind) {
+                    break;
+                }
+                x1 = at.last;
+                column = next + 1;
+            }
+            if (kind == PixelsKind::Unchanged) {
+                continue;
+            }
+            std::vector<GfxRect>& into = kind == PixelsKind::Opaque ? opaque : rest;
+            bool joined = false;
+            for (size_t& below : lastRow) {
+                std::vector<GfxRect>& list = (below & 1) != 0 ? opaque : rest;
+                GfxRect& rect = list[below >> 1];
+                if (&list == &into && rect.x0 == x0 && rect.x1 == x1 && rect.y1 == row.first) {
+                    rect.y1 = row.last;
+                    thisRow.push_back(below);
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined) {
+                into.push_back(GfxRect { x0, row.first, x1, row.last });
+                thisRow.push_back(((into.size() - 1) << 1) | (kind == PixelsKind::Opaque ? 1 : 0));
+            }
+        }
+        lastRow.swap(thisRow);
+    }
+    return true;
 }
 
 } // namespace Platform

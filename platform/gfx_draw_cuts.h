@@ -39,6 +39,17 @@ std::vector<GfxRect> Subtract(const GfxRect& outer, const GfxRect& inner);
 // frame to frame so that cutting allocates nothing.
 void Subtract(const GfxRect& outer, const GfxRect& inner, std::vector<GfxRect>& parts);
 
+// What the texels that a pixel may take show, for a pixel whose sample
+// falls in a cell of a texture: nothing (all of alpha 0), all opaque, or
+// some of either.
+enum class CellShows : uint8_t { Nothing, Part, Opaque };
+
+// Cells are squares of this many texels a side, and each is classed with a
+// ring of this many texels round it: a filter takes at most the texel on
+// either side of a sample, and a driver may put the sample a little off.
+constexpr int kCellTexels = 32;
+constexpr int kCellRing = 2;
+
 // Where a picture's texels are opaque and where they show at all. Rows count
 // as the picture is stored (bottom row first).
 struct TexelCoverage {
@@ -48,6 +59,11 @@ struct TexelCoverage {
     GfxRect opaque;
     // Every texel outside has alpha 0.
     GfxRect shown;
+    // A large texture with see-through texels in cells, row by row, each
+    // classed with its ring; none otherwise.
+    int cellColumns = 0;
+    int cellRows = 0;
+    std::vector<CellShows> cells;
 
     bool AllOpaque() const { return opaque == GfxRect { 0, 0, width, height }; }
 };
@@ -102,5 +118,16 @@ struct PictureCuts {
 // blending by the source alpha).
 PictureCuts CutPicture(const UprightPicture& picture, const TexelCoverage& coverage, GfxAddress address,
     const GfxRect& clip, bool hidesTransparent);
+
+// The pixels of a picture sampled with the addressing (any filter) inside
+// the clip rectangle, by the cells their samples fall in: the pixels
+// it surely writes with opaque texels alone (only when `mayWriteOpaque`) in
+// `opaque`, and in `rest` the others that may change the window (all the
+// others unless `hidesTransparent`). Disjoint rectangles, merged where
+// neighbouring cells are alike. False, and both empty, when the coverage
+// has no cells or the picture shrinks its texture too much for the ring.
+bool CutPictureInCells(const UprightPicture& picture, const TexelCoverage& coverage, GfxAddress address,
+    const GfxRect& clip, bool hidesTransparent, bool mayWriteOpaque, std::vector<GfxRect>& opaque,
+    std::vector<GfxRect>& rest);
 
 } // namespace Platform

@@ -190,7 +190,7 @@ GfxFrameRecord::GfxFrameRecord(size_t vertexLimit)
     m_spareParts.reserve(kReservedRuns);
     m_spareParts.resize(kReservedCutRuns);
     for (std::vector<GfxRect>& parts : m_spareParts) {
-        parts.reserve(kMaxParts);
+        parts.reserve(kMostParts);
     }
     m_coverParts.reserve(kReservedCutRuns);
     m_coverRest.reserve(kReservedCutRuns);
@@ -245,7 +245,7 @@ size_t GfxFrameRecord::AddTriangles(const GfxDrawState& state, GfxPrimitive prim
             run.parts = std::move(m_spareParts.back());
             m_spareParts.pop_back();
         } else {
-            run.parts.reserve(std::max(parts.size(), kMaxParts));
+            run.parts.reserve(std::max(parts.size(), kMostParts));
         }
         run.parts.assign(parts.begin(), parts.end());
     }
@@ -388,13 +388,16 @@ long long GfxFrameRecord::Cover(const GfxRect& cover, size_t before)
             run.dead = true;
             run.parts.clear();
             saved += drawn * shownBefore;
-        } else if (rest.size() <= kMaxParts) {
+        } else if (rest.size() <= kMaxParts
+            || (rest.size() <= kMostParts
+                && shownBefore - shownAfter
+                    >= kSmallestCover * static_cast<long long>(rest.size() - std::min(rest.size(), parts.size())))) {
             // Into the run's own list: a run that had none takes a spare.
             if (run.parts.capacity() == 0 && !m_spareParts.empty()) {
                 run.parts = std::move(m_spareParts.back());
                 m_spareParts.pop_back();
             }
-            run.parts.reserve(kMaxParts);
+            run.parts.reserve(kMostParts);
             run.parts.assign(rest.begin(), rest.end());
             saved += drawn * (shownBefore - shownAfter);
         }

@@ -81,9 +81,15 @@ struct GfxRun {
 class GfxFrameRecord {
 public:
     // Covers smaller than this many pixels are not looked for, and a run is
-    // cut into at most kMaxParts parts (it stays whole otherwise).
+    // cut into kMaxParts parts at most as a rule (it stays as it was
+    // otherwise).
     static constexpr long long kSmallestCover = 4096;
     static constexpr size_t kMaxParts = 4;
+    // Beyond kMaxParts, a run is cut into more parts when the cut leaves out
+    // at least kSmallestCover pixels for each part it adds (each costs a
+    // call of its own), up to this many; each run's list has room for as
+    // many, so that a frame allocates nothing.
+    static constexpr size_t kMostParts = 64;
     // Room made at once for a frame's runs, states and cut runs: frames
     // that draw more of them than any before (particles growing in number,
     // rain setting in) then allocate nothing in the middle of play. Beyond
@@ -125,7 +131,7 @@ public:
     // `last` drawn whole: disjoint rectangles of window pixels, at most
     // kMaxDamage of them. Outside them every pixel takes the same fragments
     // in the same order in both frames (the textures' texels unchanged).
-    static constexpr size_t kMaxDamage = 4;
+    static constexpr size_t kMaxDamage = 16;
     // How many runs on, in either frame, a run is looked for to pair with.
     static constexpr size_t kPairingReach = 8;
     std::vector<GfxRect> DamageSince(const GfxFrameRecord& last) const;

@@ -142,10 +142,11 @@ namespace {
 void DrawDeepWaterLayers(const DeepWater& water, const RectangleTexture& layerTexture, const Color& color)
 {
     RenderDevice& device = g_renderDevice;
+    const float time = water.DrawnTime();
     const float offsets[3][2] = {
-        { water.time * water.sX1 + 0.7f, water.time * water.sY1 + 3.5f },
-        { water.time * water.sX2 + 2.6f, water.time * water.sY2 + 1.0f },
-        { water.time * water.sX3, water.time * water.sY3 },
+        { time * water.sX1 + 0.7f, time * water.sY1 + 3.5f },
+        { time * water.sX2 + 2.6f, time * water.sY2 + 1.0f },
+        { time * water.sX3, time * water.sY3 },
     };
     device.SetColor(color);
     layerTexture.Bind();
@@ -167,6 +168,23 @@ void DrawDeepWaterLayers(const DeepWater& water, const RectangleTexture& layerTe
 }
 
 } // namespace
+
+float DeepWater::DrawnTime() const
+{
+    // A texture coordinate of 1 spans Width / Scale pixels across and
+    // Height / Scale up: the pixels a unit of time moves the fastest layer.
+    if (!(Scale > 0.0f)) {
+        return time;
+    }
+    const float across = std::max({ std::fabs(sX1), std::fabs(sX2), std::fabs(sX3) }) * Width / Scale;
+    const float up = std::max({ std::fabs(sY1), std::fabs(sY2), std::fabs(sY3) }) * Height / Scale;
+    const float fastest = std::max(across, up);
+    if (!(fastest > 0.0f) || !std::isfinite(fastest)) {
+        return time;
+    }
+    const float step = kDeepWaterStepPixels / fastest;
+    return std::floor(time / step) * step;
+}
 
 void DeepWater::Draw(float s)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -382,5 +384,191 @@ TEST(UprightPictureTest, TexelCentresAreSampledOnlyATexelToAPixelAtWholeTexels)
 }
 
 } // namespace
+
+} // namespace Platform
+
+namespace Platform {
+
+namespace {
+
+long long AreaOf(const std::vector<GfxRect>& rects)
+{
+    long long area = 0;
+    for (const GfxRect& r : rects) {
+        area += r.Area();
+    }
+    return area;
+}
+
+// Whether the pixel lies in one of the rectangles.
+bool In(const std::vector<GfxRect>& rects, int x, int y)
+{
+    for (const GfxRect& r : rects) {
+        if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A 192 x 96 texture in cells of 32 (six columns, three rows): each cell
+// is classed with the ring of texels round it, which takes a wrapped
+// texture's far side too.
+TEST(TexelCellsTest, EachCellIsClassedWithItsRing)
+{
+    // An opaque band over the third column and two texels either side, one
+    // texel just inside the last column, and half see-through texels along
+    // the last column's first rows.
+    const std::vector<uint8_t> bgra = Texels(192, 96, [](int x, int y) {
+        if (x >= 62 && x < 98) {
+            return uint8_t { 255 };
+        }
+        if (x == 160 && y == 40) {
+            return uint8_t { 200 };
+        }
+        return static_cast<uint8_t>(x >= 176 && y < 16 ? 128 : 0);
+    });
+    const TexelCoverage coverage = MeasureTexels(bgra.data(), 192, 96, true);
+    ASSERT_EQ(coverage.cellColumns, 6);
+    ASSERT_EQ(coverage.cellRows, 3);
+    const CellShows N = CellShows::Nothing;
+    const CellShows P = CellShows::Part;
+    const CellShows O = CellShows::Opaque;
+    // The band's neighbours see it in their rings; the fifth column sees
+    // the lone texel of the sixth in the middle row; the first column sees
+    // the last one's see-through texels across the edge, in the first row
+    // and (its ring wrapping to the first rows) in the last one.
+    const std::vector<CellShows> expected {
+        P, P, O, P, N, P, //
+        N, P, O, P, P, P, //
+        P, P, O, P, N, P, //
+    };
+    EXPECT_EQ(coverage.cells, expected);
+    // Too small a texture, or one without alpha, has no cells.
+    EXPECT_TRUE(MeasureTexels(bgra.data(), 32, 32, true).cells.empty());
+    EXPECT_TRUE(MeasureTexels(bgra.data(), 192, 96, false).cells.empty());
+}
+
+// A picture cut by its cells: disjoint rectangles, the pixels of opaque
+// cells apart, none of those whose cells show nothing; every pixel that
+// takes a texel that shows lies in one of them.
+TEST(TexelCellsTest, APictureIsCutByItsCellsWhereverItLies)
+{
+    // An opaque square in a clear texture of 256: texels 64..159.
+    const std::vector<uint8_t> bgra = Texels(256, 256, [](int x, int y) {
+        return static_cast<uint8_t>(x >= 64 && x < 160 && y >= 64 && y < 160 ? 255 : 0);
+    });
+    const TexelCoverage coverage = MeasureTexels(bgra.data(), 256, 256, true);
+    struct Case {
+        const char* name;
+        UprightPicture picture;
+        GfxAddress address;
+    };
+    const Case cases[] = {
+        { "a texel to a pixel", { 0, 256, 0, 256, 0, 256, 0, 256 }, GfxAddress::Clamp },
+        { "moved by a fraction and scaled", { 10.5, 10.5 + 300, 3.25, 3.25 + 410, 0, 256, 0, 256 },
+            GfxAddress::Clamp },
+        { "mirrored", { 100, 356, 0, 256, 256, 0, 0, 256 }, GfxAddress::Clamp },
+        { "shrunk", { 0, 160, 0, 200, 0, 256, 0, 256 }, GfxAddress::Clamp },
+        { "scrolled, wrapping", { 0, 512, 0, 300, 100, 612, -50, 250 }, GfxAddress::Wrap },
+    };
+    const GfxRect window { 0, 0, 800, 600 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GfxRect> opaque;
+        std::vector<GfxRect> rest;
+        ASSERT_TRUE(CutPictureInCells(c.picture, coverage, c.address, window, true, true, opaque, rest));
+        std::vector<GfxRect> all = opaque;
+        all.insert(all.end(), rest.begin(), rest.end());
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                EXPECT_TRUE(all[i].Intersect(all[j]).IsEmpty()) << all[i] << " and " << all[j];
+            }
+        }
+        const double left = c.picture.left;
+        // Each pixel's texels, as a linear filter takes them.
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                if (x + 0.5 < left || x + 0.5 > c.picture.right || y + 0.5 < c.picture.bottom
+                    || y + 0.5 > c.picture.top) {
+                    EXPECT_FALSE(In(all, x, y)) << x << ", " << y << " outside the picture";
+                    continue;
+                }
+                const double s = c.picture.sLeft
+                    + (c.picture.sRight - c.picture.sLeft) * (x + 0.5 - left) / (c.picture.right - left);
+                const double t = c.picture.tBottom
+                    + (c.picture.tTop - c.picture.tBottom) * (y + 0.5 - c.picture.bottom)
+                        / (c.picture.top - c.picture.bottom);
+                bool anyShown = false;
+                bool allOpaque = true;
+                for (int dy : { 0, 1 }) {
+                    for (int dx : { 0, 1 }) {
+                        auto take = [&](double at, int d) {
+                            const long long texel = static_cast<long long>(std::floor(at - 0.5)) + d;
+                            if (c.address == GfxAddress::Clamp) {
+                                return static_cast<int>(std::min<long long>(std::max<long long>(texel, 0), 255));
+                            }
+                            return static_cast<int>(((texel % 256) + 256) % 256);
+                        };
+                        const uint8_t a = bgra[(static_cast<size_t>(take(t, dy)) * 256 + take(s, dx)) * 4 + 3];
+                        anyShown = anyShown || a != 0;
+                        allOpaque = allOpaque && a == 255;
+                    }
+                }
+                if (anyShown) {
+                    EXPECT_TRUE(In(all, x, y)) << x << ", " << y << " shows";
+                }
+                if (In(opaque, x, y)) {
+                    EXPECT_TRUE(allOpaque) << x << ", " << y << " is not opaque";
+                }
+            }
+        }
+        // Most of the clear texture is left out, and much of the square
+        // written opaque.
+        const long long touched = static_cast<long long>(c.picture.right - c.picture.left)
+            * static_cast<long long>(c.picture.top - c.picture.bottom);
+        EXPECT_LT(AreaOf(all), touched * 3 / 4);
+        EXPECT_GT(AreaOf(opaque), 0);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// Cut by its cells only as asked: transparent cells kept where fragments of
+// alpha 0 still change the screen, none opaque where opaque pixels may not
+// be written so, and no cells for a picture that shrinks its texture too much.
+TEST(TexelCellsTest, TheCellsKeepWhatTheStatesNeed)
+{
+    const std::vector<uint8_t> bgra = Texels(256, 256, [](int x, int y) {
+        return static_cast<uint8_t>(x >= 64 && x < 160 && y >= 64 && y < 160 ? 255 : 0);
+    });
+    const TexelCoverage coverage = MeasureTexels(bgra.data(), 256, 256, true);
+    const UprightPicture picture { 0, 256, 0, 256, 0, 256, 0, 256 };
+    const GfxRect window { 0, 0, 800, 600 };
+    std::vector<GfxRect> opaque;
+    std::vector<GfxRect> rest;
+    ASSERT_TRUE(CutPictureInCells(picture, coverage, GfxAddress::Clamp, window, false, true, opaque, rest));
+    EXPECT_EQ(AreaOf(opaque) + AreaOf(rest), 256 * 256) << "every pixel may change";
+    EXPECT_GT(AreaOf(opaque), 0);
+    ASSERT_TRUE(CutPictureInCells(picture, coverage, GfxAddress::Clamp, window, true, false, opaque, rest));
+    EXPECT_TRUE(opaque.empty());
+    EXPECT_GT(AreaOf(rest), 96 * 96 - 1);
+    EXPECT_LT(AreaOf(rest), 256 * 256 / 2);
+    // Clipped: only the pixels inside.
+    const GfxRect clip { 100, 100, 120, 300 };
+    ASSERT_TRUE(CutPictureInCells(picture, coverage, GfxAddress::Clamp, clip, true, true, opaque, rest));
+    for (const std::vector<GfxRect>* list : { &opaque, &rest }) {
+        for (const GfxRect& r : *list) {
+            EXPECT_TRUE(clip.Contains(r)) << r;
+        }
+    }
+    const UprightPicture tiny { 0, 10, 0, 10, 0, 256, 0, 256 };
+    EXPECT_FALSE(CutPictureInCells(tiny, coverage, GfxAddress::Clamp, window, true, true, opaque, rest));
+    EXPECT_TRUE(opaque.empty() && rest.empty());
+    EXPECT_FALSE(CutPictureInCells(picture, TexelCoverage {}, GfxAddress::Clamp, window, true, true, opaque, rest));
+}
 
 } // namespace Platform

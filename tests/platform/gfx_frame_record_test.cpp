@@ -155,7 +155,7 @@ TEST(GfxFrameRecordTest, ACoverLeavesOutWhatItHidesOfTheRunsBeforeIt)
     }
 }
 
-TEST(GfxFrameRecordTest, ClearsAndRunsInPartsAreCoveredAsWellAndTooManyPartsKeepARunWhole)
+TEST(GfxFrameRecordTest, ClearsAndRunsInPartsAreCoveredAsWellAndPartsThatSpareLittleKeepARunAsItWas)
 {
     const GfxDrawState state = ScreenState();
     GfxFrameRecord record(1000);
@@ -166,11 +166,21 @@ TEST(GfxFrameRecordTest, ClearsAndRunsInPartsAreCoveredAsWellAndTooManyPartsKeep
     ASSERT_EQ(record.Runs()[0].parts, std::vector<GfxRect>({ { 400, 0, 800, 600 } }));
     EXPECT_GT(record.Cover({ 0, 200, 800, 300 }, 2), 0);
     EXPECT_EQ(record.Runs()[0].parts, std::vector<GfxRect>({ { 400, 0, 800, 200 }, { 400, 300, 800, 600 } }));
-    // Holes in both parts would leave eight: the run stays as it was.
+    // Small holes in both parts would leave five parts and more, sparing
+    // less than the calls they add: the run stays as it was.
     const std::vector<GfxRect> before = record.Runs()[0].parts;
-    record.Cover({ 500, 50, 700, 150 }, 1);
-    record.Cover({ 420, 320, 780, 580 }, 1);
+    record.Cover({ 560, 80, 630, 150 }, 1);
+    record.Cover({ 600, 420, 670, 490 }, 1);
     EXPECT_EQ(record.Runs()[0].parts, before);
+    // A large hole spares enough for the parts it adds.
+    record.Cover({ 420, 320, 780, 580 }, 1);
+    EXPECT_EQ(record.Runs()[0].parts.size(), 5u);
+    long long kept = 0;
+    for (const GfxRect& part : record.Runs()[0].parts) {
+        EXPECT_TRUE(part.Intersect({ 420, 320, 780, 580 }).IsEmpty()) << part;
+        kept += part.Area();
+    }
+    EXPECT_EQ(kept, 400 * 200 + 400 * 300 - 360 * 260);
     // The rest of the window covered: nothing of the clear is left.
     record.Cover({ 0, 0, 800, 600 }, 2);
     EXPECT_TRUE(record.Runs()[0].dead);
@@ -516,7 +526,8 @@ TEST(GfxFrameRecordTest, ABackdropCoveredOtherwiseIsDamagedOnlyWhereItsCoverMove
 }
 
 // The rectangles never overlap (a pixel drawn in two would be drawn twice)
-// and there are never more than kMaxDamage, however scattered the changes.
+// and there are never more than kMaxDamage, however scattered the changes;
+// ten small ones apart stay apart.
 TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangles)
 {
     GfxFrameRecord last(1000);
@@ -540,11 +551,18 @@ TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangle
             EXPECT_TRUE(damage[i].Intersect(damage[j]).IsEmpty()) << damage[i] << " and " << damage[j];
         }
     }
+    long long area = 0;
+    for (const GfxRect& rect : damage) {
+        area += rect.Area();
+    }
     for (int i = 0; i < 10; ++i) {
         const int x = (i * 137) % 700;
         const int y = (i * 71) % 500;
         EXPECT_TRUE(Damaged(damage, { { x, y, x + 55, y + 45 } }, 800 * 600)) << i;
     }
+    // Each is drawn again around where it moved (those that overlap with a
+    // little more), not in hulls that join them across the window.
+    EXPECT_LE(area, 2 * 10 * 55 * 45);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,7 +27,7 @@ using Platform::GfxColorOp;
 using Platform::GfxFilter;
 using Platform::GfxTexture;
 
-enum Picture { Padded, Holed, Opaque, Faint, PictureCount };
+enum Picture { Padded, Holed, Opaque, Faint, Islands, PictureCount };
 
 // A picture of w x h texels in the corner of a texture of side x side,
 // padded with transparent texels as pictures are loaded; each texel's alpha
@@ -46,7 +48,7 @@ std::vector<uint8_t> PictureTexels(int side, int w, int h, const std::function<u
 }
 
 // The side of each picture's texture.
-const int kSides[PictureCount] = { 512, 256, 64, 128 };
+const int kSides[PictureCount] = { 512, 256, 64, 128, 256 };
 
 // The texels of the pictures, made once: every frame of the suite starts
 // with new textures of them.
@@ -63,6 +65,17 @@ const std::vector<uint8_t>& Texels(Picture which)
         });
         made[Opaque] = PictureTexels(64, 64, 64, [](int, int) { return uint8_t { 255 }; });
         made[Faint] = PictureTexels(128, 100, 100, [](int x, int) { return static_cast<uint8_t>(60 + x); });
+        // Round islands with soft shores in a clear sea, large enough for
+        // the device to draw them by the cells of their texture.
+        made[Islands] = PictureTexels(256, 240, 220, [](int x, int y) {
+            const int centres[3][3] = { { 60, 60, 45 }, { 170, 80, 30 }, { 110, 170, 40 } };
+            int alpha = 0;
+            for (const auto& c : centres) {
+                const double d = std::hypot(x - c[0], y - c[1]);
+                alpha = std::max(alpha, d < c[2] ? 255 : d < c[2] + 12 ? static_cast<int>(255 - (d - c[2]) * 20) : 0);
+            }
+            return static_cast<uint8_t>(alpha);
+        });
         return made;
     }();
     return texels[which];
@@ -414,6 +427,33 @@ TEST_F(DrawCutsTest, PicturesDrawnWithTheCutsGiveTheSamePixels)
              });
          },
             false },
+        { "islands by their cells, a texel to a pixel and at a fraction", [](const auto& t) {
+             Bind(t, Islands, GfxFilter::Linear, GfxAddress::Clamp);
+             WholeTexture(0, 0, 256);
+             Bind(t, Islands);
+             Placed(400.25f, 13.5f, 1.0f, 1.0f, [] { WholeTexture(0, 0, 256); });
+         },
+            true },
+        { "islands by their cells over a picture they cover in part, scaled and mirrored", [](const auto& t) {
+             Bind(t, Padded);
+             WholeTexture(0, 0, 512);
+             Bind(t, Islands, GfxFilter::Linear, GfxAddress::Clamp);
+             Placed(20.0f, 10.0f, 2.7f, 2.3f, [] { WholeTexture(0, 0, 256); });
+             Bind(t, Islands, GfxFilter::Point);
+             Placed(790.0f, 300.0f, -1.5f, 1.1f, [] { WholeTexture(0, 0, 256); });
+         },
+            true },
+        { "islands by their cells, shrunk and scrolling", [](const auto& t) {
+             Bind(t, Islands);
+             Placed(500.0f, 320.0f, 0.7f, 0.6f, [] { WholeTexture(0, 0, 256); });
+             g_renderDevice.SetMatrixMode(RenderDevice::Texture);
+             g_renderDevice.Translate(0.37f, -0.21f, 0.0f);
+             g_renderDevice.ScaleUniform(1.3f);
+             WholeTexture(0, 250, 350);
+             g_renderDevice.LoadIdentity();
+             g_renderDevice.SetMatrixMode(RenderDevice::World);
+         },
+            true },
         { "an opaque picture added to the screen covers nothing", [](const auto& t) {
              Bind(t, Opaque);
              g_renderDevice.SetBlendMode(2);

@@ -216,6 +216,58 @@ TEST_F(SeaElementsTest, DeepWaterDrawsThreeLayersThenTheStormAndKeepsTheStormSpe
     EXPECT_EQ(TakeDraws().size(), 3u);
 }
 
+// The water drifts a few pixels a second: it is drawn at times in steps that
+// move its fastest layer half a pixel, so that the frames between repeat it.
+TEST_F(SeaElementsTest, DeepWaterIsDrawnInStepsOfHalfAPixelOfItsFastestLayer)
+{
+    struct Case {
+        const char* name;
+        const char* element;
+        // Pixels a unit of time moves the fastest layer; 0: not stepped.
+        float fastest;
+    };
+    const Case cases[] = {
+        { "the map's, fastest up", "<Water tex='#Water' Speed='1' x='0' y='76' Width='560' Height='524' sX1='0.01'"
+          " sY1='0.02' sX2='-0.01' sY2='0.015' sX3='0.005' sY3='-0.01' Scale='2' alpha='110'/>", 0.02f * 524 / 2 },
+        { "fastest across", "<Water tex='#Water' Speed='1' x='0' y='0' Width='800' Height='300' sX1='1'"
+          " sY1='0.5' sX2='-0.8' sY2='0.6' sX3='0.5' sY3='-0.7' Scale='2' alpha='90'/>", 1.0f * 800 / 2 },
+        { "standing still", "<Water tex='#Water' Speed='1' x='0' y='0' Width='800' Height='300' sX1='0'"
+          " sY1='0' sX2='0' sY2='0' sX3='0' sY3='0' Scale='2' alpha='90'/>", 0.0f },
+        { "no scale", "<Water tex='#Water' Speed='1' x='0' y='0' Width='800' Height='300' sX1='1'"
+          " sY1='0' sX2='0' sY2='0' sX3='0' sY3='0' Scale='0' alpha='90'/>", 0.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menu::DeepWater water;
+        water.ReadLayers(ParseElement(c.element));
+        if (c.fastest == 0.0f) {
+            water.time = 12.345f;
+            EXPECT_EQ(water.DrawnTime(), water.time);
+            continue;
+        }
+        const float step = Menu::kDeepWaterStepPixels / c.fastest;
+        int steps = 0;
+        float drawn = water.DrawnTime();
+        // Ten seconds of frames at 60 a second, at the water's speed.
+        for (int frame = 0; frame < 600; ++frame) {
+            water.time += water.Speed / 60.0f;
+            const float now = water.DrawnTime();
+            EXPECT_LE(now, water.time + 1e-6f);
+            EXPECT_GT(now, water.time - step * 1.001f);
+            if (now != drawn) {
+                ++steps;
+                EXPECT_NEAR(now / step, std::round(now / step), 1e-2f) << "frame " << frame;
+                drawn = now;
+            }
+        }
+        // A frame for each half pixel the fastest layer moved (one more or
+        // less for where the first and last fall), or every frame when it
+        // moves more in one.
+        const float halfPixels = water.time * c.fastest / Menu::kDeepWaterStepPixels;
+        EXPECT_NEAR(static_cast<float>(steps), std::min(halfPixels, 600.0f), 1.5f);
+    }
+}
+
 // --- Bubbles ---------------------------------------------------------------
 
 TEST_F(SeaElementsTest, ABubbleRespawnsBeyondTheEdgeItWillCrossWithASizeAndSpeedInRange)
