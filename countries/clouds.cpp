@@ -10,6 +10,8 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
+
 namespace Country {
 
 namespace {
@@ -86,6 +88,13 @@ void CloudRecord::UpdateColours(float hour)
     }
 }
 
+float CloudRecord::DrawnX() const
+{
+    // A unit of x moves the light band a pixel across the 800 of the
+    // window, and the body about as much (its picture is about as wide).
+    return std::floor(x / kCloudStepPixels) * kCloudStepPixels;
+}
+
 void CloudRecord::Draw(float alpha)
 {
     if (alpha != kKeyedCloudAlpha) {
@@ -99,7 +108,7 @@ void CloudRecord::Draw(float alpha)
         const float pictureV = texture->GetTextureHeight() > 0
             ? static_cast<float>(texture->GetPictureHeight()) / static_cast<float>(texture->GetTextureHeight())
             : 0.0f;
-        const float shift = x / kCloudScrollWidth;
+        const float shift = DrawnX() / kCloudScrollWidth;
         DrawBand(y, colour, shift, pictureU + shift, pictureV);
     }
     if (lightTexture != nullptr) {
@@ -107,7 +116,8 @@ void CloudRecord::Draw(float alpha)
             lightColour.a = static_cast<uint8_t>(static_cast<int>(alpha) & 0xFF);
         }
         lightTexture->Bind();
-        DrawBand(y, lightColour, x / kCloudScrollWidth, (x + 800.0f) / kCloudScrollWidth, 1.0f);
+        const float shift = DrawnX();
+        DrawBand(y, lightColour, shift / kCloudScrollWidth, (shift + 800.0f) / kCloudScrollWidth, 1.0f);
     }
 }
 

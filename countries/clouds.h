@@ -22,6 +22,10 @@ class DataPlace;
 // light overlay takes the marker's low byte (44).
 constexpr float kKeyedCloudAlpha = 300.0f;
 
+// How far a cloud band moves between two of the places it is drawn at, in
+// pixels.
+constexpr float kCloudStepPixels = 0.5f;
+
 // One "Cloud".
 struct CloudRecord {
     // Position, speed (its variation drawn once here), pictures, and the
@@ -34,6 +38,10 @@ struct CloudRecord {
     // alpha: kKeyedCloudAlpha, or the alpha byte of the body (and of the
     // light, unless 0).
     void Draw(float alpha);
+    // Where the bands are drawn: x in steps of kCloudStepPixels. The clouds
+    // drift a few pixels a second; drawn at every frame's x, each frame
+    // would draw the whole band again for a small fraction of a pixel.
+    float DrawnX() const;
 
     std::vector<Color> keys;
     std::vector<int> keyList;

@@ -9,6 +9,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -172,17 +173,53 @@ void Palm::Draw(const Color& day)
     device.SetColor(Color::White());
 }
 
-void Tree::Draw(const Color& day) const
+namespace {
+
+// A tree's amplitudes raised in proportion to the rain.
+void RaiseByRain(float& aA, float& aX, float& aY)
 {
-    float aA = amplitudeAngle;
-    float aX = amplitudeX;
-    float aY = amplitudeY;
     if (rain.enabled) {
         const float e = std::fabs(rain.intensity);
         aA += e * aA;
         aX += e * aX;
         aY += e * aY;
     }
+}
+
+} // namespace
+
+float Tree::DrawnPhase() const
+{
+    float aA = amplitudeAngle;
+    float aX = amplitudeX;
+    float aY = amplitudeY;
+    RaiseByRain(aA, aX, aY);
+    // How far a pixel of the tree moves at most for a unit of phase: the
+    // rock turns its farthest corner (sin(2.2p + 4) sin(p) changes by 3.2 at
+    // most), and the sways move it all.
+    float reach = 0.0f;
+    if (const RectangleTexture* sized = dayPicture != nullptr ? dayPicture : nightPicture) {
+        const float w = static_cast<float>(sized->GetPictureWidth());
+        const float h = static_cast<float>(sized->GetPictureHeight());
+        reach = std::hypot(std::max(std::fabs(static_cast<float>(pivotX)), std::fabs(w - pivotX)),
+            std::max(std::fabs(static_cast<float>(pivotY)), std::fabs(h - pivotY)));
+    }
+    const float fastest
+        = 3.2f * std::fabs(aA) * 3.1415927f / 180.0f * reach + 3.0f * std::fabs(aX) + 2.4f * std::fabs(aY);
+    if (!(fastest > 0.0f) || !std::isfinite(fastest)) {
+        return phase;
+    }
+    const float step = kPlantStepPixels / fastest;
+    return std::floor(phase / step) * step;
+}
+
+void Tree::Draw(const Color& day) const
+{
+    float aA = amplitudeAngle;
+    float aX = amplitudeX;
+    float aY = amplitudeY;
+    RaiseByRain(aA, aX, aY);
+    const float phase = DrawnPhase();
     const float rock = std::sin(phase * 2.2f + 4.0f) * std::sin(phase) * aA;
     const float dx = std::sin(phase * 3.0f) * aX;
     const float dy = std::cos(phase * 2.4f) * aY;

@@ -59,9 +59,17 @@ struct Palm {
     std::vector<PalmLeaf> leaves;
 };
 
+// How far a tree moves between two of the phases it is drawn at, in pixels.
+constexpr float kPlantStepPixels = 0.5f;
+
 struct Tree {
     void Update(float dt) { phase += timeScale * dt * 5.0f; }
     void Draw(const Color& day) const;
+    // The phase it is drawn at: `phase` in steps that move no pixel of it
+    // more than kPlantStepPixels. A tree sways a few pixels a second; drawn
+    // at every frame's phase, each frame would draw it all again for a
+    // small fraction of a pixel.
+    float DrawnPhase() const;
 
     RectangleTexture* dayPicture = nullptr;
     RectangleTexture* nightPicture = nullptr;

@@ -9,6 +9,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Country {
@@ -90,11 +91,26 @@ void Strip::Update(float dt, float hour, bool withAlpha)
     phase += dt;
 }
 
+float Strip::DrawnPhase() const
+{
+    // A unit of phase scrolls a pass's texture by its speed in turns of a
+    // picture repeated `scale` times along the ribbon.
+    const float fastest = kStripSpanPixels
+        * std::max(std::fabs(speed1) / std::max(std::fabs(scale1), 1e-3f),
+            std::fabs(speed2) / std::max(std::fabs(scale2), 1e-3f));
+    if (!(fastest > 0.0f) || !std::isfinite(fastest)) {
+        return phase;
+    }
+    const float step = kStripStepPixels / fastest;
+    return std::floor(phase / step) * step;
+}
+
 void Strip::Draw()
 {
     if (picture == nullptr) {
         return;
     }
+    const float phase = DrawnPhase();
     const float t = (std::sin(phase) + 1.0f) * 0.5f;
     picture->Bind();
     const Color colour = LerpColor(minColour, maxColour, t);

@@ -50,11 +50,22 @@ struct WaterStrip {
     float speed = 0.0f;
 };
 
+// How far a strip's texture scrolls between two of the phases it is drawn
+// at, in pixels, along a ribbon taken as this long (a strip crosses the
+// window).
+constexpr float kStripStepPixels = 0.5f;
+constexpr float kStripSpanPixels = 840.0f;
+
 struct Strip {
     // withAlpha: the alpha byte of both colours is the strip's "alpha";
     // without it they keep their keyed alpha.
     void Update(float dt, float hour, bool withAlpha = true);
     void Draw();
+    // The phase it is drawn at (its scroll, bobbing and pulse): `phase` in
+    // steps that scroll its faster pass kStripStepPixels. A strip drifts a
+    // few pixels a second; drawn at every frame's phase, each frame would
+    // draw it all again for a small fraction of a pixel.
+    float DrawnPhase() const;
 
     float phase = 0.0f;
     RectangleTexture* picture = nullptr; // the resource manager's; null when missing

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -234,6 +235,53 @@ TEST_F(SceneryTest, ATreeShowsItsNightPictureAndShadowAsTheDayFades)
         EXPECT_EQ(texteffecttest::MinOf(draws[1], &Platform::GfxVertex::x), -15.0f);
         EXPECT_EQ(texteffecttest::MaxOf(draws[1], &Platform::GfxVertex::x), 15.0f);
     }
+}
+
+// A tree sways a few pixels a second: it is drawn at phases in steps that
+// move none of its corners more than half a pixel, the frames between two
+// steps drawing it exactly alike.
+TEST_F(SceneryTest, ASwayingTreeIsDrawnAgainOnlyWhenItHasMovedHalfAPixel)
+{
+    const tinyxml2::XMLElement* section = Parse(R"(<Tree>
+      <Tree textureDay="#Crown" textureNight="#CrownNight" amplitudeAngle="1.5" amplitudeX="1" amplitudeY="0.5"
+            timeScale="0.15">
+        <Position x="300" y="100"/><CenterRotate x="15" y="0"/>
+      </Tree>
+    </Tree>)");
+    std::vector<Tree> trees;
+    ReadTrees(section, place.Below("Tree"), trees);
+    ASSERT_EQ(trees.size(), 1u);
+    TakeDraws();
+    DrawPlants(trees, Color(200, 150, 100, 255));
+    std::vector<FakeGfxRecord::Draw> last = TakeDraws();
+    int changes = 0;
+    const int frames = 300;
+    for (int frame = 0; frame < frames; ++frame) {
+        UpdatePlants(trees, 1.0f / 60.0f);
+        EXPECT_LE(trees[0].DrawnPhase(), trees[0].phase);
+        DrawPlants(trees, Color(200, 150, 100, 255));
+        std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+        ASSERT_EQ(draws.size(), last.size());
+        float moved = 0.0f;
+        for (size_t d = 0; d < draws.size(); ++d) {
+            ASSERT_EQ(draws[d].vertices.size(), last[d].vertices.size());
+            for (size_t v = 0; v < draws[d].vertices.size(); ++v) {
+                // The corners where the world matrix puts them.
+                auto at = [](const FakeGfxRecord::Draw& draw, const Platform::GfxVertex& vertex, int axis) {
+                    return vertex.x * draw.world[axis] + vertex.y * draw.world[4 + axis] + draw.world[12 + axis];
+                };
+                for (int axis : { 0, 1 }) {
+                    moved = std::max(moved,
+                        std::fabs(at(draws[d], draws[d].vertices[v], axis) - at(last[d], last[d].vertices[v], axis)));
+                }
+            }
+        }
+        EXPECT_LE(moved, kPlantStepPixels * 1.01f) << "frame " << frame;
+        changes += moved > 0.0f ? 1 : 0;
+        last = std::move(draws);
+    }
+    EXPECT_GT(changes, 0);
+    EXPECT_LT(changes, frames / 2) << "drawn again at most every other frame";
 }
 
 TEST(HourWindowTest, AWindowMayWrapMidnight)

@@ -248,6 +248,34 @@ TEST_F(SuperCountryTest, CloudsDriftByTheGameStatesFactor)
     }
 }
 
+// The clouds drift a few pixels a second: their bands are drawn at places in
+// half-pixel steps, so that the frames between two steps draw them alike.
+TEST_F(SuperCountryTest, CloudBandsAreDrawnInHalfPixelSteps)
+{
+    const auto country = MakeCountry("Rome");
+    CloudRecord& cloud = country->clouds[0];
+    for (const float x : { 0.0f, 0.2f, 0.49f, 0.5f, 3.74f, -0.2f, -7.6f }) {
+        SCOPED_TRACE(x);
+        cloud.x = x;
+        EXPECT_LE(cloud.DrawnX(), x);
+        EXPECT_GT(cloud.DrawnX(), x - kCloudStepPixels);
+        EXPECT_FLOAT_EQ(cloud.DrawnX() / kCloudStepPixels, std::round(cloud.DrawnX() / kCloudStepPixels));
+    }
+    cloud.x = 10.1f;
+    TakeDraws();
+    cloud.Draw(kKeyedCloudAlpha);
+    const std::vector<FakeGfxRecord::Draw> first = TakeDraws();
+    ASSERT_FALSE(first.empty());
+    cloud.x = 10.4f;
+    cloud.Draw(kKeyedCloudAlpha);
+    const std::vector<FakeGfxRecord::Draw> same = TakeDraws();
+    ASSERT_EQ(same.size(), first.size());
+    EXPECT_EQ(same[0].vertices[0].u, first[0].vertices[0].u) << "within the step";
+    cloud.x = 10.6f;
+    cloud.Draw(kKeyedCloudAlpha);
+    EXPECT_NE(TakeDraws()[0].vertices[0].u, first[0].vertices[0].u) << "the next step";
+}
+
 TEST_F(SuperCountryTest, TheFrameEvaluatesTheHourAndRunsTheAmbientSounds)
 {
     const auto country = MakeCountry("Rome");

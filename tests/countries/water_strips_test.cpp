@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -190,6 +191,46 @@ TEST_F(WaterStripsTest, AStripIsDrawnTwiceBobbingAndPulsingBetweenItsColours)
     strip.Update(6.2831855f, 12.0f);
     strip.Draw();
     EXPECT_EQ(TakeDraws().at(0).vertices[0].color, ColorToArgb(colour));
+}
+
+// A strip that drifts a few pixels a second (the sample's speeds) is drawn
+// at phases in steps that scroll its faster pass half a pixel: the frames
+// between two steps draw it exactly alike, and there are about as many
+// steps as half pixels it scrolled.
+TEST_F(WaterStripsTest, ASlowStripIsDrawnAgainOnlyAtEachHalfPixelItScrolls)
+{
+    std::vector<Strip> strips = ReadStripList(Parse(kStripsSection), place);
+    Strip& strip = strips[0];
+    strip.speed1 = 0.03f;
+    strip.speed2 = -0.02f;
+    // Its faster pass scrolls 0.03 turns of a picture repeated twice along
+    // the ribbon for a unit of phase.
+    const float pixelsPerPhase = 0.03f / 2.0f * kStripSpanPixels;
+    TakeDraws();
+    strip.Draw();
+    std::vector<FakeGfxRecord::Draw> last = TakeDraws();
+    const float start = strip.phase;
+    int changes = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        strip.Update(1.0f / 60.0f, 12.0f);
+        EXPECT_LE(strip.DrawnPhase(), strip.phase);
+        EXPECT_GT(strip.DrawnPhase(), strip.phase - kStripStepPixels / pixelsPerPhase * 1.001f);
+        strip.Draw();
+        std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+        ASSERT_EQ(draws.size(), 2u);
+        bool same = true;
+        for (size_t pass = 0; pass < 2; ++pass) {
+            same = same && std::equal(std::begin(draws[pass].textureMatrix), std::end(draws[pass].textureMatrix),
+                               std::begin(last[pass].textureMatrix))
+                && std::equal(std::begin(draws[pass].world), std::end(draws[pass].world), std::begin(last[pass].world))
+                && draws[pass].vertices[0].color == last[pass].vertices[0].color;
+        }
+        changes += same ? 0 : 1;
+        last = std::move(draws);
+    }
+    const float halfPixels = (strip.phase - start) * pixelsPerPhase / kStripStepPixels;
+    EXPECT_NEAR(static_cast<float>(changes), halfPixels, 1.5f);
+    EXPECT_LT(changes, 60) << "two seconds of frames";
 }
 
 } // namespace
