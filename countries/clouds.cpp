@@ -50,6 +50,7 @@ void CloudRecord::Read(const tinyxml2::XMLElement* cloud, const DataPlace& place
     float v = 0.0f;
     float variation = 0.0f;
     place.Read(cloud, "x", x);
+    drawnX = x;
     place.Read(cloud, "y", y);
     place.Read(cloud, "v", v);
     place.Read(cloud, "vVariation", variation);
@@ -88,11 +89,24 @@ void CloudRecord::UpdateColours(float hour)
     }
 }
 
-float CloudRecord::DrawnX() const
+void StepCloudBands(std::vector<CloudRecord>& clouds, std::vector<CloudRecord>& rainClouds)
 {
     // A unit of x moves the light band a pixel across the 800 of the
     // window, and the body about as much (its picture is about as wide).
-    return std::floor(x / kCloudStepPixels) * kCloudStepPixels;
+    bool step = false;
+    for (std::vector<CloudRecord>* list : { &clouds, &rainClouds }) {
+        for (const CloudRecord& cloud : *list) {
+            step = step || !(std::fabs(cloud.x - cloud.drawnX) < kCloudStepPixels);
+        }
+    }
+    if (!step) {
+        return;
+    }
+    for (std::vector<CloudRecord>* list : { &clouds, &rainClouds }) {
+        for (CloudRecord& cloud : *list) {
+            cloud.drawnX = cloud.x;
+        }
+    }
 }
 
 void CloudRecord::Draw(float alpha)
@@ -108,7 +122,7 @@ void CloudRecord::Draw(float alpha)
         const float pictureV = texture->GetTextureHeight() > 0
             ? static_cast<float>(texture->GetPictureHeight()) / static_cast<float>(texture->GetTextureHeight())
             : 0.0f;
-        const float shift = DrawnX() / kCloudScrollWidth;
+        const float shift = drawnX / kCloudScrollWidth;
         DrawBand(y, colour, shift, pictureU + shift, pictureV);
     }
     if (lightTexture != nullptr) {
@@ -116,7 +130,7 @@ void CloudRecord::Draw(float alpha)
             lightColour.a = static_cast<uint8_t>(static_cast<int>(alpha) & 0xFF);
         }
         lightTexture->Bind();
-        const float shift = DrawnX();
+        const float shift = drawnX;
         DrawBand(y, lightColour, shift / kCloudScrollWidth, (shift + 800.0f) / kCloudScrollWidth, 1.0f);
     }
 }

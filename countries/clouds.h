@@ -38,10 +38,6 @@ struct CloudRecord {
     // alpha: kKeyedCloudAlpha, or the alpha byte of the body (and of the
     // light, unless 0).
     void Draw(float alpha);
-    // Where the bands are drawn: x in steps of kCloudStepPixels. The clouds
-    // drift a few pixels a second; drawn at every frame's x, each frame
-    // would draw the whole band again for a small fraction of a pixel.
-    float DrawnX() const;
 
     std::vector<Color> keys;
     std::vector<int> keyList;
@@ -53,9 +49,18 @@ struct CloudRecord {
     RectangleTexture* lightTexture = nullptr;
     float y = 0.0f;
     float x = 0.0f;
+    // Where the bands are drawn (StepCloudBands).
+    float drawnX = 0.0f;
     float speed = 0.0f;
     std::string textureName;
 };
+
+// The clouds drift a few pixels a second: drawn at every frame's x, each
+// frame would draw their whole bands again for a small fraction of a pixel.
+// Their bands are drawn where they were until one of them has moved
+// kCloudStepPixels, and then all at once where they are, so that the
+// frames between two steps repeat them.
+void StepCloudBands(std::vector<CloudRecord>& clouds, std::vector<CloudRecord>& rainClouds);
 
 // The "Cloud" elements of a run, in file order.
 std::vector<CloudRecord> ReadClouds(const tinyxml2::XMLElement* parent, const DataPlace& place);

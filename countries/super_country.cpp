@@ -158,6 +158,7 @@ void SuperCountry::UpdateBase(float dt)
             cloud.UpdateColours(hour);
         }
     }
+    StepCloudBands(clouds, rainClouds);
     for (AmbientSound& sound : ambientSounds) {
         sound.Update(dt, hour, *m_sound);
     }

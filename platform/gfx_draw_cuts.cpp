@@ -259,8 +259,7 @@ GfxRect LargestOpaqueRectangle(const uint8_t* bgra, int width, const GfxRect& wi
 // single rectangles: their cells would spare too little.
 constexpr int kLeastCelledSide = 2 * kCellTexels;
 
-// The texel of a wrapped texture; a ring of texels beyond the last cell
-// (a side not a multiple of the cell) or the texture ends on its own texels.
+// The texel of a wrapped texture.
 int Wrapped(int texel, int size)
 {
     const int wrapped = texel % size;
@@ -281,16 +280,29 @@ void MeasureCells(const uint8_t* bgra, int width, int height, TexelCoverage& cov
     std::vector<uint8_t> most(least.size());
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = bgra + static_cast<size_t>(y) * width * 4 + 3;
+        uint8_t* rowLeast = &least[static_cast<size_t>(y) * columns];
+        uint8_t* rowMost = &most[static_cast<size_t>(y) * columns];
         for (int c = 0; c < columns; ++c) {
+            const int first = c * kCellTexels;
+            const int end = std::min(width, first + kCellTexels);
             uint8_t low = 0xff;
             uint8_t high = 0;
-            for (int x = c * kCellTexels - kCellRing; x < (c + 1) * kCellTexels + kCellRing; ++x) {
-                const uint8_t a = row[static_cast<size_t>(Wrapped(x, width)) * 4];
-                low = std::min(low, a);
-                high = std::max(high, a);
+            // Through a plain pointer: this runs for every texel of every
+            // large picture a texture is filled with.
+            for (const uint8_t* a = row + static_cast<size_t>(first) * 4; a < row + static_cast<size_t>(end) * 4;
+                 a += 4) {
+                low = std::min(low, *a);
+                high = std::max(high, *a);
             }
-            least[static_cast<size_t>(y) * columns + c] = low;
-            most[static_cast<size_t>(y) * columns + c] = high;
+            for (int k = 1; k <= kCellRing; ++k) {
+                for (const int x : { first - k, end - 1 + k }) {
+                    const uint8_t a = row[static_cast<size_t>(Wrapped(x, width)) * 4];
+                    low = std::min(low, a);
+                    high = std::max(high, a);
+                }
+            }
+            rowLeast[c] = low;
+            rowMost[c] = high;
         }
     }
     coverage.cellColumns = columns;
@@ -300,8 +312,10 @@ void MeasureCells(const uint8_t* bgra, int width, int height, TexelCoverage& cov
         for (int c = 0; c < columns; ++c) {
             uint8_t low = 0xff;
             uint8_t high = 0;
-            for (int y = r * kCellTexels - kCellRing; y < (r + 1) * kCellTexels + kCellRing; ++y) {
-                const size_t at = static_cast<size_t>(Wrapped(y, height)) * columns + c;
+            const int first = r * kCellTexels;
+            const int end = std::min(height, first + kCellTexels);
+            for (int y = first - kCellRing; y < end + kCellRing; ++y) {
+                const size_t at = static_cast<size_t>(y >= 0 && y < height ? y : Wrapped(y, height)) * columns + c;
                 low = std::min(low, least[at]);
                 high = std::max(high, most[at]);
             }

@@ -105,6 +105,24 @@ FPoint DrawBentTrunk(const RectangleTexture& picture, float sx, float sy, int se
     return FPoint((right.x + left.x) / 2.0f, (right.y + left.y) / 2.0f);
 }
 
+float SwayingTree::DrawnPhase() const
+{
+    // The bend (sin(2.2p + 4) sin(p) changes by 3.2 at most for a unit of
+    // phase) turns the trunk's top about its foot, the picture's height
+    // away at most.
+    const RectangleTexture* sized = dayPicture != nullptr ? dayPicture : nightPicture;
+    const float height = sized != nullptr ? static_cast<float>(sized->GetPictureHeight()) : 0.0f;
+    // In the heaviest rain (intensity 1) the sway is 2.36 times as wide: the
+    // steps are those of that rain in any weather, so that rain setting in
+    // does not move the tree to another phase.
+    const float fastest = 3.2f * std::fabs(sway * 2.36f / 1.5f) * 3.1415927f / 180.0f * height;
+    if (!(fastest > 0.0f) || !std::isfinite(fastest)) {
+        return phase;
+    }
+    const float step = kPlantStepPixels / fastest;
+    return std::floor(phase / step) * step;
+}
+
 void SwayingTree::Draw(const Color& day)
 {
     speed = RaisedByRain(timeScale, 0.3f);
@@ -112,6 +130,7 @@ void SwayingTree::Draw(const Color& day)
     RenderDevice& device = g_renderDevice;
     device.PushMatrix();
     device.Translate(x, y, 0.0f);
+    const float phase = DrawnPhase();
     bend = std::sin(phase * 2.2f + 4.0f) * std::sin(phase) * (swayNow / 1.5f) + wind;
     const Color white = Color::White();
     for (RectangleTexture* picture : { nightPicture, dayPicture }) {
@@ -190,10 +209,12 @@ void RaiseByRain(float& aA, float& aX, float& aY)
 
 float Tree::DrawnPhase() const
 {
-    float aA = amplitudeAngle;
-    float aX = amplitudeX;
-    float aY = amplitudeY;
-    RaiseByRain(aA, aX, aY);
+    // The amplitudes of the heaviest rain (intensity 1 doubles them): the
+    // steps are those of that rain in any weather, so that rain setting in
+    // does not move the tree to another phase.
+    const float aA = 2.0f * amplitudeAngle;
+    const float aX = 2.0f * amplitudeX;
+    const float aY = 2.0f * amplitudeY;
     // How far a pixel of the tree moves at most for a unit of phase: the
     // rock turns its farthest corner (sin(2.2p + 4) sin(p) changes by 3.2 at
     // most), and the sways move it all.

@@ -21,10 +21,16 @@ namespace Country {
 
 class DataPlace;
 
+// How far a tree moves between two of the phases it is drawn at, in pixels.
+constexpr float kPlantStepPixels = 0.5f;
+
 struct SwayingTree {
     void Update(float dt) { phase += speed * dt; }
     // Sets speed, bend and the top for the palm's leaves.
     void Draw(const Color& day);
+    // The phase it is drawn at: `phase` in steps that move its top no more
+    // than kPlantStepPixels, even in the heaviest rain (as a Tree's).
+    float DrawnPhase() const;
 
     RectangleTexture* dayPicture = nullptr; // the resource manager's; null when missing
     RectangleTexture* nightPicture = nullptr;
@@ -59,14 +65,11 @@ struct Palm {
     std::vector<PalmLeaf> leaves;
 };
 
-// How far a tree moves between two of the phases it is drawn at, in pixels.
-constexpr float kPlantStepPixels = 0.5f;
-
 struct Tree {
     void Update(float dt) { phase += timeScale * dt * 5.0f; }
     void Draw(const Color& day) const;
     // The phase it is drawn at: `phase` in steps that move no pixel of it
-    // more than kPlantStepPixels. A tree sways a few pixels a second; drawn
+    // more than kPlantStepPixels, even in the heaviest rain. A tree sways a few pixels a second; drawn
     // at every frame's phase, each frame would draw it all again for a
     // small fraction of a pixel.
     float DrawnPhase() const;

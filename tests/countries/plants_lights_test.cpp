@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -237,10 +238,52 @@ TEST_F(SceneryTest, ATreeShowsItsNightPictureAndShadowAsTheDayFades)
     }
 }
 
-// A tree sways a few pixels a second: it is drawn at phases in steps that
-// move none of its corners more than half a pixel, the frames between two
-// steps drawing it exactly alike.
-TEST_F(SceneryTest, ASwayingTreeIsDrawnAgainOnlyWhenItHasMovedHalfAPixel)
+// Over frames of 1/60 s: how many drew something else than the frame before,
+// and how far any vertex moved between two frames at most (in the window,
+// through the world matrix).
+struct Redraws {
+    int changes = 0;
+    float moved = 0.0f;
+};
+
+// take: the draws recorded since it was last asked.
+Redraws CountRedraws(int frames, const std::function<void()>& update, const std::function<void()>& draw,
+    const std::function<std::vector<FakeGfxRecord::Draw>()>& take)
+{
+    Redraws result;
+    take();
+    draw();
+    std::vector<FakeGfxRecord::Draw> last = take();
+    auto at = [](const FakeGfxRecord::Draw& d, const Platform::GfxVertex& vertex, int axis) {
+        return vertex.x * d.world[axis] + vertex.y * d.world[4 + axis] + d.world[12 + axis];
+    };
+    for (int frame = 0; frame < frames; ++frame) {
+        update();
+        draw();
+        std::vector<FakeGfxRecord::Draw> draws = take();
+        EXPECT_EQ(draws.size(), last.size());
+        float moved = 0.0f;
+        for (size_t d = 0; d < std::min(draws.size(), last.size()); ++d) {
+            EXPECT_EQ(draws[d].vertices.size(), last[d].vertices.size());
+            for (size_t v = 0; v < std::min(draws[d].vertices.size(), last[d].vertices.size()); ++v) {
+                for (int axis : { 0, 1 }) {
+                    moved = std::max(moved,
+                        std::fabs(at(draws[d], draws[d].vertices[v], axis) - at(last[d], last[d].vertices[v], axis)));
+                }
+            }
+        }
+        result.moved = std::max(result.moved, moved);
+        result.changes += moved > 0.0f ? 1 : 0;
+        last = std::move(draws);
+    }
+    return result;
+}
+
+// Trees sway a few pixels a second: a tree swaying as a whole and a trunk
+// bending along its segments are drawn at phases in steps that move none of
+// their vertices more than half a pixel, the frames between two steps
+// drawing them exactly alike, also while it rains.
+TEST_F(SceneryTest, SwayingTreesAreDrawnAgainOnlyWhenTheyHaveMovedHalfAPixel)
 {
     const tinyxml2::XMLElement* section = Parse(R"(<Tree>
       <Tree textureDay="#Crown" textureNight="#CrownNight" amplitudeAngle="1.5" amplitudeX="1" amplitudeY="0.5"
@@ -251,37 +294,28 @@ TEST_F(SceneryTest, ASwayingTreeIsDrawnAgainOnlyWhenItHasMovedHalfAPixel)
     std::vector<Tree> trees;
     ReadTrees(section, place.Below("Tree"), trees);
     ASSERT_EQ(trees.size(), 1u);
-    TakeDraws();
-    DrawPlants(trees, Color(200, 150, 100, 255));
-    std::vector<FakeGfxRecord::Draw> last = TakeDraws();
-    int changes = 0;
-    const int frames = 300;
-    for (int frame = 0; frame < frames; ++frame) {
-        UpdatePlants(trees, 1.0f / 60.0f);
-        EXPECT_LE(trees[0].DrawnPhase(), trees[0].phase);
-        DrawPlants(trees, Color(200, 150, 100, 255));
-        std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
-        ASSERT_EQ(draws.size(), last.size());
-        float moved = 0.0f;
-        for (size_t d = 0; d < draws.size(); ++d) {
-            ASSERT_EQ(draws[d].vertices.size(), last[d].vertices.size());
-            for (size_t v = 0; v < draws[d].vertices.size(); ++v) {
-                // The corners where the world matrix puts them.
-                auto at = [](const FakeGfxRecord::Draw& draw, const Platform::GfxVertex& vertex, int axis) {
-                    return vertex.x * draw.world[axis] + vertex.y * draw.world[4 + axis] + draw.world[12 + axis];
-                };
-                for (int axis : { 0, 1 }) {
-                    moved = std::max(moved,
-                        std::fabs(at(draws[d], draws[d].vertices[v], axis) - at(last[d], last[d].vertices[v], axis)));
-                }
-            }
-        }
-        EXPECT_LE(moved, kPlantStepPixels * 1.01f) << "frame " << frame;
-        changes += moved > 0.0f ? 1 : 0;
-        last = std::move(draws);
+    std::vector<SwayingTree> trunks { Trunk(3, 0.5f, true) };
+    trunks[0].sway = 1.0f;
+    trunks[0].timeScale = 0.5f;
+    const Color day(200, 150, 100, 255);
+    for (const bool raining : { false, true }) {
+        SCOPED_TRACE(raining ? "in rain" : "dry");
+        rain.enabled = raining;
+        rain.intensity = 1.0f;
+        const int frames = 300;
+        const auto take = [this] { return TakeDraws(); };
+        const Redraws tree = CountRedraws(
+            frames, [&] { UpdatePlants(trees, 1.0f / 60.0f); }, [&] { DrawPlants(trees, day); }, take);
+        EXPECT_LE(tree.moved, kPlantStepPixels * 1.01f);
+        EXPECT_GT(tree.changes, 0);
+        EXPECT_LT(tree.changes, frames / 2) << "drawn again at most every other frame";
+        const Redraws trunk = CountRedraws(
+            frames, [&] { UpdatePlants(trunks, 1.0f / 60.0f); }, [&] { DrawPlants(trunks, day); }, take);
+        EXPECT_LE(trunk.moved, kPlantStepPixels * 1.01f);
+        EXPECT_GT(trunk.changes, 0);
+        EXPECT_LT(trunk.changes, frames / 2);
     }
-    EXPECT_GT(changes, 0);
-    EXPECT_LT(changes, frames / 2) << "drawn again at most every other frame";
+    rain.enabled = false;
 }
 
 TEST(HourWindowTest, AWindowMayWrapMidnight)

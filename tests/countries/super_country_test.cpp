@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -248,32 +249,57 @@ TEST_F(SuperCountryTest, CloudsDriftByTheGameStatesFactor)
     }
 }
 
-// The clouds drift a few pixels a second: their bands are drawn at places in
-// half-pixel steps, so that the frames between two steps draw them alike.
-TEST_F(SuperCountryTest, CloudBandsAreDrawnInHalfPixelSteps)
+// The clouds drift a few pixels a second: their bands are drawn where they
+// were until one has moved half a pixel, then all where they are, so that
+// the frames between two steps draw them alike.
+TEST_F(SuperCountryTest, CloudBandsMoveTogetherInHalfPixelSteps)
 {
     const auto country = MakeCountry("Rome");
-    CloudRecord& cloud = country->clouds[0];
-    for (const float x : { 0.0f, 0.2f, 0.49f, 0.5f, 3.74f, -0.2f, -7.6f }) {
-        SCOPED_TRACE(x);
-        cloud.x = x;
-        EXPECT_LE(cloud.DrawnX(), x);
-        EXPECT_GT(cloud.DrawnX(), x - kCloudStepPixels);
-        EXPECT_FLOAT_EQ(cloud.DrawnX() / kCloudStepPixels, std::round(cloud.DrawnX() / kCloudStepPixels));
+    ASSERT_EQ(country->clouds.size(), 2u);
+    gameInfo.cloudDriftFactor = 1.0f;
+    float fastest = 0.0f;
+    for (const std::vector<CloudRecord>* list : { &country->clouds, &country->rainClouds }) {
+        for (const CloudRecord& cloud : *list) {
+            fastest = std::max(fastest, std::fabs(cloud.speed));
+        }
     }
-    cloud.x = 10.1f;
+    ASSERT_GT(fastest, 0.0f);
+    std::vector<float> drawn;
+    for (const CloudRecord& cloud : country->clouds) {
+        drawn.push_back(cloud.drawnX);
+    }
+    int steps = 0;
+    const int frames = 240;
+    for (int frame = 0; frame < frames; ++frame) {
+        country->UpdateBase(1.0f / 60.0f);
+        int moved = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const CloudRecord& cloud = country->clouds[i];
+            EXPECT_LT(std::fabs(cloud.x - cloud.drawnX), kCloudStepPixels) << "frame " << frame;
+            moved += cloud.drawnX != drawn[i] ? 1 : 0;
+            drawn[i] = cloud.drawnX;
+        }
+        EXPECT_TRUE(moved == 0 || moved == static_cast<int>(drawn.size())) << "together, frame " << frame;
+        steps += moved > 0 ? 1 : 0;
+    }
+    // A step for each half pixel the fastest moved, less those it overshot
+    // by the frame that reached it.
+    const float moved = fastest * frames / 60.0f;
+    EXPECT_LE(static_cast<float>(steps), moved / kCloudStepPixels + 1.0f);
+    EXPECT_GE(static_cast<float>(steps), moved / (kCloudStepPixels + fastest / 60.0f) - 1.0f);
+
+    // A band is drawn where its step put it.
+    CloudRecord& cloud = country->clouds[0];
     TakeDraws();
     cloud.Draw(kKeyedCloudAlpha);
     const std::vector<FakeGfxRecord::Draw> first = TakeDraws();
     ASSERT_FALSE(first.empty());
-    cloud.x = 10.4f;
+    cloud.x += 0.3f;
     cloud.Draw(kKeyedCloudAlpha);
-    const std::vector<FakeGfxRecord::Draw> same = TakeDraws();
-    ASSERT_EQ(same.size(), first.size());
-    EXPECT_EQ(same[0].vertices[0].u, first[0].vertices[0].u) << "within the step";
-    cloud.x = 10.6f;
+    EXPECT_EQ(TakeDraws()[0].vertices[0].u, first[0].vertices[0].u) << "not stepped";
+    cloud.drawnX = cloud.x;
     cloud.Draw(kKeyedCloudAlpha);
-    EXPECT_NE(TakeDraws()[0].vertices[0].u, first[0].vertices[0].u) << "the next step";
+    EXPECT_NE(TakeDraws()[0].vertices[0].u, first[0].vertices[0].u) << "stepped";
 }
 
 TEST_F(SuperCountryTest, TheFrameEvaluatesTheHourAndRunsTheAmbientSounds)
