@@ -96,7 +96,7 @@ void StepCloudBands(std::vector<CloudRecord>& clouds, std::vector<CloudRecord>& 
     bool step = false;
     for (std::vector<CloudRecord>* list : { &clouds, &rainClouds }) {
         for (const CloudRecord& cloud : *list) {
-            step = step || !(std::fabs(cloud.x - cloud.drawnX) < kCloudStepPixels);
+            step = step || !(std::fabs(cloud.x - cloud.drawnX) < kDriftStepPixels);
         }
     }
     if (!step) {

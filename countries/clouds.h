@@ -22,10 +22,6 @@ class DataPlace;
 // light overlay takes the marker's low byte (44).
 constexpr float kKeyedCloudAlpha = 300.0f;
 
-// How far a cloud band moves between two of the places it is drawn at, in
-// pixels.
-constexpr float kCloudStepPixels = 0.5f;
-
 // One "Cloud".
 struct CloudRecord {
     // Position, speed (its variation drawn once here), pictures, and the
@@ -58,7 +54,7 @@ struct CloudRecord {
 // The clouds drift a few pixels a second: drawn at every frame's x, each
 // frame would draw their whole bands again for a small fraction of a pixel.
 // Their bands are drawn where they were until one of them has moved
-// kCloudStepPixels, and then all at once where they are, so that the
+// kDriftStepPixels, and then all at once where they are, so that the
 // frames between two steps repeat them.
 void StepCloudBands(std::vector<CloudRecord>& clouds, std::vector<CloudRecord>& rainClouds);
 

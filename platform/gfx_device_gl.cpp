@@ -874,14 +874,8 @@ private:
         if (m_cellOpaque.size() + m_cellRest.size() > kMostCellParts) {
             return false;
         }
-        long long opaqueArea = 0;
-        long long restArea = 0;
-        for (const GfxRect& part : m_cellOpaque) {
-            opaqueArea += part.Area();
-        }
-        for (const GfxRect& part : m_cellRest) {
-            restArea += part.Area();
-        }
+        const long long opaqueArea = AreaOf(m_cellOpaque);
+        const long long restArea = AreaOf(m_cellRest);
         // What the driver spends, in blended pixels: an opaque one costs
         // about half as much, and a call of its own as much as kWorthCutting.
         const long long byRectangles = (cuts.shown.Area() - cuts.opaque.Area()) + cuts.opaque.Area() / 2

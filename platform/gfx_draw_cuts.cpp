@@ -259,19 +259,11 @@ GfxRect LargestOpaqueRectangle(const uint8_t* bgra, int width, const GfxRect& wi
 // single rectangles: their cells would spare too little.
 constexpr int kLeastCelledSide = 2 * kCellTexels;
 
-// The texel of a wrapped texture.
-int Wrapped(int texel, int size)
-{
-    const int wrapped = texel % size;
-    return wrapped < 0 ? wrapped + size : wrapped;
-}
-
 // Each cell of the texture classed by the alphas of its texels and its ring,
 // which takes the texels across the texture's edge both as clamped (the
 // edge's own) and as wrapped (the far edge's), so that one class holds for
-// either addressing:
-// first the least and most alpha of each row's stretch of every column of
-// cells, then of the rows of each cell.
+// either addressing: first the least and most alpha of each row's stretch
+// of every column of cells, then of the rows of each cell.
 void MeasureCells(const uint8_t* bgra, int width, int height, TexelCoverage& coverage)
 {
     const int columns = (width + kCellTexels - 1) / kCellTexels;
@@ -296,7 +288,7 @@ void MeasureCells(const uint8_t* bgra, int width, int height, TexelCoverage& cov
             }
             for (int k = 1; k <= kCellRing; ++k) {
                 for (const int x : { first - k, end - 1 + k }) {
-                    const uint8_t a = row[static_cast<size_t>(Wrapped(x, width)) * 4];
+                    const uint8_t a = row[static_cast<size_t>(Address(x, width, GfxAddress::Wrap)) * 4];
                     low = std::min(low, a);
                     high = std::max(high, a);
                 }
@@ -315,7 +307,7 @@ void MeasureCells(const uint8_t* bgra, int width, int height, TexelCoverage& cov
             const int first = r * kCellTexels;
             const int end = std::min(height, first + kCellTexels);
             for (int y = first - kCellRing; y < end + kCellRing; ++y) {
-                const size_t at = static_cast<size_t>(y >= 0 && y < height ? y : Wrapped(y, height)) * columns + c;
+                const size_t at = static_cast<size_t>(Address(y, height, GfxAddress::Wrap)) * columns + c;
                 low = std::min(low, least[at]);
                 high = std::max(high, most[at]);
             }
@@ -511,6 +503,12 @@ void SpansOfCells(const Axis& axis, int size, int cells, GfxAddress address, con
 
 enum class PixelsKind : uint8_t { Unchanged, Opaque, Rest };
 
+// A rectangle of the row of cells just made, which the next row may join.
+struct OpenRect {
+    std::vector<GfxRect>* list = nullptr;
+    size_t index = 0;
+};
+
 } // namespace
 
 bool CutPictureInCells(const UprightPicture& picture, const TexelCoverage& coverage, GfxAddress address,
@@ -526,73 +524,70 @@ bool CutPictureInCells(const UprightPicture& picture, const TexelCoverage& cover
         || !(std::fabs(up.sHigh - up.sLow) <= kMostTexelsPerPixel * (up.high - up.low))) {
         return false;
     }
-    // Kept from picture to picture: the device cuts pictures every frame.
+    // Kept from picture to picture: the device cuts pictures every frame;
+    // room for any picture at once, so that only the first grows them.
     thread_local std::vector<CellSpan> columns;
     thread_local std::vector<CellSpan> rows;
-    thread_local std::vector<size_t> lastRow;
-    thread_local std::vector<size_t> thisRow;
-    // Room for any picture at once: the first grows them only once.
+    thread_local std::vector<OpenRect> below;
+    thread_local std::vector<OpenRect> here;
     for (std::vector<CellSpan>* spans : { &columns, &rows }) {
         spans->reserve(kReservedSpans);
     }
-    for (std::vector<size_t>* row : { &lastRow, &thisRow }) {
-        row->reserve(kReservedSpans);
+    for (std::vector<OpenRect>* open : { &below, &here }) {
+        open->reserve(kReservedSpans);
     }
-    SpansOfCells(across, coverage.width, coverage.cellColumns, address, PixelsBetween(across, kPixelMargin, clip.x0, clip.x1),
-        PixelsBetween(across, -kPixelMargin, clip.x0, clip.x1), columns);
+    SpansOfCells(across, coverage.width, coverage.cellColumns, address,
+        PixelsBetween(across, kPixelMargin, clip.x0, clip.x1), PixelsBetween(across, -kPixelMargin, clip.x0, clip.x1),
+        columns);
     SpansOfCells(up, coverage.height, coverage.cellRows, address, PixelsBetween(up, kPixelMargin, clip.y0, clip.y1),
         PixelsBetween(up, -kPixelMargin, clip.y0, clip.y1), rows);
-    lastRow.clear();
+    auto kindOf = [&](const CellSpan& row, const CellSpan& column) {
+        const CellShows shows = coverage.cells[static_cast<size_t>(row.cell) * coverage.cellColumns + column.cell];
+        if (shows == CellShows::Nothing && hidesTransparent) {
+            return PixelsKind::Unchanged;
+        }
+        const bool covered = row.covered && column.covered;
+        return shows == CellShows::Opaque && mayWriteOpaque && covered ? PixelsKind::Opaque : PixelsKind::Rest;
+    };
+    below.clear();
     // Each row of cells in stretches of one kind, each stretch joined to
     // the rectangle of the row below when it has the same ends and kind.
     for (const CellSpan& row : rows) {
-        thisRow.clear();
-        size_t column = 0;
-        while (column < columns.size()) {
-            PixelsKind kind = PixelsKind::Rest;
-            const size_t start = column;
-            int x1 = columns[start].last;
-            const int x0 = columns[start].first;
-            for (size_t next = start; next < columns.size(); ++next) {
-                const CellSpan& at = columns[next];
-                const CellShows shows = coverage.cells[static_cast<size_t>(row.cell) * coverage.cellColumns + at.cell];
-                PixelsKind here = PixelsKind::Rest;
-                if (shows == CellShows::Nothing && hidesTransparent) {
-                    here = PixelsKind::Unchanged;
-                } else if (shows == CellShows::Opaque && mayWriteOpaque && row.covered && at.covered) {
-                    here = PixelsKind::Opaque;
-                }
-                if (next == start) {
-                    kind = here;
-                } else if (here != kind) {
-                    break;
-                }
-                x1 = at.last;
-                column = next + 1;
+        here.clear();
+        for (size_t start = 0, end = 0; start < columns.size(); start = end) {
+            const PixelsKind kind = kindOf(row, columns[start]);
+            for (end = start + 1; end < columns.size() && kindOf(row, columns[end]) == kind; ++end) {
             }
             if (kind == PixelsKind::Unchanged) {
                 continue;
             }
             std::vector<GfxRect>& into = kind == PixelsKind::Opaque ? opaque : rest;
-            bool joined = false;
-            for (size_t& below : lastRow) {
-                std::vector<GfxRect>& list = (below & 1) != 0 ? opaque : rest;
-                GfxRect& rect = list[below >> 1];
-                if (&list == &into && rect.x0 == x0 && rect.x1 == x1 && rect.y1 == row.first) {
-                    rect.y1 = row.last;
-                    thisRow.push_back(below);
-                    joined = true;
-                    break;
-                }
-            }
-            if (!joined) {
+            const int x0 = columns[start].first;
+            const int x1 = columns[end - 1].last;
+            const auto joins = std::find_if(below.begin(), below.end(), [&](const OpenRect& open) {
+                const GfxRect& rect = (*open.list)[open.index];
+                return open.list == &into && rect.x0 == x0 && rect.x1 == x1 && rect.y1 == row.first;
+            });
+            if (joins != below.end()) {
+                (*joins->list)[joins->index].y1 = row.last;
+                here.push_back(*joins);
+            } else {
                 into.push_back(GfxRect { x0, row.first, x1, row.last });
-                thisRow.push_back(((into.size() - 1) << 1) | (kind == PixelsKind::Opaque ? 1 : 0));
+                here.push_back(OpenRect { &into, into.size() - 1 });
             }
         }
-        lastRow.swap(thisRow);
+        below.swap(here);
     }
     return true;
+}
+
+long long AreaOf(const std::vector<GfxRect>& rects)
+{
+    long long area = 0;
+    for (const GfxRect& rect : rects) {
+        area += rect.Area();
+    }
+    return area;
 }
 
 } // namespace Platform

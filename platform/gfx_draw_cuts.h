@@ -33,6 +33,9 @@ struct GfxRect {
     bool operator==(const GfxRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
 };
 
+// The pixels of the rectangles, each counted once for each it lies in.
+long long AreaOf(const std::vector<GfxRect>& rects);
+
 // The parts of `outer` outside `inner`: at most four rectangles.
 std::vector<GfxRect> Subtract(const GfxRect& outer, const GfxRect& inner);
 // The same parts added to the end of `parts`, which a caller may keep from

@@ -115,12 +115,7 @@ float SwayingTree::DrawnPhase() const
     // In the heaviest rain (intensity 1) the sway is 2.36 times as wide: the
     // steps are those of that rain in any weather, so that rain setting in
     // does not move the tree to another phase.
-    const float fastest = 3.2f * std::fabs(sway * 2.36f / 1.5f) * 3.1415927f / 180.0f * height;
-    if (!(fastest > 0.0f) || !std::isfinite(fastest)) {
-        return phase;
-    }
-    const float step = kPlantStepPixels / fastest;
-    return std::floor(phase / step) * step;
+    return DriftStep(phase, 3.2f * std::fabs(sway * 2.36f / 1.5f) * kPi / 180.0f * height);
 }
 
 void SwayingTree::Draw(const Color& day)
@@ -225,13 +220,7 @@ float Tree::DrawnPhase() const
         reach = std::hypot(std::max(std::fabs(static_cast<float>(pivotX)), std::fabs(w - pivotX)),
             std::max(std::fabs(static_cast<float>(pivotY)), std::fabs(h - pivotY)));
     }
-    const float fastest
-        = 3.2f * std::fabs(aA) * 3.1415927f / 180.0f * reach + 3.0f * std::fabs(aX) + 2.4f * std::fabs(aY);
-    if (!(fastest > 0.0f) || !std::isfinite(fastest)) {
-        return phase;
-    }
-    const float step = kPlantStepPixels / fastest;
-    return std::floor(phase / step) * step;
+    return DriftStep(phase, 3.2f * std::fabs(aA) * kPi / 180.0f * reach + 3.0f * std::fabs(aX) + 2.4f * std::fabs(aY));
 }
 
 void Tree::Draw(const Color& day) const

@@ -21,15 +21,12 @@ namespace Country {
 
 class DataPlace;
 
-// How far a tree moves between two of the phases it is drawn at, in pixels.
-constexpr float kPlantStepPixels = 0.5f;
-
 struct SwayingTree {
     void Update(float dt) { phase += speed * dt; }
     // Sets speed, bend and the top for the palm's leaves.
     void Draw(const Color& day);
-    // The phase it is drawn at: `phase` in steps that move its top no more
-    // than kPlantStepPixels, even in the heaviest rain (as a Tree's).
+    // The phase it is drawn at: `phase` in steps (DriftStep) of its top,
+    // even in the heaviest rain (as a Tree's).
     float DrawnPhase() const;
 
     RectangleTexture* dayPicture = nullptr; // the resource manager's; null when missing
@@ -68,10 +65,9 @@ struct Palm {
 struct Tree {
     void Update(float dt) { phase += timeScale * dt * 5.0f; }
     void Draw(const Color& day) const;
-    // The phase it is drawn at: `phase` in steps that move no pixel of it
-    // more than kPlantStepPixels, even in the heaviest rain. A tree sways a few pixels a second; drawn
-    // at every frame's phase, each frame would draw it all again for a
-    // small fraction of a pixel.
+    // The phase it is drawn at: `phase` in steps (DriftStep) that move no
+    // pixel of it further, even in the heaviest rain; a tree sways a few
+    // pixels a second.
     float DrawnPhase() const;
 
     RectangleTexture* dayPicture = nullptr;

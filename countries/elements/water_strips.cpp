@@ -3,6 +3,7 @@
 #include "countries/background_file.h"
 #include "countries/day_keys.h"
 #include "engine/core/conversions.h"
+#include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
@@ -95,14 +96,10 @@ float Strip::DrawnPhase() const
 {
     // A unit of phase scrolls a pass's texture by its speed in turns of a
     // picture repeated `scale` times along the ribbon.
-    const float fastest = kStripSpanPixels
-        * std::max(std::fabs(speed1) / std::max(std::fabs(scale1), 1e-3f),
-            std::fabs(speed2) / std::max(std::fabs(scale2), 1e-3f));
-    if (!(fastest > 0.0f) || !std::isfinite(fastest)) {
-        return phase;
-    }
-    const float step = kStripStepPixels / fastest;
-    return std::floor(phase / step) * step;
+    return DriftStep(phase,
+        kStripSpanPixels
+            * std::max(std::fabs(speed1) / std::max(std::fabs(scale1), 1e-3f),
+                std::fabs(speed2) / std::max(std::fabs(scale2), 1e-3f)));
 }
 
 void Strip::Draw()

@@ -50,10 +50,8 @@ struct WaterStrip {
     float speed = 0.0f;
 };
 
-// How far a strip's texture scrolls between two of the phases it is drawn
-// at, in pixels, along a ribbon taken as this long (a strip crosses the
-// window).
-constexpr float kStripStepPixels = 0.5f;
+// The length of a strip's ribbon in pixels, as its steps take it (a strip
+// crosses the window).
 constexpr float kStripSpanPixels = 840.0f;
 
 struct Strip {
@@ -62,9 +60,8 @@ struct Strip {
     void Update(float dt, float hour, bool withAlpha = true);
     void Draw();
     // The phase it is drawn at (its scroll, bobbing and pulse): `phase` in
-    // steps that scroll its faster pass kStripStepPixels. A strip drifts a
-    // few pixels a second; drawn at every frame's phase, each frame would
-    // draw it all again for a small fraction of a pixel.
+    // steps (DriftStep) of its faster pass; a strip drifts a few pixels a
+    // second.
     float DrawnPhase() const;
 
     float phase = 0.0f;

@@ -163,6 +163,15 @@ int Sign(float x)
     return 0;
 }
 
+float DriftStep(float t, float pixelsPerUnit)
+{
+    if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) {
+        return t;
+    }
+    const float step = kDriftStepPixels / pixelsPerUnit;
+    return std::floor(t / step) * step;
+}
+
 float ClampFloat(float lo, float hi, float x)
 {
     if (lo > x) {

@@ -40,6 +40,16 @@ int Sign(float x);
 // lo when lo > x, else hi when x > hi, else x.
 float ClampFloat(float lo, float hi, float x);
 
+// How far, in pixels, something that drifts slowly moves between two of the
+// places it is drawn at. Drawn at every frame's place, it would be drawn
+// again whole every frame for a small fraction of a pixel; drawn in steps,
+// the frames between two steps repeat it.
+constexpr float kDriftStepPixels = 0.5f;
+// The time (or phase) `t` it is drawn at: t in steps that move it
+// kDriftStepPixels, for something that moves at most `pixelsPerUnit`
+// pixels for a unit of t; t itself when it does not move.
+float DriftStep(float t, float pixelsPerUnit);
+
 // The vector turned counterclockwise by a radians.
 FPoint RotateVector(const FPoint& vector, float a);
 // The counterclockwise turn in the xy plane that takes u onto v's direction,

@@ -178,12 +178,7 @@ float DeepWater::DrawnTime() const
     }
     const float across = std::max({ std::fabs(sX1), std::fabs(sX2), std::fabs(sX3) }) * Width / Scale;
     const float up = std::max({ std::fabs(sY1), std::fabs(sY2), std::fabs(sY3) }) * Height / Scale;
-    const float fastest = std::max(across, up);
-    if (!(fastest > 0.0f) || !std::isfinite(fastest)) {
-        return time;
-    }
-    const float step = kDeepWaterStepPixels / fastest;
-    return std::floor(time / step) * step;
+    return DriftStep(time, std::max(across, up));
 }
 
 void DeepWater::Draw(float s)

@@ -45,10 +45,6 @@ struct MenuCloud {
     uint8_t storm = 0; // set by the scene
 };
 
-// How far the fastest layer of a deep water moves between two of the times
-// it is drawn at, in pixels.
-constexpr float kDeepWaterStepPixels = 0.5f;
-
 // Three layers of a texture drifting over a rectangle and added to the
 // screen, darkening and speeding up in a storm. The scene advances time by
 // Speed every frame.
@@ -58,12 +54,8 @@ struct DeepWater {
     void ReadLayers(const tinyxml2::XMLElement& element);
     // s: the storm's strength; above 0 it sets the storm speed for good.
     void Draw(float s);
-    // The time the layers are drawn at: `time` in steps that move the
-    // fastest layer kDeepWaterStepPixels. The layers drift a few pixels a
-    // second; drawn at every frame's time, each frame would draw all of
-    // them again for a small fraction of a pixel, while in steps the frames
-    // between them repeat the water's pixels and only what moves over it
-    // is drawn again.
+    // The time the layers are drawn at: `time` in steps (DriftStep) of its
+    // fastest layer; the layers drift a few pixels a second.
     float DrawnTime() const;
 
     float x = 0.0f;

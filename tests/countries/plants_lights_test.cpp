@@ -1,6 +1,7 @@
 // The shared scenery of the countries: the plants' readers, sway and
 // pictures, and the lights, flames and windows by the hour.
 #include "countries/background_file.h"
+#include "engine/core/math_utils.h"
 #include "countries/elements/lights.h"
 #include "countries/elements/plants.h"
 #include "effects/effect_observer.h"
@@ -306,12 +307,12 @@ TEST_F(SceneryTest, SwayingTreesAreDrawnAgainOnlyWhenTheyHaveMovedHalfAPixel)
         const auto take = [this] { return TakeDraws(); };
         const Redraws tree = CountRedraws(
             frames, [&] { UpdatePlants(trees, 1.0f / 60.0f); }, [&] { DrawPlants(trees, day); }, take);
-        EXPECT_LE(tree.moved, kPlantStepPixels * 1.01f);
+        EXPECT_LE(tree.moved, kDriftStepPixels * 1.01f);
         EXPECT_GT(tree.changes, 0);
         EXPECT_LT(tree.changes, frames / 2) << "drawn again at most every other frame";
         const Redraws trunk = CountRedraws(
             frames, [&] { UpdatePlants(trunks, 1.0f / 60.0f); }, [&] { DrawPlants(trunks, day); }, take);
-        EXPECT_LE(trunk.moved, kPlantStepPixels * 1.01f);
+        EXPECT_LE(trunk.moved, kDriftStepPixels * 1.01f);
         EXPECT_GT(trunk.changes, 0);
         EXPECT_LT(trunk.changes, frames / 2);
     }

@@ -5,6 +5,7 @@
 
 #include "countries/day_clock.h"
 #include "effects/rain.h"
+#include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
@@ -275,7 +276,7 @@ TEST_F(SuperCountryTest, CloudBandsMoveTogetherInHalfPixelSteps)
         int moved = 0;
         for (size_t i = 0; i < drawn.size(); ++i) {
             const CloudRecord& cloud = country->clouds[i];
-            EXPECT_LT(std::fabs(cloud.x - cloud.drawnX), kCloudStepPixels) << "frame " << frame;
+            EXPECT_LT(std::fabs(cloud.x - cloud.drawnX), kDriftStepPixels) << "frame " << frame;
             moved += cloud.drawnX != drawn[i] ? 1 : 0;
             drawn[i] = cloud.drawnX;
         }
@@ -285,8 +286,8 @@ TEST_F(SuperCountryTest, CloudBandsMoveTogetherInHalfPixelSteps)
     // A step for each half pixel the fastest moved, less those it overshot
     // by the frame that reached it.
     const float moved = fastest * frames / 60.0f;
-    EXPECT_LE(static_cast<float>(steps), moved / kCloudStepPixels + 1.0f);
-    EXPECT_GE(static_cast<float>(steps), moved / (kCloudStepPixels + fastest / 60.0f) - 1.0f);
+    EXPECT_LE(static_cast<float>(steps), moved / kDriftStepPixels + 1.0f);
+    EXPECT_GE(static_cast<float>(steps), moved / (kDriftStepPixels + fastest / 60.0f) - 1.0f);
 
     // A band is drawn where its step put it.
     CloudRecord& cloud = country->clouds[0];

@@ -3,6 +3,7 @@
 #include "countries/elements/water_strips.h"
 
 #include "countries/background_file.h"
+#include "engine/core/math_utils.h"
 #include "engine/render/render_device.h"
 #include "tests/countries/country_test_support.h"
 
@@ -214,7 +215,7 @@ TEST_F(WaterStripsTest, ASlowStripIsDrawnAgainOnlyAtEachHalfPixelItScrolls)
     for (int frame = 0; frame < 120; ++frame) {
         strip.Update(1.0f / 60.0f, 12.0f);
         EXPECT_LE(strip.DrawnPhase(), strip.phase);
-        EXPECT_GT(strip.DrawnPhase(), strip.phase - kStripStepPixels / pixelsPerPhase * 1.001f);
+        EXPECT_GT(strip.DrawnPhase(), strip.phase - kDriftStepPixels / pixelsPerPhase * 1.001f);
         strip.Draw();
         std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
         ASSERT_EQ(draws.size(), 2u);
@@ -228,7 +229,7 @@ TEST_F(WaterStripsTest, ASlowStripIsDrawnAgainOnlyAtEachHalfPixelItScrolls)
         changes += same ? 0 : 1;
         last = std::move(draws);
     }
-    const float halfPixels = (strip.phase - start) * pixelsPerPhase / kStripStepPixels;
+    const float halfPixels = (strip.phase - start) * pixelsPerPhase / kDriftStepPixels;
     EXPECT_NEAR(static_cast<float>(changes), halfPixels, 1.5f);
     EXPECT_LT(changes, 60) << "two seconds of frames";
 }

@@ -391,15 +391,6 @@ namespace Platform {
 
 namespace {
 
-long long AreaOf(const std::vector<GfxRect>& rects)
-{
-    long long area = 0;
-    for (const GfxRect& r : rects) {
-        area += r.Area();
-    }
-    return area;
-}
-
 // Whether the pixel lies in one of the rectangles.
 bool In(const std::vector<GfxRect>& rects, int x, int y)
 {

@@ -551,10 +551,7 @@ TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangle
             EXPECT_TRUE(damage[i].Intersect(damage[j]).IsEmpty()) << damage[i] << " and " << damage[j];
         }
     }
-    long long area = 0;
-    for (const GfxRect& rect : damage) {
-        area += rect.Area();
-    }
+    const long long area = AreaOf(damage);
     for (int i = 0; i < 10; ++i) {
         const int x = (i * 137) % 700;
         const int y = (i * 71) % 500;

@@ -245,7 +245,7 @@ TEST_F(SeaElementsTest, DeepWaterIsDrawnInStepsOfHalfAPixelOfItsFastestLayer)
             EXPECT_EQ(water.DrawnTime(), water.time);
             continue;
         }
-        const float step = Menu::kDeepWaterStepPixels / c.fastest;
+        const float step = kDriftStepPixels / c.fastest;
         int steps = 0;
         float drawn = water.DrawnTime();
         // Ten seconds of frames at 60 a second, at the water's speed.
@@ -263,7 +263,7 @@ TEST_F(SeaElementsTest, DeepWaterIsDrawnInStepsOfHalfAPixelOfItsFastestLayer)
         // A frame for each half pixel the fastest layer moved (one more or
         // less for where the first and last fall), or every frame when it
         // moves more in one.
-        const float halfPixels = water.time * c.fastest / Menu::kDeepWaterStepPixels;
+        const float halfPixels = water.time * c.fastest / kDriftStepPixels;
         EXPECT_NEAR(static_cast<float>(steps), std::min(halfPixels, 600.0f), 1.5f);
     }
 }
