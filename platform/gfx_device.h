@@ -93,6 +93,10 @@ struct GfxFrameCuts {
     long long kept = 0;
     long long changed = 0;
     bool repeated = false;
+    // Whether the frame was kept in the back buffer, shown by copying the
+    // parts that changed onto the window (GfxDevice::SetKeepingFramesOnWindow),
+    // not in a copy off the window.
+    bool keptOnWindow = false;
     // While checking (GfxDevice::SetCheckingKeptFrames): whether the frame
     // was drawn only where it changed, and of those, the pixels that differ
     // from the same frame drawn whole.
@@ -188,6 +192,13 @@ public:
     // drawn whole and the two compared (GfxFrameCuts::mismatched): a check
     // for benchmarks of real screens, costly. Off at the start.
     virtual void SetCheckingKeptFrames(bool enabled) { (void)enabled; }
+    // Whether, where the driver can show a frame by copying the parts that
+    // changed onto the window (a software renderer's), frames are shown so:
+    // the back buffer keeps each frame and the next is drawn over it, where
+    // a swap would leave the back buffer undefined and a copy of each frame,
+    // kept off the window, would be put back before the next. On at the
+    // start; off, frames are swapped as on any other driver.
+    virtual void SetKeepingFramesOnWindow(bool enabled) { (void)enabled; }
 };
 
 // A window that an OpenGL device can draw into (the SDL window). The game

@@ -9,6 +9,7 @@
 #include "platform/gfx_frame_record.h"
 #include "platform/sdl_gfx_window.h"
 #include "platform/video_system.h"
+#include "platform/window_keep.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -230,10 +231,13 @@ struct KeptFrameBuffer {
 // is sent only while the depth buffer may hold something nearer than the
 // far end: against the far end a less-or-equal test passes every fragment
 // (the viewport keeps depth within 0..1), and the engine never writes depth.
-// While depth is unused a copy of each frame is kept off the window, and
-// the next frame is compared with it run by run: where both draw the same
-// triangles with the same states, the copy's pixels are put back instead
-// of drawn again. A screen at rest, with a glow pulsing in a corner, is
+// While depth is unused each frame is kept, and the next frame is compared
+// with it run by run: where both draw the same triangles with the same
+// states, the kept pixels are left as they are instead of drawn again. Where
+// frames can be shown by copying the parts that changed onto the window
+// (window_keep.h), the back buffer keeps the frame itself; elsewhere a copy
+// of each frame is kept off the window and put back before the next is
+// drawn over it. A screen at rest, with a glow pulsing in a corner, is
 // drawn again only around the glow. Where a frame changes so much that
 // putting the copy back costs more than the pixels it spares, the frame is
 // drawn whole and no copy is made. A frame that draws exactly what the
@@ -252,7 +256,8 @@ public:
         }
         // A frame that cuts more than the frames before it would grow these
         // in the middle of play; they rarely hold more than a few dozen.
-        for (std::vector<GfxRect>* list : { &m_limits, &m_regions, &m_scratchParts, &m_cellOpaque, &m_cellRest }) {
+        for (std::vector<GfxRect>* list :
+            { &m_limits, &m_regions, &m_scratchParts, &m_cellOpaque, &m_cellRest, &m_shownParts }) {
             list->reserve(kReservedRects);
         }
         if (m_window != nullptr) {
@@ -301,6 +306,7 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glDisable(GL_TEXTURE_2D);
+        m_showsInParts = CanShowFramesInParts();
         ApplyPresentation(params);
         return true;
     }
@@ -312,8 +318,12 @@ public:
         }
         Flush();
         ApplyPresentation(params);
-        // The window may have a new surface: the next frame is shown.
+        // The window may have a new surface: the next frame is shown, and
+        // drawn whole where the back buffer held the last one.
         m_keptIsShown = false;
+        if (m_onWindow) {
+            m_lastFrameKept = false;
+        }
         return true;
     }
 
@@ -373,7 +383,7 @@ public:
         m_frameCuts = GfxFrameCuts();
         if (!m_lastFrameCuts.repeated) {
             RestorePending();
-            SDL_GL_SwapWindow(m_window);
+            Show(asked);
             // A surface nobody sees (the off-screen driver's) is never
             // swapped, and the swap is what hands a frame to the driver's
             // renderer and waits for the one before: without it the frames
@@ -386,6 +396,8 @@ public:
             }
             m_keptIsShown = m_lastFrameKept;
         }
+        m_showWhole = false;
+        m_shownParts.clear();
         m_pacer.OnPresent();
     }
 
@@ -597,6 +609,7 @@ public:
 
     void SetDrawingCuts(bool enabled) override { m_cutting = enabled; }
     void SetCheckingKeptFrames(bool enabled) override { m_checking = enabled; }
+    void SetKeepingFramesOnWindow(bool enabled) override { m_keepingOnWindow = enabled; }
     GfxFrameCuts CutsOfLastFrame() const override { return m_lastFrameCuts; }
 
 private:
@@ -935,35 +948,38 @@ private:
         // Where the frame is drawn; empty: everywhere.
         std::vector<GfxRect>& limits = m_limits;
         limits.clear();
+        bool shownInParts = false;
         if (keeps && m_lastFrameComparable && StartsWithClear(m_record) && StartsWithClear(m_lastFrame)) {
             m_record.DamageSince(m_lastFrame, limits);
             long long redrawn = 0;
             for (const GfxRect& limit : limits) {
                 redrawn += limit.Area();
             }
-            const long long window = static_cast<long long>(m_frame.width) * m_frame.height;
+            const long long window = static_cast<long long>(m_keptWidth) * m_keptHeight;
             m_frameCuts.changed = std::min(redrawn, window);
             if (limits.empty() && m_lastFrameKept) {
                 // Its pixels are the copy's; they go onto the window when
                 // the window is read or shown anew.
                 m_frameCuts.kept += window;
                 m_restorePending = true;
+                shownInParts = true;
             } else if (KeepingPays(redrawn)) {
                 if (m_lastFrameKept) {
+                    shownInParts = true;
                     m_frameCuts.kept += window - std::min(redrawn, window);
-                    // The window's pixels after a frame is shown are not
+                    // After a swap the back buffer's pixels are not
                     // defined: the last frame's come back from the copy.
-                    m_frame.Restore();
+                    PutCopyBack();
                     SendRuns(limits);
                     if (m_checking) {
                         CheckAgainstWhole();
                     }
                     for (const GfxRect& limit : limits) {
-                        m_frame.Save(limit.Intersect(GfxRect { 0, 0, m_frame.width, m_frame.height }));
+                        Copy(limit.Intersect(GfxRect { 0, 0, m_keptWidth, m_keptHeight }));
                     }
                 } else {
                     SendRuns(NoLimits());
-                    m_frame.Save(GfxRect { 0, 0, m_frame.width, m_frame.height });
+                    Copy(GfxRect { 0, 0, m_keptWidth, m_keptHeight });
                 }
                 m_restorePending = false;
                 m_lastFrameKept = true;
@@ -984,7 +1000,7 @@ private:
             RestorePending();
             SendRuns(limits);
             if (keeps) {
-                m_frame.Save(GfxRect { 0, 0, m_frame.width, m_frame.height });
+                Copy(GfxRect { 0, 0, m_keptWidth, m_keptHeight });
             }
             // The copy holds the frame's pixels as if drawn whole only when
             // the frame is sent at once; a later part of it is not kept.
@@ -992,6 +1008,13 @@ private:
             m_keptIsShown = false;
         }
         m_lastFrameComparable = keeps;
+        m_frameCuts.keptOnWindow = keeps && m_onWindow;
+        // Shown in parts only when it was drawn so at once.
+        if (!m_showWhole && shownInParts && m_flushesOfFrame == 1) {
+            m_shownParts.assign(limits.begin(), limits.end());
+        } else {
+            m_showWhole = true;
+        }
         if (keeps) {
             m_record.Swap(m_lastFrame);
         }
@@ -1003,14 +1026,14 @@ private:
     // with the frame drawn whole.
     void CheckAgainstWhole()
     {
-        const size_t bytes = static_cast<size_t>(m_frame.width) * m_frame.height * 4;
+        const size_t bytes = static_cast<size_t>(m_keptWidth) * m_keptHeight * 4;
         m_checkKept.resize(bytes);
         m_checkWhole.resize(bytes);
-        glReadPixels(0, 0, m_frame.width, m_frame.height, GL_BGRA, GL_UNSIGNED_BYTE, m_checkKept.data());
+        glReadPixels(0, 0, m_keptWidth, m_keptHeight, GL_BGRA, GL_UNSIGNED_BYTE, m_checkKept.data());
         // Not NoLimits(): the frame's own limits are still to be saved.
         const std::vector<GfxRect> everywhere;
         SendRuns(everywhere);
-        glReadPixels(0, 0, m_frame.width, m_frame.height, GL_BGRA, GL_UNSIGNED_BYTE, m_checkWhole.data());
+        glReadPixels(0, 0, m_keptWidth, m_keptHeight, GL_BGRA, GL_UNSIGNED_BYTE, m_checkWhole.data());
         long long differing = 0;
         for (size_t i = 0; i < bytes; i += 4) {
             differing += std::memcmp(&m_checkKept[i], &m_checkWhole[i], 4) != 0 ? 1 : 0;
@@ -1019,7 +1042,7 @@ private:
         m_frameCuts.mismatched += differing;
         if (differing > 0) {
             // The copy takes the frame drawn whole.
-            m_frame.Save(GfxRect { 0, 0, m_frame.width, m_frame.height });
+            Copy(GfxRect { 0, 0, m_keptWidth, m_keptHeight });
         }
     }
 
@@ -1137,14 +1160,36 @@ private:
         glDepthMask(m_sent.depthWrite ? GL_TRUE : GL_FALSE);
     }
 
-    // The copy of the frame, made (or made again) at the window's size;
-    // false when the driver offers none.
+    // Where the frame is kept: in the back buffer where frames are shown in
+    // parts, else in a copy made (or made again) at the window's size;
+    // false when the driver offers neither.
     bool PrepareKeptFrame()
     {
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(m_window, &width, &height);
-        if (width <= 0 || height <= 0 || !m_frame.Load()) {
+        if (width <= 0 || height <= 0) {
+            return false;
+        }
+        // A window made again has a new surface, which holds nothing of the
+        // frames before.
+        const bool onWindow = ShowsInParts();
+        const uintptr_t surface = onWindow ? CurrentWindowSurface() : 0;
+        if (onWindow != m_onWindow || surface != m_keptSurface || width != m_keptWidth || height != m_keptHeight) {
+            m_lastFrameKept = false;
+        }
+        m_onWindow = onWindow;
+        m_keptSurface = surface;
+        m_keptWidth = width;
+        m_keptHeight = height;
+        if (onWindow) {
+            // The copy is not needed while the back buffer keeps the frames.
+            if (m_frame.buffer != 0) {
+                m_frame.Release();
+            }
+            return true;
+        }
+        if (!m_frame.Load()) {
             return false;
         }
         if (m_frame.buffer != 0 && m_frame.width == width && m_frame.height == height) {
@@ -1173,13 +1218,55 @@ private:
         }
     }
 
-    // The copy put onto the window, where a frame that repeated it left it.
+    // The copy put onto the window, where a frame that repeated it left it
+    // (a window that keeps its pixels holds it still).
     void RestorePending()
     {
-        if (m_restorePending && m_frame.buffer != 0) {
-            m_frame.Restore();
+        if (m_restorePending) {
+            PutCopyBack();
         }
         m_restorePending = false;
+    }
+
+    // Whether frames are shown by copying the parts that changed onto the
+    // window, the back buffer keeping each frame.
+    bool ShowsInParts() const { return m_showsInParts && m_keepingOnWindow; }
+
+    // The frame put on the window: where it changed (the whole window when
+    // the window system asked for its pixels again), or by a swap.
+    void Show(bool whole)
+    {
+        if (!ShowsInParts()) {
+            SDL_GL_SwapWindow(m_window);
+            return;
+        }
+        if (whole || m_showWhole) {
+            int width = 0;
+            int height = 0;
+            SDL_GL_GetDrawableSize(m_window, &width, &height);
+            ShowFramePart(0, 0, width, height);
+            return;
+        }
+        for (const GfxRect& part : m_shownParts) {
+            ShowFramePart(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+        }
+    }
+
+    // The kept frame put back, unless the back buffer holds it.
+    void PutCopyBack()
+    {
+        if (!m_onWindow && m_frame.buffer != 0) {
+            m_frame.Restore();
+        }
+    }
+
+    // The window's pixels of the rectangle kept, unless the back buffer
+    // keeps them itself.
+    void Copy(const GfxRect& r)
+    {
+        if (!m_onWindow && m_frame.buffer != 0) {
+            m_frame.Save(r);
+        }
     }
 
     // Whether drawing a frame only where it differs, over the copy put
@@ -1188,7 +1275,11 @@ private:
     // or when the pixels it spares outnumber them.
     bool KeepingPays(long long redrawn) const
     {
-        const long long window = static_cast<long long>(m_frame.width) * m_frame.height;
+        // In the back buffer nothing is put back or saved.
+        if (m_onWindow) {
+            return true;
+        }
+        const long long window = static_cast<long long>(m_keptWidth) * m_keptHeight;
         if (2 * redrawn < window) {
             return true;
         }
@@ -1420,6 +1511,18 @@ private:
     std::vector<uint8_t> m_checkKept;
     std::vector<uint8_t> m_checkWhole;
     KeptFrameBuffer m_frame;
+    // Whether frames may be shown in parts, whether the driver can, and
+    // whether the last kept frame was so (in the back buffer of the
+    // surface); the size it was kept at.
+    bool m_keepingOnWindow = true;
+    bool m_showsInParts = false;
+    bool m_onWindow = false;
+    uintptr_t m_keptSurface = 0;
+    // What the frame changed of the one shown before: the parts, or all.
+    std::vector<GfxRect> m_shownParts;
+    bool m_showWhole = false;
+    int m_keptWidth = 0;
+    int m_keptHeight = 0;
     // The last frame sent, whose pixels the frame buffer holds when kept.
     GfxFrameRecord m_lastFrame { kVertexLimit };
     bool m_lastFrameKept = false;

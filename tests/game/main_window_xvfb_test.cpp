@@ -428,4 +428,84 @@ TEST_F(MainWindowOnXTest, TheCheckedContextDrawsInTheGameWindow)
     EXPECT_FALSE(Exists(checked));
 }
 
+// A frame that changed in a few places is drawn there alone, over the last
+// one, and the window comes to show each frame whole: shown by copying the
+// parts that changed (the back buffer keeping the frame), and as before by
+// a swap with a copy of the frame put back first.
+TEST_F(MainWindowOnXTest, FramesDrawnWhereTheyChangedReachTheWindowWhole)
+{
+    std::unique_ptr<Platform::Window> window = Platform::CreateSdlWindow();
+    std::string error;
+    ASSERT_TRUE(window->Open(MainWindow::kTitle, 800, 600, false, error)) << error;
+    Window shown = None;
+    ASSERT_TRUE(Within([&] { return (shown = FindGameWindow()) != None && IsShown(shown); }));
+    std::unique_ptr<Platform::GfxDevice> device = Platform::CreateGLDevice(window->GetGfxWindow());
+    Platform::GfxPresentParameters params;
+    params.backBufferWidth = 800;
+    params.backBufferHeight = 600;
+    params.immediate = true;
+    ASSERT_TRUE(device->Create(params, error)) << error;
+    Platform::GfxViewport viewport;
+    viewport.width = 800;
+    viewport.height = 600;
+    // Window pixels, y from the top.
+    const float projection[16] = { 2.0f / 800, 0, 0, 0, 0, -2.0f / 600, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1 };
+    const uint32_t grey = 0xFF404040u;
+    const uint32_t square = 0xFFE08020u;
+    const auto frame = [&](int x) {
+        device->SetViewport(viewport);
+        device->SetTransform(Platform::GfxTransform::Projection, projection);
+        device->SetTexture(0);
+        device->Clear(grey, 1.0f);
+        const float left = static_cast<float>(x);
+        const float top = 200.0f;
+        Platform::GfxVertex strip[4];
+        const float corners[4][2] = { { left, top }, { left + 40, top }, { left, top + 40 }, { left + 40, top + 40 } };
+        for (int i = 0; i < 4; ++i) {
+            strip[i].x = corners[i][0];
+            strip[i].y = corners[i][1];
+            strip[i].color = square;
+        }
+        device->DrawPrimitiveUP(Platform::GfxPrimitive::TriangleStrip, strip, 4);
+        device->Present();
+    };
+    // The colour the window shows at a pixel (y from the top), once the
+    // server has the frame.
+    const auto shownAt = [&](int x, int y) -> uint32_t {
+        XSync(m_x, False);
+        XImage* image = XGetImage(m_x, shown, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return 0;
+        }
+        const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+        XDestroyImage(image);
+        return pixel;
+    };
+    for (const bool onWindow : { true, false }) {
+        SCOPED_TRACE(onWindow ? "shown in parts" : "swapped");
+        device->SetKeepingFramesOnWindow(onWindow);
+        // The square moves, stays, and moves on; the pixels it leaves show
+        // the grey again.
+        const int places[] = { 100, 160, 160, 400 };
+        int last = -1;
+        for (int place : places) {
+            frame(place);
+            const Platform::GfxFrameCuts cuts = device->CutsOfLastFrame();
+            if (last >= 0 && last != place) {
+                EXPECT_GT(cuts.kept, 800 * 600 / 2) << place;
+                EXPECT_EQ(cuts.keptOnWindow, onWindow) << place;
+            }
+            EXPECT_EQ(shownAt(place + 20, 220), square & 0xFFFFFFu) << place;
+            EXPECT_EQ(shownAt(place - 10, 220), grey & 0xFFFFFFu) << place;
+            if (last >= 0 && last != place) {
+                EXPECT_EQ(shownAt(last + 20, 220), grey & 0xFFFFFFu) << place;
+            }
+            EXPECT_EQ(shownAt(700, 500), grey & 0xFFFFFFu) << place;
+            last = place;
+        }
+    }
+    device.reset();
+    window->Close();
+}
+
 } // namespace

@@ -90,6 +90,7 @@ public:
     void SetDrawingCuts(bool enabled) override { m_target.SetDrawingCuts(enabled); }
     Platform::GfxFrameCuts CutsOfLastFrame() const override { return m_target.CutsOfLastFrame(); }
     void SetCheckingKeptFrames(bool enabled) override { m_target.SetCheckingKeptFrames(enabled); }
+    void SetKeepingFramesOnWindow(bool enabled) override { m_target.SetKeepingFramesOnWindow(enabled); }
 
 protected:
     Platform::GfxDevice& Target() const { return m_target; }
