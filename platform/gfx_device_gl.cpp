@@ -1177,6 +1177,7 @@ private:
         const uintptr_t surface = onWindow ? CurrentWindowSurface() : 0;
         if (onWindow != m_onWindow || surface != m_keptSurface || width != m_keptWidth || height != m_keptHeight) {
             m_lastFrameKept = false;
+            m_sizeChanged = true;
         }
         m_onWindow = onWindow;
         m_keptSurface = surface;
@@ -1233,22 +1234,26 @@ private:
     bool ShowsInParts() const { return m_showsInParts && m_keepingOnWindow; }
 
     // The frame put on the window: where it changed (the whole window when
-    // the window system asked for its pixels again), or by a swap.
+    // the window system asked for its pixels again), or by a swap. A window
+    // of a new size is swapped once, which has the driver size its back
+    // buffer anew; the next frame is drawn whole over it.
     void Show(bool whole)
     {
-        if (!ShowsInParts()) {
-            SDL_GL_SwapWindow(m_window);
-            return;
+        if (ShowsInParts() && !m_sizeChanged) {
+            if (whole || m_showWhole) {
+                int width = 0;
+                int height = 0;
+                SDL_GL_GetDrawableSize(m_window, &width, &height);
+                m_shownParts.assign(1, GfxRect { 0, 0, width, height });
+            }
+            if (ShowFrameParts(m_shownParts)) {
+                return;
+            }
         }
-        if (whole || m_showWhole) {
-            int width = 0;
-            int height = 0;
-            SDL_GL_GetDrawableSize(m_window, &width, &height);
-            ShowFramePart(0, 0, width, height);
-            return;
-        }
-        for (const GfxRect& part : m_shownParts) {
-            ShowFramePart(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+        m_sizeChanged = false;
+        SDL_GL_SwapWindow(m_window);
+        if (m_onWindow) {
+            m_lastFrameKept = false;
         }
     }
 
@@ -1521,6 +1526,8 @@ private:
     // What the frame changed of the one shown before: the parts, or all.
     std::vector<GfxRect> m_shownParts;
     bool m_showWhole = false;
+    // The window's size or surface changed since the last frame shown.
+    bool m_sizeChanged = false;
     int m_keptWidth = 0;
     int m_keptHeight = 0;
     // The last frame sent, whose pixels the frame buffer holds when kept.

@@ -15,6 +15,15 @@ using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
 
 CopySubBuffer g_copySubBuffer = nullptr;
 
+// Set by the error handler while the copies are made.
+bool g_refused = false;
+
+int NoteRefusal(Display*, XErrorEvent*)
+{
+    g_refused = true;
+    return 0;
+}
+
 bool Contains(const char* text, const char* word)
 {
     return text != nullptr && std::strstr(text, word) != nullptr;
@@ -45,11 +54,27 @@ uintptr_t CurrentWindowSurface()
     return static_cast<uintptr_t>(glXGetCurrentDrawable());
 }
 
-void ShowFramePart(int x, int y, int width, int height)
+bool ShowFrameParts(const std::vector<GfxRect>& parts)
 {
-    if (g_copySubBuffer != nullptr && width > 0 && height > 0) {
-        g_copySubBuffer(glXGetCurrentDisplay(), glXGetCurrentDrawable(), x, y, width, height);
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (g_copySubBuffer == nullptr || display == nullptr || drawable == 0) {
+        return false;
     }
+    // A copy outside the back buffer is an error of the window system,
+    // which would otherwise end the program; the errors come back by the
+    // time the server has taken every request.
+    XSync(display, False);
+    g_refused = false;
+    const XErrorHandler before = XSetErrorHandler(NoteRefusal);
+    for (const GfxRect& part : parts) {
+        if (!part.IsEmpty()) {
+            g_copySubBuffer(display, drawable, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(before);
+    return !g_refused;
 }
 
 } // namespace Platform

@@ -12,7 +12,10 @@
 // display's retrace: on a software renderer. On a graphics card the swap
 // waits for the retrace, and copies that do not would tear.
 
+#include "platform/gfx_draw_cuts.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace Platform {
 
@@ -24,8 +27,11 @@ bool CanShowFramesInParts();
 // again has a new one, which holds none of the frames before.
 uintptr_t CurrentWindowSurface();
 
-// Copies the rectangle of the back buffer (window pixels, y from the
-// bottom) onto the window; flushes the drawing before it as a swap does.
-void ShowFramePart(int x, int y, int width, int height);
+// Copies the rectangles of the back buffer (window pixels, y from the
+// bottom) onto the window, flushing the drawing before them as a swap does.
+// False when the window system refused a copy: the driver sizes its back
+// buffer anew only at a swap, and a window resized since is not the size it
+// has. A swap then shows the frame.
+bool ShowFrameParts(const std::vector<GfxRect>& parts);
 
 } // namespace Platform

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -485,13 +486,16 @@ TEST_F(MainWindowOnXTest, FramesDrawnWhereTheyChangedReachTheWindowWhole)
         SCOPED_TRACE(onWindow ? "shown in parts" : "swapped");
         device->SetKeepingFramesOnWindow(onWindow);
         // The square moves, stays, and moves on; the pixels it leaves show
-        // the grey again.
-        const int places[] = { 100, 160, 160, 400 };
+        // the grey again. The first frame on a window new to the device is
+        // swapped, the second drawn whole; the frames after them are drawn
+        // only where they changed.
+        const int places[] = { 100, 130, 160, 160, 400 };
         int last = -1;
-        for (int place : places) {
+        for (size_t i = 0; i < std::size(places); ++i) {
+            const int place = places[i];
             frame(place);
             const Platform::GfxFrameCuts cuts = device->CutsOfLastFrame();
-            if (last >= 0 && last != place) {
+            if (i >= 2 && last != place) {
                 EXPECT_GT(cuts.kept, 800 * 600 / 2) << place;
                 EXPECT_EQ(cuts.keptOnWindow, onWindow) << place;
             }
