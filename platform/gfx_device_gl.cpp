@@ -397,6 +397,7 @@ public:
             m_keptIsShown = m_lastFrameKept;
         }
         m_showWhole = false;
+        m_swapFrame = false;
         m_shownParts.clear();
         m_pacer.OnPresent();
     }
@@ -963,7 +964,7 @@ private:
                 m_frameCuts.kept += window;
                 m_restorePending = true;
                 shownInParts = true;
-            } else if (KeepingPays(redrawn)) {
+            } else if (KeepingPays(limits, redrawn)) {
                 if (m_lastFrameKept) {
                     shownInParts = true;
                     m_frameCuts.kept += window - std::min(redrawn, window);
@@ -985,7 +986,9 @@ private:
                 m_lastFrameKept = true;
                 m_keptIsShown = false;
             } else {
-                // Changed nearly all over: drawn whole, without a copy.
+                // Changed nearly all over: drawn whole, without a copy, and
+                // swapped as it would be without any.
+                m_swapFrame = true;
                 SendRuns(NoLimits());
                 m_restorePending = false;
                 m_lastFrameKept = false;
@@ -1236,10 +1239,11 @@ private:
     // The frame put on the window: where it changed (the whole window when
     // the window system asked for its pixels again), or by a swap. A window
     // of a new size is swapped once, which has the driver size its back
-    // buffer anew; the next frame is drawn whole over it.
+    // buffer anew, and so is a frame that changed nearly all over; the next
+    // frame is drawn whole.
     void Show(bool whole)
     {
-        if (ShowsInParts() && !m_sizeChanged) {
+        if (ShowsInParts() && !m_sizeChanged && !m_swapFrame) {
             if (whole || m_showWhole) {
                 int width = 0;
                 int height = 0;
@@ -1249,6 +1253,9 @@ private:
             if (ShowFrameParts(m_shownParts)) {
                 return;
             }
+        }
+        if (m_sizeChanged) {
+            ForgetWindowSize();
         }
         m_sizeChanged = false;
         SDL_GL_SwapWindow(m_window);
@@ -1274,22 +1281,50 @@ private:
         }
     }
 
-    // Whether drawing a frame only where it differs, over the copy put
-    // back, is worth putting the copy back and saving what was drawn (about
-    // a pixel's shading each): when it differs in less than half the window,
-    // or when the pixels it spares outnumber them.
-    bool KeepingPays(long long redrawn) const
+    // Whether drawing a frame only where it differs is worth what it costs
+    // besides: a run is sent once for each of the rectangles it meets, and
+    // the driver sets up its triangles each time (about kTriangleCost
+    // pixels' shading each); over a copy, the copy is put back and what was
+    // drawn saved (about a pixel's shading each). It pays when the pixels
+    // it spares outnumber them; over a copy, also whenever it differs in
+    // less than half the window and the triangles sent again cost less.
+    bool KeepingPays(const std::vector<GfxRect>& limits, long long redrawn) const
     {
-        // In the back buffer nothing is put back or saved.
-        if (m_onWindow) {
-            return true;
-        }
         const long long window = static_cast<long long>(m_keptWidth) * m_keptHeight;
-        if (2 * redrawn < window) {
+        const double share = window > 0 ? static_cast<double>(std::min(redrawn, window)) / window : 1.0;
+        const double spared = static_cast<double>(m_record.DrawnPixels()) * (1.0 - share);
+        const double setUpAgain = kTriangleCost * static_cast<double>(TrianglesSentAgain(limits));
+        if (m_onWindow) {
+            return spared > setUpAgain;
+        }
+        if (2 * redrawn < window && setUpAgain < static_cast<double>(window)) {
             return true;
         }
-        const double share = window > 0 ? static_cast<double>(std::min(redrawn, window)) / window : 1.0;
-        return static_cast<double>(m_record.DrawnPixels()) * (1.0 - share) > static_cast<double>(window + redrawn);
+        return spared > static_cast<double>(window + redrawn) + setUpAgain;
+    }
+
+    // The triangles sent more than once when the frame is drawn only inside
+    // the rectangles: each run's for each rectangle its bounds meet beyond
+    // the first.
+    long long TrianglesSentAgain(const std::vector<GfxRect>& limits) const
+    {
+        long long again = 0;
+        const std::vector<GfxRun>& runs = m_record.Runs();
+        for (size_t index = 0; index < runs.size(); ++index) {
+            const GfxRun& run = runs[index];
+            if (run.kind != GfxRun::Kind::Triangles || run.dead) {
+                continue;
+            }
+            const GfxRect bounds = m_record.Bounds(index);
+            long long met = 0;
+            for (const GfxRect& limit : limits) {
+                met += bounds.Intersect(limit).IsEmpty() ? 0 : 1;
+            }
+            if (met > 1) {
+                again += static_cast<long long>(run.count / 3) * (met - 1);
+            }
+        }
+        return again;
     }
 
     // Window events that leave the window's pixels to be drawn again (in the
@@ -1520,6 +1555,9 @@ private:
     // whether the last kept frame was so (in the back buffer of the
     // surface); the size it was kept at.
     bool m_keepingOnWindow = true;
+    // The driver's setting up of a triangle for a draw, in pixels shaded in
+    // the same time (a software renderer's: about 1 us against 8 ns).
+    static constexpr double kTriangleCost = 128.0;
     bool m_showsInParts = false;
     bool m_onWindow = false;
     uintptr_t m_keptSurface = 0;
@@ -1528,6 +1566,8 @@ private:
     bool m_showWhole = false;
     // The window's size or surface changed since the last frame shown.
     bool m_sizeChanged = false;
+    // The frame changed nearly all over and is swapped whole.
+    bool m_swapFrame = false;
     int m_keptWidth = 0;
     int m_keptHeight = 0;
     // The last frame sent, whose pixels the frame buffer holds when kept.

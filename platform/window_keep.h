@@ -34,4 +34,7 @@ uintptr_t CurrentWindowSurface();
 // has. A swap then shows the frame.
 bool ShowFrameParts(const std::vector<GfxRect>& parts);
 
+// The window was resized: its size is asked again at the next copies.
+void ForgetWindowSize();
+
 } // namespace Platform

@@ -615,6 +615,18 @@ TEST_F(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
             }
         };
     };
+    // Three hundred small pictures sent as one run, every thirtieth of them
+    // moved: a little changed in many places, each of which would take the
+    // run again.
+    const auto many = [](int shift) {
+        return [shift](const std::vector<GfxTexture>& t) {
+            Bind(t, Faint, GfxFilter::Linear, GfxAddress::Clamp);
+            for (int i = 0; i < 300; ++i) {
+                const int moved = i % 30 == 0 ? shift : 0;
+                WholeTexture((i % 20) * 40 + moved, (i / 20) * 40, 16);
+            }
+        };
+    };
     const Case cases[] = {
         { "the same frame", pictureAt(500, 200, 255), pictureAt(500, 200, 255), true },
         { "a picture moved", pictureAt(500, 200, 255), pictureAt(530, 190, 255), true },
@@ -653,6 +665,14 @@ TEST_F(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
         EXPECT_EQ(plain.cuts.kept, 0) << c.name;
         EXPECT_EQ(plain.cuts.changed, 800 * 600) << c.name;
     }
+    // A little changed in many places of one run: sending the run for each
+    // of them would cost more than the pixels it spares, and the frame is
+    // drawn whole.
+    DrawFramesInto(false, { many(3) }, plain);
+    const FrameResult spread = DrawFrames(true, { many(0), many(3) });
+    EXPECT_EQ(FirstDifference(plain.pixels, spread.pixels), "");
+    EXPECT_EQ(spread.cuts.kept, 0);
+    EXPECT_LT(spread.cuts.changed, 800 * 600 / 2);
     // A frame that changed all over is drawn whole and leaves no copy: the
     // frame after it, though the same, is drawn whole again and copied, and
     // only the one after that is kept.
