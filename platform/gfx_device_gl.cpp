@@ -1515,7 +1515,12 @@ private:
         // paced to its refresh rate as well. Off-screen nobody sees them.
         SDL_GL_SetSwapInterval(params.immediate ? 0 : 1);
         m_displayShown = IsDisplayShown();
-        m_pacer.SetRate(params.immediate || !m_displayShown ? 0 : DisplayRefreshRate(m_window));
+        // A full screen is paced to the display even when it does not wait
+        // for the retrace: unpaced, it drew as many frames as the processor
+        // allowed, two cores' worth for an idle screen. A window that does
+        // not wait (a benchmark's) is not paced.
+        const bool unpaced = params.immediate && params.windowed;
+        m_pacer.SetRate(unpaced || !m_displayShown ? 0 : DisplayRefreshRate(m_window));
     }
 
     void BindArrayBuffer(GLuint buffer)

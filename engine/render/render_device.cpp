@@ -119,10 +119,7 @@ void RenderDevice::FillPresentParameters(int windowed)
         params.backBufferWidth = GetWidth();
         params.backBufferHeight = GetHeight();
         params.windowed = false;
-        // Paced to the display as in a window: a full screen that drew as
-        // many frames as the processor allowed took two cores to show an
-        // idle screen.
-        params.immediate = false;
+        params.immediate = true;
     } else {
         params.backBufferWidth = 800;
         params.backBufferHeight = 600;
