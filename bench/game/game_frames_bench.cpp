@@ -4,8 +4,14 @@
 //
 // The program starts the way the game program does, on the sample content,
 // and a player walks the road of a new game: the main menu, its "Title" to
-// the title over it, the title's "Play" back to the menu, "New game" through
-// the intro, skipped by its button, to the country map and its "play" to the first match-3 level, which it leaves idle and then plays, swapping the chips of the moves the field's hint search finds.
+// the title over it, the title's "Play" back to the menu, the menu's
+// "Credits" rolling and left by a click, "New game" through the intro,
+// skipped by its button, to the country map. The map's "quest" opens the
+// second campaign's boxes, the first box its levels, and the first level a
+// bonus level, left idle, then won and its statistics passed, back to the
+// map. The map's "play" opens the first match-3 level, which it leaves idle
+// and then plays, swapping the chips of the moves the field's hint search
+// finds.
 // Each screen is timed once it has settled: frames per second and the
 // processor time of all the process's threads per frame (user + system),
 // with the main thread's share. Then, for a second with the timing done,
@@ -13,7 +19,7 @@
 //
 // Between the idle and the played level, the level idles for minutes of game
 // time, its clock run 30 times as fast by the program's own time scale, and
-// the least heap in use in their first and last quarters is compared.
+// the heap in use in their first and last quarters is compared.
 //
 // The test suite's short run (AQN_BENCH_SHORT=1) counts fewer frames per
 // screen and runs the clock ten times as fast on the way from one screen to
@@ -41,6 +47,10 @@
 #include "menu/my_main_menu.h"
 #include "platform/gfx_device.h"
 #include "platform/window.h"
+#include "screens/credits.h"
+#include "screens/game_statistics.h"
+#include "screens/level_list.h"
+#include "menu/map/box_list.h"
 #include "state/game_info.h"
 
 #include "bench/game/frame_counting_device.h"
@@ -59,6 +69,12 @@
 #include <vector>
 
 namespace {
+
+using sampleplay::kMapPlayX;
+using sampleplay::kMapPlayY;
+using sampleplay::MapTakesPresses;
+using sampleplay::MenuButtonCentre;
+using sampleplay::MenuTakesPresses;
 
 double Seconds(const timeval& t)
 {
@@ -181,14 +197,14 @@ private:
 // timed.
 class BenchFrame : public PlayerFrame {
 public:
-    enum Screen { Menu, Title, MapScreen, IdleLevel, LongIdle, Swapping, ScreenCount };
+    enum Screen { Menu, Title, CreditsScreen, MapScreen, BonusLevel, IdleLevel, LongIdle, Swapping, ScreenCount };
 
     BenchFrame(double seconds, CountingProgramDevice& device)
         : m_seconds(seconds), m_device(device)
     {
         keepDrawingCuts = true;
-        const char* names[ScreenCount] = { "main menu", "title", "country map", "match-3 idle",
-            "match-3 long idle", "match-3 swapping" };
+        const char* names[ScreenCount] = { "main menu", "title", "credits", "country map", "bonus level",
+            "match-3 idle", "match-3 long idle", "match-3 swapping" };
         for (int screen = 0; screen < ScreenCount; ++screen) {
             figures[screen].name = names[screen];
         }
@@ -216,6 +232,17 @@ public:
                 gameInfo.HintsEnabled() = false;
                 // "Play": back to the menu.
                 Click(400, 350);
+                m_creditsDue = true;
+            }
+            if (m_creditsDue && input.empty() && ClickOnTheMenu("Credits")) {
+                m_creditsDue = false;
+                Next();
+            }
+            break;
+        case CreditsScreen:
+            if (!m_newGameDue && top == "Credits" && input.empty() && Settled() && Measure()) {
+                // A click leaves them for the menu.
+                Click(400, 300);
                 m_newGameDue = true;
             }
             if (m_newGameDue && MenuTakesPresses() && input.empty()) {
@@ -231,10 +258,13 @@ public:
             break;
         case MapScreen:
             if (MapTakesPresses() && input.empty() && Settled() && Measure()) {
-                // "play"
-                Click(118, 562);
+                // "quest", right of "play"
+                Click(kMapPlayX + 70, kMapPlayY);
                 Next();
             }
+            break;
+        case BonusLevel:
+            PlayBonusLevel(top);
             break;
         case LongIdle:
             if (LongIdleDone()) {
@@ -257,7 +287,8 @@ public:
 
     ScreenFigures figures[ScreenCount];
     // The long idle level: real seconds at the fastest time scale, and the
-    // least heap in use (bytes) in its first and last quarters.
+    // tenth percentile of the heap in use (bytes) in its first and last
+    // quarters.
     double m_longSeconds = 0;
     double m_gameSeconds = 0;
     size_t m_heapBefore = 0;
@@ -271,26 +302,6 @@ public:
     bool m_check = false;
 
 private:
-    // The main menu alone over its scene, taking presses.
-    static bool MenuTakesPresses()
-    {
-        if (Core::screen.GetLayers().size() != 2 || Core::screen.getMainLayerName() != "MyMainMenu") {
-            return false;
-        }
-        const auto* menu = dynamic_cast<const MyMainMenu*>(Core::screen.GetMainLayer()->getWidget("MyMainMenu"));
-        return menu != nullptr && !menu->blocked && menu->stepY == 0.0f;
-    }
-
-    // The map on top with its flag standing.
-    static bool MapTakesPresses()
-    {
-        if (Core::screen.getMainLayerName() != "Map") {
-            return false;
-        }
-        const auto* map = dynamic_cast<const Map*>(Core::screen.GetMainLayer()->getWidget("Map"));
-        return map != nullptr && map->IsReady() && !map->IsMoving() && !map->IsInputLocked();
-    }
-
     // Minutes of game time on the idle level, the clock run fast by the
     // program's own time scale; the heap is compared at their start and end.
     bool LongIdleDone()
@@ -302,7 +313,9 @@ private:
             SetTimeScale(kLongIdleScale);
             m_longStart = now;
             m_lastFrame = now;
-            m_heapBefore = HeapInUse();
+            // Room for every frame's sample, made before the heap is read.
+            m_firstHeaps.reserve(kMostHeapSamples);
+            m_lastHeaps.reserve(kMostHeapSamples);
             m_residentBefore = ResidentKb();
             return false;
         }
@@ -310,14 +323,15 @@ private:
         m_gameSeconds += std::min(std::chrono::duration<double>(now - m_lastFrame).count(), 0.1) * scale.GetFactor();
         m_lastFrame = now;
         const double idled = std::chrono::duration<double>(now - m_longStart).count();
-        // The driver's buffers of a frame in flight come and go by over ten
-        // megabytes: the floor of the heap in use in the first and in the
-        // last quarter of the idle time is compared, which a leak raises.
+        // The driver's buffers of a frame in flight come and go by several
+        // megabytes from one frame to the next, and now and then one frame
+        // dips lower still: the tenth percentile of the heap in use in the
+        // first and in the last quarter of the idle time is compared, which
+        // a leak raises and a single frame does not move.
         const size_t heap = HeapInUse();
-        if (idled < m_longSeconds / 4) {
-            m_heapBefore = std::min(m_heapBefore, heap);
-        } else if (idled > m_longSeconds * 3 / 4) {
-            m_heapAfter = m_heapAfter == 0 ? heap : std::min(m_heapAfter, heap);
+        std::vector<size_t>& samples = idled < m_longSeconds / 4 ? m_firstHeaps : m_lastHeaps;
+        if ((idled < m_longSeconds / 4 || idled > m_longSeconds * 3 / 4) && samples.size() < kMostHeapSamples) {
+            samples.push_back(heap);
         }
         if (idled >= m_nextReport) {
             const struct mallinfo2 info = mallinfo2();
@@ -330,9 +344,11 @@ private:
         if (idled < m_longSeconds) {
             return false;
         }
-        if (m_heapAfter == 0) {
-            m_heapAfter = heap;
+        if (m_lastHeaps.empty()) {
+            m_lastHeaps.push_back(heap);
         }
+        m_heapBefore = TenthPercentile(m_firstHeaps);
+        m_heapAfter = TenthPercentile(m_lastHeaps);
         m_residentAfter = ResidentKb();
         SetTimeScale(1.0f);
         figures[m_screen].measured = true;
@@ -356,6 +372,16 @@ private:
         return kilobytes;
     }
 
+    static size_t TenthPercentile(std::vector<size_t>& samples)
+    {
+        if (samples.empty()) {
+            return 0;
+        }
+        const auto tenth = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 10);
+        std::nth_element(samples.begin(), tenth, samples.end());
+        return *tenth;
+    }
+
     static size_t HeapInUse()
     {
         const struct mallinfo2 info = mallinfo2();
@@ -363,6 +389,9 @@ private:
     }
 
     static constexpr float kLongIdleScale = 30.0f;
+    static constexpr size_t kMostHeapSamples = 1 << 14;
+    std::vector<size_t> m_firstHeaps;
+    std::vector<size_t> m_lastHeaps;
     // The clock's speed-up on the way between screens in a short run.
     static constexpr float kBetweenScreensScale = 10.0f;
     // Whether a screen is settling or measured (at the game's own pace).
@@ -370,8 +399,90 @@ private:
     std::chrono::steady_clock::time_point m_longStart;
     std::chrono::steady_clock::time_point m_lastFrame;
     double m_nextReport = 0;
+    bool m_creditsDue = false;
     bool m_newGameDue = false;
     bool m_playDue = false;
+    // A button of the main menu by its name, clicked once the menu takes
+    // presses; true on that frame.
+    bool ClickOnTheMenu(const std::string& name)
+    {
+        const Point centre = MenuButtonCentre(name);
+        if (!MenuTakesPresses() || centre.x < 0) {
+            return false;
+        }
+        Click(centre.x, 600 - centre.y);
+        return true;
+    }
+
+    // The second campaign's road from the map's "quest": the first box once
+    // the row stands, the first level once the list stands, the level timed
+    // idle once it is at rest, then won, its statistics passed in a hurry,
+    // and the map's "play" once the map takes presses again.
+    enum class BonusStep { Boxes, Levels, Level, Statistics };
+    BonusStep m_bonusStep = BonusStep::Boxes;
+    bool m_statisticsHurried = false;
+    bool m_okClicked = false;
+
+    void PlayBonusLevel(const std::string& top)
+    {
+        if (!input.empty()) {
+            return;
+        }
+        switch (m_bonusStep) {
+        case BonusStep::Boxes: {
+            const Layer* layer = top == "BoxList" ? Core::guiManager.getLayer("BoxList") : nullptr;
+            const auto* boxes = layer != nullptr ? dynamic_cast<GUI::BoxListWidget*>(layer->getWidget("BoxList")) : nullptr;
+            if (boxes != nullptr && boxes->IsStarted() && !boxes->IsSliding()
+                && boxes->GetBoxes().at(static_cast<size_t>(boxes->GetCurrentBox())).state != "unlock") {
+                Click(400, 300);
+                m_bonusStep = BonusStep::Levels;
+            }
+            break;
+        }
+        case BonusStep::Levels: {
+            const Layer* layer = top == "LevelList" ? Core::guiManager.getLayer("LevelList") : nullptr;
+            auto* levels = layer != nullptr ? dynamic_cast<GUI::LevelsWidget*>(layer->getWidget("LevelList")) : nullptr;
+            if (levels != nullptr && !levels->IsIntro() && levels->Scroller().GetSpeed() == 0.0f && levels->IsPlayable(0)) {
+                Click(300, 600 - static_cast<int>(levels->RowY(0)) - 45);
+                m_bonusStep = BonusStep::Level;
+            }
+            break;
+        }
+        case BonusStep::Level: {
+            Match3* field = top == "StageLayer_1" ? Field() : nullptr;
+            if (m_meter == nullptr && (field == nullptr || !field->levelLoaded || !AtRest(*field) || !Settled())) {
+                return;
+            }
+            if (Measure() && field != nullptr) {
+                field->AcceptMessage(Message("Complete"));
+                m_bonusStep = BonusStep::Statistics;
+            }
+            break;
+        }
+        case BonusStep::Statistics: {
+            const Layer* layer = top == "Statistics" ? Core::guiManager.getLayer("Statistics") : nullptr;
+            auto* window = layer != nullptr ? dynamic_cast<GameStatistics*>(layer->getWidget("GameStatistics")) : nullptr;
+            if (window != nullptr) {
+                if (!m_statisticsHurried) {
+                    // A click lands every value at once.
+                    Click(400, 300);
+                    m_statisticsHurried = true;
+                } else if (!m_okClicked && window->IsOkShown() && window->GetPulse() == 1.0f) {
+                    m_okClicked = true;
+                    // OK stands below the window's middle, which lies 8
+                    // points to the left and up while it does not bump.
+                    Click(static_cast<int>(window->GetCentre().x - 8 + window->GetOkPos().x),
+                        600 - static_cast<int>(window->GetCentre().y + 8 + window->GetOkPos().y));
+                }
+            } else if (m_statisticsHurried && MapTakesPresses()) {
+                // "play"
+                Click(kMapPlayX, kMapPlayY);
+                Next();
+            }
+            break;
+        }
+        }
+    }
 
     void PlayLevel(const std::string& top)
     {
@@ -605,7 +716,7 @@ int main(int argc, char** argv)
     }
     const double growthKb = (static_cast<double>(frame.m_heapAfter) - static_cast<double>(frame.m_heapBefore)) / 1024.0;
     if (frame.figures[BenchFrame::LongIdle].measured) {
-        std::printf("match-3 long idle: %.0f s of game time in %.0f s; least heap in use %.1f MB in the first quarter,"
+        std::printf("match-3 long idle: %.0f s of game time in %.0f s; heap in use (tenth percentile) %.1f MB in the first quarter,"
                     " %.1f MB in the last (%+.0f KiB);"
                     " resident %.1f MB, then %.1f MB\n",
             frame.m_gameSeconds, frame.m_longSeconds, static_cast<double>(frame.m_heapBefore) / 1048576.0,
