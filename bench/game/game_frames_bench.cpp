@@ -47,10 +47,6 @@
 #include "menu/my_main_menu.h"
 #include "platform/gfx_device.h"
 #include "platform/window.h"
-#include "screens/credits.h"
-#include "screens/game_statistics.h"
-#include "screens/level_list.h"
-#include "menu/map/box_list.h"
 #include "state/game_info.h"
 
 #include "bench/game/frame_counting_device.h"
@@ -70,11 +66,17 @@
 
 namespace {
 
+using sampleplay::BoxesTakeAClick;
+using sampleplay::BoxListOnTop;
+using sampleplay::FirstLevelClick;
 using sampleplay::kMapPlayX;
 using sampleplay::kMapPlayY;
+using sampleplay::LevelListOnTop;
 using sampleplay::MapTakesPresses;
 using sampleplay::MenuButtonCentre;
 using sampleplay::MenuTakesPresses;
+using sampleplay::StatisticsOk;
+using sampleplay::StatisticsOnTop;
 
 double Seconds(const timeval& t)
 {
@@ -429,25 +431,21 @@ private:
             return;
         }
         switch (m_bonusStep) {
-        case BonusStep::Boxes: {
-            const Layer* layer = top == "BoxList" ? Core::guiManager.getLayer("BoxList") : nullptr;
-            const auto* boxes = layer != nullptr ? dynamic_cast<GUI::BoxListWidget*>(layer->getWidget("BoxList")) : nullptr;
-            if (boxes != nullptr && boxes->IsStarted() && !boxes->IsSliding()
-                && boxes->GetBoxes().at(static_cast<size_t>(boxes->GetCurrentBox())).state != "unlock") {
+        case BonusStep::Boxes:
+            if (const auto* boxes = BoxListOnTop(); boxes != nullptr && BoxesTakeAClick(*boxes)) {
                 Click(400, 300);
                 m_bonusStep = BonusStep::Levels;
             }
             break;
-        }
-        case BonusStep::Levels: {
-            const Layer* layer = top == "LevelList" ? Core::guiManager.getLayer("LevelList") : nullptr;
-            auto* levels = layer != nullptr ? dynamic_cast<GUI::LevelsWidget*>(layer->getWidget("LevelList")) : nullptr;
-            if (levels != nullptr && !levels->IsIntro() && levels->Scroller().GetSpeed() == 0.0f && levels->IsPlayable(0)) {
-                Click(300, 600 - static_cast<int>(levels->RowY(0)) - 45);
-                m_bonusStep = BonusStep::Level;
+        case BonusStep::Levels:
+            if (auto* levels = LevelListOnTop(); levels != nullptr) {
+                const Point row = FirstLevelClick(*levels);
+                if (row.x >= 0) {
+                    Click(row.x, row.y);
+                    m_bonusStep = BonusStep::Level;
+                }
             }
             break;
-        }
         case BonusStep::Level: {
             Match3* field = top == "StageLayer_1" ? Field() : nullptr;
             if (m_meter == nullptr && (field == nullptr || !field->levelLoaded || !AtRest(*field) || !Settled())) {
@@ -459,20 +457,16 @@ private:
             }
             break;
         }
-        case BonusStep::Statistics: {
-            const Layer* layer = top == "Statistics" ? Core::guiManager.getLayer("Statistics") : nullptr;
-            auto* window = layer != nullptr ? dynamic_cast<GameStatistics*>(layer->getWidget("GameStatistics")) : nullptr;
-            if (window != nullptr) {
+        case BonusStep::Statistics:
+            if (const GameStatistics* window = StatisticsOnTop(); window != nullptr) {
+                const Point ok = StatisticsOk(*window);
                 if (!m_statisticsHurried) {
                     // A click lands every value at once.
                     Click(400, 300);
                     m_statisticsHurried = true;
-                } else if (!m_okClicked && window->IsOkShown() && window->GetPulse() == 1.0f) {
+                } else if (!m_okClicked && ok.x >= 0) {
                     m_okClicked = true;
-                    // OK stands below the window's middle, which lies 8
-                    // points to the left and up while it does not bump.
-                    Click(static_cast<int>(window->GetCentre().x - 8 + window->GetOkPos().x),
-                        600 - static_cast<int>(window->GetCentre().y + 8 + window->GetOkPos().y));
+                    Click(ok.x, ok.y);
                 }
             } else if (m_statisticsHurried && MapTakesPresses()) {
                 // "play"
@@ -480,7 +474,6 @@ private:
                 Next();
             }
             break;
-        }
         }
     }
 

@@ -3975,27 +3975,21 @@ public:
             }
             break;
         case Step::Boxes:
-            if (top == "BoxList") {
-                const auto* boxes = dynamic_cast<GUI::BoxListWidget*>(
-                    Core::guiManager.getLayer("BoxList")->getWidget("BoxList"));
-                if (boxes != nullptr && boxes->IsStarted() && !boxes->IsSliding()
-                    && boxes->GetBoxes().at(static_cast<size_t>(boxes->GetCurrentBox())).state != "unlock") {
-                    boxesOpened = boxes->GetBoxes().size();
-                    firstBox = boxes->GetCurrentBox();
-                    Click(400, 300);
-                    step = Step::Levels;
-                }
+            if (const auto* boxes = sampleplay::BoxListOnTop();
+                boxes != nullptr && sampleplay::BoxesTakeAClick(*boxes)) {
+                boxesOpened = boxes->GetBoxes().size();
+                firstBox = boxes->GetCurrentBox();
+                Click(400, 300);
+                step = Step::Levels;
             }
             break;
         case Step::Levels:
-            if (top == "LevelList") {
-                auto* levels = dynamic_cast<GUI::LevelsWidget*>(
-                    Core::guiManager.getLayer("LevelList")->getWidget("LevelList"));
-                introSeen = introSeen || (levels != nullptr && levels->IsIntro());
-                if (levels != nullptr && !levels->IsIntro() && levels->Scroller().GetSpeed() == 0.0f
-                    && levels->IsPlayable(0)) {
+            if (auto* levels = sampleplay::LevelListOnTop(); levels != nullptr) {
+                introSeen = introSeen || levels->IsIntro();
+                const Point row = sampleplay::FirstLevelClick(*levels);
+                if (row.x >= 0) {
                     rows = levels->GetRowCount();
-                    Click(300, 600 - static_cast<int>(levels->RowY(0)) - 45);
+                    Click(row.x, row.y);
                     step = Step::Level;
                 }
             }

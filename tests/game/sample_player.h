@@ -21,10 +21,12 @@
 #include "hidden/ispy_item_list.h"
 #include "hidden/ispy_picture.h"
 #include "hidden/ispy_train_window.h"
+#include "menu/map/box_list.h"
 #include "menu/map/map.h"
 #include "menu/my_main_menu.h"
 #include "menu/prepare_altar_effects.h"
 #include "screens/game_statistics.h"
+#include "screens/level_list.h"
 #include "game/program_parts.h"
 #include "gui/controls/hand_button.h"
 #include "gui/controls/hint_window.h"
@@ -451,6 +453,38 @@ inline Point WindowOk(const ISpyTrainWindow& window)
 {
     const Point ok = window.GetCorner() + Point(window.GetWindowWidth() / 2, 40);
     return Point(ok.x, 600 - ok.y);
+}
+
+// The second campaign's boxes on top, or null.
+inline GUI::BoxListWidget* BoxListOnTop()
+{
+    return Core::screen.getMainLayerName() == "BoxList" ? WidgetOf<GUI::BoxListWidget>("BoxList", "BoxList") : nullptr;
+}
+
+// The boxes have come in and stand still on a box that is open: a click in
+// the window's middle opens its levels.
+inline bool BoxesTakeAClick(const GUI::BoxListWidget& boxes)
+{
+    return boxes.IsStarted() && !boxes.IsSliding()
+        && boxes.GetBoxes().at(static_cast<size_t>(boxes.GetCurrentBox())).state != "unlock";
+}
+
+// A box's level list on top, or null.
+inline GUI::LevelsWidget* LevelListOnTop()
+{
+    return Core::screen.getMainLayerName() == "LevelList" ? WidgetOf<GUI::LevelsWidget>("LevelList", "LevelList")
+                                                          : nullptr;
+}
+
+// Where a click opens the list's first level, in window pixels, y from the
+// top, once the list stands still after its intro and that level can be
+// played; (-1, -1) before.
+inline Point FirstLevelClick(GUI::LevelsWidget& levels)
+{
+    if (levels.IsIntro() || levels.Scroller().GetSpeed() != 0.0f || !levels.IsPlayable(0)) {
+        return Point(-1, -1);
+    }
+    return Point(300, 600 - static_cast<int>(levels.RowY(0)) - 45);
 }
 
 // The statistics window on top, or null.
