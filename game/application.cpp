@@ -650,14 +650,16 @@ bool Application::RunScriptThreaded(const std::string& fileName)
 
     // Everything the window hears now waits until the script has ended, so
     // the wait only peeks: blocking for a message could outlast the script.
-    // Closing the window or ending the program (SIGTERM comes as a quit)
-    // stops the script, so that one that never ends cannot keep the game
-    // from closing; the shut-down then follows as usual.
+    // Closing the window, its destruction from outside or ending the
+    // program (SIGTERM comes as a quit) stops the script, so that one that
+    // never ends cannot keep the game from closing; the shut-down then
+    // follows as usual.
     bool quit = false;
     while (m_workerRunning) {
         WindowMessage message;
         if (!quit && m_window->TakeMessage(false, message)) {
-            if (message.type == WindowMessage::Quit || message.type == WindowMessage::Close) {
+            if (message.type == WindowMessage::Quit || message.type == WindowMessage::Close
+                || message.type == WindowMessage::Destroy) {
                 Script::RequestStop();
             }
             if (message.type == WindowMessage::Quit) {

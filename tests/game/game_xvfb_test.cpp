@@ -198,6 +198,54 @@ TEST_F(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     EXPECT_TRUE(FileExists(folder + "GameInfo.xml.bak"));
 }
 
+// A window that something outside the game destroys (a tool, or a window
+// manager's "destroy") ends the game as a close does: every request of the
+// game's on it is then an X error, which Xlib's own handler answered by
+// ending the process mid-frame, before the save, and the crash report that
+// followed wrote no dump. Destroyed while the start-up still runs or once
+// the title stands, the game ends with 0, says so in its log, reports no
+// crash, and on the title saves its state first.
+TEST_F(GameOnXTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose)
+{
+    Display* x = Desktop().GetDisplay();
+    const struct {
+        const char* when;
+        bool onTheTitle;
+    } cases[] = { { "during the start-up", false }, { "on the title", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        TempFolder root;
+        SampleGame run(root, "x11", Desktop().Name());
+        const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        Window window = None;
+        while (window == None && std::chrono::steady_clock::now() < deadline) {
+            window = FindClientWindowNamed(x, "Aquenor: Sunderhall");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_NE(window, None) << "no game window; " << ReadWholeFile(root / "errors.txt");
+        if (c.onTheTitle) {
+            ASSERT_TRUE(LogSaysBy(folder + "Log/log.htm", "Select player : ", deadline))
+                << ReadWholeFile(root / "errors.txt");
+            // A few frames on the title.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        XDestroyWindow(x, window);
+        XSync(x, False);
+
+        EXPECT_EQ(run.game.Wait(std::chrono::seconds(60)), std::optional<int>(0))
+            << ReadWholeFile(root / "errors.txt");
+        const std::string log = ReadWholeFile(folder + "Log/log.htm");
+        EXPECT_NE(log.find("Application shutdown!"), std::string::npos) << log;
+        EXPECT_EQ(log.find("FATAL ERROR"), std::string::npos) << log;
+        EXPECT_FALSE(FileExists(folder + "Log/crash.dmp"));
+        if (c.onTheTitle) {
+            // The shut-down saved over the state the start seeded.
+            EXPECT_TRUE(FileExists(folder + "GameInfo.xml.bak"));
+        }
+    }
+}
+
 // The colour of one point of the screen.
 Rgb PixelAt(Display* display, int x, int y)
 {
