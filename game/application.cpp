@@ -513,12 +513,13 @@ void Application::RunStartScript()
     }
     m_startScriptRunning = false;
     gameInfo.saveEnabled = true;
-    // A start that failed before it showed a screen would leave a blank
-    // window for good: the player is told, and the game ends through its
-    // usual shut-down.
-    if (!ran && m_running && Core::screen.GetLayers().empty()) {
+    // A start that left no screen up, whether it failed or ran to its end
+    // without pushing one, would leave a blank window for good: the player
+    // is told, and the game ends through its usual shut-down.
+    if (m_running && Core::screen.GetLayers().empty()) {
         const std::string reason = "The game could not build its first screen: " + file
-            + " ended with an error before it showed one. The log names the file and line.";
+            + (ran ? " ran to its end without showing one."
+                   : " ended with an error before it showed one. The log names the file and line.");
         LogError("Application", reason);
         Platform::ShowMessageBox(reason, MainWindow::kTitle, Platform::MessageBoxKind::Error);
         m_running = false;
