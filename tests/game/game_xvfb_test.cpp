@@ -246,6 +246,98 @@ TEST_F(GameOnXTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose)
     }
 }
 
+// The processes whose parent is the given one.
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string stat = ReadWholeFile("/proc/" + name + "/stat");
+        const size_t end = stat.rfind(')');
+        int ppid = 0;
+        if (end != std::string::npos && std::sscanf(stat.c_str() + end + 2, "%*c %d", &ppid) == 1 && ppid == parent) {
+            children.push_back(static_cast<pid_t>(std::stoi(name)));
+        }
+    }
+    return children;
+}
+
+// A process that runs (not one that has ended and waits to be reaped).
+bool ProcessLives(pid_t pid)
+{
+    const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+// The game's start on a data folder whose start script shows no screen: the
+// folder is the built one, file by file, with a start script of its own.
+struct GameWithABrokenStart {
+    explicit GameWithABrokenStart(const TempFolder& root)
+    {
+        std::filesystem::create_directories(root / "game");
+        for (const auto& entry : std::filesystem::directory_iterator(TestPaths::BuiltDataFolder())) {
+            std::filesystem::create_symlink(entry.path(), (root / "game") + "/" + entry.path().filename().string());
+        }
+        WriteWholeFile(root / "game/start_local.lua", "LoadResource('Screens.xml')\n");
+    }
+};
+
+// The box that says a start failed is a process of its own (SDL shows its
+// boxes on X from a process it forks). It ends with the game: a SIGTERM to the game ends
+// the box and then the game, as it would have without the box, and a game
+// that is killed takes its box with it. The box used to take the game's
+// handling of SIGTERM with it, and outlived a killed game.
+TEST_F(GameOnXTest, TheBoxOfAFailedStartEndsWithTheGame)
+{
+    for (const int signal : { SIGTERM, SIGKILL }) {
+        SCOPED_TRACE(signal);
+        TempFolder root;
+        GameWithABrokenStart data(root);
+        EnvironmentGuard display("DISPLAY", Desktop().Name());
+        EnvironmentGuard driver("SDL_VIDEODRIVER", "x11");
+        EnvironmentGuard runtime("XDG_RUNTIME_DIR", root.Path());
+        EnvironmentGuard dataHome("XDG_DATA_HOME", root / "data");
+        TestSupport::ProcessOptions options;
+        options.folder = root / "game";
+        options.errorFile = root / "errors.txt";
+        TestSupport::ScopedChild game(TestSupport::StartProcess(TestPaths::GameProgram(), { "aquenor" }, options));
+        ASSERT_GT(game.Pid(), 0);
+
+        // The box is up once the game has a process of its own below it.
+        const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
+        ASSERT_TRUE(LogSaysBy(folder + "Log/log.htm", "could not build its first screen",
+            std::chrono::steady_clock::now() + std::chrono::seconds(60)))
+            << ReadWholeFile(root / "errors.txt");
+        std::vector<pid_t> boxes;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((boxes = ChildrenOf(game.Pid())).empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_EQ(boxes.size(), 1u) << "no box came up";
+        const pid_t box = boxes.front();
+        // The box stands until it is answered.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(ProcessLives(box));
+
+        ASSERT_EQ(kill(game.Pid(), signal), 0);
+        const std::optional<int> ended = game.Wait(std::chrono::seconds(30));
+        EXPECT_EQ(ended, signal == SIGTERM ? std::optional<int>(0) : std::optional<int>(128 + SIGKILL))
+            << ReadWholeFile(root / "errors.txt");
+        const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ProcessLives(box) && std::chrono::steady_clock::now() < gone) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_FALSE(ProcessLives(box)) << "the box outlived the game";
+        if (ProcessLives(box)) {
+            kill(box, SIGKILL);
+        }
+    }
+}
+
 // The colour of one point of the screen.
 Rgb PixelAt(Display* display, int x, int y)
 {
