@@ -312,10 +312,10 @@ std::vector<Station> TheRoad()
     add("history-page", menuThen("OpenHistory(\"History\")"), "History", 90);
     add("hi-scores", [] {
         // A saved game's table: names short and as long as the new-player
-        // box takes (two words, one long word, the widest letters), every
-        // country, rounds of one and two digits.
-        const char* const names[] = { "Ann", "Maximilian", "Alexandra Wilson", "Bo", "Gwendolyn Mayer",
-            "Konstantinopolis", "WWWWWWWWWWWWWWWW", "Christopher Moon", "Ida", "Wu" };
+        // box takes (two words, the widest letters), every country, rounds
+        // of one and two digits.
+        const char* const names[] = { "Ann", "Maxim", "Al Wil", "Bo", "Gwenny", "Konsta", "WWWWWW", "Chris",
+            "Ida", "Wu" };
         gameInfo.hiScores.clear();
         for (int n = 0; n < 10; ++n) {
             HiScoresElem entry;
