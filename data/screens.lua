@@ -132,8 +132,8 @@ local function SilenceLevel()
     StageLayer():getWidget("Background"):AcceptMessage(Message("SoundOff", tostring(levelStage)))
 end
 
--- A lost round costs the life its end announced ("You lost a life"), never
--- going below none. The field has already recorded the loss and sent the
+-- A lost round costs the life its end announced (the text "YouLoseLife"),
+-- never going below none. The field has already recorded the loss and sent the
 -- player's game to the map, and it posts "ShowLoseLife" once, so the life
 -- is taken once; it is saved at once, so that a game closed now keeps what
 -- the screen said.
