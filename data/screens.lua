@@ -132,6 +132,16 @@ local function SilenceLevel()
     StageLayer():getWidget("Background"):AcceptMessage(Message("SoundOff", tostring(levelStage)))
 end
 
+-- A lost round costs the life its end announced (the text "YouLoseLife"),
+-- never going below none. The field has already recorded the loss and sent the
+-- player's game to the map, and it posts "ShowLoseLife" once, so the life
+-- is taken once; it is saved at once, so that a game closed now keeps what
+-- the screen said.
+local function LoseLife()
+    gameInfo:setLives(math.max(gameInfo:getLives() - 1, 0))
+    gameInfo:SaveGameState()
+end
+
 -- The level's "Menu" keeps the level in the player's record, lets the
 -- field go and goes back to the map.
 local function LeaveLevel()
@@ -517,6 +527,7 @@ function StageLayerHandler(message)
         end)
     elseif message:getPublisher() == "ShowLoseLife" then
         SilenceLevel()
+        LoseLife()
         EndLevel(LevelField(), true)
     end
 end

@@ -342,8 +342,6 @@ public:
     bool captionRunning = false;
     float tutorialDelay = 0.0f;
     bool timerTutorialQueued = false;
-    // The name of the tutorial the hint window shows, empty when none.
-    std::string tutorialShown;
     ParticleEffectGroup effects;
     ParticleEffectGroup sunEffects;
     ApproachValue levelTimer { 0.0f, 200.0f, 0.0f };

@@ -35,15 +35,12 @@ std::string RootVersion(const XMLDocument& doc)
 }
 
 // Why a root element is not a game state as a save writes it, empty when it
-// is one: every save has the root the default names (any root where there is
-// no default) and the list of profiles, empty or not. A well-formed file
-// without them (another program's, or one cut down by hand) would start a
+// is one: every save has the list of profiles, empty or not. A well-formed
+// file without it (another program's, or one cut down by hand) would start a
 // fresh player and, once saved, push the last good save out of the backup.
-std::string NotAGameState(const XMLElement& root, const std::string& rootName)
+// The root's name is the file's own: it is neither checked nor changed.
+std::string NotAGameState(const XMLElement& root)
 {
-    if (!rootName.empty() && rootName != root.Name()) {
-        return std::string("has the root element <") + root.Name() + ">, not <" + rootName + ">";
-    }
     if (root.FirstChildElement("Profiles") == nullptr) {
         return "holds no profiles";
     }
@@ -175,7 +172,7 @@ struct RestoredBackup {
 // place and the backup is untouched, so a kill loses nothing. A backup that
 // cannot be used is set aside, so that no save replaces it.
 bool RestoreBackup(const std::string& path, const std::string& asideTag, const std::string& version,
-    const std::string& rootName, bool anyVersion, RestoredBackup& restored)
+    bool anyVersion, RestoredBackup& restored)
 {
     const std::string backupPath = path + ".bak";
     if (!FileExists(backupPath)) {
@@ -194,7 +191,7 @@ bool RestoreBackup(const std::string& path, const std::string& asideTag, const s
     } else if (backup.RootElement() == nullptr) {
         why = "unreadable";
         LogError("Can't load the backup of GameInfo.xml", backupPath + " holds no root element");
-    } else if (const std::string notState = NotAGameState(*backup.RootElement(), rootName); !notState.empty()) {
+    } else if (const std::string notState = NotAGameState(*backup.RootElement()); !notState.empty()) {
         why = "unreadable";
         LogError("Can't load the backup of GameInfo.xml", backupPath + " " + notState);
     } else if (!anyVersion && RootVersion(backup) != version) {
@@ -254,8 +251,7 @@ void GameInfo::Init()
     if (FileExists(path)) {
         XMLDocument user;
         const bool loaded = LoadXmlFile(user, path, error);
-        const std::string notState
-            = loaded ? NotAGameState(*user.RootElement(), defaultLoaded ? m_rootName : std::string()) : "";
+        const std::string notState = loaded ? NotAGameState(*user.RootElement()) : "";
         if (!loaded || !notState.empty()) {
             LogError("Can't load existing user GameInfo.xml", loaded ? path + " " + notState : error);
             asideTag = "unreadable";
@@ -278,7 +274,7 @@ void GameInfo::Init()
     // The user file is missing or cannot stay: the last good save comes
     // before the defaults.
     RestoredBackup restored;
-    if (RestoreBackup(path, asideTag, version, defaultLoaded ? m_rootName : std::string(), !defaultLoaded, restored)) {
+    if (RestoreBackup(path, asideTag, version, !defaultLoaded, restored)) {
         if (!defaultLoaded) {
             version = restored.version;
             m_rootName = restored.rootName;
@@ -456,9 +452,8 @@ void GameInfo::SaveGameState()
     stateDocument.Print(&printer);
     std::string error;
     std::string backupError;
-    const std::string rootName = m_rootName;
     const bool saved = ReplaceFileKeepingBackup(path, printer.CStr(), error, backupError,
-        [&rootName](const XMLElement& root) { return NotAGameState(root, rootName).empty(); });
+        [](const XMLElement& root) { return NotAGameState(root).empty(); });
     if (!backupError.empty()) {
         LogError("Can't keep a backup of game info", backupError);
     }

@@ -70,6 +70,7 @@
 #include "menu/scroll_paper.h"
 #include "platform/audio_openal.h"
 #include "screens/movie/movie_player.h"
+#include "screens/hi_scores.h"
 #include "screens/mult_country.h"
 #include "screens/screensaver_widgets.h"
 #include "platform/screensaver_settings.h"
@@ -1976,6 +1977,54 @@ TEST_F(ResourceLoadTest, TheTimeBonusLabelsOfAWonLevelStandALineApart)
     ASSERT_GT(longest, 0);
     EXPECT_GE(460.0 * step / 3.0 / longest, line) << "a step of " << step << " points on a level of " << longest
                                                   << " s";
+}
+
+// A name as long as the new-player box takes, in its widest letters,
+// printed at full size centred on its column of the hi-score table, stays
+// clear of the widest place number before it; one letter more would not.
+TEST_F(ResourceLoadTest, TheNewPlayerBoxTakesWhatTheHiScoreColumnHolds)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    Core::g_resourceManager.LoadResource("Screens.xml");
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    int limit = -1;
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
+        if (layer->Attribute("name", "NewPlayer") == nullptr || controls == nullptr) {
+            continue;
+        }
+        for (const tinyxml2::XMLElement* box = controls->FirstChildElement("EditBox"); box != nullptr;
+             box = box->NextSiblingElement("EditBox")) {
+            if (box->Attribute("name", "Name") != nullptr) {
+                limit = box->IntAttribute("limit", -1);
+            }
+        }
+    }
+    ASSERT_GT(limit, 0) << "the new-player box's limit";
+    // The keys the box takes: letters, digits and the space.
+    std::string keys = " ";
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        keys += c;
+        keys += static_cast<char>(c - 'A' + 'a');
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        keys += c;
+    }
+    int widest = 0;
+    for (const char c : keys) {
+        widest = std::max(widest, g_renderDevice.GetTextWidthInFont(std::string(1, c), HiScores::kNameFont));
+    }
+    int place = 0;
+    for (int n = 1; n <= HiScores::kRows; ++n) {
+        place = std::max(place, g_renderDevice.GetTextWidthInFont(std::to_string(n), HiScores::kPlaceFont));
+    }
+    ASSERT_GT(widest, 0);
+    ASSERT_GT(place, 0);
+    const int room = 2 * (HiScores::kNameColumn - HiScores::kPlaceColumn) - place;
+    EXPECT_LE(limit * widest, room) << limit << " letters of " << widest << " points";
+    EXPECT_GT((limit + 1) * widest, room) << "the box could take a letter more";
 }
 
 // The closing credits on the altar screen end the campaign either way: a

@@ -8,6 +8,8 @@
 // Every screen is shot once it stands on top and has had time to come in;
 // a screen that never comes is shot as it is, and its name is printed with
 // "(did not show)". The exit code is the number of such screens.
+#include "effects/game_effect.h"
+#include "effects/letter_text.h"
 #include "engine/render/render_device.h"
 #include "engine/system/paths.h"
 #include "game/application.h"
@@ -16,6 +18,7 @@
 #include "gui/layer.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
+#include "gui/timed_action_queue.h"
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
@@ -309,10 +312,10 @@ std::vector<Station> TheRoad()
     add("history-page", menuThen("OpenHistory(\"History\")"), "History", 90);
     add("hi-scores", [] {
         // A saved game's table: names short and as long as the new-player
-        // box takes (two words, one long word, the widest letters), every
-        // country, rounds of one and two digits.
-        const char* const names[] = { "Ann", "Maximilian", "Alexandra Wilson", "Bo", "Gwendolyn Mayer",
-            "Konstantinopolis", "WWWWWWWWWWWWWWWW", "Christopher Moon", "Ida", "Wu" };
+        // box takes (two words, the widest letters), every country, rounds
+        // of one and two digits.
+        const char* const names[] = { "Ann", "Maxim", "Al Wil", "Bo", "Gwenny", "Konsta", "WWWWWW", "Chris",
+            "Ida", "Wu" };
         gameInfo.hiScores.clear();
         for (int n = 0; n < 10; ++n) {
             HiScoresElem entry;
@@ -364,6 +367,34 @@ std::vector<Station> TheRoad()
             field->AcceptMessage(Message("Complete"));
         }
     }, "Statistics", 200);
+    // A round lost by its time: the caption of the lost life over the
+    // field, held at its fullest. The round is left by "Menu" and continued,
+    // so that it stands without its intro when its time runs out; the
+    // scripts' lost life, which would take the field away, is not waited
+    // for.
+    add("match3-lost", [] {
+        BackToTheMenu();
+        gameInfo.HintsEnabled() = false;
+        PlaceThePlayer(1, 1, 1);
+        Lua("ShowMap() ShowLevel() StageLayerHandler(Message(\"Menu\", \"press\")) ShowLevel()");
+        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+        Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+        if (field != nullptr) {
+            field->levelTimer.Reset(0.0f);
+        }
+    }, "StageLayer_1", 60, [] {
+        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+        const Match3* field = layer != nullptr ? dynamic_cast<const Match3*>(layer->getWidget("GameField")) : nullptr;
+        if (field == nullptr || !field->levelEnding) {
+            return;
+        }
+        delayedActions.Clear();
+        for (const auto& effect : GameEffectList) {
+            if (auto* caption = dynamic_cast<LetterText*>(effect.get()); caption != nullptr && caption->kind == 2) {
+                caption->progress = std::min(caption->progress, 0.35f);
+            }
+        }
+    });
     add("hidden-tutorial", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;

@@ -753,29 +753,57 @@ TEST_F(FieldTest, TheQueueShowsItsTutorialsWhenTheFieldIsQuiet)
     EXPECT_TRUE(gameInfo.IsHintShow("TutorialIce"));
 }
 
-TEST_F(FieldTest, APressThatClosesTheMoveTutorialRecordsItAndSelectsNoChip)
+TEST_F(FieldTest, TheMoveTutorialComesAgainAndThePressThatClosesItSwaps)
 {
     gameInfo.HintsEnabled() = true;
     texts.AddFormatted("TutorialMatch3", "match", "small");
-    Board({ "0 1 2 3", "2 0 0 1", "0 1 2 3" });
-    field->tutorialQueue.push_back(TutorialRequest { "TutorialMatch3", 0.0f, 0.0f, 2 });
-    Run(0.1f);
-    ASSERT_FALSE(field->hintWindow->IsHidden());
-    field->hintWindow->SetMinShownTime(0.0f);
-    Run(1.0f);
-    // The press lands on a chip: it closes the window and does no more.
-    const Point chip = field->fieldOrigin + Point(20, 20);
-    EXPECT_TRUE(field->MouseDown(chip));
-    field->MouseUp(chip);
-    EXPECT_EQ(field->selectedChip, nullptr);
-    EXPECT_TRUE(gameInfo.IsHintShow("TutorialMatch3"));
-    // A later visit queues it no more; the next press selects the chip.
-    Run(1.0f);
-    ASSERT_TRUE(field->hintWindow->IsHidden());
-    EXPECT_TRUE(field->IsTutorialSuppressed("TutorialMatch3"));
-    EXPECT_TRUE(field->MouseDown(chip));
-    field->MouseUp(chip);
-    EXPECT_NE(field->selectedChip, nullptr);
+    const std::vector<std::string> board = { "0 1 2 3", "2 0 0 1", "0 1 2 3" };
+    // Three wrong moves (2,0)-(3,0) queue the move tutorial.
+    const auto threeWrongMoves = [&] {
+        for (int move = 0; move < 3; ++move) {
+            if (move > 0) {
+                Run(1.0f);
+            }
+            ASSERT_TRUE(field->MouseDown(At(2, 0)));
+            field->MouseUp(At(2, 0));
+            EXPECT_TRUE(field->MouseDown(At(3, 0)));
+            field->MouseUp(At(3, 0));
+        }
+        EXPECT_EQ(Count(g_samples, "ChipWrongMove"), 3);
+        EXPECT_EQ(field->wrongMoves, 0);
+        ASSERT_EQ(field->tutorialQueue.size(), 1u);
+        EXPECT_EQ(field->tutorialQueue.front().name, "TutorialMatch3");
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Board(board);
+        g_samples.clear();
+        threeWrongMoves();
+        // A chip is selected before the window opens.
+        Chip* chip = field->ChipAt(0, 0);
+        ASSERT_TRUE(field->MouseDown(At(0, 0)));
+        field->MouseUp(At(0, 0));
+        ASSERT_EQ(field->selectedChip, chip);
+        const int moves = field->moveCount;
+        Run(0.1f);
+        ASSERT_FALSE(field->hintWindow->IsHidden());
+        EXPECT_TRUE(field->hintPlayed);
+        field->hintWindow->SetMinShownTime(0.0f);
+        Run(1.0f);
+        // The press on the selected chip's neighbour closes the window and
+        // goes on to the field: the swap is made.
+        EXPECT_TRUE(field->MouseDown(At(0, 1)));
+        field->MouseUp(At(0, 1));
+        EXPECT_EQ(field->moveCount, moves + 1);
+        EXPECT_EQ(Count(g_samples, "ChipMove"), 1);
+        EXPECT_FALSE(field->hintPlayed);
+        // Closing it does not mark it as seen: the next three wrong moves
+        // bring it again.
+        EXPECT_FALSE(gameInfo.IsHintShow("TutorialMatch3"));
+        EXPECT_FALSE(field->IsTutorialSuppressed("TutorialMatch3"));
+        Run(1.0f);
+        ASSERT_TRUE(field->hintWindow->IsHidden());
+    }
 }
 
 TEST_F(FieldTest, ThePiecesTutorialFreezesTheFieldAndMarksThePath)

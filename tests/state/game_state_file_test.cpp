@@ -150,8 +150,8 @@ TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAn
         { "backup without a root", noRoot, "unreadable" },
         // Well-formed, of the right version, but no save of this game.
         { "backup without profiles", "<AqnState version='1'><ActivePlayer name='Ann'/></AqnState>", "unreadable" },
-        { "backup of another root", "<Foo version='1'><Profiles><Player name='Ann'/></Profiles></Foo>",
-            "unreadable" },
+        // The root's name is the file's own: a save under another name is used.
+        { "backup of another root", "<Foo version='1'><Profiles><Player name='Ann'/></Profiles></Foo>", nullptr },
         { "no backup", nullptr, nullptr },
     };
     struct User {
@@ -162,8 +162,7 @@ TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAn
         { "unreadable user file", "<AqnState version='1'><Profiles><Player name='Ann'/>" },
         { "user file without a root", noRoot },
         { "user file without profiles", "<AqnState version='1'><ActivePlayer name='Alice'/></AqnState>" },
-        { "user file of another root", "<Foo version='1'/>" },
-        { "user file of another root with profiles", "<Foo version='1'><Profiles><Player name='Zed'/></Profiles></Foo>" },
+        { "user file of another root without profiles", "<Foo version='1'/>" },
     };
     for (const User& u : users) {
         for (const Backup& b : backups) {
@@ -181,7 +180,7 @@ TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAn
             if (b.text != nullptr) {
                 WriteText(data / "GameInfo.xml.bak", b.text);
             }
-            const bool restored = b.text == good.c_str();
+            const bool restored = b.text != nullptr && b.asideTag == nullptr;
             auto info = Loaded();
             EXPECT_EQ(info->profiles.count("Ann"), restored ? 1u : 0u);
             EXPECT_EQ(LogText().find("GameInfo.xml restored from") != std::string::npos, restored) << LogText();
@@ -192,7 +191,7 @@ TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAn
             info->SaveGameState();
             EXPECT_EQ(Loaded()->profiles.count("Ann"), restored ? 1u : 0u);
             if (restored) {
-                EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), good) << "the backup is the restored file";
+                EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), b.text) << "the backup is the restored file";
             }
             if (b.asideTag != nullptr) {
                 const std::vector<fs::path> aside
@@ -476,6 +475,28 @@ TEST_F(GameStateFileTest, SavingKeepsThePreviousFileAsBackup)
     EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), kFullUserFile);
     EXPECT_FALSE(fs::exists(data / "GameInfo.xml.tmp"));
     EXPECT_EQ(Loaded()->profiles.count("Ann"), 0u);
+}
+
+TEST_F(GameStateFileTest, TheRootElementKeepsTheNameItHas)
+{
+    // A save whose root is named otherwise than the default's is read,
+    // written back under its own name and kept as the backup of the next
+    // save.
+    WriteDefault();
+    const std::string user = "<Foo version='1'><Profiles><Player name='Ann'/></Profiles>"
+                             "<ActivePlayer name='Ann'/></Foo>";
+    WriteUser(user);
+    auto info = Loaded();
+    EXPECT_EQ(info->profiles.count("Ann"), 1u);
+    EXPECT_EQ(ReadText(UserFile()), user);
+    EXPECT_TRUE(SetAside("unreadable").empty());
+    info->saveEnabled = true;
+    info->SaveGameState();
+    EXPECT_STREQ(SavedRoot()->Name(), "Foo");
+    EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), user);
+    info->SaveGameState();
+    EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), ReadText(UserFile()));
+    EXPECT_EQ(Loaded()->profiles.count("Ann"), 1u);
 }
 
 TEST_F(GameStateFileTest, MissingSectionsKeepTheirDefaultsAndNoProfileIsDropped)
