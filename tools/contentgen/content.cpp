@@ -283,10 +283,9 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
         }
     }
     // The altar's name plate, shown by the menu's altar view and the altar
-    // screen: the plate with the altar's name in the buttons' letters.
-    const FontRecipe nameRecipe { "altar_name", "DejaVuSans-Bold.ttf", 17, word };
-    out.Save(menu + "altar_name.png",
-        EncodePng(OverlayCentred(DrawPanel(170, 64), RenderWord(nameRecipe, fontDir, "Sunken Altar", 2))));
+    // screen: the altar's name cut into the plate's light field, dark with a
+    // light rim, small enough to leave the field's gold border clear.
+    out.Save(menu + "altar_name.png", EncodePng(DrawNamePlate(fontDir, "Sunken Altar")));
     const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 64, TitleStyle() };
     out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor", 4)));
 }
@@ -852,8 +851,8 @@ void WriteSounds(Writer& out)
 }
 
 // The altar level's menu button, panel script and title, the amulet with
-// its shade and sectors, the intro's seals and the scene's offering bowl.
-void WriteAltarLevelPictures(Writer& out)
+// its shade and sectors, the intro's seals and the scene's slot stand.
+void WriteAltarLevelPictures(Writer& out, const std::string& fontDir)
 {
     const std::string folder = "Textures/AltarLevel/";
     const char* const buttonStates[] = { "button_normal", "button_active", "button_pressed" };
@@ -861,7 +860,7 @@ void WriteAltarLevelPictures(Writer& out)
         out.Save(folder + buttonStates[state] + ".png", EncodePng(DrawAltarMenuButton(state)));
     }
     out.Save(folder + "script.png", EncodePng(DrawPrepareScript()));
-    out.Save(folder + "title.png", EncodePng(DrawAltarLevelTitle()));
+    out.Save(folder + "title.png", EncodePng(DrawAltarLevelTitle(fontDir)));
     out.Save(folder + "amulet.png", EncodePng(DrawAmulet()));
     out.Save(folder + "amulet_shade.png", EncodePng(DrawAmuletShade()));
     for (int k = 0; k < kAmuletSectors; ++k) {
@@ -869,7 +868,7 @@ void WriteAltarLevelPictures(Writer& out)
         out.Save(folder + "sector" + n + ".png", EncodePng(DrawAmuletSector(k)));
         out.Save(folder + "seal" + n + ".png", EncodePng(DrawAltarSeal(k)));
     }
-    out.Save(folder + "bowl.png", EncodePng(DrawOfferingBowl()));
+    out.Save(folder + "socket.png", EncodePng(DrawAltarSocket()));
 }
 
 } // namespace
@@ -892,7 +891,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteArtefacts(out);
     WriteLevelControls(out);
     WriteHiddenScene(out);
-    WriteAltarLevelPictures(out);
+    WriteAltarLevelPictures(out, fontDir);
     WriteCountryPictures(out);
     WriteSounds(out);
     return out.Written();
