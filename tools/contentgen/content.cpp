@@ -760,6 +760,7 @@ void WriteLevelControls(Writer& out)
         out.Save(ispy + "hint_button" + look.first + ".png", EncodePng(DrawHintButton(look.second)));
     }
     out.Save(ispy + "side_panel.png", EncodePng(DrawSidePanel()));
+    out.Save(ispy + "quest_panel.png", EncodePng(DrawQuestSidePanel()));
     out.Save(ispy + "counter_plate.png", EncodePng(DrawCounterPlate()));
 
     const std::string scroll = "Textures/Scroll/";
@@ -804,6 +805,8 @@ void WriteHiddenScene(Writer& out)
     }
     out.Save("Textures/ISpy/Quest/region_mask.png", EncodePng(DrawQuestRegionMask()));
     out.Save("Textures/ISpy/Quest/region_outline.png", EncodePng(DrawQuestRegionOutline()));
+    out.Save("Textures/ISpy/Quest/background.jpg", EncodeJpeg(DrawQuestBackground(), 88));
+    out.Save("Textures/ISpy/Quest/niche.png", EncodePng(DrawQuestNiche()));
     for (const std::string& folder : SceneArtefactFolders()) {
         SavePiecesInScene(out, scene, folder);
     }
