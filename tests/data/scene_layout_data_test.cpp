@@ -6,25 +6,12 @@
 // tutorials' arrows point at the training artefact and its slot, the quest's
 // side panel holds its scroll, the quest's artefacts look apart, and the
 // altar's paper holds its texts' lines.
-#include "tests/data/data_references.h"
-#include "tests/data/sample_data_support.h"
+#include "tests/data/loaded_sample_fixture.h"
 
-#include "artefacts/artefact_catalogue.h"
 #include "artefacts/artefact_panel.h"
-#include "artefacts/artefact_picture.h"
 #include "artefacts/ispy_artefact_assembled.h"
-#include "effects/effect_observer.h"
-#include "effects/particle_manager.h"
-#include "engine/render/image_loader.h"
-#include "engine/render/render_device.h"
-#include "engine/render/font_table.h"
 #include "engine/render/rich_text.h"
-#include "engine/render/text_variables.h"
 #include "engine/render/texture.h"
-#include "engine/resources/resource_manager.h"
-#include "gui/controller_manager.h"
-#include "gui/gui_manager.h"
-#include "gui/text_table.h"
 #include "hidden/altar_level_panel.h"
 #include "hidden/ispy_bonus_field.h"
 #include "hidden/ispy_level_file.h"
@@ -32,9 +19,7 @@
 #include "hidden/ispy_regions.h"
 #include "hidden/prepare_altar_level.h"
 #include "menu/scroll_paper.h"
-#include "state/game_info.h"
 #include "state/ispy_constants.h"
-#include "tests/engine/render/fake_gfx_device.h"
 
 #include <tinyxml2.h>
 
@@ -77,25 +62,10 @@ Area AreaOfPicture(const ISpyPicture& picture)
     return { x, y, x + size.width - 1, y + size.height - 1 };
 }
 
-// The element of a control in a layer of the layers file.
-const tinyxml2::XMLElement* LayerControl(const tinyxml2::XMLDocument& layers, const std::string& layer, const char* tag)
-{
-    for (const tinyxml2::XMLElement* element = layers.RootElement()->FirstChildElement("Layer"); element != nullptr;
-         element = element->NextSiblingElement("Layer")) {
-        const char* name = element->Attribute("name");
-        const tinyxml2::XMLElement* controls = element->FirstChildElement("Controls");
-        if (name != nullptr && name == layer && controls != nullptr) {
-            return controls->FirstChildElement(tag);
-        }
-    }
-    return nullptr;
-}
-
 // The arrows of a tutorial window's layer, as the window reads them.
-std::vector<Point> ArrowsOf(const tinyxml2::XMLDocument& layers, const std::string& layer)
+std::vector<Point> ArrowsOf(const tinyxml2::XMLElement* window)
 {
     std::vector<Point> points;
-    const tinyxml2::XMLElement* window = LayerControl(layers, layer, "ISpyTrainWindow");
     for (const tinyxml2::XMLElement* arrow = window != nullptr ? window->FirstChildElement("arrow") : nullptr;
          arrow != nullptr; arrow = arrow->NextSiblingElement("arrow")) {
         points.emplace_back(arrow->IntAttribute("x"), arrow->IntAttribute("y"));
@@ -160,72 +130,12 @@ std::vector<Point> OpaquePoints(const ISpyPicture& picture, int step)
     return points;
 }
 
-class SceneLayoutDataTest : public DataFolderTest {
+class SceneLayoutDataTest : public LoadedSampleDataTest {
 protected:
     void SetUp() override
     {
-        DataFolderTest::SetUp();
-        ASSERT_TRUE(g_renderDevice.Create(std::make_unique<PixelFreeGfxDevice>(m_device), 1));
-        ImageLoader::SetDecodeBuffers(m_buffers.View());
-        m_playerBefore = gameInfo.defaultPlayer;
-        const DataReferences references = CollectReferences();
-        Core::g_resourceManager.SetSoundSystem(nullptr);
-        for (const std::string& file : references.resourceFiles) {
-            Core::g_resourceManager.LoadResource(file);
-        }
-        std::set<std::string> groups;
-        for (const auto& entry : Core::g_resourceManager.GetRectangleTextures()) {
-            groups.insert(entry.second.group);
-        }
-        for (const auto& entry : Core::g_resourceManager.GetTextures()) {
-            groups.insert(entry.second.group);
-        }
-        groups.erase("");
-        for (const std::string& group : groups) {
-            Core::g_resourceManager.UploadResourceGroup(group);
-        }
-        for (const std::string& file : references.particleFiles) {
-            particleManager.LoadParticles(file);
-        }
-        for (const std::string& file : references.effectFiles) {
-            particleManager.LoadEffects(file);
-        }
-        ArtefactPicture::ResetSharedState();
-        artefactCatalogue.Clear();
-        artefactCatalogue.Load();
-        // The texts are measured in the fonts the resource files load.
-        SetFontMetrics(&g_renderDevice.GetFontTable());
-        m_gui = std::make_unique<Core::GUIManager>();
-        m_gui->PublishTextTable();
-        for (const std::string& file : references.textFiles) {
-            m_gui->LoadText(file);
-        }
+        LoadedSampleDataTest::SetUp();
         gameInfo.LoadLevelLists();
-        gameInfo.defaultPlayer.usedArtefacts.clear();
-        ASSERT_EQ(m_layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
-    }
-    void TearDown() override
-    {
-        Core::kernel.Flush();
-        Core::kernel.Update(1.0f);
-        Core::effectObserver.Update(10.0f);
-        m_gui.reset();
-        SetFontMetrics(nullptr);
-        artefactCatalogue.Clear();
-        ArtefactPicture::ResetSharedState();
-        gameInfo.stages.clear();
-        gameInfo.bonusBoxes.clear();
-        gameInfo.defaultPlayer = m_playerBefore;
-        Core::g_resourceManager.DestroyAll();
-        particleManager.Clear();
-        TextTable::SetStrings(nullptr);
-        TextTable::SetFormattedTexts(nullptr);
-        SetTextVariables(nullptr);
-        g_renderDevice.ClearFonts();
-        g_renderDevice.SetTexture(0);
-        g_renderDevice.Release();
-        ImageLoader::SetDecodeBuffers(DecodeBuffers());
-        DataFolderTest::TearDown();
     }
 
     // A picture of the resources where a screen draws it, y up.
@@ -246,7 +156,7 @@ protected:
         player.level = 4;
         player.number = 1;
         EXPECT_EQ(gameInfo.getTypeLevel(), "TYPE_BONUS");
-        const tinyxml2::XMLElement* element = LayerControl(m_layers, "ISpyBonusField", "ISpyBonusField");
+        const tinyxml2::XMLElement* element = LayerControl("ISpyBonusField", "ISpyBonusField");
         EXPECT_NE(element, nullptr);
         auto quest = std::make_unique<ISpyBonusField>("GameField", element);
         quest->InitLevel();
@@ -255,20 +165,17 @@ protected:
 
     std::unique_ptr<PrepareAltarLevel> BuildTheAltarLevel()
     {
-        const tinyxml2::XMLElement* element = LayerControl(m_layers, "PrepareAltarLevel", "PrepareAltarLevel");
+        const tinyxml2::XMLElement* element = LayerControl("PrepareAltarLevel", "PrepareAltarLevel");
         EXPECT_NE(element, nullptr);
         auto level = std::make_unique<PrepareAltarLevel>("GameField", element);
         level->InitLevel();
         return level;
     }
 
-    tinyxml2::XMLDocument m_layers;
-
-private:
-    FakeGfxRecord m_device;
-    OwnedDecodeBuffers m_buffers;
-    PlayerInfo m_playerBefore { "" };
-    std::unique_ptr<Core::GUIManager> m_gui;
+    std::vector<Point> ArrowsOf(const std::string& layer) const
+    {
+        return scenelayout::ArrowsOf(LayerControl(layer, "ISpyTrainWindow"));
+    }
 };
 
 // A region is invisible until the pointer is over it: the scene draws
@@ -459,13 +366,13 @@ TEST_F(SceneLayoutDataTest, TheTutorialsArrowsPointAtTheTrainingArtefactAndItsSl
         const Area cellArea { cell->GetPosition().x, cell->GetPosition().y, cell->GetPosition().x + 55,
             cell->GetPosition().y + 55 };
         for (const char* layer : { "Train-Prepare-Items", "Train-Prepare-Drag" }) {
-            const std::vector<Point> arrows = ArrowsOf(m_layers, layer);
+            const std::vector<Point> arrows = ArrowsOf(layer);
             ASSERT_EQ(arrows.size(), 1u) << layer;
             EXPECT_LE(cellArea.DistanceTo(arrows[0]), kNear) << layer << " points elsewhere than " << cellArea;
         }
         const ISpyRegion* slot = level->GetRegions()->FindByArtefact(training);
         ASSERT_NE(slot, nullptr);
-        const std::vector<Point> arrows = ArrowsOf(m_layers, "Train-Prepare-Slots");
+        const std::vector<Point> arrows = ArrowsOf("Train-Prepare-Slots");
         ASSERT_EQ(arrows.size(), 1u);
         bool onTheSlot = false;
         for (int below = 0; below <= kNear; ++below) {
@@ -481,7 +388,7 @@ TEST_F(SceneLayoutDataTest, TheTutorialsArrowsPointAtTheTrainingArtefactAndItsSl
         const Point at = cell->GetPosition();
         const Area cellArea { at.x, at.y, at.x + 55, at.y + 55 };
         for (const char* layer : { "Train-Bonus-Items", "Train-Bonus-Drag" }) {
-            const std::vector<Point> arrows = ArrowsOf(m_layers, layer);
+            const std::vector<Point> arrows = ArrowsOf(layer);
             ASSERT_EQ(arrows.size(), 1u) << layer;
             EXPECT_LE(cellArea.DistanceTo(arrows[0]), kNear) << layer << " points elsewhere than " << cellArea;
             // No other cell lies nearer.
