@@ -511,6 +511,24 @@ std::vector<Station> TheRoad()
         const ISpyRegion* slot = level != nullptr ? CarriedArtefactsSlot(*level) : nullptr;
         return slot != nullptr && slot->IsHovered() && slot->GetPulseAlpha() > 0.95f;
     };
+    // The carried artefact put in its slot, where it shows once the slot's
+    // actions have played.
+    add("altar-level-placed", nullptr, "PrepareAltarLevel", 30, [] {
+        const PrepareAltarLevel* level = AltarLevel();
+        const ISpyRegion* slot = level != nullptr ? CarriedArtefactsSlot(*level) : nullptr;
+        if (slot != nullptr && g_tour->input.empty()) {
+            const Point at = slot->GetCentre();
+            g_tour->Press(at.x, 600 - at.y);
+        }
+    });
+    road.back().ready = [] {
+        const PrepareAltarLevel* level = AltarLevel();
+        const ISpyRegionList* slots = level != nullptr ? level->GetRegions() : nullptr;
+        const ISpyRegion* slot = slots != nullptr && !level->GetArtefactPanel().GetCells().empty()
+            ? slots->FindByArtefact(level->GetArtefactPanel().GetCells().front()->GetArtefactId())
+            : nullptr;
+        return slot != nullptr && slot->IsUsed() && !slot->IsRunning();
+    };
     add("final-credits", [] {
         BackToTheMenu();
         gameInfo.SetCurrentGameType("");
