@@ -2149,7 +2149,8 @@ TEST_F(ResourceLoadTest, TheLevelControlsFindTheirPicturesTextsAndConstants)
             ISpyPanel panel(constants);
             ScoreCounter score(constants, 0);
             EXPECT_TRUE(panel.HitTest(Point(20, 300)));
-            EXPECT_FALSE(panel.HitTest(Point(190, 300)));
+            // The quest's panel is wider: it holds the quest's scroll.
+            EXPECT_FALSE(panel.HitTest(Point(std::string(section) == "Quest" ? 260 : 190, 300)));
             EXPECT_GT(hint.GetFillTime(), 0.0f);
         }
         BonusScroll scroll;

@@ -8,6 +8,8 @@
 // Every screen is shot once it stands on top and has had time to come in;
 // a screen that never comes is shot as it is, and its name is printed with
 // "(did not show)". The exit code is the number of such screens.
+#include "artefacts/artefact_panel.h"
+#include "artefacts/ispy_artefact_assembled.h"
 #include "effects/game_effect.h"
 #include "effects/letter_text.h"
 #include "engine/render/render_device.h"
@@ -23,7 +25,9 @@
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
 #include "hidden/ispy_picture.h"
+#include "hidden/ispy_regions.h"
 #include "hidden/ispy_train_window.h"
+#include "hidden/prepare_altar_level.h"
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
 #include "screens/game_statistics.h"
@@ -58,6 +62,9 @@ struct Station {
     bool tutorials = false;
     // Its number on the whole road, which names its pictures.
     int number = 0;
+    // When set, the screen is shot only once this holds too (a pulsing
+    // glow at its brightest).
+    std::function<bool()> ready = nullptr;
 };
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& bgra, int width, int height)
@@ -152,7 +159,7 @@ public:
         Station& station = m_stations[m_next];
         // A window that waits for the player to act on the level, not for
         // an answer, stands until the station gives up on it.
-        if (m_went && station.tutorials && m_waited < 1200 && WalkTutorial(top)) {
+        if (m_went && station.tutorials && m_waited < std::max(1200, 2 * station.settleFrames) && WalkTutorial(top)) {
             ++m_waited;
             return;
         }
@@ -173,8 +180,9 @@ public:
         if (stands) {
             ++m_settled;
         }
-        if (m_settled >= station.settleFrames || m_waited > 1500) {
-            const bool shown = m_settled >= station.settleFrames;
+        const bool ready = !station.ready || station.ready();
+        if ((m_settled >= station.settleFrames && ready) || m_waited > std::max(1500, 2 * station.settleFrames)) {
+            const bool shown = m_settled >= station.settleFrames && ready;
             char number[8];
             std::snprintf(number, sizeof number, "%02d-", station.number);
             Shoot(number + station.name, shown);
@@ -191,6 +199,11 @@ public:
 
     // A press and release at a point of the window, y from the top.
     void Press(int x, int y) { Click(x, y); }
+    // The pointer moved to a point of the window, y from the top.
+    void MoveTo(int x, int y)
+    {
+        input.push_back(Platform::WindowMessage(Platform::WindowMessage::MouseMove, 0, x, y));
+    }
     void FindPiece(const ISpyItemList& items) { ClickNextPiece(items); }
     // A click in each scene of a country's cutscene on top, which skips it.
     void SkipCutscene() { SkipTheCutscene(); }
@@ -266,6 +279,46 @@ void FindAPiece()
         return;
     }
     g_tour->FindPiece(*field->GetItems());
+}
+
+PrepareAltarLevel* AltarLevel()
+{
+    const Layer* layer = Core::guiManager.getLayer("PrepareAltarLevel");
+    return layer != nullptr ? dynamic_cast<PrepareAltarLevel*>(layer->getWidget("GameField")) : nullptr;
+}
+
+// The slot of the artefact the altar level's player carries, or null.
+const ISpyRegion* CarriedArtefactsSlot(const PrepareAltarLevel& level)
+{
+    const ArtefactPanel& panel = level.GetArtefactPanel();
+    if (!panel.IsCarrying() || level.GetRegions() == nullptr) {
+        return nullptr;
+    }
+    return level.GetRegions()->FindByArtefact(panel.GetCurrentArtefactId());
+}
+
+// Once the altar level is played with its panel in place, the first
+// artefact is picked up from its cell and held over its slot.
+void CarryAnArtefactToItsSlot()
+{
+    PrepareAltarLevel* level = AltarLevel();
+    if (level == nullptr || Core::screen.getMainLayerName() != "PrepareAltarLevel" || !g_tour->input.empty()
+        || level->GetLevelState() != PrepareAltarLevel::StatePlay || level->GetPanelSlideX() != 0.0f) {
+        return;
+    }
+    const ArtefactPanel& panel = level->GetArtefactPanel();
+    if (!panel.IsCarrying()) {
+        if (!panel.GetCells().empty()) {
+            const Point at = panel.GetCells().front()->GetDrawPosition() + Point(28, 28);
+            g_tour->Press(at.x, 600 - at.y);
+        }
+        return;
+    }
+    const ISpyRegion* slot = CarriedArtefactsSlot(*level);
+    if (slot != nullptr && !slot->IsHovered()) {
+        const Point at = slot->GetCentre() + Point(6, -4);
+        g_tour->MoveTo(at.x, 600 - at.y);
+    }
 }
 
 // The statistics window of a kind of level, over the screen on top.
@@ -431,7 +484,10 @@ std::vector<Station> TheRoad()
         Lua("ShowMap() ShowLevel()");
     }, "ISpyBonusField", 60);
     road.back().tutorials = true;
-    add("quest", nullptr, "ISpyBonusField", 100);
+    // The first quest's tutorial to its end: the drag tip comes after 20 s
+    // without a use.
+    add("quest", nullptr, "ISpyBonusField", 1800);
+    road.back().tutorials = true;
     add("quest-statistics", [] { Lua(StatisticsOf("TYPE_BONUS_QUEST")); }, "Statistics", 200);
     add("map-2-cutscene-1", [] {
         BackToTheMenu();
@@ -478,6 +534,32 @@ std::vector<Station> TheRoad()
         Lua("ShowMap() ShowAltarLevel()");
     }, "PrepareAltarLevel", 120);
     road.back().tutorials = true;
+    // An artefact picked up and held over its slot, which glows under it:
+    // shot at the glow's brightest.
+    add("altar-level-slots-carrying", nullptr, "PrepareAltarLevel", 60, CarryAnArtefactToItsSlot);
+    road.back().ready = [] {
+        const PrepareAltarLevel* level = AltarLevel();
+        const ISpyRegion* slot = level != nullptr ? CarriedArtefactsSlot(*level) : nullptr;
+        return slot != nullptr && slot->IsHovered() && slot->GetPulseAlpha() > 0.95f;
+    };
+    // The carried artefact put in its slot, where it shows once the slot's
+    // actions have played.
+    add("altar-level-placed", nullptr, "PrepareAltarLevel", 30, [] {
+        const PrepareAltarLevel* level = AltarLevel();
+        const ISpyRegion* slot = level != nullptr ? CarriedArtefactsSlot(*level) : nullptr;
+        if (slot != nullptr && g_tour->input.empty()) {
+            const Point at = slot->GetCentre();
+            g_tour->Press(at.x, 600 - at.y);
+        }
+    });
+    road.back().ready = [] {
+        const PrepareAltarLevel* level = AltarLevel();
+        const ISpyRegionList* slots = level != nullptr ? level->GetRegions() : nullptr;
+        const ISpyRegion* slot = slots != nullptr && !level->GetArtefactPanel().GetCells().empty()
+            ? slots->FindByArtefact(level->GetArtefactPanel().GetCells().front()->GetArtefactId())
+            : nullptr;
+        return slot != nullptr && slot->IsUsed() && !slot->IsRunning();
+    };
     add("final-credits", [] {
         BackToTheMenu();
         gameInfo.SetCurrentGameType("");

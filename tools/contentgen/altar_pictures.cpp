@@ -1,8 +1,11 @@
 #include "tools/contentgen/altar_pictures.h"
 
+#include "tools/contentgen/font_builder.h"
 #include "tools/contentgen/menu_pictures.h"
 #include "tools/contentgen/paint.h"
+#include "tools/contentgen/pictures.h"
 #include "tools/contentgen/repeatable_math.h"
+#include "tools/contentgen/start_pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +36,25 @@ const Rgba kStoneColours[kAltarStones] = {
 };
 
 } // namespace
+
+Image DrawPlateWord(const std::string& fontDir, const std::string& word)
+{
+    FontStyle cut;
+    cut.top = Rgb(84, 52, 24);
+    cut.bottom = Rgb(56, 34, 16);
+    cut.outline = 1;
+    cut.outlineColour = Rgb(252, 240, 212);
+    return RenderWord({ "plate_word", "DejaVuSans-Bold.ttf", 15, cut }, fontDir, word, 2);
+}
+
+Image DrawNamePlate(const std::string& fontDir, const std::string& word)
+{
+    Image plate = DrawPanel(kNamePlateWidth, kNamePlateHeight);
+    const Image letters = DrawPlateWord(fontDir, word);
+    const PlateField& f = kNamePlateField;
+    PasteOver(plate, letters, (f.x0 + f.x1 + 1 - letters.width) / 2, (f.y0 + f.y1 + 1 - letters.height) / 2);
+    return plate;
+}
 
 Image DrawPaperSheet()
 {

@@ -7,9 +7,25 @@
 
 #include "tools/contentgen/image.h"
 
+#include <string>
+
 namespace ContentGen {
 
 constexpr int kAltarStones = 7;
+
+// The name plates of the altar screen and the altar level: a plate of the
+// menus' panels, 170 x 64, whose light field spans x 15..151 and y 15..43.
+constexpr int kNamePlateWidth = 170;
+constexpr int kNamePlateHeight = 64;
+struct PlateField {
+    int x0, y0, x1, y1; // the field's first and last columns and rows
+};
+constexpr PlateField kNamePlateField { 15, 15, 151, 43 };
+// A name as the plates cut it into their field: dark letters with a light
+// rim, on clear ground with 2 clear pixels round them.
+Image DrawPlateWord(const std::string& fontDir, const std::string& word);
+// The plate with `word` centred on its field.
+Image DrawNamePlate(const std::string& fontDir, const std::string& word);
 
 // 210 x 480 opaque parchment, the sheet of the paper scroll.
 Image DrawPaperSheet();

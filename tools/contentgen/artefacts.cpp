@@ -22,8 +22,29 @@ float Lit(float x, float y, float cx, float cy, float radius)
     return Clamp01(0.5f - ((x - cx) + (y - cy)) / (2.8f * radius));
 }
 
-// A red-clay amphora with a painted band and two handles.
-Image DrawAmphora(int width, int height)
+// The colours of an amphora: its clay or glaze, where the light falls on
+// it, its dark rim, the band round its belly and the line painted on the
+// band.
+struct AmphoraGlaze {
+    Rgba clay;
+    Rgba light;
+    Rgba rim;
+    Rgba band;
+    Rgba line;
+};
+
+// The first stage's amphorae, each of its own colours, so that a player
+// tells them apart as their tooltips do: red clay, blue glaze, black paint,
+// green glaze.
+const AmphoraGlaze kAmphoraGlazes[] = {
+    { Rgb(196, 98, 50), Rgb(255, 200, 150), Rgb(70, 30, 14), Rgb(30, 20, 16), Rgb(230, 160, 90) },
+    { Rgb(60, 110, 190), Rgb(200, 224, 255), Rgb(20, 34, 80), Rgb(236, 228, 206), Rgb(40, 60, 130) },
+    { Rgb(52, 44, 40), Rgb(170, 150, 130), Rgb(16, 12, 10), Rgb(196, 98, 50), Rgb(30, 20, 16) },
+    { Rgb(70, 150, 100), Rgb(210, 250, 210), Rgb(20, 54, 32), Rgb(240, 226, 170), Rgb(30, 80, 50) },
+};
+
+// An amphora with a painted band and two handles.
+Image DrawAmphora(int width, int height, const AmphoraGlaze& glaze)
 {
     Canvas canvas(width, height);
     const Box all = WholeOf(canvas);
@@ -35,21 +56,21 @@ Image DrawAmphora(int width, int height)
                                     Circle(cx - width * 0.2f, height * 0.3f, width * 0.07f)),
         Subtract(Circle(cx + width * 0.2f, height * 0.3f, width * 0.12f),
             Circle(cx + width * 0.2f, height * 0.3f, width * 0.07f)));
-    const Rgba clay = Rgb(196, 98, 50);
-    const Rgba rim = Rgb(70, 30, 14);
+    const Rgba clay = glaze.clay;
+    const Rgba rim = glaze.rim;
     canvas.Draw(Grow(Union(body, handles), 2.0f), rim, all);
     canvas.Draw(handles, Shade(clay, 0.8f), all);
     canvas.Draw(
         body,
         [&](float x, float y) {
-            Rgba c = Mix(Shade(clay, 0.55f), Mix(clay, Rgb(255, 200, 150), 0.35f), Lit(x, y, cx, height * 0.5f,
+            Rgba c = Mix(Shade(clay, 0.55f), Mix(clay, glaze.light, 0.35f), Lit(x, y, cx, height * 0.5f,
                                                                                          width * 0.4f));
-            // The painted band round the belly, with a black meander line.
+            // The painted band round the belly, with a meander line.
             const float band = std::fabs(y - height * 0.58f);
             if (band < height * 0.06f) {
-                c = Mix(c, Rgb(30, 20, 16), 0.75f);
+                c = Mix(c, glaze.band, 0.75f);
                 if (std::fabs(band - height * 0.03f) < 1.2f || Sin(x * 0.35f) * 3.0f > (y - height * 0.58f)) {
-                    c = Mix(c, Rgb(230, 160, 90), 0.6f);
+                    c = Mix(c, glaze.line, 0.6f);
                 }
             }
             return c;
@@ -329,6 +350,12 @@ const std::vector<ArtefactLook>& ArtefactLooks()
         // each piece centred in a 40 x 40 cell, so their pieces are no bigger.
         { "Amphora", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } }, true,
             true, true },
+        { "AmphoraBlue", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } },
+            true, true, true },
+        { "AmphoraBlack", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } },
+            true, true, true },
+        { "AmphoraGreen", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } },
+            true, true, true },
         { "Tablet", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } }, true,
             true, false },
         { "Altar", 96, 96, { { 0, 0, 48, 96 }, { 48, 0, 48, 96 } }, false, false, false },
@@ -357,7 +384,16 @@ const std::vector<ArtefactLook>& ArtefactLooks()
 Image DrawArtefact(const ArtefactLook& look)
 {
     if (look.folder == "Amphora") {
-        return DrawAmphora(look.width, look.height);
+        return DrawAmphora(look.width, look.height, kAmphoraGlazes[0]);
+    }
+    if (look.folder == "AmphoraBlue") {
+        return DrawAmphora(look.width, look.height, kAmphoraGlazes[1]);
+    }
+    if (look.folder == "AmphoraBlack") {
+        return DrawAmphora(look.width, look.height, kAmphoraGlazes[2]);
+    }
+    if (look.folder == "AmphoraGreen") {
+        return DrawAmphora(look.width, look.height, kAmphoraGlazes[3]);
     }
     if (look.folder == "Tablet") {
         return DrawTablet(look.width, look.height);

@@ -283,10 +283,9 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
         }
     }
     // The altar's name plate, shown by the menu's altar view and the altar
-    // screen: the plate with the altar's name in the buttons' letters.
-    const FontRecipe nameRecipe { "altar_name", "DejaVuSans-Bold.ttf", 17, word };
-    out.Save(menu + "altar_name.png",
-        EncodePng(OverlayCentred(DrawPanel(170, 64), RenderWord(nameRecipe, fontDir, "Sunken Altar", 2))));
+    // screen: the altar's name cut into the plate's light field, dark with a
+    // light rim, small enough to leave the field's gold border clear.
+    out.Save(menu + "altar_name.png", EncodePng(DrawNamePlate(fontDir, "Sunken Altar")));
     const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 64, TitleStyle() };
     out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor", 4)));
 }
@@ -761,6 +760,7 @@ void WriteLevelControls(Writer& out)
         out.Save(ispy + "hint_button" + look.first + ".png", EncodePng(DrawHintButton(look.second)));
     }
     out.Save(ispy + "side_panel.png", EncodePng(DrawSidePanel()));
+    out.Save(ispy + "quest_panel.png", EncodePng(DrawQuestSidePanel()));
     out.Save(ispy + "counter_plate.png", EncodePng(DrawCounterPlate()));
 
     const std::string scroll = "Textures/Scroll/";
@@ -805,6 +805,8 @@ void WriteHiddenScene(Writer& out)
     }
     out.Save("Textures/ISpy/Quest/region_mask.png", EncodePng(DrawQuestRegionMask()));
     out.Save("Textures/ISpy/Quest/region_outline.png", EncodePng(DrawQuestRegionOutline()));
+    out.Save("Textures/ISpy/Quest/background.jpg", EncodeJpeg(DrawQuestBackground(), 88));
+    out.Save("Textures/ISpy/Quest/niche.png", EncodePng(DrawQuestNiche()));
     for (const std::string& folder : SceneArtefactFolders()) {
         SavePiecesInScene(out, scene, folder);
     }
@@ -852,8 +854,8 @@ void WriteSounds(Writer& out)
 }
 
 // The altar level's menu button, panel script and title, the amulet with
-// its shade and sectors, the intro's seals and the scene's offering bowl.
-void WriteAltarLevelPictures(Writer& out)
+// its shade and sectors, the intro's seals and the scene's slot stand.
+void WriteAltarLevelPictures(Writer& out, const std::string& fontDir)
 {
     const std::string folder = "Textures/AltarLevel/";
     const char* const buttonStates[] = { "button_normal", "button_active", "button_pressed" };
@@ -861,7 +863,7 @@ void WriteAltarLevelPictures(Writer& out)
         out.Save(folder + buttonStates[state] + ".png", EncodePng(DrawAltarMenuButton(state)));
     }
     out.Save(folder + "script.png", EncodePng(DrawPrepareScript()));
-    out.Save(folder + "title.png", EncodePng(DrawAltarLevelTitle()));
+    out.Save(folder + "title.png", EncodePng(DrawAltarLevelTitle(fontDir)));
     out.Save(folder + "amulet.png", EncodePng(DrawAmulet()));
     out.Save(folder + "amulet_shade.png", EncodePng(DrawAmuletShade()));
     for (int k = 0; k < kAmuletSectors; ++k) {
@@ -869,7 +871,7 @@ void WriteAltarLevelPictures(Writer& out)
         out.Save(folder + "sector" + n + ".png", EncodePng(DrawAmuletSector(k)));
         out.Save(folder + "seal" + n + ".png", EncodePng(DrawAltarSeal(k)));
     }
-    out.Save(folder + "bowl.png", EncodePng(DrawOfferingBowl()));
+    out.Save(folder + "socket.png", EncodePng(DrawAltarSocket()));
 }
 
 } // namespace
@@ -892,7 +894,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteArtefacts(out);
     WriteLevelControls(out);
     WriteHiddenScene(out);
-    WriteAltarLevelPictures(out);
+    WriteAltarLevelPictures(out, fontDir);
     WriteCountryPictures(out);
     WriteSounds(out);
     return out.Written();

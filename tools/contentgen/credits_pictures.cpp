@@ -106,9 +106,26 @@ Image DrawScrollTrack()
 
 Image DrawAltarHole()
 {
+    // A round socket cut into the slab, where the altar's light rises once
+    // every artefact is in place: a bronze rim, and within it a stone recess
+    // in shade under its upper edge and lit at its lower one, with the
+    // faint ring of the sign it waits for.
     Canvas canvas(64, 64);
-    FillShape(canvas, Soft(Circle(32.0f, 32.0f, 24.0f), 6.0f), Rgb(12, 16, 24));
-    return canvas.TakeImage(Rgb(12, 16, 24));
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(Circle(32.0f, 33.0f, 27.0f), 2.0f), WithAlpha(kInk, 0.35f), all);
+    canvas.Draw(Circle(32.0f, 32.0f, 26.0f), [](float x, float y) { return Shade(GoldLit(32.0f, 32.0f, 23.5f)(x, y), 0.8f); },
+        all);
+    canvas.Draw(Circle(32.0f, 32.0f, 21.0f),
+        [](float x, float y) {
+            const float depth = Clamp01((y - 11.0f) / 42.0f);
+            const float grain = FractalNoise(x / 6.0f, y / 6.0f, 2, 113u);
+            return Shade(Mix(Rgb(40, 52, 66), Rgb(104, 116, 122), depth), 0.85f + 0.25f * grain);
+        },
+        all);
+    canvas.Draw(Subtract(Circle(32.0f, 32.0f, 21.0f), Circle(32.0f, 36.0f, 20.0f)), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(Subtract(Circle(32.0f, 32.0f, 9.5f), Circle(32.0f, 32.0f, 7.5f)), WithAlpha(Rgb(170, 186, 190), 0.45f),
+        all);
+    return canvas.TakeImage(kGoldDark);
 }
 
 } // namespace ContentGen

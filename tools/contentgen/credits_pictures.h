@@ -25,7 +25,8 @@ Image DrawScrollArrow(bool up, int state);
 // 16 x 32 slider thumb and 16 x 400 slider track.
 Image DrawScrollThumb();
 Image DrawScrollTrack();
-// 64 x 64 dark round hole in the altar's stone.
+// 64 x 64 round socket in the altar's stone: a bronze rim round a shaded
+// stone recess, clear outside the rim.
 Image DrawAltarHole();
 
 } // namespace ContentGen

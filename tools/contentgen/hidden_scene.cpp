@@ -214,43 +214,58 @@ Image DrawDove()
 
 } // namespace
 
+namespace {
+
+// The villa's wall and floor at a point; the wall's framed panels only
+// where asked for.
+Rgba VillaRoom(float x, float y, bool panels)
+{
+    if (y >= kFloorTop) {
+        // Slabs, each row offset by half a slab, darker towards the front.
+        const float row = std::floor((y - kFloorTop) / 34.0f);
+        const float shift = std::fmod(row, 2.0f) < 1.0f ? 0.0f : 50.0f;
+        const float u = std::fmod(x + shift, 100.0f);
+        const float v = std::fmod(y - kFloorTop, 34.0f);
+        const float seam = (u < 2.0f || v < 2.0f) ? 0.6f : 1.0f;
+        const float depth = 1.0f - 0.3f * (y - kFloorTop) / (600.0f - kFloorTop);
+        return Shade(Mix(Rgb(150, 120, 90), Rgb(196, 170, 130), Stone(x * 0.7f, y * 1.4f, 31u)), seam * depth);
+    }
+    // Plaster, a dark skirting above the floor and a frieze of waves
+    // under the ceiling; framed panels in between.
+    Rgba c = Shade(Rgb(214, 170, 110), 0.85f + 0.2f * FractalNoise(x / 40.0f, y / 40.0f, 4, 37u));
+    if (y > kFloorTop - 24.0f) {
+        c = Rgb(110, 40, 30);
+    } else if (y > 60.0f && y < 96.0f) {
+        const float wave = 78.0f + 10.0f * Sin(x * 2.0f * kPi / 48.0f);
+        c = std::fabs(y - wave) < 3.0f ? Rgb(236, 220, 180) : Rgb(120, 44, 34);
+    } else if (panels && y > 130.0f && y < kFloorTop - 50.0f) {
+        const float panel = std::fmod(x - 20.0f + 800.0f, 190.0f);
+        if (panel > 10.0f && panel < 180.0f) {
+            const float edge
+                = std::min(std::min(panel - 10.0f, 180.0f - panel), std::min(y - 130.0f, kFloorTop - 50.0f - y));
+            if (edge < 5.0f) {
+                c = Rgb(120, 44, 34);
+            } else {
+                c = Mix(c, Rgb(196, 90, 60), 0.35f);
+            }
+        }
+    }
+    return c;
+}
+
+} // namespace
+
 Image DrawSceneBackground()
 {
     Canvas canvas(800, 600);
-    canvas.Fill([](float x, float y) {
-        if (y >= kFloorTop) {
-            // Slabs, each row offset by half a slab, darker towards the front.
-            const float row = std::floor((y - kFloorTop) / 34.0f);
-            const float shift = std::fmod(row, 2.0f) < 1.0f ? 0.0f : 50.0f;
-            const float u = std::fmod(x + shift, 100.0f);
-            const float v = std::fmod(y - kFloorTop, 34.0f);
-            const float seam = (u < 2.0f || v < 2.0f) ? 0.6f : 1.0f;
-            const float depth = 1.0f - 0.3f * (y - kFloorTop) / (600.0f - kFloorTop);
-            return Shade(
-                Mix(Rgb(150, 120, 90), Rgb(196, 170, 130), Stone(x * 0.7f, y * 1.4f, 31u)), seam * depth);
-        }
-        // Plaster, a dark skirting above the floor and a frieze of waves
-        // under the ceiling; framed panels in between.
-        Rgba c = Shade(Rgb(214, 170, 110), 0.85f + 0.2f * FractalNoise(x / 40.0f, y / 40.0f, 4, 37u));
-        if (y > kFloorTop - 24.0f) {
-            c = Rgb(110, 40, 30);
-        } else if (y > 60.0f && y < 96.0f) {
-            const float wave = 78.0f + 10.0f * Sin(x * 2.0f * kPi / 48.0f);
-            c = std::fabs(y - wave) < 3.0f ? Rgb(236, 220, 180) : Rgb(120, 44, 34);
-        } else if (y > 130.0f && y < kFloorTop - 50.0f) {
-            const float panel = std::fmod(x - 20.0f + 800.0f, 190.0f);
-            if (panel > 10.0f && panel < 180.0f) {
-                const float edge = std::min(
-                    std::min(panel - 10.0f, 180.0f - panel), std::min(y - 130.0f, kFloorTop - 50.0f - y));
-                if (edge < 5.0f) {
-                    c = Rgb(120, 44, 34);
-                } else {
-                    c = Mix(c, Rgb(196, 90, 60), 0.35f);
-                }
-            }
-        }
-        return c;
-    });
+    canvas.Fill([](float x, float y) { return VillaRoom(x, y, true); });
+    return canvas.TakeImage();
+}
+
+Image DrawQuestBackground()
+{
+    Canvas canvas(800, 600);
+    canvas.Fill([](float x, float y) { return VillaRoom(x, y, false); });
     return canvas.TakeImage();
 }
 
@@ -286,6 +301,29 @@ Image DrawQuestRegionOutline()
         return WithAlpha(Rgb(255, 246, 210), glow * glow);
     });
     return canvas.TakeImage(Rgb(255, 246, 210));
+}
+
+Image DrawQuestNiche()
+{
+    Canvas canvas(80, 80);
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(RoundedRect(2.0f, 4.0f, 78.0f, 80.0f, 17.0f), 2.0f), WithAlpha(kInk, 0.3f), all);
+    canvas.Draw(RoundedRect(2.0f, 2.0f, 78.0f, 78.0f, 17.0f),
+        [](float x, float y) { return Shade(Marble(x, y, 151u), Light(x, y, 40.0f, 40.0f, 40.0f)); }, all);
+    // The recess: the wall's red in shade under its arch, lighter towards
+    // its sill.
+    canvas.Draw(RoundedRect(8.0f, 8.0f, 72.0f, 72.0f, 12.0f),
+        [](float x, float y) {
+            const float depth = Clamp01((y - 8.0f) / 64.0f);
+            return Shade(Mix(Rgb(70, 30, 24), Rgb(150, 78, 52), depth),
+                0.9f + 0.2f * FractalNoise(x / 9.0f, y / 9.0f, 2, 153u));
+        },
+        all);
+    canvas.Draw(Subtract(RoundedRect(8.0f, 8.0f, 72.0f, 72.0f, 12.0f), RoundedRect(8.0f, 16.0f, 72.0f, 80.0f, 12.0f)),
+        WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(8.0f, 66.0f, 72.0f, 72.0f, 2.0f),
+        [](float x, float y) { return Shade(Marble(x, y, 157u), 0.95f); }, all);
+    return canvas.TakeImage(Rgb(178, 172, 160));
 }
 
 const std::vector<std::string>& SceneArtefactFolders()

@@ -4,6 +4,7 @@
 #include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ContentGen {
 
@@ -160,6 +161,24 @@ Image DrawSidePanel()
     canvas.Draw(Soft(RoundedRect(14.0f, 14.0f, 182.0f, 76.0f, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
     canvas.Draw(RoundedRect(16.0f, 16.0f, 180.0f, 74.0f, 7.0f),
         [](float x, float y) { return Shade(SideStone(x, y, 82u), 0.7f); }, all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawQuestSidePanel()
+{
+    Canvas canvas(256, 600);
+    const Box all = Whole(canvas);
+    canvas.Fill([](float x, float y) { return SideStone(x, y, 83u); });
+    const Box recesses[] = { { 14.0f, 12.0f, 232.0f, 78.0f }, { 28.0f, 342.0f, 218.0f, 590.0f } };
+    for (const Box& r : recesses) {
+        canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+        canvas.Draw(RoundedRect(r.x0 + 2.0f, r.y0 + 2.0f, r.x1 - 2.0f, r.y1 - 2.0f, 7.0f),
+            [](float x, float y) { return Shade(SideStone(x, y, 84u), 0.7f); }, all);
+    }
+    // The rule between the panel and the scene, lit from the left.
+    canvas.Draw(RoundedRect(246.0f, 0.0f, 256.0f, 600.0f, 1.0f),
+        [](float x, float) { return Shade(kGold, 1.2f - 0.5f * Clamp01((x - 246.0f) / 10.0f)); }, all);
+    canvas.Draw(RoundedRect(245.0f, 0.0f, 246.5f, 600.0f, 0.5f), kGoldDark, all);
     return canvas.TakeImage(kGoldDark);
 }
 
