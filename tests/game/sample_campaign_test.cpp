@@ -166,9 +166,7 @@ private:
         const bool ended = std::find(road.begin(), road.end(), "hi-scores") != road.end();
         if (!ended && m_firstStage > 1 && m_placedStage == 0) {
             // A player whose game was saved at the country's last round.
-            gameInfo.setStage(m_firstStage);
-            gameInfo.setLevel(1);
-            gameInfo.setNumber(3);
+            PlaceAt(m_firstStage, 1, 3);
             gameInfo.SaveGameState();
             m_placedStage = m_firstStage;
             Note("saved at " + std::to_string(m_firstStage) + "/3");
@@ -279,7 +277,7 @@ private:
         if (round == "Level_1_2" && !m_leftByMenu && field->moveCount > 0) {
             m_leftByMenu = true;
             Note("menu " + round);
-            ClickOnScreen(Point(763, 574));
+            Click(kLevelMenuX, kLevelMenuY);
             return;
         }
         // A full sun burns away the chips that hold up the pieces.
@@ -404,8 +402,7 @@ private:
         const auto* table = WidgetOf<const HiScores>("HiScores", "HiScores");
         if (table != nullptr && table->IsFinished() && !m_asked) {
             Note("hi-scores");
-            // "Ok" is centred on (402, 90).
-            Click(402, 600 - 90);
+            Click(kHiScoresOkX, kHiScoresOkY);
             m_asked = true;
         }
     }
