@@ -218,15 +218,13 @@ public:
 // The country map's widget, once its layer is built.
 const Map* TheMap()
 {
-    const Layer* layer = Core::guiManager.getLayer("Map");
-    return layer != nullptr ? dynamic_cast<const Map*>(layer->getWidget("Map")) : nullptr;
+    return WidgetOf<const Map>("Map", "Map");
 }
 
 // The altar screen's widget, once its layer is built.
 const PrepareAltarEffects* TheAltar()
 {
-    const Layer* layer = Core::guiManager.getLayer("Altar");
-    return layer != nullptr ? dynamic_cast<const PrepareAltarEffects*>(layer->getWidget("Altar")) : nullptr;
+    return WidgetOf<const PrepareAltarEffects>("Altar", "Altar");
 }
 
 // How much of the match-3 screen's own content is in memory: its fonts in
@@ -521,8 +519,7 @@ class AltarDiveFrame : public RoadFrame {
 public:
     static MainMenuFon* Scene()
     {
-        const Layer* layer = Core::guiManager.getLayer("MainMenuFon");
-        return layer != nullptr ? dynamic_cast<MainMenuFon*>(layer->getWidget("MainMenuFon")) : nullptr;
+        return WidgetOf<MainMenuFon>("MainMenuFon", "MainMenuFon");
     }
 
     void DrawScreen() override
@@ -1640,9 +1637,7 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        const Layer* tutorial = Core::guiManager.getLayer("TitleTutorial");
-        const auto* window =
-            tutorial != nullptr ? dynamic_cast<const ISpyTrainWindow*>(tutorial->getWidget("TrainWindow")) : nullptr;
+        const auto* window = WidgetOf<const ISpyTrainWindow>("TitleTutorial", "TrainWindow");
         switch (step) {
         case Step::Title:
         case Step::TitleAgain:
@@ -1727,8 +1722,7 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        const Layer* screen = Core::guiManager.getLayer("MovieTest");
-        const Test* widget = screen != nullptr ? dynamic_cast<const Test*>(screen->getWidget("Movie")) : nullptr;
+        const Test* widget = WidgetOf<const Test>("MovieTest", "Movie");
         if (widget == nullptr && step != Step::Title) {
             return;
         }
@@ -1816,8 +1810,7 @@ public:
             break;
         case Step::Table:
             if (top == "HiScores") {
-                const auto* table =
-                    dynamic_cast<const HiScores*>(Core::guiManager.getLayer("HiScores")->getWidget("HiScores"));
+                const auto* table = WidgetOf<const HiScores>("HiScores", "HiScores");
                 if (table == nullptr) {
                     GetApplication()->CloseWindow();
                     return;
@@ -1864,9 +1857,8 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        const Layer* menuLayer = Core::guiManager.getLayer("MyMainMenu");
         const auto* menu
-            = menuLayer != nullptr ? dynamic_cast<const MyMainMenu*>(menuLayer->getWidget("MyMainMenu")) : nullptr;
+            = WidgetOf<const MyMainMenu>("MyMainMenu", "MyMainMenu");
         if (menu != nullptr && menu->KLVTip() != nullptr && menu->KLVTip()->IsShowing()) {
             tipShown = true;
         }
@@ -1969,8 +1961,7 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        const Layer* layer = Core::guiManager.getLayer("Help");
-        const Help* help = layer != nullptr ? dynamic_cast<const Help*>(layer->getWidget("Help")) : nullptr;
+        const Help* help = WidgetOf<const Help>("Help", "Help");
         switch (step) {
         case Step::Title:
             if (ClickOnTheMap(kMapHelpX, kMapPlayY)) {
@@ -2089,8 +2080,7 @@ public:
         // The about page takes the title's place over the menu.
         const bool onAbout = Core::screen.GetLayers().size() == 3 && Core::screen.getMainLayerName() == "About";
         const std::string top = Core::screen.getMainLayerName();
-        const Layer* screen = Core::guiManager.getLayer("Credits");
-        const Credits* credits = screen != nullptr ? dynamic_cast<const Credits*>(screen->getWidget("Scroll")) : nullptr;
+        const Credits* credits = WidgetOf<const Credits>("Credits", "Scroll");
         switch (step) {
         case Step::Title:
             if (fromTheMenu) {
@@ -2227,11 +2217,8 @@ public:
         case Step::Leaving: {
             const Way way = kWays[visits.size() - 1];
             if (way == Way::GameWin && visits.back().underTheTable.empty()) {
-                const Layer* table = Core::guiManager.getLayer("HiScores");
-                const auto* hiScores = dynamic_cast<const HiScores*>(table->getWidget("HiScores"));
-                if (top == "HiScores" && hiScores != nullptr && hiScores->IsFinished()) {
+                if (LeaveTheHiScores()) {
                     visits.back().underTheTable = StackNames();
-                    Click(kHiScoresOkX, kHiScoresOkY);
                 }
                 break;
             }
@@ -2506,8 +2493,7 @@ class HiddenLevelFrame : public MenuRoadFrame {
 public:
     static ISpyFieldControl* HiddenField()
     {
-        const Layer* layer = Core::guiManager.getLayer("ISpyFieldControl");
-        return layer != nullptr ? dynamic_cast<ISpyFieldControl*>(layer->getWidget("GameField")) : nullptr;
+        return WidgetOf<ISpyFieldControl>("ISpyFieldControl", "GameField");
     }
 
     int pieces = 0;
@@ -2694,8 +2680,7 @@ class BonusQuestFrame : public MenuRoadFrame {
 public:
     static ISpyBonusField* QuestField()
     {
-        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
-        return layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
+        return WidgetOf<ISpyBonusField>("ISpyBonusField", "GameField");
     }
 
     int cells = 0;
@@ -2829,8 +2814,7 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
 // The altar level's widget, once its layer is built.
 PrepareAltarLevel* TheAltarLevel()
 {
-    const Layer* layer = Core::guiManager.getLayer("PrepareAltarLevel");
-    return layer != nullptr ? dynamic_cast<PrepareAltarLevel*>(layer->getWidget("GameField")) : nullptr;
+    return WidgetOf<PrepareAltarLevel>("PrepareAltarLevel", "GameField");
 }
 
 // The artefacts placed on the altar level, as their cells say.
@@ -2969,11 +2953,8 @@ public:
             break;
         case Step::Leaving:
             if (top == "HiScores") {
-                const auto* table =
-                    dynamic_cast<const HiScores*>(Core::guiManager.getLayer("HiScores")->getWidget("HiScores"));
-                if (table != nullptr && table->IsFinished() && stackUnderTheTable.empty()) {
+                if (stackUnderTheTable.empty() && LeaveTheHiScores()) {
                     stackUnderTheTable = StackNames();
-                    Click(kHiScoresOkX, kHiScoresOkY);
                 }
             } else if (OnTheMenu() && !stackUnderTheTable.empty()) {
                 backOnTheMenu = true;
@@ -3223,8 +3204,7 @@ public:
             }
             return;
         }
-        const Layer* layer = Core::guiManager.getLayer("MainMenuFonOld");
-        scene = layer != nullptr ? dynamic_cast<MainMenuFonOld*>(layer->getWidget("MainMenuFonOld")) : nullptr;
+        scene = WidgetOf<MainMenuFonOld>("MainMenuFonOld", "MainMenuFonOld");
         if (scene == nullptr || top != "MainMenuFonOld") {
             return;
         }
@@ -3529,8 +3509,7 @@ private:
     }
     static StoreWidget* Store()
     {
-        const Layer* layer = Core::guiManager.getLayer("Store");
-        return layer != nullptr ? dynamic_cast<StoreWidget*>(layer->getWidget("Store")) : nullptr;
+        return WidgetOf<StoreWidget>("Store", "Store");
     }
 };
 
@@ -3794,8 +3773,7 @@ public:
             // The story's page first: the wheel moves it on until its button
             // shows, which starts the intro.
             if (Core::screen.getMainLayerName() == "History") {
-                const auto* page
-                    = dynamic_cast<const Credits*>(Core::guiManager.getLayer("History")->getWidget("Scroll"));
+                const auto* page = WidgetOf<const Credits>("History", "Scroll");
                 storyStack = StackNames();
                 storyMoved = storyMoved || (page != nullptr && page->GetScroll().GetScroller().GetPosition() < 0.0f);
                 ReadTheHistory();

@@ -26,6 +26,7 @@
 #include "menu/my_main_menu.h"
 #include "menu/prepare_altar_effects.h"
 #include "screens/game_statistics.h"
+#include "screens/hi_scores.h"
 #include "screens/level_list.h"
 #include "game/program_parts.h"
 #include "gui/controls/hand_button.h"
@@ -704,6 +705,20 @@ protected:
             }
             ClickAt(ok);
         }
+        return true;
+    }
+
+    // The hi-score table's "Ok" once the table on top has faded all its
+    // places in; true on that frame.
+    bool LeaveTheHiScores()
+    {
+        const auto* table = Core::screen.getMainLayerName() == "HiScores"
+            ? WidgetOf<const HiScores>("HiScores", "HiScores")
+            : nullptr;
+        if (table == nullptr || !table->IsFinished()) {
+            return false;
+        }
+        Click(kHiScoresOkX, kHiScoresOkY);
         return true;
     }
 
