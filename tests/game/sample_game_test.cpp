@@ -100,18 +100,6 @@ namespace {
 
 using namespace sampleplay;
 
-// The game opens on the main menu: its sea scene with the menu over it.
-bool OnTheMenu()
-{
-    return Core::screen.GetLayers().size() == 2 && Core::screen.getMainLayerName() == "MyMainMenu";
-}
-
-// The title, opened over the menu by its "Title" button.
-bool OnTheTitle()
-{
-    return Core::screen.GetLayers().size() == 3 && Core::screen.getMainLayerName() == "Title";
-}
-
 std::string GuiVariable(const std::string& name)
 {
     const auto& variables = Core::guiManager.GetVariables();

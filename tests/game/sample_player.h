@@ -531,6 +531,18 @@ constexpr int kAltarBackX = kAltarMapX + 234;
 constexpr int kHiScoresOkX = 402;
 constexpr int kHiScoresOkY = 600 - 90;
 
+// The main menu alone over its sea scene, as the game opens on it.
+inline bool OnTheMenu()
+{
+    return Core::screen.GetLayers().size() == 2 && Core::screen.getMainLayerName() == "MyMainMenu";
+}
+
+// The title, opened over the menu by its "Title" button.
+inline bool OnTheTitle()
+{
+    return Core::screen.GetLayers().size() == 3 && Core::screen.getMainLayerName() == "Title";
+}
+
 // The centre of a widget, in window pixels, y from the top.
 inline Point WidgetCentre(const Widget& widget)
 {
@@ -633,7 +645,7 @@ protected:
     // stands there.
     bool OpenTitle()
     {
-        if (Core::screen.GetLayers().size() == 3 && Core::screen.getMainLayerName() == "Title") {
+        if (OnTheTitle()) {
             return true;
         }
         if (!m_titleAsked) {
