@@ -61,7 +61,9 @@
 #include "menu/frame_piece_border.h"
 #include "gui/controls/hand_button.h"
 #include "menu/map/map.h"
+#include "menu/history_scroll.h"
 #include "menu/main_menu_fon_old.h"
+#include "menu/my_main_menu.h"
 #include "menu/prepare_altar_effects.h"
 #include "menu/scene/altar_elements.h"
 #include "menu/scene/background_items.h"
@@ -860,9 +862,9 @@ TEST_F(SampleLayersTest, EveryTextOnABoardOrACardFitsInsideIt)
     }
 }
 
-// The rolling credits carry the game's emblem 140 points below the top of
-// their text, where it rises from: no written line of the credits may stand
-// where the emblem rolls.
+// The rolling credits carry the game's emblem with its foot
+// kCreditsEmblemDepth points below the top of their text, where it rises
+// from: no written line of the credits may stand where the emblem rolls.
 TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
 {
     Core::g_resourceManager.LoadResource("Common.xml");
@@ -878,8 +880,8 @@ TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
     const RichText* credits = TextTable::GetFormattedText("Credits");
     ASSERT_NE(credits, nullptr);
     // The emblem's span, in points below the top of the text.
-    const float emblemTop = 140.0f - static_cast<float>(logo->GetPictureHeight());
-    const float emblemBottom = 140.0f;
+    const float emblemTop = kCreditsEmblemDepth - static_cast<float>(logo->GetPictureHeight());
+    const float emblemBottom = kCreditsEmblemDepth;
     float top = 0.0f;
     for (const RichTextLine& line : credits->GetLines()) {
         const float bottom = top + static_cast<float>(line.lineHeight) * line.scale;
@@ -2225,8 +2227,8 @@ TEST_F(ResourceLoadTest, MenuScenePiecesFindTheSampleContent)
 // and the first stage's hidden-object level is played from a hidden-object
 // point, the second of the first country.
 // The buttons of the main menu and of the map as MenuEffect.xml places them:
-// the tips' arrows (their anchors and turns are the menu's and the map's
-// own) point at the button each tip speaks of, and no two of the menu's
+// the tips' arrows (at the anchors and turns the menu and the map draw them
+// with) point at the button each tip speaks of, and no two of the menu's
 // buttons, nor a button and the medallion, cover each other.
 TEST_F(ResourceLoadTest, TheTipsPointAtTheirButtonsAndTheMenusButtonsStandApart)
 {
@@ -2273,10 +2275,10 @@ TEST_F(ResourceLoadTest, TheTipsPointAtTheirButtonsAndTheMenusButtonsStandApart)
         Point anchor;
         float angle;
     } tips[] = {
-        { &menu, "ButtonAltar", Point(240, 50), 45.0f },
-        { &menu, "Screensaver", Point(600, 166), 90.0f },
-        { &menu, "moregames", Point(630, 50), 45.0f },
-        { &map, "altar", Point(390, 50), 45.0f },
+        { &menu, "ButtonAltar", MyMainMenu::kAltarTipAnchor, MyMainMenu::kAltarTipAngle },
+        { &menu, "Screensaver", MyMainMenu::kScreensaverTipAnchor, MyMainMenu::kScreensaverTipAngle },
+        { &menu, "moregames", MyMainMenu::kMoreGamesTipAnchor, MyMainMenu::kMoreGamesTipAngle },
+        { &map, "altar", Map::kAltarTipAnchor, Map::kAltarTipAngle },
     };
     for (const Tip& tip : tips) {
         ASSERT_EQ(tip.buttons->count(tip.button), 1u) << tip.button;
@@ -2298,7 +2300,8 @@ TEST_F(ResourceLoadTest, TheTipsPointAtTheirButtonsAndTheMenusButtonsStandApart)
 
     const RectangleTexture* medallion = manager.GetTexture("#UnderStart");
     ASSERT_NE(medallion, nullptr);
-    const Rect medallionRect(594, 390, medallion->GetPictureWidth(), medallion->GetPictureHeight());
+    const Rect medallionRect(MyMainMenu::kMedallionCorner.x, MyMainMenu::kMedallionCorner.y,
+        medallion->GetPictureWidth(), medallion->GetPictureHeight());
     for (auto a = menu.begin(); a != menu.end(); ++a) {
         EXPECT_FALSE(overlap(a->second, medallionRect)) << a->first << " covers the medallion";
         for (auto b = std::next(a); b != menu.end(); ++b) {
