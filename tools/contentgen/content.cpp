@@ -259,6 +259,9 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     out.Save(menu + "sea_floor.png", EncodePng(DrawSeaFloor()));
     out.Save(menu + "altar.png", EncodePng(DrawAltarBlock()));
     out.Save(menu + "frame_side.png", EncodePng(DrawMenuPlank(24, 600)));
+    // The main menu's left side reaches along the top to where its top
+    // plank begins (x 131).
+    out.Save(menu + "menu_left.png", EncodePng(DrawMenuCorner(136, 600, 24, 28)));
     out.Save(menu + "frame_top.png", EncodePng(DrawMenuPlank(540, 28)));
     out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(756, 40)));
     out.Save(menu + "menu_right.png", EncodePng(DrawMenuSide(354, 600, 120)));

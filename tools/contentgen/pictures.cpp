@@ -545,6 +545,37 @@ Image DrawUnderStart()
     canvas.Draw(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), GoldLit(79.0f, 46.0f, 56.0f), all);
     canvas.Draw(RoundedRect(9.0f, 9.0f, 149.0f, 83.0f, 8.0f),
         [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x + 2.0f * y) / 340.0f); }, all);
+    // Its emblem: the crystal in a gold ring set with the seven stones of the
+    // altar, one for each land; the start effect sparkles over its top.
+    const float cx = 79.0f;
+    const float cy = 46.0f;
+    canvas.Draw(Soft(Circle(cx + 2.0f, cy + 3.0f, 33.0f), 3.0f), WithAlpha(kInk, 0.5f), all);
+    canvas.Draw(Subtract(Grow(Circle(cx, cy, 31.0f), 1.0f), Circle(cx, cy, 22.0f)), kGoldDark, all);
+    canvas.Draw(Subtract(Circle(cx, cy, 31.0f), Circle(cx, cy, 23.0f)), GoldLit(cx, cy, 27.0f), all);
+    const Rgba stones[7] = { Rgb(214, 60, 50), Rgb(236, 140, 40), Rgb(236, 206, 60), Rgb(70, 180, 90),
+        Rgb(60, 140, 230), Rgb(150, 90, 210), Rgb(230, 230, 240) };
+    for (int i = 0; i < 7; ++i) {
+        const float a = -kPi / 2.0f + static_cast<float>(i) * 2.0f * kPi / 7.0f;
+        const float sx = cx + 27.0f * Cos(a);
+        const float sy = cy + 27.0f * Sin(a);
+        canvas.Draw(Grow(Circle(sx, sy, 4.2f), 1.0f), kGoldDark, all);
+        canvas.Draw(Circle(sx, sy, 4.2f), [&](float x, float y) {
+            return Mix(Shade(stones[i], 1.35f), Shade(stones[i], 0.7f), Clamp01(((x - sx) + (y - sy)) / 8.4f + 0.5f));
+        }, all);
+    }
+    // The crystal: four facets over a point, lit from the top left.
+    const Rgba violet = Rgb(150, 90, 210);
+    const Point2 top { cx, cy - 17.0f };
+    const Point2 bottom { cx, cy + 17.0f };
+    const Point2 left { cx - 11.0f, cy - 3.0f };
+    const Point2 right { cx + 11.0f, cy - 3.0f };
+    const Point2 middle { cx, cy - 2.0f };
+    canvas.Draw(Grow(Polygon({ top, right, bottom, left }), 1.0f), Rgb(60, 30, 90), all);
+    canvas.Draw(Polygon({ top, left, middle }), Shade(violet, 1.35f), all);
+    canvas.Draw(Polygon({ top, middle, right }), Shade(violet, 1.1f), all);
+    canvas.Draw(Polygon({ left, bottom, middle }), Shade(violet, 0.85f), all);
+    canvas.Draw(Polygon({ middle, bottom, right }), Shade(violet, 0.65f), all);
+    canvas.Draw(Circle(cx - 4.0f, cy - 8.0f, 1.6f), WithAlpha(Rgb(255, 255, 255), 0.8f), all);
     return canvas.TakeImage(kGoldDark);
 }
 
