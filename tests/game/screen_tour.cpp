@@ -425,6 +425,20 @@ std::vector<Station> TheRoad()
     }, "Altar", 200);
     road.back().tutorials = true;
     add("menu-later", [] { BackToTheMenu(); }, "MyMainMenu", 90);
+    // The menu's other two tips, each pointing at its button: the altar's
+    // for a player who has come back, and the more-games tip.
+    add("menu-altar-tip", [] {
+        gameInfo.SetNeedShowAltarTip(true);
+        gameInfo.GetPlayerInfo(gameInfo.getName()).isLoaded = true;
+        BackToTheMenu();
+    }, "MyMainMenu", 90);
+    add("menu-more-games-tip", [] {
+        gameInfo.SetNeedShowAltarTip(false);
+        gameInfo.setNumShowSS(gameInfo.getStage());
+        gameInfo.SetFirstInitMainMenuIsPassed();
+        gameInfo.SetNeedShowKLVTip(true);
+        BackToTheMenu();
+    }, "MyMainMenu", 90);
     add("menu-altar-view", [] { Lua("MyMainMenuHandler(Message(\"ButtonAltar\", \"press\"))"); }, "", 300);
     add("map-5", [] {
         BackToTheMenu();

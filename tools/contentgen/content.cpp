@@ -119,7 +119,8 @@ std::vector<FontRecipe> Fonts()
         { "ButtonPress", "DejaVuSans-Bold.ttf", 16, button(Rgb(240, 200, 120), Rgb(200, 150, 70)) },
         { "ButtonNormalBW", "DejaVuSans-Bold.ttf", 16, button(Rgb(204, 204, 204), Rgb(160, 160, 160)) },
         { "TextInPanel17", "DejaVuSans.ttf", 17, panel },
-        { "Tutorial", "DejaVuSans.ttf", 16, outlinedWhite },
+        // The tips and tooltips, printed on the light hint box.
+        { "Tutorial", "DejaVuSans.ttf", 16, panel },
         // The cutscenes' subtitles, read over pale and stormy scenes alike.
         { "Subtitle", "DejaVuSans-Bold.ttf", 16, subtitle },
         { "Hint", "DejaVuSans.ttf", 14, panel },

@@ -878,7 +878,11 @@ Image DrawSectorRay()
 {
     Canvas canvas(128, 16);
     canvas.Fill([](float x, float y) {
-        const float along = Clamp01(1.0f - x / 128.0f);
+        // The rays use the picture from a fifth of its width on; the main
+        // menu's sparks draw the whole of it into a square, which must fade
+        // out on every side instead of showing its left edge as a hard line.
+        const float rise = Clamp01(x / 24.0f);
+        const float along = rise * rise * (3.0f - 2.0f * rise) * Clamp01(1.0f - x / 128.0f);
         const float across = Clamp01(1.0f - std::fabs(y - 8.0f) / 8.0f);
         return WithAlpha(Rgb(255, 255, 255), along * across * across);
     });

@@ -222,6 +222,24 @@ TEST(ParticlePictureTest, TheSparkFadesOutFromItsMiddle)
     EXPECT_EQ(Alpha(spark, 31, 31), 0);
 }
 
+TEST(ParticlePictureTest, TheSectorRayFadesOnEverySideAndShinesWhereTheRaysBegin)
+{
+    // The sun's rays draw it from a fifth of its width on; the main menu's
+    // sparks draw the whole picture into a square, whose edges must not show.
+    const Image ray = Read(kData + "/Textures/Match3/sector_ray.png");
+    ASSERT_EQ(ray.width, 128);
+    ASSERT_EQ(ray.height, 16);
+    for (int y = 0; y < ray.height; ++y) {
+        EXPECT_LE(Alpha(ray, 0, y), 8) << y;
+        EXPECT_LE(Alpha(ray, ray.width - 1, y), 8) << y;
+    }
+    for (int x = 0; x < ray.width; ++x) {
+        EXPECT_LE(Alpha(ray, x, 0), 40) << x;
+        EXPECT_LE(Alpha(ray, x, ray.height - 1), 40) << x;
+    }
+    EXPECT_GE(Alpha(ray, 26, 8), 150);
+}
+
 TEST(ParticlePictureTest, FramesAreFourCellsCountedFromTheTopLeft)
 {
     const Image frames = Read(kData + "/textures/Particles/frames.png");
