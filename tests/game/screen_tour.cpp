@@ -14,6 +14,7 @@
 #include "game/program_parts.h"
 #include "gui/gui_manager.h"
 #include "gui/layer.h"
+#include "gui/message.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "hidden/ispy_field_control.h"
@@ -188,6 +189,16 @@ public:
 
     // A press and release at a point of the window, y from the top.
     void Press(int x, int y) { Click(x, y); }
+    // The pointer moved to a point of the window, y from the top, once
+    // while it stays there.
+    void Hover(int x, int y)
+    {
+        if (m_hoverX != x || m_hoverY != y) {
+            m_hoverX = x;
+            m_hoverY = y;
+            input.push_back(Platform::WindowMessage(Platform::WindowMessage::MouseMove, 0, x, y));
+        }
+    }
     void FindPiece(const ISpyItemList& items) { ClickNextPiece(items); }
     // A click in each scene of a country's cutscene on top, which skips it.
     void SkipCutscene() { SkipTheCutscene(); }
@@ -245,6 +256,8 @@ private:
     int m_loadFrames = 0;
     int m_waited = 0;
     int m_settled = 0;
+    int m_hoverX = -1;
+    int m_hoverY = -1;
 };
 
 ISpyFieldControl* HiddenField()
@@ -303,6 +316,29 @@ std::vector<Station> TheRoad()
     add("options", menuThen("ShowOptions()"), "Options");
     add("new-player", menuThen("ShowNewPlayer()"), "NewPlayer");
     add("players", menuThen("ShowPlayers()"), "Players");
+    // A house of several players, the pointer on the second name, whose
+    // hint tells how far that player has come.
+    add("players-several", [] {
+        BackToTheMenu();
+        const std::string active = gameInfo.getName();
+        Layer* players = Core::guiManager.getLayer("Players");
+        Widget* list = players != nullptr ? players->getWidget("Names") : nullptr;
+        const struct {
+            const char* name;
+            int stage;
+            int level;
+        } others[] = { { "Ann", 2, 3 }, { "Gwendolyn Mayer", 5, 1 }, { "Bo", 7, 2 }, { "Maximilian", 1, 4 } };
+        for (const auto& other : others) {
+            if (gameInfo.AddNewPlayer(other.name) && list != nullptr) {
+                list->AcceptMessage(Message("Add", other.name));
+            }
+            gameInfo.GetPlayerInfo(other.name).stage = other.stage;
+            gameInfo.GetPlayerInfo(other.name).level = other.level;
+        }
+        gameInfo.setActivePlayer(active);
+        gameInfo.SetCurrentGameType("");
+        Lua("ShowPlayers()");
+    }, "Players", 60, [] { g_tour->Hover(300, 185); });
     add("about", menuThen("ShowTitle() Screen:pushLayer(GUI:getLayer(\"About\"))"), "About");
     add("credits", menuThen("OpenCredits()"), "Credits", 150);
     add("credits-later", nullptr, "Credits", 400);
@@ -340,6 +376,8 @@ std::vector<Station> TheRoad()
     add("store-no-money", menuThen("ShowStore() Screen:pushLayer(GUI:getLayer(\"StoreNoMoney\"))"), "StoreNoMoney");
     add("treasure", menuThen("ShowTreasure()"), "Treasure", 60);
     add("more-games", menuThen("ShowMoreGames()"), "MoreGames", 90);
+    // The pointer on the first game: it grows, glows and shows what it is.
+    add("more-games-hover", nullptr, "MoreGames", 40, [] { g_tour->Hover(188, 234); });
     add("extras", menuThen("ShowExtras()"), "Extras", 60);
     add("history", menuThen("ShowHistoryScreen()"), "Mult", 90);
     add("old-menu", menuThen("ShowOldMenuScene()"), "", 120);

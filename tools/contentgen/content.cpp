@@ -427,6 +427,9 @@ void WritePictures(Writer& out)
     // The title's panel stands between its two columns of buttons.
     out.Save("Textures/Panels/title_panel.png", EncodePng(DrawPanel(316, 300)));
     out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(440, 340)));
+    // Behind the players' five rows of 50 points: lines between the names,
+    // the first 72 below the box's top.
+    out.Save("Textures/Panels/list_box.png", EncodePng(DrawListBox(300, 280, 50, 72)));
     out.Save("Textures/Panels/panel_small.png", EncodePng(DrawPanel(240, 120)));
 
     // The end-of-level statistics: the levels' window, the second
@@ -471,9 +474,12 @@ void WritePictures(Writer& out)
         for (int n = 1; n <= 2; ++n) {
             out.Save(shop + "treasure" + std::to_string(n) + suffix, EncodePng(DrawOfferCard(210, 200, 4 + n, look.second)));
         }
-        const char* extras[] = { "screensavers", "soundtrack", "wallpapers" };
-        for (int i = 0; i < 3; ++i) {
-            out.Save(shop + "extras_" + extras[i] + suffix, EncodePng(DrawOfferCard(170, 90, 2 * i + 1, look.second)));
+        // The extras' cards; their names stand in the gold bands, from the
+        // layer.
+        const std::pair<const char*, ExtrasKind> extras[] = { { "screensavers", ExtrasKind::Screensavers },
+            { "soundtrack", ExtrasKind::Soundtrack }, { "wallpapers", ExtrasKind::Wallpapers } };
+        for (const auto& extra : extras) {
+            out.Save(shop + "extras_" + extra.first + suffix, EncodePng(DrawExtrasCard(extra.second, look.second)));
         }
     }
     const char* iconLooks[] = { "_main.png", "_over.png", "_press.png" };

@@ -477,6 +477,26 @@ Image DrawButton(ButtonState state, int width, int height)
     return canvas.TakeImage(Shade(border, 0.55f));
 }
 
+Image DrawListBox(int width, int height, int rowStep, int firstLine)
+{
+    Canvas canvas(width, height);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Draw(Soft(RoundedRect(6.0f, 9.0f, w - 1.0f, h - 1.0f, 16.0f), 4.0f), WithAlpha(kInk, 0.45f), all);
+    const Shape box = RoundedRect(2.0f, 2.0f, w - 6.0f, h - 7.0f, 14.0f);
+    canvas.Draw(Grow(box, 1.5f), kGoldDark, all);
+    canvas.Draw(Subtract(box, Grow(box, -3.0f)), [&](float, float y) { return Mix(kGold, kGoldDark, y / h); }, all);
+    canvas.Draw(Grow(box, -3.0f), [&](float x, float y) {
+        return WithAlpha(Mix(Rgb(30, 44, 86), Rgb(12, 18, 44), 0.5f * y / h + 0.2f * x / w), 0.82f);
+    }, all);
+    // A faint line between the rows.
+    for (float y = static_cast<float>(firstLine); y < h - 20.0f; y += static_cast<float>(rowStep)) {
+        canvas.Draw(RoundedRect(24.0f, y - 0.5f, w - 28.0f, y + 0.5f, 0.5f), WithAlpha(kGold, 0.3f), all);
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
 Image DrawPanel(int width, int height)
 {
     Canvas canvas(width, height);

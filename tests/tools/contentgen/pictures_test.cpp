@@ -240,6 +240,49 @@ TEST(ParticlePictureTest, TheSectorRayFadesOnEverySideAndShinesWhereTheRaysBegin
     EXPECT_GE(Alpha(ray, 26, 8), 150);
 }
 
+TEST(MoreGamesPictureTest, AStandingIconsFrameClosesRoundItsPicture)
+{
+    // The panel centres the icon on the frame, but draws a standing icon's
+    // frame as a quad 24 points smaller than the frame's texture (its sides
+    // padded to powers of two) showing nine tenths of the texture, from the
+    // frame's lower-left corner: a frame point at t lands at t × k.
+    const Image frame = Read(kData + "/Textures/Shop/game_frame.png");
+    const Image icon = Read(kData + "/Textures/Shop/Games/game1_main.png");
+    ASSERT_GT(frame.width, 0);
+    ASSERT_GT(icon.width, 0);
+    for (const bool across : { true, false }) {
+        SCOPED_TRACE(across ? "across" : "up");
+        const int side = across ? frame.width : frame.height;
+        const int iconSide = across ? icon.width : icon.height;
+        int texture = 1;
+        while (texture < side) {
+            texture *= 2;
+        }
+        const float k = static_cast<float>(texture - 24) / (0.9f * static_cast<float>(texture));
+        // The frame's opening along its middle line: the clear run round
+        // the middle.
+        const auto clear = [&](int t) {
+            return (across ? Alpha(frame, t, frame.height / 2) : Alpha(frame, frame.width / 2, t)) == 0;
+        };
+        ASSERT_TRUE(clear(side / 2));
+        int first = side / 2;
+        while (first > 0 && clear(first - 1)) {
+            --first;
+        }
+        int last = side / 2;
+        while (last + 1 < side && clear(last + 1)) {
+            ++last;
+        }
+        const float iconFrom = static_cast<float>(side - iconSide) / 2.0f;
+        const float iconTo = iconFrom + static_cast<float>(iconSide);
+        // The drawn opening lies within the picture, its rim over the
+        // picture's edges, and no more than 3 points off the frame's own.
+        EXPECT_GT(static_cast<float>(first) * k, iconFrom);
+        EXPECT_LT(static_cast<float>(last + 1) * k, iconTo);
+        EXPECT_NEAR(static_cast<float>(last + 1) * k, static_cast<float>(last + 1), 3.0f);
+    }
+}
+
 TEST(ParticlePictureTest, FramesAreFourCellsCountedFromTheTopLeft)
 {
     const Image frames = Read(kData + "/textures/Particles/frames.png");
