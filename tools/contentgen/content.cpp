@@ -93,6 +93,9 @@ std::vector<FontRecipe> Fonts()
     FontStyle panel;
     panel.top = Rgb(72, 46, 24);
     panel.bottom = Rgb(56, 34, 16);
+    FontStyle heading;
+    heading.top = Rgb(128, 44, 20);
+    heading.bottom = Rgb(84, 26, 10);
     FontStyle outlinedWhite;
     outlinedWhite.outline = 1;
     outlinedWhite.outlineColour = Rgb(20, 20, 28);
@@ -159,6 +162,8 @@ std::vector<FontRecipe> Fonts()
         // The row of countries of the cutscenes' screen: reached and not.
         { "MultCountryOpen", "DejaVuSerif-Bold.ttf", 12, gold },
         { "MultCountryNoOpen", "DejaVuSerif-Bold.ttf", 12, button(Rgb(204, 204, 204), Rgb(150, 150, 150)) },
+        // The headings of the credits on their paper.
+        { "CreditsHeading", "DejaVuSerif-Bold.ttf", 19, heading },
         // The cutscenes' developer readout.
         { "Small", "DejaVuSans.ttf", 10, white },
     };
