@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -281,6 +282,25 @@ TEST(MoreGamesPictureTest, AStandingIconsFrameClosesRoundItsPicture)
         EXPECT_LT(static_cast<float>(last + 1) * k, iconTo);
         EXPECT_NEAR(static_cast<float>(last + 1) * k, static_cast<float>(last + 1), 3.0f);
     }
+}
+
+TEST(HelpPictureTest, TheFirstPagesMarkedPairSwappedMakesThreeAlike)
+{
+    // The page lies with its lower-left corner at screen (70, 236); the
+    // help's frame marks the screen's (80, 301, 88, 48): two cells of 44.
+    const Image page = Read(kData + "/Textures/Help/page1.png");
+    ASSERT_EQ(page.width, 660);
+    ASSERT_EQ(page.height, 230);
+    const auto at = [&](int screenX) { return page.At(screenX - 70, 466 - 325); };
+    const auto same = [](const uint8_t* a, const uint8_t* b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24;
+    };
+    const uint8_t* first = at(102);
+    const uint8_t* second = at(146);
+    EXPECT_FALSE(same(first, second)) << "the marked stones are alike";
+    EXPECT_TRUE(same(first, at(190)));
+    EXPECT_TRUE(same(first, at(234)));
+    EXPECT_EQ(first[3], 255);
 }
 
 TEST(ParticlePictureTest, FramesAreFourCellsCountedFromTheTopLeft)
