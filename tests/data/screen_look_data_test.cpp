@@ -313,6 +313,17 @@ protected:
         gameInfo.ResetPlayerLookup();
     }
 
+    // The controls of a layer of "Layers.xml", after LoadScreens.
+    const tinyxml2::XMLElement* ControlsOf(const std::string& layer)
+    {
+        if (m_layers.RootElement() == nullptr) {
+            EXPECT_EQ(m_layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+        }
+        const tinyxml2::XMLElement* controls = m_layers.RootElement() != nullptr ? LayerControls(m_layers, layer) : nullptr;
+        EXPECT_NE(controls, nullptr) << layer;
+        return controls;
+    }
+
     Picture Read(const std::string& path) { return ReadPicture(path, m_pictureBuffers.View()); }
     Picture ReadTexture(const std::string& id) { return Read(PathOfTexture(id)); }
 
@@ -323,6 +334,7 @@ private:
     OwnedDecodeBuffers m_buffers;
     OwnedDecodeBuffers m_pictureBuffers;
     Core::GUIManager m_texts;
+    tinyxml2::XMLDocument m_layers;
     std::string m_activeBefore;
 };
 
@@ -548,9 +560,7 @@ TEST_F(ScreenLookTest, TheMapsCountryNamesStandApartFromEachOtherTheMarkersAndTh
 TEST_F(ScreenLookTest, TheMoreGamesDescriptionsOpenWhereNoButtonStands)
 {
     LoadScreens();
-    tinyxml2::XMLDocument layers;
-    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* controls = LayerControls(layers, "MoreGames");
+    const tinyxml2::XMLElement* controls = ControlsOf("MoreGames");
     ASSERT_NE(controls, nullptr);
     std::vector<std::pair<std::string, Box>> buttons;
     for (const tinyxml2::XMLElement* b = controls->FirstChildElement("Button"); b != nullptr;
@@ -589,9 +599,7 @@ TEST_F(ScreenLookTest, TheMoreGamesDescriptionsOpenWhereNoButtonStands)
 TEST_F(ScreenLookTest, ThumbnailTooltipsAreDrawnOverTheButtonsTheyReach)
 {
     LoadScreens();
-    tinyxml2::XMLDocument layers;
-    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* controls = LayerControls(layers, "SSOptions");
+    const tinyxml2::XMLElement* controls = ControlsOf("SSOptions");
     ASSERT_NE(controls, nullptr);
     const tinyxml2::XMLElement* list = controls->FirstChildElement("ImageList");
     ASSERT_NE(list, nullptr);
