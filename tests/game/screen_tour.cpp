@@ -18,6 +18,7 @@
 #include "game/program_parts.h"
 #include "gui/gui_manager.h"
 #include "gui/layer.h"
+#include "gui/message.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/timed_action_queue.h"
@@ -204,6 +205,16 @@ public:
     {
         input.push_back(Platform::WindowMessage(Platform::WindowMessage::MouseMove, 0, x, y));
     }
+    // The pointer moved to a point of the window, y from the top, once
+    // while it stays there.
+    void Hover(int x, int y)
+    {
+        if (m_hoverX != x || m_hoverY != y) {
+            m_hoverX = x;
+            m_hoverY = y;
+            input.push_back(Platform::WindowMessage(Platform::WindowMessage::MouseMove, 0, x, y));
+        }
+    }
     void FindPiece(const ISpyItemList& items) { ClickNextPiece(items); }
     // A click in each scene of a country's cutscene on top, which skips it.
     void SkipCutscene() { SkipTheCutscene(); }
@@ -261,6 +272,8 @@ private:
     int m_loadFrames = 0;
     int m_waited = 0;
     int m_settled = 0;
+    int m_hoverX = -1;
+    int m_hoverY = -1;
 };
 
 ISpyFieldControl* HiddenField()
@@ -357,8 +370,34 @@ std::vector<Station> TheRoad()
     add("title", menuThen("ShowTitle()"), "Title", 60);
     add("title-tutorial", [] { Lua("ShowTitleTutorial()"); }, "TitleTutorial", 60);
     add("options", menuThen("ShowOptions()"), "Options");
+    // The screensaver's options, the pointer on the first country's
+    // thumbnail, whose tooltip opens below it.
+    add("screensaver-options", menuThen("ShowScreensaverOptions()"), "SSOptions", 45, [] { g_tour->Hover(272, 468); });
     add("new-player", menuThen("ShowNewPlayer()"), "NewPlayer");
     add("players", menuThen("ShowPlayers()"), "Players");
+    // A house of several players, the pointer on the second name, whose
+    // hint tells how far that player has come.
+    add("players-several", [] {
+        BackToTheMenu();
+        const std::string active = gameInfo.getName();
+        Layer* players = Core::guiManager.getLayer("Players");
+        Widget* list = players != nullptr ? players->getWidget("Names") : nullptr;
+        const struct {
+            const char* name;
+            int stage;
+            int level;
+        } others[] = { { "Ann", 2, 3 }, { "Gwendolyn Mayer", 5, 1 }, { "Bo", 7, 2 }, { "Maximilian", 1, 4 } };
+        for (const auto& other : others) {
+            if (gameInfo.AddNewPlayer(other.name) && list != nullptr) {
+                list->AcceptMessage(Message("Add", other.name));
+            }
+            gameInfo.GetPlayerInfo(other.name).stage = other.stage;
+            gameInfo.GetPlayerInfo(other.name).level = other.level;
+        }
+        gameInfo.setActivePlayer(active);
+        gameInfo.SetCurrentGameType("");
+        Lua("ShowPlayers()");
+    }, "Players", 60, [] { g_tour->Hover(300, 185); });
     add("about", menuThen("ShowTitle() Screen:pushLayer(GUI:getLayer(\"About\"))"), "About");
     add("credits", menuThen("OpenCredits()"), "Credits", 150);
     add("credits-later", nullptr, "Credits", 400);
@@ -396,6 +435,8 @@ std::vector<Station> TheRoad()
     add("store-no-money", menuThen("ShowStore() Screen:pushLayer(GUI:getLayer(\"StoreNoMoney\"))"), "StoreNoMoney");
     add("treasure", menuThen("ShowTreasure()"), "Treasure", 60);
     add("more-games", menuThen("ShowMoreGames()"), "MoreGames", 90);
+    // The pointer on the first game: it grows, glows and shows what it is.
+    add("more-games-hover", nullptr, "MoreGames", 40, [] { g_tour->Hover(188, 234); });
     add("extras", menuThen("ShowExtras()"), "Extras", 60);
     add("history", menuThen("ShowHistoryScreen()"), "Mult", 90);
     add("old-menu", menuThen("ShowOldMenuScene()"), "", 120);
@@ -512,6 +553,20 @@ std::vector<Station> TheRoad()
     }, "Altar", 200);
     road.back().tutorials = true;
     add("menu-later", [] { BackToTheMenu(); }, "MyMainMenu", 90);
+    // The menu's other two tips, each pointing at its button: the altar's
+    // for a player who has come back, and the more-games tip.
+    add("menu-altar-tip", [] {
+        gameInfo.SetNeedShowAltarTip(true);
+        gameInfo.GetPlayerInfo(gameInfo.getName()).isLoaded = true;
+        BackToTheMenu();
+    }, "MyMainMenu", 90);
+    add("menu-more-games-tip", [] {
+        gameInfo.SetNeedShowAltarTip(false);
+        gameInfo.setNumShowSS(gameInfo.getStage());
+        gameInfo.SetFirstInitMainMenuIsPassed();
+        gameInfo.SetNeedShowKLVTip(true);
+        BackToTheMenu();
+    }, "MyMainMenu", 90);
     add("menu-altar-view", [] { Lua("MyMainMenuHandler(Message(\"ButtonAltar\", \"press\"))"); }, "", 300);
     add("map-5", [] {
         BackToTheMenu();

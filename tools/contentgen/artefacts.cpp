@@ -179,24 +179,44 @@ Image DrawRomeCrystal(int width, int height)
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const Rgba colour = Rgb(150, 90, 210);
+    // The outline stays a diamond, so that each quarter keeps something
+    // opaque on every side; inside it, facets of their own light and bright
+    // edges make each quarter a cut shard of the gem.
     const Point2 top { 0.5f * w, 0.0f };
     const Point2 bottom { 0.5f * w, h };
     const Point2 left { 0.0f, 0.42f * h };
     const Point2 right { w, 0.42f * h };
     const Point2 middle { 0.5f * w, 0.45f * h };
+    const Point2 girdleLeft { 0.25f * w, 0.43f * h };
+    const Point2 girdleRight { 0.75f * w, 0.43f * h };
     const struct {
         std::vector<Point2> facet;
         float light;
     } facets[] = {
-        { { top, left, middle }, 1.3f },
-        { { top, middle, right }, 1.05f },
-        { { left, bottom, middle }, 0.85f },
-        { { middle, bottom, right }, 0.65f },
+        { { top, left, girdleLeft }, 1.4f },
+        { { top, girdleLeft, middle }, 1.2f },
+        { { top, middle, girdleRight }, 1.0f },
+        { { top, girdleRight, right }, 0.85f },
+        { { left, bottom, girdleLeft }, 0.95f },
+        { { girdleLeft, bottom, middle }, 0.78f },
+        { { middle, bottom, girdleRight }, 0.66f },
+        { { girdleRight, bottom, right }, 0.55f },
     };
     for (const auto& f : facets) {
-        canvas.Draw(Polygon(f.facet), Shade(colour, f.light), all);
+        const float light = f.light;
+        canvas.Draw(Polygon(f.facet), [&](float, float y) {
+            return Shade(colour, light * (1.1f - 0.25f * y / h));
+        }, all);
+    }
+    const Rgba edge = WithAlpha(Rgb(240, 220, 255), 0.55f);
+    const Point2 lines[][2] = { { top, girdleLeft }, { top, middle }, { top, girdleRight }, { left, right },
+        { girdleLeft, bottom }, { middle, bottom }, { girdleRight, bottom } };
+    for (const auto& line : lines) {
+        canvas.Draw(Capsule(line[0].x, line[0].y, line[1].x, line[1].y, 0.6f), edge, all);
     }
     canvas.Draw(Circle(0.34f * w, 0.26f * h, 0.06f * w), WithAlpha(Rgb(255, 255, 255), 0.7f), all);
+    canvas.Draw(Circle(0.7f * w, 0.62f * h, 0.03f * w), WithAlpha(Rgb(255, 255, 255), 0.5f), all);
+    canvas.Draw(Circle(0.28f * w, 0.58f * h, 0.025f * w), WithAlpha(Rgb(255, 255, 255), 0.45f), all);
     return canvas.TakeImage(colour);
 }
 

@@ -93,6 +93,9 @@ std::vector<FontRecipe> Fonts()
     FontStyle panel;
     panel.top = Rgb(72, 46, 24);
     panel.bottom = Rgb(56, 34, 16);
+    FontStyle heading;
+    heading.top = Rgb(128, 44, 20);
+    heading.bottom = Rgb(84, 26, 10);
     FontStyle outlinedWhite;
     outlinedWhite.outline = 1;
     outlinedWhite.outlineColour = Rgb(20, 20, 28);
@@ -119,7 +122,8 @@ std::vector<FontRecipe> Fonts()
         { "ButtonPress", "DejaVuSans-Bold.ttf", 16, button(Rgb(240, 200, 120), Rgb(200, 150, 70)) },
         { "ButtonNormalBW", "DejaVuSans-Bold.ttf", 16, button(Rgb(204, 204, 204), Rgb(160, 160, 160)) },
         { "TextInPanel17", "DejaVuSans.ttf", 17, panel },
-        { "Tutorial", "DejaVuSans.ttf", 16, outlinedWhite },
+        // The tips and tooltips, printed on the light hint box.
+        { "Tutorial", "DejaVuSans.ttf", 16, panel },
         // The cutscenes' subtitles, read over pale and stormy scenes alike.
         { "Subtitle", "DejaVuSans-Bold.ttf", 16, subtitle },
         { "Hint", "DejaVuSans.ttf", 14, panel },
@@ -158,6 +162,8 @@ std::vector<FontRecipe> Fonts()
         // The row of countries of the cutscenes' screen: reached and not.
         { "MultCountryOpen", "DejaVuSerif-Bold.ttf", 12, gold },
         { "MultCountryNoOpen", "DejaVuSerif-Bold.ttf", 12, button(Rgb(204, 204, 204), Rgb(150, 150, 150)) },
+        // The headings of the credits on their paper.
+        { "CreditsHeading", "DejaVuSerif-Bold.ttf", 19, heading },
         // The cutscenes' developer readout.
         { "Small", "DejaVuSans.ttf", 10, white },
     };
@@ -259,6 +265,9 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     out.Save(menu + "sea_floor.png", EncodePng(DrawSeaFloor()));
     out.Save(menu + "altar.png", EncodePng(DrawAltarBlock()));
     out.Save(menu + "frame_side.png", EncodePng(DrawMenuPlank(24, 600)));
+    // The main menu's left side reaches along the top to where its top
+    // plank begins (x 131).
+    out.Save(menu + "menu_left.png", EncodePng(DrawMenuCorner(136, 600, 24, 28)));
     out.Save(menu + "frame_top.png", EncodePng(DrawMenuPlank(540, 28)));
     out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(756, 40)));
     out.Save(menu + "menu_right.png", EncodePng(DrawMenuSide(354, 600, 120)));
@@ -422,6 +431,9 @@ void WritePictures(Writer& out)
     // The title's panel stands between its two columns of buttons.
     out.Save("Textures/Panels/title_panel.png", EncodePng(DrawPanel(316, 300)));
     out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(440, 340)));
+    // Behind the players' five rows of 50 points: lines between the names,
+    // the first 72 below the box's top.
+    out.Save("Textures/Panels/list_box.png", EncodePng(DrawListBox(300, 280, 50, 72)));
     out.Save("Textures/Panels/panel_small.png", EncodePng(DrawPanel(240, 120)));
 
     // The end-of-level statistics: the levels' window, the second
@@ -466,9 +478,12 @@ void WritePictures(Writer& out)
         for (int n = 1; n <= 2; ++n) {
             out.Save(shop + "treasure" + std::to_string(n) + suffix, EncodePng(DrawOfferCard(210, 200, 4 + n, look.second)));
         }
-        const char* extras[] = { "screensavers", "soundtrack", "wallpapers" };
-        for (int i = 0; i < 3; ++i) {
-            out.Save(shop + "extras_" + extras[i] + suffix, EncodePng(DrawOfferCard(170, 90, 2 * i + 1, look.second)));
+        // The extras' cards; their names stand in the gold bands, from the
+        // layer.
+        const std::pair<const char*, ExtrasKind> extras[] = { { "screensavers", ExtrasKind::Screensavers },
+            { "soundtrack", ExtrasKind::Soundtrack }, { "wallpapers", ExtrasKind::Wallpapers } };
+        for (const auto& extra : extras) {
+            out.Save(shop + "extras_" + extra.first + suffix, EncodePng(DrawExtrasCard(extra.second, look.second)));
         }
     }
     const char* iconLooks[] = { "_main.png", "_over.png", "_press.png" };

@@ -35,12 +35,15 @@ Image DrawCreditsSheet()
 
 Image DrawCreditsRollPaper()
 {
-    // As wide as the sheet: each roll is this picture drawn once.
-    Canvas canvas(595, 64);
+    // As wide as the sheet: each roll is this picture drawn once, half of
+    // its height rolled up. The upper roll begins 51 points below the top
+    // of the sheet's window: a half of 64 rows with the roll's curl covers
+    // that edge, so that no rolling text shows above the roll.
+    Canvas canvas(595, 128);
     canvas.Fill([](float x, float y) {
         // Each half is one turn of the roll: lit in its middle, dark where it
         // turns away.
-        const float turn = std::fmod(y, 32.0f) / 32.0f;
+        const float turn = std::fmod(y, 64.0f) / 64.0f;
         const float light = std::sin(kPi * turn);
         const Rgba paper = Mix(kParchmentDark, kParchment, 0.3f + 0.7f * light);
         return Mix(paper, kParchmentDark, Clamp01(TilingGrain(x, y, 256.0f) * 0.3f));

@@ -93,6 +93,16 @@ Image DrawMenuPlank(int width, int height)
     return canvas.TakeImage();
 }
 
+Image DrawMenuCorner(int width, int height, int sideWidth, int armHeight)
+{
+    Canvas canvas(width, height);
+    // The arm first: the side's plank lies over its end, as one plank of a
+    // frame lies over the next.
+    PaintPlank(canvas, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(armHeight));
+    PaintPlank(canvas, 0.0f, 0.0f, static_cast<float>(sideWidth), static_cast<float>(height));
+    return canvas.TakeImage();
+}
+
 Image DrawMenuSide(int width, int height, int from)
 {
     Canvas canvas(width, height);

@@ -20,6 +20,10 @@ Image DrawSeaFloor();
 Image DrawAltarBlock();
 // w x h wooden plank with a golden edge, opaque but for its rounded corners.
 Image DrawMenuPlank(int width, int height);
+// w x h clear picture holding the left side of a frame: a plank
+// `sideWidth` wide down its left edge and an arm `armHeight` high along its
+// top, reaching to its right edge where the frame's top plank goes on.
+Image DrawMenuCorner(int width, int height, int sideWidth, int armHeight);
 // w x h clear picture with a plank filling it from column `from` to its
 // right edge: the side of a frame that holds buttons.
 Image DrawMenuSide(int width, int height, int from);

@@ -477,6 +477,26 @@ Image DrawButton(ButtonState state, int width, int height)
     return canvas.TakeImage(Shade(border, 0.55f));
 }
 
+Image DrawListBox(int width, int height, int rowStep, int firstLine)
+{
+    Canvas canvas(width, height);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Draw(Soft(RoundedRect(6.0f, 9.0f, w - 1.0f, h - 1.0f, 16.0f), 4.0f), WithAlpha(kInk, 0.45f), all);
+    const Shape box = RoundedRect(2.0f, 2.0f, w - 6.0f, h - 7.0f, 14.0f);
+    canvas.Draw(Grow(box, 1.5f), kGoldDark, all);
+    canvas.Draw(Subtract(box, Grow(box, -3.0f)), [&](float, float y) { return Mix(kGold, kGoldDark, y / h); }, all);
+    canvas.Draw(Grow(box, -3.0f), [&](float x, float y) {
+        return WithAlpha(Mix(Rgb(30, 44, 86), Rgb(12, 18, 44), 0.5f * y / h + 0.2f * x / w), 0.82f);
+    }, all);
+    // A faint line between the rows.
+    for (float y = static_cast<float>(firstLine); y < h - 20.0f; y += static_cast<float>(rowStep)) {
+        canvas.Draw(RoundedRect(24.0f, y - 0.5f, w - 28.0f, y + 0.5f, 0.5f), WithAlpha(kGold, 0.3f), all);
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
 Image DrawPanel(int width, int height)
 {
     Canvas canvas(width, height);
@@ -545,6 +565,37 @@ Image DrawUnderStart()
     canvas.Draw(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), GoldLit(79.0f, 46.0f, 56.0f), all);
     canvas.Draw(RoundedRect(9.0f, 9.0f, 149.0f, 83.0f, 8.0f),
         [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x + 2.0f * y) / 340.0f); }, all);
+    // Its emblem: the crystal in a gold ring set with the seven stones of the
+    // altar, one for each land; the start effect sparkles over its top.
+    const float cx = 79.0f;
+    const float cy = 46.0f;
+    canvas.Draw(Soft(Circle(cx + 2.0f, cy + 3.0f, 33.0f), 3.0f), WithAlpha(kInk, 0.5f), all);
+    canvas.Draw(Subtract(Grow(Circle(cx, cy, 31.0f), 1.0f), Circle(cx, cy, 22.0f)), kGoldDark, all);
+    canvas.Draw(Subtract(Circle(cx, cy, 31.0f), Circle(cx, cy, 23.0f)), GoldLit(cx, cy, 27.0f), all);
+    const Rgba stones[7] = { Rgb(214, 60, 50), Rgb(236, 140, 40), Rgb(236, 206, 60), Rgb(70, 180, 90),
+        Rgb(60, 140, 230), Rgb(150, 90, 210), Rgb(230, 230, 240) };
+    for (int i = 0; i < 7; ++i) {
+        const float a = -kPi / 2.0f + static_cast<float>(i) * 2.0f * kPi / 7.0f;
+        const float sx = cx + 27.0f * Cos(a);
+        const float sy = cy + 27.0f * Sin(a);
+        canvas.Draw(Grow(Circle(sx, sy, 4.2f), 1.0f), kGoldDark, all);
+        canvas.Draw(Circle(sx, sy, 4.2f), [&](float x, float y) {
+            return Mix(Shade(stones[i], 1.35f), Shade(stones[i], 0.7f), Clamp01(((x - sx) + (y - sy)) / 8.4f + 0.5f));
+        }, all);
+    }
+    // The crystal: four facets over a point, lit from the top left.
+    const Rgba violet = Rgb(150, 90, 210);
+    const Point2 top { cx, cy - 17.0f };
+    const Point2 bottom { cx, cy + 17.0f };
+    const Point2 left { cx - 11.0f, cy - 3.0f };
+    const Point2 right { cx + 11.0f, cy - 3.0f };
+    const Point2 middle { cx, cy - 2.0f };
+    canvas.Draw(Grow(Polygon({ top, right, bottom, left }), 1.0f), Rgb(60, 30, 90), all);
+    canvas.Draw(Polygon({ top, left, middle }), Shade(violet, 1.35f), all);
+    canvas.Draw(Polygon({ top, middle, right }), Shade(violet, 1.1f), all);
+    canvas.Draw(Polygon({ left, bottom, middle }), Shade(violet, 0.85f), all);
+    canvas.Draw(Polygon({ middle, bottom, right }), Shade(violet, 0.65f), all);
+    canvas.Draw(Circle(cx - 4.0f, cy - 8.0f, 1.6f), WithAlpha(Rgb(255, 255, 255), 0.8f), all);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -847,7 +898,11 @@ Image DrawSectorRay()
 {
     Canvas canvas(128, 16);
     canvas.Fill([](float x, float y) {
-        const float along = Clamp01(1.0f - x / 128.0f);
+        // The rays use the picture from a fifth of its width on; the main
+        // menu's sparks draw the whole of it into a square, which must fade
+        // out on every side instead of showing its left edge as a hard line.
+        const float rise = Clamp01(x / 24.0f);
+        const float along = rise * rise * (3.0f - 2.0f * rise) * Clamp01(1.0f - x / 128.0f);
         const float across = Clamp01(1.0f - std::fabs(y - 8.0f) / 8.0f);
         return WithAlpha(Rgb(255, 255, 255), along * across * across);
     });

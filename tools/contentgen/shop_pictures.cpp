@@ -48,6 +48,87 @@ Image DrawOfferCard(int width, int height, int seed, ShopLook look)
     return canvas.TakeImage(kGoldDark);
 }
 
+Image DrawExtrasCard(ExtrasKind kind, ShopLook look)
+{
+    const int width = kExtrasCardWidth;
+    const int height = kExtrasCardHeight;
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const int seed = kind == ExtrasKind::Screensavers ? 1 : kind == ExtrasKind::Soundtrack ? 3 : 5;
+    Image card = DrawOfferCard(width, height, seed, look);
+    Canvas canvas(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = card.At(x, y);
+            canvas.Blend(x, y, WithAlpha(Rgb(p[0], p[1], p[2]), p[3] / 255.0f), 1.0f);
+        }
+    }
+    const Box all = Whole(canvas);
+    const float light = LookLight(look);
+    const auto lit = [light](Rgba c) { return Shade(c, light); };
+    // The picture of the extra, in the card's upper part above the band
+    // that carries its name.
+    const float cx = 0.5f * w;
+    const float cy = 0.5f * (h - 38.0f) + 2.0f;
+    if (kind == ExtrasKind::Screensavers) {
+        // A screen showing a sunlit land over the sea, on its stand.
+        canvas.Draw(Soft(RoundedRect(cx - 50.0f, cy - 32.0f, cx + 54.0f, cy + 36.0f, 6.0f), 3.0f), WithAlpha(kInk, 0.35f), all);
+        canvas.Draw(RoundedRect(cx - 14.0f, cy + 26.0f, cx + 14.0f, cy + 40.0f, 3.0f), lit(Rgb(70, 62, 58)), all);
+        canvas.Draw(RoundedRect(cx - 52.0f, cy - 36.0f, cx + 52.0f, cy + 30.0f, 6.0f), lit(Rgb(52, 46, 44)), all);
+        canvas.Draw(RoundedRect(cx - 46.0f, cy - 30.0f, cx + 46.0f, cy + 24.0f, 3.0f), [&](float x, float y) {
+            const float land = cy + 6.0f + 6.0f * std::sin((x - cx) / 14.0f);
+            const float sea = cy + 14.0f;
+            if (y > sea) {
+                return lit(Mix(Rgb(40, 110, 170), Rgb(20, 60, 120), (y - sea) / 10.0f));
+            }
+            if (y > land) {
+                return lit(Rgb(96, 150, 80));
+            }
+            return lit(Mix(Rgb(250, 210, 150), Rgb(120, 170, 230), Clamp01((cy + 6.0f - y) / 36.0f)));
+        }, all);
+        canvas.Draw(Circle(cx + 24.0f, cy - 14.0f, 7.0f), lit(Rgb(255, 236, 150)), all);
+    } else if (kind == ExtrasKind::Soundtrack) {
+        // Two notes joined by their beam.
+        const Rgba ink = lit(Rgb(70, 40, 24));
+        canvas.Draw(Soft(Circle(cx - 18.0f, cy + 26.0f, 13.0f), 3.0f), WithAlpha(kInk, 0.3f), all);
+        const float stems[2] = { cx - 14.0f, cx + 30.0f };
+        const float heads[2] = { cy + 22.0f, cy + 14.0f };
+        for (int i = 0; i < 2; ++i) {
+            const float hx = stems[i] - 12.0f;
+            const float hy = heads[i];
+            canvas.Draw([hx, hy](float x, float y) {
+                const float dx = (x - hx) / 13.0f;
+                const float dy = (y - hy) / 9.0f;
+                return (std::sqrt(dx * dx + dy * dy) - 1.0f) * 9.0f;
+            }, ink, all);
+            canvas.Draw(RoundedRect(stems[i] - 2.0f, heads[i] - 48.0f, stems[i] + 2.0f, heads[i], 1.0f), ink, all);
+        }
+        canvas.Draw(Polygon({ { stems[0] - 2.0f, heads[0] - 48.0f }, { stems[1] + 2.0f, heads[1] - 56.0f },
+                        { stems[1] + 2.0f, heads[1] - 44.0f }, { stems[0] - 2.0f, heads[0] - 36.0f } }),
+            ink, all);
+    } else {
+        // A landscape in a gold frame, hanging from its nail.
+        canvas.Draw(Soft(RoundedRect(cx - 44.0f, cy - 28.0f, cx + 50.0f, cy + 40.0f, 4.0f), 3.0f), WithAlpha(kInk, 0.35f), all);
+        canvas.Draw(Polygon({ { cx, cy - 46.0f }, { cx - 30.0f, cy - 30.0f }, { cx - 28.0f, cy - 29.0f }, { cx, cy - 43.0f },
+                        { cx + 28.0f, cy - 29.0f }, { cx + 30.0f, cy - 30.0f } }),
+            lit(Rgb(90, 70, 50)), all);
+        canvas.Draw(Circle(cx, cy - 46.0f, 3.0f), lit(kGoldDark), all);
+        canvas.Draw(RoundedRect(cx - 46.0f, cy - 32.0f, cx + 46.0f, cy + 36.0f, 4.0f), lit(kGoldDark), all);
+        canvas.Draw(RoundedRect(cx - 43.0f, cy - 29.0f, cx + 43.0f, cy + 33.0f, 3.0f), [&](float, float y) {
+            return lit(Mix(Rgb(255, 226, 140), kGoldDark, Clamp01((y - (cy - 29.0f)) / 62.0f)));
+        }, all);
+        canvas.Draw(RoundedRect(cx - 36.0f, cy - 22.0f, cx + 36.0f, cy + 26.0f, 2.0f), [&](float x, float y) {
+            const float hill = cy + 8.0f + 7.0f * std::sin((x - cx) / 11.0f + 1.0f);
+            if (y > hill) {
+                return lit(Mix(Rgb(110, 150, 70), Rgb(70, 110, 50), (y - hill) / 18.0f));
+            }
+            return lit(Mix(Rgb(150, 200, 240), Rgb(240, 220, 180), Clamp01((y - (cy - 22.0f)) / 30.0f)));
+        }, all);
+        canvas.Draw(Circle(cx - 18.0f, cy - 8.0f, 6.0f), lit(Rgb(255, 246, 200)), all);
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
 Image DrawCountryThumbnails(bool lit)
 {
     Canvas canvas(297, 40);
@@ -87,10 +168,17 @@ Image DrawThumbnailLock()
 
 Image DrawGameFrame()
 {
-    Canvas canvas(120, 100);
+    // The panel draws a standing icon's frame as a quad 24 points smaller
+    // than the frame's texture showing nine tenths of it: with sides above
+    // 128 the texture is 256 square and that quad shows the frame at its own
+    // size, round the icon that is centred in it.
+    Canvas canvas(kGameFrameSide, kGameFrameSide);
     const Box all = Whole(canvas);
-    const Shape ring = Subtract(RoundedRect(2.0f, 2.0f, 118.0f, 98.0f, 10.0f), RoundedRect(10.0f, 10.0f, 110.0f, 90.0f, 6.0f));
-    canvas.Draw(ring, [](float, float y) { return Mix(Rgb(255, 236, 160), kGoldDark, y / 100.0f); }, all);
+    const float side = static_cast<float>(kGameFrameSide);
+    const Shape ring = Subtract(RoundedRect(3.0f, 3.0f, side - 3.0f, side - 3.0f, 12.0f),
+        RoundedRect(12.0f, 12.0f, side - 12.0f, side - 12.0f, 6.0f));
+    canvas.Draw(Grow(ring, 1.0f), kGoldDark, all);
+    canvas.Draw(ring, [side](float, float y) { return Mix(Rgb(255, 236, 160), kGoldDark, y / side); }, all);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -118,15 +206,17 @@ Image DrawFreeBadge()
 
 Image DrawGameIcon(int seed, ShopLook look)
 {
-    Canvas canvas(100, 80);
+    Canvas canvas(kGameIconSide, kGameIconSide);
     const Box all = Whole(canvas);
     const float light = LookLight(look);
     const Rgba hue = kCountryHues[seed % 7];
+    const float c = static_cast<float>(kGameIconSide) / 2.0f;
     canvas.Fill([&](float x, float y) {
         const float wave = 0.5f + 0.5f * std::sin(x / 11.0f + static_cast<float>(seed) + y / 17.0f);
         return Shade(Mix(hue, Rgb(250, 240, 220), 0.3f * wave), light);
     });
-    canvas.Draw(Circle(50.0f, 40.0f, 18.0f), Shade(kGold, light), all);
+    canvas.Draw(Soft(Circle(c + 2.0f, c + 3.0f, 24.0f), 3.0f), WithAlpha(kInk, 0.35f), all);
+    canvas.Draw(Circle(c, c, 24.0f), Shade(kGold, light), all);
     return canvas.TakeImage();
 }
 

@@ -14,11 +14,21 @@ enum class ShopLook { Normal, Active, Press };
 
 // A framed offer card of that size; the seed tints it.
 Image DrawOfferCard(int width, int height, int seed, ShopLook look);
+// The extras' cards: a picture of the extra above the gold band where its
+// name stands (28 high, ending 10 above the card's bottom).
+enum class ExtrasKind { Screensavers, Soundtrack, Wallpapers };
+constexpr int kExtrasCardWidth = 220;
+constexpr int kExtrasCardHeight = 160;
+Image DrawExtrasCard(ExtrasKind kind, ShopLook look);
 // The seven country thumbnails side by side (297 x 40), plain or lit.
 Image DrawCountryThumbnails(bool lit);
 // A veil with a padlock in each thumbnail, laid over the locked ones.
 Image DrawThumbnailLock();
-// The more-games icon frame, open in the middle (120 x 100).
+// The more-games icons and the frame round each: an icon lies centred in
+// its frame, under the frame's ring by a couple of points.
+constexpr int kGameFrameSide = 132;
+constexpr int kGameIconSide = 112;
+// The more-games icon frame, open in the middle.
 Image DrawGameFrame();
 // A page dot, lit or not.
 Image DrawPageDot(bool active);

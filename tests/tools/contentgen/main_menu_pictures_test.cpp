@@ -38,6 +38,23 @@ TEST(MainMenuPicturesTest, AFrameSideIsClearBeforeItsPlankAndOpaqueOnIt)
     }
 }
 
+TEST(MainMenuPicturesTest, TheMenusLeftSideReachesAlongTheTopToItsTopPlank)
+{
+    // Drawn at (0, 0); the top plank begins at x 131 and is 28 high.
+    const Image corner = DrawMenuCorner(136, 600, 24, 28);
+    ASSERT_EQ(corner.width, 136);
+    ASSERT_EQ(corner.height, 600);
+    for (int x : { 2, 30, 80, 133 }) {
+        EXPECT_EQ(AlphaAt(corner, x, 14), 255) << "the top arm at " << x;
+    }
+    for (int y : { 14, 300, 597 }) {
+        EXPECT_EQ(AlphaAt(corner, 12, y), 255) << "the side at " << y;
+    }
+    // The scene shows below the arm and right of the side.
+    EXPECT_EQ(AlphaAt(corner, 60, 40), 0);
+    EXPECT_EQ(AlphaAt(corner, 100, 500), 0);
+}
+
 TEST(MainMenuPicturesTest, TheSeaIsOpaqueAndLighterAtItsTop)
 {
     const Image sea = DrawSeaDepth(Rgb(100, 180, 220), Rgb(10, 40, 90), 3u);
