@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -246,6 +247,21 @@ TEST_F(GameOnXTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose)
     }
 }
 
+// The status line of a process; empty when it has gone, as it may at any
+// moment between the listing of /proc and the reading.
+std::string ProcessStat(const std::string& pid)
+{
+    std::string stat;
+    if (std::FILE* file = std::fopen(("/proc/" + pid + "/stat").c_str(), "r")) {
+        char line[1024];
+        if (std::fgets(line, sizeof(line), file) != nullptr) {
+            stat = line;
+        }
+        std::fclose(file);
+    }
+    return stat;
+}
+
 // The processes whose parent is the given one.
 std::vector<pid_t> ChildrenOf(pid_t parent)
 {
@@ -255,7 +271,7 @@ std::vector<pid_t> ChildrenOf(pid_t parent)
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        const std::string stat = ReadWholeFile("/proc/" + name + "/stat");
+        const std::string stat = ProcessStat(name);
         const size_t end = stat.rfind(')');
         int ppid = 0;
         if (end != std::string::npos && std::sscanf(stat.c_str() + end + 2, "%*c %d", &ppid) == 1 && ppid == parent) {
@@ -268,7 +284,7 @@ std::vector<pid_t> ChildrenOf(pid_t parent)
 // A process that runs (not one that has ended and waits to be reaped).
 bool ProcessLives(pid_t pid)
 {
-    const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = ProcessStat(std::to_string(pid));
     const size_t end = stat.rfind(')');
     return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
 }
