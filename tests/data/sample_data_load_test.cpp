@@ -1981,13 +1981,23 @@ TEST_F(ResourceLoadTest, TheTimeBonusLabelsOfAWonLevelStandALineApart)
                                                   << " s";
 }
 
+// The hi-score table's columns stand at least this far apart where their
+// texts come closest.
+constexpr int kHiScoreColumnGap = 8;
+
 // A name as long as the new-player box takes, in its widest letters,
 // printed at full size centred on its column of the hi-score table, stays
-// clear of the widest place number before it; one letter more would not.
+// clear of the widest place number before it and of the widest country line
+// after it; one letter more would not. The country line of every country,
+// with every round the campaign's level lists reach, stays clear of the
+// cycle after it ("Cycle" and a number of one digit).
 TEST_F(ResourceLoadTest, TheNewPlayerBoxTakesWhatTheHiScoreColumnHolds)
 {
     Core::g_resourceManager.LoadResource("Common.xml");
     Core::g_resourceManager.LoadResource("Screens.xml");
+    Core::GUIManager texts;
+    texts.LoadText("Text.xml");
+    texts.PublishTextTable();
     tinyxml2::XMLDocument layers;
     ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
     int limit = -1;
@@ -2024,9 +2034,50 @@ TEST_F(ResourceLoadTest, TheNewPlayerBoxTakesWhatTheHiScoreColumnHolds)
     }
     ASSERT_GT(widest, 0);
     ASSERT_GT(place, 0);
-    const int room = 2 * (HiScores::kNameColumn - HiScores::kPlaceColumn) - place;
-    EXPECT_LE(limit * widest, room) << limit << " letters of " << widest << " points";
+
+    // The rounds a player can reach: every level of a stage is one round
+    // per level id.
+    GameInfo info;
+    info.LoadLevelLists();
+    ASSERT_EQ(info.stages.size(), static_cast<size_t>(kStageCount));
+    // The country line and the cycle print in the place's font.
+    const char* const lineFont = HiScores::kPlaceFont;
+    int widestLine = 0;
+    std::string widestText;
+    for (int stage = 1; stage <= kStageCount; ++stage) {
+        int rounds = 0;
+        for (const LevelInfo& level : info.stages[static_cast<size_t>(stage - 1)].levels) {
+            rounds += static_cast<int>(level.levelIds.size());
+        }
+        ASSERT_GT(rounds, 0) << "stage " << stage;
+        for (int round = 1; round <= rounds; ++round) {
+            HiScoresElem entry;
+            entry.stage = stage;
+            entry.round = round;
+            const std::string line = HiScores::MakeRow(1, entry).progress;
+            const int width = g_renderDevice.GetTextWidthInFont(line, lineFont);
+            if (width > widestLine) {
+                widestLine = width;
+                widestText = line;
+            }
+        }
+    }
+    int widestCycle = 0;
+    for (int cycle = 1; cycle <= 9; ++cycle) {
+        widestCycle = std::max(widestCycle,
+            g_renderDevice.GetTextWidthInFont(TextTable::GetText("Cycle") + " " + std::to_string(cycle), lineFont));
+    }
+    ASSERT_GT(widestLine, 0);
+    ASSERT_GT(widestCycle, 0);
+    EXPECT_LE(widestLine / 2 + widestCycle / 2 + kHiScoreColumnGap, HiScores::kCycleColumn - HiScores::kProgressColumn)
+        << "\"" << widestText << "\" (" << widestLine << " points) runs into the cycle (" << widestCycle << " points)";
+
+    const int leftRoom = 2 * (HiScores::kNameColumn - HiScores::kPlaceColumn - kHiScoreColumnGap) - place;
+    const int rightRoom = 2 * (HiScores::kProgressColumn - HiScores::kNameColumn - kHiScoreColumnGap) - widestLine;
+    const int room = std::min(leftRoom, rightRoom);
+    EXPECT_LE(limit * widest, room) << limit << " letters of " << widest << " points, beside \"" << widestText << "\"";
     EXPECT_GT((limit + 1) * widest, room) << "the box could take a letter more";
+    UnpublishTextTable();
 }
 
 // The closing credits on the altar screen end the campaign either way: a

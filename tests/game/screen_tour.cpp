@@ -405,8 +405,8 @@ std::vector<Station> TheRoad()
     add("hi-scores", [] {
         // A saved game's table: names short and as long as the new-player
         // box takes (two words, the widest letters), every country, rounds
-        // of one and two digits.
-        const char* const names[] = { "Ann", "Maxim", "Al Wil", "Bo", "Gwenny", "Konsta", "WWWWWW", "Chris",
+        // up to the last of a country.
+        const char* const names[] = { "Ann", "Maxim", "Al Wil", "Bo", "Gwenny", "Konsta", "WWWWWWW", "Chris",
             "Ida", "Wu" };
         gameInfo.hiScores.clear();
         for (int n = 0; n < 10; ++n) {
@@ -414,7 +414,7 @@ std::vector<Station> TheRoad()
             entry.name = names[n];
             entry.score = 250000 - 23000 * n;
             entry.stage = 7 - n % 7;
-            entry.round = n % 3 == 0 ? 10 : 1 + n;
+            entry.round = entry.stage == 1 ? 6 : 1 + n % 3;
             entry.cycle = n < 4 ? 2 : 1;
             gameInfo.hiScores.push_back(entry);
         }

@@ -121,7 +121,9 @@ std::vector<FontRecipe> Fonts()
         { "ButtonActive", "DejaVuSans-Bold.ttf", 16, button(Rgb(255, 250, 192), Rgb(255, 210, 90)) },
         { "ButtonPress", "DejaVuSans-Bold.ttf", 16, button(Rgb(240, 200, 120), Rgb(200, 150, 70)) },
         { "ButtonNormalBW", "DejaVuSans-Bold.ttf", 16, button(Rgb(204, 204, 204), Rgb(160, 160, 160)) },
-        { "TextInPanel17", "DejaVuSans.ttf", 17, panel },
+        // A little narrower than the face: the hi-score table's country
+        // line must stay clear of its cycle and its name columns.
+        { "TextInPanel17", "DejaVuSans.ttf", 17, panel, 0.9f },
         // The tips and tooltips, printed on the light hint box.
         { "Tutorial", "DejaVuSans.ttf", 16, panel },
         // The cutscenes' subtitles, read over pale and stormy scenes alike.
@@ -151,8 +153,11 @@ std::vector<FontRecipe> Fonts()
         // The main menu's welcome line and the player's name in it.
         { "Welcome", "DejaVuSerif-Bold.ttf", 20, gold },
         { "WelcomeName", "DejaVuSerif-Bold.ttf", 22, scores },
-        // The end-of-level statistics' values and remark, and its title.
-        { "HiScore", "DejaVuSerif-Bold.ttf", 22, gold },
+        // The end-of-level statistics' values and remark, and its title;
+        // the hi-score table's names and scores, in letters of one width,
+        // so that a name as long as the new-player box takes, in any
+        // letters, stays in its column.
+        { "HiScore", "DejaVuSansMono-Bold.ttf", 22, gold },
         { "NamePanel", "DejaVuSerif-Bold.ttf", 30, panel },
         // The bonus boxes' titles and the level list's rows.
         { "BonusBoxTitle", "DejaVuSerif-Bold.ttf", 28, gold },
