@@ -23,6 +23,8 @@
 #include "game/screensaver_links.h"
 #include "game/script_bindings.h"
 #include "gui/controller_manager.h"
+#include "gui/controls/screen_widgets.h"
+#include "gui/controls/smooth_button.h"
 #include "gui/controls/text_button.h"
 #include "gui/controls/text_list.h"
 #include "gui/factories.h"
@@ -704,7 +706,8 @@ TEST_F(SampleLayersTest, LayersWithTheirScriptsAndTextsLoad)
     // points in from its left and top, 19 from its right and 21 from its
     // foot), and none stands over another; the headings and labels,
     // which have no hit rectangle, are placed by eye. The row of country
-    // thumbnails keeps its own area.
+    // thumbnails keeps its own area; the veil under the board covers the
+    // screen.
     for (const char* name : { "Options", "SSOptions" }) {
         SCOPED_TRACE(name);
         const Layer* layer = gui.getLayer(name);
@@ -721,7 +724,7 @@ TEST_F(SampleLayersTest, LayersWithTheirScriptsAndTextsLoad)
         for (const Widget* widget : layer->GetWidgets()) {
             const auto* thumbnails = dynamic_cast<const ImageList*>(widget);
             const Rect& r = thumbnails != nullptr ? thumbnails->GetArea() : widget->GetRect();
-            if (widget == board || r.width == 0) {
+            if (widget == board || r.width == 0 || dynamic_cast<const SolidRect*>(widget) != nullptr) {
                 continue;
             }
             EXPECT_GE(r.x, left) << widget->GetName();
@@ -1323,11 +1326,14 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     // pressed again; "Quit" closes the application.
     Layer* title = Core::guiManager.getLayer("Title");
     ASSERT_NE(title, nullptr);
-    // The title shows where the player stands; the screensaver's has no
-    // player to show.
+    // The title shows where the player stands: a first player has not set
+    // out yet; the screensaver's has no player to show.
     const Widget* progress = title->getWidget("Progress");
+    const Widget* progressRound = title->getWidget("ProgressRound");
     ASSERT_NE(progress, nullptr);
-    EXPECT_EQ(progress->GetText(), game ? "Stage 0, round 1, cycle 1" : "");
+    ASSERT_NE(progressRound, nullptr);
+    EXPECT_EQ(progress->GetText(), game ? "A new journey awaits" : "");
+    EXPECT_EQ(progressRound->GetText(), "");
     const auto* hint = dynamic_cast<const GUI::TextButton*>(title->getWidget("Hint"));
     ASSERT_NE(hint, nullptr);
     static int closes = 0;
@@ -1431,6 +1437,10 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
             EXPECT_EQ(Core::screen.getMainLayerName(), std::string(button) == "Back" ? "Title" : "Players");
         }
         EXPECT_EQ(names->QueryState(Message("CurrentItem")).getData(), "Player");
+        // The only player cannot go: "Delete" is off.
+        const auto* remove = dynamic_cast<const GUI::SmoothButton*>(Core::guiManager.getLayer("Players")->getWidget("Delete"));
+        ASSERT_NE(remove, nullptr);
+        EXPECT_FALSE(remove->IsEnabled());
         EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
         // "New player" makes the typed name a player: the players' list
@@ -1446,8 +1456,35 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
         EXPECT_EQ(names->GetItems(), (std::vector<std::string> { "Player", "ann" }));
         EXPECT_EQ(gameInfo.activePlayerName, "ann");
-        EXPECT_EQ(progress->GetText(), "Stage " + std::to_string(gameInfo.getStage()) + ", round "
-                + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle()));
+        EXPECT_EQ(progress->GetText(), "A new journey awaits");
+        // With two players either may go: the first player comes back
+        // beside the new one.
+        gameInfo.profiles.emplace("Player", PlayerInfo("Player"));
+        gameInfo.ResetPlayerLookup();
+        PressButton("Players");
+        EXPECT_EQ(Core::screen.getMainLayerName(), "Players");
+        EXPECT_TRUE(remove->IsEnabled());
+        PressButton("Back");
+        // A player on the road: the country by its name, the round and the
+        // journey under it.
+        gameInfo.setStage(3);
+        PressButton("NewPlayer");
+        for (char key : std::string("ANN")) {
+            typed->AcceptMessage(Message("KeyPress", std::to_string(-key)));
+        }
+        PressButton("Ok");
+        EXPECT_EQ(progress->GetText(), "Sunspire");
+        EXPECT_EQ(progressRound->GetText(), "Round " + std::to_string(gameInfo.getRound()) + ", journey "
+                + std::to_string(gameInfo.getCycle()));
+        // "Cancel" closes the board and makes no player of what was typed.
+        PressButton("NewPlayer");
+        for (char key : std::string("BO")) {
+            typed->AcceptMessage(Message("KeyPress", std::to_string(-key)));
+        }
+        PressButton("Cancel");
+        EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
+        EXPECT_EQ(names->GetItems(), (std::vector<std::string> { "Player", "ann" }));
+        EXPECT_EQ(gameInfo.activePlayerName, "ann");
         EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
         gameInfo.profiles.clear();
         gameInfo.ResetPlayerLookup();

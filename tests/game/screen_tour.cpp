@@ -372,7 +372,7 @@ std::vector<Station> TheRoad()
     add("options", menuThen("ShowOptions()"), "Options");
     // The screensaver's options, the pointer on the first country's
     // thumbnail, whose tooltip opens below it.
-    add("screensaver-options", menuThen("ShowScreensaverOptions()"), "SSOptions", 45, [] { g_tour->Hover(272, 468); });
+    add("screensaver-options", menuThen("ShowScreensaverOptions()"), "SSOptions", 45, [] { g_tour->Hover(272, 380); });
     add("new-player", menuThen("ShowNewPlayer()"), "NewPlayer");
     add("players", menuThen("ShowPlayers()"), "Players");
     // A house of several players, the pointer on the second name, whose

@@ -431,11 +431,24 @@ void WritePictures(Writer& out)
     out.Save(buttons + "button_active.png", EncodePng(DrawButton(ButtonState::Active)));
     out.Save(buttons + "button_press.png", EncodePng(DrawButton(ButtonState::Pressed)));
     out.Save(buttons + "button_deactive.png", EncodePng(DrawButton(ButtonState::Deactive)));
+    // The narrower button of a row of four, the small one that stands on a
+    // row of an options board, and the wider one of the more-games panel's
+    // web page.
+    const std::pair<const char*, ButtonState> buttonLooks[] = { { "normal", ButtonState::Normal },
+        { "active", ButtonState::Active }, { "press", ButtonState::Pressed }, { "deactive", ButtonState::Deactive } };
+    for (const auto& look : buttonLooks) {
+        out.Save(buttons + "narrow_button_" + look.first + ".png", EncodePng(DrawButton(look.second, 176, 60)));
+        out.Save(buttons + "small_button_" + look.first + ".png", EncodePng(DrawButton(look.second, 170, 36)));
+        out.Save(buttons + "wide_button_" + look.first + ".png", EncodePng(DrawButton(look.second, 240, 60)));
+    }
 
     out.Save("Textures/Panels/panel.png", EncodePng(DrawPanel(400, 300)));
     // The title's panel stands between its two columns of buttons.
     out.Save("Textures/Panels/title_panel.png", EncodePng(DrawPanel(316, 300)));
-    out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(440, 340)));
+    // The screensaver's options, OK and Cancel side by side; the options and
+    // the new player's board.
+    out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(500, 420)));
+    out.Save("Textures/Panels/dialog_panel.png", EncodePng(DrawPanel(480, 330)));
     // Behind the players' five rows of 50 points: lines between the names,
     // the first 72 below the box's top.
     out.Save("Textures/Panels/list_box.png", EncodePng(DrawListBox(300, 280, 50, 72)));
@@ -467,6 +480,7 @@ void WritePictures(Writer& out)
     out.Save(options + "checkbox_on.png", EncodePng(DrawCheckBoxOn()));
     out.Save(options + "slider_track.png", EncodePng(DrawSliderTrack()));
     out.Save(options + "slider_handle.png", EncodePng(DrawSliderHandle()));
+    out.Save(options + "name_field.png", EncodePng(DrawNameField(300, 40)));
 
     // The shop's screens and the screensaver's thumbnails. The more-games
     // icons belong to the advertising folder beside the data folder, where
