@@ -376,7 +376,11 @@ void WriteHelpPictures(Writer& out, const std::string& fontDir)
     const std::pair<const char*, ShopLook> looks[] = { { "normal", ShopLook::Normal }, { "active", ShopLook::Active },
         { "pressed", ShopLook::Press } };
     for (const auto& button : buttons) {
-        const Image word = RenderWord({ "help", "DejaVuSerif-Bold.ttf", 26, TitleStyle() }, fontDir, button.second, 2);
+        // "Back" in words; the page buttons with drawn arrows.
+        const std::string name = button.first;
+        const Image word = name == "back"
+            ? RenderWord({ "help", "DejaVuSerif-Bold.ttf", 26, TitleStyle() }, fontDir, button.second, 2)
+            : DrawHelpArrow(name == "right");
         for (const auto& look : looks) {
             Image picture = DrawOfferCard(std::string(button.first) == "back" ? 120 : 64, 48, 5, look.second);
             PasteOver(picture, word, (picture.width - word.width) / 2, (picture.height - word.height) / 2);
