@@ -142,9 +142,10 @@ public:
         ++m_frames;
         const std::string top = Core::screen.getMainLayerName();
         if (top == "LoadScreen") {
-            // The loading picture as the start leaves it, then the click
-            // that every run of the game starts with.
-            if (++m_loadFrames == 40) {
+            // The loading picture as the start leaves it, once its caption
+            // has given way to the invitation to click (two seconds), then
+            // the click that every run of the game starts with.
+            if (++m_loadFrames == 150) {
                 Shoot("00-loading", true);
                 Click(400, 300);
             }

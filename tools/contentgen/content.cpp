@@ -391,6 +391,30 @@ void WriteHelpPictures(Writer& out, const std::string& fontDir)
     out.Save(folder + "outline.png", EncodePng(DrawHelpOutline(64)));
 }
 
+// The more-games icons, each with the game's name on the band along its
+// foot; they belong to the advertising folder beside the data folder, where
+// the build copies them.
+void WriteGameIcons(Writer& out, const std::string& fontDir)
+{
+    // Light on the band's dark brown, without an outline, which would widen
+    // the longest names past the icon.
+    FontStyle name;
+    name.top = Rgb(255, 246, 214);
+    name.bottom = Rgb(236, 200, 130);
+    const char* const titles[] = { "Tides of Amber", "The Lantern Road", "Glass Gardens", "Harbour of Kites",
+        "Coming soon" };
+    const std::pair<const char*, ShopLook> looks[] = { { "_main.png", ShopLook::Normal }, { "_over.png", ShopLook::Active },
+        { "_press.png", ShopLook::Press } };
+    for (int game = 1; game <= 5; ++game) {
+        const Image title
+            = RenderWord({ "game_title", "DejaVuSans-Bold.ttf", 11, name, 0.9f }, fontDir, titles[game - 1], 1);
+        for (const auto& look : looks) {
+            out.Save("Textures/Shop/Games/game" + std::to_string(game) + look.first,
+                EncodePng(DrawGameIcon(game, look.second, title)));
+        }
+    }
+}
+
 void WritePictures(Writer& out)
 {
     out.Save("Textures/cur_normal.png", EncodePng(DrawCursor(CursorState::Normal)));
@@ -509,13 +533,6 @@ void WritePictures(Writer& out)
             out.Save(shop + "extras_" + extra.first + suffix, EncodePng(DrawExtrasCard(extra.second, look.second)));
         }
     }
-    const char* iconLooks[] = { "_main.png", "_over.png", "_press.png" };
-    for (int game = 1; game <= 5; ++game) {
-        for (int i = 0; i < 3; ++i) {
-            out.Save(shop + "Games/game" + std::to_string(game) + iconLooks[i],
-                EncodePng(DrawGameIcon(game, shopLooks[i].second)));
-        }
-    }
     out.Save(shop + "thumbnails.png", EncodePng(DrawCountryThumbnails(false)));
     out.Save(shop + "thumbnails_lit.png", EncodePng(DrawCountryThumbnails(true)));
     out.Save(shop + "thumbnails_lock.png", EncodePng(DrawThumbnailLock()));
@@ -523,6 +540,8 @@ void WritePictures(Writer& out)
     out.Save(shop + "dot_active.png", EncodePng(DrawPageDot(true)));
     out.Save(shop + "dot_inactive.png", EncodePng(DrawPageDot(false)));
     out.Save(shop + "free_badge.png", EncodePng(DrawFreeBadge()));
+    // The bonus boxes are this chest, drawn as a particle.
+    out.Save("textures/Particles/chest.png", EncodePng(DrawBoxListChest()));
 
     const char* chipNames[kChipKinds] = { "red", "orange", "yellow", "green", "blue", "purple", "white" };
     for (int kind = 0; kind < kChipKinds; ++kind) {
@@ -740,10 +759,6 @@ void WriteArtefacts(Writer& out)
     for (const ArtefactLook& look : ArtefactLooks()) {
         const std::string folder = root + look.folder + "/";
         const Image whole = DrawArtefact(look);
-        if (std::string(look.folder) == "Chest") {
-            // The bonus boxes are this chest, drawn as a particle.
-            out.Save("textures/Particles/chest.png", EncodePng(whole));
-        }
         const int smallWidth = SmallSide(look.width);
         const int smallHeight = SmallSide(look.height);
         if (look.fullAndSubstr) {
@@ -923,6 +938,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteStartPictures(out, fontDir);
     WriteHiScorePictures(out, fontDir);
     WriteHelpPictures(out, fontDir);
+    WriteGameIcons(out, fontDir);
     WritePictures(out);
     WriteMenuPictures(out);
     WriteCreditsPictures(out);

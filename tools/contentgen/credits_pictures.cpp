@@ -98,12 +98,12 @@ Image DrawScrollThumb()
 
 Image DrawScrollTrack()
 {
-    // The sliders lay their thumbs out over the whole texture's height: a
-    // track picture of a power-of-two height keeps the thumb on the track,
-    // and 256 rows keep the level list's track, which starts 110 points up,
-    // on the screen.
-    Canvas canvas(16, 256);
-    FillShape(canvas, RoundedRect(5.0f, 2.0f, 11.0f, 254.0f, 3.0f), WithAlpha(Rgb(90, 60, 30), 0.6f));
+    // The sliders lay their thumbs out over the picture's height, from its
+    // foot: 416 rows reach from the level list's foot at 110 points up to
+    // under its up arrow at 532, and from the history pages' at 78 to under
+    // theirs at 510.
+    Canvas canvas(16, 416);
+    FillShape(canvas, RoundedRect(5.0f, 2.0f, 11.0f, 414.0f, 3.0f), WithAlpha(Rgb(90, 60, 30), 0.6f));
     return canvas.TakeImage(Rgb(90, 60, 30));
 }
 

@@ -34,7 +34,12 @@ Image DrawGameFrame();
 Image DrawPageDot(bool active);
 // A round "free" badge.
 Image DrawFreeBadge();
-// A game's picture inside the frame, in the frame's three looks.
-Image DrawGameIcon(int seed, ShopLook look);
+// The bonus boxes' chest, 128 x 128: a wooden chest with an arched lid,
+// iron bands and a gold lock, in the middle of clear margins.
+Image DrawBoxListChest();
+// A game's picture inside the frame, in the frame's three looks: a scene of
+// the game (1 to 4; any other a game still to come) above a dark band
+// along its foot that carries the game's name, `title`, centred.
+Image DrawGameIcon(int game, ShopLook look, const Image& title);
 
 } // namespace ContentGen

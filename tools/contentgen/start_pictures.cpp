@@ -58,6 +58,32 @@ Image DrawLoadingBackground()
         canvas.Draw(Circle(x, y, 27.0f), Rgb(14, 14, 18), all);
         canvas.Draw(Subtract(Circle(x, y, 27.0f), Circle(x, y, 24.0f)), kGoldDark, all);
     }
+    // The seal of the seven lands carved in the stone where the loading
+    // screen's glow burns (400, 215 from the foot): a ring of gold round a
+    // seven-pointed star.
+    const float cx = 400.0f;
+    const float cy = 385.0f;
+    canvas.Draw(Soft(Circle(cx + 3.0f, cy + 4.0f, 62.0f), 5.0f), WithAlpha(kInk, 0.55f), all);
+    canvas.Draw(Circle(cx, cy, 60.0f), GoldLit(cx, cy, 54.0f), all);
+    canvas.Draw(Circle(cx, cy, 50.0f), [&](float x, float y) {
+        const float s = Stone(x * 1.5f, y * 1.5f, 137u);
+        return Shade(Mix(Rgb(40, 40, 50), Rgb(84, 78, 70), 0.3f + 0.5f * s), 0.9f + 0.2f * Clamp01((y - cy + 50.0f) / 100.0f));
+    }, all);
+    std::vector<Point2> star;
+    for (int i = 0; i < 14; ++i) {
+        const float a = static_cast<float>(i) * kPi / 7.0f - kPi / 2.0f;
+        const float r = i % 2 == 0 ? 40.0f : 17.0f;
+        star.push_back({ cx + r * Cos(a), cy + r * Sin(a) });
+    }
+    canvas.Draw(Grow(Polygon(star), 1.5f), WithAlpha(kInk, 0.6f), all);
+    canvas.Draw(Polygon(star), GoldLit(cx, cy, 24.0f), all);
+    for (int i = 0; i < 7; ++i) {
+        const float a = static_cast<float>(i) * 2.0f * kPi / 7.0f - kPi / 2.0f;
+        const float x = cx + 55.0f * Cos(a);
+        const float y = cy + 55.0f * Sin(a);
+        canvas.Draw(Circle(x, y, 3.2f), Shade(kStoneColours[i], 0.9f), all);
+    }
+    canvas.Draw(Circle(cx, cy, 7.0f), Rgb(255, 240, 200), all);
     return canvas.TakeImage();
 }
 
