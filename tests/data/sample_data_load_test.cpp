@@ -1446,13 +1446,17 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         // "New player" makes the typed name a player: the players' list
         // takes it at once, and the title tells where the new player stands.
         title->getWidget("Progress")->AcceptMessage(Message("SetString", "stale"));
-        PressButton("NewPlayer");
-        ASSERT_EQ(Core::screen.getMainLayerName(), "NewPlayer");
         Widget* typed = Core::guiManager.getLayer("NewPlayer")->getWidget("Name");
-        for (char key : std::string("ANN")) {
-            typed->AcceptMessage(Message("KeyPress", std::to_string(-key)));
-        }
-        PressButton("Ok");
+        // The board opened, the keys typed, and the board left by a button.
+        const auto typeName = [typed](const std::string& keys, const char* button) {
+            PressButton("NewPlayer");
+            EXPECT_EQ(Core::screen.getMainLayerName(), "NewPlayer");
+            for (char key : keys) {
+                typed->AcceptMessage(Message("KeyPress", std::to_string(-key)));
+            }
+            PressButton(button);
+        };
+        typeName("ANN", "Ok");
         EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
         EXPECT_EQ(names->GetItems(), (std::vector<std::string> { "Player", "ann" }));
         EXPECT_EQ(gameInfo.activePlayerName, "ann");
@@ -1468,20 +1472,12 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
         // A player on the road: the country by its name, the round and the
         // journey under it.
         gameInfo.setStage(3);
-        PressButton("NewPlayer");
-        for (char key : std::string("ANN")) {
-            typed->AcceptMessage(Message("KeyPress", std::to_string(-key)));
-        }
-        PressButton("Ok");
+        typeName("ANN", "Ok");
         EXPECT_EQ(progress->GetText(), "Sunspire");
         EXPECT_EQ(progressRound->GetText(), "Round " + std::to_string(gameInfo.getRound()) + ", journey "
                 + std::to_string(gameInfo.getCycle()));
         // "Cancel" closes the board and makes no player of what was typed.
-        PressButton("NewPlayer");
-        for (char key : std::string("BO")) {
-            typed->AcceptMessage(Message("KeyPress", std::to_string(-key)));
-        }
-        PressButton("Cancel");
+        typeName("BO", "Cancel");
         EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
         EXPECT_EQ(names->GetItems(), (std::vector<std::string> { "Player", "ann" }));
         EXPECT_EQ(gameInfo.activePlayerName, "ann");
