@@ -107,6 +107,14 @@ void PlaceThePlayer(int stage, int level, int number)
 // Every layer taken away, and the main menu over its scene again.
 void BackToTheMenu()
 {
+    // An intro or a cutscene cut short ends as the game ends it, so that the
+    // scenes it drove (the old menu's storm, the moved layers) are at rest
+    // when the tour shows them again, as a player finds them.
+    if (Layer* mult = Core::guiManager.getLayer("Mult")) {
+        if (Widget* widget = mult->getWidget("Mult")) {
+            widget->AcceptMessage(Message("ReleaseResources"));
+        }
+    }
     while (!Core::screen.GetLayers().empty()) {
         Core::screen.popLayer();
     }

@@ -676,6 +676,7 @@ void WriteMoviePictures(Writer& out)
         out.Save(video + "gull0" + std::to_string(frame + 1) + ".png", EncodePng(DrawMovieGull(frame)));
     }
 }
+    out.Save(video + "sky.png", EncodePng(DrawMovieSky()));
 
 // The cutscenes' screen: its backgrounds, frame, row of countries and
 // rolled parchments.
