@@ -69,6 +69,19 @@ void Stamp(Canvas& canvas, const Image& picture, float x0, float y0, float scale
     }
 }
 
+// A canvas that starts with the picture on it, to draw more over it.
+Canvas CanvasOf(const Image& picture)
+{
+    Canvas canvas(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            canvas.Blend(x, y, Rgb(p[0], p[1], p[2]), p[3] / 255.0f);
+        }
+    }
+    return canvas;
+}
+
 // The ribbon that an offer's title is printed on, between rows y0 and y1.
 void TitleRibbon(Canvas& canvas, float width, float y0, float y1, float light)
 {
@@ -200,14 +213,7 @@ Image DrawGameIcon(int seed, ShopLook look)
 
 Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLook look)
 {
-    Image card = DrawOfferCard(kStoreCardWidth, kStoreCardHeight, seed, look);
-    Canvas canvas(card.width, card.height);
-    for (int y = 0; y < card.height; ++y) {
-        for (int x = 0; x < card.width; ++x) {
-            const uint8_t* p = card.At(x, y);
-            canvas.Blend(x, y, Rgb(p[0], p[1], p[2]), p[3] / 255.0f);
-        }
-    }
+    Canvas canvas = CanvasOf(DrawOfferCard(kStoreCardWidth, kStoreCardHeight, seed, look));
     const float light = LookLight(look);
     const float w = static_cast<float>(kStoreCardWidth);
     const float h = static_cast<float>(kStoreCardHeight);
@@ -228,14 +234,7 @@ Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLo
 
 Image DrawTreasureCard(int coins, int seed, ShopLook look)
 {
-    Image card = DrawOfferCard(kTreasureCardWidth, kTreasureCardHeight, seed, look);
-    Canvas canvas(card.width, card.height);
-    for (int y = 0; y < card.height; ++y) {
-        for (int x = 0; x < card.width; ++x) {
-            const uint8_t* p = card.At(x, y);
-            canvas.Blend(x, y, Rgb(p[0], p[1], p[2]), p[3] / 255.0f);
-        }
-    }
+    Canvas canvas = CanvasOf(DrawOfferCard(kTreasureCardWidth, kTreasureCardHeight, seed, look));
     const float light = LookLight(look);
     const float w = static_cast<float>(kTreasureCardWidth);
     const float h = static_cast<float>(kTreasureCardHeight);
