@@ -24,6 +24,7 @@
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
 #include "screens/game_statistics.h"
+#include "screens/mult_country.h"
 #include "state/game_info.h"
 #include "tests/game/sample_player.h"
 
@@ -50,6 +51,10 @@ struct Station {
     std::string layer;
     int settleFrames = 45;
     std::function<void()> act;
+    // When given, only frames in which it holds count as standing: a
+    // screen that runs on the clock is shot at its moment, however fast
+    // the machine draws.
+    std::function<bool()> ready = nullptr;
     // Each tutorial window that comes up on the way is shot once it has
     // stood its moment, and closed by a click.
     bool tutorials = false;
@@ -174,7 +179,7 @@ public:
         if (station.act) {
             station.act();
         }
-        const bool stands = station.layer.empty() || top == station.layer;
+        const bool stands = (station.layer.empty() || top == station.layer) && (!station.ready || station.ready());
         if (stands) {
             ++m_settled;
         }
@@ -273,6 +278,49 @@ void FindAPiece()
     g_tour->FindPiece(*field->GetItems());
 }
 
+// The intro on top in its scene `scene` (0 the town, 1 the god, 2 the
+// storm, 3 the map, 4 the altar), with that scene's first line shown whole.
+bool IntroShows(int scene)
+{
+    const Layer* layer = Core::guiManager.getLayer("Mult");
+    const auto* intro = layer != nullptr ? dynamic_cast<const MultCountry*>(layer->getWidget("Mult")) : nullptr;
+    if (intro == nullptr || intro->GetLayings().empty()) {
+        return false;
+    }
+    const MultLaying& laying = intro->GetLayings().front();
+    if (laying.currentScene != scene || static_cast<size_t>(scene) >= laying.scenes.size()) {
+        return false;
+    }
+    const MultScene& shown = laying.scenes[static_cast<size_t>(scene)];
+    return shown.index == 0 && shown.alpha >= 255.0f;
+}
+
+// The match-3 level on the first stage's layer won, as the field ends a
+// level whose artefact is whole: its end writes the level's results.
+void WinTheStage()
+{
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+    if (field != nullptr) {
+        field->AcceptMessage(Message("Complete"));
+    }
+}
+
+// The statistics window has dropped every value into place, its total
+// included, and shows its OK button (after the tip, where it has one).
+bool StatisticsDone()
+{
+    const Layer* layer = Core::guiManager.getLayer("Statistics");
+    const auto* window = layer != nullptr ? dynamic_cast<const GameStatistics*>(layer->getWidget("GameStatistics")) : nullptr;
+    if (window == nullptr || !window->IsFinished()) {
+        return false;
+    }
+    const std::vector<StatLine>& lines = window->GetLines();
+    return std::all_of(lines.begin(), lines.end(), [](const StatLine& line) {
+        return line.isTotal ? line.stage == 2 : line.stage >= 1;
+    });
+}
+
 // The statistics window of a kind of level, over the screen on top.
 std::string StatisticsOf(const std::string& kind)
 {
@@ -303,9 +351,12 @@ std::vector<Station> TheRoad()
     // A new game: the story page, then the intro over the menu, through
     // its stages.
     add("story", message("MyMainMenuHandler", "NewGame"), "History", 60);
-    add("intro-1", nullptr, "Mult", 120, [] { g_tour->TurnTheStoryPage(); });
-    add("intro-2", nullptr, "Mult", 500);
-    add("intro-3", nullptr, "Mult", 500);
+    add("intro-1", nullptr, "Mult", 5, [] { g_tour->TurnTheStoryPage(); });
+    road.back().ready = [] { return IntroShows(0); };
+    add("intro-2", nullptr, "Mult", 5);
+    road.back().ready = [] { return IntroShows(1); };
+    add("intro-3", nullptr, "Mult", 5);
+    road.back().ready = [] { return IntroShows(2); };
     add("title", menuThen("ShowTitle()"), "Title", 60);
     add("title-tutorial", [] { Lua("ShowTitleTutorial()"); }, "TitleTutorial", 60);
     add("options", menuThen("ShowOptions()"), "Options");
@@ -365,13 +416,8 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowLevel()");
     }, "StageLayer_1", 120);
-    add("match3-statistics", [] {
-        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-        Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-        if (field != nullptr) {
-            field->AcceptMessage(Message("Complete"));
-        }
-    }, "Statistics", 200);
+    add("match3-statistics", WinTheStage, "Statistics", 30);
+    road.back().ready = StatisticsDone;
     add("hidden-tutorial", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;
@@ -399,7 +445,8 @@ std::vector<Station> TheRoad()
         }
     });
     road.back().tutorials = true;
-    add("hidden-statistics", nullptr, "Statistics", 200, FindAPiece);
+    add("hidden-statistics", nullptr, "Statistics", 30, FindAPiece);
+    road.back().ready = StatisticsDone;
     road.back().tutorials = true;
     add("quest-tutorial", [] {
         BackToTheMenu();
@@ -409,7 +456,8 @@ std::vector<Station> TheRoad()
     }, "ISpyBonusField", 60);
     road.back().tutorials = true;
     add("quest", nullptr, "ISpyBonusField", 100);
-    add("quest-statistics", [] { Lua(StatisticsOf("TYPE_BONUS_QUEST")); }, "Statistics", 200);
+    add("quest-statistics", [] { Lua(StatisticsOf("TYPE_BONUS_QUEST")); }, "Statistics", 30);
+    road.back().ready = StatisticsDone;
     add("map-2-cutscene-1", [] {
         BackToTheMenu();
         gameInfo.setCycle(1);
@@ -444,9 +492,11 @@ std::vector<Station> TheRoad()
     add("level-list", [] { Lua("BoxListHandler(Message(\"Show levels\", \"\"))"); }, "LevelList", 120);
     add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 150);
     road.back().tutorials = true;
-    add("bonus-statistics", [] {
-        Lua(StatisticsOf("TYPE_QIR_MATCH3"));
-    }, "Statistics", 250);
+    // The bonus level won as a player wins it: its end writes the coins it
+    // earned, which the window shows.
+    add("bonus-statistics", WinTheStage, "Statistics", 30);
+    road.back().tutorials = true;
+    road.back().ready = StatisticsDone;
     add("altar-level", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;
