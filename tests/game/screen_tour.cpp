@@ -456,7 +456,16 @@ std::vector<Station> TheRoad()
     }, "ISpyBonusField", 60);
     road.back().tutorials = true;
     add("quest", nullptr, "ISpyBonusField", 100);
-    add("quest-statistics", [] { Lua(StatisticsOf("TYPE_BONUS_QUEST")); }, "Statistics", 30);
+    add("quest-statistics", [] {
+        // As a quest leaves them whose four artefacts were placed and whose
+        // crystal's pieces were each found at the first click: the window
+        // then has its accuracy remark.
+        ISpyStat& stat = gameInfo.GetPlayerStat();
+        stat.hits = 6;
+        stat.missed = 0;
+        gameInfo.levelResultValue = 4;
+        Lua(StatisticsOf("TYPE_BONUS_QUEST"));
+    }, "Statistics", 30);
     road.back().ready = StatisticsDone;
     add("map-2-cutscene-1", [] {
         BackToTheMenu();
