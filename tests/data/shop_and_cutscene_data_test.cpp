@@ -1,18 +1,23 @@
-// The geometry of the shop's dialogs and offers and of the cutscenes'
-// window, read from the sample data and the generated pictures as the
-// screens lay them: rectangles that a player would see cut, sticking out or
-// showing what lies behind them.
+// The geometry of the shop's dialogs and offers, of the cutscenes' window,
+// of the levels' side-panel titles and of the statistics window's lines,
+// read from the sample data, its fonts and the generated pictures as the
+// screens lay them: rectangles that a player would see cut, sticking out,
+// printed over each other or showing what lies behind them.
 
 #include "tests/data/data_references.h"
 #include "tests/data/sample_data_support.h"
 #include "engine/core/value_types.h"
+#include "engine/render/font_glyphs.h"
+#include "engine/render/font_metrics.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/image_record.h"
+#include "screens/stat_lines.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +53,51 @@ std::string DescribedBox(const ScreenBox& box)
 {
     return "x " + std::to_string(box.x0) + ".." + std::to_string(box.x1) + ", y " + std::to_string(box.y0) + ".."
         + std::to_string(box.y1) + " from the top";
+}
+
+// A font of the data folder, measured as the device measures it.
+struct SampleFont {
+    DeviceFont device;
+    int lineHeight = 0;
+
+    int Width(const std::string& text) const { return MeasureTextWidth(device, text, nullptr); }
+};
+
+SampleFont ReadSampleFont(const std::string& name)
+{
+    SampleFont font;
+    FontMetrics metrics;
+    EXPECT_TRUE(ReadFontMetrics(FontMetricsPath(name), metrics)) << name;
+    font.device = BuildDeviceFont(metrics, 0, 0, 0.0f, 0);
+    font.lineHeight = metrics.lineHeight;
+    return font;
+}
+
+// The texts of Text.xml by id: a plain text ("string" of the root) as it
+// is, a formatted one ("text") its lines joined by spaces.
+std::map<std::string, std::string> WrittenTexts()
+{
+    std::map<std::string, std::string> texts;
+    tinyxml2::XMLDocument document;
+    EXPECT_EQ(document.LoadFile("Text.xml"), tinyxml2::XML_SUCCESS);
+    for (const tinyxml2::XMLElement* text = document.RootElement()->FirstChildElement(); text != nullptr;
+         text = text->NextSiblingElement()) {
+        const char* id = text->Attribute("id");
+        if (id == nullptr) {
+            continue;
+        }
+        if (std::string(text->Name()) == "string") {
+            texts[id] = text->GetText() != nullptr ? text->GetText() : "";
+            continue;
+        }
+        std::string all;
+        for (const tinyxml2::XMLElement* line = text->FirstChildElement("string"); line != nullptr;
+             line = line->NextSiblingElement("string")) {
+            all += std::string(all.empty() ? "" : " ") + (line->GetText() != nullptr ? line->GetText() : "");
+        }
+        texts[id] = all;
+    }
+    return texts;
 }
 
 // A picture of the data folder: its size and the box of its pixels that
@@ -244,18 +294,7 @@ TEST_F(ShopAndCutsceneDataTest, TheConfirmationNamesEachOffersPrice)
 {
     tinyxml2::XMLDocument store;
     ASSERT_EQ(store.LoadFile("StoreOptions.xml"), tinyxml2::XML_SUCCESS);
-    tinyxml2::XMLDocument texts;
-    ASSERT_EQ(texts.LoadFile("Text.xml"), tinyxml2::XML_SUCCESS);
-    std::map<std::string, std::string> written;
-    for (const tinyxml2::XMLElement* text = texts.RootElement()->FirstChildElement("text"); text != nullptr;
-         text = text->NextSiblingElement("text")) {
-        std::string all;
-        for (const tinyxml2::XMLElement* line = text->FirstChildElement("string"); line != nullptr;
-             line = line->NextSiblingElement("string")) {
-            all += std::string(line->GetText() != nullptr ? line->GetText() : "") + " ";
-        }
-        written[text->Attribute("id")] = all;
-    }
+    std::map<std::string, std::string> written = WrittenTexts();
     int n = 1;
     for (const tinyxml2::XMLElement* option = store.RootElement()->FirstChildElement("option"); option != nullptr;
          option = option->NextSiblingElement("option"), ++n) {
@@ -368,6 +407,144 @@ TEST_F(ShopAndCutsceneDataTest, EveryCutsceneMovieFillsItsWindow)
         ++checked;
     }
     EXPECT_GE(checked, 3);
+}
+
+// The side panel of the hidden-object levels and the bonus quests prints
+// the country's name at its title point and the round's line 13 points
+// lower in a dark font: both stand on the panel's pale plaque, every
+// country's name and rounds of two digits, on the panel's own picture and
+// on the first country's, which covers it. A name past the plaque's edge, or
+// a dark line on dark stone, is lost.
+TEST_F(ShopAndCutsceneDataTest, TheSidePanelsTitleStandsOnItsPlaque)
+{
+    const SampleFont name = ReadSampleFont("CountryName");
+    const SampleFont round = ReadSampleFont("TextInPanel17");
+    std::map<std::string, std::string> texts = WrittenTexts();
+    tinyxml2::XMLDocument constants;
+    ASSERT_EQ(constants.LoadFile("GameplayConst.xml"), tinyxml2::XML_SUCCESS);
+    for (const char* section : { "HiddenObject", "Quest" }) {
+        const tinyxml2::XMLElement* values = constants.RootElement()->FirstChildElement(section);
+        ASSERT_NE(values, nullptr) << section;
+        const tinyxml2::XMLElement* title = values->FirstChildElement("PanelTitlePos");
+        const tinyxml2::XMLElement* background = values->FirstChildElement("PanelBackground");
+        ASSERT_TRUE(title != nullptr && background != nullptr) << section;
+        const int x = title->IntAttribute("x");
+        const int y = title->IntAttribute("y");
+        for (const std::string& picture : { std::string(background->Attribute("value")), std::string("#LeftPanel8") }) {
+            const std::string path = PathOf(picture);
+            ASSERT_FALSE(path.empty()) << picture;
+            PictureRecord record;
+            OwnedDecodeBuffers buffers;
+            std::string native = path;
+            std::replace(native.begin(), native.end(), '\\', '/');
+            ImageLoader loader(record, native, buffers.View());
+            ASSERT_TRUE(loader.Load()) << path;
+            ASSERT_EQ(record.height, 600) << path << " lies at the screen's foot";
+            // Pale: every channel above 140. The plaque's box round the title
+            // point, counted from the top.
+            const auto paleAt = [&](int px, int py) {
+                const uint8_t* pixel = buffers.View().shared + (static_cast<size_t>(599 - py) * record.width + px) * 4;
+                return pixel[0] > 140 && pixel[1] > 140 && pixel[2] > 140;
+            };
+            const int midY = 600 - y - 10;
+            ScreenBox plaque { x, midY, x + 1, midY + 1 };
+            ASSERT_TRUE(paleAt(x, midY)) << section << ", " << picture << ": no pale plaque under the title";
+            while (plaque.x0 > 0 && paleAt(plaque.x0 - 1, midY)) {
+                --plaque.x0;
+            }
+            while (plaque.x1 < record.width && paleAt(plaque.x1, midY)) {
+                ++plaque.x1;
+            }
+            while (plaque.y0 > 0 && paleAt(x, plaque.y0 - 1)) {
+                --plaque.y0;
+            }
+            while (plaque.y1 < 600 && paleAt(x, plaque.y1)) {
+                ++plaque.y1;
+            }
+            for (int country = 1; country <= 7; ++country) {
+                const std::string text = texts["Country" + std::to_string(country)];
+                const int width = name.Width(text);
+                const ScreenBox box { x - width / 2, 600 - y - name.lineHeight, x + (width + 1) / 2, 600 - y };
+                EXPECT_TRUE(box.Inside(plaque)) << section << ", " << picture << ": \"" << text << "\" at "
+                                                << DescribedBox(box) << ", the plaque " << DescribedBox(plaque);
+            }
+            const std::string line = texts["Round"] + " 10";
+            const int width = round.Width(line);
+            const ScreenBox box { x - width / 2, 600 - (y - 13) - round.lineHeight, x + (width + 1) / 2, 600 - (y - 13) };
+            EXPECT_TRUE(box.Inside(plaque)) << section << ", " << picture << ": \"" << line << "\" at "
+                                            << DescribedBox(box) << ", the plaque " << DescribedBox(plaque);
+        }
+    }
+}
+
+// The statistics window of a hidden-object level and of a bonus quest with
+// the accuracy remark, in the sample's fonts: the remark's line meets
+// neither the total's nor any caption's. Values and the remark are centred
+// on their heights; a caption's line stands on its height.
+TEST_F(ShopAndCutsceneDataTest, TheStatisticsRemarkMeetsNeitherTheTotalNorACaption)
+{
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* window = nullptr;
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
+        if (controls != nullptr && controls->FirstChildElement("GameStatistics") != nullptr) {
+            window = controls->FirstChildElement("GameStatistics");
+        }
+    }
+    ASSERT_NE(window, nullptr);
+    const tinyxml2::XMLElement* placed = window->FirstChildElement("Constants");
+    const int captionX = placed != nullptr ? placed->IntAttribute("staticText", -115) : -115;
+    const int valueX = placed != nullptr ? placed->IntAttribute("number", 80) : 80;
+    const SampleFont values = ReadSampleFont("HiScore");
+    const SampleFont total = ReadSampleFont("ScoreBig");
+    // The captions' font in Text.xml.
+    const SampleFont captions = ReadSampleFont("TextInPanel17");
+    std::map<std::string, std::string> texts = WrittenTexts();
+    // The widest values a level shows.
+    StatSource source;
+    source.hiddenObjectTime = 3599.0f;
+    source.pieces = 99;
+    source.accuracy = 1.0f;
+    source.accuracyBonus = 600;
+    source.score = 9999999;
+    source.lastScore = 0;
+    source.artefactsPlaced = 4;
+    source.outstandingAccuracy = true;
+    source.outstandingText = texts["OutstandingAccuracy"];
+    ASSERT_FALSE(source.outstandingText.empty());
+    // A box in window points, y up: x0..x1, y0..y1.
+    struct Box {
+        int x0, y0, x1, y1;
+        bool Meets(const Box& other) const { return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1; }
+    };
+    for (const int type : { StatHiddenObject, StatBonusQuest }) {
+        const std::vector<StatLine> lines = BuildStatLines(type, source, captionX, valueX, 70.0f);
+        ASSERT_FALSE(lines.empty());
+        const StatLine& remark = lines.back();
+        ASSERT_EQ(remark.value, source.outstandingText);
+        const int remarkWidth = values.Width(remark.value);
+        const int remarkY = static_cast<int>(remark.valuePos.y);
+        const Box remarkBox { -remarkWidth / 2, remarkY - values.lineHeight / 2, remarkWidth / 2,
+            remarkY - values.lineHeight / 2 + values.lineHeight };
+        for (const StatLine& line : lines) {
+            if (&line == &remark) {
+                continue;
+            }
+            const Box caption { line.captionPos.x, line.captionPos.y,
+                line.captionPos.x + captions.Width(texts[line.captionId]), line.captionPos.y + captions.lineHeight };
+            EXPECT_FALSE(caption.Meets(remarkBox)) << "type " << type << ": the caption " << line.captionId
+                                                   << " and the remark";
+            if (line.isTotal) {
+                const int width = total.Width(line.value);
+                const int y = static_cast<int>(line.valuePos.y);
+                const Box value { static_cast<int>(line.valuePos.x) - width / 2, y - total.lineHeight / 2,
+                    static_cast<int>(line.valuePos.x) + width / 2, y - total.lineHeight / 2 + total.lineHeight };
+                EXPECT_FALSE(value.Meets(remarkBox)) << "type " << type << ": the total and the remark";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -156,10 +156,8 @@ Image DrawSidePanel()
     const Shape panel = Polygon(outline);
     canvas.Draw(panel, [](float x, float y) { return SideStone(x, y, 81u); }, all);
     canvas.Draw(Subtract(Grow(panel, 0.5f), Grow(panel, -4.5f)), GoldLit(100.0f, 300.0f, 300.0f), all);
-    // The title's recess.
-    canvas.Draw(Soft(RoundedRect(14.0f, 14.0f, 182.0f, 76.0f, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
-    canvas.Draw(RoundedRect(16.0f, 16.0f, 180.0f, 74.0f, 7.0f),
-        [](float x, float y) { return Shade(SideStone(x, y, 82u), 0.7f); }, all);
+    // The title's plaque, that of the match-3 level's panel.
+    DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 82.0f }, 82u);
     return canvas.TakeImage(kGoldDark);
 }
 
