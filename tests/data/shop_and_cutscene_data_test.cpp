@@ -409,6 +409,28 @@ TEST_F(ShopAndCutsceneDataTest, EveryCutsceneMovieFillsItsWindow)
     EXPECT_GE(checked, 3);
 }
 
+// Where the statistics window of Layers.xml prints its captions and its
+// values: its "Constants", or the window's own -115 and 80.
+bool StatisticsColumns(int& captionX, int& valueX)
+{
+    tinyxml2::XMLDocument layers;
+    if (layers.LoadFile("Layers.xml") != tinyxml2::XML_SUCCESS) {
+        return false;
+    }
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
+        const tinyxml2::XMLElement* window = controls != nullptr ? controls->FirstChildElement("GameStatistics") : nullptr;
+        if (window != nullptr) {
+            const tinyxml2::XMLElement* placed = window->FirstChildElement("Constants");
+            captionX = placed != nullptr ? placed->IntAttribute("staticText", -115) : -115;
+            valueX = placed != nullptr ? placed->IntAttribute("number", 80) : 80;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The side panel of the hidden-object levels and the bonus quests prints
 // the country's name at its title point and the round's line 13 points
 // lower in a dark font: both stand on the panel's pale plaque, every
@@ -483,20 +505,9 @@ TEST_F(ShopAndCutsceneDataTest, TheSidePanelsTitleStandsOnItsPlaque)
 // on their heights; a caption's line stands on its height.
 TEST_F(ShopAndCutsceneDataTest, TheStatisticsRemarkMeetsNeitherTheTotalNorACaption)
 {
-    tinyxml2::XMLDocument layers;
-    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* window = nullptr;
-    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
-         layer = layer->NextSiblingElement("Layer")) {
-        const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
-        if (controls != nullptr && controls->FirstChildElement("GameStatistics") != nullptr) {
-            window = controls->FirstChildElement("GameStatistics");
-        }
-    }
-    ASSERT_NE(window, nullptr);
-    const tinyxml2::XMLElement* placed = window->FirstChildElement("Constants");
-    const int captionX = placed != nullptr ? placed->IntAttribute("staticText", -115) : -115;
-    const int valueX = placed != nullptr ? placed->IntAttribute("number", 80) : 80;
+    int captionX = 0;
+    int valueX = 0;
+    ASSERT_TRUE(StatisticsColumns(captionX, valueX));
     const SampleFont values = ReadSampleFont("HiScore");
     const SampleFont total = ReadSampleFont("ScoreBig");
     // The captions' font in Text.xml.
@@ -544,6 +555,31 @@ TEST_F(ShopAndCutsceneDataTest, TheStatisticsRemarkMeetsNeitherTheTotalNorACapti
                 EXPECT_FALSE(value.Meets(remarkBox)) << "type " << type << ": the total and the remark";
             }
         }
+    }
+}
+
+// A bonus level's results show a coin at x 25 of the window beside each
+// landed value but the bonuses' row: the coin stays clear of values of up
+// to three figures, the total's in its large font included.
+TEST_F(ShopAndCutsceneDataTest, TheBonusLevelsCoinsStandBesideTheirValues)
+{
+    int captionX = 0;
+    int valueX = 0;
+    ASSERT_TRUE(StatisticsColumns(captionX, valueX));
+    const ShownPicture coin = LoadId("#Match3Coin");
+    const int coinRight = 25 + coin.shown.x1;
+    const SampleFont values = ReadSampleFont("HiScore");
+    const SampleFont total = ReadSampleFont("ScoreBig");
+    StatSource source;
+    source.levelRow = { { "scoreBonus", "999" }, { "levelBonus", "999" }, { "levelMoney", "999" } };
+    for (const StatLine& line : BuildStatLines(StatSecondCampaign, source, captionX, valueX, 70.0f)) {
+        if (line.iconRow) {
+            continue;
+        }
+        const int width = (line.isTotal ? total : values).Width(line.value);
+        const int left = static_cast<int>(line.valuePos.x) - width / 2;
+        EXPECT_GE(left, coinRight) << line.captionId << ": \"" << line.value << "\" from x " << left
+                                   << ", its coin to x " << coinRight;
     }
 }
 

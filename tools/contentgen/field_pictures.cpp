@@ -389,7 +389,7 @@ Image DrawLeftPanel(bool secondLook)
     // (60..140, 348..428) of the screen, with the score in its lower right
     // corner; the slots of the stage's artefacts at the foot, a cross three
     // slots wide and four high on (7..183, 36..269) of the screen.
-    DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 82.0f }, 33u);
+    DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 78.0f }, 33u);
     const Box recesses[] = { { 8.0f, 120.0f, 188.0f, 306.0f }, { 3.0f, 323.0f, 187.0f, 572.0f } };
     for (const Box& r : recesses) {
         canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);

@@ -157,7 +157,7 @@ Image DrawSidePanel()
     canvas.Draw(panel, [](float x, float y) { return SideStone(x, y, 81u); }, all);
     canvas.Draw(Subtract(Grow(panel, 0.5f), Grow(panel, -4.5f)), GoldLit(100.0f, 300.0f, 300.0f), all);
     // The title's plaque, that of the match-3 level's panel.
-    DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 82.0f }, 82u);
+    DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 78.0f }, 82u);
     return canvas.TakeImage(kGoldDark);
 }
 
