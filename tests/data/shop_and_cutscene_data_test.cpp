@@ -11,6 +11,9 @@
 #include "engine/render/font_metrics.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/image_record.h"
+#include "effects/letter_text.h"
+#include "match3/level_data.h"
+#include "match3/match3_shared.h"
 #include "screens/stat_lines.h"
 
 #include <gtest/gtest.h>
@@ -581,6 +584,33 @@ TEST_F(ShopAndCutsceneDataTest, TheBonusLevelsCoinsStandBesideTheirValues)
         EXPECT_GE(left, coinRight) << line.captionId << ": \"" << line.value << "\" from x " << left
                                    << ", its coin to x " << coinRight;
     }
+}
+
+// Several artefact pieces leaving the match-3 field at once are counted
+// by a text over the column the last one left, which grows as it fades:
+// while it shows whole (its alpha still full) it stays on the screen, over
+// either outer column of the widest field.
+TEST_F(ShopAndCutsceneDataTest, ThePiecesCountStaysOnTheScreenWhileItShowsWhole)
+{
+    const SampleFont font = ReadSampleFont("ActiveFont");
+    const std::string text = WrittenTexts()["PiecesOfArtefact"] + " x9";
+    LetterText count(text, Point(0, 0), Point(0, 0), 0.0f, 0.5f);
+    count.SetKind(8);
+    float widest = 0.0f;
+    for (int step = 0; step <= 200; ++step) {
+        const float progress = static_cast<float>(step) / 200.0f;
+        if (count.alphaSpline.getGlobalFrame(progress) >= 0.99f) {
+            widest = std::max(widest, count.scaleSpline.getGlobalFrame(progress));
+        }
+    }
+    ASSERT_GT(widest, 1.0f);
+    const float half = widest * static_cast<float>(font.Width(text)) / 2.0f;
+    // A piece leaves from its cell's corner, over which the count stands.
+    const Point origin = CentredFieldOrigin(kFieldSize, kFieldSize);
+    const float first = static_cast<float>(origin.x);
+    const float last = static_cast<float>(origin.x + (kFieldSize - 1) * kCellSize);
+    EXPECT_GE(first - half, 0.0f) << "\"" << text << "\" at " << widest << " times its size";
+    EXPECT_LE(last + half, 800.0f) << "\"" << text << "\" at " << widest << " times its size";
 }
 
 } // namespace
