@@ -21,6 +21,8 @@
 #include "hidden/ispy_item_list.h"
 #include "hidden/ispy_picture.h"
 #include "hidden/ispy_train_window.h"
+#include "effects/game_effect.h"
+#include "effects/text_effects.h"
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
 #include "screens/game_statistics.h"
@@ -306,6 +308,19 @@ void WinTheStage()
     }
 }
 
+// The match-3 level on the first stage's layer has loaded and its "Ready"
+// and "Go" are over: its chips stand on the field.
+bool TheStageStands()
+{
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    const Match3* field = layer != nullptr ? dynamic_cast<const Match3*>(layer->getWidget("GameField")) : nullptr;
+    if (field == nullptr || !field->levelLoaded) {
+        return false;
+    }
+    return std::none_of(GameEffectList.begin(), GameEffectList.end(),
+        [](const auto& effect) { return dynamic_cast<const GoText*>(effect.get()) != nullptr; });
+}
+
 // The statistics window has dropped every value into place, its total
 // included, and shows its OK button (after the tip, where it has one).
 bool StatisticsDone()
@@ -499,8 +514,9 @@ std::vector<Station> TheRoad()
     road.back().tutorials = true;
     add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 120);
     add("level-list", [] { Lua("BoxListHandler(Message(\"Show levels\", \"\"))"); }, "LevelList", 120);
-    add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 150);
+    add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 90);
     road.back().tutorials = true;
+    road.back().ready = TheStageStands;
     // The bonus level won as a player wins it: its end writes the coins it
     // earned, which the window shows.
     add("bonus-statistics", WinTheStage, "Statistics", 30);

@@ -19,8 +19,11 @@ const Rgba kCountryColours[7] = { Rgb(190, 60, 50), Rgb(60, 120, 200), Rgb(200, 
 // bottom (x 105..705, rows 80..490), so that nothing behind the window
 // shows past the frame's outer edge.
 // With a plate, a light one under the window where the cutscenes print
-// their dark "click to skip" line; the intro's skip button stands on it and
-// covers it whole, so that the intro shows no empty plate.
+// their dark "click to skip" line (rows 484..505, its letters from 487):
+// the plate starts under the frame's rim and ends a little below the line,
+// so the line stands in it rather than on its top edge. The intro's skip
+// button stands on it and covers it whole, so that the intro shows no
+// empty plate.
 Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false)
 {
     Canvas canvas(800, 600);
@@ -32,9 +35,9 @@ Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false)
         },
         Whole(canvas));
     if (plate) {
-        canvas.Draw(RoundedRect(306.0f, 490.0f, 494.0f, 528.0f, 8.0f),
+        canvas.Draw(RoundedRect(306.0f, 482.0f, 494.0f, 513.0f, 8.0f),
             [seed](float x, float y) { return Shade(Rgb(236, 220, 180), 0.92f + 0.1f * Stone(x, y, seed + 1)); },
-            Box { 304.0f, 488.0f, 496.0f, 530.0f });
+            Box { 304.0f, 480.0f, 496.0f, 515.0f });
     }
     return canvas.TakeImage(bottom);
 }
