@@ -134,18 +134,27 @@ protected:
         return found != m_paths.end() ? found->second : std::string();
     }
 
+    // Reads a picture into the fixture's buffer, whose rows run from the
+    // bottom, four bytes a pixel (Pixels); false when it does not load.
+    bool LoadPixels(const std::string& path, PictureRecord& record)
+    {
+        std::string native = path;
+        std::replace(native.begin(), native.end(), '\\', '/');
+        ImageLoader loader(record, native, m_buffers.View());
+        return loader.Load();
+    }
+
+    const uint8_t* Pixels() { return m_buffers.View().shared; }
+
     ShownPicture Load(const std::string& path)
     {
         ShownPicture picture;
         PictureRecord record;
-        std::string native = path;
-        std::replace(native.begin(), native.end(), '\\', '/');
-        ImageLoader loader(record, native, m_buffers.View());
-        EXPECT_TRUE(loader.Load()) << path;
+        EXPECT_TRUE(LoadPixels(path, record)) << path;
         picture.width = record.width;
         picture.height = record.height;
         picture.shown = { record.width, record.height, 0, 0 };
-        const uint8_t* pixels = m_buffers.View().shared;
+        const uint8_t* pixels = Pixels();
         for (int row = 0; row < record.height; ++row) {
             // The buffer's rows run from the bottom.
             const int y = record.height - 1 - row;
@@ -325,14 +334,8 @@ TEST_F(ShopAndCutsceneDataTest, TheCutscenesWindowLiesUnderItsFrame)
     ASSERT_TRUE(backdrop.width == 800 && backdrop.height == 600);
     // The backdrop's window: the clear box round the screen's middle.
     PictureRecord record;
-    OwnedDecodeBuffers buffers;
-    std::string native = backdropPath;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    ImageLoader loader(record, native, buffers.View());
-    ASSERT_TRUE(loader.Load());
-    const auto clearAt = [&](int x, int y) {
-        return buffers.View().shared[(static_cast<size_t>(599 - y) * 800 + x) * 4 + 3] < 128;
-    };
+    ASSERT_TRUE(LoadPixels(backdropPath, record));
+    const auto clearAt = [&](int x, int y) { return Pixels()[(static_cast<size_t>(599 - y) * 800 + x) * 4 + 3] < 128; };
     ScreenBox window { 400, 300, 401, 301 };
     while (window.x0 > 0 && clearAt(window.x0 - 1, 300)) {
         --window.x0;
@@ -459,16 +462,12 @@ TEST_F(ShopAndCutsceneDataTest, TheSidePanelsTitleStandsOnItsPlaque)
             const std::string path = PathOf(picture);
             ASSERT_FALSE(path.empty()) << picture;
             PictureRecord record;
-            OwnedDecodeBuffers buffers;
-            std::string native = path;
-            std::replace(native.begin(), native.end(), '\\', '/');
-            ImageLoader loader(record, native, buffers.View());
-            ASSERT_TRUE(loader.Load()) << path;
+            ASSERT_TRUE(LoadPixels(path, record)) << path;
             ASSERT_EQ(record.height, 600) << path << " lies at the screen's foot";
             // Pale: every channel above 140. The plaque's box round the title
             // point, counted from the top.
             const auto paleAt = [&](int px, int py) {
-                const uint8_t* pixel = buffers.View().shared + (static_cast<size_t>(599 - py) * record.width + px) * 4;
+                const uint8_t* pixel = Pixels() + (static_cast<size_t>(599 - py) * record.width + px) * 4;
                 return pixel[0] > 140 && pixel[1] > 140 && pixel[2] > 140;
             };
             const int midY = 600 - y - 10;
