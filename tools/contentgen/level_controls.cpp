@@ -4,6 +4,7 @@
 #include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ContentGen {
 
