@@ -12,6 +12,7 @@
 #include "artefacts/ispy_artefact_assembled.h"
 #include "effects/game_effect.h"
 #include "effects/letter_text.h"
+#include "effects/text_effects.h"
 #include "engine/render/render_device.h"
 #include "engine/system/paths.h"
 #include "game/application.h"
@@ -32,6 +33,7 @@
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
 #include "screens/game_statistics.h"
+#include "screens/mult_country.h"
 #include "state/game_info.h"
 #include "tests/game/sample_player.h"
 
@@ -58,14 +60,16 @@ struct Station {
     std::string layer;
     int settleFrames = 45;
     std::function<void()> act;
+    // When given, only frames in which it holds count as standing, and the
+    // screen is shot only while it holds: a screen that runs on the clock
+    // is shot at its moment, however fast the machine draws (a pulsing glow
+    // at its brightest).
+    std::function<bool()> ready = nullptr;
     // Each tutorial window that comes up on the way is shot once it has
     // stood its moment, and closed by a click.
     bool tutorials = false;
     // Its number on the whole road, which names its pictures.
     int number = 0;
-    // When set, the screen is shot only once this holds too (a pulsing
-    // glow at its brightest).
-    std::function<bool()> ready = nullptr;
 };
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& bgra, int width, int height)
@@ -118,6 +122,14 @@ void PlaceThePlayer(int stage, int level, int number)
 // Every layer taken away, and the main menu over its scene again.
 void BackToTheMenu()
 {
+    // An intro or a cutscene cut short ends as the game ends it, so that the
+    // scenes it drove (the old menu's storm, the moved layers) are at rest
+    // when the tour shows them again, as a player finds them.
+    if (Layer* mult = Core::guiManager.getLayer("Mult")) {
+        if (Widget* widget = mult->getWidget("Mult")) {
+            widget->AcceptMessage(Message("ReleaseResources"));
+        }
+    }
     while (!Core::screen.GetLayers().empty()) {
         Core::screen.popLayer();
     }
@@ -177,7 +189,7 @@ public:
         if (station.act) {
             station.act();
         }
-        const bool stands = station.layer.empty() || top == station.layer;
+        const bool stands = (station.layer.empty() || top == station.layer) && (!station.ready || station.ready());
         if (stands) {
             ++m_settled;
         }
@@ -334,6 +346,62 @@ void CarryAnArtefactToItsSlot()
     }
 }
 
+// The intro on top in its scene `scene` (0 the town, 1 the god, 2 the
+// storm, 3 the map, 4 the altar), with that scene's first line shown whole.
+bool IntroShows(int scene)
+{
+    const Layer* layer = Core::guiManager.getLayer("Mult");
+    const auto* intro = layer != nullptr ? dynamic_cast<const MultCountry*>(layer->getWidget("Mult")) : nullptr;
+    if (intro == nullptr || intro->GetLayings().empty()) {
+        return false;
+    }
+    const MultLaying& laying = intro->GetLayings().front();
+    if (laying.currentScene != scene || static_cast<size_t>(scene) >= laying.scenes.size()) {
+        return false;
+    }
+    const MultScene& shown = laying.scenes[static_cast<size_t>(scene)];
+    return shown.index == 0 && shown.alpha >= 255.0f;
+}
+
+// The match-3 level on the first stage's layer won, as the field ends a
+// level whose artefact is whole: its end writes the level's results.
+void WinTheStage()
+{
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+    if (field != nullptr) {
+        field->AcceptMessage(Message("Complete"));
+    }
+}
+
+// The match-3 level on the first stage's layer has loaded and its "Ready"
+// and "Go" are over: its chips stand on the field.
+bool TheStageStands()
+{
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    const Match3* field = layer != nullptr ? dynamic_cast<const Match3*>(layer->getWidget("GameField")) : nullptr;
+    if (field == nullptr || !field->levelLoaded) {
+        return false;
+    }
+    return std::none_of(GameEffectList.begin(), GameEffectList.end(),
+        [](const auto& effect) { return dynamic_cast<const GoText*>(effect.get()) != nullptr; });
+}
+
+// The statistics window has dropped every value into place, its total
+// included, and shows its OK button (after the tip, where it has one).
+bool StatisticsDone()
+{
+    const Layer* layer = Core::guiManager.getLayer("Statistics");
+    const auto* window = layer != nullptr ? dynamic_cast<const GameStatistics*>(layer->getWidget("GameStatistics")) : nullptr;
+    if (window == nullptr || !window->IsFinished()) {
+        return false;
+    }
+    const std::vector<StatLine>& lines = window->GetLines();
+    return std::all_of(lines.begin(), lines.end(), [](const StatLine& line) {
+        return line.isTotal ? line.stage == 2 : line.stage >= 1;
+    });
+}
+
 // The statistics window of a kind of level, over the screen on top.
 std::string StatisticsOf(const std::string& kind)
 {
@@ -364,9 +432,12 @@ std::vector<Station> TheRoad()
     // A new game: the story page, then the intro over the menu, through
     // its stages.
     add("story", message("MyMainMenuHandler", "NewGame"), "History", 60);
-    add("intro-1", nullptr, "Mult", 120, [] { g_tour->TurnTheStoryPage(); });
-    add("intro-2", nullptr, "Mult", 500);
-    add("intro-3", nullptr, "Mult", 500);
+    add("intro-1", nullptr, "Mult", 5, [] { g_tour->TurnTheStoryPage(); });
+    road.back().ready = [] { return IntroShows(0); };
+    add("intro-2", nullptr, "Mult", 5);
+    road.back().ready = [] { return IntroShows(1); };
+    add("intro-3", nullptr, "Mult", 5);
+    road.back().ready = [] { return IntroShows(2); };
     add("title", menuThen("ShowTitle()"), "Title", 60);
     add("title-tutorial", [] { Lua("ShowTitleTutorial()"); }, "TitleTutorial", 60);
     add("options", menuThen("ShowOptions()"), "Options");
@@ -454,13 +525,8 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowLevel()");
     }, "StageLayer_1", 120);
-    add("match3-statistics", [] {
-        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-        Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-        if (field != nullptr) {
-            field->AcceptMessage(Message("Complete"));
-        }
-    }, "Statistics", 200);
+    add("match3-statistics", WinTheStage, "Statistics", 30);
+    road.back().ready = StatisticsDone;
     // A round lost by its time: the caption of the lost life over the
     // field, held at its fullest. The round is left by "Menu" and continued,
     // so that it stands without its intro when its time runs out; the
@@ -516,7 +582,8 @@ std::vector<Station> TheRoad()
         }
     });
     road.back().tutorials = true;
-    add("hidden-statistics", nullptr, "Statistics", 200, FindAPiece);
+    add("hidden-statistics", nullptr, "Statistics", 30, FindAPiece);
+    road.back().ready = StatisticsDone;
     road.back().tutorials = true;
     add("quest-tutorial", [] {
         BackToTheMenu();
@@ -529,7 +596,17 @@ std::vector<Station> TheRoad()
     // without a use.
     add("quest", nullptr, "ISpyBonusField", 1800);
     road.back().tutorials = true;
-    add("quest-statistics", [] { Lua(StatisticsOf("TYPE_BONUS_QUEST")); }, "Statistics", 200);
+    add("quest-statistics", [] {
+        // As a quest leaves them whose four artefacts were placed and whose
+        // crystal's pieces were each found at the first click: the window
+        // then has its accuracy remark.
+        ISpyStat& stat = gameInfo.GetPlayerStat();
+        stat.hits = 6;
+        stat.missed = 0;
+        gameInfo.levelResultValue = 4;
+        Lua(StatisticsOf("TYPE_BONUS_QUEST"));
+    }, "Statistics", 30);
+    road.back().ready = StatisticsDone;
     add("map-2-cutscene-1", [] {
         BackToTheMenu();
         gameInfo.setCycle(1);
@@ -576,11 +653,14 @@ std::vector<Station> TheRoad()
     road.back().tutorials = true;
     add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 120);
     add("level-list", [] { Lua("BoxListHandler(Message(\"Show levels\", \"\"))"); }, "LevelList", 120);
-    add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 150);
+    add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 90);
     road.back().tutorials = true;
-    add("bonus-statistics", [] {
-        Lua(StatisticsOf("TYPE_QIR_MATCH3"));
-    }, "Statistics", 250);
+    road.back().ready = TheStageStands;
+    // The bonus level won as a player wins it: its end writes the coins it
+    // earned, which the window shows.
+    add("bonus-statistics", WinTheStage, "Statistics", 30);
+    road.back().tutorials = true;
+    road.back().ready = StatisticsDone;
     add("altar-level", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;

@@ -471,12 +471,17 @@ void WritePictures(Writer& out)
         { "press", ShopLook::Press } };
     for (const auto& look : shopLooks) {
         const std::string suffix = std::string("_") + look.first + ".png";
-        out.Save(shop + "store_big" + suffix, EncodePng(DrawOfferCard(330, 130, 0, look.second)));
-        for (int n = 2; n <= 4; ++n) {
-            out.Save(shop + "store_offer" + std::to_string(n) + suffix, EncodePng(DrawOfferCard(150, 130, n, look.second)));
+        // The store's offers in the order of StoreOptions.xml, each with the
+        // bonuses it grants.
+        const std::vector<BonusIcon> offers[] = { { BonusIcon::Bomb }, { BonusIcon::Lightning },
+            { BonusIcon::Hourglass, BonusIcon::Swap }, { BonusIcon::Swap } };
+        for (int n = 1; n <= 4; ++n) {
+            out.Save(shop + "store_offer" + std::to_string(n) + suffix,
+                EncodePng(DrawStoreOfferCard(offers[n - 1], n, look.second)));
         }
         for (int n = 1; n <= 2; ++n) {
-            out.Save(shop + "treasure" + std::to_string(n) + suffix, EncodePng(DrawOfferCard(210, 200, 4 + n, look.second)));
+            out.Save(shop + "treasure" + std::to_string(n) + suffix,
+                EncodePng(DrawTreasureCard(n == 1 ? 4 : 9, 4 + n, look.second)));
         }
         // The extras' cards; their names stand in the gold bands, from the
         // layer.
@@ -685,6 +690,7 @@ void WriteMoviePictures(Writer& out)
     const std::string video = "video/";
     out.Save(video + "sun.png", EncodePng(DrawMovieSun()));
     out.Save(video + "sea.png", EncodePng(DrawMovieSea()));
+    out.Save(video + "sky.png", EncodePng(DrawMovieSky()));
     out.Save(video + "ship.png", EncodePng(DrawMovieShip()));
     for (int frame = 0; frame < kMovieGullFrames; ++frame) {
         out.Save(video + "gull0" + std::to_string(frame + 1) + ".png", EncodePng(DrawMovieGull(frame)));

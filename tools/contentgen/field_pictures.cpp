@@ -384,13 +384,13 @@ Image DrawLeftPanel(bool secondLook)
     Canvas canvas(200, 600);
     canvas.Fill([=](float x, float y) { return PanelStone(x, y, h, 31); });
     const Box all = Whole(canvas);
-    // Recesses (from the picture's top): the title at the top; the artefact's
-    // card in the middle, around the artefact standing on (60..140, 348..428)
-    // of the screen, with the score in its lower right corner; the slots of
-    // the stage's artefacts at the foot, a cross three slots wide and four high
-    // on (7..183, 36..269) of the screen.
-    const Box recesses[] = { { 12.0f, 14.0f, 188.0f, 74.0f }, { 8.0f, 120.0f, 188.0f, 306.0f },
-        { 3.0f, 323.0f, 187.0f, 572.0f } };
+    // The title's pale plaque at the top; recesses (from the picture's top):
+    // the artefact's card in the middle, around the artefact standing on
+    // (60..140, 348..428) of the screen, with the score in its lower right
+    // corner; the slots of the stage's artefacts at the foot, a cross three
+    // slots wide and four high on (7..183, 36..269) of the screen.
+    DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 78.0f }, 33u);
+    const Box recesses[] = { { 8.0f, 120.0f, 188.0f, 306.0f }, { 3.0f, 323.0f, 187.0f, 572.0f } };
     for (const Box& r : recesses) {
         canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
         canvas.Draw(RoundedRect(r.x0 + 2.0f, r.y0 + 2.0f, r.x1 - 2.0f, r.y1 - 2.0f, 7.0f),
@@ -541,13 +541,20 @@ Image DrawSunSector(int sector)
 Image DrawBonusPlate(int slot)
 {
     const Rgba tints[4] = { Rgb(60, 80, 140), Rgb(120, 60, 40), Rgb(50, 110, 70), Rgb(130, 100, 40) };
-    const Rgba tint = tints[std::clamp(slot, 1, 4) - 1];
+    const BonusIcon icons[4] = { BonusIcon::Lightning, BonusIcon::Bomb, BonusIcon::Swap, BonusIcon::Hourglass };
+    const int index = std::clamp(slot, 1, 4) - 1;
+    const Rgba tint = tints[index];
     Canvas canvas(80, 40);
     const Box all = Whole(canvas);
+    const Paint face = [=](float, float y) { return WithAlpha(Mix(Shade(tint, 1.2f), Shade(tint, 0.6f), y / 40.0f), 0.85f); };
     canvas.Draw(RoundedRect(0.5f, 0.5f, 79.5f, 39.5f, 9.0f), kGoldDark, all);
-    canvas.Draw(RoundedRect(2.0f, 2.0f, 78.0f, 38.0f, 8.0f),
-        [=](float, float y) { return WithAlpha(Mix(Shade(tint, 1.2f), Shade(tint, 0.6f), y / 40.0f), 0.85f); },
-        all);
+    canvas.Draw(RoundedRect(2.0f, 2.0f, 78.0f, 38.0f, 8.0f), face, all);
+    // The slot's bonus sunk faintly into the plate where its icon stands
+    // (the slot's 40 x 40 corner), so that an empty slot still says what it
+    // holds; a filled one draws the icon over it.
+    Paste(canvas, Scaled(DrawBonusSmallIcon(icons[index]), 28, 28), 6, 6);
+    canvas.Draw(RoundedRect(4.0f, 4.0f, 36.0f, 36.0f, 6.0f),
+        [=](float x, float y) { return WithAlpha(face(x, y), 0.6f); }, all);
     return canvas.TakeImage(kGoldDark);
 }
 

@@ -157,10 +157,8 @@ Image DrawSidePanel()
     const Shape panel = Polygon(outline);
     canvas.Draw(panel, [](float x, float y) { return SideStone(x, y, 81u); }, all);
     canvas.Draw(Subtract(Grow(panel, 0.5f), Grow(panel, -4.5f)), GoldLit(100.0f, 300.0f, 300.0f), all);
-    // The title's recess.
-    canvas.Draw(Soft(RoundedRect(14.0f, 14.0f, 182.0f, 76.0f, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
-    canvas.Draw(RoundedRect(16.0f, 16.0f, 180.0f, 74.0f, 7.0f),
-        [](float x, float y) { return Shade(SideStone(x, y, 82u), 0.7f); }, all);
+    // The title's plaque, that of the match-3 level's panel.
+    DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 78.0f }, 82u);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -169,12 +167,13 @@ Image DrawQuestSidePanel()
     Canvas canvas(256, 600);
     const Box all = Whole(canvas);
     canvas.Fill([](float x, float y) { return SideStone(x, y, 83u); });
-    const Box recesses[] = { { 14.0f, 12.0f, 232.0f, 78.0f }, { 28.0f, 342.0f, 218.0f, 590.0f } };
-    for (const Box& r : recesses) {
-        canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
-        canvas.Draw(RoundedRect(r.x0 + 2.0f, r.y0 + 2.0f, r.x1 - 2.0f, r.y1 - 2.0f, 7.0f),
-            [](float x, float y) { return Shade(SideStone(x, y, 84u), 0.7f); }, all);
-    }
+    // The title's plaque, as on the other levels' panels, and the recess of
+    // the artefacts.
+    DrawTitlePlaque(canvas, Box { 14.0f, 12.0f, 232.0f, 78.0f }, 84u);
+    const Box r { 28.0f, 342.0f, 218.0f, 590.0f };
+    canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(r.x0 + 2.0f, r.y0 + 2.0f, r.x1 - 2.0f, r.y1 - 2.0f, 7.0f),
+        [](float x, float y) { return Shade(SideStone(x, y, 84u), 0.7f); }, all);
     // The rule between the panel and the scene, lit from the left.
     canvas.Draw(RoundedRect(246.0f, 0.0f, 256.0f, 600.0f, 1.0f),
         [](float x, float) { return Shade(kGold, 1.2f - 0.5f * Clamp01((x - 246.0f) / 10.0f)); }, all);

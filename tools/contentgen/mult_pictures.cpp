@@ -14,14 +14,20 @@ const Rgba kCountryColours[7] = { Rgb(190, 60, 50), Rgb(60, 120, 200), Rgb(200, 
     Rgb(60, 150, 110), Rgb(220, 190, 90), Rgb(170, 90, 40) };
 
 // An 800 x 600 background between `top` and `bottom` with the movie's
-// window (x 110..700, y 105..515 counted from the bottom) left clear.
+// window left clear: x 109..701 and rows 84..486 from the top, under the
+// rim of the frame that the cutscenes lay at (105, 110) counted from the
+// bottom (x 105..705, rows 80..490), so that nothing behind the window
+// shows past the frame's outer edge.
 // With a plate, a light one under the window where the cutscenes print
-// their dark "click to skip" line; the intro's skip button stands on it and
-// covers it whole, so that the intro shows no empty plate.
+// their dark "click to skip" line (rows 484..505, its letters from 487):
+// the plate starts under the frame's rim and ends a little below the line,
+// so the line stands in it rather than on its top edge. The intro's skip
+// button stands on it and covers it whole, so that the intro shows no
+// empty plate.
 Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false)
 {
     Canvas canvas(800, 600);
-    const Shape window = RoundedRect(110.0f, 85.0f, 700.0f, 495.0f, 4.0f);
+    const Shape window = RoundedRect(109.0f, 84.0f, 701.0f, 486.0f, 4.0f);
     canvas.Draw(Subtract(RoundedRect(0.0f, 0.0f, 800.0f, 600.0f, 0.0f), window),
         [=](float x, float y) {
             const float grain = 0.08f * Stone(x * 0.5f, y * 0.5f, seed);
@@ -29,21 +35,39 @@ Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false)
         },
         Whole(canvas));
     if (plate) {
-        canvas.Draw(RoundedRect(306.0f, 490.0f, 494.0f, 528.0f, 8.0f),
+        canvas.Draw(RoundedRect(306.0f, 482.0f, 494.0f, 513.0f, 8.0f),
             [seed](float x, float y) { return Shade(Rgb(236, 220, 180), 0.92f + 0.1f * Stone(x, y, seed + 1)); },
-            Box { 304.0f, 488.0f, 496.0f, 530.0f });
+            Box { 304.0f, 480.0f, 496.0f, 515.0f });
     }
     return canvas.TakeImage(bottom);
 }
 
-// A golden frame of that size, clear inside its rim.
+// A golden frame of that size, clear inside its rim. The rim is bevelled
+// along its own length, lit from the top left: its outer half slopes to the
+// light on the top and left sides, its inner half on the bottom and right,
+// so every side reads as one straight moulding.
 Image Frame(int w, int h)
 {
     Canvas canvas(w, h);
     const float fw = static_cast<float>(w);
     const float fh = static_cast<float>(h);
-    canvas.Draw(Subtract(RoundedRect(0.0f, 0.0f, fw, fh, 6.0f), RoundedRect(8.0f, 8.0f, fw - 8.0f, fh - 8.0f, 3.0f)),
-        GoldLit(fw * 0.5f, fh * 0.5f, fw * 0.5f), Whole(canvas));
+    constexpr float kRim = 8.0f;
+    const Paint bevel = [=](float x, float y) {
+        // The nearest side and how far in from the frame's edge it is.
+        const float sides[4] = { x, y, fw - x, fh - y };
+        int side = 0;
+        for (int k = 1; k < 4; ++k) {
+            if (sides[k] < sides[side]) {
+                side = k;
+            }
+        }
+        const bool outerHalf = sides[side] < kRim * 0.5f;
+        const bool litSide = side < 2; // left and top face the light
+        const float light = outerHalf == litSide ? 1.0f : 0.25f;
+        return Mix(kGoldDark, Rgb(255, 236, 160), light);
+    };
+    canvas.Draw(Subtract(RoundedRect(0.0f, 0.0f, fw, fh, 6.0f), RoundedRect(kRim, kRim, fw - kRim, fh - kRim, 3.0f)),
+        bevel, Whole(canvas));
     return canvas.TakeImage(kGold);
 }
 

@@ -30,6 +30,15 @@ float Stone(float x, float y, uint32_t seed)
     return Clamp01(cloud * 0.8f + 0.2f * std::sqrt(std::sqrt(vein)));
 }
 
+void DrawTitlePlaque(Canvas& canvas, const Box& box, uint32_t seed)
+{
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(RoundedRect(box.x0, box.y0, box.x1, box.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(box.x0 + 2.0f, box.y0 + 2.0f, box.x1 - 2.0f, box.y1 - 2.0f, 7.0f),
+        [seed](float x, float y) { return Shade(Rgb(232, 214, 174), 0.9f + 0.12f * Stone(x * 1.5f, y * 1.5f, seed)); },
+        all);
+}
+
 namespace {
 
 // --- Cursors ------------------------------------------------------------------
