@@ -458,11 +458,18 @@ TEST_F(ShopAndCutsceneDataTest, TheSidePanelsTitleStandsOnItsPlaque)
         ASSERT_TRUE(title != nullptr && background != nullptr) << section;
         const int x = title->IntAttribute("x");
         const int y = title->IntAttribute("y");
+        // The first country's panel is drawn moved by this; a level may move
+        // it out of sight.
+        const tinyxml2::XMLElement* shift = values->FirstChildElement("Background8Shift");
+        const int shiftX = shift != nullptr ? shift->IntAttribute("x") : 0;
         for (const std::string& picture : { std::string(background->Attribute("value")), std::string("#LeftPanel8") }) {
             const std::string path = PathOf(picture);
             ASSERT_FALSE(path.empty()) << picture;
             PictureRecord record;
             ASSERT_TRUE(LoadPixels(path, record)) << path;
+            if (picture == "#LeftPanel8" && shiftX + record.width <= 0) {
+                continue;
+            }
             ASSERT_EQ(record.height, 600) << path << " lies at the screen's foot";
             // Pale: every channel above 140. The plaque's box round the title
             // point, counted from the top.
