@@ -372,10 +372,10 @@ void GameInfo::ReadStateDocument()
         ReadXmlBool(o, "raitingDisabled", raitingDisabled);
         ReadXmlBool(o, "newGameIsStarted", newGameIsStarted);
         ReadXmlBool(o, "showSubscribe", showSubscribe);
-        ReadStateInt(o, "subscribeShowsCounter", subscribeShowsCounter);
-        ReadStateInt(o, "bannerNumber", bannerNumber);
+        ReadStateCount(o, "subscribeShowsCounter", subscribeShowsCounter);
+        ReadStateCount(o, "bannerNumber", bannerNumber);
         ReadXmlBool(o, "ratingIsShowed", ratingIsShowed);
-        ReadXmlFloat(o, "raitingTimer", raitingTimer);
+        ReadStateFloat(o, "raitingTimer", raitingTimer, 0.0f, static_cast<float>(kMostSavedCount));
         ReadStateInt(o, "environment", environmentVolume);
         ReadStateInt(o, "sound", soundVolume);
         ReadStateInt(o, "music", musicVolume);
@@ -386,8 +386,8 @@ void GameInfo::ReadStateDocument()
         ReadTrueFalse(o, "dev", dev);
         ReadTrueFalse(o, "saveStat", saveStat);
         ReadTrueFalse(o, "autoChangeDif", autoChangeDif);
-        ReadStateInt(o, "numberISplash", numberISplash);
-        ReadStateInt(o, "oldNumOfChests", oldNumOfChests);
+        ReadStateCount(o, "numberISplash", numberISplash);
+        ReadStateCount(o, "oldNumOfChests", oldNumOfChests);
         ReadXmlBool(o, "showNewChestBage", showNewChestBage);
     }
 
@@ -399,11 +399,11 @@ void GameInfo::ReadStateDocument()
             entry.stage = 1;
             entry.round = 1;
             ReadXmlString(h, "name", entry.name);
-            ReadStateInt(h, "score", entry.score);
+            ReadStateCount(h, "score", entry.score);
             ReadStateInt(h, "uid", entry.uid);
-            ReadStateInt(h, "cycle", entry.cycle);
-            ReadStateInt(h, "stage", entry.stage);
-            ReadStateInt(h, "round", entry.round);
+            ReadStateInt(h, "cycle", entry.cycle, 1, kMostSavedPlace);
+            ReadStateStage(h, "stage", entry.stage);
+            ReadStateInt(h, "round", entry.round, 1, kMostSavedPlace);
             hiScores.push_back(entry);
         }
     }
@@ -424,7 +424,7 @@ void GameInfo::ReadStateDocument()
     }
 
     loadCallsNumber = 950;
-    ReadStateInt(root->FirstChildElement("LoadScreenData"), "callsNumber", loadCallsNumber);
+    ReadStateCount(root->FirstChildElement("LoadScreenData"), "callsNumber", loadCallsNumber);
 
     if (const XMLElement* pricing = root->FirstChildElement("Pricing")) {
         storePriceTable.storePricesLoaded = true;

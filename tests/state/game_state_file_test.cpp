@@ -383,9 +383,10 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedOrKeptNeverWrapped)
 {
     WriteDefault();
     WriteUser(R"(<AqnState version="1">
-        <Profiles><Player name="Ann" lives="99999999999" score="-7" uid="x12"/></Profiles>
+        <Profiles><Player name="Ann" lives="99999999999" score="-7" uid="x12" number="2147483647"/></Profiles>
         <Options environment="55" sound="-1000" music="100000"/>
-        <HiScores><HiScoresElem name="Ann" score="100000000000000000000000" stage="2" round="-2147483649"/></HiScores>
+        <HiScores><HiScoresElem name="Ann" score="100000000000000000000000" stage="2" round="-2147483649" cycle="1"/>
+            <HiScoresElem name="Bo" score="2147483647" stage="9" round="-3" cycle="2147483647" uid="5"/></HiScores>
         <ScreensaverOptions musicVolume="250" environmentVolume="-5"/>
     </AqnState>)");
     auto info = Loaded();
@@ -395,26 +396,42 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedOrKeptNeverWrapped)
     EXPECT_EQ(info->musicVolume, 100);
     EXPECT_EQ(info->ssOptions.musicVolume, 100);
     EXPECT_EQ(info->ssOptions.environmentVolume, 0);
-    // A number too big for its field keeps the default and is logged; one
-    // that fits is taken, and a text that is no number reads as 0.
+    // A number too big for an int keeps the default and is logged; one
+    // that fits is held within what it means (a score is no less than 0 nor
+    // more than nine digits, a round or a cycle no more than three) and
+    // logged when cut, and a text that is no number reads as 0.
     const PlayerInfo& ann = info->GetPlayerInfo("Ann");
     EXPECT_EQ(ann.lives, 3) << "the default";
-    EXPECT_EQ(ann.score, -7);
+    EXPECT_EQ(ann.score, 0);
     EXPECT_EQ(ann.uid, 0);
-    ASSERT_EQ(info->hiScores.size(), 1u);
-    EXPECT_EQ(info->hiScores[0].score, 0);
-    EXPECT_EQ(info->hiScores[0].stage, 2);
+    EXPECT_EQ(ann.number, 999);
+    ASSERT_EQ(info->hiScores.size(), 2u);
+    // Best first: the cut score of Bo, then Ann's, which kept its default.
+    EXPECT_EQ(info->hiScores[0].name, "Bo");
+    EXPECT_EQ(info->hiScores[0].score, 999999999);
+    EXPECT_EQ(info->hiScores[0].stage, 1) << "no stage 9: read as the game shows it";
     EXPECT_EQ(info->hiScores[0].round, 1);
+    EXPECT_EQ(info->hiScores[0].cycle, 999);
+    EXPECT_EQ(info->hiScores[1].score, 0);
+    EXPECT_EQ(info->hiScores[1].stage, 2);
+    EXPECT_EQ(info->hiScores[1].round, 1);
     const std::string log = LogText();
-    for (const char* name : { "lives", "score", "round" }) {
+    for (const char* name : { "lives", "score", "round", "number", "stage", "cycle" }) {
         EXPECT_NE(log.find(std::string(name) + " = "), std::string::npos) << name << " was not logged\n" << log;
     }
+    // The round of the cut number and the statistics built from it at the
+    // start stay within the int.
+    info->LoadLevelLists();
+    info->activePlayerName = "Ann";
+    EXPECT_EQ(info->getRound(), 999);
+    info->StartLevelRows();
 
     // What is saved back is what was kept.
     auto again = SavedAndReloaded(*info);
     EXPECT_EQ(again->soundVolume, 0);
     EXPECT_EQ(again->musicVolume, 100);
-    EXPECT_EQ(again->hiScores[0].score, 0);
+    EXPECT_EQ(again->hiScores[0].score, 999999999);
+    EXPECT_EQ(again->hiScores[1].score, 0);
 }
 
 TEST_F(GameStateFileTest, LoadingScreenCountAndScreensaverSwitch)
