@@ -38,9 +38,13 @@ local function ShowBonusLevel()
     UploadResourceGroup("Countries")
     UploadResourceGroup("StageLayer_1")
     SetLevelStage(1)
+    local gameType = gameInfo:GetCurrentGameType()
     gameInfo:SetCurrentGameType("BonusMatch3")
     local layer = GUI:getLayer("StageLayer_1")
     layer:getWidget("GameField"):AcceptMessage(Message("LoadLevel"))
+    if LevelRefused(layer:getWidget("GameField"), gameType) then
+        return
+    end
     layer:getWidget("Background"):AcceptMessage(Message("SetTime", "0.5"))
     layer:getWidget("Background"):AcceptMessage(Message("SoundOn", "1"))
     Screen:pushLayer(layer)

@@ -146,6 +146,23 @@ function MapHandler(message)
     end
 end
 
+-- A level the field would not open: the player is told over the map and
+-- stays there, the game as it stood.
+function ShowLevelRefused()
+    local notice = GUI:getLayer("MapLevelRefused")
+    Screen:pushLayer(notice)
+    notice:getWidget("TrainWindow"):AcceptMessage(Message("Init"))
+end
+
+function MapLevelRefusedHandler(message)
+    local name = message:getPublisher()
+    if name == "Train-OK" or name == "Train-Skip" then
+        GUI:getLayer("MapLevelRefused"):getWidget("TrainWindow"):AcceptMessage(Message("Hide"))
+    elseif name == "KillMe" then
+        Screen:popLayer()
+    end
+end
+
 -- The new journey's notice closes on its button and stops the map's pulse.
 function MapTutorialHandler(message)
     local name = message:getPublisher()
