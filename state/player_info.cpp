@@ -158,9 +158,10 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
     ReadFlag(e, "showHelp", showHelp);
     ReadFlag(e, "ignoreShowHints", ignoreShowHints);
     ReadStateInt(e, "cycle", cycle, 1, kMostSavedPlace);
-    // An identity, and a number no rule reads: any int is theirs.
+    // An identity: any int is one.
     ReadStateInt(e, "uid", uid);
     ReadStateFloat(e, "difficultyLevel", difficultyLevel, kSavedLowestDifficulty, kSavedHighestDifficulty);
+    // Kept and written back; no rule reads it, so any int stands.
     ReadStateInt(e, "completeLevelFactor", completeLevelFactor);
     ReadStateCount(e, "wiseTipNumber", wiseTipNumber);
     ReadFlag(e, "needShowSSTip", needShowSSTip);
