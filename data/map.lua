@@ -149,18 +149,11 @@ end
 -- A level the field would not open: the player is told over the map and
 -- stays there, the game as it stood.
 function ShowLevelRefused()
-    local notice = GUI:getLayer("MapLevelRefused")
-    Screen:pushLayer(notice)
-    notice:getWidget("TrainWindow"):AcceptMessage(Message("Init"))
+    ShowTrainLayer("MapLevelRefused")
 end
 
 function MapLevelRefusedHandler(message)
-    local name = message:getPublisher()
-    if name == "Train-OK" or name == "Train-Skip" then
-        GUI:getLayer("MapLevelRefused"):getWidget("TrainWindow"):AcceptMessage(Message("Hide"))
-    elseif name == "KillMe" then
-        Screen:popLayer()
-    end
+    CloseTrainLayerOn("MapLevelRefused", message)
 end
 
 -- The new journey's notice closes on its button and stops the map's pulse.

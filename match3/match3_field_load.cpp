@@ -288,14 +288,15 @@ bool Match3::IsPlayable(const Match3LevelEntry& level, const std::string& levelN
     if (!level.valid) {
         return false;
     }
-    // Without a catalogue the field plays without an artefact (as the
-    // field's own tests do); with one, the level's artefact must be in it
-    // and every element of it must be laid out as a piece, or the level can
-    // never be won.
-    if (artefactCatalogue.GetCount() == 0) {
+    // Without a catalogue, or at a place of the level lists that names no
+    // artefact, the field plays without one (as its own tests and the
+    // benchmarks do); an artefact the level names must be in the catalogue
+    // and every element of it laid out as a piece, or the level can never
+    // be won.
+    const std::string id = info.GetCurrentArtefactId();
+    if (artefactCatalogue.GetCount() == 0 || id.empty()) {
         return true;
     }
-    const std::string id = info.GetCurrentArtefactId();
     const int index = artefactCatalogue.FindIndex(id);
     const std::string where = levelFile + ", entry \"" + levelName + "\": ";
     // An id the catalogue does not hold may have been looked up already
