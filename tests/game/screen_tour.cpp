@@ -24,6 +24,7 @@
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
 #include "screens/game_statistics.h"
+#include "screens/mult_country.h"
 #include "state/game_info.h"
 #include "tests/game/sample_player.h"
 
@@ -104,9 +105,24 @@ void PlaceThePlayer(int stage, int level, int number)
     gameInfo.setNumber(number);
 }
 
-// Every layer taken away, and the main menu over its scene again.
+// Every layer taken away, and the main menu over its scene again. The
+// cutscenes' screen, when it stands, is left first as a player leaves it:
+// the history screen by its "Back", which lets its country cutscenes end
+// on the map again, and a cutscene or the new game's intro as their end
+// releases them. An intro left running would play on in the next cutscene
+// and, at its end, begin the player's journey anew.
 void BackToTheMenu()
 {
+    const Layer* multLayer = Core::guiManager.getLayer("Mult");
+    const auto& layers = Core::screen.GetLayers();
+    if (multLayer != nullptr && std::find(layers.begin(), layers.end(), multLayer) != layers.end()) {
+        auto* cutscenes = dynamic_cast<MultCountry*>(multLayer->getWidget("Mult"));
+        if (cutscenes != nullptr && cutscenes->IsHistoryMode()) {
+            Lua("MultHandler(Message(\"MultBack\", \"press\"))");
+        } else if (cutscenes != nullptr) {
+            cutscenes->AcceptMessage(Message("ReleaseResources"));
+        }
+    }
     while (!Core::screen.GetLayers().empty()) {
         Core::screen.popLayer();
     }
@@ -350,6 +366,19 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap()");
     }, "Map", 90);
+    // The map again after its help, left by the help's "Back" once its
+    // first page has stood a moment.
+    auto helpFrames = std::make_shared<int>(0);
+    add("map-after-help", [helpFrames] {
+        *helpFrames = 0;
+        BackToTheMenu();
+        PlaceThePlayer(1, 1, 1);
+        Lua("ShowMap() MapHandler(Message(\"help\", \"press\"))");
+    }, "Map", 60, [helpFrames] {
+        if (Core::screen.getMainLayerName() == "Help" && ++*helpFrames == 30) {
+            Lua("HelpHandler(Message(\"Back\", \"press\"))");
+        }
+    });
     add("match3-tutorial", [] { Lua("ShowLevel()"); }, "", 150);
     add("match3-level", [] {
         BackToTheMenu();
@@ -447,13 +476,26 @@ std::vector<Station> TheRoad()
         Lua("ShowMap() ShowAltarLevel()");
     }, "PrepareAltarLevel", 120);
     road.back().tutorials = true;
+    // The altar level's end: the campaign is done, the player stands at
+    // the first round of the second journey, and the seventh stone falls.
     add("final-credits", [] {
         BackToTheMenu();
-        gameInfo.SetCurrentGameType("");
-        PlaceThePlayer(7, 1, 1);
+        gameInfo.SetCurrentGameType("Map");
+        gameInfo.setCycle(2);
+        PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowAltarNewStone()");
     }, "Altar", 900);
     road.back().tutorials = true;
+    // The end of the story, which the credits leave for the next start of
+    // the map: the page before its button is pressed.
+    add("end-page", [] {
+        BackToTheMenu();
+        gameInfo.SetCurrentGameType("Map");
+        gameInfo.setCycle(2);
+        PlaceThePlayer(1, 1, 1);
+        gameInfo.setNeedShowFinalTextOnMap(true);
+        Lua("MyMainMenuHandler(Message(\"NewGame\", \"press\"))");
+    }, "EndHistory", 90);
     for (size_t n = 0; n < road.size(); ++n) {
         road[n].number = static_cast<int>(n + 1);
     }
