@@ -443,7 +443,9 @@ std::vector<Station> TheRoad()
         }
     });
     add("map-2-cutscene-2", nullptr, "Mult", 300);
-    add("map-2", [] { BackToTheMenu(); Lua("ShowMap()"); }, "Map", 90, [] { g_tour->SkipCutscene(); });
+    // The map once the cutscene has ended, skipped scene by scene as a
+    // player in a hurry skips it.
+    add("map-2", nullptr, "Map", 90, [] { g_tour->SkipCutscene(); });
     road.back().tutorials = true;
     add("altar-screen", [] { Lua("ShowAltar()"); }, "Altar", 120);
     road.back().tutorials = true;
