@@ -13,16 +13,18 @@ namespace {
 const Rgba kCountryColours[7] = { Rgb(190, 60, 50), Rgb(60, 120, 200), Rgb(200, 150, 60), Rgb(130, 60, 160),
     Rgb(60, 150, 110), Rgb(220, 190, 90), Rgb(170, 90, 40) };
 
-// An 800 x 600 background between `top` and `bottom` with the movie's
-// window (x 110..700, y 105..515 counted from the bottom) left clear, or
-// the window down to `windowBottom` rows from the top.
+// The movie's window: x 110..700, y 105..515 counted from the bottom.
+constexpr Box kMovieWindow { 110.0f, 85.0f, 700.0f, 495.0f };
+
+// An 800 x 600 background between `top` and `bottom` with a window (rows
+// counted from the top) left clear.
 // With a plate, a light one under the window where the cutscenes print
 // their dark "click to skip" line; the intro's skip button stands on it and
 // covers it whole, so that the intro shows no empty plate.
-Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false, float windowBottom = 495.0f)
+Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false, Box clear = kMovieWindow)
 {
     Canvas canvas(800, 600);
-    const Shape window = RoundedRect(110.0f, 85.0f, 700.0f, windowBottom, 4.0f);
+    const Shape window = RoundedRect(clear.x0, clear.y0, clear.x1, clear.y1, 4.0f);
     canvas.Draw(Subtract(RoundedRect(0.0f, 0.0f, 800.0f, 600.0f, 0.0f), window),
         [=](float x, float y) {
             const float grain = 0.08f * Stone(x * 0.5f, y * 0.5f, seed);
@@ -156,10 +158,12 @@ std::vector<NamedPicture> DrawMultPictures()
 {
     std::vector<NamedPicture> pictures;
     const auto add = [&pictures](const std::string& file, Image image) { pictures.push_back({ file, std::move(image) }); };
-    // The history screen's window ends where the picture of a country
-    // without a cutscene ends, 127 points above the foot of the screen,
-    // over the line above the row of countries.
-    add("mult_country_fon.png", Backdrop(Rgb(96, 64, 36), Rgb(46, 28, 14), 31, false, 473.0f));
+    // The history screen's window is the picture of a country without a
+    // cutscene (590 x 388, 127 points above the foot of the screen, over
+    // the line above the row of countries), less its outer two pixels,
+    // which the filtering blends with the texture's empty margin.
+    add("mult_country_fon.png",
+        Backdrop(Rgb(96, 64, 36), Rgb(46, 28, 14), 31, false, Box { 112.0f, 87.0f, 698.0f, 471.0f }));
     add("mult_fon.png", Backdrop(Rgb(30, 40, 70), Rgb(8, 10, 24), 32, true));
     add("mult_frame.png", Frame(600, 410));
     add("mult_line.png", Frame(600, 8));
