@@ -67,12 +67,10 @@ protected:
     }
 };
 
-// A player in the first country opens the map from the main menu, presses
-// its "?" and, once the help's first page has stood a moment, its "Back":
-// the map shows again everything it showed before, its paper between the
-// rolls and the tiles of the frame round the next artefact among them,
-// none of which the help's leaving takes away.
-class HelpOverTheMapFrame : public PlayerFrame {
+// A player who stands at a place of the journey, which the walk sets, once
+// the main menu takes presses, and there presses "New game"; then the
+// walk's steps, one look at the screen a frame while no press is queued.
+class FromTheMenuFrame : public PlayerFrame {
 public:
     void DrawScreen() override
     {
@@ -80,17 +78,42 @@ public:
         if (GivesUp() || !input.empty()) {
             return;
         }
-        const std::string top = Core::screen.getMainLayerName();
-        switch (step) {
-        case Step::Menu:
+        if (!m_newGamePressed) {
             if (sampleplay::MenuTakesPresses()) {
-                gameInfo.setStage(1);
-                gameInfo.setLevel(1);
-                gameInfo.setNumber(1);
+                Place();
                 ClickOnScreen(sampleplay::MenuButtonCentre("NewGame"));
-                step = Step::Map;
+                m_newGamePressed = true;
             }
-            break;
+            return;
+        }
+        Walk(Core::screen.getMainLayerName());
+    }
+
+protected:
+    virtual void Place() = 0;
+    virtual void Walk(const std::string& top) = 0;
+
+private:
+    bool m_newGamePressed = false;
+};
+
+// A player in the first country opens the map from the main menu, presses
+// its "?" and, once the help's first page has stood a moment, its "Back":
+// the map shows again everything it showed before, its paper between the
+// rolls and the tiles of the frame round the next artefact among them,
+// none of which the help's leaving takes away.
+class HelpOverTheMapFrame : public FromTheMenuFrame {
+public:
+    void Place() override
+    {
+        gameInfo.setStage(1);
+        gameInfo.setLevel(1);
+        gameInfo.setNumber(1);
+    }
+
+    void Walk(const std::string& top) override
+    {
+        switch (step) {
         case Step::Map:
             if (const Map* map = sampleplay::WidgetOf<Map>("Map", "Map"); map != nullptr && sampleplay::MapTakesPresses()) {
                 before = UploadedPictures();
@@ -119,8 +142,8 @@ public:
         }
     }
 
-    enum class Step { Menu, Map, Help, Back, Done };
-    Step step = Step::Menu;
+    enum class Step { Map, Help, Back, Done };
+    Step step = Step::Map;
     int helpFrames = 0;
     std::set<std::string> before;
     std::set<std::string> after;
@@ -152,27 +175,20 @@ TEST_F(SampleMapSideScreensTest, TheMapShowsAllItShowedAfterItsHelpIsLeft)
 // whose window the player closes; the first country, where the flag
 // stands, then opens again, the others stay misted, and the end of the
 // story is not shown again.
-class JourneyEndFrame : public PlayerFrame {
+class JourneyEndFrame : public FromTheMenuFrame {
 public:
-    void DrawScreen() override
+    void Place() override
     {
-        StartedFrame::DrawScreen();
-        if (GivesUp() || !input.empty()) {
-            return;
-        }
-        const std::string top = Core::screen.getMainLayerName();
+        gameInfo.setCycle(2);
+        gameInfo.setStage(1);
+        gameInfo.setLevel(1);
+        gameInfo.setNumber(1);
+        gameInfo.setNeedShowFinalTextOnMap(true);
+    }
+
+    void Walk(const std::string& top) override
+    {
         switch (step) {
-        case Step::Menu:
-            if (sampleplay::MenuTakesPresses()) {
-                gameInfo.setCycle(2);
-                gameInfo.setStage(1);
-                gameInfo.setLevel(1);
-                gameInfo.setNumber(1);
-                gameInfo.setNeedShowFinalTextOnMap(true);
-                ClickOnScreen(sampleplay::MenuButtonCentre("NewGame"));
-                step = Step::Page;
-            }
-            break;
         case Step::Page:
             if (top == "EndHistory") {
                 pageShown = true;
@@ -205,8 +221,8 @@ public:
         }
     }
 
-    enum class Step { Menu, Page, Notice, Map, Done };
-    Step step = Step::Menu;
+    enum class Step { Page, Notice, Map, Done };
+    Step step = Step::Page;
     bool pageShown = false;
     int mapFrames = 0;
     std::vector<int> covers;
