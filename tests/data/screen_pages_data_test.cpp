@@ -5,6 +5,7 @@
 // does, each name on its tile.
 #include "tests/data/sample_data_support.h"
 
+#include "effects/particle_manager.h"
 #include "engine/core/value_types.h"
 #include "engine/render/font_metrics.h"
 #include "engine/render/image_loader.h"
@@ -58,6 +59,9 @@ protected:
 
     void TearDown() override
     {
+        // The cutscenes' screen asks for the effect it assembles its crystal
+        // with, which the effects not loaded here leave as an empty one.
+        particleManager.Clear();
         TextTable::SetStrings(nullptr);
         TextTable::SetFormattedTexts(nullptr);
         SetTextVariables(nullptr);
