@@ -157,6 +157,8 @@ function MapLevelRefusedHandler(message)
 end
 
 -- The new journey's notice closes on its button and stops the map's pulse.
+-- The new journey's run brought the mists back over every country; the
+-- first, where the flag stands, opens again as a new game's does.
 function MapTutorialHandler(message)
     local name = message:getPublisher()
     if name == "Train-OK" or name == "Train-Skip" then
@@ -164,5 +166,7 @@ function MapTutorialHandler(message)
     elseif name == "KillMe" then
         Screen:popLayer()
         Tell("HideNewCycle")
+        Tell("SetFlag")
+        Tell("InitLevel")
     end
 end

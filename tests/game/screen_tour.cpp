@@ -119,15 +119,22 @@ void PlaceThePlayer(int stage, int level, int number)
     gameInfo.setNumber(number);
 }
 
-// Every layer taken away, and the main menu over its scene again.
+// Every layer taken away, and the main menu over its scene again. The
+// cutscenes' screen, when it stands, is left first as a player leaves it:
+// the history screen by its "Back", which lets its country cutscenes end
+// on the map again, and a cutscene or the new game's intro as their end
+// releases them. An intro left running would play on in the next cutscene
+// and, at its end, begin the player's journey anew.
 void BackToTheMenu()
 {
-    // An intro or a cutscene cut short ends as the game ends it, so that the
-    // scenes it drove (the old menu's storm, the moved layers) are at rest
-    // when the tour shows them again, as a player finds them.
-    if (Layer* mult = Core::guiManager.getLayer("Mult")) {
-        if (Widget* widget = mult->getWidget("Mult")) {
-            widget->AcceptMessage(Message("ReleaseResources"));
+    const Layer* multLayer = Core::guiManager.getLayer("Mult");
+    const auto& layers = Core::screen.GetLayers();
+    if (multLayer != nullptr && std::find(layers.begin(), layers.end(), multLayer) != layers.end()) {
+        auto* cutscenes = dynamic_cast<MultCountry*>(multLayer->getWidget("Mult"));
+        if (cutscenes != nullptr && cutscenes->IsHistoryMode()) {
+            Lua("MultHandler(Message(\"MultBack\", \"press\"))");
+        } else if (cutscenes != nullptr) {
+            cutscenes->AcceptMessage(Message("ReleaseResources"));
         }
     }
     while (!Core::screen.GetLayers().empty()) {
@@ -518,6 +525,19 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap()");
     }, "Map", 90);
+    // The map again after its help, left by the help's "Back" once its
+    // first page has stood a moment.
+    auto helpFrames = std::make_shared<int>(0);
+    add("map-after-help", [helpFrames] {
+        *helpFrames = 0;
+        BackToTheMenu();
+        PlaceThePlayer(1, 1, 1);
+        Lua("ShowMap() MapHandler(Message(\"help\", \"press\"))");
+    }, "Map", 60, [helpFrames] {
+        if (Core::screen.getMainLayerName() == "Help" && ++*helpFrames == 30) {
+            Lua("HelpHandler(Message(\"Back\", \"press\"))");
+        }
+    });
     add("match3-tutorial", [] { Lua("ShowLevel()"); }, "", 150);
     add("match3-level", [] {
         BackToTheMenu();
@@ -619,7 +639,9 @@ std::vector<Station> TheRoad()
         }
     });
     add("map-2-cutscene-2", nullptr, "Mult", 300);
-    add("map-2", [] { BackToTheMenu(); Lua("ShowMap()"); }, "Map", 90, [] { g_tour->SkipCutscene(); });
+    // The map once the cutscene has ended, skipped scene by scene as a
+    // player in a hurry skips it.
+    add("map-2", nullptr, "Map", 90, [] { g_tour->SkipCutscene(); });
     road.back().tutorials = true;
     add("altar-screen", [] { Lua("ShowAltar()"); }, "Altar", 120);
     road.back().tutorials = true;
@@ -695,13 +717,26 @@ std::vector<Station> TheRoad()
             : nullptr;
         return slot != nullptr && slot->IsUsed() && !slot->IsRunning();
     };
+    // The altar level's end: the campaign is done, the player stands at
+    // the first round of the second journey, and the seventh stone falls.
     add("final-credits", [] {
         BackToTheMenu();
-        gameInfo.SetCurrentGameType("");
-        PlaceThePlayer(7, 1, 1);
+        gameInfo.SetCurrentGameType("Map");
+        gameInfo.setCycle(2);
+        PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowAltarNewStone()");
     }, "Altar", 900);
     road.back().tutorials = true;
+    // The end of the story, which the credits leave for the next start of
+    // the map: the page before its button is pressed.
+    add("end-page", [] {
+        BackToTheMenu();
+        gameInfo.SetCurrentGameType("Map");
+        gameInfo.setCycle(2);
+        PlaceThePlayer(1, 1, 1);
+        gameInfo.setNeedShowFinalTextOnMap(true);
+        Lua("MyMainMenuHandler(Message(\"NewGame\", \"press\"))");
+    }, "EndHistory", 90);
     for (size_t n = 0; n < road.size(); ++n) {
         road[n].number = static_cast<int>(n + 1);
     }

@@ -632,7 +632,10 @@ void WriteCreditsPictures(Writer& out)
     const std::string credits = "Textures/Credits/";
     out.Save(credits + "sheet.png", EncodePng(DrawCreditsSheet()));
     out.Save(credits + "roll_paper.png", EncodePng(DrawCreditsRollPaper()));
-    out.Save(credits + "roll_shade.png", EncodePng(DrawCreditsRollShade()));
+    // Under the upper roll (505 points above the screen's foot, drawn from
+    // 465) and over the lower one (91, drawn from 12).
+    out.Save(credits + "roll_shade_top.png", EncodePng(DrawCreditsRollShade(48, 8.0f, 36.0f, true)));
+    out.Save(credits + "roll_shade_bottom.png", EncodePng(DrawCreditsRollShade(112, 33.0f, 28.0f, false)));
     out.Save(credits + "scroll_shadow.png", EncodePng(DrawCreditsScrollShadow()));
     out.Save(credits + "logo.png", EncodePng(DrawCreditsLogo()));
     const char* const states[] = { "normal", "active", "pressed" };
@@ -642,6 +645,10 @@ void WriteCreditsPictures(Writer& out)
     }
     out.Save(credits + "slider_thumb.png", EncodePng(DrawScrollThumb()));
     out.Save(credits + "slider_track.png", EncodePng(DrawScrollTrack()));
+    out.Save(credits + "history_desk.jpg", EncodeJpeg(DrawHistoryDesk(), 88));
+    for (int state = 0; state < 3; ++state) {
+        out.Save(credits + "page_button_" + states[state] + ".png", EncodePng(DrawPageButton(state)));
+    }
     // The altar before its symbol lights, shown where the symbol will be.
     out.Save("Textures/Menu/altar_hole.png", EncodePng(DrawAltarHole()));
 }
