@@ -274,7 +274,8 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(760, 40, true)));
     out.Save(menu + "menu_right.png", EncodePng(DrawMenuSide(354, 600, 120)));
     out.Save(menu + "altar_right.png", EncodePng(DrawMenuSide(352, 600, 336)));
-    out.Save(menu + "altar_top.png", EncodePng(DrawMenuPlank(534, 90)));
+    // The altar's top board ends short of its name plate (x 609).
+    out.Save(menu + "altar_top.png", EncodePng(DrawMenuPlank(470, 90)));
     out.Save(menu + "plate.png", EncodePng(DrawPanel(170, 64)));
     FontStyle word;
     word.top = Rgb(252, 242, 218);
