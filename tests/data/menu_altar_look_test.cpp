@@ -294,6 +294,33 @@ TEST_F(MenuAltarLookTest, TheAltarsPaperAndNamePlateKeepClearOfItsFrameAndSlab)
     }
 }
 
+// The altar screen's buttons stand on its top board, and "map" under the
+// point (283, 550) where the altar's arrow points at it.
+TEST_F(MenuAltarLookTest, TheAltarsButtonsStandOnItsTopBoard)
+{
+    const Placed board = PlaceResource("#AltarMenuTop", Point(133, 510));
+    int buttons = 0;
+    for (const tinyxml2::XMLElement* button : Children("MainMenuFon", "Button", "ButtonAltar")) {
+        const char* name = button->Attribute("name");
+        const RectangleTexture* face
+            = Core::g_resourceManager.GetTexture(button->FirstChildElement("state")->Attribute("normal"));
+        ASSERT_NE(face, nullptr) << name;
+        const Point at = ChildPoint(*button, "position");
+        const ScreenArea rect { at.x, 600 - at.y, at.x + face->GetPictureWidth() - 1,
+            600 - at.y + face->GetPictureHeight() - 1 };
+        for (const Point& corner : { Point(rect.x0, rect.y0), Point(rect.x1, rect.y0), Point(rect.x0, rect.y1),
+                 Point(rect.x1, rect.y1) }) {
+            EXPECT_TRUE(board.Opaque(corner.x, corner.y)) << name << " " << rect << " reaches off the board";
+        }
+        if (std::string(name) == "map") {
+            EXPECT_TRUE(rect.Meets({ 283, 550, 283, 550 })) << "the altar's arrow points beside " << rect;
+            EXPECT_NEAR((rect.x0 + rect.x1) / 2.0, 283.0, 2.0);
+        }
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 2);
+}
+
 // The tablets rest in the seats of the altar (every opaque pixel of a
 // tablet lies on the altar, not on the sand), each slot's hint lies on its
 // tablet's seat, and the tablets' symbols light on the slab, apart from
