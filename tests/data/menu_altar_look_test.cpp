@@ -97,6 +97,20 @@ Point ChildPoint(const tinyxml2::XMLElement& element, const char* child)
     return at != nullptr ? Point(at->IntAttribute("x"), at->IntAttribute("y")) : Point();
 }
 
+// A button of a scene's section where the menus place it: its normal
+// picture's rectangle, the file giving its left edge and its bottom counted
+// from the top of the screen. An empty area when its picture is missing.
+ScreenArea ButtonArea(const tinyxml2::XMLElement& button)
+{
+    const RectangleTexture* face
+        = Core::g_resourceManager.GetTexture(button.FirstChildElement("state")->Attribute("normal"));
+    EXPECT_NE(face, nullptr) << button.Attribute("name");
+    const Point at = ChildPoint(button, "position");
+    const int w = face != nullptr ? face->GetPictureWidth() : 1;
+    const int h = face != nullptr ? face->GetPictureHeight() : 1;
+    return { at.x, 600 - at.y, at.x + w - 1, 600 - at.y + h - 1 };
+}
+
 // The altar's paper sheet at its height for a text and picture, with its
 // rolls above and below it (their ends, which the paper draws from the
 // sheet's left edge at the roll picture's whole width, aside).
@@ -222,15 +236,11 @@ TEST_F(MenuAltarLookTest, TheMenusColumnStandsUnderTheMedallionOnItsPlank)
     int buttons = 0;
     for (const tinyxml2::XMLElement* button : Children("MyMainMenu", "Button", "ButtonRight")) {
         const char* name = button->Attribute("name");
-        const RectangleTexture* face
-            = Core::g_resourceManager.GetTexture(button->FirstChildElement("state")->Attribute("normal"));
-        ASSERT_NE(face, nullptr) << name;
-        const Point at = ChildPoint(*button, "position");
-        const double centre = at.x + face->GetPictureWidth() / 2.0;
-        EXPECT_NEAR(centre, middle, 3.0) << name << " stands aside of the medallion's middle";
-        const int y = 600 - at.y + face->GetPictureHeight() / 2;
-        EXPECT_TRUE(side.Opaque(at.x - 8, y)) << name << " reaches the plank's edge";
-        EXPECT_TRUE(side.Opaque(at.x + face->GetPictureWidth() + 8, y)) << name;
+        const ScreenArea rect = ButtonArea(*button);
+        EXPECT_NEAR((rect.x0 + rect.x1 + 1) / 2.0, middle, 3.0) << name << " stands aside of the medallion's middle";
+        const int y = (rect.y0 + rect.y1) / 2;
+        EXPECT_TRUE(side.Opaque(rect.x0 - 8, y)) << name << " reaches the plank's edge";
+        EXPECT_TRUE(side.Opaque(rect.x1 + 8, y)) << name;
         ++buttons;
     }
     EXPECT_EQ(buttons, 10);
@@ -302,12 +312,7 @@ TEST_F(MenuAltarLookTest, TheAltarsButtonsStandOnItsTopBoard)
     int buttons = 0;
     for (const tinyxml2::XMLElement* button : Children("MainMenuFon", "Button", "ButtonAltar")) {
         const char* name = button->Attribute("name");
-        const RectangleTexture* face
-            = Core::g_resourceManager.GetTexture(button->FirstChildElement("state")->Attribute("normal"));
-        ASSERT_NE(face, nullptr) << name;
-        const Point at = ChildPoint(*button, "position");
-        const ScreenArea rect { at.x, 600 - at.y, at.x + face->GetPictureWidth() - 1,
-            600 - at.y + face->GetPictureHeight() - 1 };
+        const ScreenArea rect = ButtonArea(*button);
         for (const Point& corner : { Point(rect.x0, rect.y0), Point(rect.x1, rect.y0), Point(rect.x0, rect.y1),
                  Point(rect.x1, rect.y1) }) {
             EXPECT_TRUE(board.Opaque(corner.x, corner.y)) << name << " " << rect << " reaches off the board";

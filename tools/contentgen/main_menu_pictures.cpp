@@ -195,9 +195,9 @@ Image DrawAltarBlock()
     const Shape capital = RoundedRect(383.0f, 118.0f, 543.0f, 134.0f, 4.0f);
     DrawFace(canvas, capital, SeaStone(109u, 118.0f, 134.0f, 0.3f), 4.0f);
 
-    // The slab: its top, its face with a carved border, the round socket in
-    // the middle of its lower half (where the altar's hole and symbol are
-    // drawn), the seven symbols of the lands in an arc over it.
+    // The slab: its top, its face with a carved border and a round bed in
+    // its lower half, under the socket the game draws there (the altar's
+    // hole, then its light); the lands' symbols light in a row above it.
     const Shape slabTop = Polygon({ { 363.0f, 4.0f }, { 563.0f, 4.0f }, { 571.0f, 14.0f }, { 355.0f, 14.0f } });
     canvas.Draw(slabTop, Bevelled(slabTop, SeaStone(113u, 4.0f, 130.0f, 0.7f), 3.0f, 0.3f), all);
     const Shape slab = RoundedRect(355.0f, 12.0f, 571.0f, 124.0f, 6.0f);

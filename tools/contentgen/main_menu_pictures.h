@@ -16,8 +16,8 @@ Image DrawSeaDepth(Rgba top, Rgba bottom, uint32_t seed);
 // 800 x 600 opaque sea floor: dark water over a band of sand.
 Image DrawSeaFloor();
 // 800 x 360 stone altar on the sea floor, clear round it: a slab round
-// (461, 59) from the top (x 355..571, rows 4..124), the lands' symbols in
-// an arc over its socket, on a fluted pillar over a long step whose face
+// (461, 59) from the top (x 355..571, rows 4..124) with a round bed for its
+// socket round (463, 82), on a fluted pillar over a long step whose face
 // holds the seven seats of the tablets (70 apart from x 40, rows 216..280).
 Image DrawAltarBlock();
 // `base` lit from the top left: within `bevel` pixels of the shape's edge
