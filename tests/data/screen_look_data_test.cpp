@@ -387,7 +387,9 @@ TEST_F(ScreenLookTest, TheMenusMedallionCarriesAnEmblem)
 {
     const Picture plaque = ReadTexture("UnderStart");
     ASSERT_GT(plaque.width, 40);
-    const double field = MeanLuminance(plaque, 0.1, 0.12, 0.18, 0.3);
+    // A part of the field left of the emblem (the plaque's middle is right
+    // of the picture's, over the column of buttons).
+    const double field = MeanLuminance(plaque, 0.22, 0.12, 0.3, 0.3);
     int lit = 0;
     int all = 0;
     for (int y = plaque.height / 5; y < plaque.height * 4 / 5; ++y) {

@@ -265,14 +265,17 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     out.Save(menu + "sea_floor.png", EncodePng(DrawSeaFloor()));
     out.Save(menu + "altar.png", EncodePng(DrawAltarBlock()));
     out.Save(menu + "frame_side.png", EncodePng(DrawMenuPlank(24, 600)));
-    // The main menu's left side reaches along the top to where its top
-    // plank begins (x 131).
-    out.Save(menu + "menu_left.png", EncodePng(DrawMenuCorner(136, 600, 24, 28)));
-    out.Save(menu + "frame_top.png", EncodePng(DrawMenuPlank(540, 28)));
-    out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(756, 40)));
+    // The main menu's left side reaches along the top into its top plank,
+    // which begins at x 131; the top and bottom planks run on under the
+    // sides. The altar's right side is narrow, so that the paper scroll and
+    // the name plate keep clear of it.
+    out.Save(menu + "menu_left.png", EncodePng(DrawMenuCorner(136, 600, 24, 28, 131)));
+    out.Save(menu + "frame_top.png", EncodePng(DrawMenuPlank(540, 28, true)));
+    out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(760, 40, true)));
     out.Save(menu + "menu_right.png", EncodePng(DrawMenuSide(354, 600, 120)));
-    out.Save(menu + "altar_right.png", EncodePng(DrawMenuSide(352, 600, 320)));
-    out.Save(menu + "altar_top.png", EncodePng(DrawMenuPlank(534, 90)));
+    out.Save(menu + "altar_right.png", EncodePng(DrawMenuSide(352, 600, 336)));
+    // The altar's top board ends short of its name plate (x 609).
+    out.Save(menu + "altar_top.png", EncodePng(DrawMenuPlank(470, 90)));
     out.Save(menu + "plate.png", EncodePng(DrawPanel(170, 64)));
     FontStyle word;
     word.top = Rgb(252, 242, 218);
@@ -295,8 +298,11 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     // screen: the altar's name cut into the plate's light field, dark with a
     // light rim, small enough to leave the field's gold border clear.
     out.Save(menu + "altar_name.png", EncodePng(DrawNamePlate(fontDir, "Sunken Altar")));
-    const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 64, TitleStyle() };
-    out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor", 4)));
+    // The game's whole name, as the loading screen and the title give it,
+    // small enough to end short of the menu's right-hand side (x 566) when
+    // drawn at x 115.
+    const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 52, TitleStyle() };
+    out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor Qir", 4)));
 }
 
 void WriteTitleWords(Writer& out, const std::string& fontDir)

@@ -565,18 +565,19 @@ Image DrawMedallion()
 
 Image DrawUnderStart()
 {
-    // The main menu's first button stands on it: a gold-rimmed plaque
-    // centred under the button, reaching below it.
+    // The main menu's medallion over its column of buttons: a gold-rimmed
+    // plaque whose middle (column 90, 684 on the screen) is the column's.
     Canvas canvas(160, 96);
     const Box all = Whole(canvas);
-    canvas.Draw(Soft(RoundedRect(4.0f, 6.0f, 158.0f, 94.0f, 12.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
-    canvas.Draw(Grow(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), 1.5f), kGoldDark, all);
-    canvas.Draw(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), GoldLit(79.0f, 46.0f, 56.0f), all);
-    canvas.Draw(RoundedRect(9.0f, 9.0f, 149.0f, 83.0f, 8.0f),
-        [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x + 2.0f * y) / 340.0f); }, all);
+    canvas.Draw(Soft(RoundedRect(24.0f, 6.0f, 160.0f, 94.0f, 12.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(Grow(RoundedRect(23.0f, 2.0f, 157.0f, 90.0f, 12.0f), 1.5f), kGoldDark, all);
+    canvas.Draw(RoundedRect(23.0f, 2.0f, 157.0f, 90.0f, 12.0f), GoldLit(90.0f, 46.0f, 56.0f), all);
+    canvas.Draw(RoundedRect(30.0f, 9.0f, 150.0f, 83.0f, 8.0f),
+        [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x - 21.0f + 2.0f * y) / 340.0f); },
+        all);
     // Its emblem: the crystal in a gold ring set with the seven stones of the
     // altar, one for each land; the start effect sparkles over its top.
-    const float cx = 79.0f;
+    const float cx = 90.0f;
     const float cy = 46.0f;
     canvas.Draw(Soft(Circle(cx + 2.0f, cy + 3.0f, 33.0f), 3.0f), WithAlpha(kInk, 0.5f), all);
     canvas.Draw(Subtract(Grow(Circle(cx, cy, 31.0f), 1.0f), Circle(cx, cy, 22.0f)), kGoldDark, all);
