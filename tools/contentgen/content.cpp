@@ -194,14 +194,16 @@ const TitleWord kTitleWords[] = {
     { "Textures/Match3/chain1.png", "Chain!", 48 },
     { "Textures/Match3/chain2.png", "Great chain!", 52 },
     { "Textures/Match3/chain3.png", "Amazing chain!", 56 },
-    // The country of a stage, shown as a hidden-object level opens.
-    { "Textures/Title/country_name1.png", "Rome", 44 },
-    { "Textures/Title/country_name2.png", "Greece", 44 },
-    { "Textures/Title/country_name3.png", "Troy", 44 },
-    { "Textures/Title/country_name4.png", "Phoenicia", 44 },
-    { "Textures/Title/country_name5.png", "Babylon", 44 },
-    { "Textures/Title/country_name6.png", "Egypt", 44 },
-    { "Textures/Title/country_name7.png", "Carthage", 44 },
+    // The country of a stage, shown as a hidden-object level opens: the
+    // names the map and the side panels give the stages ("Country1" to "Country7" of
+    // Text.xml).
+    { "Textures/Title/country_name1.png", "Emberreach", 44 },
+    { "Textures/Title/country_name2.png", "Mistvale", 44 },
+    { "Textures/Title/country_name3.png", "Sunspire", 44 },
+    { "Textures/Title/country_name4.png", "Greenhollow", 44 },
+    { "Textures/Title/country_name5.png", "Stormcrest", 44 },
+    { "Textures/Title/country_name6.png", "Ashen Dunes", 44 },
+    { "Textures/Title/country_name7.png", "Frostmere", 44 },
 };
 
 struct SidePair {
@@ -733,7 +735,7 @@ void WriteArtefacts(Writer& out)
             const Image substr = DrawArtefactSubstr(whole);
             out.Save(folder + "full.png", EncodePng(whole));
             out.Save(folder + "substr.png", EncodePng(substr));
-            out.Save(folder + "smallSubstr.png", EncodePng(Scaled(substr, smallWidth, smallHeight)));
+            out.Save(folder + "smallSubstr.png", EncodePng(DrawArtefactSmallSubstr(whole)));
         }
         out.Save(folder + "small.png", EncodePng(Scaled(whole, smallWidth, smallHeight)));
         if (look.listPictures) {

@@ -386,11 +386,12 @@ Image DrawLeftPanel(bool secondLook)
     const Box all = Whole(canvas);
     // The title's pale plaque at the top; recesses (from the picture's top):
     // the artefact's card in the middle, around the artefact standing on
-    // (60..140, 348..428) of the screen, with the score in its lower right
-    // corner; the slots of the stage's artefacts at the foot, a cross three
-    // slots wide and four high on (7..183, 36..269) of the screen.
+    // (60..140, 373..453) of the screen; below it the score, printed on the
+    // bare stone with its middle 303 points above the foot; the slots of the
+    // stage's artefacts at the foot, a cross three slots wide and four high
+    // on (7..183, 36..269) of the screen.
     DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 78.0f }, 33u);
-    const Box recesses[] = { { 8.0f, 120.0f, 188.0f, 306.0f }, { 3.0f, 323.0f, 187.0f, 572.0f } };
+    const Box recesses[] = { { 8.0f, 100.0f, 188.0f, 270.0f }, { 3.0f, 323.0f, 187.0f, 572.0f } };
     for (const Box& r : recesses) {
         canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
         canvas.Draw(RoundedRect(r.x0 + 2.0f, r.y0 + 2.0f, r.x1 - 2.0f, r.y1 - 2.0f, 7.0f),

@@ -1,7 +1,7 @@
 #include "tools/contentgen/pictures.h"
 
+#include "tools/contentgen/artefacts.h"
 #include "tools/contentgen/paint.h"
-
 #include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
@@ -1075,7 +1075,7 @@ Image DrawTick(int side)
 
 Image DrawArtefactCell(bool off)
 {
-    const SlotLook cell { 56, 1.0f, 8.0f, 0.5f, 5.0f, 6.0f, Rgb(92, 78, 60), Rgb(84, 64, 42), Rgb(46, 38, 30), 0.2f,
+    const SlotLook cell { kArtefactCellSide, 1.0f, 8.0f, 0.5f, 5.0f, 6.0f, Rgb(92, 78, 60), Rgb(84, 64, 42), Rgb(46, 38, 30), 0.2f,
         41u };
     return DrawSlot(cell, !off);
 }
