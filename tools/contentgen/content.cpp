@@ -82,6 +82,8 @@ std::vector<FontRecipe> Fonts()
     gold.bottom = Rgb(232, 150, 40);
     gold.outline = 2;
     gold.outlineColour = Rgb(52, 26, 10);
+    FontStyle goldNarrowFigures = gold;
+    goldNarrowFigures.figuresFaceFile = "DejaVuSerifCondensed-Bold.ttf";
     auto button = [](Rgba top, Rgba bottom) {
         FontStyle s;
         s.top = top;
@@ -116,7 +118,9 @@ std::vector<FontRecipe> Fonts()
     return {
         { "arial", "DejaVuSans.ttf", 14, white },
         { "arialSmall", "DejaVuSans.ttf", 11, white },
-        { "ActiveFont", "DejaVuSerif-Bold.ttf", 24, gold },
+        // Its figures are of the narrower cut: the time bonus's "+N" stands
+        // by the window's right edge.
+        { "ActiveFont", "DejaVuSerif-Bold.ttf", 24, goldNarrowFigures },
         { "ButtonNormal", "DejaVuSans-Bold.ttf", 16, button(Rgb(252, 242, 218), Rgb(226, 206, 162)) },
         { "ButtonActive", "DejaVuSans-Bold.ttf", 16, button(Rgb(255, 250, 192), Rgb(255, 210, 90)) },
         { "ButtonPress", "DejaVuSans-Bold.ttf", 16, button(Rgb(240, 200, 120), Rgb(200, 150, 70)) },
