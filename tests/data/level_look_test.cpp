@@ -3,7 +3,7 @@
 // recess of its panel cell; the match-3 field's captions and warnings stay
 // between the side panels, and the time bonus's "+N" inside the window; the
 // score stands on the bare stone of the side panel, clear of the artefact's
-// card above it.
+// card above it; the hint button's plate lies whole inside the window.
 #include "tests/data/sample_data_support.h"
 
 #include "engine/render/font.h"
@@ -224,6 +224,49 @@ TEST_F(LevelLookTest, TheScoreStandsOnTheSidePanelsBareStone)
     const double underScore = mean(95, 185, 303 - half, 303 + half);
     const double bareStone = mean(95, 185, 600 - 96, 600 - 82);
     EXPECT_GT(underScore, 0.85 * bareStone);
+}
+
+// Every element of that name below an element, in document order.
+void Collect(const tinyxml2::XMLElement& parent, const char* name, std::vector<const tinyxml2::XMLElement*>& found)
+{
+    for (const tinyxml2::XMLElement* child = parent.FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        if (std::string(child->Name()) == name) {
+            found.push_back(child);
+        }
+        Collect(*child, name, found);
+    }
+}
+
+// The levels with a hint button draw its plate 136 points left of the
+// button's middle and 29 below it: where a layer puts its button, the
+// plate's visible part stays inside the window.
+TEST_F(LevelLookTest, TheHintButtonsPlateLiesInsideTheWindow)
+{
+    const Picture plate = Read("Textures\\ISpy\\hint_plate.png");
+    ASSERT_GT(plate.width, 0);
+    int left = plate.width;
+    int right = -1;
+    for (int y = 0; y < plate.height; ++y) {
+        for (int x = 0; x < plate.width; ++x) {
+            if (plate.Alpha(x, y) > 8) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, left);
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    std::vector<const tinyxml2::XMLElement*> buttons;
+    Collect(*layers.RootElement(), "HintButtonPos", buttons);
+    ASSERT_FALSE(buttons.empty());
+    for (const tinyxml2::XMLElement* button : buttons) {
+        const int x = button->IntAttribute("x") - 136;
+        SCOPED_TRACE("a hint button at x " + std::to_string(button->IntAttribute("x")));
+        EXPECT_GE(x + left, 0);
+        EXPECT_LT(x + right, 800);
+    }
 }
 
 } // namespace

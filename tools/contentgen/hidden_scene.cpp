@@ -39,11 +39,31 @@ Image DrawColumn()
         return Shade(Marble(x, y, 5u), 0.75f + 0.3f * flute);
     };
     canvas.Draw(RoundedRect(16.0f, 30.0f, 56.0f, 270.0f, 2.0f), fluted, all);
-    for (float top : { 8.0f, 266.0f }) {
-        canvas.Draw(
-            RoundedRect(8.0f, top, 64.0f, top + 26.0f, 3.0f),
-            [](float x, float y) { return Shade(Marble(x, y, 7u), Light(x, y, 36.0f, 150.0f, 60.0f)); }, all);
+    // The capital and the base: round mouldings lit from the left, each
+    // edged with a shaded line, over the shaft's ends; a square slab on top
+    // and a plinth under the foot.
+    const auto rounded = [](float x, float y) {
+        const float across = (x - 36.0f) / 30.0f;
+        return Shade(Marble(x, y, 7u), 1.12f - 0.3f * across - 0.3f * across * across);
+    };
+    const Rgba edge = Rgb(128, 122, 112);
+    const Shape echinus = Polygon({ { 9.0f, 15.0f }, { 63.0f, 15.0f }, { 58.0f, 22.0f }, { 51.0f, 28.0f },
+        { 21.0f, 28.0f }, { 14.0f, 22.0f } });
+    const Shape mouldings[] = {
+        echinus,
+        RoundedRect(14.0f, 27.0f, 58.0f, 32.0f, 2.5f),
+        RoundedRect(5.0f, 6.0f, 67.0f, 15.0f, 1.5f),
+        RoundedRect(14.0f, 265.0f, 58.0f, 271.0f, 3.0f),
+        RoundedRect(17.0f, 270.0f, 55.0f, 275.0f, 1.0f),
+        RoundedRect(10.0f, 274.0f, 62.0f, 284.0f, 5.0f),
+        RoundedRect(5.0f, 283.0f, 67.0f, 294.0f, 1.5f),
+    };
+    for (const Shape& part : mouldings) {
+        canvas.Draw(Grow(part, 0.8f), edge, all);
+        canvas.Draw(part, rounded, all);
     }
+    // The hollow between the base's two rings lies in shade.
+    canvas.Draw(RoundedRect(17.0f, 271.0f, 55.0f, 274.0f, 1.0f), WithAlpha(kInk, 0.25f), all);
     return canvas.TakeImage(Rgb(200, 196, 186));
 }
 

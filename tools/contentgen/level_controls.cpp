@@ -115,13 +115,21 @@ Image DrawListRowBorder(int width, int height)
 
 Image DrawHintPlate()
 {
+    // The levels draw the plate 136 points left of the hint button's middle
+    // and 29 below it, and the hidden-object level's button stands 100
+    // points in from the window's edge: the plank starts 40 columns in, so
+    // that it lies whole on the side panel, and keeps to a band round the
+    // button's middle (row 31), clear of the cards above and the cells below.
     Canvas canvas(200, 60);
     const Box all = Whole(canvas);
-    canvas.Draw(Soft(RoundedRect(2.0f, 4.0f, 198.0f, 58.0f, 14.0f), 3.0f), WithAlpha(kInk, 0.5f), all);
-    canvas.Draw(RoundedRect(3.0f, 3.0f, 196.0f, 56.0f, 13.0f),
+    const Box plank { 40.0f, 12.0f, 197.0f, 50.0f };
+    canvas.Draw(Soft(RoundedRect(plank.x0 - 1.0f, plank.y0 + 1.0f, plank.x1 + 2.0f, plank.y1 + 2.0f, 12.0f), 2.0f),
+        WithAlpha(kInk, 0.5f), all);
+    canvas.Draw(RoundedRect(plank.x0, plank.y0, plank.x1, plank.y1, 11.0f),
         [](float x, float y) { return SideStone(x, y * 10.0f, 61u); }, all);
-    canvas.Draw(Subtract(RoundedRect(3.0f, 3.0f, 196.0f, 56.0f, 13.0f), RoundedRect(6.0f, 6.0f, 193.0f, 53.0f, 10.0f)),
-        GoldLit(100.0f, 30.0f, 90.0f), all);
+    canvas.Draw(Subtract(RoundedRect(plank.x0, plank.y0, plank.x1, plank.y1, 11.0f),
+                    RoundedRect(plank.x0 + 3.0f, plank.y0 + 3.0f, plank.x1 - 3.0f, plank.y1 - 3.0f, 8.0f)),
+        GoldLit(118.0f, 31.0f, 80.0f), all);
     return canvas.TakeImage(kGoldDark);
 }
 

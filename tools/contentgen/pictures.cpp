@@ -1093,7 +1093,9 @@ Image DrawHiddenAssemblingCard(bool complete)
 {
     // Four of them stand two by two in the hidden-object level's side panel,
     // between its score and its hint button.
-    SlotLook card { 92, 2.0f, 10.0f, 1.0f, 7.0f, 7.0f, Rgb(120, 100, 76), Rgb(236, 214, 160), Rgb(196, 176, 140), 0.12f,
+    // Their stone is the dark of the panel's recesses: most artefacts cover
+    // it whole, the narrow shield shows it at its sides.
+    SlotLook card { 92, 2.0f, 10.0f, 1.0f, 7.0f, 7.0f, Rgb(120, 100, 76), Rgb(104, 86, 64), Rgb(78, 64, 48), 0.12f,
         58u };
     card.height = 78;
     return DrawSlot(card, complete);
