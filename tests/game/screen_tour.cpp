@@ -36,6 +36,7 @@
 #include "screens/game_statistics.h"
 #include "screens/mult_country.h"
 #include "state/game_info.h"
+#include "state/ispy_constants.h"
 #include "tests/game/sample_player.h"
 
 #include <png.h>
@@ -250,6 +251,12 @@ private:
                 std::snprintf(number, sizeof number, "%02d-", m_stations[m_next].number);
                 Shoot(number + m_stations[m_next].name + "-" + top, true);
             }
+            // The quest's tip to pick up an artefact is answered as a
+            // player answers it: the artefact is picked up from its cell and
+            // carried out over the scene, towards the niches.
+            if (top == "Train-Bonus-Drag" && PickUpTheTrainingArtefact()) {
+                return true;
+            }
             // Enter answers a window as its OK does, with or without a
             // button.
             using Platform::WindowMessage;
@@ -259,6 +266,26 @@ private:
                 Click(400, 300);
             }
         }
+        return true;
+    }
+
+    // A press on the bonus quest's cell of the artefact its tutorial
+    // names, then the pointer over the scene; false when there is none.
+    bool PickUpTheTrainingArtefact()
+    {
+        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
+        auto* quest = layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
+        if (quest == nullptr || quest->GetArtefactPanel().IsCarrying()) {
+            return false;
+        }
+        const ArtefactPanel::CellPtr cell
+            = quest->GetArtefactPanel().FindCell(quest->GetConstants().GetString("TrainArtefactId"));
+        if (!cell) {
+            return false;
+        }
+        const Point at = cell->GetDrawPosition() + Point(28, 28);
+        Click(at.x, 600 - at.y);
+        MoveTo(500, 420);
         return true;
     }
 

@@ -82,6 +82,11 @@ std::vector<FontRecipe> Fonts()
     gold.bottom = Rgb(232, 150, 40);
     gold.outline = 2;
     gold.outlineColour = Rgb(52, 26, 10);
+    // The scores: a deeper gold, which reads on the statistics' parchment
+    // as well as on the side panels' stone.
+    FontStyle deepGold = gold;
+    deepGold.top = Rgb(255, 222, 120);
+    deepGold.bottom = Rgb(196, 100, 16);
     FontStyle goldNarrowFigures = gold;
     goldNarrowFigures.figuresFaceFile = "DejaVuSerifCondensed-Bold.ttf";
     auto button = [](Rgba top, Rgba bottom) {
@@ -142,7 +147,7 @@ std::vector<FontRecipe> Fonts()
         { "AssemblingCount", "DejaVuSerif-Bold.ttf", 26, gold },
         // The match-3 screen: the score, the bonus slots' counts, the side
         // panel's title and its second line.
-        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, gold },
+        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, deepGold },
         { "bonus", "DejaVuSans-Bold.ttf", 16, outlinedWhite },
         { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold },
         // The treasure's pack amounts and its dollar sign.

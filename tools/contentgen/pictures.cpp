@@ -616,10 +616,26 @@ Image DrawCoin()
     canvas.Draw(Soft(Circle(c + 1.0f, c + 1.5f, 14.0f), 1.5f), WithAlpha(kInk, 0.4f), all);
     canvas.Draw(Grow(Circle(c, c, 14.0f), 1.0f), kGoldDark, all);
     canvas.Draw(Circle(c, c, 14.0f), GoldLit(c, c, 12.0f), all);
+    // The milled edge: notches all round the rim.
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * kPi / 12.0f;
+        canvas.Draw(Capsule(c + 12.6f * Cos(a), c + 12.6f * Sin(a), c + 14.2f * Cos(a), c + 14.2f * Sin(a), 0.45f),
+            WithAlpha(kGoldDark, 0.7f), all);
+    }
     canvas.Draw(Grow(Circle(c, c, 9.5f), 0.8f), kGoldDark, all);
-    canvas.Draw(Circle(c, c, 9.5f), GoldLit(c - 1.0f, c - 1.0f, 8.0f), all);
-    // A raised bar across the middle, the coin's mark.
-    canvas.Draw(RoundedRect(c - 5.0f, c - 1.5f, c + 5.0f, c + 1.5f, 1.0f), kGoldDark, all);
+    const Paint field = GoldLit(c + 2.0f, c + 2.0f, 8.0f);
+    canvas.Draw(Circle(c, c, 9.5f), [field](float x, float y) { return Shade(field(x, y), 0.72f); }, all);
+    // Its mark: an eight-rayed sun struck in relief, lit on its top left.
+    std::vector<Point2> rays;
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * kPi / 8.0f - kPi / 2.0f;
+        const float r = i % 2 == 0 ? 7.5f : 3.2f;
+        rays.push_back({ c + r * Cos(a), c + r * Sin(a) });
+    }
+    const Shape sun = Polygon(rays);
+    canvas.Draw([sun](float x, float y) { return sun(x - 0.7f, y - 0.7f); }, WithAlpha(kGoldDark, 0.8f), all);
+    const Paint bright = GoldLit(c - 2.0f, c - 2.0f, 6.0f);
+    canvas.Draw(sun, [bright](float x, float y) { return Shade(bright(x, y), 1.2f); }, all);
     return canvas.TakeImage(kGoldDark);
 }
 
