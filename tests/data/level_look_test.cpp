@@ -4,6 +4,7 @@
 // between the side panels, and the time bonus's "+N" inside the window; the
 // score stands on the bare stone of the side panel, clear of the artefact's
 // card above it; the hint button's plate lies whole inside the window.
+#include "tests/data/data_picture.h"
 #include "tests/data/sample_data_support.h"
 
 #include "engine/render/font.h"
@@ -24,6 +25,7 @@ namespace levellook {
 namespace {
 
 using sampledata::DataFolderTest;
+using sampledata::Picture;
 
 // The view of the field between the side panels: the left panel is 200
 // points wide, the right panel's gold edge starts at 748.
@@ -32,21 +34,12 @@ constexpr double kFieldRight = 748.0;
 // An artefact panel cell's rim, round its recess.
 constexpr int kCellRim = 5;
 
-// A picture of the built data: rows from the bottom up, as the screen
-// counts them, four bytes a pixel (blue, green, red, alpha).
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-
-    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
-    int Alpha(int x, int y) const { return At(x, y)[3]; }
-    double Luminance(int x, int y) const
-    {
-        const uint8_t* p = At(x, y);
-        return (0.2126 * p[2] + 0.7152 * p[1] + 0.0722 * p[0]) / 255.0;
-    }
-};
+// The luminance of a pixel, 0 dark .. 1 white.
+double LuminanceAt(const Picture& picture, int x, int y)
+{
+    const uint8_t* p = picture.At(x, y);
+    return (0.2126 * p[2] + 0.7152 * p[1] + 0.0722 * p[0]) / 255.0;
+}
 
 // A text printed centred on a point at scale 1: its ink's left and right
 // ends from that point, as the glyph quads put them.
@@ -72,21 +65,7 @@ protected:
         DataFolderTest::TearDown();
     }
 
-    Picture Read(const std::string& path)
-    {
-        PictureRecord record;
-        ImageLoader loader(record, NativePath(path), m_buffers.View());
-        Picture picture;
-        if (!loader.Load()) {
-            ADD_FAILURE() << "the picture " << path << " does not load";
-            return picture;
-        }
-        picture.width = record.width;
-        picture.height = record.height;
-        picture.pixels.assign(m_buffers.View().shared,
-            m_buffers.View().shared + static_cast<size_t>(record.width) * record.height * 4);
-        return picture;
-    }
+    Picture Read(const std::string& path) { return sampledata::ReadPicture(path, m_buffers.View()); }
 
     // The ink of a text in a font of the data folder, centred on 0.
     static Ink InkOf(const std::string& text, const std::string& fontName)
@@ -214,7 +193,7 @@ TEST_F(LevelLookTest, TheScoreStandsOnTheSidePanelsBareStone)
         int count = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                sum += panel.Luminance(x, y);
+                sum += LuminanceAt(panel, x, y);
                 ++count;
             }
         }
