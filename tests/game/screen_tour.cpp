@@ -23,6 +23,7 @@
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/timed_action_queue.h"
+#include "hidden/ispy_bonus_field.h"
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
@@ -35,6 +36,7 @@
 #include "screens/game_statistics.h"
 #include "screens/mult_country.h"
 #include "state/game_info.h"
+#include "state/ispy_constants.h"
 #include "tests/game/sample_player.h"
 
 #include <png.h>
@@ -256,6 +258,12 @@ private:
                 std::snprintf(number, sizeof number, "%02d-", m_stations[m_next].number);
                 Shoot(number + m_stations[m_next].name + "-" + top, true);
             }
+            // The quest's tip to pick up an artefact is answered as a
+            // player answers it: the artefact is picked up from its cell and
+            // carried out over the scene, towards the niches.
+            if (top == "Train-Bonus-Drag" && PickUpTheTrainingArtefact()) {
+                return true;
+            }
             // Enter answers a window as its OK does, with or without a
             // button.
             using Platform::WindowMessage;
@@ -265,6 +273,26 @@ private:
                 Click(400, 300);
             }
         }
+        return true;
+    }
+
+    // A press on the bonus quest's cell of the artefact its tutorial
+    // names, then the pointer over the scene; false when there is none.
+    bool PickUpTheTrainingArtefact()
+    {
+        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
+        auto* quest = layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
+        if (quest == nullptr || quest->GetArtefactPanel().IsCarrying()) {
+            return false;
+        }
+        const ArtefactPanel::CellPtr cell
+            = quest->GetArtefactPanel().FindCell(quest->GetConstants().GetString("TrainArtefactId"));
+        if (!cell) {
+            return false;
+        }
+        const Point at = cell->GetDrawPosition() + Point(28, 28);
+        Click(at.x, 600 - at.y);
+        MoveTo(500, 420);
         return true;
     }
 
@@ -370,15 +398,36 @@ bool IntroShows(int scene)
     return shown.index == 0 && shown.alpha >= 255.0f;
 }
 
+Match3* StageField()
+{
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    return layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+}
+
 // The match-3 level on the first stage's layer won, as the field ends a
 // level whose artefact is whole: its end writes the level's results.
 void WinTheStage()
 {
-    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-    Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-    if (field != nullptr) {
+    if (Match3* field = StageField()) {
         field->AcceptMessage(Message("Complete"));
     }
+}
+
+// The first round won as a player wins it after a while of play: the
+// counters hold what the moves left (every piece of the artefact down), the
+// clock ran for 2:14, the runs scored; then the field ends the level.
+void WinTheRoundPlayed()
+{
+    Match3* field = StageField();
+    if (field == nullptr) {
+        return;
+    }
+    gameInfo.AddTiles(212);
+    gameInfo.AddNumMatches(61);
+    gameInfo.setPieces(4);
+    field->AddScore(2730);
+    field->levelTimer.Reset(std::max(1.0f, field->timeToLevel - 134.0f));
+    field->AcceptMessage(Message("Complete"));
 }
 
 // The match-3 level on the first stage's layer has loaded and its "Ready"
@@ -407,14 +456,6 @@ bool StatisticsDone()
     return std::all_of(lines.begin(), lines.end(), [](const StatLine& line) {
         return line.isTotal ? line.stage == 2 : line.stage >= 1;
     });
-}
-
-// The statistics window of a kind of level, over the screen on top.
-std::string StatisticsOf(const std::string& kind)
-{
-    return "local s = GUI:getLayer(\"Statistics\"):getWidget(\"GameStatistics\") "
-           "s:AcceptMessage(Message(\"SetLevelType\", \"" + kind + "\")) "
-           "s:AcceptMessage(Message(\"Start\")) OpenStatistics(nil)";
 }
 
 std::vector<Station> TheRoad()
@@ -545,26 +586,26 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowLevel()");
     }, "StageLayer_1", 120);
-    add("match3-statistics", WinTheStage, "Statistics", 30);
+    add("match3-statistics", WinTheRoundPlayed, "Statistics", 30);
     road.back().ready = StatisticsDone;
     // A round lost by its time: the caption of the lost life over the
     // field, held at its fullest. The round is left by "Menu" and continued,
-    // so that it stands without its intro when its time runs out; the
-    // scripts' lost life, which would take the field away, is not waited
-    // for.
+    // so that it stands without its intro, and its clock runs (as after a
+    // player's move) through its last six seconds: the warning that time
+    // runs short comes and goes as it does for a player before the time is
+    // out. The scripts' lost life, which would take the field away, is not
+    // waited for.
     add("match3-lost", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = false;
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowLevel() StageLayerHandler(Message(\"Menu\", \"press\")) ShowLevel()");
-        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-        Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-        if (field != nullptr) {
-            field->levelTimer.Reset(0.0f);
+        if (Match3* field = StageField()) {
+            field->levelTimer.Reset(6.0f);
+            field->timerRunning = true;
         }
-    }, "StageLayer_1", 60, [] {
-        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-        const Match3* field = layer != nullptr ? dynamic_cast<const Match3*>(layer->getWidget("GameField")) : nullptr;
+    }, "StageLayer_1", 30, [] {
+        const Match3* field = StageField();
         if (field == nullptr || !field->levelEnding) {
             return;
         }
@@ -575,6 +616,14 @@ std::vector<Station> TheRoad()
             }
         }
     });
+    road.back().ready = [] {
+        const Match3* field = StageField();
+        return field != nullptr && field->levelEnding
+            && std::any_of(GameEffectList.begin(), GameEffectList.end(), [](const auto& effect) {
+                   const auto* caption = dynamic_cast<const LetterText*>(effect.get());
+                   return caption != nullptr && caption->kind == 2 && caption->progress >= 0.3f;
+               });
+    };
     add("hidden-tutorial", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;
@@ -617,14 +666,19 @@ std::vector<Station> TheRoad()
     add("quest", nullptr, "ISpyBonusField", 1800);
     road.back().tutorials = true;
     add("quest-statistics", [] {
-        // As a quest leaves them whose four artefacts were placed and whose
-        // crystal's pieces were each found at the first click: the window
-        // then has its accuracy remark.
+        // As a quest leaves them whose artefacts were all placed and whose
+        // crystal's four pieces were each found at the first click, one
+        // after the other (100, 150, 200 and 250 points): the quest then
+        // ends as it does for a player, adding its accuracy bonus, and the
+        // window has its accuracy remark.
         ISpyStat& stat = gameInfo.GetPlayerStat();
         stat.hits = 6;
         stat.missed = 0;
-        gameInfo.levelResultValue = 4;
-        Lua(StatisticsOf("TYPE_BONUS_QUEST"));
+        gameInfo.setScore(gameInfo.getScore() + 700);
+        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
+        if (auto* quest = layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr) {
+            quest->ShowStatistics();
+        }
     }, "Statistics", 30);
     road.back().ready = StatisticsDone;
     add("map-2-cutscene-1", [] {

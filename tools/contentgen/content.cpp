@@ -82,6 +82,13 @@ std::vector<FontRecipe> Fonts()
     gold.bottom = Rgb(232, 150, 40);
     gold.outline = 2;
     gold.outlineColour = Rgb(52, 26, 10);
+    // The scores: a deeper gold, which reads on the statistics' parchment
+    // as well as on the side panels' stone.
+    FontStyle deepGold = gold;
+    deepGold.top = Rgb(255, 222, 120);
+    deepGold.bottom = Rgb(196, 100, 16);
+    FontStyle goldNarrowFigures = gold;
+    goldNarrowFigures.figuresFaceFile = "DejaVuSerifCondensed-Bold.ttf";
     auto button = [](Rgba top, Rgba bottom) {
         FontStyle s;
         s.top = top;
@@ -116,7 +123,9 @@ std::vector<FontRecipe> Fonts()
     return {
         { "arial", "DejaVuSans.ttf", 14, white },
         { "arialSmall", "DejaVuSans.ttf", 11, white },
-        { "ActiveFont", "DejaVuSerif-Bold.ttf", 24, gold },
+        // Its figures are of the narrower cut: the time bonus's "+N" stands
+        // by the window's right edge.
+        { "ActiveFont", "DejaVuSerif-Bold.ttf", 24, goldNarrowFigures },
         { "ButtonNormal", "DejaVuSans-Bold.ttf", 16, button(Rgb(252, 242, 218), Rgb(226, 206, 162)) },
         { "ButtonActive", "DejaVuSans-Bold.ttf", 16, button(Rgb(255, 250, 192), Rgb(255, 210, 90)) },
         { "ButtonPress", "DejaVuSans-Bold.ttf", 16, button(Rgb(240, 200, 120), Rgb(200, 150, 70)) },
@@ -138,7 +147,7 @@ std::vector<FontRecipe> Fonts()
         { "AssemblingCount", "DejaVuSerif-Bold.ttf", 26, gold },
         // The match-3 screen: the score, the bonus slots' counts, the side
         // panel's title and its second line.
-        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, gold },
+        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, deepGold },
         { "bonus", "DejaVuSans-Bold.ttf", 16, outlinedWhite },
         { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold },
         // The treasure's pack amounts and its dollar sign.
@@ -194,14 +203,16 @@ const TitleWord kTitleWords[] = {
     { "Textures/Match3/chain1.png", "Chain!", 48 },
     { "Textures/Match3/chain2.png", "Great chain!", 52 },
     { "Textures/Match3/chain3.png", "Amazing chain!", 56 },
-    // The country of a stage, shown as a hidden-object level opens.
-    { "Textures/Title/country_name1.png", "Rome", 44 },
-    { "Textures/Title/country_name2.png", "Greece", 44 },
-    { "Textures/Title/country_name3.png", "Troy", 44 },
-    { "Textures/Title/country_name4.png", "Phoenicia", 44 },
-    { "Textures/Title/country_name5.png", "Babylon", 44 },
-    { "Textures/Title/country_name6.png", "Egypt", 44 },
-    { "Textures/Title/country_name7.png", "Carthage", 44 },
+    // The country of a stage, shown as a hidden-object level opens: the
+    // names the map and the side panels give the stages ("Country1" to "Country7" of
+    // Text.xml).
+    { "Textures/Title/country_name1.png", "Emberreach", 44 },
+    { "Textures/Title/country_name2.png", "Mistvale", 44 },
+    { "Textures/Title/country_name3.png", "Sunspire", 44 },
+    { "Textures/Title/country_name4.png", "Greenhollow", 44 },
+    { "Textures/Title/country_name5.png", "Stormcrest", 44 },
+    { "Textures/Title/country_name6.png", "Ashen Dunes", 44 },
+    { "Textures/Title/country_name7.png", "Frostmere", 44 },
 };
 
 struct SidePair {
@@ -746,7 +757,7 @@ void WriteArtefacts(Writer& out)
             const Image substr = DrawArtefactSubstr(whole);
             out.Save(folder + "full.png", EncodePng(whole));
             out.Save(folder + "substr.png", EncodePng(substr));
-            out.Save(folder + "smallSubstr.png", EncodePng(Scaled(substr, smallWidth, smallHeight)));
+            out.Save(folder + "smallSubstr.png", EncodePng(DrawArtefactSmallSubstr(whole)));
         }
         out.Save(folder + "small.png", EncodePng(Scaled(whole, smallWidth, smallHeight)));
         if (look.listPictures) {

@@ -1,7 +1,7 @@
 #include "tools/contentgen/pictures.h"
 
+#include "tools/contentgen/artefacts.h"
 #include "tools/contentgen/paint.h"
-
 #include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
@@ -617,10 +617,26 @@ Image DrawCoin()
     canvas.Draw(Soft(Circle(c + 1.0f, c + 1.5f, 14.0f), 1.5f), WithAlpha(kInk, 0.4f), all);
     canvas.Draw(Grow(Circle(c, c, 14.0f), 1.0f), kGoldDark, all);
     canvas.Draw(Circle(c, c, 14.0f), GoldLit(c, c, 12.0f), all);
+    // The milled edge: notches all round the rim.
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * kPi / 12.0f;
+        canvas.Draw(Capsule(c + 12.6f * Cos(a), c + 12.6f * Sin(a), c + 14.2f * Cos(a), c + 14.2f * Sin(a), 0.45f),
+            WithAlpha(kGoldDark, 0.7f), all);
+    }
     canvas.Draw(Grow(Circle(c, c, 9.5f), 0.8f), kGoldDark, all);
-    canvas.Draw(Circle(c, c, 9.5f), GoldLit(c - 1.0f, c - 1.0f, 8.0f), all);
-    // A raised bar across the middle, the coin's mark.
-    canvas.Draw(RoundedRect(c - 5.0f, c - 1.5f, c + 5.0f, c + 1.5f, 1.0f), kGoldDark, all);
+    const Paint field = GoldLit(c + 2.0f, c + 2.0f, 8.0f);
+    canvas.Draw(Circle(c, c, 9.5f), [field](float x, float y) { return Shade(field(x, y), 0.72f); }, all);
+    // Its mark: an eight-rayed sun struck in relief, lit on its top left.
+    std::vector<Point2> rays;
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * kPi / 8.0f - kPi / 2.0f;
+        const float r = i % 2 == 0 ? 7.5f : 3.2f;
+        rays.push_back({ c + r * Cos(a), c + r * Sin(a) });
+    }
+    const Shape sun = Polygon(rays);
+    canvas.Draw([sun](float x, float y) { return sun(x - 0.7f, y - 0.7f); }, WithAlpha(kGoldDark, 0.8f), all);
+    const Paint bright = GoldLit(c - 2.0f, c - 2.0f, 6.0f);
+    canvas.Draw(sun, [bright](float x, float y) { return Shade(bright(x, y), 1.2f); }, all);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -1076,7 +1092,7 @@ Image DrawTick(int side)
 
 Image DrawArtefactCell(bool off)
 {
-    const SlotLook cell { 56, 1.0f, 8.0f, 0.5f, 5.0f, 6.0f, Rgb(92, 78, 60), Rgb(84, 64, 42), Rgb(46, 38, 30), 0.2f,
+    const SlotLook cell { kArtefactCellSide, 1.0f, 8.0f, 0.5f, 5.0f, 6.0f, Rgb(92, 78, 60), Rgb(84, 64, 42), Rgb(46, 38, 30), 0.2f,
         41u };
     return DrawSlot(cell, !off);
 }
@@ -1094,7 +1110,9 @@ Image DrawHiddenAssemblingCard(bool complete)
 {
     // Four of them stand two by two in the hidden-object level's side panel,
     // between its score and its hint button.
-    SlotLook card { 92, 2.0f, 10.0f, 1.0f, 7.0f, 7.0f, Rgb(120, 100, 76), Rgb(236, 214, 160), Rgb(196, 176, 140), 0.12f,
+    // Their stone is the dark of the panel's recesses: most artefacts cover
+    // it whole, the narrow shield shows it at its sides.
+    SlotLook card { 92, 2.0f, 10.0f, 1.0f, 7.0f, 7.0f, Rgb(120, 100, 76), Rgb(104, 86, 64), Rgb(78, 64, 48), 0.12f,
         58u };
     card.height = 78;
     return DrawSlot(card, complete);
