@@ -137,7 +137,12 @@ void Match3::UpdateField(float s)
     UpdateFade(s);
     UpdateGlint(s);
     UpdateDyingChips(s);
-    UpdateRules(s);
+    // A field whose level was not built (refused, or a saved field that was
+    // not there) has nothing to match: its empty grid would be reshuffled
+    // for ever.
+    if (levelLoaded) {
+        UpdateRules(s);
+    }
     PlayKnock();
     hintWindow->Update(s);
     UpdateRestartQuest();

@@ -264,10 +264,11 @@ TEST_F(SceneLayoutDataTest, APlacedArtefactShowsInItsSlot)
     }
 }
 
-// The altar level's right side holds the title, the paper scroll with the
-// altar's text and the cells of the artefacts; none covers another or the
-// frame, and the slots stand clear of them, of the altar's hole and of the
-// seats of the altar's seven tablets, which the altar screen fills.
+// The altar level's top board holds the title; its right side the paper
+// scroll with the altar's text and, on the altar's step, the cells of the
+// artefacts; none covers another or the frame (the title lies wholly on the
+// top board), and the slots stand clear of them, of the altar's hole and of
+// the seats of the altar's seven tablets, which the altar screen fills.
 TEST_F(SceneLayoutDataTest, TheAltarLevelsTitleScrollCellsAndSlotsLeaveEachOtherClear)
 {
     const std::unique_ptr<PrepareAltarLevel> level = BuildTheAltarLevel();
@@ -300,17 +301,26 @@ TEST_F(SceneLayoutDataTest, TheAltarLevelsTitleScrollCellsAndSlotsLeaveEachOther
     ASSERT_NE(right, nullptr);
     const Border borders[] = { { "#AltarMenuLeft", Point(0, 0) }, { "#AltarMenuTop", Point(133, 510) },
         { "#AltarMenuBottom", Point(24, 0) }, { "#AltarMenuRight", Point(800 - right->GetRect().width, 0) } };
-    std::vector<Area> placed = cells;
-    placed.push_back(title);
     for (const Border& border : borders) {
         const auto entry = Core::g_resourceManager.GetRectangleTextures().find(std::string(border.id).substr(1));
         ASSERT_NE(entry, Core::g_resourceManager.GetRectangleTextures().end()) << border.id;
         const RectangleTexture picture(entry->second.path, true);
+        std::vector<Area> placed = cells;
+        const bool board = std::string(border.id) == "#AltarMenuTop";
+        if (!board) {
+            placed.push_back(title);
+        }
         for (const Area& area : placed) {
             for (int y = area.y0; y <= area.y1; y += 2) {
                 for (int x = area.x0; x <= area.x1; x += 2) {
                     ASSERT_FALSE(picture.HitTest(Point(x, y) - border.at)) << border.id << " covers " << area;
                 }
+            }
+        }
+        if (board) {
+            for (const Point& corner : { Point(title.x0, title.y0), Point(title.x1, title.y0), Point(title.x0, title.y1),
+                     Point(title.x1, title.y1) }) {
+                EXPECT_TRUE(picture.HitTest(corner - border.at)) << "the title " << title << " crosses the board's edge";
             }
         }
     }

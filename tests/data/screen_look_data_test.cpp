@@ -5,6 +5,7 @@
 // arrows and of the buttons; the map's country names stand apart; the
 // more-games descriptions open where no button stands; and a tooltip that
 // can reach other widgets of its layer is drawn after them.
+#include "tests/data/data_picture.h"
 #include "tests/data/sample_data_support.h"
 
 #include "effects/effect_observer.h"
@@ -39,32 +40,8 @@ namespace {
 
 using sampledata::DataFolderTest;
 using sampledata::Listed;
-
-// A picture of the built data: rows from the bottom up, as the screen counts
-// them, four bytes a pixel (blue, green, red, alpha).
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-
-    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
-    int Alpha(int x, int y) const { return At(x, y)[3]; }
-};
-
-Picture ReadPicture(const std::string& path, const DecodeBuffers& buffers)
-{
-    PictureRecord record;
-    ImageLoader loader(record, NativePath(path), buffers);
-    Picture picture;
-    if (!loader.Load()) {
-        ADD_FAILURE() << "the picture " << path << " does not load";
-        return picture;
-    }
-    picture.width = record.width;
-    picture.height = record.height;
-    picture.pixels.assign(buffers.shared, buffers.shared + static_cast<size_t>(record.width) * record.height * 4);
-    return picture;
-}
+using sampledata::Picture;
+using sampledata::ReadPicture;
 
 // The path the resource lists give a texture id (without its "#").
 std::string PathOfTexture(const std::string& id)
@@ -387,7 +364,9 @@ TEST_F(ScreenLookTest, TheMenusMedallionCarriesAnEmblem)
 {
     const Picture plaque = ReadTexture("UnderStart");
     ASSERT_GT(plaque.width, 40);
-    const double field = MeanLuminance(plaque, 0.1, 0.12, 0.18, 0.3);
+    // A part of the field left of the emblem (the plaque's middle is right
+    // of the picture's, over the column of buttons).
+    const double field = MeanLuminance(plaque, 0.22, 0.12, 0.3, 0.3);
     int lit = 0;
     int all = 0;
     for (int y = plaque.height / 5; y < plaque.height * 4 / 5; ++y) {

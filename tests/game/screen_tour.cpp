@@ -12,6 +12,7 @@
 #include "artefacts/ispy_artefact_assembled.h"
 #include "effects/game_effect.h"
 #include "effects/letter_text.h"
+#include "effects/text_effects.h"
 #include "engine/render/render_device.h"
 #include "engine/system/paths.h"
 #include "game/application.h"
@@ -22,6 +23,7 @@
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/timed_action_queue.h"
+#include "hidden/ispy_bonus_field.h"
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
@@ -32,7 +34,9 @@
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
 #include "screens/game_statistics.h"
+#include "screens/mult_country.h"
 #include "state/game_info.h"
+#include "state/ispy_constants.h"
 #include "tests/game/sample_player.h"
 
 #include <png.h>
@@ -58,14 +62,16 @@ struct Station {
     std::string layer;
     int settleFrames = 45;
     std::function<void()> act;
+    // When given, only frames in which it holds count as standing, and the
+    // screen is shot only while it holds: a screen that runs on the clock
+    // is shot at its moment, however fast the machine draws (a pulsing glow
+    // at its brightest).
+    std::function<bool()> ready = nullptr;
     // Each tutorial window that comes up on the way is shot once it has
     // stood its moment, and closed by a click.
     bool tutorials = false;
     // Its number on the whole road, which names its pictures.
     int number = 0;
-    // When set, the screen is shot only once this holds too (a pulsing
-    // glow at its brightest).
-    std::function<bool()> ready = nullptr;
 };
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& bgra, int width, int height)
@@ -115,9 +121,24 @@ void PlaceThePlayer(int stage, int level, int number)
     gameInfo.setNumber(number);
 }
 
-// Every layer taken away, and the main menu over its scene again.
+// Every layer taken away, and the main menu over its scene again. The
+// cutscenes' screen, when it stands, is left first as a player leaves it:
+// the history screen by its "Back", which lets its country cutscenes end
+// on the map again, and a cutscene or the new game's intro as their end
+// releases them. An intro left running would play on in the next cutscene
+// and, at its end, begin the player's journey anew.
 void BackToTheMenu()
 {
+    const Layer* multLayer = Core::guiManager.getLayer("Mult");
+    const auto& layers = Core::screen.GetLayers();
+    if (multLayer != nullptr && std::find(layers.begin(), layers.end(), multLayer) != layers.end()) {
+        auto* cutscenes = dynamic_cast<MultCountry*>(multLayer->getWidget("Mult"));
+        if (cutscenes != nullptr && cutscenes->IsHistoryMode()) {
+            Lua("MultHandler(Message(\"MultBack\", \"press\"))");
+        } else if (cutscenes != nullptr) {
+            cutscenes->AcceptMessage(Message("ReleaseResources"));
+        }
+    }
     while (!Core::screen.GetLayers().empty()) {
         Core::screen.popLayer();
     }
@@ -178,7 +199,7 @@ public:
         if (station.act) {
             station.act();
         }
-        const bool stands = station.layer.empty() || top == station.layer;
+        const bool stands = (station.layer.empty() || top == station.layer) && (!station.ready || station.ready());
         if (stands) {
             ++m_settled;
         }
@@ -238,6 +259,12 @@ private:
                 std::snprintf(number, sizeof number, "%02d-", m_stations[m_next].number);
                 Shoot(number + m_stations[m_next].name + "-" + top, true);
             }
+            // The quest's tip to pick up an artefact is answered as a
+            // player answers it: the artefact is picked up from its cell and
+            // carried out over the scene, towards the niches.
+            if (top == "Train-Bonus-Drag" && PickUpTheTrainingArtefact()) {
+                return true;
+            }
             // Enter answers a window as its OK does, with or without a
             // button.
             using Platform::WindowMessage;
@@ -247,6 +274,26 @@ private:
                 Click(400, 300);
             }
         }
+        return true;
+    }
+
+    // A press on the bonus quest's cell of the artefact its tutorial
+    // names, then the pointer over the scene; false when there is none.
+    bool PickUpTheTrainingArtefact()
+    {
+        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
+        auto* quest = layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
+        if (quest == nullptr || quest->GetArtefactPanel().IsCarrying()) {
+            return false;
+        }
+        const ArtefactPanel::CellPtr cell
+            = quest->GetArtefactPanel().FindCell(quest->GetConstants().GetString("TrainArtefactId"));
+        if (!cell) {
+            return false;
+        }
+        const Point at = cell->GetDrawPosition() + Point(28, 28);
+        Click(at.x, 600 - at.y);
+        MoveTo(500, 420);
         return true;
     }
 
@@ -335,12 +382,81 @@ void CarryAnArtefactToItsSlot()
     }
 }
 
-// The statistics window of a kind of level, over the screen on top.
-std::string StatisticsOf(const std::string& kind)
+// The intro on top in its scene `scene` (0 the town, 1 the god, 2 the
+// storm, 3 the map, 4 the altar), with that scene's first line shown whole.
+bool IntroShows(int scene)
 {
-    return "local s = GUI:getLayer(\"Statistics\"):getWidget(\"GameStatistics\") "
-           "s:AcceptMessage(Message(\"SetLevelType\", \"" + kind + "\")) "
-           "s:AcceptMessage(Message(\"Start\")) OpenStatistics(nil)";
+    const Layer* layer = Core::guiManager.getLayer("Mult");
+    const auto* intro = layer != nullptr ? dynamic_cast<const MultCountry*>(layer->getWidget("Mult")) : nullptr;
+    if (intro == nullptr || intro->GetLayings().empty()) {
+        return false;
+    }
+    const MultLaying& laying = intro->GetLayings().front();
+    if (laying.currentScene != scene || static_cast<size_t>(scene) >= laying.scenes.size()) {
+        return false;
+    }
+    const MultScene& shown = laying.scenes[static_cast<size_t>(scene)];
+    return shown.index == 0 && shown.alpha >= 255.0f;
+}
+
+Match3* StageField()
+{
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    return layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+}
+
+// The match-3 level on the first stage's layer won, as the field ends a
+// level whose artefact is whole: its end writes the level's results.
+void WinTheStage()
+{
+    if (Match3* field = StageField()) {
+        field->AcceptMessage(Message("Complete"));
+    }
+}
+
+// The first round won as a player wins it after a while of play: the
+// counters hold what the moves left (every piece of the artefact down), the
+// clock ran for 2:14, the runs scored; then the field ends the level.
+void WinTheRoundPlayed()
+{
+    Match3* field = StageField();
+    if (field == nullptr) {
+        return;
+    }
+    gameInfo.AddTiles(212);
+    gameInfo.AddNumMatches(61);
+    gameInfo.setPieces(4);
+    field->AddScore(2730);
+    field->levelTimer.Reset(std::max(1.0f, field->timeToLevel - 134.0f));
+    field->AcceptMessage(Message("Complete"));
+}
+
+// The match-3 level on the first stage's layer has loaded and its "Ready"
+// and "Go" are over: its chips stand on the field.
+bool TheStageStands()
+{
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    const Match3* field = layer != nullptr ? dynamic_cast<const Match3*>(layer->getWidget("GameField")) : nullptr;
+    if (field == nullptr || !field->levelLoaded) {
+        return false;
+    }
+    return std::none_of(GameEffectList.begin(), GameEffectList.end(),
+        [](const auto& effect) { return dynamic_cast<const GoText*>(effect.get()) != nullptr; });
+}
+
+// The statistics window has dropped every value into place, its total
+// included, and shows its OK button (after the tip, where it has one).
+bool StatisticsDone()
+{
+    const Layer* layer = Core::guiManager.getLayer("Statistics");
+    const auto* window = layer != nullptr ? dynamic_cast<const GameStatistics*>(layer->getWidget("GameStatistics")) : nullptr;
+    if (window == nullptr || !window->IsFinished()) {
+        return false;
+    }
+    const std::vector<StatLine>& lines = window->GetLines();
+    return std::all_of(lines.begin(), lines.end(), [](const StatLine& line) {
+        return line.isTotal ? line.stage == 2 : line.stage >= 1;
+    });
 }
 
 std::vector<Station> TheRoad()
@@ -365,9 +481,12 @@ std::vector<Station> TheRoad()
     // A new game: the story page, then the intro over the menu, through
     // its stages.
     add("story", message("MyMainMenuHandler", "NewGame"), "History", 60);
-    add("intro-1", nullptr, "Mult", 120, [] { g_tour->TurnTheStoryPage(); });
-    add("intro-2", nullptr, "Mult", 500);
-    add("intro-3", nullptr, "Mult", 500);
+    add("intro-1", nullptr, "Mult", 5, [] { g_tour->TurnTheStoryPage(); });
+    road.back().ready = [] { return IntroShows(0); };
+    add("intro-2", nullptr, "Mult", 5);
+    road.back().ready = [] { return IntroShows(1); };
+    add("intro-3", nullptr, "Mult", 5);
+    road.back().ready = [] { return IntroShows(2); };
     add("title", menuThen("ShowTitle()"), "Title", 60);
     add("title-tutorial", [] { Lua("ShowTitleTutorial()"); }, "TitleTutorial", 60);
     add("options", menuThen("ShowOptions()"), "Options");
@@ -448,6 +567,19 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap()");
     }, "Map", 90);
+    // The map again after its help, left by the help's "Back" once its
+    // first page has stood a moment.
+    auto helpFrames = std::make_shared<int>(0);
+    add("map-after-help", [helpFrames] {
+        *helpFrames = 0;
+        BackToTheMenu();
+        PlaceThePlayer(1, 1, 1);
+        Lua("ShowMap() MapHandler(Message(\"help\", \"press\"))");
+    }, "Map", 60, [helpFrames] {
+        if (Core::screen.getMainLayerName() == "Help" && ++*helpFrames == 30) {
+            Lua("HelpHandler(Message(\"Back\", \"press\"))");
+        }
+    });
     add("match3-tutorial", [] { Lua("ShowLevel()"); }, "", 150);
     add("match3-level", [] {
         BackToTheMenu();
@@ -455,31 +587,26 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowLevel()");
     }, "StageLayer_1", 120);
-    add("match3-statistics", [] {
-        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-        Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-        if (field != nullptr) {
-            field->AcceptMessage(Message("Complete"));
-        }
-    }, "Statistics", 200);
+    add("match3-statistics", WinTheRoundPlayed, "Statistics", 30);
+    road.back().ready = StatisticsDone;
     // A round lost by its time: the caption of the lost life over the
     // field, held at its fullest. The round is left by "Menu" and continued,
-    // so that it stands without its intro when its time runs out; the
-    // scripts' lost life, which would take the field away, is not waited
-    // for.
+    // so that it stands without its intro, and its clock runs (as after a
+    // player's move) through its last six seconds: the warning that time
+    // runs short comes and goes as it does for a player before the time is
+    // out. The scripts' lost life, which would take the field away, is not
+    // waited for.
     add("match3-lost", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = false;
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowLevel() StageLayerHandler(Message(\"Menu\", \"press\")) ShowLevel()");
-        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-        Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-        if (field != nullptr) {
-            field->levelTimer.Reset(0.0f);
+        if (Match3* field = StageField()) {
+            field->levelTimer.Reset(6.0f);
+            field->timerRunning = true;
         }
-    }, "StageLayer_1", 60, [] {
-        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-        const Match3* field = layer != nullptr ? dynamic_cast<const Match3*>(layer->getWidget("GameField")) : nullptr;
+    }, "StageLayer_1", 30, [] {
+        const Match3* field = StageField();
         if (field == nullptr || !field->levelEnding) {
             return;
         }
@@ -490,6 +617,14 @@ std::vector<Station> TheRoad()
             }
         }
     });
+    road.back().ready = [] {
+        const Match3* field = StageField();
+        return field != nullptr && field->levelEnding
+            && std::any_of(GameEffectList.begin(), GameEffectList.end(), [](const auto& effect) {
+                   const auto* caption = dynamic_cast<const LetterText*>(effect.get());
+                   return caption != nullptr && caption->kind == 2 && caption->progress >= 0.3f;
+               });
+    };
     add("hidden-tutorial", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;
@@ -517,7 +652,8 @@ std::vector<Station> TheRoad()
         }
     });
     road.back().tutorials = true;
-    add("hidden-statistics", nullptr, "Statistics", 200, FindAPiece);
+    add("hidden-statistics", nullptr, "Statistics", 30, FindAPiece);
+    road.back().ready = StatisticsDone;
     road.back().tutorials = true;
     add("quest-tutorial", [] {
         BackToTheMenu();
@@ -530,7 +666,22 @@ std::vector<Station> TheRoad()
     // without a use.
     add("quest", nullptr, "ISpyBonusField", 1800);
     road.back().tutorials = true;
-    add("quest-statistics", [] { Lua(StatisticsOf("TYPE_BONUS_QUEST")); }, "Statistics", 200);
+    add("quest-statistics", [] {
+        // As a quest leaves them whose artefacts were all placed and whose
+        // crystal's four pieces were each found at the first click, one
+        // after the other (100, 150, 200 and 250 points): the quest then
+        // ends as it does for a player, adding its accuracy bonus, and the
+        // window has its accuracy remark.
+        ISpyStat& stat = gameInfo.GetPlayerStat();
+        stat.hits = 6;
+        stat.missed = 0;
+        gameInfo.setScore(gameInfo.getScore() + 700);
+        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
+        if (auto* quest = layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr) {
+            quest->ShowStatistics();
+        }
+    }, "Statistics", 30);
+    road.back().ready = StatisticsDone;
     add("map-2-cutscene-1", [] {
         BackToTheMenu();
         gameInfo.setCycle(1);
@@ -543,7 +694,9 @@ std::vector<Station> TheRoad()
         }
     });
     add("map-2-cutscene-2", nullptr, "Mult", 300);
-    add("map-2", [] { BackToTheMenu(); Lua("ShowMap()"); }, "Map", 90, [] { g_tour->SkipCutscene(); });
+    // The map once the cutscene has ended, skipped scene by scene as a
+    // player in a hurry skips it.
+    add("map-2", nullptr, "Map", 90, [] { g_tour->SkipCutscene(); });
     road.back().tutorials = true;
     add("altar-screen", [] { Lua("ShowAltar()"); }, "Altar", 120);
     road.back().tutorials = true;
@@ -577,11 +730,14 @@ std::vector<Station> TheRoad()
     road.back().tutorials = true;
     add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 120);
     add("level-list", [] { Lua("BoxListHandler(Message(\"Show levels\", \"\"))"); }, "LevelList", 120);
-    add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 150);
+    add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 90);
     road.back().tutorials = true;
-    add("bonus-statistics", [] {
-        Lua(StatisticsOf("TYPE_QIR_MATCH3"));
-    }, "Statistics", 250);
+    road.back().ready = TheStageStands;
+    // The bonus level won as a player wins it: its end writes the coins it
+    // earned, which the window shows.
+    add("bonus-statistics", WinTheStage, "Statistics", 30);
+    road.back().tutorials = true;
+    road.back().ready = StatisticsDone;
     add("altar-level", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;
@@ -616,13 +772,26 @@ std::vector<Station> TheRoad()
             : nullptr;
         return slot != nullptr && slot->IsUsed() && !slot->IsRunning();
     };
+    // The altar level's end: the campaign is done, the player stands at
+    // the first round of the second journey, and the seventh stone falls.
     add("final-credits", [] {
         BackToTheMenu();
-        gameInfo.SetCurrentGameType("");
-        PlaceThePlayer(7, 1, 1);
+        gameInfo.SetCurrentGameType("Map");
+        gameInfo.setCycle(2);
+        PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowAltarNewStone()");
     }, "Altar", 900);
     road.back().tutorials = true;
+    // The end of the story, which the credits leave for the next start of
+    // the map: the page before its button is pressed.
+    add("end-page", [] {
+        BackToTheMenu();
+        gameInfo.SetCurrentGameType("Map");
+        gameInfo.setCycle(2);
+        PlaceThePlayer(1, 1, 1);
+        gameInfo.setNeedShowFinalTextOnMap(true);
+        Lua("MyMainMenuHandler(Message(\"NewGame\", \"press\"))");
+    }, "EndHistory", 90);
     for (size_t n = 0; n < road.size(); ++n) {
         road[n].number = static_cast<int>(n + 1);
     }

@@ -109,12 +109,17 @@ protected:
     }
 
     // A loaded level of 3 x 3 cells, past its intro, with the clock, the
-    // score and the time of the level given.
+    // score and the time of the level given; with the catalogue, the two
+    // pieces of its artefact lie in the top row.
     void Loaded(float timeLeft, float score, float timeToLevel = 100.0f)
     {
         Player().currentGameType = "Match3";
         Player().stage = Player().level = Player().number = Player().cycle = 1;
-        Load({ "111", "111", "111" });
+        if (artefactCatalogue.GetCount() > 0) {
+            Load({ "A1A", "111", "111" });
+        } else {
+            Load({ "111", "111", "111" });
+        }
         ASSERT_TRUE(field->levelLoaded);
         delayedActions.Clear();
         ClearFieldEffects();

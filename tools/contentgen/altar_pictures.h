@@ -45,9 +45,9 @@ Image DrawSceneStone(int k);
 Image DrawAltarSlot(int k);
 // 32 x 32 golden symbol k (0..6) on clear ground.
 Image DrawAltarSymbol(int k);
-// 128 x 128 picture of the paper scroll: symbol k twice as large, in the
-// rows between the scroll's clip (21 rows at the top) and its text (30 rows
-// at the bottom), on clear ground.
+// 128 x 128 picture of the paper scroll: symbol k half as large again, in
+// the rows between the scroll's clip, upper roll and its shade (45 rows at
+// the top) and its text (30 rows at the bottom), on clear ground.
 Image DrawAltarScrollSymbol(int k);
 // 32 x 256 soft beam, brightest at its top and fading downwards.
 Image DrawAltarRay();

@@ -457,6 +457,45 @@ Image DrawArtefactSubstr(const Image& whole)
     return out;
 }
 
+Image DrawArtefactSmallSubstr(const Image& whole)
+{
+    // The cell's recess is 46 points across (its rim is 5 wide); the carving
+    // keeps two points of stone round it, and never outgrows the artefact's
+    // small picture.
+    constexpr float kRecess = 42.0f;
+    const float fit = std::min(kRecess / static_cast<float>(std::max(whole.width, whole.height)), kArtefactSmallScale);
+    const int w = std::max(1, static_cast<int>(whole.width * fit + 0.5f));
+    const int h = std::max(1, static_cast<int>(whole.height * fit + 0.5f));
+    const Image shape = Scaled(whole, w, h);
+    const int left = (kArtefactCellSide - w) / 2;
+    const int top = (kArtefactCellSide - h) / 2;
+    auto alphaAt = [&shape](int x, int y) {
+        return x < 0 || y < 0 || x >= shape.width || y >= shape.height ? 0.0f : shape.At(x, y)[3] / 255.0f;
+    };
+    Canvas canvas(kArtefactCellSide, kArtefactCellSide);
+    const Rgba deep = Rgb(18, 14, 12);
+    const Rgba raised = Rgb(96, 80, 62);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = shape.At(x, y);
+            const float a = p[3] / 255.0f;
+            if (a <= 0.0f) {
+                continue;
+            }
+            // The artefact's light and dark show faintly in the carving, so a
+            // box-shaped artefact still reads as its picture.
+            const float lum = (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255.0f;
+            Rgba c = Mix(deep, raised, 0.15f + 0.7f * lum);
+            // Light from the top left: the carving's lower right wall is lit,
+            // its upper left wall in shadow.
+            c = Mix(c, Rgb(150, 128, 100), 0.6f * Clamp01(a - alphaAt(x + 1, y + 1)));
+            c = Mix(c, Rgb(8, 6, 4), 0.6f * Clamp01(a - alphaAt(x - 1, y - 1)));
+            canvas.Blend(left + x, top + y, c, 0.85f * a);
+        }
+    }
+    return canvas.TakeImage(deep);
+}
+
 Image DrawArtefactListPicture(const Image& whole, bool active)
 {
     Canvas canvas(64, 64);

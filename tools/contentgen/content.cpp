@@ -82,6 +82,13 @@ std::vector<FontRecipe> Fonts()
     gold.bottom = Rgb(232, 150, 40);
     gold.outline = 2;
     gold.outlineColour = Rgb(52, 26, 10);
+    // The scores: a deeper gold, which reads on the statistics' parchment
+    // as well as on the side panels' stone.
+    FontStyle deepGold = gold;
+    deepGold.top = Rgb(255, 222, 120);
+    deepGold.bottom = Rgb(196, 100, 16);
+    FontStyle goldNarrowFigures = gold;
+    goldNarrowFigures.figuresFaceFile = "DejaVuSerifCondensed-Bold.ttf";
     auto button = [](Rgba top, Rgba bottom) {
         FontStyle s;
         s.top = top;
@@ -116,7 +123,9 @@ std::vector<FontRecipe> Fonts()
     return {
         { "arial", "DejaVuSans.ttf", 14, white },
         { "arialSmall", "DejaVuSans.ttf", 11, white },
-        { "ActiveFont", "DejaVuSerif-Bold.ttf", 24, gold },
+        // Its figures are of the narrower cut: the time bonus's "+N" stands
+        // by the window's right edge.
+        { "ActiveFont", "DejaVuSerif-Bold.ttf", 24, goldNarrowFigures },
         { "ButtonNormal", "DejaVuSans-Bold.ttf", 16, button(Rgb(252, 242, 218), Rgb(226, 206, 162)) },
         { "ButtonActive", "DejaVuSans-Bold.ttf", 16, button(Rgb(255, 250, 192), Rgb(255, 210, 90)) },
         { "ButtonPress", "DejaVuSans-Bold.ttf", 16, button(Rgb(240, 200, 120), Rgb(200, 150, 70)) },
@@ -140,7 +149,7 @@ std::vector<FontRecipe> Fonts()
         { "AssemblingCount", "DejaVuSerif-Bold.ttf", 26, gold },
         // The match-3 screen: the score, the bonus slots' counts, the side
         // panel's title and its second line.
-        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, gold },
+        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, deepGold },
         { "bonus", "DejaVuSans-Bold.ttf", 16, outlinedWhite },
         { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold },
         // The treasure's pack amounts and its dollar sign.
@@ -199,14 +208,16 @@ const TitleWord kTitleWords[] = {
     { "Textures/Match3/chain1.png", "Chain!", 48 },
     { "Textures/Match3/chain2.png", "Great chain!", 52 },
     { "Textures/Match3/chain3.png", "Amazing chain!", 56 },
-    // The country of a stage, shown as a hidden-object level opens.
-    { "Textures/Title/country_name1.png", "Rome", 44 },
-    { "Textures/Title/country_name2.png", "Greece", 44 },
-    { "Textures/Title/country_name3.png", "Troy", 44 },
-    { "Textures/Title/country_name4.png", "Phoenicia", 44 },
-    { "Textures/Title/country_name5.png", "Babylon", 44 },
-    { "Textures/Title/country_name6.png", "Egypt", 44 },
-    { "Textures/Title/country_name7.png", "Carthage", 44 },
+    // The country of a stage, shown as a hidden-object level opens: the
+    // names the map and the side panels give the stages ("Country1" to "Country7" of
+    // Text.xml).
+    { "Textures/Title/country_name1.png", "Emberreach", 44 },
+    { "Textures/Title/country_name2.png", "Mistvale", 44 },
+    { "Textures/Title/country_name3.png", "Sunspire", 44 },
+    { "Textures/Title/country_name4.png", "Greenhollow", 44 },
+    { "Textures/Title/country_name5.png", "Stormcrest", 44 },
+    { "Textures/Title/country_name6.png", "Ashen Dunes", 44 },
+    { "Textures/Title/country_name7.png", "Frostmere", 44 },
 };
 
 struct SidePair {
@@ -270,14 +281,17 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     out.Save(menu + "sea_floor.png", EncodePng(DrawSeaFloor()));
     out.Save(menu + "altar.png", EncodePng(DrawAltarBlock()));
     out.Save(menu + "frame_side.png", EncodePng(DrawMenuPlank(24, 600)));
-    // The main menu's left side reaches along the top to where its top
-    // plank begins (x 131).
-    out.Save(menu + "menu_left.png", EncodePng(DrawMenuCorner(136, 600, 24, 28)));
-    out.Save(menu + "frame_top.png", EncodePng(DrawMenuPlank(540, 28)));
-    out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(756, 40)));
+    // The main menu's left side reaches along the top into its top plank,
+    // which begins at x 131; the top and bottom planks run on under the
+    // sides. The altar's right side is narrow, so that the paper scroll and
+    // the name plate keep clear of it.
+    out.Save(menu + "menu_left.png", EncodePng(DrawMenuCorner(136, 600, 24, 28, 131)));
+    out.Save(menu + "frame_top.png", EncodePng(DrawMenuPlank(540, 28, true)));
+    out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(760, 40, true)));
     out.Save(menu + "menu_right.png", EncodePng(DrawMenuSide(354, 600, 120)));
-    out.Save(menu + "altar_right.png", EncodePng(DrawMenuSide(352, 600, 320)));
-    out.Save(menu + "altar_top.png", EncodePng(DrawMenuPlank(534, 90)));
+    out.Save(menu + "altar_right.png", EncodePng(DrawMenuSide(352, 600, 336)));
+    // The altar's top board ends short of its name plate (x 609).
+    out.Save(menu + "altar_top.png", EncodePng(DrawMenuPlank(470, 90)));
     out.Save(menu + "plate.png", EncodePng(DrawPanel(170, 64)));
     FontStyle word;
     word.top = Rgb(252, 242, 218);
@@ -300,8 +314,11 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     // screen: the altar's name cut into the plate's light field, dark with a
     // light rim, small enough to leave the field's gold border clear.
     out.Save(menu + "altar_name.png", EncodePng(DrawNamePlate(fontDir, "Sunken Altar")));
-    const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 64, TitleStyle() };
-    out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor", 4)));
+    // The game's whole name, as the loading screen and the title give it,
+    // small enough to end short of the menu's right-hand side (x 566) when
+    // drawn at x 115.
+    const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 52, TitleStyle() };
+    out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor Qir", 4)));
 }
 
 void WriteTitleWords(Writer& out, const std::string& fontDir)
@@ -518,12 +535,17 @@ void WritePictures(Writer& out)
         { "press", ShopLook::Press } };
     for (const auto& look : shopLooks) {
         const std::string suffix = std::string("_") + look.first + ".png";
-        out.Save(shop + "store_big" + suffix, EncodePng(DrawOfferCard(330, 130, 0, look.second)));
-        for (int n = 2; n <= 4; ++n) {
-            out.Save(shop + "store_offer" + std::to_string(n) + suffix, EncodePng(DrawOfferCard(150, 130, n, look.second)));
+        // The store's offers in the order of StoreOptions.xml, each with the
+        // bonuses it grants.
+        const std::vector<BonusIcon> offers[] = { { BonusIcon::Bomb }, { BonusIcon::Lightning },
+            { BonusIcon::Hourglass, BonusIcon::Swap }, { BonusIcon::Swap } };
+        for (int n = 1; n <= 4; ++n) {
+            out.Save(shop + "store_offer" + std::to_string(n) + suffix,
+                EncodePng(DrawStoreOfferCard(offers[n - 1], n, look.second)));
         }
         for (int n = 1; n <= 2; ++n) {
-            out.Save(shop + "treasure" + std::to_string(n) + suffix, EncodePng(DrawOfferCard(210, 200, 4 + n, look.second)));
+            out.Save(shop + "treasure" + std::to_string(n) + suffix,
+                EncodePng(DrawTreasureCard(n == 1 ? 4 : 9, 4 + n, look.second)));
         }
         // The extras' cards; their names stand in the gold bands, from the
         // layer.
@@ -669,7 +691,10 @@ void WriteCreditsPictures(Writer& out)
     const std::string credits = "Textures/Credits/";
     out.Save(credits + "sheet.png", EncodePng(DrawCreditsSheet()));
     out.Save(credits + "roll_paper.png", EncodePng(DrawCreditsRollPaper()));
-    out.Save(credits + "roll_shade.png", EncodePng(DrawCreditsRollShade()));
+    // Under the upper roll (505 points above the screen's foot, drawn from
+    // 465) and over the lower one (91, drawn from 12).
+    out.Save(credits + "roll_shade_top.png", EncodePng(DrawCreditsRollShade(48, 8.0f, 36.0f, true)));
+    out.Save(credits + "roll_shade_bottom.png", EncodePng(DrawCreditsRollShade(112, 33.0f, 28.0f, false)));
     out.Save(credits + "scroll_shadow.png", EncodePng(DrawCreditsScrollShadow()));
     out.Save(credits + "logo.png", EncodePng(DrawCreditsLogo()));
     const char* const states[] = { "normal", "active", "pressed" };
@@ -679,6 +704,10 @@ void WriteCreditsPictures(Writer& out)
     }
     out.Save(credits + "slider_thumb.png", EncodePng(DrawScrollThumb()));
     out.Save(credits + "slider_track.png", EncodePng(DrawScrollTrack()));
+    out.Save(credits + "history_desk.jpg", EncodeJpeg(DrawHistoryDesk(), 88));
+    for (int state = 0; state < 3; ++state) {
+        out.Save(credits + "page_button_" + states[state] + ".png", EncodePng(DrawPageButton(state)));
+    }
     // The altar before its symbol lights, shown where the symbol will be.
     out.Save("Textures/Menu/altar_hole.png", EncodePng(DrawAltarHole()));
 }
@@ -727,6 +756,7 @@ void WriteMoviePictures(Writer& out)
     const std::string video = "video/";
     out.Save(video + "sun.png", EncodePng(DrawMovieSun()));
     out.Save(video + "sea.png", EncodePng(DrawMovieSea()));
+    out.Save(video + "sky.png", EncodePng(DrawMovieSky()));
     out.Save(video + "ship.png", EncodePng(DrawMovieShip()));
     for (int frame = 0; frame < kMovieGullFrames; ++frame) {
         out.Save(video + "gull0" + std::to_string(frame + 1) + ".png", EncodePng(DrawMovieGull(frame)));
@@ -765,7 +795,7 @@ void WriteArtefacts(Writer& out)
             const Image substr = DrawArtefactSubstr(whole);
             out.Save(folder + "full.png", EncodePng(whole));
             out.Save(folder + "substr.png", EncodePng(substr));
-            out.Save(folder + "smallSubstr.png", EncodePng(Scaled(substr, smallWidth, smallHeight)));
+            out.Save(folder + "smallSubstr.png", EncodePng(DrawArtefactSmallSubstr(whole)));
         }
         out.Save(folder + "small.png", EncodePng(Scaled(whole, smallWidth, smallHeight)));
         if (look.listPictures) {

@@ -39,11 +39,31 @@ Image DrawColumn()
         return Shade(Marble(x, y, 5u), 0.75f + 0.3f * flute);
     };
     canvas.Draw(RoundedRect(16.0f, 30.0f, 56.0f, 270.0f, 2.0f), fluted, all);
-    for (float top : { 8.0f, 266.0f }) {
-        canvas.Draw(
-            RoundedRect(8.0f, top, 64.0f, top + 26.0f, 3.0f),
-            [](float x, float y) { return Shade(Marble(x, y, 7u), Light(x, y, 36.0f, 150.0f, 60.0f)); }, all);
+    // The capital and the base: round mouldings lit from the left, each
+    // edged with a shaded line, over the shaft's ends; a square slab on top
+    // and a plinth under the foot.
+    const auto rounded = [](float x, float y) {
+        const float across = (x - 36.0f) / 30.0f;
+        return Shade(Marble(x, y, 7u), 1.12f - 0.3f * across - 0.3f * across * across);
+    };
+    const Rgba edge = Rgb(128, 122, 112);
+    const Shape echinus = Polygon({ { 9.0f, 15.0f }, { 63.0f, 15.0f }, { 58.0f, 22.0f }, { 51.0f, 28.0f },
+        { 21.0f, 28.0f }, { 14.0f, 22.0f } });
+    const Shape mouldings[] = {
+        echinus,
+        RoundedRect(14.0f, 27.0f, 58.0f, 32.0f, 2.5f),
+        RoundedRect(5.0f, 6.0f, 67.0f, 15.0f, 1.5f),
+        RoundedRect(14.0f, 265.0f, 58.0f, 271.0f, 3.0f),
+        RoundedRect(17.0f, 270.0f, 55.0f, 275.0f, 1.0f),
+        RoundedRect(10.0f, 274.0f, 62.0f, 284.0f, 5.0f),
+        RoundedRect(5.0f, 283.0f, 67.0f, 294.0f, 1.5f),
+    };
+    for (const Shape& part : mouldings) {
+        canvas.Draw(Grow(part, 0.8f), edge, all);
+        canvas.Draw(part, rounded, all);
     }
+    // The hollow between the base's two rings lies in shade.
+    canvas.Draw(RoundedRect(17.0f, 271.0f, 55.0f, 274.0f, 1.0f), WithAlpha(kInk, 0.25f), all);
     return canvas.TakeImage(Rgb(200, 196, 186));
 }
 
@@ -266,6 +286,27 @@ Image DrawQuestBackground()
 {
     Canvas canvas(800, 600);
     canvas.Fill([](float x, float y) { return VillaRoom(x, y, false); });
+    // Fluted pilasters between the columns of niches and at the room's two
+    // ends, from the frieze to the skirting, and a dado rail along the wall.
+    const Box all = Whole(canvas);
+    for (float middle : { 270.0f, 390.0f, 510.0f, 630.0f, 750.0f }) {
+        const float x0 = middle - 12.0f;
+        const float x1 = middle + 12.0f;
+        canvas.Draw(Soft(RoundedRect(x0 + 2.0f, 96.0f, x1 + 4.0f, kFloorTop - 24.0f, 1.0f), 3.0f),
+            WithAlpha(kInk, 0.25f), all);
+        canvas.Draw(RoundedRect(x0, 96.0f, x1, kFloorTop - 24.0f, 1.0f),
+            [middle](float x, float y) {
+                const float flute = 0.5f + 0.5f * Cos((x - middle) * 2.0f * kPi / 6.0f);
+                const float across = (x - middle) / 12.0f;
+                return Shade(Marble(x, y, 161u), 0.9f + 0.12f * flute - 0.15f * across);
+            },
+            all);
+        for (float y : { 96.0f, kFloorTop - 34.0f }) {
+            canvas.Draw(RoundedRect(x0 - 3.0f, y, x1 + 3.0f, y + 10.0f, 1.5f),
+                [](float x, float yy) { return Shade(Marble(x, yy, 163u), 1.05f); }, all);
+        }
+    }
+    canvas.Draw(RoundedRect(0.0f, 392.0f, 800.0f, 396.0f, 1.0f), Rgb(236, 220, 180), all);
     return canvas.TakeImage();
 }
 
@@ -323,6 +364,21 @@ Image DrawQuestNiche()
         WithAlpha(kInk, 0.45f), all);
     canvas.Draw(RoundedRect(8.0f, 66.0f, 72.0f, 72.0f, 2.0f),
         [](float x, float y) { return Shade(Marble(x, y, 157u), 0.95f); }, all);
+    // A shell carved in the head of the recess: ribs fanning out from a
+    // point over the sill's middle, lighter than the shade between them.
+    const Shape head = RoundedRect(10.0f, 10.0f, 70.0f, 34.0f, 11.0f);
+    canvas.Draw(head,
+        [](float x, float y) {
+            const float a = Atan2(y - 36.0f, x - 40.0f);
+            const float rib = 0.5f + 0.5f * Cos(a * 11.0f);
+            return WithAlpha(Mix(Rgb(120, 56, 40), Rgb(214, 150, 110), rib), 0.55f);
+        },
+        all);
+    // A keystone at the top of the frame.
+    canvas.Draw(Grow(Polygon({ { 34.0f, 0.5f }, { 46.0f, 0.5f }, { 44.0f, 9.0f }, { 36.0f, 9.0f } }), 0.6f),
+        Rgb(128, 122, 112), all);
+    canvas.Draw(Polygon({ { 34.0f, 0.5f }, { 46.0f, 0.5f }, { 44.0f, 9.0f }, { 36.0f, 9.0f } }),
+        [](float x, float y) { return Shade(Marble(x, y, 159u), 1.05f); }, all);
     return canvas.TakeImage(Rgb(178, 172, 160));
 }
 

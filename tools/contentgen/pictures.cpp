@@ -1,7 +1,7 @@
 #include "tools/contentgen/pictures.h"
 
+#include "tools/contentgen/artefacts.h"
 #include "tools/contentgen/paint.h"
-
 #include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
@@ -28,6 +28,15 @@ float Stone(float x, float y, uint32_t seed)
     const float cloud = FractalNoise(x / 64.0f, y / 64.0f, 4, seed);
     const float vein = std::fabs(Sin(x * 0.021f + y * 0.034f + cloud * 7.0f));
     return Clamp01(cloud * 0.8f + 0.2f * std::sqrt(std::sqrt(vein)));
+}
+
+void DrawTitlePlaque(Canvas& canvas, const Box& box, uint32_t seed)
+{
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(RoundedRect(box.x0, box.y0, box.x1, box.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(box.x0 + 2.0f, box.y0 + 2.0f, box.x1 - 2.0f, box.y1 - 2.0f, 7.0f),
+        [seed](float x, float y) { return Shade(Rgb(232, 214, 174), 0.9f + 0.12f * Stone(x * 1.5f, y * 1.5f, seed)); },
+        all);
 }
 
 namespace {
@@ -576,18 +585,19 @@ Image DrawMedallion()
 
 Image DrawUnderStart()
 {
-    // The main menu's first button stands on it: a gold-rimmed plaque
-    // centred under the button, reaching below it.
+    // The main menu's medallion over its column of buttons: a gold-rimmed
+    // plaque whose middle (column 90, 684 on the screen) is the column's.
     Canvas canvas(160, 96);
     const Box all = Whole(canvas);
-    canvas.Draw(Soft(RoundedRect(4.0f, 6.0f, 158.0f, 94.0f, 12.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
-    canvas.Draw(Grow(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), 1.5f), kGoldDark, all);
-    canvas.Draw(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), GoldLit(79.0f, 46.0f, 56.0f), all);
-    canvas.Draw(RoundedRect(9.0f, 9.0f, 149.0f, 83.0f, 8.0f),
-        [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x + 2.0f * y) / 340.0f); }, all);
+    canvas.Draw(Soft(RoundedRect(24.0f, 6.0f, 160.0f, 94.0f, 12.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(Grow(RoundedRect(23.0f, 2.0f, 157.0f, 90.0f, 12.0f), 1.5f), kGoldDark, all);
+    canvas.Draw(RoundedRect(23.0f, 2.0f, 157.0f, 90.0f, 12.0f), GoldLit(90.0f, 46.0f, 56.0f), all);
+    canvas.Draw(RoundedRect(30.0f, 9.0f, 150.0f, 83.0f, 8.0f),
+        [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x - 21.0f + 2.0f * y) / 340.0f); },
+        all);
     // Its emblem: the crystal in a gold ring set with the seven stones of the
     // altar, one for each land; the start effect sparkles over its top.
-    const float cx = 79.0f;
+    const float cx = 90.0f;
     const float cy = 46.0f;
     canvas.Draw(Soft(Circle(cx + 2.0f, cy + 3.0f, 33.0f), 3.0f), WithAlpha(kInk, 0.5f), all);
     canvas.Draw(Subtract(Grow(Circle(cx, cy, 31.0f), 1.0f), Circle(cx, cy, 22.0f)), kGoldDark, all);
@@ -627,10 +637,26 @@ Image DrawCoin()
     canvas.Draw(Soft(Circle(c + 1.0f, c + 1.5f, 14.0f), 1.5f), WithAlpha(kInk, 0.4f), all);
     canvas.Draw(Grow(Circle(c, c, 14.0f), 1.0f), kGoldDark, all);
     canvas.Draw(Circle(c, c, 14.0f), GoldLit(c, c, 12.0f), all);
+    // The milled edge: notches all round the rim.
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * kPi / 12.0f;
+        canvas.Draw(Capsule(c + 12.6f * Cos(a), c + 12.6f * Sin(a), c + 14.2f * Cos(a), c + 14.2f * Sin(a), 0.45f),
+            WithAlpha(kGoldDark, 0.7f), all);
+    }
     canvas.Draw(Grow(Circle(c, c, 9.5f), 0.8f), kGoldDark, all);
-    canvas.Draw(Circle(c, c, 9.5f), GoldLit(c - 1.0f, c - 1.0f, 8.0f), all);
-    // A raised bar across the middle, the coin's mark.
-    canvas.Draw(RoundedRect(c - 5.0f, c - 1.5f, c + 5.0f, c + 1.5f, 1.0f), kGoldDark, all);
+    const Paint field = GoldLit(c + 2.0f, c + 2.0f, 8.0f);
+    canvas.Draw(Circle(c, c, 9.5f), [field](float x, float y) { return Shade(field(x, y), 0.72f); }, all);
+    // Its mark: an eight-rayed sun struck in relief, lit on its top left.
+    std::vector<Point2> rays;
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * kPi / 8.0f - kPi / 2.0f;
+        const float r = i % 2 == 0 ? 7.5f : 3.2f;
+        rays.push_back({ c + r * Cos(a), c + r * Sin(a) });
+    }
+    const Shape sun = Polygon(rays);
+    canvas.Draw([sun](float x, float y) { return sun(x - 0.7f, y - 0.7f); }, WithAlpha(kGoldDark, 0.8f), all);
+    const Paint bright = GoldLit(c - 2.0f, c - 2.0f, 6.0f);
+    canvas.Draw(sun, [bright](float x, float y) { return Shade(bright(x, y), 1.2f); }, all);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -1086,7 +1112,7 @@ Image DrawTick(int side)
 
 Image DrawArtefactCell(bool off)
 {
-    const SlotLook cell { 56, 1.0f, 8.0f, 0.5f, 5.0f, 6.0f, Rgb(92, 78, 60), Rgb(84, 64, 42), Rgb(46, 38, 30), 0.2f,
+    const SlotLook cell { kArtefactCellSide, 1.0f, 8.0f, 0.5f, 5.0f, 6.0f, Rgb(92, 78, 60), Rgb(84, 64, 42), Rgb(46, 38, 30), 0.2f,
         41u };
     return DrawSlot(cell, !off);
 }
@@ -1104,7 +1130,9 @@ Image DrawHiddenAssemblingCard(bool complete)
 {
     // Four of them stand two by two in the hidden-object level's side panel,
     // between its score and its hint button.
-    SlotLook card { 92, 2.0f, 10.0f, 1.0f, 7.0f, 7.0f, Rgb(120, 100, 76), Rgb(236, 214, 160), Rgb(196, 176, 140), 0.12f,
+    // Their stone is the dark of the panel's recesses: most artefacts cover
+    // it whole, the narrow shield shows it at its sides.
+    SlotLook card { 92, 2.0f, 10.0f, 1.0f, 7.0f, 7.0f, Rgb(120, 100, 76), Rgb(104, 86, 64), Rgb(78, 64, 48), 0.12f,
         58u };
     card.height = 78;
     return DrawSlot(card, complete);

@@ -1,9 +1,11 @@
 #include "tools/contentgen/shop_pictures.h"
 
 #include "tools/contentgen/paint.h"
+#include "tools/contentgen/pictures.h"
 #include "tools/contentgen/repeatable_math.h"
 #include "tools/contentgen/start_pictures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -27,6 +29,68 @@ float LookLight(ShopLook look)
     default:
         return 1.0f;
     }
+}
+
+// Lays `picture` on the canvas with its top-left corner at (x0, y0), scaled
+// by `scale` (bilinear) and its colours multiplied by `light`.
+void Stamp(Canvas& canvas, const Image& picture, float x0, float y0, float scale, float light)
+{
+    const int w = static_cast<int>(std::ceil(static_cast<float>(picture.width) * scale));
+    const int h = static_cast<int>(std::ceil(static_cast<float>(picture.height) * scale));
+    const auto texel = [&picture](int x, int y) {
+        const uint8_t* p = picture.At(std::clamp(x, 0, picture.width - 1), std::clamp(y, 0, picture.height - 1));
+        return Rgba { p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f };
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / scale - 0.5f;
+            const float v = (static_cast<float>(y) + 0.5f) / scale - 0.5f;
+            const int iu = static_cast<int>(std::floor(u));
+            const int iv = static_cast<int>(std::floor(v));
+            const float fu = u - static_cast<float>(iu);
+            const float fv = v - static_cast<float>(iv);
+            Rgba sum;
+            const float weights[4] = { (1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv };
+            const Rgba taps[4] = { texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1) };
+            for (int k = 0; k < 4; ++k) {
+                // Premultiplied, so that clear texels lend no colour.
+                sum.r += taps[k].r * taps[k].a * weights[k];
+                sum.g += taps[k].g * taps[k].a * weights[k];
+                sum.b += taps[k].b * taps[k].a * weights[k];
+                sum.a += taps[k].a * weights[k];
+            }
+            if (sum.a <= 0.0f) {
+                continue;
+            }
+            const Rgba colour = Shade(Rgba { sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, 1.0f }, light);
+            const int px = static_cast<int>(x0) + x;
+            const int py = static_cast<int>(y0) + y;
+            if (px >= 0 && py >= 0 && px < canvas.Width() && py < canvas.Height()) {
+                canvas.Blend(px, py, colour, sum.a);
+            }
+        }
+    }
+}
+
+// A canvas that starts with the picture on it, to draw more over it.
+Canvas CanvasOf(const Image& picture)
+{
+    Canvas canvas(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            canvas.Blend(x, y, Rgb(p[0], p[1], p[2]), p[3] / 255.0f);
+        }
+    }
+    return canvas;
+}
+
+// The ribbon that an offer's title is printed on, between rows y0 and y1.
+void TitleRibbon(Canvas& canvas, float width, float y0, float y1, float light)
+{
+    const Box all = Whole(canvas);
+    canvas.Draw(RoundedRect(6.0f, y0 - 1.5f, width - 6.0f, y1 + 1.5f, 5.0f), Shade(kGoldDark, light), all);
+    canvas.Draw(RoundedRect(7.5f, y0, width - 7.5f, y1, 4.0f), Shade(Rgb(252, 244, 222), light), all);
 }
 
 } // namespace
@@ -208,12 +272,29 @@ Image DrawFreeBadge()
     std::vector<Point2> star;
     for (int i = 0; i < 16; ++i) {
         const float angle = static_cast<float>(i) * 3.14159265f / 8.0f;
-        const float r = i % 2 == 0 ? 19.0f : 14.0f;
+        const float r = i % 2 == 0 ? 19.5f : 16.5f;
         star.push_back({ 20.0f + r * std::cos(angle), 20.0f + r * std::sin(angle) });
     }
-    canvas.Draw(Polygon(star), Rgb(220, 50, 40), all);
-    canvas.Draw(Circle(20.0f, 20.0f, 9.0f), kGold, all);
-    return canvas.TakeImage(Rgb(220, 50, 40));
+    canvas.Draw(Polygon(star), Rgb(200, 40, 32), all);
+    canvas.Draw(Circle(20.0f, 20.0f, 15.0f), Rgb(226, 60, 46), all);
+    // "FREE" across the middle, in strokes: each letter 6 wide, 9 tall.
+    struct Stroke {
+        float x0, y0, x1, y1;
+    };
+    const std::vector<Stroke> letters[4] = {
+        { { 0, 0, 0, 9 }, { 0, 0, 5, 0 }, { 0, 4.5f, 4, 4.5f } },
+        { { 0, 0, 0, 9 }, { 0, 0, 4, 0 }, { 4, 0, 5.5f, 2 }, { 5.5f, 2, 4, 4.5f }, { 4, 4.5f, 0, 4.5f }, { 2, 4.5f, 5.5f, 9 } },
+        { { 0, 0, 0, 9 }, { 0, 0, 5, 0 }, { 0, 4.5f, 4, 4.5f }, { 0, 9, 5, 9 } },
+        { { 0, 0, 0, 9 }, { 0, 0, 5, 0 }, { 0, 4.5f, 4, 4.5f }, { 0, 9, 5, 9 } },
+    };
+    for (int k = 0; k < 4; ++k) {
+        const float left = 7.5f + 7.0f * static_cast<float>(k);
+        for (const Stroke& stroke : letters[k]) {
+            canvas.Draw(Capsule(left + stroke.x0, 15.5f + stroke.y0, left + stroke.x1, 15.5f + stroke.y1, 0.9f),
+                Rgb(255, 244, 210), all);
+        }
+    }
+    return canvas.TakeImage(Rgb(200, 40, 32));
 }
 
 Image DrawBoxListChest()
@@ -404,6 +485,49 @@ Image DrawGameIcon(int game, ShopLook look, const Image& title)
     Image icon = canvas.TakeImage();
     PasteOver(icon, title, (kGameIconSide - title.width) / 2, static_cast<int>(band) + (26 - title.height) / 2 + 1);
     return icon;
+}
+
+Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLook look)
+{
+    Canvas canvas = CanvasOf(DrawOfferCard(kStoreCardWidth, kStoreCardHeight, seed, look));
+    const float light = LookLight(look);
+    const float w = static_cast<float>(kStoreCardWidth);
+    const float h = static_cast<float>(kStoreCardHeight);
+    TitleRibbon(canvas, w, h - kStoreTitleTop, h - kStoreTitleBottom, light);
+    // Each bonus the offer grants, side by side in the middle of the card.
+    const float size = 48.0f;
+    const float gap = 12.0f;
+    const float across = static_cast<float>(bonuses.size()) * size + static_cast<float>(bonuses.size() - 1) * gap;
+    float x = (w - across) / 2.0f;
+    for (BonusIcon bonus : bonuses) {
+        canvas.Draw(Soft(Circle(x + size / 2.0f, h - kStoreIconY, size * 0.52f), 6.0f),
+            WithAlpha(Rgb(255, 248, 220), 0.7f), Whole(canvas));
+        Stamp(canvas, DrawBonusSmallIcon(bonus), x, h - kStoreIconY - size / 2.0f, size / 32.0f, light);
+        x += size + gap;
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawTreasureCard(int coins, int seed, ShopLook look)
+{
+    Canvas canvas = CanvasOf(DrawOfferCard(kTreasureCardWidth, kTreasureCardHeight, seed, look));
+    const float light = LookLight(look);
+    const float w = static_cast<float>(kTreasureCardWidth);
+    const float h = static_cast<float>(kTreasureCardHeight);
+    TitleRibbon(canvas, w, h - kTreasureTitleTop, h - kTreasureTitleBottom, light);
+    // A pile of coins below the amount, wider for the bigger pack.
+    const Image coin = DrawCoin();
+    Random random(static_cast<uint32_t>(77 + seed));
+    for (int k = 0; k < coins; ++k) {
+        const int row = k < coins / 2 ? 0 : k < coins * 5 / 6 ? 1 : 2;
+        const int inRow = row == 0 ? coins / 2 : row == 1 ? coins * 5 / 6 - coins / 2 : coins - coins * 5 / 6;
+        const int first = row == 0 ? 0 : row == 1 ? coins / 2 : coins * 5 / 6;
+        const float spread = 24.0f * static_cast<float>(inRow - 1);
+        const float cx = w / 2.0f - spread / 2.0f + 24.0f * static_cast<float>(k - first) + random.Range(-3.0f, 3.0f);
+        const float cy = h - 66.0f - 16.0f * static_cast<float>(row) + random.Range(-2.0f, 2.0f);
+        Stamp(canvas, coin, cx - 16.0f, cy - 16.0f, 1.0f, light);
+    }
+    return canvas.TakeImage(kGoldDark);
 }
 
 } // namespace ContentGen

@@ -6,6 +6,9 @@
 // dots, badge and game icons.
 
 #include "tools/contentgen/image.h"
+#include "tools/contentgen/pictures.h"
+
+#include <vector>
 
 namespace ContentGen {
 
@@ -32,7 +35,7 @@ constexpr int kGameIconSide = 112;
 Image DrawGameFrame();
 // A page dot, lit or not.
 Image DrawPageDot(bool active);
-// A round "free" badge.
+// A red seal, 40 x 40, with "FREE" written across it.
 Image DrawFreeBadge();
 // The bonus boxes' chest, 128 x 128: a wooden chest with an arched lid,
 // iron bands and a gold lock, in the middle of clear margins.
@@ -41,5 +44,28 @@ Image DrawBoxListChest();
 // the game (1 to 4; any other a game still to come) above a dark band
 // along its foot that carries the game's name, `title`, centred.
 Image DrawGameIcon(int game, ShopLook look, const Image& title);
+
+// The coin store's offer cards, all of one size. The store prints an
+// offer's title centred at 112 points above the card's foot and its price
+// at 27: the title's ribbon runs between kStoreTitleTop and
+// kStoreTitleBottom rows above the foot, the gold band of the price along
+// the foot, and the bonuses the offer grants stand in between, their
+// middle kStoreIconY above the foot (StoreOptions.xml starts the bought
+// bonuses' flights there).
+constexpr int kStoreCardWidth = 150;
+constexpr int kStoreCardHeight = 150;
+constexpr float kStoreTitleTop = 136.0f;
+constexpr float kStoreTitleBottom = 110.0f;
+constexpr float kStoreIconY = 74.0f;
+Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLook look);
+// The treasure's packs: the title's ribbon round 193 points above the
+// card's foot (the treasure prints it at 182, and the font's middle lies
+// 11 above), the amount below it, a pile of `coins` coins and the band of
+// the "$" along the foot.
+constexpr int kTreasureCardWidth = 210;
+constexpr int kTreasureCardHeight = 230;
+constexpr float kTreasureTitleTop = 207.0f;
+constexpr float kTreasureTitleBottom = 179.0f;
+Image DrawTreasureCard(int coins, int seed, ShopLook look);
 
 } // namespace ContentGen
