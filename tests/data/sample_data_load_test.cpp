@@ -2022,8 +2022,8 @@ constexpr int kHiScoreColumnGap = 8;
 // printed at full size centred on its column of the hi-score table, stays
 // clear of the widest place number before it and of the widest country line
 // after it; one letter more would not. The country line of every country,
-// with every round the campaign's level lists reach, stays clear of the
-// cycle after it ("Cycle" and a number of one digit).
+// with every round the campaign's level lists reach and any of two digits,
+// stays clear of the cycle after it ("Cycle" and a number of one digit).
 TEST_F(ResourceLoadTest, TheNewPlayerBoxTakesWhatTheHiScoreColumnHolds)
 {
     Core::g_resourceManager.LoadResource("Common.xml");
@@ -2083,7 +2083,8 @@ TEST_F(ResourceLoadTest, TheNewPlayerBoxTakesWhatTheHiScoreColumnHolds)
             rounds += static_cast<int>(level.levelIds.size());
         }
         ASSERT_GT(rounds, 0) << "stage " << stage;
-        for (int round = 1; round <= rounds; ++round) {
+        // A campaign of longer countries reaches rounds of two digits.
+        for (int round = 1; round <= std::max(rounds, 10); ++round) {
             HiScoresElem entry;
             entry.stage = stage;
             entry.round = round;

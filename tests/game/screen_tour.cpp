@@ -506,7 +506,7 @@ std::vector<Station> TheRoad()
             const char* name;
             int stage;
             int level;
-        } others[] = { { "Ann", 2, 3 }, { "Gwendolyn Mayer", 5, 1 }, { "Bo", 7, 2 }, { "Maximilian", 1, 4 } };
+        } others[] = { { "Ann", 2, 3 }, { "Gwenda", 5, 1 }, { "Bo", 7, 2 }, { "Maxime", 1, 4 } };
         for (const auto& other : others) {
             if (gameInfo.AddNewPlayer(other.name) && list != nullptr) {
                 list->AcceptMessage(Message("Add", other.name));
@@ -525,8 +525,9 @@ std::vector<Station> TheRoad()
     add("hi-scores", [] {
         // A saved game's table: names short and as long as the new-player
         // box takes (two words, the widest letters), every country, rounds
-        // up to the last of a country.
-        const char* const names[] = { "Ann", "Maxim", "Al Wil", "Bo", "Gwenny", "Konsta", "WWWWWWW", "Chris",
+        // of one and two digits; the widest name beside the widest country
+        // line.
+        const char* const names[] = { "Ann", "WWWWWW", "Al Wil", "Bo", "Gwenny", "Konsta", "Maxim", "Chris",
             "Ida", "Wu" };
         gameInfo.hiScores.clear();
         for (int n = 0; n < 10; ++n) {
@@ -534,7 +535,7 @@ std::vector<Station> TheRoad()
             entry.name = names[n];
             entry.score = 250000 - 23000 * n;
             entry.stage = 7 - n % 7;
-            entry.round = entry.stage == 1 ? 6 : 1 + n % 3;
+            entry.round = n % 3 == 1 ? 10 : 1 + n % 3;
             entry.cycle = n < 4 ? 2 : 1;
             gameInfo.hiScores.push_back(entry);
         }
