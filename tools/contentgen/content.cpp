@@ -360,18 +360,30 @@ void WriteStartPictures(Writer& out, const std::string& fontDir)
     }
 }
 
-// The hi-score table's board and its OK button in three looks.
+// The hi-score table's board and its OK button in three looks: the push
+// button of the menus and dialogs, its word in the letters those buttons
+// write in each look.
 void WriteHiScorePictures(Writer& out, const std::string& fontDir)
 {
     const std::string folder = "Textures/HiScores/";
     out.Save(folder + "background.png", EncodePng(DrawPanel(700, 520)));
-    const Image ok = RenderWord({ "ok", "DejaVuSerif-Bold.ttf", 28, TitleStyle() }, fontDir, "OK", 2);
-    const std::pair<const char*, ShopLook> looks[] = { { "normal", ShopLook::Normal }, { "active", ShopLook::Active },
-        { "pressed", ShopLook::Press } };
+    const struct {
+        const char* file;
+        ButtonState state;
+        const char* font;
+    } looks[] = { { "normal", ButtonState::Normal, "ButtonNormal" }, { "active", ButtonState::Active, "ButtonActive" },
+        { "pressed", ButtonState::Pressed, "ButtonPress" } };
+    const std::vector<FontRecipe> fonts = Fonts();
     for (const auto& look : looks) {
-        Image button = DrawOfferCard(120, 50, 3, look.second);
+        const auto font = std::find_if(
+            fonts.begin(), fonts.end(), [&look](const FontRecipe& recipe) { return recipe.id == look.font; });
+        if (font == fonts.end()) {
+            throw std::logic_error(std::string("no font ") + look.font + " for the hi-score table's OK");
+        }
+        Image button = DrawButton(look.state, 120, 50);
+        const Image ok = RenderWord(*font, fontDir, "OK", 2);
         PasteOver(button, ok, (button.width - ok.width) / 2, (button.height - ok.height) / 2);
-        out.Save(folder + "ok_" + look.first + ".png", EncodePng(button));
+        out.Save(folder + "ok_" + look.file + ".png", EncodePng(button));
     }
 }
 
