@@ -7,6 +7,7 @@
 // leaves the title's words and medallion clear; the players' card keeps its
 // country picture between its border and its words; and the level list
 // shows a picture on every row and a slider whose track reaches its arrows.
+#include "tests/data/data_picture.h"
 #include "tests/data/loaded_sample_fixture.h"
 
 #include "engine/render/image_loader.h"
@@ -103,32 +104,14 @@ double ContrastOf(double one, double other)
 
 class DialogLookTest : public LoadedSampleDataTest {
 protected:
-    // A picture file of the built data as its pixels (rows from the bottom
-    // up, blue, green, red, alpha), with its size.
-    struct Pixels {
-        int width = 0;
-        int height = 0;
-        std::vector<uint8_t> bytes;
-        const uint8_t* At(int x, int yFromTop) const
-        {
-            return &bytes[(static_cast<size_t>(height - 1 - yFromTop) * width + x) * 4];
-        }
-    };
+    using Pixels = sampledata::Picture;
 
-    Pixels ReadPixels(const std::string& path)
+    Pixels ReadPixels(const std::string& path) { return sampledata::ReadPicture(path, m_pixelBuffers.View()); }
+
+    // A pixel counted from the picture's top row.
+    static const uint8_t* FromTop(const Pixels& pixels, int x, int yFromTop)
     {
-        PictureRecord record;
-        ImageLoader loader(record, NativePath(path), m_pixelBuffers.View());
-        Pixels pixels;
-        if (!loader.Load() || record.bytesPerPixel != 4) {
-            ADD_FAILURE() << path << " does not load as a picture with alpha";
-            return pixels;
-        }
-        pixels.width = record.width;
-        pixels.height = record.height;
-        const uint8_t* from = m_pixelBuffers.View().shared;
-        pixels.bytes.assign(from, from + static_cast<size_t>(record.width) * record.height * 4);
-        return pixels;
+        return pixels.At(x, pixels.height - 1 - yFromTop);
     }
 
     // The colour of the solid part of a rectangle of a picture (fractions
@@ -138,7 +121,7 @@ protected:
         ColourSum sum;
         for (int y = static_cast<int>(fy0 * pixels.height); y < static_cast<int>(fy1 * pixels.height); ++y) {
             for (int x = static_cast<int>(fx0 * pixels.width); x < static_cast<int>(fx1 * pixels.width); ++x) {
-                const uint8_t* p = pixels.At(x, y);
+                const uint8_t* p = FromTop(pixels, x, y);
                 if (p[3] >= 200) {
                     sum.r += p[2] / 255.0;
                     sum.g += p[1] / 255.0;
@@ -159,7 +142,7 @@ protected:
         std::vector<std::array<double, 3>> solid;
         for (int y = 0; y < glyphs.height; ++y) {
             for (int x = 0; x < glyphs.width; ++x) {
-                const uint8_t* p = glyphs.At(x, y);
+                const uint8_t* p = FromTop(glyphs, x, y);
                 if (p[3] >= 200) {
                     solid.push_back({ p[2] / 255.0, p[1] / 255.0, p[0] / 255.0 });
                 }
@@ -535,7 +518,7 @@ TEST_F(DialogLookTest, ThePlayersCardKeepsItsMedallionBetweenBorderAndWords)
         int last = -1;
         for (int row = 0; row < 128; ++row) {
             for (int column = 0; column < 128; ++column) {
-                if (icons.At((o / 4) * 128 + column, (o % 4) * 128 + row)[3] > 32) {
+                if (FromTop(icons, (o / 4) * 128 + column, (o % 4) * 128 + row)[3] > 32) {
                     first = first < 0 ? row : first;
                     last = row;
                     break;
