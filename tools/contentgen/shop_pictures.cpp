@@ -398,8 +398,8 @@ Image DrawGameIcon(int game, ShopLook look, const Image& title)
             canvas.Draw(fan, [&](float x, float y) {
                 const float turn = Atan2(y - hy, x - hx) + kPi / 2.0f;
                 const float rib = 0.8f + 0.2f * Cos(turn * 18.0f);
-                const float light = 1.0f + 0.15f * Clamp01((hy - y) / r);
-                return lit(Shade(Rgb(236, 150, 60), rib * light));
+                const float top = 1.0f + 0.15f * Clamp01((hy - y) / r);
+                return lit(Shade(Rgb(236, 150, 60), rib * top));
             }, all);
             canvas.Draw(Polygon({ { hx - r * 0.38f, hy + 1.0f }, { hx, hy - r * 0.22f }, { hx + r * 0.38f, hy + 1.0f },
                             { hx + r * 0.3f, hy + r * 0.2f }, { hx - r * 0.3f, hy + r * 0.2f } }),
