@@ -175,8 +175,8 @@ end
 -- that position only when told, so these layers' widgets are told at the
 -- start.
 local slidingWidgets = {
-    Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "Hint", "Options",
-        "NewPlayer", "Players", "About", "Movie" },
+    Title = { "Panel", "Medallion", "Title", "Greeting", "Play", "Quit", "Progress", "ProgressRound", "Hint",
+        "Options", "NewPlayer", "Players", "About", "Movie" },
     About = { "Heading", "Story", "Credits", "Back" },
     Credits = { "Scroll" },
 }
@@ -339,11 +339,20 @@ function SSOptionsHandler(message)
     end
 end
 
--- Where the active player stands in the campaign, under the buttons.
+-- Where the active player stands in the campaign, under the buttons: the
+-- country by its name, and under it the round and the journey; a player
+-- who has not set out yet has a line of his own.
 local function ShowProgress()
-    local text = "Stage " .. gameInfo:getStage() .. ", round " .. gameInfo:getRound()
-        .. ", cycle " .. gameInfo:getCycle()
-    GUI:getLayer("Title"):getWidget("Progress"):AcceptMessage(Message("SetString", text))
+    local title = GUI:getLayer("Title")
+    local stage = gameInfo:getStage()
+    local country = "#TitleProgressNew"
+    local round = ""
+    if stage >= 1 and stage <= 7 then
+        country = "#Country" .. stage
+        round = "Round " .. gameInfo:getRound() .. ", journey " .. gameInfo:getCycle()
+    end
+    title:getWidget("Progress"):AcceptMessage(Message("SetString", country))
+    title:getWidget("ProgressRound"):AcceptMessage(Message("SetString", round))
 end
 
 -- The players' screen. Its list is filled once from the profiles and kept
@@ -373,7 +382,10 @@ local function GiveStartingBonuses()
 end
 
 function NewPlayerHandler(message)
-    if not message:is("Ok", "press") then
+    if message:is("Cancel", "press") then
+        Screen:popLayer()
+        return
+    elseif not message:is("Ok", "press") then
         return
     end
     local name = GUI:getLayer("NewPlayer"):getWidget("Name"):QueryState(Message("Text")):getData()
@@ -426,8 +438,19 @@ local function FillPlayers()
     end
 end
 
+-- "Delete" is off while only one player is left: the game keeps its
+-- progress under one.
+local function ShowWhetherPlayersCanGo()
+    local deletable = 0
+    if gameInfo:getNumberOfPlayers() > 1 then
+        deletable = 1
+    end
+    GUI:getLayer("Players"):getWidget("Delete"):AcceptMessage(Message("Active", "", deletable))
+end
+
 function ShowPlayers()
     PlayerList():AcceptMessage(Message("Set", gameInfo:getName()))
+    ShowWhetherPlayersCanGo()
     Screen:pushLayer(GUI:getLayer("Players"))
 end
 
@@ -443,6 +466,7 @@ local function DeleteSelectedPlayer()
     end
     gameInfo:DeletePlayer(player)
     PlayerList():AcceptMessage(Message("Delete", player))
+    ShowWhetherPlayersCanGo()
     if player == gameInfo:getName() then
         gameInfo:setActivePlayer(SelectedPlayer())
         ShowProgress()

@@ -46,6 +46,10 @@ RectangleTexture* LevelListPicture(const std::string& id)
 // Pictures are drawn as quads of their texture's size.
 int QuadHeight(const RectangleTexture* picture) { return picture != nullptr ? picture->GetTextureHeight() : 0; }
 
+// The track's picture lies at the foot of its texture, the rows that pad it
+// to a power of two clear above it: the thumb keeps to the picture.
+int TrackHeight(const RectangleTexture* track) { return track != nullptr ? track->GetPictureHeight() : 0; }
+
 // The kinetic scroller counts up as the pointer goes down the screen, so a
 // drag carries the rows with the pointer.
 float ScrollCoordinate(const Point& p) { return static_cast<float>(-p.y); }
@@ -143,7 +147,7 @@ float LevelsWidget::RowAlpha(float y) const
 
 Rect LevelsWidget::ThumbRect() const
 {
-    const int track = QuadHeight(m_sliderTrack);
+    const int track = TrackHeight(m_sliderTrack);
     const int thumb = QuadHeight(m_sliderThumb);
     const float q = m_scroller.GetProgress(1.0f);
     const Point& slider = ScreensLayout::levelListSlider;
@@ -453,7 +457,7 @@ void LevelsWidget::MouseMove(const Point& p)
 {
     if (m_sliderDragged) {
         m_scroller.OnMouseMove(ScrollCoordinate(p));
-        const int track = std::max(QuadHeight(m_sliderTrack), 1);
+        const int track = std::max(TrackHeight(m_sliderTrack), 1);
         const float f = m_box == 1 ? 0.01f : 0.6f;
         m_scroller.SetPosition(
             m_scroller.GetPosition() - m_scroller.GetRange() * static_cast<float>(p.y - m_lastMouse.y) * f / track);

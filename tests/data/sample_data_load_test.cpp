@@ -23,6 +23,8 @@
 #include "game/screensaver_links.h"
 #include "game/script_bindings.h"
 #include "gui/controller_manager.h"
+#include "gui/controls/screen_widgets.h"
+#include "gui/controls/smooth_button.h"
 #include "gui/controls/text_button.h"
 #include "gui/controls/text_list.h"
 #include "gui/factories.h"
@@ -704,7 +706,8 @@ TEST_F(SampleLayersTest, LayersWithTheirScriptsAndTextsLoad)
     // points in from its left and top, 19 from its right and 21 from its
     // foot), and none stands over another; the headings and labels,
     // which have no hit rectangle, are placed by eye. The row of country
-    // thumbnails keeps its own area.
+    // thumbnails keeps its own area; the veil under the board covers the
+    // screen.
     for (const char* name : { "Options", "SSOptions" }) {
         SCOPED_TRACE(name);
         const Layer* layer = gui.getLayer(name);
@@ -721,7 +724,7 @@ TEST_F(SampleLayersTest, LayersWithTheirScriptsAndTextsLoad)
         for (const Widget* widget : layer->GetWidgets()) {
             const auto* thumbnails = dynamic_cast<const ImageList*>(widget);
             const Rect& r = thumbnails != nullptr ? thumbnails->GetArea() : widget->GetRect();
-            if (widget == board || r.width == 0) {
+            if (widget == board || r.width == 0 || dynamic_cast<const SolidRect*>(widget) != nullptr) {
                 continue;
             }
             EXPECT_GE(r.x, left) << widget->GetName();
@@ -1323,11 +1326,14 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
     // pressed again; "Quit" closes the application.
     Layer* title = Core::guiManager.getLayer("Title");
     ASSERT_NE(title, nullptr);
-    // The title shows where the player stands; the screensaver's has no
-    // player to show.
+    // The title shows where the player stands: a first player has not set
+    // out yet; the screensaver's has no player to show.
     const Widget* progress = title->getWidget("Progress");
+    const Widget* progressRound = title->getWidget("ProgressRound");
     ASSERT_NE(progress, nullptr);
-    EXPECT_EQ(progress->GetText(), game ? "Stage 0, round 1, cycle 1" : "");
+    ASSERT_NE(progressRound, nullptr);
+    EXPECT_EQ(progress->GetText(), game ? "A new journey awaits" : "");
+    EXPECT_EQ(progressRound->GetText(), "");
     const auto* hint = dynamic_cast<const GUI::TextButton*>(title->getWidget("Hint"));
     ASSERT_NE(hint, nullptr);
     static int closes = 0;
@@ -1431,23 +1437,50 @@ void ResourceLoadTest::ExpectTitleScreenAfter(const char* startScript)
             EXPECT_EQ(Core::screen.getMainLayerName(), std::string(button) == "Back" ? "Title" : "Players");
         }
         EXPECT_EQ(names->QueryState(Message("CurrentItem")).getData(), "Player");
+        // The only player cannot go: "Delete" is off.
+        const auto* remove = dynamic_cast<const GUI::SmoothButton*>(Core::guiManager.getLayer("Players")->getWidget("Delete"));
+        ASSERT_NE(remove, nullptr);
+        EXPECT_FALSE(remove->IsEnabled());
         EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 
         // "New player" makes the typed name a player: the players' list
         // takes it at once, and the title tells where the new player stands.
         title->getWidget("Progress")->AcceptMessage(Message("SetString", "stale"));
-        PressButton("NewPlayer");
-        ASSERT_EQ(Core::screen.getMainLayerName(), "NewPlayer");
         Widget* typed = Core::guiManager.getLayer("NewPlayer")->getWidget("Name");
-        for (char key : std::string("ANN")) {
-            typed->AcceptMessage(Message("KeyPress", std::to_string(-key)));
-        }
-        PressButton("Ok");
+        // The board opened, the keys typed, and the board left by a button.
+        const auto typeName = [typed](const std::string& keys, const char* button) {
+            PressButton("NewPlayer");
+            EXPECT_EQ(Core::screen.getMainLayerName(), "NewPlayer");
+            for (char key : keys) {
+                typed->AcceptMessage(Message("KeyPress", std::to_string(-key)));
+            }
+            PressButton(button);
+        };
+        typeName("ANN", "Ok");
         EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
         EXPECT_EQ(names->GetItems(), (std::vector<std::string> { "Player", "ann" }));
         EXPECT_EQ(gameInfo.activePlayerName, "ann");
-        EXPECT_EQ(progress->GetText(), "Stage " + std::to_string(gameInfo.getStage()) + ", round "
-                + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle()));
+        EXPECT_EQ(progress->GetText(), "A new journey awaits");
+        // With two players either may go: the first player comes back
+        // beside the new one.
+        gameInfo.profiles.emplace("Player", PlayerInfo("Player"));
+        gameInfo.ResetPlayerLookup();
+        PressButton("Players");
+        EXPECT_EQ(Core::screen.getMainLayerName(), "Players");
+        EXPECT_TRUE(remove->IsEnabled());
+        PressButton("Back");
+        // A player on the road: the country by its name, the round and the
+        // journey under it.
+        gameInfo.setStage(3);
+        typeName("ANN", "Ok");
+        EXPECT_EQ(progress->GetText(), "Sunspire");
+        EXPECT_EQ(progressRound->GetText(), "Round " + std::to_string(gameInfo.getRound()) + ", journey "
+                + std::to_string(gameInfo.getCycle()));
+        // "Cancel" closes the board and makes no player of what was typed.
+        typeName("BO", "Cancel");
+        EXPECT_EQ(Core::screen.getMainLayerName(), "Title");
+        EXPECT_EQ(names->GetItems(), (std::vector<std::string> { "Player", "ann" }));
+        EXPECT_EQ(gameInfo.activePlayerName, "ann");
         EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
         gameInfo.profiles.clear();
         gameInfo.ResetPlayerLookup();
@@ -1981,13 +2014,23 @@ TEST_F(ResourceLoadTest, TheTimeBonusLabelsOfAWonLevelStandALineApart)
                                                   << " s";
 }
 
+// The hi-score table's columns stand at least this far apart where their
+// texts come closest.
+constexpr int kHiScoreColumnGap = 8;
+
 // A name as long as the new-player box takes, in its widest letters,
 // printed at full size centred on its column of the hi-score table, stays
-// clear of the widest place number before it; one letter more would not.
+// clear of the widest place number before it and of the widest country line
+// after it; one letter more would not. The country line of every country,
+// with every round the campaign's level lists reach and any of two digits,
+// stays clear of the cycle after it ("Cycle" and a number of one digit).
 TEST_F(ResourceLoadTest, TheNewPlayerBoxTakesWhatTheHiScoreColumnHolds)
 {
     Core::g_resourceManager.LoadResource("Common.xml");
     Core::g_resourceManager.LoadResource("Screens.xml");
+    Core::GUIManager texts;
+    texts.LoadText("Text.xml");
+    texts.PublishTextTable();
     tinyxml2::XMLDocument layers;
     ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
     int limit = -1;
@@ -2024,9 +2067,51 @@ TEST_F(ResourceLoadTest, TheNewPlayerBoxTakesWhatTheHiScoreColumnHolds)
     }
     ASSERT_GT(widest, 0);
     ASSERT_GT(place, 0);
-    const int room = 2 * (HiScores::kNameColumn - HiScores::kPlaceColumn) - place;
-    EXPECT_LE(limit * widest, room) << limit << " letters of " << widest << " points";
+
+    // The rounds a player can reach: every level of a stage is one round
+    // per level id.
+    GameInfo info;
+    info.LoadLevelLists();
+    ASSERT_EQ(info.stages.size(), static_cast<size_t>(kStageCount));
+    // The country line and the cycle print in the place's font.
+    const char* const lineFont = HiScores::kPlaceFont;
+    int widestLine = 0;
+    std::string widestText;
+    for (int stage = 1; stage <= kStageCount; ++stage) {
+        int rounds = 0;
+        for (const LevelInfo& level : info.stages[static_cast<size_t>(stage - 1)].levels) {
+            rounds += static_cast<int>(level.levelIds.size());
+        }
+        ASSERT_GT(rounds, 0) << "stage " << stage;
+        // A campaign of longer countries reaches rounds of two digits.
+        for (int round = 1; round <= std::max(rounds, 10); ++round) {
+            HiScoresElem entry;
+            entry.stage = stage;
+            entry.round = round;
+            const std::string line = HiScores::MakeRow(1, entry).progress;
+            const int width = g_renderDevice.GetTextWidthInFont(line, lineFont);
+            if (width > widestLine) {
+                widestLine = width;
+                widestText = line;
+            }
+        }
+    }
+    int widestCycle = 0;
+    for (int cycle = 1; cycle <= 9; ++cycle) {
+        widestCycle = std::max(widestCycle,
+            g_renderDevice.GetTextWidthInFont(TextTable::GetText("Cycle") + " " + std::to_string(cycle), lineFont));
+    }
+    ASSERT_GT(widestLine, 0);
+    ASSERT_GT(widestCycle, 0);
+    EXPECT_LE(widestLine / 2 + widestCycle / 2 + kHiScoreColumnGap, HiScores::kCycleColumn - HiScores::kProgressColumn)
+        << "\"" << widestText << "\" (" << widestLine << " points) runs into the cycle (" << widestCycle << " points)";
+
+    const int leftRoom = 2 * (HiScores::kNameColumn - HiScores::kPlaceColumn - kHiScoreColumnGap) - place;
+    const int rightRoom = 2 * (HiScores::kProgressColumn - HiScores::kNameColumn - kHiScoreColumnGap) - widestLine;
+    const int room = std::min(leftRoom, rightRoom);
+    EXPECT_LE(limit * widest, room) << limit << " letters of " << widest << " points, beside \"" << widestText << "\"";
     EXPECT_GT((limit + 1) * widest, room) << "the box could take a letter more";
+    UnpublishTextTable();
 }
 
 // The closing credits on the altar screen end the campaign either way: a

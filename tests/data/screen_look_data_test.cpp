@@ -392,12 +392,12 @@ TEST_F(ScreenLookTest, TextsStandOutFromThePicturesTheyArePrintedOn)
     } cases[] = {
         { "the main menu's tips", "Tutorial", "HintWindow", 0.3, 0.3, 0.7, 0.7 },
         { "the more-games descriptions", "Hint", "HintWindow", 0.3, 0.3, 0.7, 0.7 },
-        { "the more-games web button's words", "ButtonNormal", "Textures\\Buttons\\button_normal.png", 0.2, 0.3, 0.8, 0.7 },
+        { "the more-games web button's words", "ButtonNormal", "Textures\\Buttons\\wide_button_normal.png", 0.2, 0.3, 0.8, 0.7 },
         { "the credits' headings", "CreditsHeading", "CreditsPapper", 0.0, 0.0, 1.0, 1.0 },
         { "the credits' lines", "TextInPanel17", "CreditsPapper", 0.0, 0.0, 1.0, 1.0 },
         { "the extras' names in their bands", "TextInPanel17", "screensavers_normal", 0.2, 0.8, 0.8, 0.9 },
         { "the players' names in their box", "ButtonNormal", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
-        { "the chosen player's name in its box", "ButtonActive", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
+        { "the chosen player's name in its box", "Welcome", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

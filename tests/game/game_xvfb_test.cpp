@@ -371,7 +371,7 @@ Rgb PixelAt(Display* display, int x, int y)
 // A player who plays in full screen on a desktop of 1024x768, which keeps
 // its mode: the 800x600 screen is drawn 1.28 times larger, and the pointer
 // meets what it is drawn over. Options opens the options, and a press on
-// the full-screen box, drawn at logical (256, 452), turns full screen off.
+// the full-screen box, drawn at logical (236, 328), turns full screen off.
 TEST_F(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
 {
     Display* x = Desktop().GetDisplay();
@@ -403,7 +403,7 @@ TEST_F(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
     // The box's tick is green while full screen is on (the menu's sea under
     // it is greenish too, but bluer).
     const auto tickShows = [&] {
-        const Rgb tick = PixelAt(x, at(256), at(452));
+        const Rgb tick = PixelAt(x, at(236), at(328));
         return tick.g > tick.r + 40 && tick.g > tick.b + 40;
     };
     // The main menu's "Options", until the options show (the menu may still
@@ -427,7 +427,7 @@ TEST_F(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
         return true;
     })) << "the options did not open";
 
-    ClickAt(x, at(256), at(452));
+    ClickAt(x, at(236), at(328));
     EXPECT_TRUE(waitFor([&] {
         XWindowAttributes attributes;
         return XGetWindowAttributes(x, window, &attributes) && attributes.width == 800 && attributes.height == 600;

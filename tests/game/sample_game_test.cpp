@@ -1453,9 +1453,12 @@ public:
             if (top == "Map" && TheMap() != nullptr) {
                 const Map& map = *TheMap();
                 onTheMap = true;
-                progressShown = Core::guiManager.getLayer("Title")->getWidget("Progress")->GetText();
-                progressNow = "Stage " + std::to_string(gameInfo.getStage()) + ", round "
-                    + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle());
+                // The title's two lines: the country, then the round and
+                // the journey.
+                const Layer& title = *Core::guiManager.getLayer("Title");
+                progressShown = title.getWidget("Progress")->GetText() + " / " + title.getWidget("ProgressRound")->GetText();
+                progressNow = TextTable::GetText("Country" + std::to_string(gameInfo.getStage())) + " / Round "
+                    + std::to_string(gameInfo.getRound()) + ", journey " + std::to_string(gameInfo.getCycle());
                 hopping = map.IsMoving();
                 for (const Menu::MapArtefactFlight& flight : map.GetFlights()) {
                     flying.push_back(flight.artefactId);
@@ -1573,7 +1576,7 @@ TEST_F(SampleLevelWonTest, ALevelLeftAndContinuedIsWonThroughCompleteAndRecorded
     EXPECT_EQ(frame.statistics.values[4], std::to_string(Round(frame.timeLeft * 3.0f))) << "the time bonus";
     EXPECT_EQ(frame.statistics.values[6], std::to_string(gameInfo.getScore())) << "the total";
     EXPECT_EQ(gameInfo.getNumber(), 2);
-    EXPECT_EQ(frame.progressNow, "Stage 1, round 2, cycle 1");
+    EXPECT_EQ(frame.progressNow, "Emberreach / Round 2, journey 1");
     // The won round's artefact flew into its cell, which shows it now.
     EXPECT_EQ(frame.flying, std::vector<std::string> { "A1_1" });
     EXPECT_EQ(frame.firstCellState, ISpyArtefactAssembled::Shown);

@@ -163,9 +163,10 @@ public:
         ++m_frames;
         const std::string top = Core::screen.getMainLayerName();
         if (top == "LoadScreen") {
-            // The loading picture as the start leaves it, then the click
-            // that every run of the game starts with.
-            if (++m_loadFrames == 40) {
+            // The loading picture as the start leaves it, once its caption
+            // has given way to the invitation to click (two seconds), then
+            // the click that every run of the game starts with.
+            if (++m_loadFrames == 150) {
                 Shoot("00-loading", true);
                 Click(400, 300);
             }
@@ -491,7 +492,7 @@ std::vector<Station> TheRoad()
     add("options", menuThen("ShowOptions()"), "Options");
     // The screensaver's options, the pointer on the first country's
     // thumbnail, whose tooltip opens below it.
-    add("screensaver-options", menuThen("ShowScreensaverOptions()"), "SSOptions", 45, [] { g_tour->Hover(272, 468); });
+    add("screensaver-options", menuThen("ShowScreensaverOptions()"), "SSOptions", 45, [] { g_tour->Hover(272, 380); });
     add("new-player", menuThen("ShowNewPlayer()"), "NewPlayer");
     add("players", menuThen("ShowPlayers()"), "Players");
     // A house of several players, the pointer on the second name, whose
@@ -505,7 +506,7 @@ std::vector<Station> TheRoad()
             const char* name;
             int stage;
             int level;
-        } others[] = { { "Ann", 2, 3 }, { "Gwendolyn Mayer", 5, 1 }, { "Bo", 7, 2 }, { "Maximilian", 1, 4 } };
+        } others[] = { { "Ann", 2, 3 }, { "Gwenda", 5, 1 }, { "Bo", 7, 2 }, { "Maxime", 1, 4 } };
         for (const auto& other : others) {
             if (gameInfo.AddNewPlayer(other.name) && list != nullptr) {
                 list->AcceptMessage(Message("Add", other.name));
@@ -524,8 +525,9 @@ std::vector<Station> TheRoad()
     add("hi-scores", [] {
         // A saved game's table: names short and as long as the new-player
         // box takes (two words, the widest letters), every country, rounds
-        // of one and two digits.
-        const char* const names[] = { "Ann", "Maxim", "Al Wil", "Bo", "Gwenny", "Konsta", "WWWWWW", "Chris",
+        // of one and two digits; the widest name beside the widest country
+        // line.
+        const char* const names[] = { "Ann", "WWWWWW", "Al Wil", "Bo", "Gwenny", "Konsta", "Maxim", "Chris",
             "Ida", "Wu" };
         gameInfo.hiScores.clear();
         for (int n = 0; n < 10; ++n) {
@@ -533,7 +535,7 @@ std::vector<Station> TheRoad()
             entry.name = names[n];
             entry.score = 250000 - 23000 * n;
             entry.stage = 7 - n % 7;
-            entry.round = n % 3 == 0 ? 10 : 1 + n;
+            entry.round = n % 3 == 1 ? 10 : 1 + n % 3;
             entry.cycle = n < 4 ? 2 : 1;
             gameInfo.hiScores.push_back(entry);
         }

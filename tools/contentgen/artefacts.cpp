@@ -376,10 +376,12 @@ const std::vector<ArtefactLook>& ArtefactLooks()
             true, true, true },
         { "AmphoraGreen", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } },
             true, true, true },
+        // The tablet and the crown are bonus levels' artefacts too, so they
+        // have the level list's pictures.
         { "Tablet", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } }, true,
-            true, false },
+            true, true },
         { "Altar", 96, 96, { { 0, 0, 48, 96 }, { 48, 0, 48, 96 } }, false, false, false },
-        { "B2_2", 80, 40, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 } }, true, true, false },
+        { "B2_2", 80, 40, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 } }, true, true, true },
         // The hidden-object scene's artefacts, found piece by piece in the
         // scene. All are 84 x 70, so that each stands on its 92 x 78 card in
         // the level's side panel 4 points in from every edge (Artefact.xml

@@ -130,7 +130,9 @@ std::vector<FontRecipe> Fonts()
         { "ButtonActive", "DejaVuSans-Bold.ttf", 16, button(Rgb(255, 250, 192), Rgb(255, 210, 90)) },
         { "ButtonPress", "DejaVuSans-Bold.ttf", 16, button(Rgb(240, 200, 120), Rgb(200, 150, 70)) },
         { "ButtonNormalBW", "DejaVuSans-Bold.ttf", 16, button(Rgb(204, 204, 204), Rgb(160, 160, 160)) },
-        { "TextInPanel17", "DejaVuSans.ttf", 17, panel },
+        // A little narrower than the face: the hi-score table's country
+        // line must stay clear of its cycle and its name columns.
+        { "TextInPanel17", "DejaVuSans.ttf", 17, panel, 0.9f },
         // The tips and tooltips, printed on the light hint box.
         { "Tutorial", "DejaVuSans.ttf", 16, panel },
         // The cutscenes' subtitles, read over pale and stormy scenes alike.
@@ -160,8 +162,11 @@ std::vector<FontRecipe> Fonts()
         // The main menu's welcome line and the player's name in it.
         { "Welcome", "DejaVuSerif-Bold.ttf", 20, gold },
         { "WelcomeName", "DejaVuSerif-Bold.ttf", 22, scores },
-        // The end-of-level statistics' values and remark, and its title.
-        { "HiScore", "DejaVuSerif-Bold.ttf", 22, gold },
+        // The end-of-level statistics' values and remark, and its title;
+        // the hi-score table's names and scores, in letters of one width,
+        // so that a name as long as the new-player box takes, in any
+        // letters, stays in its column.
+        { "HiScore", "DejaVuSansMono-Bold.ttf", 22, gold },
         { "NamePanel", "DejaVuSerif-Bold.ttf", 30, panel },
         // The bonus boxes' titles and the level list's rows.
         { "BonusBoxTitle", "DejaVuSerif-Bold.ttf", 28, gold },
@@ -355,18 +360,30 @@ void WriteStartPictures(Writer& out, const std::string& fontDir)
     }
 }
 
-// The hi-score table's board and its OK button in three looks.
+// The hi-score table's board and its OK button in three looks: the push
+// button of the menus and dialogs, its word in the letters those buttons
+// write in each look.
 void WriteHiScorePictures(Writer& out, const std::string& fontDir)
 {
     const std::string folder = "Textures/HiScores/";
     out.Save(folder + "background.png", EncodePng(DrawPanel(700, 520)));
-    const Image ok = RenderWord({ "ok", "DejaVuSerif-Bold.ttf", 28, TitleStyle() }, fontDir, "OK", 2);
-    const std::pair<const char*, ShopLook> looks[] = { { "normal", ShopLook::Normal }, { "active", ShopLook::Active },
-        { "pressed", ShopLook::Press } };
+    const struct {
+        const char* file;
+        ButtonState state;
+        const char* font;
+    } looks[] = { { "normal", ButtonState::Normal, "ButtonNormal" }, { "active", ButtonState::Active, "ButtonActive" },
+        { "pressed", ButtonState::Pressed, "ButtonPress" } };
+    const std::vector<FontRecipe> fonts = Fonts();
     for (const auto& look : looks) {
-        Image button = DrawOfferCard(120, 50, 3, look.second);
+        const auto font = std::find_if(
+            fonts.begin(), fonts.end(), [&look](const FontRecipe& recipe) { return recipe.id == look.font; });
+        if (font == fonts.end()) {
+            throw std::logic_error(std::string("no font ") + look.font + " for the hi-score table's OK");
+        }
+        Image button = DrawButton(look.state, 120, 50);
+        const Image ok = RenderWord(*font, fontDir, "OK", 2);
         PasteOver(button, ok, (button.width - ok.width) / 2, (button.height - ok.height) / 2);
-        out.Save(folder + "ok_" + look.first + ".png", EncodePng(button));
+        out.Save(folder + "ok_" + look.file + ".png", EncodePng(button));
     }
 }
 
@@ -388,7 +405,11 @@ void WriteHelpPictures(Writer& out, const std::string& fontDir)
     const std::pair<const char*, ShopLook> looks[] = { { "normal", ShopLook::Normal }, { "active", ShopLook::Active },
         { "pressed", ShopLook::Press } };
     for (const auto& button : buttons) {
-        const Image word = RenderWord({ "help", "DejaVuSerif-Bold.ttf", 26, TitleStyle() }, fontDir, button.second, 2);
+        // "Back" in words; the page buttons with drawn arrows.
+        const std::string name = button.first;
+        const Image word = name == "back"
+            ? RenderWord({ "help", "DejaVuSerif-Bold.ttf", 26, TitleStyle() }, fontDir, button.second, 2)
+            : DrawHelpArrow(name == "right");
         for (const auto& look : looks) {
             Image picture = DrawOfferCard(std::string(button.first) == "back" ? 120 : 64, 48, 5, look.second);
             PasteOver(picture, word, (picture.width - word.width) / 2, (picture.height - word.height) / 2);
@@ -397,6 +418,30 @@ void WriteHelpPictures(Writer& out, const std::string& fontDir)
     }
     out.Save(folder + "bonus.png", EncodePng(DrawLoadingStone(5)));
     out.Save(folder + "outline.png", EncodePng(DrawHelpOutline(64)));
+}
+
+// The more-games icons, each with the game's name on the band along its
+// foot; they belong to the advertising folder beside the data folder, where
+// the build copies them.
+void WriteGameIcons(Writer& out, const std::string& fontDir)
+{
+    // Light on the band's dark brown, without an outline, which would widen
+    // the longest names past the icon.
+    FontStyle name;
+    name.top = Rgb(255, 246, 214);
+    name.bottom = Rgb(236, 200, 130);
+    const char* const titles[] = { "Tides of Amber", "The Lantern Road", "Glass Gardens", "Harbour of Kites",
+        "Coming soon" };
+    const std::pair<const char*, ShopLook> looks[] = { { "_main.png", ShopLook::Normal }, { "_over.png", ShopLook::Active },
+        { "_press.png", ShopLook::Press } };
+    for (int game = 1; game <= 5; ++game) {
+        const Image title
+            = RenderWord({ "game_title", "DejaVuSans-Bold.ttf", 11, name, 0.9f }, fontDir, titles[game - 1], 1);
+        for (const auto& look : looks) {
+            out.Save("Textures/Shop/Games/game" + std::to_string(game) + look.first,
+                EncodePng(DrawGameIcon(game, look.second, title)));
+        }
+    }
 }
 
 void WritePictures(Writer& out)
@@ -443,11 +488,24 @@ void WritePictures(Writer& out)
     out.Save(buttons + "button_active.png", EncodePng(DrawButton(ButtonState::Active)));
     out.Save(buttons + "button_press.png", EncodePng(DrawButton(ButtonState::Pressed)));
     out.Save(buttons + "button_deactive.png", EncodePng(DrawButton(ButtonState::Deactive)));
+    // The narrower button of a row of four, the small one that stands on a
+    // row of an options board, and the wider one of the more-games panel's
+    // web page.
+    const std::pair<const char*, ButtonState> buttonLooks[] = { { "normal", ButtonState::Normal },
+        { "active", ButtonState::Active }, { "press", ButtonState::Pressed }, { "deactive", ButtonState::Deactive } };
+    for (const auto& look : buttonLooks) {
+        out.Save(buttons + "narrow_button_" + look.first + ".png", EncodePng(DrawButton(look.second, 176, 60)));
+        out.Save(buttons + "small_button_" + look.first + ".png", EncodePng(DrawButton(look.second, 170, 36)));
+        out.Save(buttons + "wide_button_" + look.first + ".png", EncodePng(DrawButton(look.second, 240, 60)));
+    }
 
     out.Save("Textures/Panels/panel.png", EncodePng(DrawPanel(400, 300)));
     // The title's panel stands between its two columns of buttons.
     out.Save("Textures/Panels/title_panel.png", EncodePng(DrawPanel(316, 300)));
-    out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(440, 340)));
+    // The screensaver's options, OK and Cancel side by side; the options and
+    // the new player's board.
+    out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(500, 420)));
+    out.Save("Textures/Panels/dialog_panel.png", EncodePng(DrawPanel(480, 330)));
     // Behind the players' five rows of 50 points: lines between the names,
     // the first 72 below the box's top.
     out.Save("Textures/Panels/list_box.png", EncodePng(DrawListBox(300, 280, 50, 72)));
@@ -479,6 +537,7 @@ void WritePictures(Writer& out)
     out.Save(options + "checkbox_on.png", EncodePng(DrawCheckBoxOn()));
     out.Save(options + "slider_track.png", EncodePng(DrawSliderTrack()));
     out.Save(options + "slider_handle.png", EncodePng(DrawSliderHandle()));
+    out.Save(options + "name_field.png", EncodePng(DrawNameField(300, 40)));
 
     // The shop's screens and the screensaver's thumbnails. The more-games
     // icons belong to the advertising folder beside the data folder, where
@@ -508,13 +567,6 @@ void WritePictures(Writer& out)
             out.Save(shop + "extras_" + extra.first + suffix, EncodePng(DrawExtrasCard(extra.second, look.second)));
         }
     }
-    const char* iconLooks[] = { "_main.png", "_over.png", "_press.png" };
-    for (int game = 1; game <= 5; ++game) {
-        for (int i = 0; i < 3; ++i) {
-            out.Save(shop + "Games/game" + std::to_string(game) + iconLooks[i],
-                EncodePng(DrawGameIcon(game, shopLooks[i].second)));
-        }
-    }
     out.Save(shop + "thumbnails.png", EncodePng(DrawCountryThumbnails(false)));
     out.Save(shop + "thumbnails_lit.png", EncodePng(DrawCountryThumbnails(true)));
     out.Save(shop + "thumbnails_lock.png", EncodePng(DrawThumbnailLock()));
@@ -522,6 +574,8 @@ void WritePictures(Writer& out)
     out.Save(shop + "dot_active.png", EncodePng(DrawPageDot(true)));
     out.Save(shop + "dot_inactive.png", EncodePng(DrawPageDot(false)));
     out.Save(shop + "free_badge.png", EncodePng(DrawFreeBadge()));
+    // The bonus boxes are this chest, drawn as a particle.
+    out.Save("textures/Particles/chest.png", EncodePng(DrawBoxListChest()));
 
     const char* chipNames[kChipKinds] = { "red", "orange", "yellow", "green", "blue", "purple", "white" };
     for (int kind = 0; kind < kChipKinds; ++kind) {
@@ -747,10 +801,6 @@ void WriteArtefacts(Writer& out)
     for (const ArtefactLook& look : ArtefactLooks()) {
         const std::string folder = root + look.folder + "/";
         const Image whole = DrawArtefact(look);
-        if (std::string(look.folder) == "Chest") {
-            // The bonus boxes are this chest, drawn as a particle.
-            out.Save("textures/Particles/chest.png", EncodePng(whole));
-        }
         const int smallWidth = SmallSide(look.width);
         const int smallHeight = SmallSide(look.height);
         if (look.fullAndSubstr) {
@@ -930,6 +980,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteStartPictures(out, fontDir);
     WriteHiScorePictures(out, fontDir);
     WriteHelpPictures(out, fontDir);
+    WriteGameIcons(out, fontDir);
     WritePictures(out);
     WriteMenuPictures(out);
     WriteCreditsPictures(out);

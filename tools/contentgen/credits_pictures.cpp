@@ -107,12 +107,12 @@ Image DrawScrollThumb()
 
 Image DrawScrollTrack()
 {
-    // The sliders lay their thumbs out over the whole texture's height: a
-    // track picture of a power-of-two height keeps the thumb on the track,
-    // and 256 rows keep the level list's track, which starts 110 points up,
-    // on the screen.
-    Canvas canvas(16, 256);
-    FillShape(canvas, RoundedRect(5.0f, 2.0f, 11.0f, 254.0f, 3.0f), WithAlpha(Rgb(90, 60, 30), 0.6f));
+    // The sliders lay their thumbs out over the picture's height, from its
+    // foot: 416 rows reach from the level list's foot at 110 points up to
+    // under its up arrow at 532, and from the history pages' at 78 to under
+    // theirs at 510.
+    Canvas canvas(16, 416);
+    FillShape(canvas, RoundedRect(5.0f, 2.0f, 11.0f, 414.0f, 3.0f), WithAlpha(Rgb(90, 60, 30), 0.6f));
     return canvas.TakeImage(Rgb(90, 60, 30));
 }
 
@@ -133,7 +133,7 @@ Image DrawHistoryDesk()
     canvas.Draw(Subtract(RoundedRect(2.0f, 2.0f, 798.0f, 598.0f, 3.0f), RoundedRect(4.0f, 4.0f, 796.0f, 596.0f, 3.0f)),
         kGold, all);
     // The rail of the arrows (x 760..792, 58..90 and 528..560 rows from
-    // the top) and the slider (x 770..786, 266..522).
+    // the top) and the slider (x 770..786, 106..522).
     canvas.Draw(RoundedRect(750.0f, 48.0f, 794.0f, 572.0f, 12.0f), kGoldDark, all);
     canvas.Draw(RoundedRect(752.0f, 50.0f, 792.0f, 570.0f, 10.0f),
         [=](float x, float) { return Shade(woodDark, 0.55f + 0.25f * Clamp01((x - 752.0f) / 40.0f)); }, all);

@@ -165,6 +165,10 @@ void OpenFace(FreeTypeLibrary& ft, const FontRecipe& recipe, const std::string& 
     if (FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(recipe.pixelSize)) != 0) {
         throw std::runtime_error("cannot size the outline font " + path);
     }
+    if (recipe.widthScale != 1.0f) {
+        FT_Matrix narrower { static_cast<FT_Fixed>(std::lround(recipe.widthScale * 65536.0f)), 0, 0, 0x10000 };
+        FT_Set_Transform(ft.face, &narrower, nullptr);
+    }
 }
 
 } // namespace

@@ -39,6 +39,9 @@ struct FontRecipe {
     std::string faceFile; // outline font file inside the font folder
     int pixelSize = 0;
     FontStyle style;
+    // Below 1 the letters are drawn that much narrower than the face's own,
+    // for texts that must fit columns the face is too wide for.
+    float widthScale = 1.0f;
 };
 
 struct BitmapFont {

@@ -97,7 +97,8 @@ Image DrawListRow(int width, int height)
     const float h = static_cast<float>(height);
     canvas.Draw(RoundedRect(1.0f, 1.0f, w - 1.0f, h - 1.0f, 10.0f), kGoldDark, all);
     canvas.Draw(RoundedRect(3.0f, 3.0f, w - 3.0f, h - 3.0f, 8.0f),
-        [](float x, float y) { return Shade(SideStone(x, y * 4.0f, 71u), 0.55f); }, all);
+        // Dark enough that a locked row's title, at half its light, reads.
+        [](float x, float y) { return Shade(SideStone(x, y * 4.0f, 71u), 0.34f); }, all);
     return canvas.TakeImage(kGoldDark);
 }
 

@@ -541,6 +541,26 @@ Image DrawPanel(int width, int height)
     return canvas.TakeImage(kGoldDark);
 }
 
+Image DrawNameField(int width, int height)
+{
+    Canvas canvas(width, height);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    // A field let into the paper: a gold rim, a pale inside lit from below,
+    // shaded under its top edge.
+    const Shape field = RoundedRect(1.0f, 1.0f, w - 1.0f, h - 1.0f, 7.0f);
+    canvas.Draw(field, [&](float, float y) { return Mix(kGoldDark, kGold, y / h); }, all);
+    const Shape inside = Grow(field, -2.5f);
+    canvas.Draw(inside, [&](float x, float y) {
+        const float s = FractalNoise(x / 18.0f, y / 18.0f, 2, 71u);
+        return Shade(Mix(Rgb(236, 226, 200), Rgb(252, 246, 230), y / h), 0.97f + 0.05f * s);
+    }, all);
+    canvas.Draw(Subtract(inside, RoundedRect(3.5f, 7.0f, w - 3.5f, h + 8.0f, 7.0f)), WithAlpha(Rgb(92, 62, 30), 0.35f),
+        all);
+    return canvas.TakeImage(kGoldDark);
+}
+
 Image DrawMedallion()
 {
     Canvas canvas(128, 128);
@@ -1157,30 +1177,30 @@ Image DrawSmallArrow()
 Image DrawCountryIcons()
 {
     // Icon o in column o / 4 and row o % 4 from the top; o 7 is the altar.
-    // The players' card draws a cell from 22 points above its foot to 13
-    // above its top, and writes two lines in its lower 40 points: the
-    // medallion keeps to the rows between, above the lines and inside the
-    // card.
+    // The players' card, 123 points high, draws a cell from 22 points above
+    // its foot to 27 above its top, and writes two lines in its lower 45
+    // points: the medallion keeps to the rows between, above the lines and
+    // clear of the card's top border.
     const Rgba colours[8] = { Rgb(200, 70, 50), Rgb(60, 140, 200), Rgb(220, 180, 60), Rgb(80, 160, 90),
         Rgb(150, 90, 190), Rgb(210, 120, 60), Rgb(70, 170, 170), Rgb(240, 240, 230) };
     Canvas canvas(256, 512);
     for (int o = 0; o < 8; ++o) {
         const float cx = (o / 4) * 128.0f + 64.0f;
         const float top = (o % 4) * 128.0f;
-        const float cy = top + 58.0f;
+        const float cy = top + 72.0f;
         const Box cell { cx - 64.0f, top, cx + 64.0f, top + 128.0f };
-        canvas.Draw(Grow(Circle(cx, cy, 40.0f), 2.0f), kGoldDark, cell);
-        canvas.Draw(Circle(cx, cy, 40.0f), GoldLit(cx, cy, 30.0f), cell);
-        canvas.Draw(Circle(cx, cy, 31.0f), Shade(colours[o], 0.9f), cell);
+        canvas.Draw(Grow(Circle(cx, cy, 29.0f), 2.0f), kGoldDark, cell);
+        canvas.Draw(Circle(cx, cy, 29.0f), GoldLit(cx, cy, 22.0f), cell);
+        canvas.Draw(Circle(cx, cy, 22.0f), Shade(colours[o], 0.9f), cell);
         // One point of a star for each country; the altar has a flame.
         std::vector<Point2> emblem;
         const int points = o == 7 ? 3 : o + 3;
         for (int i = 0; i < 2 * points; ++i) {
             const float a = i * kPi / points - kPi / 2.0f;
-            const float r = (i % 2 == 0) ? 22.0f : 10.0f;
+            const float r = (i % 2 == 0) ? 16.0f : 7.0f;
             emblem.push_back({ cx + r * Cos(a), cy + r * Sin(a) });
         }
-        canvas.Draw(Polygon(emblem), GoldLit(cx, cy, 18.0f), cell);
+        canvas.Draw(Polygon(emblem), GoldLit(cx, cy, 13.0f), cell);
     }
     return canvas.TakeImage(kGoldDark);
 }

@@ -2,8 +2,11 @@
 
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/pictures.h"
+#include "tools/contentgen/repeatable_math.h"
+#include "tools/contentgen/start_pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ContentGen {
@@ -152,24 +155,33 @@ Image DrawExtrasCard(ExtrasKind kind, ShopLook look)
         }, all);
         canvas.Draw(Circle(cx + 24.0f, cy - 14.0f, 7.0f), lit(Rgb(255, 236, 150)), all);
     } else if (kind == ExtrasKind::Soundtrack) {
-        // Two notes joined by their beam.
+        // Two notes joined by their beam, with their soft shadow cast
+        // down to the right.
         const Rgba ink = lit(Rgb(70, 40, 24));
-        canvas.Draw(Soft(Circle(cx - 18.0f, cy + 26.0f, 13.0f), 3.0f), WithAlpha(kInk, 0.3f), all);
         const float stems[2] = { cx - 14.0f, cx + 30.0f };
         const float heads[2] = { cy + 22.0f, cy + 14.0f };
-        for (int i = 0; i < 2; ++i) {
-            const float hx = stems[i] - 12.0f;
-            const float hy = heads[i];
-            canvas.Draw([hx, hy](float x, float y) {
-                const float dx = (x - hx) / 13.0f;
-                const float dy = (y - hy) / 9.0f;
-                return (std::sqrt(dx * dx + dy * dy) - 1.0f) * 9.0f;
-            }, ink, all);
-            canvas.Draw(RoundedRect(stems[i] - 2.0f, heads[i] - 48.0f, stems[i] + 2.0f, heads[i], 1.0f), ink, all);
-        }
-        canvas.Draw(Polygon({ { stems[0] - 2.0f, heads[0] - 48.0f }, { stems[1] + 2.0f, heads[1] - 56.0f },
-                        { stems[1] + 2.0f, heads[1] - 44.0f }, { stems[0] - 2.0f, heads[0] - 36.0f } }),
-            ink, all);
+        const auto notes = [&](float dx, float dy, float soft, const Paint& paint) {
+            const auto shape = [soft](Shape s) { return soft > 0.0f ? Soft(s, soft) : s; };
+            for (int i = 0; i < 2; ++i) {
+                const float hx = stems[i] - 12.0f + dx;
+                const float hy = heads[i] + dy;
+                canvas.Draw(shape([hx, hy](float x, float y) {
+                    const float ex = (x - hx) / 13.0f;
+                    const float ey = (y - hy) / 9.0f;
+                    return (std::sqrt(ex * ex + ey * ey) - 1.0f) * 9.0f;
+                }), paint, all);
+                canvas.Draw(shape(RoundedRect(stems[i] - 2.0f + dx, heads[i] - 48.0f + dy, stems[i] + 2.0f + dx,
+                                heads[i] + dy, 1.0f)),
+                    paint, all);
+            }
+            canvas.Draw(shape(Polygon({ { stems[0] - 2.0f + dx, heads[0] - 48.0f + dy },
+                            { stems[1] + 2.0f + dx, heads[1] - 56.0f + dy }, { stems[1] + 2.0f + dx, heads[1] - 44.0f + dy },
+                            { stems[0] - 2.0f + dx, heads[0] - 36.0f + dy } })),
+                paint, all);
+        };
+        const Rgba shadow = WithAlpha(kInk, 0.25f);
+        notes(4.0f, 5.0f, 3.0f, [shadow](float, float) { return shadow; });
+        notes(0.0f, 0.0f, 0.0f, [ink](float, float) { return ink; });
     } else {
         // A landscape in a gold frame, hanging from its nail.
         canvas.Draw(Soft(RoundedRect(cx - 44.0f, cy - 28.0f, cx + 50.0f, cy + 40.0f, 4.0f), 3.0f), WithAlpha(kInk, 0.35f), all);
@@ -285,20 +297,194 @@ Image DrawFreeBadge()
     return canvas.TakeImage(Rgb(200, 40, 32));
 }
 
-Image DrawGameIcon(int seed, ShopLook look)
+Image DrawBoxListChest()
+{
+    // The particle that draws it lays the whole texture over its square, so
+    // the chest stands in the middle of a square picture of power-of-two
+    // sides with clear margins: nothing of it is drawn off-centre, and the
+    // filtering at the square's edges meets only clear pixels.
+    constexpr int kSide = 128;
+    Canvas canvas(kSide, kSide);
+    const Box all = Whole(canvas);
+    const float x0 = 16.0f;
+    const float x1 = 112.0f;
+    const float lidTop = 26.0f;
+    const float rim = 56.0f; // where the lid meets the body
+    const float foot = 104.0f;
+    const Rgba wood = Rgb(132, 78, 38);
+    const Rgba woodDark = Rgb(74, 40, 18);
+    const Rgba iron = Rgb(70, 66, 70);
+    const auto planks = [&](float x, float y) {
+        const float grain = 0.85f + 0.15f * FractalNoise(x / 22.0f, y / 3.0f, 3, 211u);
+        const float seam = std::fmod(y - lidTop, 12.0f) < 1.2f ? 0.7f : 1.0f;
+        return Shade(Mix(wood, woodDark, Clamp01((y - lidTop) / (foot - lidTop)) * 0.6f), grain * seam);
+    };
+    // Its shadow on the ground.
+    canvas.Draw(Soft(RoundedRect(x0 + 4.0f, foot - 4.0f, x1 + 6.0f, foot + 8.0f, 6.0f), 4.0f), WithAlpha(kInk, 0.5f), all);
+    // The body, a little wider at the foot, and the arched lid.
+    const Shape body = Polygon({ { x0 + 2.0f, rim }, { x1 - 2.0f, rim }, { x1, foot }, { x0, foot } });
+    const Shape lid = [=](float x, float y) {
+        const float cx = (x0 + x1) * 0.5f;
+        const float rx = (x1 - x0) * 0.5f;
+        const float ex = (x - cx) / rx;
+        const float arch = rim - (rim - lidTop) * std::sqrt(std::max(0.0f, 1.0f - ex * ex * 0.55f));
+        return std::max(std::max(x0 - x, x - x1), std::max(arch - y, y - rim));
+    };
+    canvas.Draw(Grow(Union(body, lid), 1.5f), woodDark, all);
+    canvas.Draw(body, planks, all);
+    canvas.Draw(lid, [&](float x, float y) { return Shade(planks(x, y), 1.0f + 0.25f * Clamp01((rim - y) / 30.0f)); }, all);
+    // The iron bands over the lid and down the body, the rim between them,
+    // and the studs.
+    for (const float bx : { x0 + 16.0f, x1 - 16.0f }) {
+        canvas.Draw(RoundedRect(bx - 5.0f, lidTop - 2.0f, bx + 5.0f, foot, 2.0f), [&](float x, float) {
+            return Shade(iron, 0.8f + 0.4f * Clamp01((x - bx + 5.0f) / 10.0f));
+        }, all);
+        for (const float sy : { 40.0f, 66.0f, 82.0f, 98.0f }) {
+            canvas.Draw(Circle(bx, sy, 1.8f), Rgb(190, 186, 180), all);
+        }
+    }
+    canvas.Draw(RoundedRect(x0 - 1.0f, rim - 3.0f, x1 + 1.0f, rim + 3.0f, 1.5f), [&](float, float y) {
+        return Mix(Rgb(150, 146, 150), iron, Clamp01((y - rim + 3.0f) / 6.0f));
+    }, all);
+    canvas.Draw(RoundedRect(x0, foot - 5.0f, x1, foot, 1.5f), iron, all);
+    // The gold lock plate with its keyhole.
+    const float cx = (x0 + x1) * 0.5f;
+    canvas.Draw(RoundedRect(cx - 11.0f, rim - 6.0f, cx + 11.0f, rim + 20.0f, 3.0f), GoldLit(cx, rim + 7.0f, 12.0f), all);
+    canvas.Draw(Circle(cx, rim + 5.0f, 3.0f), kInk, all);
+    canvas.Draw(Polygon({ { cx - 1.8f, rim + 6.0f }, { cx + 1.8f, rim + 6.0f }, { cx + 2.6f, rim + 14.0f }, { cx - 2.6f, rim + 14.0f } }),
+        kInk, all);
+    // Light along the lid's arch.
+    canvas.Draw(Soft(Capsule(x0 + 26.0f, lidTop + 6.0f, x1 - 26.0f, lidTop + 6.0f, 2.0f), 2.0f),
+        WithAlpha(Rgb(255, 230, 180), 0.35f), all);
+    return canvas.TakeImage(woodDark);
+}
+
+Image DrawGameIcon(int game, ShopLook look, const Image& title)
 {
     Canvas canvas(kGameIconSide, kGameIconSide);
     const Box all = Whole(canvas);
     const float light = LookLight(look);
-    const Rgba hue = kCountryHues[seed % 7];
-    const float c = static_cast<float>(kGameIconSide) / 2.0f;
-    canvas.Fill([&](float x, float y) {
-        const float wave = 0.5f + 0.5f * std::sin(x / 11.0f + static_cast<float>(seed) + y / 17.0f);
-        return Shade(Mix(hue, Rgb(250, 240, 220), 0.3f * wave), light);
-    });
-    canvas.Draw(Soft(Circle(c + 2.0f, c + 3.0f, 24.0f), 3.0f), WithAlpha(kInk, 0.35f), all);
-    canvas.Draw(Circle(c, c, 24.0f), Shade(kGold, light), all);
-    return canvas.TakeImage();
+    const auto lit = [light](Rgba c) { return Shade(c, light); };
+    const float side = static_cast<float>(kGameIconSide);
+    const float c = side / 2.0f;
+    // The scene stands above the band that carries the game's name.
+    const float band = side - 26.0f;
+    switch (game) {
+    case 1: {
+        // Tides of Amber: shells on the sand at the edge of the sea.
+        canvas.Fill([&](float x, float y) {
+            const float shore = 34.0f + 5.0f * Sin(x / 13.0f);
+            if (y < shore) {
+                return lit(Mix(Rgb(110, 190, 220), Rgb(40, 110, 170), y / shore));
+            }
+            const float grain = 0.94f + 0.08f * ValueNoise(x / 2.0f, y / 2.0f, 11u);
+            return lit(Shade(Mix(Rgb(240, 214, 160), Rgb(214, 176, 112), (y - shore) / 70.0f), grain));
+        });
+        canvas.Draw(Capsule(0.0f, 36.0f, side, 36.0f, 1.5f), WithAlpha(Rgb(255, 255, 255), 0.7f), all);
+        for (const auto& shell : { std::array<float, 3> { 38.0f, 66.0f, 19.0f }, std::array<float, 3> { 80.0f, 60.0f, 13.0f } }) {
+            // A scallop: a fan of ribs opening upwards from its hinge, its
+            // rim waved, two ears at the hinge.
+            const float hx = shell[0];
+            const float hy = shell[1] + shell[2] * 0.55f;
+            const float r = shell[2];
+            const Shape fan = [hx, hy, r](float x, float y) {
+                const float d = Hypot(x - hx, y - hy);
+                const float turn = Atan2(y - hy, x - hx) + kPi / 2.0f;
+                const float edge = r * (1.0f - 0.07f * std::fabs(Sin(turn * 9.0f)));
+                return std::max(d - edge, (std::fabs(turn) - 1.1f) * r);
+            };
+            canvas.Draw(Soft(fan, 2.0f), WithAlpha(kInk, 0.3f), all);
+            canvas.Draw(Grow(fan, 0.8f), lit(Rgb(150, 80, 30)), all);
+            canvas.Draw(fan, [&](float x, float y) {
+                const float turn = Atan2(y - hy, x - hx) + kPi / 2.0f;
+                const float rib = 0.8f + 0.2f * Cos(turn * 18.0f);
+                const float top = 1.0f + 0.15f * Clamp01((hy - y) / r);
+                return lit(Shade(Rgb(236, 150, 60), rib * top));
+            }, all);
+            canvas.Draw(Polygon({ { hx - r * 0.38f, hy + 1.0f }, { hx, hy - r * 0.22f }, { hx + r * 0.38f, hy + 1.0f },
+                            { hx + r * 0.3f, hy + r * 0.2f }, { hx - r * 0.3f, hy + r * 0.2f } }),
+                lit(Rgb(200, 116, 44)), all);
+        }
+        break;
+    }
+    case 2: {
+        // The Lantern Road: a road into the night between two lanterns.
+        canvas.Fill([&](float, float y) { return lit(Mix(Rgb(14, 20, 54), Rgb(50, 46, 90), y / side)); });
+        for (int i = 0; i < 14; ++i) {
+            const float x = 7.0f + 97.0f * ValueNoise(static_cast<float>(i) * 3.1f, 0.5f, 23u);
+            const float y = 4.0f + 30.0f * ValueNoise(0.5f, static_cast<float>(i) * 2.7f, 29u);
+            canvas.Draw(Circle(x, y, 0.9f), WithAlpha(Rgb(255, 250, 220), 0.9f), all);
+        }
+        canvas.Draw(Polygon({ { 0.0f, 60.0f }, { side, 56.0f }, { side, side }, { 0.0f, side } }), lit(Rgb(34, 40, 40)), all);
+        canvas.Draw(Polygon({ { c - 4.0f, 58.0f }, { c + 4.0f, 58.0f }, { c + 36.0f, side }, { c - 36.0f, side } }),
+            lit(Rgb(150, 126, 96)), all);
+        for (const float lx : { 24.0f, 88.0f }) {
+            canvas.Draw(Soft(Circle(lx, 40.0f, 20.0f), 14.0f), WithAlpha(Rgb(255, 200, 90), 0.45f), all);
+            canvas.Draw(RoundedRect(lx - 1.5f, 44.0f, lx + 1.5f, 80.0f, 0.5f), lit(Rgb(40, 30, 24)), all);
+            canvas.Draw(RoundedRect(lx - 7.0f, 30.0f, lx + 7.0f, 46.0f, 3.0f), lit(Rgb(80, 56, 30)), all);
+            canvas.Draw(RoundedRect(lx - 5.0f, 32.0f, lx + 5.0f, 44.0f, 2.0f), Rgb(255, 226, 140), all);
+        }
+        break;
+    }
+    case 3: {
+        // Glass Gardens: flowers of coloured glass on their stems.
+        canvas.Fill([&](float, float y) { return lit(Mix(Rgb(200, 230, 200), Rgb(90, 150, 100), y / side)); });
+        const Rgba petals[3] = { Rgb(220, 70, 120), Rgb(80, 140, 230), Rgb(240, 190, 60) };
+        const float xs[3] = { 28.0f, 56.0f, 86.0f };
+        const float ys[3] = { 40.0f, 28.0f, 46.0f };
+        for (int i = 0; i < 3; ++i) {
+            canvas.Draw(Capsule(xs[i], ys[i], xs[i] + 2.0f, band, 1.6f), lit(Rgb(50, 110, 60)), all);
+            for (int k = 0; k < 5; ++k) {
+                const float a = static_cast<float>(k) * 2.0f * kPi / 5.0f;
+                canvas.Draw(Circle(xs[i] + 8.0f * Cos(a), ys[i] + 8.0f * Sin(a), 7.0f),
+                    WithAlpha(lit(petals[i]), 0.75f), all);
+            }
+            canvas.Draw(Circle(xs[i], ys[i], 4.0f), lit(Rgb(255, 246, 200)), all);
+            canvas.Draw(Circle(xs[i] - 3.0f, ys[i] - 6.0f, 2.0f), WithAlpha(Rgb(255, 255, 255), 0.7f), all);
+        }
+        break;
+    }
+    case 4: {
+        // Harbour of Kites: kites over the sea between islands.
+        canvas.Fill([&](float x, float y) {
+            if (y > 64.0f) {
+                return lit(Mix(Rgb(50, 130, 180), Rgb(30, 80, 140), (y - 64.0f) / 48.0f));
+            }
+            const float hill = 64.0f - 12.0f * std::max(0.0f, Sin((x - 10.0f) / 16.0f));
+            return lit(y > hill ? Rgb(90, 140, 80) : Mix(Rgb(150, 200, 240), Rgb(250, 230, 200), y / 64.0f));
+        });
+        const Rgba kites[2] = { Rgb(220, 70, 60), Rgb(240, 200, 60) };
+        const float kx[2] = { 34.0f, 76.0f };
+        const float ky[2] = { 22.0f, 34.0f };
+        for (int i = 0; i < 2; ++i) {
+            const float x = kx[i];
+            const float y = ky[i];
+            canvas.Draw(Capsule(x, y + 12.0f, x + 10.0f * (i == 0 ? -1.0f : 1.0f), y + 40.0f, 0.6f), lit(Rgb(60, 50, 40)), all);
+            canvas.Draw(Polygon({ { x, y - 12.0f }, { x + 9.0f, y }, { x, y + 12.0f }, { x - 9.0f, y } }), lit(kites[i]), all);
+            canvas.Draw(Capsule(x, y - 12.0f, x, y + 12.0f, 0.6f), lit(Rgb(90, 40, 30)), all);
+        }
+        break;
+    }
+    default: {
+        // A game to come: its door still closed.
+        canvas.Fill([&](float, float y) { return lit(Mix(Rgb(90, 80, 110), Rgb(40, 34, 56), y / side)); });
+        canvas.Draw(RoundedRect(c - 24.0f, 16.0f, c + 24.0f, band - 4.0f, 22.0f), lit(Rgb(120, 80, 44)), all);
+        canvas.Draw(Subtract(RoundedRect(c - 24.0f, 16.0f, c + 24.0f, band - 4.0f, 22.0f),
+                        RoundedRect(c - 20.0f, 20.0f, c + 20.0f, band - 4.0f, 19.0f)),
+            lit(kGoldDark), all);
+        canvas.Draw(Capsule(c, 22.0f, c, band - 4.0f, 0.8f), lit(Rgb(80, 50, 26)), all);
+        canvas.Draw(Circle(c + 8.0f, 54.0f, 2.5f), lit(kGold), all);
+        break;
+    }
+    }
+    // The band with the game's name.
+    canvas.Draw(RoundedRect(0.0f, band, side, side, 0.0f), [&](float, float y) {
+        return lit(Mix(Rgb(60, 36, 18), Rgb(30, 18, 8), (y - band) / 26.0f));
+    }, all);
+    canvas.Draw(RoundedRect(0.0f, band, side, band + 1.5f, 0.0f), lit(kGold), all);
+    Image icon = canvas.TakeImage();
+    PasteOver(icon, title, (kGameIconSide - title.width) / 2, static_cast<int>(band) + (26 - title.height) / 2 + 1);
+    return icon;
 }
 
 Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLook look)

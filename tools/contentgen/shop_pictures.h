@@ -37,8 +37,13 @@ Image DrawGameFrame();
 Image DrawPageDot(bool active);
 // A red seal, 40 x 40, with "FREE" written across it.
 Image DrawFreeBadge();
-// A game's picture inside the frame, in the frame's three looks.
-Image DrawGameIcon(int seed, ShopLook look);
+// The bonus boxes' chest, 128 x 128: a wooden chest with an arched lid,
+// iron bands and a gold lock, in the middle of clear margins.
+Image DrawBoxListChest();
+// A game's picture inside the frame, in the frame's three looks: a scene of
+// the game (1 to 4; any other a game still to come) above a dark band
+// along its foot that carries the game's name, `title`, centred.
+Image DrawGameIcon(int game, ShopLook look, const Image& title);
 
 // The coin store's offer cards, all of one size. The store prints an
 // offer's title centred at 112 points above the card's foot and its price

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace ContentGen {
 
@@ -56,6 +58,32 @@ Image DrawLoadingBackground()
         canvas.Draw(Circle(x, y, 27.0f), Rgb(14, 14, 18), all);
         canvas.Draw(Subtract(Circle(x, y, 27.0f), Circle(x, y, 24.0f)), kGoldDark, all);
     }
+    // The seal of the seven lands carved in the stone where the loading
+    // screen's glow burns (400, 215 from the foot): a ring of gold round a
+    // seven-pointed star.
+    const float cx = 400.0f;
+    const float cy = 385.0f;
+    canvas.Draw(Soft(Circle(cx + 3.0f, cy + 4.0f, 62.0f), 5.0f), WithAlpha(kInk, 0.55f), all);
+    canvas.Draw(Circle(cx, cy, 60.0f), GoldLit(cx, cy, 54.0f), all);
+    canvas.Draw(Circle(cx, cy, 50.0f), [&](float x, float y) {
+        const float s = Stone(x * 1.5f, y * 1.5f, 137u);
+        return Shade(Mix(Rgb(40, 40, 50), Rgb(84, 78, 70), 0.3f + 0.5f * s), 0.9f + 0.2f * Clamp01((y - cy + 50.0f) / 100.0f));
+    }, all);
+    std::vector<Point2> star;
+    for (int i = 0; i < 14; ++i) {
+        const float a = static_cast<float>(i) * kPi / 7.0f - kPi / 2.0f;
+        const float r = i % 2 == 0 ? 40.0f : 17.0f;
+        star.push_back({ cx + r * Cos(a), cy + r * Sin(a) });
+    }
+    canvas.Draw(Grow(Polygon(star), 1.5f), WithAlpha(kInk, 0.6f), all);
+    canvas.Draw(Polygon(star), GoldLit(cx, cy, 24.0f), all);
+    for (int i = 0; i < 7; ++i) {
+        const float a = static_cast<float>(i) * 2.0f * kPi / 7.0f - kPi / 2.0f;
+        const float x = cx + 55.0f * Cos(a);
+        const float y = cy + 55.0f * Sin(a);
+        canvas.Draw(Circle(x, y, 3.2f), Shade(kStoneColours[i], 0.9f), all);
+    }
+    canvas.Draw(Circle(cx, cy, 7.0f), Rgb(255, 240, 200), all);
     return canvas.TakeImage();
 }
 
@@ -89,6 +117,34 @@ void PasteScaled(Image& target, const Image& picture, int x, int y, int side)
     PasteOver(target, Scaled(picture, side, side), x, y);
 }
 
+// The whole artefact of a sample folder.
+Image ArtefactOf(const std::string& folder)
+{
+    for (const ArtefactLook& look : ArtefactLooks()) {
+        if (look.folder == folder) {
+            return DrawArtefact(look);
+        }
+    }
+    return Image(1, 1);
+}
+
+// An artefact as a pale shape of one colour, faint enough that its pieces,
+// landing on it, stand out: where it will be put together.
+Image Ghost(const Image& whole, Rgba colour, float alpha)
+{
+    Image ghost = whole;
+    for (int y = 0; y < ghost.height; ++y) {
+        for (int x = 0; x < ghost.width; ++x) {
+            uint8_t* p = ghost.At(x, y);
+            p[0] = static_cast<uint8_t>(std::lround(colour.r * 255.0f));
+            p[1] = static_cast<uint8_t>(std::lround(colour.g * 255.0f));
+            p[2] = static_cast<uint8_t>(std::lround(colour.b * 255.0f));
+            p[3] = static_cast<uint8_t>(std::lround(p[3] * alpha));
+        }
+    }
+    return ghost;
+}
+
 // A sunken place in the page where something is put: a dark recess with a
 // lit lower rim.
 void DrawRecess(Canvas& canvas, float x0, float y0, float x1, float y1, float radius)
@@ -102,8 +158,10 @@ void DrawRecess(Canvas& canvas, float x0, float y0, float x1, float y1, float ra
 
 // The first page: a corner of a match-3 field on the left whose two marked
 // stones, swapped, make a row of three; the two pieces that came out of the
-// field rest on its top row; the recess in the middle where their artefact
-// is put together; the socket of the sun and the plate of the bonus.
+// field rest in a pocket of its top left corner, two cells wide and two
+// high, since they lie (centred on screen y 400) where its first two rows
+// meet; the recess in the middle where their artefact is put together; the
+// socket of the sun and the plate of the bonus.
 void DrawMatch3Page(Canvas& canvas)
 {
     const Box all = Whole(canvas);
@@ -120,6 +178,7 @@ void DrawMatch3Page(Canvas& canvas)
         const bool dark = ((cx + cy) & 1) == 0;
         return Mix(dark ? Rgb(34, 46, 78) : Rgb(44, 60, 96), Rgb(20, 26, 50), Clamp01((y - rowTop) / 400.0f));
     }, all);
+    DrawRecess(canvas, left + 2.0f, rowTop + 3.0f, left + 86.0f, rowTop + 93.0f, 8.0f);
 }
 
 void PlaceMatch3Stones(Image& page)
@@ -131,7 +190,7 @@ void PlaceMatch3Stones(Image& page)
     // marked pair swapped makes three alike.
     const int rows[4][4] = {
         { -1, -1, 4, 2 },
-        { 3, 5, 2, 4 },
+        { -1, -1, 2, 4 },
         { 0, 4, 0, 0 },
         { 5, 3, 1, 3 },
     };
@@ -147,7 +206,8 @@ void PlaceMatch3Stones(Image& page)
 void DrawMatch3Places(Canvas& canvas)
 {
     const Box all = Whole(canvas);
-    // The artefact (80 points square) is put together at screen (328, 309).
+    // The artefact (80 points square) is put together at screen (328, 309),
+    // over its pale shape.
     DrawRecess(canvas, PageX(324.0f), PageY(393.0f), PageX(412.0f), PageY(305.0f), 10.0f);
     // The sun's socket round its picture at (559, 320), 64 square.
     const float sx = PageX(591.0f);
@@ -159,26 +219,43 @@ void DrawMatch3Places(Canvas& canvas)
     DrawRecess(canvas, PageX(511.0f), PageY(315.0f), PageX(567.0f), PageY(259.0f), 8.0f);
 }
 
-// The second page: a room of the hidden-object levels. The piece the
-// pointer shows lies on the floor between a vase and a chest; the recess on
-// the wall is where the found pieces are put together; the hint button
-// stands on the floor to the right.
+// The second page: a room of the hidden-object levels on the left, the
+// level's panel on the right. The piece the pointer shows lies on the
+// room's floor between a vase and a chest; on the panel, the recess where
+// the found pieces are put together, the niche with its ledge where the
+// hint's find stands until it flies to the pointer, and the hint button.
+constexpr float kHiddenRoomRight = 268.0f; // screen x where the panel begins
+
 void DrawHiddenObjectPage(Canvas& canvas)
 {
     const Box all = Whole(canvas);
     const float w = static_cast<float>(canvas.Width());
+    const float h = static_cast<float>(canvas.Height());
     const float floorTop = PageY(300.0f);
-    canvas.Draw(RoundedRect(3.0f, 3.0f, w - 3.0f, floorTop, 0.0f), [](float x, float y) {
+    const float room = PageX(kHiddenRoomRight);
+    canvas.Draw(RoundedRect(3.0f, 3.0f, room, floorTop, 0.0f), [](float x, float y) {
         const float stripe = 0.5f + 0.5f * std::sin(x / 9.0f);
         return WithAlpha(Mix(Rgb(88, 62, 96), Rgb(70, 48, 80), 0.3f * stripe + y / 400.0f), 0.9f);
     }, all);
-    canvas.Draw(RoundedRect(3.0f, floorTop, w - 3.0f, static_cast<float>(canvas.Height()) - 3.0f, 0.0f),
+    canvas.Draw(RoundedRect(3.0f, floorTop, room, h - 3.0f, 0.0f),
         [floorTop](float x, float y) {
             const float board = std::fmod(x + 0.3f * (y - floorTop) * (x / 330.0f - 1.0f), 40.0f) < 2.0f ? 0.75f : 1.0f;
             return WithAlpha(Shade(Mix(Rgb(130, 92, 56), Rgb(96, 64, 36), (y - floorTop) / 80.0f), board), 0.95f);
         },
         all);
-    canvas.Draw(RoundedRect(3.0f, floorTop - 3.0f, w - 3.0f, floorTop + 2.0f, 0.0f), Rgb(60, 40, 24), all);
+    canvas.Draw(RoundedRect(3.0f, floorTop - 3.0f, room, floorTop + 2.0f, 0.0f), Rgb(60, 40, 24), all);
+    // A small framed landscape on the wall, clear of the pointer above the
+    // piece.
+    const float fx0 = PageX(196.0f);
+    const float fy0 = PageY(444.0f);
+    canvas.Draw(Soft(RoundedRect(fx0 + 3.0f, fy0 + 4.0f, fx0 + 63.0f, fy0 + 52.0f, 3.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(fx0, fy0, fx0 + 60.0f, fy0 + 48.0f, 3.0f), GoldLit(fx0 + 30.0f, fy0 + 24.0f, 26.0f), all);
+    canvas.Draw(RoundedRect(fx0 + 6.0f, fy0 + 6.0f, fx0 + 54.0f, fy0 + 42.0f, 1.0f), [fy0](float, float y) {
+        return Mix(Rgb(120, 170, 220), Rgb(230, 200, 150), Clamp01((y - fy0 - 6.0f) / 24.0f));
+    }, all);
+    canvas.Draw(Polygon({ { fx0 + 6.0f, fy0 + 34.0f }, { fx0 + 24.0f, fy0 + 22.0f }, { fx0 + 38.0f, fy0 + 30.0f },
+                    { fx0 + 54.0f, fy0 + 24.0f }, { fx0 + 54.0f, fy0 + 42.0f }, { fx0 + 6.0f, fy0 + 42.0f } }),
+        Rgb(70, 120, 70), all);
     // A vase left of the piece and a chest right of it.
     const float vx = PageX(112.0f);
     canvas.Draw(Soft(RoundedRect(vx - 16.0f, floorTop + 44.0f, vx + 18.0f, floorTop + 52.0f, 4.0f), 3.0f),
@@ -197,9 +274,25 @@ void DrawHiddenObjectPage(Canvas& canvas)
     // screen (130, 250), 20 wide.
     canvas.Draw(Soft(RoundedRect(PageX(126.0f), PageY(252.0f), PageX(156.0f), PageY(246.0f), 3.0f), 3.0f),
         WithAlpha(kInk, 0.45f), all);
-    // The wall's recess where the laurel (100 x 48) is put together at
-    // screen (292, 280).
+
+    // The panel: carved stone behind a gold rule.
+    canvas.Draw(RoundedRect(room, 3.0f, w - 3.0f, h - 3.0f, 0.0f), [](float x, float y) {
+        const float stone = Stone(x * 1.5f, y * 1.5f, 151u);
+        return Mix(Rgb(58, 54, 66), Rgb(104, 96, 108), 0.2f + 0.6f * stone);
+    }, all);
+    canvas.Draw(RoundedRect(room - 1.0f, 3.0f, room + 5.0f, h - 3.0f, 0.0f),
+        [&](float, float y) { return Mix(kGold, kGoldDark, y / h); }, all);
+    canvas.Draw(Soft(RoundedRect(room + 5.0f, 3.0f, room + 12.0f, h - 3.0f, 0.0f), 4.0f), WithAlpha(kInk, 0.35f), all);
+    // The recess where the laurel (100 x 48) is put together at screen
+    // (292, 280).
     DrawRecess(canvas, PageX(286.0f), PageY(334.0f), PageX(398.0f), PageY(274.0f), 8.0f);
+    // The niche of the hint's find (50 square at screen (585, 360)) and the
+    // ledge it stands on.
+    DrawRecess(canvas, PageX(575.0f), PageY(420.0f), PageX(645.0f), PageY(356.0f), 10.0f);
+    canvas.Draw(Soft(RoundedRect(PageX(571.0f), PageY(360.0f), PageX(649.0f), PageY(351.0f), 2.0f), 2.0f),
+        WithAlpha(kInk, 0.5f), all);
+    canvas.Draw(RoundedRect(PageX(571.0f), PageY(361.0f), PageX(649.0f), PageY(354.0f), 2.0f),
+        [](float, float y) { return Mix(Rgb(176, 160, 150), Rgb(96, 84, 84), Clamp01((y - 100.0f) / 8.0f)); }, all);
 }
 
 // The third page: the crystal's handle (the help blinks a ring round it and
@@ -233,11 +326,17 @@ void DrawCrystalPage(Canvas& canvas)
     canvas.Draw(Soft(RoundedRect(cx - 58.0f, top + 2.0f, cx + 62.0f, top + 30.0f, 8.0f), 4.0f), WithAlpha(kInk, 0.5f), all);
     canvas.Draw(RoundedRect(cx - 56.0f, top, cx + 56.0f, top + 12.0f, 5.0f), GoldLit(cx, top + 6.0f, 40.0f), all);
     canvas.Draw(RoundedRect(cx - 36.0f, top + 12.0f, cx + 36.0f, top + 26.0f, 4.0f), Rgb(96, 70, 40), all);
-    // A faint outline of the crystal on the wall behind, where it grows.
+    // The crystal's shape on the wall behind, where it grows: a dark
+    // hollow with a light rim and its facets, plain on the green.
     const float ct = PageY(428.0f);
     const float cb = PageY(316.0f);
-    const Shape gem = Polygon({ { cx, ct }, { cx + 48.0f, ct + 0.42f * (cb - ct) }, { cx, cb }, { cx - 48.0f, ct + 0.42f * (cb - ct) } });
-    canvas.Draw(Subtract(gem, Grow(gem, -2.0f)), WithAlpha(Rgb(200, 170, 255), 0.35f), all);
+    const float mid = ct + 0.42f * (cb - ct);
+    const Shape gem = Polygon({ { cx, ct }, { cx + 48.0f, mid }, { cx, cb }, { cx - 48.0f, mid } });
+    canvas.Draw(gem, WithAlpha(Rgb(20, 14, 40), 0.45f), all);
+    canvas.Draw(Subtract(Grow(gem, 1.0f), Grow(gem, -2.0f)), WithAlpha(Rgb(220, 196, 255), 0.8f), all);
+    for (const Shape& facet : { Capsule(cx - 48.0f, mid, cx + 48.0f, mid, 0.7f), Capsule(cx, ct, cx, cb, 0.7f) }) {
+        canvas.Draw(facet, WithAlpha(Rgb(220, 196, 255), 0.35f), all);
+    }
 }
 
 } // namespace
@@ -253,20 +352,35 @@ Image DrawHelpPage(int width, int height, int page)
         if (edge < 3.0f) {
             return kGoldDark;
         }
-        return WithAlpha(Shade(tint, 0.8f + 0.4f * (1.0f - y / h)), 0.72f);
+        const float grain = 0.88f + 0.24f * Stone(x * 1.2f, y * 1.2f, 149u + static_cast<uint32_t>(page));
+        return WithAlpha(Shade(tint, (0.8f + 0.4f * (1.0f - y / h)) * grain), 0.78f);
     });
+    // A bevel inside the gold edge.
+    const Box all = Whole(canvas);
+    canvas.Draw(Subtract(RoundedRect(3.0f, 3.0f, w - 3.0f, h - 3.0f, 0.0f), RoundedRect(6.0f, 6.0f, w - 3.0f, h - 3.0f, 0.0f)),
+        WithAlpha(kInk, 0.35f), all);
+    canvas.Draw(Subtract(RoundedRect(3.0f, 3.0f, w - 3.0f, h - 3.0f, 0.0f), RoundedRect(3.0f, 3.0f, w - 5.0f, h - 5.0f, 0.0f)),
+        WithAlpha(Rgb(255, 236, 180), 0.25f), all);
+    const Rgba pale = Rgb(236, 222, 190);
     if (page == 1) {
         DrawMatch3Page(canvas);
         DrawMatch3Places(canvas);
         Image picture = canvas.TakeImage();
         PlaceMatch3Stones(picture);
+        // The amphora whose pieces fly in, at screen (328, 309).
+        PasteOver(picture, Ghost(ArtefactOf("Amphora"), pale, 0.22f), static_cast<int>(PageX(328.0f)),
+            static_cast<int>(PageY(389.0f)));
         return picture;
     }
     if (page == 2) {
         DrawHiddenObjectPage(canvas);
-    } else {
-        DrawCrystalPage(canvas);
+        Image picture = canvas.TakeImage();
+        // The laurel whose pieces fly in, at screen (292, 280).
+        PasteOver(picture, Ghost(ArtefactOf("Laurel"), pale, 0.22f), static_cast<int>(PageX(292.0f)),
+            static_cast<int>(PageY(328.0f)));
+        return picture;
     }
+    DrawCrystalPage(canvas);
     return canvas.TakeImage();
 }
 
@@ -279,6 +393,24 @@ Image DrawHelpOutline(int side)
         return WithAlpha(Rgb(255, 220, 120), Clamp01(1.0f - ring / 4.0f));
     });
     return canvas.TakeImage();
+}
+
+Image DrawHelpArrow(bool right)
+{
+    Canvas canvas(34, 28);
+    const Box all = Whole(canvas);
+    // A broad head with a short shaft, drawn pointing right.
+    std::vector<Point2> arrow { { 4.0f, 10.0f }, { 15.0f, 10.0f }, { 15.0f, 4.0f }, { 30.0f, 14.0f }, { 15.0f, 24.0f },
+        { 15.0f, 18.0f }, { 4.0f, 18.0f } };
+    if (!right) {
+        for (Point2& p : arrow) {
+            p.x = 34.0f - p.x;
+        }
+    }
+    const Shape shape = Polygon(arrow);
+    canvas.Draw(Grow(shape, 2.5f), Rgb(60, 28, 8), all);
+    canvas.Draw(shape, [](float, float y) { return Mix(Rgb(255, 248, 190), Rgb(236, 146, 30), y / 28.0f); }, all);
+    return canvas.TakeImage(Rgb(60, 28, 8));
 }
 
 void PasteOver(Image& target, const Image& picture, int x, int y)

@@ -21,6 +21,9 @@ Image DrawHelpPage(int width, int height, int page);
 // A gold ring with a soft edge, side x side, the outline that blinks round
 // the crystal's handle on the help screen.
 Image DrawHelpOutline(int side);
+// The arrow of the help's page buttons, 34 x 28: a gold head pointing right
+// or left, outlined dark like the button words.
+Image DrawHelpArrow(bool right);
 // Draws a picture over another, its top-left corner at (x, y).
 void PasteOver(Image& target, const Image& picture, int x, int y);
 
