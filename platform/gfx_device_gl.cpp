@@ -951,7 +951,9 @@ private:
         limits.clear();
         bool shownInParts = false;
         if (keeps && m_lastFrameComparable && StartsWithClear(m_record) && StartsWithClear(m_lastFrame)) {
-            m_record.DamageSince(m_lastFrame, limits);
+            const long long drawn = m_record.DrawnPixels();
+            const KeepingCheck check(*this, drawn);
+            m_record.DamageSince(m_lastFrame, limits, &check);
             long long redrawn = 0;
             for (const GfxRect& limit : limits) {
                 redrawn += limit.Area();
@@ -964,7 +966,7 @@ private:
                 m_frameCuts.kept += window;
                 m_restorePending = true;
                 shownInParts = true;
-            } else if (KeepingPays(limits, redrawn)) {
+            } else if (KeepingPays(limits, redrawn, drawn)) {
                 if (m_lastFrameKept) {
                     shownInParts = true;
                     m_frameCuts.kept += window - std::min(redrawn, window);
@@ -1288,11 +1290,12 @@ private:
     // drawn saved (about a pixel's shading each). It pays when the pixels
     // it spares outnumber them; over a copy, also whenever it differs in
     // less than half the window and the triangles sent again cost less.
-    bool KeepingPays(const std::vector<GfxRect>& limits, long long redrawn) const
+    // `drawn`: the pixels the frame draws whole (GfxFrameRecord::DrawnPixels).
+    bool KeepingPays(const std::vector<GfxRect>& limits, long long redrawn, long long drawn) const
     {
         const long long window = static_cast<long long>(m_keptWidth) * m_keptHeight;
         const double share = window > 0 ? static_cast<double>(std::min(redrawn, window)) / window : 1.0;
-        const double spared = static_cast<double>(m_record.DrawnPixels()) * (1.0 - share);
+        const double spared = static_cast<double>(drawn) * (1.0 - share);
         const double setUpAgain = kTriangleCost * static_cast<double>(TrianglesSentAgain(limits));
         if (m_onWindow) {
             return spared > setUpAgain;
@@ -1302,6 +1305,28 @@ private:
         }
         return spared > static_cast<double>(window + redrawn) + setUpAgain;
     }
+
+    // Stops the comparison of a frame with the last as soon as the damage
+    // found so far makes drawing it only there cost more than it spares:
+    // when everything moves, the frame is drawn whole at about the cost
+    // of drawing it without any comparison.
+    class KeepingCheck : public GfxFrameRecord::DamageCheck {
+    public:
+        KeepingCheck(const GLDevice& device, long long drawn)
+            : m_device(device)
+            , m_drawn(drawn)
+        {
+        }
+
+        bool StillPays(const std::vector<GfxRect>& damage) const override
+        {
+            return m_device.KeepingPays(damage, AreaOf(damage), m_drawn);
+        }
+
+    private:
+        const GLDevice& m_device;
+        long long m_drawn;
+    };
 
     // The triangles sent more than once when the frame is drawn only inside
     // the rectangles: each run's for each rectangle its bounds meet beyond

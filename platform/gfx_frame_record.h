@@ -138,6 +138,21 @@ public:
     // The same into `damage` (emptied first), which a caller may keep from
     // frame to frame.
     void DamageSince(const GfxFrameRecord& last, std::vector<GfxRect>& damage) const;
+    // Asked while the damage grows, each time it has been joined down to as
+    // many rectangles as it ends with: whether drawing the frame only inside
+    // it still pays.
+    class DamageCheck {
+    public:
+        virtual bool StillPays(const std::vector<GfxRect>& damage) const = 0;
+
+    protected:
+        ~DamageCheck() = default;
+    };
+    // The same, given up as soon as `check` says that it no longer pays
+    // (the damage then is the whole window: the frame is drawn whole), so
+    // that a frame in which everything moves costs little more to compare
+    // than to draw. Without a check, never given up.
+    void DamageSince(const GfxFrameRecord& last, std::vector<GfxRect>& damage, const DamageCheck* check) const;
 
     // Exchanges the kept frames.
     void Swap(GfxFrameRecord& other);
@@ -163,6 +178,11 @@ private:
         size_t run, const GfxFrameRecord& other, size_t otherRun, std::vector<GfxRect>& damage) const;
     // The same, with as many vertices.
     bool SameButVertices(size_t run, const GfxFrameRecord& other, size_t otherRun) const;
+    // Adds the rectangle to the damage, asking the damage check, if any,
+    // whether to go on each time the damage is joined down.
+    void NoteDamage(std::vector<GfxRect>& damage, const GfxRect& rect) const;
+    // Whether the damage check of the DamageSince running said to stop.
+    bool GaveUp() const;
     // Adds to the damage the pixels the run may change, within `area` when
     // one is given: those of each of its parts.
     void AddRunDamage(size_t run, const GfxRect* area, std::vector<GfxRect>& damage) const;
@@ -184,6 +204,13 @@ private:
     std::vector<GfxRect> m_coverRest;
     // Scratch list of the damage of runs covered otherwise than the last.
     mutable std::vector<GfxRect> m_scratchPieces;
+    // While DamageSince runs: the check it was given, and whether it said
+    // to stop (one for both records).
+    struct DamageWatch {
+        const DamageCheck* check = nullptr;
+        bool gaveUp = false;
+    };
+    mutable DamageWatch* m_watch = nullptr;
 };
 
 } // namespace Platform

@@ -103,9 +103,10 @@ int Sprites(int repeats, const std::vector<int>& counts)
     const std::string output = root / "output.txt";
     const std::string script = std::string(AQN_PEER_DIR) + "/love/sprites";
 
-    std::printf("ms per frame, median of %d, 800x600 window under Xvfb, software OpenGL\n", repeats);
-    std::printf("%-7s %6s %10s %10s %10s %10s %12s\n", "mode", "N", "ours", "ours 1by1", "peer", "ours/peer",
-        "1by1/peer");
+    std::printf("ms per frame, median of %d, 800x600 window under Xvfb, software OpenGL; pairs: the median of\n"
+                "ours/peer taken run by run, and its least and greatest\n", repeats);
+    std::printf("%-7s %6s %10s %10s %10s %10s %12s %6s %9s\n", "mode", "N", "ours", "ours 1by1", "peer", "ours/peer",
+        "1by1/peer", "pairs", "spread");
     // The test suite's short run starts every program in each mode, with the
     // counts it gives and few frames.
     for (const char* mode : { "buffer", "draw" }) {
@@ -131,7 +132,16 @@ int Sprites(int repeats, const std::vector<int>& counts)
             const double o = Median(ours);
             const double s = Median(single);
             const double p = Median(peer);
-            std::printf("%-7s %6d %10.2f %10.2f %10.2f %10.2f %12.2f\n", mode, sprites, o, s, p, o / p, s / p);
+            // The runs of a repeat follow each other: their ratio, run by
+            // run, is steadier than the ratio of the medians on a machine
+            // whose speed drifts, and its spread says how far to trust it.
+            std::vector<double> ratios;
+            for (size_t r = 0; r < ours.size(); ++r) {
+                ratios.push_back(ours[r] / peer[r]);
+            }
+            const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+            std::printf("%-7s %6d %10.2f %10.2f %10.2f %10.2f %12.2f %6.2f %5.2f-%.2f\n", mode, sprites, o, s, p, o / p,
+                s / p, Median(ratios), *least, *most);
             std::fflush(stdout);
         }
     }
