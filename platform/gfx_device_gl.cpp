@@ -257,8 +257,12 @@ public:
         // A frame that cuts more than the frames before it would grow these
         // in the middle of play; they rarely hold more than a few dozen.
         for (std::vector<GfxRect>* list :
-            { &m_limits, &m_regions, &m_scratchParts, &m_cellOpaque, &m_cellRest, &m_shownParts }) {
+            { &m_limits, &m_regions, &m_scratchParts, &m_cellOpaque, &m_cellRest, &m_shownParts, &m_watchRest,
+                &m_keepWithin }) {
             list->reserve(kReservedRects);
+        }
+        for (CoverWatch& watch : m_watches) {
+            watch.uncovered.reserve(kReservedRects);
         }
         if (m_window != nullptr) {
             m_windowId = SDL_GetWindowID(m_window);
@@ -399,6 +403,8 @@ public:
         m_showWhole = false;
         m_swapFrame = false;
         m_shownParts.clear();
+        m_watchCount = 0;
+        m_keepWithin.clear();
         m_pacer.OnPresent();
     }
 
@@ -708,6 +714,10 @@ private:
 
     void Draw(GfxPrimitive primitive, const GfxVertex* vertices, int count)
     {
+        if (!m_keepWithin.empty()) {
+            DrawWithin(primitive, vertices, count);
+            return;
+        }
         const GfxFilter asked = m_state.filter;
         if (m_cutting && asked == GfxFilter::Linear && primitive == GfxPrimitive::TriangleStrip && count == 4) {
             const GfxRect sampled = PointSampledPixels(*reinterpret_cast<const GfxVertex(*)[4]>(vertices));
@@ -796,7 +806,128 @@ private:
     // The kept runs before `before` left out where the pixels are covered.
     long long Cover(const GfxRect& covered, size_t before)
     {
-        return m_depthUsed ? 0 : m_record.Cover(covered, before);
+        if (m_depthUsed) {
+            return 0;
+        }
+        WatchCover(covered);
+        return m_record.Cover(covered, before);
+    }
+
+    // What a cover leaves of the window still uncovered since each watch.
+    void WatchCover(const GfxRect& covered)
+    {
+        for (size_t i = 0; i < m_watchCount; ++i) {
+            CoverWatch& watch = m_watches[i];
+            if (watch.lost || watch.uncovered.empty()) {
+                continue;
+            }
+            std::vector<GfxRect>& rest = m_watchRest;
+            rest.clear();
+            for (const GfxRect& part : watch.uncovered) {
+                Subtract(part, covered, rest);
+            }
+            // Covers that leave the window in ever more pieces are not
+            // followed: what they leave uncovered is not known.
+            if (rest.size() > kMostUncoveredParts) {
+                watch.lost = true;
+                rest.clear();
+            }
+            watch.uncovered.swap(rest);
+        }
+    }
+
+    int WatchWindowCover() override
+    {
+        if (!m_cutting || m_depthUsed || m_watchCount == kMostWatches) {
+            return -1;
+        }
+        const std::vector<GfxRun>& runs = m_record.Runs();
+        GfxRect window = m_record.Window();
+        if (runs.empty() || runs.front().kind != GfxRun::Kind::Clear) {
+            int width = 0;
+            int height = 0;
+            SDL_GL_GetDrawableSize(m_window, &width, &height);
+            window = GfxRect { 0, 0, width, height };
+        }
+        CoverWatch& watch = m_watches[m_watchCount];
+        watch.lost = false;
+        watch.uncovered.assign(1, window);
+        // Nothing but the frame's clear before it, all still to be sent:
+        // the draws after it can be taken back.
+        watch.takesBack = m_flushesOfFrame == 0 && runs.size() == 1 && runs.front().kind == GfxRun::Kind::Clear;
+        if (watch.takesBack) {
+            watch.clearColor = runs.front().clearColor;
+            watch.clearDepth = runs.front().clearDepth;
+            watch.state = m_state;
+            watch.cuts = m_frameCuts;
+            watch.depthBelowFar = m_depthBelowFar;
+        }
+        return static_cast<int>(m_watchCount++);
+    }
+
+    bool UncoveredSince(int id, std::vector<GfxRect>& uncovered) const override
+    {
+        if (id < 0 || static_cast<size_t>(id) >= m_watchCount || m_watches[id].lost) {
+            return false;
+        }
+        uncovered.assign(m_watches[id].uncovered.begin(), m_watches[id].uncovered.end());
+        return true;
+    }
+
+    bool CanTakeBackDrawsSince(int id) const override
+    {
+        return id >= 0 && static_cast<size_t>(id) < m_watchCount && m_watches[id].takesBack;
+    }
+
+    bool TakeBackDrawsSince(int id) override
+    {
+        if (!CanTakeBackDrawsSince(id)) {
+            return false;
+        }
+        const CoverWatch watch = m_watches[id];
+        m_watchCount = 0;
+        m_keepWithin.clear();
+        // The frame's clear again, alone: where the draws since went to the
+        // driver already, it clears them away when the frame is sent.
+        m_record.Clear();
+        m_depthUsed = false;
+        Clear(watch.clearColor, watch.clearDepth);
+        m_state = watch.state;
+        m_frameCuts = watch.cuts;
+        m_depthBelowFar = watch.depthBelowFar;
+        return true;
+    }
+
+    void KeepDrawsWithin(const std::vector<GfxRect>& region) override
+    {
+        m_keepWithin.assign(region.begin(), region.end());
+    }
+
+    // Triangles kept only where they may change pixels of m_keepWithin:
+    // drawn in those parts alone, with no cut of their own, or not at all.
+    void DrawWithin(GfxPrimitive primitive, const GfxVertex* vertices, int count)
+    {
+        const GfxRect bounds = GfxFrameRecord::BoundsOf(m_state, vertices, static_cast<size_t>(count));
+        m_scratchParts.clear();
+        for (const GfxRect& part : m_keepWithin) {
+            const GfxRect kept = part.Intersect(bounds);
+            if (!kept.IsEmpty()) {
+                m_scratchParts.push_back(kept);
+            }
+        }
+        if (m_scratchParts.empty()) {
+            return;
+        }
+        const size_t triangles = primitive == GfxPrimitive::TriangleStrip ? static_cast<size_t>(count) - 2
+                                                                          : static_cast<size_t>(count) / 3;
+        if (!m_record.Fits(triangles * 3)) {
+            Flush();
+        }
+        if (DepthTestSent() && m_state.depthWrite) {
+            m_depthBelowFar = true;
+            m_depthUsed = true;
+        }
+        m_record.AddTriangles(m_state, primitive, vertices, count, false, DepthTestSent(), m_scratchParts, false);
     }
 
     // A large upright picture of a texture that is opaque or transparent in
@@ -824,8 +955,11 @@ private:
                 picture)) {
             return false;
         }
-        const PictureCuts whole = CutPicture(picture, TexelCoverage {}, m_state.address, clip, false);
-        PictureCuts cuts = CutPicture(picture, *coverage, m_state.address, clip, hidesTransparent);
+        // A picture sampled at texel centres is point sampled (Draw): each
+        // pixel takes one texel, and its edges are opaque where those are.
+        const bool pointSampled = m_state.filter == GfxFilter::Point;
+        const PictureCuts whole = CutPicture(picture, TexelCoverage {}, m_state.address, clip, false, pointSampled);
+        PictureCuts cuts = CutPicture(picture, *coverage, m_state.address, clip, hidesTransparent, pointSampled);
         if (!mayWriteOpaque) {
             cuts.opaque = GfxRect();
         }
@@ -1622,6 +1756,26 @@ private:
     std::vector<GfxRect> m_cellOpaque;
     std::vector<GfxRect> m_cellRest;
     int m_flushesOfFrame = 0;
+    // The watches of WatchWindowCover in this frame: the window not yet
+    // covered since each began, and for one right after the frame's clear,
+    // what taking the draws back puts as it was.
+    struct CoverWatch {
+        bool lost = false;
+        bool takesBack = false;
+        std::vector<GfxRect> uncovered;
+        uint32_t clearColor = 0;
+        float clearDepth = 1.0f;
+        GfxDrawState state;
+        GfxFrameCuts cuts;
+        bool depthBelowFar = false;
+    };
+    static constexpr size_t kMostWatches = 16;
+    CoverWatch m_watches[kMostWatches];
+    size_t m_watchCount = 0;
+    std::vector<GfxRect> m_watchRest;
+    // Where draws are kept (KeepDrawsWithin); empty: everywhere.
+    std::vector<GfxRect> m_keepWithin;
+    static constexpr size_t kMostUncoveredParts = 32;
     // The depth buffer may hold values nearer than the far end (1.0).
     bool m_depthBelowFar = true;
     // Depth was written or cleared nearer than the far end: draws left out

@@ -309,13 +309,18 @@ long long GfxFrameRecord::DrawnPixels() const
 
 GfxRect GfxFrameRecord::VertexBounds(const GfxDrawState& state, size_t first, size_t count) const
 {
+    return BoundsOf(state, m_vertices.data() + first, count);
+}
+
+GfxRect GfxFrameRecord::BoundsOf(const GfxDrawState& state, const GfxVertex* vertices, size_t count)
+{
     const GfxRect viewport = state.ViewportRect();
     double x0 = 0;
     double y0 = 0;
     double x1 = 0;
     double y1 = 0;
-    for (size_t i = first; i < first + count; ++i) {
-        const GfxVertex& v = m_vertices[i];
+    for (size_t i = 0; i < count; ++i) {
+        const GfxVertex& v = vertices[i];
         const double p[4] = { v.x, v.y, v.z, 1.0 };
         double world[4];
         double clip[4];
@@ -333,7 +338,7 @@ GfxRect GfxFrameRecord::VertexBounds(const GfxDrawState& state, size_t first, si
         }
         const double x = viewport.x0 + (clip[0] / clip[3] + 1.0) * 0.5 * state.viewport.width;
         const double y = viewport.y0 + (clip[1] / clip[3] + 1.0) * 0.5 * state.viewport.height;
-        if (i == first) {
+        if (i == 0) {
             x0 = x1 = x;
             y0 = y1 = y;
         }

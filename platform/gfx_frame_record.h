@@ -122,6 +122,9 @@ public:
     // triangles through its state's transforms, within its viewport (the
     // window for a clear).
     GfxRect Bounds(size_t run) const;
+    // The window pixels the vertices (of a list or a strip) may change when
+    // drawn with the state.
+    static GfxRect BoundsOf(const GfxDrawState& state, const GfxVertex* vertices, size_t count);
     // The window pixels the frame's live runs of triangles may change,
     // counted once for each run: about how many pixels the driver shades to
     // draw it whole (a clear costs far less a pixel, and is left out).
@@ -158,6 +161,8 @@ public:
     void Swap(GfxFrameRecord& other);
 
     const std::vector<GfxRun>& Runs() const { return m_runs; }
+    // The window of the last clear.
+    const GfxRect& Window() const { return m_window; }
     const std::vector<GfxDrawState>& States() const { return m_states; }
     const std::vector<GfxVertex>& Vertices() const { return m_vertices; }
     size_t RunCount() const { return m_runs.size(); }

@@ -60,6 +60,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -126,6 +127,12 @@ struct ScreenFigures {
     // checked against whole (--check), and the pixels that differed.
     double checkedFrames = 0;
     double mismatchedPixels = 0;
+    // Of the counted frames, those drawn without the layers a layer over
+    // them hides and checked against them drawn with every layer (--check),
+    // the layers left out, and the pixels that differed.
+    double leftOutFrames = 0;
+    double leftOutLayers = 0;
+    double leftOutMismatchedPixels = 0;
     bool measured = false;
 };
 
@@ -217,6 +224,10 @@ public:
         StartedFrame::DrawScreen();
         if (GivesUp()) {
             return;
+        }
+        if (m_check && m_screen < ScreenCount && m_device.counting_ != nullptr && m_device.counting_->IsCounting()
+            && Core::screen.LayersLeftOutOfLastFrame() > 0) {
+            CheckLeftOutLayers(figures[m_screen]);
         }
         const std::string top = Core::screen.getMainLayerName();
         switch (m_screen) {
@@ -548,6 +559,37 @@ private:
         device->SetCounting(false);
     }
 
+    // The frame drawn without the layers that a layer over them hides is
+    // read, drawn again with every layer, and read again: the two must not
+    // differ by a pixel. The frame drawn again is the one shown.
+    void CheckLeftOutLayers(ScreenFigures& into)
+    {
+        Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+        const int width = g_renderDevice.GetWidth();
+        const int height = g_renderDevice.GetHeight();
+        const int leftOut = Core::screen.LayersLeftOutOfLastFrame();
+        if (!gfx->ReadBackBuffer(0, 0, width, height, m_leftOutPixels)) {
+            return;
+        }
+        m_device.counting_->SetCounting(false);
+        Core::screen.SetLeavingOutCoveredLayers(false);
+        g_renderDevice.BeginFrame();
+        ProgramFrameParts::DrawScreen();
+        Core::screen.SetLeavingOutCoveredLayers(true);
+        m_device.counting_->SetCounting(true);
+        if (!gfx->ReadBackBuffer(0, 0, width, height, m_everyLayerPixels)
+            || m_everyLayerPixels.size() != m_leftOutPixels.size()) {
+            return;
+        }
+        double differing = 0;
+        for (size_t i = 0; i < m_leftOutPixels.size(); i += 4) {
+            differing += std::memcmp(&m_leftOutPixels[i], &m_everyLayerPixels[i], 4) != 0 ? 1.0 : 0.0;
+        }
+        into.leftOutFrames += 1.0;
+        into.leftOutLayers += leftOut;
+        into.leftOutMismatchedPixels += differing;
+    }
+
     // A second of frames on the screen before it is timed.
     bool Settled()
     {
@@ -587,6 +629,8 @@ private:
     Screen m_screen = Menu;
     std::unique_ptr<ScreenMeter> m_meter;
     std::chrono::steady_clock::time_point m_settledSince;
+    std::vector<uint8_t> m_leftOutPixels;
+    std::vector<uint8_t> m_everyLayerPixels;
 };
 
 class OnlyInstance : public SingleInstance {
@@ -703,6 +747,17 @@ int main(int argc, char** argv)
                 figures.name, figures.checkedFrames, figures.mismatchedPixels);
             if (figures.mismatchedPixels > 0) {
                 std::fprintf(stderr, "bench_game_frames: %s: frames drawn in part differ from whole\n", figures.name);
+                all = false;
+            }
+            // What a layer hides must not show when it is left out.
+            if (figures.leftOutFrames > 0) {
+                std::printf("%-17s %.0f frames drawn without the %.1f layers under one that covers the window, checked"
+                            " against them drawn with every layer: %.0f pixels differ\n",
+                    figures.name, figures.leftOutFrames, figures.leftOutLayers / figures.leftOutFrames,
+                    figures.leftOutMismatchedPixels);
+            }
+            if (figures.leftOutMismatchedPixels > 0) {
+                std::fprintf(stderr, "bench_game_frames: %s: frames without the covered layers differ\n", figures.name);
                 all = false;
             }
         }

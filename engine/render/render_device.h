@@ -94,6 +94,26 @@ public:
     // How many draw calls the last shown frame cost (0 without a device).
     int GetDrawCallsOfLastFrame() const { return m_gfx ? m_gfx->DrawCallsOfLastFrame() : 0; }
 
+    // Draws that cover the window (Platform::GfxDevice::WatchWindowCover):
+    // a watch from this point of the frame on (-1 where the device looks for
+    // no covers), and the pixels the draws after it have not covered with
+    // opaque ones (false where that is not known).
+    int WatchWindowCover();
+    bool UncoveredSince(int watch, std::vector<Platform::GfxRect>& uncovered) const
+    {
+        return m_gfx && m_gfx->UncoveredSince(watch, uncovered);
+    }
+    // A watch after which the draws can be taken back (right after the
+    // frame's clear), with the states kept; -1, and no watch, elsewhere.
+    int WatchToTakeBack();
+    // Takes back the draws after the watch: the frame and the states
+    // (transforms, viewport, colours, alpha, texture and font) as they were
+    // when it began.
+    bool TakeBackDrawsSince(int watch);
+    // Keeps the draws from now on only where they may change the region's
+    // pixels (Platform::GfxDevice::KeepDrawsWithin); empty: everywhere.
+    void KeepDrawsWithin(const std::vector<Platform::GfxRect>& region);
+
     // --- The back buffer ----------------------------------------------------
 
     void SetFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
@@ -386,6 +406,22 @@ private:
     std::vector<float> m_alphaStack;
     std::vector<uint32_t> m_colorStack;
     std::vector<bool> m_colorPushedAlpha;
+
+    // The states at the watch of WatchToTakeBack.
+    struct MarkedStates {
+        Platform::GfxColorOp stageColorOp = Platform::GfxColorOp::Modulate;
+        glm::mat4 transforms[3];
+        std::vector<glm::mat4> stacks[3];
+        int matrixMode = World;
+        Platform::GfxViewport viewport;
+        uint32_t color = 0xffffffffu;
+        Platform::GfxTexture lastBoundTexture = 0;
+        std::vector<float> alphaStack;
+        std::vector<uint32_t> colorStack;
+        std::vector<bool> colorPushedAlpha;
+        const DeviceFont* boundFont = nullptr;
+    };
+    MarkedStates m_marked;
 
     FontTable m_fonts;
     const DeviceFont* m_boundFont = nullptr; // in m_fonts, or none
