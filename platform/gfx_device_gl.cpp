@@ -258,7 +258,7 @@ public:
         // in the middle of play; they rarely hold more than a few dozen.
         for (std::vector<GfxRect>* list :
             { &m_limits, &m_regions, &m_scratchParts, &m_cellOpaque, &m_cellRest, &m_shownParts, &m_watchRest,
-                &m_keepWithin }) {
+                &m_keepWithin, &m_pendingParts }) {
             list->reserve(kReservedRects);
         }
         for (CoverWatch& watch : m_watches) {
@@ -272,6 +272,9 @@ public:
 
     ~GLDevice() override
     {
+        if (m_showPending) {
+            SetPendingFrameShow(nullptr, nullptr);
+        }
         if (m_window != nullptr) {
             SDL_DelEventWatch(&GLDevice::WatchWindow, this);
         }
@@ -320,6 +323,7 @@ public:
         if (m_context == nullptr) {
             return false;
         }
+        ShowPendingFrame();
         Flush();
         ApplyPresentation(params);
         // The window may have a new surface: the next frame is shown, and
@@ -348,6 +352,7 @@ public:
     void ReleaseCurrent() override
     {
         if (m_context != nullptr) {
+            ShowPendingFrame();
             Flush();
             SDL_GL_MakeCurrent(m_window, nullptr);
             // SDL keeps the current context in per-thread records, which a
@@ -375,6 +380,7 @@ public:
 
     void Present() override
     {
+        ShowPendingFrame();
         Flush();
         m_flushesOfFrame = 0;
         m_lastFrameDrawCalls = m_drawCalls;
@@ -387,16 +393,18 @@ public:
         m_frameCuts = GfxFrameCuts();
         if (!m_lastFrameCuts.repeated) {
             RestorePending();
-            Show(asked);
-            // A surface nobody sees (the off-screen driver's) is never
-            // swapped, and the swap is what hands a frame to the driver's
-            // renderer and waits for the one before: without it the frames
-            // piled up unrendered, hundreds of megabytes a minute, all to be
-            // drawn when the device went. A flush alone still let the
-            // renderer queue several frames; finishing each keeps one in
-            // flight, as a swap does.
-            if (!m_displayShown) {
-                glFinish();
+            if (!ShowLater(asked)) {
+                Show(asked);
+                // A surface nobody sees (the off-screen driver's) is never
+                // swapped, and the swap is what hands a frame to the
+                // driver's renderer and waits for the one before: without
+                // it the frames piled up unrendered, hundreds of megabytes
+                // a minute, all to be drawn when the device went. A flush
+                // alone still let the renderer queue several frames;
+                // finishing each keeps one in flight, as a swap does.
+                if (!m_displayShown) {
+                    glFinish();
+                }
             }
             m_keptIsShown = m_lastFrameKept;
         }
@@ -1077,6 +1085,7 @@ private:
         if (m_record.IsEmpty()) {
             return;
         }
+        ShowPendingFrame();
         const bool whole = m_cutting && !m_depthUsed && m_flushesOfFrame == 0;
         const bool keeps = whole && PrepareKeptFrame();
         ++m_flushesOfFrame;
@@ -1398,6 +1407,64 @@ private:
         if (m_onWindow) {
             m_lastFrameKept = false;
         }
+    }
+
+    // A frame that comes too late for the display's pace (the pacer has no
+    // time to wait) is shown by copies made when the next frame first
+    // draws, or before the thread waits for messages: the driver renders
+    // it meanwhile, while the next frame is updated and recorded, and the
+    // copies, which wait for that rendering and for the window system,
+    // cost the next frame less. Only where frames are copied onto the
+    // window (a swap would leave the back buffer undefined for the next
+    // frame drawn over it) and paced; each frame is shown once, whole.
+    bool ShowLater(bool whole)
+    {
+        if (!ShowsInParts() || m_sizeChanged || m_swapFrame || !m_displayShown || m_pacer.GetRate() <= 0
+            || m_pacer.WouldWait()) {
+            return false;
+        }
+        m_pendingWhole = whole || m_showWhole;
+        m_pendingParts.swap(m_shownParts);
+        m_showPending = true;
+        // The driver starts rendering what it was given.
+        glFlush();
+        SetPendingFrameShow(&GLDevice::ShowPendingOf, this);
+        return true;
+    }
+
+    static void ShowPendingOf(void* device)
+    {
+        GLDevice* self = static_cast<GLDevice*>(device);
+        // Only on the thread that holds the context.
+        if (SDL_GL_GetCurrentContext() == self->m_context) {
+            self->ShowPendingFrame();
+        }
+    }
+
+    // The frame left to be shown, before anything is drawn over it.
+    void ShowPendingFrame()
+    {
+        if (!m_showPending) {
+            return;
+        }
+        m_showPending = false;
+        SetPendingFrameShow(nullptr, nullptr);
+        if (m_pendingWhole) {
+            int width = 0;
+            int height = 0;
+            SDL_GL_GetDrawableSize(m_window, &width, &height);
+            m_pendingParts.assign(1, GfxRect { 0, 0, width, height });
+        }
+        if (!ShowFrameParts(m_pendingParts)) {
+            // Refused (the window was resized): swapped, which has the
+            // driver size the back buffer anew; the next frame is drawn
+            // whole.
+            ForgetWindowSize();
+            SDL_GL_SwapWindow(m_window);
+            m_lastFrameKept = false;
+            m_keptIsShown = false;
+        }
+        m_pendingParts.clear();
     }
 
     // The kept frame put back, unless the back buffer holds it.
@@ -1756,6 +1823,11 @@ private:
     std::vector<GfxRect> m_cellOpaque;
     std::vector<GfxRect> m_cellRest;
     int m_flushesOfFrame = 0;
+    // A frame drawn and shown later (ShowLater): its parts, or the whole
+    // window.
+    bool m_showPending = false;
+    bool m_pendingWhole = false;
+    std::vector<GfxRect> m_pendingParts;
     // The watches of WatchWindowCover in this frame: the window not yet
     // covered since each began, and for one right after the frame's clear,
     // what taking the draws back puts as it was.
