@@ -2,6 +2,8 @@
 // the back buffer and the viewports that map the logical screen onto it.
 #include "engine/render/render_device.h"
 
+#include "engine/render/image_loader.h"
+
 #include "engine/core/global_order.h"
 #include "engine/render/vertex_buffer.h"
 #include "engine/system/log.h"
@@ -176,6 +178,17 @@ void RenderDevice::EndFrame()
 {
     if (m_gfx) {
         m_gfx->Present();
+    }
+    if (++m_frames % kIdleSweepFrames == 0) {
+        LetGoOfIdleTextures();
+        // The decoded pixels of the last pictures are not read again once
+        // uploaded: the buffers' memory goes back to the system while no
+        // picture is decoded, and comes back, zeroed, with the next one.
+        const uint64_t stamp = ImageLoader::DecodeBufferStamp();
+        if (stamp == m_sweptDecodeStamp) {
+            ImageLoader::LetGoOfDecodedPictures();
+        }
+        m_sweptDecodeStamp = ImageLoader::DecodeBufferStamp();
     }
 }
 

@@ -254,9 +254,21 @@ public:
     void ReleaseTexture(::Texture& texture);
     // Whether the texture has a device texture on this device.
     bool IsUploaded(const ::Texture& texture) const;
+    // The texture's pixels were just uploaded as read from the picture file:
+    // the device may let them go when no frame draws it for a while.
+    void NoteTextureFromFile(::Texture& texture, const std::string& path);
+    // Lets go of the pixels of the pictures read from files that no frame has
+    // bound for kIdleTextureFrames: they are read from their files again when
+    // next bound (EndFrame does this every kIdleSweepFrames frames). Only the
+    // textures of the screens shown take memory.
+    void LetGoOfIdleTextures();
+    static constexpr uint64_t kIdleTextureFrames = 600;
+    static constexpr uint64_t kIdleSweepFrames = 60;
     // Binds the texture on stage 0 with its address mode, filter and colour
     // operation, and remembers it as the last bound. A texture with nothing
-    // uploaded binds a transparent stand-in, so it draws nothing.
+    // uploaded binds a transparent stand-in, so it draws nothing. A texture
+    // whose upload waits for its first draw, or whose pixels were let go,
+    // reads its picture file first.
     void Bind(const ::Texture& texture);
     // Binds the texture for drawing in the vertex colour with the texture's
     // alpha times the vertex alpha. The filter is linear unless the texture's
@@ -406,6 +418,13 @@ private:
     std::vector<float> m_alphaStack;
     std::vector<uint32_t> m_colorStack;
     std::vector<bool> m_colorPushedAlpha;
+
+    // Frames shown, and the device texture slots of the pictures read from
+    // files (::Texture::DeviceSlot, held by their textures).
+    uint64_t m_frames = 0;
+    std::vector<std::weak_ptr<void>> m_fileTextures;
+    // The decode buffer's stamp at the last sweep: pictures decoded since.
+    uint64_t m_sweptDecodeStamp = 0;
 
     // The states at the watch of WatchToTakeBack.
     struct MarkedStates {
