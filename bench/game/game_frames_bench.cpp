@@ -9,9 +9,9 @@
 // skipped by its button, to the country map. The map's "quest" opens the
 // second campaign's boxes, the first box its levels, and the first level a
 // bonus level, left idle, then won and its statistics passed, back to the
-// map. The map's "play" opens the first match-3 level, which it leaves idle
-// and then plays, swapping the chips of the moves the field's hint search
-// finds.
+// map, timed again once the device has let the level's pictures go. The
+// map's "play" opens the first match-3 level, which it leaves idle and then
+// plays, swapping the chips of the moves the field's hint search finds.
 // Each screen is timed once it has settled: frames per second and the
 // processor time of all the process's threads per frame (user + system),
 // with the main thread's share. Then, for a second with the timing done,
@@ -101,6 +101,23 @@ void SetTimeScale(float factor)
     }
 }
 
+// The process's resident memory in KiB; 0 when unknown.
+long ResidentKb()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    long kilobytes = 0;
+    char line[256];
+    while (status != nullptr && std::fgets(line, sizeof(line), status) != nullptr) {
+        if (std::sscanf(line, "VmRSS: %ld", &kilobytes) == 1) {
+            break;
+        }
+    }
+    if (status != nullptr) {
+        std::fclose(status);
+    }
+    return kilobytes;
+}
+
 // The program's device wrapped in the counting one.
 class CountingProgramDevice : public ProgramDevice {
 public:
@@ -133,6 +150,8 @@ struct ScreenFigures {
     double leftOutFrames = 0;
     double leftOutLayers = 0;
     double leftOutMismatchedPixels = 0;
+    // The process's resident memory once the screen was timed, in MiB.
+    double residentMb = 0;
     bool measured = false;
 };
 
@@ -163,6 +182,7 @@ public:
             m_figures.framesPerSecond = m_frames / elapsed;
             m_figures.processMs = (ProcessorSeconds(RUSAGE_SELF) - m_process) * 1000.0 / m_frames;
             m_figures.mainThreadMs = (ProcessorSeconds(RUSAGE_THREAD) - m_thread) * 1000.0 / m_frames;
+            m_figures.residentMb = static_cast<double>(ResidentKb()) / 1024.0;
             m_timed = true;
             if (m_device != nullptr) {
                 m_device->ResetCounts();
@@ -206,14 +226,25 @@ private:
 // timed.
 class BenchFrame : public PlayerFrame {
 public:
-    enum Screen { Menu, Title, CreditsScreen, MapScreen, BonusLevel, IdleLevel, LongIdle, Swapping, ScreenCount };
+    enum Screen {
+        Menu,
+        Title,
+        CreditsScreen,
+        MapScreen,
+        BonusLevel,
+        MapAgain,
+        IdleLevel,
+        LongIdle,
+        Swapping,
+        ScreenCount
+    };
 
     BenchFrame(double seconds, CountingProgramDevice& device)
         : m_seconds(seconds), m_device(device)
     {
         keepDrawingCuts = true;
         const char* names[ScreenCount] = { "main menu", "title", "credits", "country map", "bonus level",
-            "match-3 idle", "match-3 long idle", "match-3 swapping" };
+            "map after a level", "match-3 idle", "match-3 long idle", "match-3 swapping" };
         for (int screen = 0; screen < ScreenCount; ++screen) {
             figures[screen].name = names[screen];
         }
@@ -278,6 +309,14 @@ public:
             break;
         case BonusLevel:
             PlayBonusLevel(top);
+            break;
+        case MapAgain:
+            // Back on the map for as long as the pictures of the level take
+            // to go; then "play".
+            if (MapTakesPresses() && input.empty() && Settled(LeftBehindSettling()) && Measure()) {
+                Click(kMapPlayX, kMapPlayY);
+                Next();
+            }
             break;
         case LongIdle:
             if (LongIdleDone()) {
@@ -368,22 +407,6 @@ private:
         return true;
     }
 
-    // The process's resident memory in KiB; 0 when unknown.
-    static long ResidentKb()
-    {
-        FILE* status = std::fopen("/proc/self/status", "r");
-        long kilobytes = 0;
-        char line[256];
-        while (status != nullptr && std::fgets(line, sizeof(line), status) != nullptr) {
-            if (std::sscanf(line, "VmRSS: %ld", &kilobytes) == 1) {
-                break;
-            }
-        }
-        if (status != nullptr) {
-            std::fclose(status);
-        }
-        return kilobytes;
-    }
 
     static size_t TenthPercentile(std::vector<size_t>& samples)
     {
@@ -480,8 +503,6 @@ private:
                     Click(ok.x, ok.y);
                 }
             } else if (m_statisticsHurried && MapTakesPresses()) {
-                // "play"
-                Click(kMapPlayX, kMapPlayY);
                 Next();
             }
             break;
@@ -590,15 +611,31 @@ private:
         into.leftOutMismatchedPixels += differing;
     }
 
+    // Real time for the pictures of a screen left behind to go: the
+    // device lets go of those no frame drew for a while. A short run does
+    // not wait for it.
+    static std::chrono::milliseconds LeftBehindSettling()
+    {
+        if (benchcheck::Short()) {
+            return std::chrono::milliseconds(250);
+        }
+        const double frames
+            = static_cast<double>(RenderDevice::kIdleTextureFrames + 2 * RenderDevice::kIdleSweepFrames);
+        return std::chrono::milliseconds(static_cast<long>(frames / 60.0 * 1000.0) + 1000);
+    }
+
     // A second of frames on the screen before it is timed.
     bool Settled()
+    {
+        return Settled(benchcheck::Short() ? std::chrono::milliseconds(250) : std::chrono::milliseconds(1000));
+    }
+
+    bool Settled(std::chrono::milliseconds settling)
     {
         if (m_settledSince == std::chrono::steady_clock::time_point()) {
             m_settledSince = std::chrono::steady_clock::now();
             m_holding = true;
         }
-        // A short run settles for a quarter of it.
-        const auto settling = benchcheck::Short() ? std::chrono::milliseconds(250) : std::chrono::milliseconds(1000);
         return std::chrono::steady_clock::now() - m_settledSince >= settling;
     }
 
@@ -652,12 +689,12 @@ void Print(const ScreenFigures& f)
     }
     const FrameCounts& c = f.counts;
     constexpr double kScreenPixels = 800.0 * 600.0;
-    std::printf("%-17s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
+    std::printf("%-17s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f %6.1f\n",
         f.name, f.framesPerSecond, f.processMs * f.framesPerSecond / 10.0, f.processMs, f.mainThreadMs, c.engineDraws, c.driverDraws,
         c.pixels / kScreenPixels, c.blendedPixels / kScreenPixels, c.additivePixels / kScreenPixels,
         c.leftOutPixels / kScreenPixels, c.unblendedPixels / kScreenPixels, c.pointSampledPixels / kScreenPixels,
         c.keptPixels / kScreenPixels, c.changedPixels / kScreenPixels, c.repeatedFrames, c.textureUploads,
-        c.uploadedBytes / 1024.0, c.textureChanges, c.transformChanges, c.otherStateChanges);
+        c.uploadedBytes / 1024.0, c.textureChanges, c.transformChanges, c.otherStateChanges, f.residentMb);
 }
 
 } // namespace
@@ -725,9 +762,9 @@ int main(int argc, char** argv)
     RunEntry(1, programArguments, services);
 
     std::printf("the sample game's screens in an 800x600 window under Xvfb, %.0f s each; per frame:\n", seconds);
-    std::printf("%-17s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s\n", "", "fps", "core%", "cpu ms",
+    std::printf("%-17s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s %6s\n", "", "fps", "core%", "cpu ms",
         "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "chg", "same", "upl.", "KiB up.",
-        "tex.", "matrix", "state");
+        "tex.", "matrix", "state", "res MB");
     bool all = true;
     for (int screen = 0; screen < BenchFrame::ScreenCount; ++screen) {
         const ScreenFigures& figures = frame.figures[screen];
@@ -789,6 +826,7 @@ int main(int argc, char** argv)
                 "device finds that the frame may differ from the one before (all pixels in screens\n"
                 "of 800x600); same: share of frames that repeated the last one shown and were\n"
                 "neither drawn nor shown again; upl.: texture uploads; tex., matrix, state: changes of texture,\n"
-                "transform and other states the engine asked for.\n");
+                "transform and other states the engine asked for; res MB: the process's resident memory (MiB)\n"
+                "once the screen was timed (the map after a level: once the level's pictures have gone).\n");
     return all ? 0 : 1;
 }
