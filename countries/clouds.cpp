@@ -10,8 +10,6 @@
 
 #include <tinyxml2.h>
 
-#include <cmath>
-
 namespace Country {
 
 namespace {
@@ -50,7 +48,6 @@ void CloudRecord::Read(const tinyxml2::XMLElement* cloud, const DataPlace& place
     float v = 0.0f;
     float variation = 0.0f;
     place.Read(cloud, "x", x);
-    drawnX = x;
     place.Read(cloud, "y", y);
     place.Read(cloud, "v", v);
     place.Read(cloud, "vVariation", variation);
@@ -89,28 +86,16 @@ void CloudRecord::UpdateColours(float hour)
     }
 }
 
-void StepCloudBands(std::vector<CloudRecord>& clouds, std::vector<CloudRecord>& rainClouds)
+float CloudRecord::DrawnX() const
 {
-    // A unit of x moves the light band a pixel across the 800 of the
+    // A unit of x scrolls the light band a pixel across the 800 of the
     // window, and the body about as much (its picture is about as wide).
-    bool step = false;
-    for (std::vector<CloudRecord>* list : { &clouds, &rainClouds }) {
-        for (const CloudRecord& cloud : *list) {
-            step = step || !(std::fabs(cloud.x - cloud.drawnX) < kDriftStepPixels);
-        }
-    }
-    if (!step) {
-        return;
-    }
-    for (std::vector<CloudRecord>* list : { &clouds, &rainClouds }) {
-        for (CloudRecord& cloud : *list) {
-            cloud.drawnX = cloud.x;
-        }
-    }
+    return DriftStep(x, 1.0f);
 }
 
 void CloudRecord::Draw(float alpha)
 {
+    const float drawnX = DrawnX();
     if (alpha != kKeyedCloudAlpha) {
         colour.a = static_cast<uint8_t>(static_cast<int>(alpha));
     }

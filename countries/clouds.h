@@ -32,8 +32,14 @@ struct CloudRecord {
     // clamped to the light colours there are.
     void UpdateColours(float hour);
     // alpha: kKeyedCloudAlpha, or the alpha byte of the body (and of the
-    // light, unless 0).
+    // light, unless 0). The bands are drawn at DrawnX().
     void Draw(float alpha);
+    // Where the bands are drawn: x in steps of kDriftStepPixels (DriftStep),
+    // which scroll the light band half a pixel and the body about as much.
+    // The clouds drift a few pixels a second; drawn at every frame's x, each
+    // frame would draw their whole bands again for a small fraction of a
+    // pixel, while between two steps the frames repeat them.
+    float DrawnX() const;
 
     std::vector<Color> keys;
     std::vector<int> keyList;
@@ -45,18 +51,9 @@ struct CloudRecord {
     RectangleTexture* lightTexture = nullptr;
     float y = 0.0f;
     float x = 0.0f;
-    // Where the bands are drawn (StepCloudBands).
-    float drawnX = 0.0f;
     float speed = 0.0f;
     std::string textureName;
 };
-
-// The clouds drift a few pixels a second: drawn at every frame's x, each
-// frame would draw their whole bands again for a small fraction of a pixel.
-// Their bands are drawn where they were until one of them has moved
-// kDriftStepPixels, and then all at once where they are, so that the
-// frames between two steps repeat them.
-void StepCloudBands(std::vector<CloudRecord>& clouds, std::vector<CloudRecord>& rainClouds);
 
 // The "Cloud" elements of a run, in file order.
 std::vector<CloudRecord> ReadClouds(const tinyxml2::XMLElement* parent, const DataPlace& place);

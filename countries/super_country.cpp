@@ -158,7 +158,6 @@ void SuperCountry::UpdateBase(float dt)
             cloud.UpdateColours(hour);
         }
     }
-    StepCloudBands(clouds, rainClouds);
     for (AmbientSound& sound : ambientSounds) {
         sound.Update(dt, hour, *m_sound);
     }

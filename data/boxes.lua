@@ -31,16 +31,23 @@ end
 
 -- The level chosen in the list takes the place of the list and the boxes
 -- over the map, so that its end and its "Menu" come back to the map as the
--- first campaign's levels do.
+-- first campaign's levels do. The level pays its coins by the store's
+-- lowest price, which the store learns when it reads its offers: it reads
+-- them first, for a player who has not opened it yet.
 local function ShowBonusLevel()
+    GUI:getLayer("Store"):getWidget("Store"):AcceptMessage(Message("Init"))
     ReadMatch3Fonts()
     UploadResourceGroup("Match3")
     UploadResourceGroup("Countries")
     UploadResourceGroup("StageLayer_1")
     SetLevelStage(1)
+    local gameType = gameInfo:GetCurrentGameType()
     gameInfo:SetCurrentGameType("BonusMatch3")
     local layer = GUI:getLayer("StageLayer_1")
     layer:getWidget("GameField"):AcceptMessage(Message("LoadLevel"))
+    if LevelRefused(layer:getWidget("GameField"), gameType) then
+        return
+    end
     layer:getWidget("Background"):AcceptMessage(Message("SetTime", "0.5"))
     layer:getWidget("Background"):AcceptMessage(Message("SoundOn", "1"))
     Screen:pushLayer(layer)

@@ -30,10 +30,10 @@ function CreditsHandler(message)
     end
 end
 
--- A history page shows over the screen it is opened from: the story before
--- a new game ("History") or its end once the journey is over
--- ("EndHistory"). Its button shows once the reader nears the end of the
--- page, and leaves it for what follows.
+-- A history page shows over the screen it is opened from, on a desk that
+-- hides that screen: the story before a new game ("History") or its end
+-- once the journey is over ("EndHistory"). Its button shows once the reader
+-- nears the end of the page, and leaves it for what follows.
 local historyPage = nil
 local afterHistory = nil
 
@@ -50,9 +50,8 @@ local function HistoryButton(show)
 end
 
 function OpenHistory(page, after)
-    -- The paper and the page's arrows, and the map's button that leaves it.
+    -- The paper, the desk it lies on, the page's arrows and its button.
     UploadResourceGroup("Credits")
-    UploadResourceGroup("Map")
     historyPage = page
     afterHistory = after
     HistoryButton(false)

@@ -146,7 +146,19 @@ function MapHandler(message)
     end
 end
 
+-- A level the field would not open: the player is told over the map and
+-- stays there, the game as it stood.
+function ShowLevelRefused()
+    ShowTrainLayer("MapLevelRefused")
+end
+
+function MapLevelRefusedHandler(message)
+    CloseTrainLayerOn("MapLevelRefused", message)
+end
+
 -- The new journey's notice closes on its button and stops the map's pulse.
+-- The new journey's run brought the mists back over every country; the
+-- first, where the flag stands, opens again as a new game's does.
 function MapTutorialHandler(message)
     local name = message:getPublisher()
     if name == "Train-OK" or name == "Train-Skip" then
@@ -154,5 +166,7 @@ function MapTutorialHandler(message)
     elseif name == "KillMe" then
         Screen:popLayer()
         Tell("HideNewCycle")
+        Tell("SetFlag")
+        Tell("InitLevel")
     end
 end

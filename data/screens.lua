@@ -93,6 +93,19 @@ local function LevelField()
     return StageLayer():getWidget("GameField")
 end
 
+-- A level whose data cannot be played is not opened by its field, which
+-- changes nothing of the player's: the game type goes back to what it was
+-- (a saved field stays saved), and the player is told on the map.
+function LevelRefused(field, gameType)
+    if field:QueryState(Message("LevelRefused")):getData() ~= "1" then
+        return false
+    end
+    gameInfo:SetCurrentGameType(gameType)
+    field:AcceptMessage(Message("ReleaseResources"))
+    ShowLevelRefused()
+    return true
+end
+
 function ShowLevel()
     if AltarLevelStands() then
         ShowAltarLevel()
@@ -115,12 +128,16 @@ function ShowLevel()
     -- A level left by "Menu" (or by closing the game) is still the player's
     -- game: it continues where it stood. Its end sets another game type, so
     -- any other start is a fresh level.
-    if gameInfo:GetCurrentGameType() == "Match3" then
+    local gameType = gameInfo:GetCurrentGameType()
+    if gameType == "Match3" then
         field:AcceptMessage(Message("LoadGame"))
     else
         gameInfo:SetCurrentGameType("Match3")
     end
     field:AcceptMessage(Message("LoadLevel"))
+    if LevelRefused(field, gameType) then
+        return
+    end
     local background = StageLayer():getWidget("Background")
     background:AcceptMessage(Message("SetTime", levelHours[levelStage] or "0.5"))
     background:AcceptMessage(Message("SoundOn", tostring(levelStage)))
@@ -130,6 +147,16 @@ end
 -- The stage's music and the country's sounds stop with the level.
 local function SilenceLevel()
     StageLayer():getWidget("Background"):AcceptMessage(Message("SoundOff", tostring(levelStage)))
+end
+
+-- A lost round costs the life its end announced (the text "YouLoseLife"),
+-- never going below none. The field has already recorded the loss and sent the
+-- player's game to the map, and it posts "ShowLoseLife" once, so the life
+-- is taken once; it is saved at once, so that a game closed now keeps what
+-- the screen said.
+local function LoseLife()
+    gameInfo:setLives(math.max(gameInfo:getLives() - 1, 0))
+    gameInfo:SaveGameState()
 end
 
 -- The level's "Menu" keeps the level in the player's record, lets the
@@ -517,6 +544,7 @@ function StageLayerHandler(message)
         end)
     elseif message:getPublisher() == "ShowLoseLife" then
         SilenceLevel()
+        LoseLife()
         EndLevel(LevelField(), true)
     end
 end

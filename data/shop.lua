@@ -12,17 +12,24 @@ end
 function ShowStore()
     ReadMatch3Fonts()
     UploadResourceGroup("Store")
+    -- The board of its dialogs.
+    UploadResourceGroup("Options")
     ShopWidget("Store", "BonusPanel"):AcceptMessage(Message("Init"))
     ShopWidget("Store", "Store"):AcceptMessage(Message("Init"))
     Screen:pushLayer(GUI:getLayer("Store"))
 end
 
 -- A press on an offer only asks; the store answers "ConfirmPurchase" or
--- "NoMoney", and the purchase waits for the player's word.
+-- "NoMoney", and the purchase waits for the player's word. The
+-- confirmation says what the offer pressed gives and costs: its text
+-- "ConfirmOffer" and the offer's number.
+local pressedOffer = 1
+
 function StoreHandler(message)
     local name = message:getPublisher()
     local store = ShopWidget("Store", "Store")
     if name == "ConfirmPurchase" then
+        ShopWidget("StoreConfirm", "Offer"):AcceptMessage(Message("SetText", "ConfirmOffer" .. pressedOffer))
         Screen:pushLayer(GUI:getLayer("StoreConfirm"))
     elseif name == "NoMoney" then
         Screen:pushLayer(GUI:getLayer("StoreNoMoney"))
@@ -30,6 +37,9 @@ function StoreHandler(message)
         store:AcceptMessage(Message("Reset"))
         Screen:popLayer()
     elseif string.find(name, "StoreOption", 1, true) then
+        if message:getData() == "press" then
+            pressedOffer = tonumber(string.match(name, "StoreOption(%d+)")) or pressedOffer
+        end
         store:AcceptMessage(message)
     end
 end
@@ -53,12 +63,12 @@ function StoreNoMoneyHandler(message)
     end
 end
 
--- The treasure shows the coins in its wider box; its packs are paid for
--- outside the game, which reports a purchase with "HavePurchase".
+-- The treasure shows the coins where the store does, beside the same coin;
+-- its packs are paid for outside the game, which reports a purchase with
+-- "HavePurchase".
 function ShowTreasure()
     UploadResourceGroup("Treasure")
     ShopWidget("Treasure", "Treasure"):AcceptMessage(Message("Init"))
-    ShopWidget("Treasure", "CoinsPanel"):AcceptMessage(Message("SetMode", "Treasure"))
     Screen:pushLayer(GUI:getLayer("Treasure"))
 end
 

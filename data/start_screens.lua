@@ -41,6 +41,8 @@ end
 
 -- The help screen opens on its first page; its demonstrations draw pictures
 -- of the match-3 and hidden-object screens too, whose groups come with it.
+-- Those two stay when the help closes: the map it opens over shows them
+-- (its paper, its frame's tiles), and only the help's own pictures go.
 local helpGroups = { "Help", "Match3", "ISpy" }
 
 function ShowHelp()
@@ -59,9 +61,7 @@ function HelpHandler(message)
     if message:getPublisher() == "Back" and message:getData() == "press" then
         help:AcceptMessage(Message("Release"))
         Screen:popLayer()
-        for _, group in ipairs(helpGroups) do
-            ReleaseResourceGroup(group)
-        end
+        ReleaseResourceGroup("Help")
     elseif message:getPublisher() == "Right" or message:getPublisher() == "Left" then
         help:AcceptMessage(message)
     end

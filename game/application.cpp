@@ -513,12 +513,13 @@ void Application::RunStartScript()
     }
     m_startScriptRunning = false;
     gameInfo.saveEnabled = true;
-    // A start that failed before it showed a screen would leave a blank
-    // window for good: the player is told, and the game ends through its
-    // usual shut-down.
-    if (!ran && m_running && Core::screen.GetLayers().empty()) {
+    // A start that left no screen up, whether it failed or ran to its end
+    // without pushing one, would leave a blank window for good: the player
+    // is told, and the game ends through its usual shut-down.
+    if (m_running && Core::screen.GetLayers().empty()) {
         const std::string reason = "The game could not build its first screen: " + file
-            + " ended with an error before it showed one. The log names the file and line.";
+            + (ran ? " ran to its end without showing one."
+                   : " ended with an error before it showed one. The log names the file and line.");
         LogError("Application", reason);
         Platform::ShowMessageBox(reason, MainWindow::kTitle, Platform::MessageBoxKind::Error);
         m_running = false;
@@ -650,14 +651,16 @@ bool Application::RunScriptThreaded(const std::string& fileName)
 
     // Everything the window hears now waits until the script has ended, so
     // the wait only peeks: blocking for a message could outlast the script.
-    // Closing the window or ending the program (SIGTERM comes as a quit)
-    // stops the script, so that one that never ends cannot keep the game
-    // from closing; the shut-down then follows as usual.
+    // Closing the window, its destruction from outside or ending the
+    // program (SIGTERM comes as a quit) stops the script, so that one that
+    // never ends cannot keep the game from closing; the shut-down then
+    // follows as usual.
     bool quit = false;
     while (m_workerRunning) {
         WindowMessage message;
         if (!quit && m_window->TakeMessage(false, message)) {
-            if (message.type == WindowMessage::Quit || message.type == WindowMessage::Close) {
+            if (message.type == WindowMessage::Quit || message.type == WindowMessage::Close
+                || message.type == WindowMessage::Destroy) {
                 Script::RequestStop();
             }
             if (message.type == WindowMessage::Quit) {

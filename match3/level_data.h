@@ -11,12 +11,16 @@ class XMLElement;
 }
 
 // One level's entry of "level.xml", checked: what the field builds a level
-// from. Every fault of the data is said in one log line naming the file and
-// the entry; what is left is safe to use.
+// from. Every fault of the data is said in one log line naming the file,
+// the line in it and the entry; what is left is safe to use.
 struct Match3LevelEntry {
-    // False when the entry is missing or lacks something required: the
-    // field then stays empty.
+    // False when the entry is missing, lacks something required or cannot
+    // be played: the field does not open it.
     bool valid = false;
+    // Why the level cannot be played, one text each in the order found
+    // (each also logged); empty when it can. A fault the reader mends (a
+    // line too long, a kind too many) is only logged.
+    std::vector<std::string> faults;
     float time = 0.0f;
     float sunInc4 = 0.0f;
     float sunInc5 = 0.0f;
@@ -38,6 +42,19 @@ struct Match3LevelEntry {
 // The chip kind of a "chips" character: '1'..'9' are 0..8, 'A'..'G' 9..15;
 // -1 for any other character.
 int LevelChipKind(char c);
+
+// The least number of different kinds a level can be played with: with
+// fewer, a field cannot be filled without runs, and it clears itself.
+constexpr int kLeastLevelKinds = 3;
+
+// The artefact's pieces a level lays out ('A' cells).
+int CountLevelPieces(const Match3LevelEntry& level);
+
+// Why the level's pieces cannot make its artefact of that many elements:
+// "N pieces for the M elements of <id>" unless there are exactly as many;
+// empty when there are. With fewer the level can never be won; more are
+// played as chips of the level's kinds.
+std::string LevelPiecesFault(const Match3LevelEntry& level, const std::string& artefactId, int elements);
 
 // Finds the child of the root whose "name" is the level's name and checks
 // it. fileName only names the file in the log.

@@ -270,9 +270,10 @@ void Match3::AcceptMessage(const Message& message)
     const std::string name = message.getPublisher();
     if (name == "LoadLevel") {
         LoadLevel();
-        if (playIntro) {
+        // A level that was not opened gets no intro, no clock and no rules.
+        if (!levelRefused && playIntro) {
             StartLevel();
-        } else {
+        } else if (!levelRefused) {
             busy = false;
             fieldChanged = true;
             paused = false;
@@ -287,7 +288,9 @@ void Match3::AcceptMessage(const Message& message)
     } else if (name == "Reinit") {
         ReleaseResources();
         LoadLevel();
-        StartLevel();
+        if (!levelRefused) {
+            StartLevel();
+        }
     } else if (name == "FlashFinish") {
         FallAndRefill();
         busy = false;
@@ -332,6 +335,14 @@ void Match3::AcceptMessage(const Message& message)
         }
     }
     // "Clear", "Tutorial Draw", "Fadeout" and anything else: nothing.
+}
+
+Message Match3::QueryState(const Message& message)
+{
+    if (message.getPublisher() == "LevelRefused") {
+        return Message(message.getPublisher(), levelRefused ? "1" : "0");
+    }
+    return Widget::QueryState(message);
 }
 
 void Match3::SendToBackground(int stage, const Message& message)

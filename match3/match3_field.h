@@ -223,6 +223,7 @@ public:
     void MouseMove(const Point& p) override;
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;
+    Message QueryState(const Message& message) override;
 
     // The level: which loader, the side panel's title, the first hint.
     void LoadLevel();
@@ -342,8 +343,6 @@ public:
     bool captionRunning = false;
     float tutorialDelay = 0.0f;
     bool timerTutorialQueued = false;
-    // The name of the tutorial the hint window shows, empty when none.
-    std::string tutorialShown;
     ParticleEffectGroup effects;
     ParticleEffectGroup sunEffects;
     ApproachValue levelTimer { 0.0f, 200.0f, 0.0f };
@@ -377,6 +376,11 @@ public:
     // The level's entry loaded and built: without it the field stays empty,
     // never times out and writes no result.
     bool levelLoaded = false;
+    // The last "LoadLevel" found a level that cannot be played: the field
+    // did not open it, changed nothing of the player's, and answers the
+    // query "LevelRefused" with "1" so that the scripts keep the player
+    // where he was.
+    bool levelRefused = false;
 
     // Class-wide: one field runs at a time.
     static bool previewMode;
@@ -399,6 +403,9 @@ private:
     void LoadEither(const std::string& levelName, bool second);
     // The level's layout into the cells; false when the entry is unusable.
     bool BuildCells(const Match3LevelEntry& level, bool second);
+    // Whether the entry can be played with the level's artefact; each
+    // fault the entry's own check did not log is logged here.
+    bool IsPlayable(const Match3LevelEntry& level, const std::string& levelName) const;
     void QueueLoadTutorials();
     void LoadArtefactPictures();
     void BuildBackgroundTiles();

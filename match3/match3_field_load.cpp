@@ -55,9 +55,15 @@ void Match3::LoadLevel()
     const std::string levelName = info.getLevelFileName();
     if (second) {
         LoadSecondCampaignLevel(levelName);
+        if (levelRefused) {
+            return;
+        }
         sidePanel->SetTitle("", constants.get(), info, true);
     } else {
         LoadMainLevel(levelName);
+        if (levelRefused) {
+            return;
+        }
         // The stage's country name: the text "Country1" for stage 1.
         sidePanel->SetTitle(TextTable::GetText("Country" + std::to_string(info.getStage())), constants.get(), info,
             false);
@@ -127,8 +133,23 @@ void Match3::LoadEither(const std::string& levelName, bool second)
         bonusFactors = LoadBonusFactors(bonusFactorsFile);
     }
 
-    // 6. The entry.
+    // 6. The entry. A level that cannot be played is not opened, before
+    // anything of the player's changes: the scripts keep the player where
+    // he was, and a saved field stays saved.
     const Match3LevelEntry level = LoadMatch3LevelEntry(levelFile, levelName);
+    levelRefused = !IsPlayable(level, levelName);
+    if (levelRefused) {
+        LogError(kLoadLogTitle, levelFile + ", entry \"" + levelName + "\": the level cannot be played; it is not opened");
+        ReleaseCells();
+        fieldWidth = fieldHeight = 0;
+        shared.SetLevelKinds({});
+        // No clock and no input: nothing runs out, hurries or moves on a
+        // field not opened, even if told to go on.
+        timeToLevel = 0.0f;
+        levelTimer.Reset(0.0f);
+        busy = true;
+        return;
+    }
 
     // 7, 8. Time and sun.
     if (second) {
@@ -260,6 +281,37 @@ void Match3::LoadEither(const std::string& levelName, bool second)
     }
     collectingScale = collectingProgress = 0.0f;
     collectingArtefact = false;
+}
+
+bool Match3::IsPlayable(const Match3LevelEntry& level, const std::string& levelName) const
+{
+    if (!level.valid) {
+        return false;
+    }
+    // Without a catalogue, or at a place of the level lists that names no
+    // artefact, the field plays without one (as its own tests and the
+    // benchmarks do); an artefact the level names must be in the catalogue
+    // and every element of it laid out as a piece, or the level can never
+    // be won.
+    const std::string id = info.GetCurrentArtefactId();
+    if (artefactCatalogue.GetCount() == 0 || id.empty()) {
+        return true;
+    }
+    const int index = artefactCatalogue.FindIndex(id);
+    const std::string where = levelFile + ", entry \"" + levelName + "\": ";
+    // An id the catalogue does not hold may have been looked up already
+    // (the artefact panel asks for the level's artefact first), which files
+    // it under the first artefact's index: the artefact found must be it.
+    if (index < 0 || artefactCatalogue.GetArtefactAt(index).GetId() != id) {
+        LogError(kLoadLogTitle, where + "its artefact \"" + id + "\" is not in the catalogue");
+        return false;
+    }
+    const int elements = artefactCatalogue.GetArtefactAt(index).GetElementCount();
+    if (CountLevelPieces(level) < elements) {
+        LogError(kLoadLogTitle, where + LevelPiecesFault(level, id, elements) + ": it can never be won");
+        return false;
+    }
+    return true;
 }
 
 bool Match3::BuildCells(const Match3LevelEntry& level, bool second)

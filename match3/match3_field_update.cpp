@@ -137,7 +137,12 @@ void Match3::UpdateField(float s)
     UpdateFade(s);
     UpdateGlint(s);
     UpdateDyingChips(s);
-    UpdateRules(s);
+    // A field whose level was not built (refused, or a saved field that was
+    // not there) has nothing to match: its empty grid would be reshuffled
+    // for ever.
+    if (levelLoaded) {
+        UpdateRules(s);
+    }
     PlayKnock();
     hintWindow->Update(s);
     UpdateRestartQuest();
@@ -197,7 +202,6 @@ void Match3::ShowNextTutorial()
     }
     idleTime = 0.0f;
     hintPlayed = false;
-    tutorialShown = request.name;
     if (request.name == "TutorialMatch3") {
         ShowHintTutorial();
     } else if (request.name == "TutorialTimer") {
@@ -310,24 +314,15 @@ bool Match3::MouseDown(const Point& p)
     }
     DeveloperPress(p);
     assemblingGrid->DebugMouseDown(p);
-    const bool tutorialOpen = !hintWindow->IsHidden();
-    if (!tutorialOpen || hintWindow->OnClick(p)) {
+    // A press that closes the tutorial window goes on to the field: it may
+    // select or swap the chip under it like any other press.
+    if (hintWindow->IsHidden() || hintWindow->OnClick(p)) {
         if (frozenForTutorial) {
             frozenForTutorial = false;
             fieldChanged = true;
         }
         idleTime = 0.0f;
         hintPlayed = false;
-        if (tutorialOpen) {
-            // The player has read the tutorial and closed it: the move
-            // tutorial is seen and not shown on every later visit. The press
-            // only closes the window; it selects nothing under it.
-            if (tutorialShown == "TutorialMatch3" && !info.IsHintShow(tutorialShown)) {
-                info.ShowHint(tutorialShown);
-            }
-            tutorialShown.clear();
-            return true;
-        }
     }
     if (levelOver || levelEnding) {
         return false;

@@ -71,13 +71,10 @@ void Match3::RecordLossOnSave()
 void Match3::RecordMainCampaignLoss()
 {
     // The level's end and every later save (scripts, shut-down) come here:
-    // the loss makes the game easier once, costs the life the level's end
-    // says is lost, and takes back the points the lost round scored, so the
-    // next try starts from the score the round started from.
+    // the loss makes the game easier once. The lives and the score are left
+    // as they are: the scripts take the life when they show its loss.
     if (!resultRecorded) {
         info.ChangeDifficultyLevel(100.0f);
-        info.setLives(std::max(info.getLives() - 1, 0));
-        info.setScore(info.getLastScore());
         resultRecorded = true;
     }
 }

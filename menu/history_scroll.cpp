@@ -362,7 +362,7 @@ void HistoryScroll::Draw(float alpha)
     if (!finalPending) {
         device.PushMatrix();
         if (credits) {
-            device.Translate(160.0f, offset - 85.0f, 0.0f);
+            device.Translate(160.0f, offset - kCreditsEmblemDrop, 0.0f);
             if (logo != nullptr) {
                 logo->Bind();
                 logo->Draw(Point(0, 0));
@@ -380,7 +380,7 @@ void HistoryScroll::Draw(float alpha)
     // the paper, the logo and the rolls show.
     if (credits && alpha == 1.0f && text != nullptr) {
         device.PushMatrix();
-        device.Translate(315.0f, offset + 55.0f, 0.0f);
+        device.Translate(315.0f, offset + kCreditsTextRise, 0.0f);
         device.PrintLines(Point(0, 0), text->GetLines(), 0, 2);
         device.SetMatrixMode(RenderDevice::World);
         device.PopMatrix();

@@ -11,6 +11,14 @@
 class RectangleTexture;
 class RichText;
 
+// The rolling credits' text is written from kCreditsTextRise points above
+// the sheet's rolling offset, and their emblem stands on a line
+// kCreditsEmblemDrop points below it: the emblem's foot rolls
+// kCreditsEmblemDepth points below the top of the text.
+constexpr float kCreditsTextRise = 55.0f;
+constexpr float kCreditsEmblemDrop = 85.0f;
+constexpr float kCreditsEmblemDepth = kCreditsTextRise + kCreditsEmblemDrop;
+
 // One item of a history page: a picture or a text at its place on the page.
 class HistoryImage {
 public:

@@ -242,15 +242,15 @@ void MyMainMenu::ChooseTip(int stage)
         altarTip->SetFont("Tutorial");
         ssTip.reset();
         klvTip.reset();
-        arrowAngle = 45.0f;
-        arrowAnchor = Point(240, 50);
+        arrowAngle = kAltarTipAngle;
+        arrowAnchor = kAltarTipAnchor;
         tipTimer = 0.5f;
         return;
     }
     altarTip.reset();
     if (gameInfo.getNumShowSS() < stage) {
-        arrowAngle = 90.0f;
-        arrowAnchor = Point(600, 166);
+        arrowAngle = kScreensaverTipAngle;
+        arrowAnchor = kScreensaverTipAnchor;
         ssTip = MakeTip(TextTable::GetText("SSOptionsButtonToolTip"), Point(250, 123), 350);
         ssTip->SetFont("Tutorial");
         klvTip.reset();
@@ -262,8 +262,8 @@ void MyMainMenu::ChooseTip(int stage)
         klvTip = MakeTip("", Point(420, 85), 180);
         SetRichTip(*klvTip, "KLVButtonToolTip");
         klvTip->SetFont("Tutorial");
-        arrowAngle = 45.0f;
-        arrowAnchor = Point(630, 50);
+        arrowAngle = kMoreGamesTipAngle;
+        arrowAnchor = kMoreGamesTipAnchor;
         tipTimer = 0.5f;
     } else {
         klvTip.reset();
@@ -386,7 +386,7 @@ void MyMainMenu::Draw()
     device.PushMatrix();
     device.Translate(s, 0.0f, 0.0f);
     Menu::DrawPictureAt(m_right, 446, 0);
-    Menu::DrawPictureAt(m_underStart, 594, 390);
+    Menu::DrawPictureAt(m_underStart, kMedallionCorner.x, kMedallionCorner.y);
     buttons.Draw(Point(shift, 0), 1.0f);
     effects.DrawAll();
     if (ssTip != nullptr) {

@@ -89,6 +89,17 @@ public:
     float blockTimer = 0.0f;
     float arrowAngle = 0.0f;
     Point arrowAnchor;
+    // The tips' arrows: the point each arrow's tip stands on, and its turn
+    // in degrees (counter-clockwise from pointing down): at the altar
+    // button, at "Screensaver" and at "More games".
+    static inline const Point kAltarTipAnchor { 240, 50 };
+    static constexpr float kAltarTipAngle = 45.0f;
+    static inline const Point kScreensaverTipAnchor { 600, 166 };
+    static constexpr float kScreensaverTipAngle = 90.0f;
+    static inline const Point kMoreGamesTipAnchor { 630, 50 };
+    static constexpr float kMoreGamesTipAngle = 45.0f;
+    // The lower left corner of the medallion over the right-hand row.
+    static inline const Point kMedallionCorner { 594, 390 };
     std::string welcomeText;
     std::string welcomeBackText;
     int welcomeWidth = 0;

@@ -7,6 +7,7 @@
 #include "platform/frame_pacer.h"
 #include "platform/gfx_draw_cuts.h"
 #include "platform/gfx_frame_record.h"
+#include "platform/gfx_table_fog.h"
 #include "platform/sdl_gfx_window.h"
 #include "platform/video_system.h"
 #include "platform/window_keep.h"
@@ -1580,17 +1581,26 @@ private:
         SendCapability(kCulling, GL_CULL_FACE, state.culling);
         SendCapability(kLighting, GL_LIGHTING, state.lighting);
         SendCapability(kFog, GL_FOG, state.fog);
-        if (state.fog && (!m_sent.fogKnown || m_sent.fogStart != state.fogStart || m_sent.fogEnd != state.fogEnd
+        const float* world = state.world;
+        const float* projection = state.projection;
+        GfxEyeFog eyeFog {};
+        if (state.fog) {
+            eyeFog = TableFogInEyeSpace(state.world, state.projection, state.viewport.minZ, state.viewport.maxZ,
+                state.fogStart, state.fogEnd);
+            world = eyeFog.world;
+            projection = eyeFog.projection;
+        }
+        if (state.fog && (!m_sent.fogKnown || m_sent.fogStart != eyeFog.start || m_sent.fogEnd != eyeFog.end
                              || m_sent.fogColor != state.fogColor)) {
             m_sent.fogKnown = true;
-            m_sent.fogStart = state.fogStart;
-            m_sent.fogEnd = state.fogEnd;
+            m_sent.fogStart = eyeFog.start;
+            m_sent.fogEnd = eyeFog.end;
             m_sent.fogColor = state.fogColor;
             GLfloat color[4];
             ArgbToFloats(state.fogColor, color);
             glFogi(GL_FOG_MODE, GL_LINEAR);
-            glFogf(GL_FOG_START, state.fogStart);
-            glFogf(GL_FOG_END, state.fogEnd);
+            glFogf(GL_FOG_START, eyeFog.start);
+            glFogf(GL_FOG_END, eyeFog.end);
             glFogfv(GL_FOG_COLOR, color);
         }
         // An opaque run is sent without blending and the alpha test.
@@ -1623,8 +1633,8 @@ private:
             glViewport(state.viewport.x, state.viewportBottom, state.viewport.width, state.viewport.height);
             glDepthRange(state.viewport.minZ, state.viewport.maxZ);
         }
-        SendMatrix(GfxTransform::World, state.world);
-        SendMatrix(GfxTransform::Projection, state.projection);
+        SendMatrix(GfxTransform::World, world);
+        SendMatrix(GfxTransform::Projection, projection);
         SendMatrix(GfxTransform::Texture, state.textureMatrix);
         SendTexture(state);
     }

@@ -4,7 +4,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace Platform {
 namespace {
@@ -29,9 +36,99 @@ Uint32 SdlFlags(MessageBoxKind kind)
     return SDL_MESSAGEBOX_INFORMATION;
 }
 
+// SDL shows a box on X from a process it forks from the program, and waits
+// for it. That process took the program's handling of SIGTERM with it (the
+// handler only queues a quit, which nothing reads while the box is up) and
+// outlived a program that was killed; the program, waiting, could not
+// answer SIGTERM either. While a box is up, the process forked for it ends
+// on SIGTERM as a process does by default and with the program that showed
+// it, and tells the program who it is; a SIGTERM to the program ends the
+// box, and is then handled as it would have been without one.
+std::atomic<bool> g_boxShowing { false };
+pid_t g_boxProgram = 0;
+// The box's process tells its number through this pipe.
+int g_boxPipe[2] = { -1, -1 };
+volatile pid_t g_box = 0;
+volatile sig_atomic_t g_signalDuringBox = 0;
+
+void InTheBoxProcess()
+{
+    if (!g_boxShowing.load()) {
+        return;
+    }
+    struct sigaction plain { };
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(SIGTERM, &plain, nullptr);
+    sigaction(SIGINT, &plain, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The program may have ended before the request above took hold.
+    if (getppid() != g_boxProgram) {
+        _exit(1);
+    }
+    const pid_t self = getpid();
+    if (write(g_boxPipe[1], &self, sizeof(self)) != static_cast<ssize_t>(sizeof(self))) {
+        // The program then cannot end the box on a signal; it still ends
+        // with the program.
+    }
+}
+
+void EndTheBox(int signal)
+{
+    g_signalDuringBox = signal;
+    pid_t box = g_box;
+    if (box <= 0 && read(g_boxPipe[0], &box, sizeof(box)) == static_cast<ssize_t>(sizeof(box))) {
+        g_box = box;
+    }
+    if (box > 0) {
+        kill(box, SIGKILL);
+    }
+}
+
 bool ShowSdlMessageBox(const std::string& text, const std::string& title, MessageBoxKind kind)
 {
-    return HasDisplay() && SDL_ShowSimpleMessageBox(SdlFlags(kind), title.c_str(), text.c_str(), nullptr) == 0;
+    if (!HasDisplay()) {
+        return false;
+    }
+    static std::once_flag registered;
+    std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, InTheBoxProcess); });
+    // One box at a time: the fork's hook and the signals are the process's.
+    static std::mutex oneBox;
+    std::lock_guard<std::mutex> hold(oneBox);
+
+    if (pipe2(g_boxPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_boxPipe[0] = g_boxPipe[1] = -1;
+    }
+    g_box = 0;
+    g_signalDuringBox = 0;
+    g_boxProgram = getpid();
+    struct sigaction end { };
+    end.sa_handler = EndTheBox;
+    sigemptyset(&end.sa_mask);
+    struct sigaction oldTerm { };
+    struct sigaction oldInt { };
+    sigaction(SIGTERM, &end, &oldTerm);
+    sigaction(SIGINT, &end, &oldInt);
+    g_boxShowing = true;
+
+    const bool shown = SDL_ShowSimpleMessageBox(SdlFlags(kind), title.c_str(), text.c_str(), nullptr) == 0;
+
+    g_boxShowing = false;
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
+    for (int& side : g_boxPipe) {
+        if (side >= 0) {
+            close(side);
+            side = -1;
+        }
+    }
+    const int signal = g_signalDuringBox;
+    if (signal != 0) {
+        raise(signal);
+        // A box ended by the signal was shown.
+        return true;
+    }
+    return shown;
 }
 
 } // namespace

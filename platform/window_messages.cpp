@@ -180,6 +180,9 @@ void EventTranslator::Translate(const WindowEvent& event, std::vector<WindowMess
     case WindowEvent::CloseRequested:
         out.emplace_back(WindowMessage::Close);
         return;
+    case WindowEvent::Destroyed:
+        out.emplace_back(WindowMessage::Destroy);
+        return;
     case WindowEvent::FocusGained:
     case WindowEvent::FocusLost:
         m_focused = event.type == WindowEvent::FocusGained;

@@ -93,6 +93,8 @@ struct WindowEvent {
         Ignored,
         Quit,
         CloseRequested,
+        // The window was destroyed by something outside the program.
+        Destroyed,
         FocusGained,
         FocusLost,
         Minimised,

@@ -55,6 +55,133 @@ bool WindowManagerRuns(SDL_Window* window)
     return status == Success && type == XA_WINDOW && count == 1;
 }
 
+// The X window of the game, which something outside the program may
+// destroy (a window manager's "destroy", a tool): every later request on it
+// is then an X error, and Xlib's own handler ends the process at the first
+// one, before the game has saved anything. Errors about this window, and
+// any about a window or drawable that no longer exists (the frame a window
+// manager put around it goes with it), are noted here instead, and the
+// window is then looked at from outside the handler, which may send no
+// request of its own. Once it is known to be gone, every error is let pass:
+// the game is ending. Other errors go where they went before.
+struct WatchedWindow {
+    Display* display = nullptr;
+    ::Window window = 0;
+    XErrorHandler previous = nullptr;
+    bool installed = false;
+};
+WatchedWindow g_watched;
+// Set by the handler; read and cleared on the thread that pumps the events.
+std::atomic<bool> g_watchedWindowErred { false };
+std::atomic<bool> g_watchedWindowGone { false };
+
+int NoteWatchedWindowError(Display* display, XErrorEvent* error)
+{
+    if (g_watchedWindowGone.load()) {
+        return 0;
+    }
+    if (g_watched.window != 0
+        && (error->resourceid == g_watched.window || error->error_code == BadWindow
+            || error->error_code == BadDrawable)) {
+        g_watchedWindowErred = true;
+        return 0;
+    }
+    return g_watched.previous != nullptr ? g_watched.previous(display, error) : 0;
+}
+
+bool g_probeFailed = false;
+
+int NoteProbeError(Display*, XErrorEvent*)
+{
+    g_probeFailed = true;
+    return 0;
+}
+
+// Whether the watched window still exists on its display.
+bool WatchedWindowExists()
+{
+    g_probeFailed = false;
+    const XErrorHandler before = XSetErrorHandler(NoteProbeError);
+    XWindowAttributes attributes;
+    const Status got = XGetWindowAttributes(g_watched.display, g_watched.window, &attributes);
+    XSync(g_watched.display, False);
+    XSetErrorHandler(before);
+    return got != 0 && !g_probeFailed;
+}
+
+void WatchWindow(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    g_watched.display = info.info.x11.display;
+    g_watched.window = info.info.x11.window;
+    g_watchedWindowErred = false;
+    g_watchedWindowGone = false;
+    if (!g_watched.installed) {
+        g_watched.previous = XSetErrorHandler(NoteWatchedWindowError);
+        g_watched.installed = true;
+    }
+    // The window's own end comes as an X event too, which wakes a program
+    // that waits for events while it is inactive.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+// SDL hides a shown window before it destroys it, and then waits for the
+// window system to say it is unmapped. A window destroyed from outside was
+// unmapped with it, but unless SDL has read that already its wait would
+// never end: the events are read now, and if SDL still counts the window as
+// shown, the notice it waits for is put in front of it.
+void LetSdlForgetDestroyedWindow(SDL_Window* window)
+{
+    if (!g_watchedWindowGone.load() || g_watched.display == nullptr) {
+        return;
+    }
+    SDL_PumpEvents();
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) {
+        return;
+    }
+    XEvent unmapped {};
+    unmapped.type = UnmapNotify;
+    unmapped.xunmap.display = g_watched.display;
+    unmapped.xunmap.event = g_watched.window;
+    unmapped.xunmap.window = g_watched.window;
+    XPutBackEvent(g_watched.display, &unmapped);
+}
+
+// The errors that closing a destroyed window still brings come after this:
+// the window stays noted as gone until another is watched.
+void StopWatchingWindow()
+{
+    if (!g_watchedWindowGone.load()) {
+        g_watched.window = 0;
+    }
+    g_watchedWindowErred = false;
+}
+
+// Whether the watched window has been destroyed from outside since the last
+// call: said once.
+bool WatchedWindowDestroyed(const SDL_Event* event)
+{
+    if (g_watched.window == 0 || g_watchedWindowGone.load()) {
+        return false;
+    }
+    bool gone = false;
+    if (event != nullptr && event->type == SDL_SYSWMEVENT && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = event->syswm.msg->msg.x11.event;
+        gone = x.type == DestroyNotify && x.xdestroywindow.window == g_watched.window;
+    }
+    if (!gone && g_watchedWindowErred.exchange(false)) {
+        gone = !WatchedWindowExists();
+    }
+    if (gone) {
+        g_watchedWindowGone = true;
+    }
+    return gone;
+}
+
 // The event type of a request to come to the front; 0 until a window has
 // registered it. Read by the thread that posts the request.
 std::atomic<uint32_t> g_bringToFrontEvent { 0 };
@@ -72,6 +199,13 @@ unsigned ModifiersOf(Uint16 mod)
         modifiers |= Modifier::Alt;
     }
     return modifiers;
+}
+
+WindowEvent DestroyedEvent()
+{
+    WindowEvent event;
+    event.type = WindowEvent::Destroyed;
+    return event;
 }
 
 WindowEvent CopyEvent(const SDL_Event& sdl)
@@ -187,6 +321,7 @@ public:
             return false;
         }
         m_id = SDL_GetWindowID(m_window);
+        WatchWindow(m_window);
         m_frameWaited = false;
         m_gfx.sdl = m_window;
         m_gfx.context = checkedContext;
@@ -215,7 +350,9 @@ public:
             SDL_GL_DeleteContext(m_gfx.context);
             m_gfx.context = nullptr;
         }
+        LetSdlForgetDestroyedWindow(m_window);
         SDL_DestroyWindow(m_window);
+        StopWatchingWindow();
         m_window = nullptr;
         m_gfx.sdl = nullptr;
         m_id = 0;
@@ -439,12 +576,19 @@ private:
             SDL_Event sdl;
             if (wait) {
                 // A frame left to be shown with the next one would stay off
-                // the window while the program waits.
+                // the window while the program waits. Shown first, so that a
+                // window it finds destroyed is seen before the wait.
                 ShowPendingFrame();
             }
-            const int got = wait ? SDL_WaitEvent(&sdl) : SDL_PollEvent(&sdl);
+            const int got = WatchedWindowDestroyed(nullptr) ? -1 : wait ? SDL_WaitEvent(&sdl) : SDL_PollEvent(&sdl);
             if (got == 0) {
                 return false;
+            }
+            std::vector<WindowMessage> messages;
+            if (got < 0 || WatchedWindowDestroyed(&sdl)) {
+                m_translator.Translate(DestroyedEvent(), messages);
+                m_pending.insert(m_pending.end(), messages.begin(), messages.end());
+                continue;
             }
             const uint32_t bringToFront = g_bringToFrontEvent.load();
             if (bringToFront != 0 && sdl.type == bringToFront) {
@@ -454,7 +598,6 @@ private:
             if (sdl.type == SDL_WINDOWEVENT && sdl.window.windowID != m_id) {
                 continue;
             }
-            std::vector<WindowMessage> messages;
             m_translator.Translate(CopyEvent(sdl), messages);
             const double scale = PointsPerPixel();
             for (WindowMessage& m : messages) {

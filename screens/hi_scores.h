@@ -36,6 +36,16 @@ struct HiScoreRow {
 class HiScores : public Widget {
 public:
     static constexpr int kRows = 10;
+    // Where a row prints its texts, each centred, from the row's position:
+    // the place, the name (3 points lower), the country line, the cycle and
+    // the score (3 points lower); the fonts of the place and of the name.
+    static constexpr int kPlaceColumn = 0;
+    static constexpr int kNameColumn = 100;
+    static constexpr int kProgressColumn = 245;
+    static constexpr int kCycleColumn = 370;
+    static constexpr int kScoreColumn = 490;
+    static constexpr char kPlaceFont[] = "TextInPanel17";
+    static constexpr char kNameFont[] = "HiScore";
 
     // The child "Text" gives the title's text id ("name") and its place (a
     // child "position").

@@ -144,22 +144,19 @@ std::vector<StatLine> BuildStatLines(int type, const StatSource& source, int cap
     const std::string time = StatMinutesSeconds(source.hiddenObjectTime);
     const std::string accuracy = StatAccuracyText(source.accuracy);
     const std::string bonus = std::to_string(source.accuracyBonus);
-    const std::vector<Row> rows = type == StatHiddenObject
+    const bool quest = type == StatBonusQuest;
+    const std::vector<Row> rows = quest
         ? std::vector<Row> {
+              { "ArtefactsPlaced", std::to_string(source.artefactsPlaced), 0.0f, 117, 145 },
+              { "YourTime", time, 0.4f, 85, 115 },
+              { "Accuracy", accuracy, 0.8f, 55, 85 },
+              { "AccuracyBonus", bonus, 1.2f, 25, 55 },
+              { "StatScore", gain, 1.6f, -5, 25 },
+              { "TotalScore", score, 2.8f, -35, -5 },
+          }
+        : std::vector<Row> {
               { "YourTime", time, 0.0f, 130, 145 },
               { "Pieces", std::to_string(source.pieces), 0.4f, 100, 115 },
-              { "Accuracy", accuracy, 0.8f, 70, 85 },
-              { "AccuracyBonus", bonus, 1.2f, 40, 55 },
-              { "StatScore", gain, 1.6f, 10, 25 },
-              { "TotalScore", score, 2.8f, -20, -5 },
-          }
-        // The quest's captions stand where the hidden-object level's do,
-        // 15 points below their values: the same captions printed a row
-        // lower would sit between two values, and its total's caption under
-        // the accuracy remark.
-        : std::vector<Row> {
-              { "ArtefactsPlaced", std::to_string(source.artefactsPlaced), 0.0f, 130, 145 },
-              { "YourTime", time, 0.4f, 100, 115 },
               { "Accuracy", accuracy, 0.8f, 70, 85 },
               { "AccuracyBonus", bonus, 1.2f, 40, 55 },
               { "StatScore", gain, 1.6f, 10, 25 },
@@ -170,7 +167,12 @@ std::vector<StatLine> BuildStatLines(int type, const StatSource& source, int cap
     }
     MakeTotal(lines.back(), type);
     if (source.outstandingAccuracy) {
-        StatLine remark = MakeLine({ "EmptyText", source.outstandingText, 4.4f, -50, -35 }, captionX, 0);
+        // The remark lands on the hidden-object level's remark caption line,
+        // 45 points under the total: on the line right under it, 30 points,
+        // its letters met the total's figures, and in the quest that line is
+        // the total's caption's, which it printed through.
+        const int remarkCaptionY = quest ? -65 : -50;
+        StatLine remark = MakeLine({ "EmptyText", source.outstandingText, 4.4f, remarkCaptionY, -50 }, captionX, 0);
         remark.swing = remarkSwing;
         remark.dropScale = 2.5f;
         remark.speed = 2.0f;

@@ -291,7 +291,9 @@ public:
     // layer, and a copy is returned. No stage found gives an empty message
     // and changes nothing.
     StateMessage RunNextScreensaverBG();
-    // The same, with no background shown before.
+    // The same, with no background shown before; where every draw misses,
+    // the background is drawn from those that can be shown, and only where
+    // there is none is the message empty.
     StateMessage RunFirstScreensaverBG();
     // Releases the resource group of the background shown last.
     void ReleaseLastSS();
@@ -612,6 +614,10 @@ private:
     std::string ActiveRecordName() const;
     void ReadStateDocument();
     void BuildStateDocument();
+    // The stages whose backgrounds the screensaver may show: 1 to 7.
+    int ScreensaverStagesReached();
+    // Makes the background of the index the one shown, and posts it.
+    StateMessage ShowScreensaverBG(int chosen);
 
     // The lookup remembered for lookupName: the record, or null for a miss.
     bool m_lookupValid = false;

@@ -7,9 +7,12 @@
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
 #include "state/durable_file.h"
+#include "state/player_names.h"
 #include "state/state_numbers.h"
+#include "state/state_xml_printer.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -35,15 +38,12 @@ std::string RootVersion(const XMLDocument& doc)
 }
 
 // Why a root element is not a game state as a save writes it, empty when it
-// is one: every save has the root the default names (any root where there is
-// no default) and the list of profiles, empty or not. A well-formed file
-// without them (another program's, or one cut down by hand) would start a
+// is one: every save has the list of profiles, empty or not. A well-formed
+// file without it (another program's, or one cut down by hand) would start a
 // fresh player and, once saved, push the last good save out of the backup.
-std::string NotAGameState(const XMLElement& root, const std::string& rootName)
+// The root's name is the file's own: it is neither checked nor changed.
+std::string NotAGameState(const XMLElement& root)
 {
-    if (!rootName.empty() && rootName != root.Name()) {
-        return std::string("has the root element <") + root.Name() + ">, not <" + rootName + ">";
-    }
     if (root.FirstChildElement("Profiles") == nullptr) {
         return "holds no profiles";
     }
@@ -146,16 +146,43 @@ bool SetUserFileAside(const std::string& path, const std::string& tag)
     return true;
 }
 
-// The name with the first number from 2 on that no profile is filed under.
-std::string FreeProfileName(const std::map<std::string, PlayerInfo>& profiles, const std::string& name)
+// The name with the first number from 2 on that no profile is filed under,
+// within the names' limit (0: none).
+std::string FreeProfileName(const std::map<std::string, PlayerInfo>& profiles, const std::string& name, int limit)
 {
     for (int n = 2;; ++n) {
-        const std::string candidate = name + " " + ToString(n);
+        const std::string number = " " + ToString(n);
+        const int room = limit > 0 ? std::max(0, limit - static_cast<int>(number.size())) : 0;
+        const std::string candidate = (limit > 0 ? CutPlayerName(name, room) : name) + number;
         if (profiles.count(candidate) == 0) {
             return candidate;
         }
     }
 }
+
+// Cuts the names of a game-state file to what the new-player box takes,
+// logging each name cut once, however many places hold it.
+class NameCutter {
+public:
+    explicit NameCutter(int limit) : m_limit(limit) {}
+
+    int Limit() const { return m_limit; }
+
+    std::string operator()(const std::string& name)
+    {
+        const std::string cut = CutPlayerName(name, m_limit);
+        if (cut != name && m_logged.insert(name).second) {
+            LogError("Game info",
+                "a player's name of " + ToString(PlayerNameLength(name)) + " characters is cut to the "
+                    + ToString(m_limit) + " that the new-player box takes: \"" + cut + "\"");
+        }
+        return cut;
+    }
+
+private:
+    int m_limit;
+    std::set<std::string> m_logged;
+};
 
 std::string VersionTag(const std::string& version)
 {
@@ -175,7 +202,7 @@ struct RestoredBackup {
 // place and the backup is untouched, so a kill loses nothing. A backup that
 // cannot be used is set aside, so that no save replaces it.
 bool RestoreBackup(const std::string& path, const std::string& asideTag, const std::string& version,
-    const std::string& rootName, bool anyVersion, RestoredBackup& restored)
+    bool anyVersion, RestoredBackup& restored)
 {
     const std::string backupPath = path + ".bak";
     if (!FileExists(backupPath)) {
@@ -194,7 +221,7 @@ bool RestoreBackup(const std::string& path, const std::string& asideTag, const s
     } else if (backup.RootElement() == nullptr) {
         why = "unreadable";
         LogError("Can't load the backup of GameInfo.xml", backupPath + " holds no root element");
-    } else if (const std::string notState = NotAGameState(*backup.RootElement(), rootName); !notState.empty()) {
+    } else if (const std::string notState = NotAGameState(*backup.RootElement()); !notState.empty()) {
         why = "unreadable";
         LogError("Can't load the backup of GameInfo.xml", backupPath + " " + notState);
     } else if (!anyVersion && RootVersion(backup) != version) {
@@ -254,8 +281,7 @@ void GameInfo::Init()
     if (FileExists(path)) {
         XMLDocument user;
         const bool loaded = LoadXmlFile(user, path, error);
-        const std::string notState
-            = loaded ? NotAGameState(*user.RootElement(), defaultLoaded ? m_rootName : std::string()) : "";
+        const std::string notState = loaded ? NotAGameState(*user.RootElement()) : "";
         if (!loaded || !notState.empty()) {
             LogError("Can't load existing user GameInfo.xml", loaded ? path + " " + notState : error);
             asideTag = "unreadable";
@@ -278,7 +304,7 @@ void GameInfo::Init()
     // The user file is missing or cannot stay: the last good save comes
     // before the defaults.
     RestoredBackup restored;
-    if (RestoreBackup(path, asideTag, version, defaultLoaded ? m_rootName : std::string(), !defaultLoaded, restored)) {
+    if (RestoreBackup(path, asideTag, version, !defaultLoaded, restored)) {
         if (!defaultLoaded) {
             version = restored.version;
             m_rootName = restored.rootName;
@@ -335,6 +361,10 @@ void GameInfo::ReadStateDocument()
 
     // The profiles see the option "saveStat" as it was before this load.
     const StatLogSettings logs = GetStatLogSettings();
+    // A name no player could have typed (a file edited by hand) would be
+    // drawn, logged and compared at full length wherever the game names
+    // the player.
+    NameCutter cutName(ReadNewPlayerNameLimit(kPlayerNameLayerFile));
     ResetPlayerLookup();
     profiles.clear();
     if (const XMLElement* list = root->FirstChildElement("Profiles")) {
@@ -342,9 +372,10 @@ void GameInfo::ReadStateDocument()
              p = p->NextSiblingElement()) {
             PlayerInfo record { std::string() };
             record.Read(p, logs);
+            record.name = cutName(record.name);
             // A second profile of a name would be lost at the next save.
             if (profiles.count(record.name) != 0) {
-                const std::string name = FreeProfileName(profiles, record.name);
+                const std::string name = FreeProfileName(profiles, record.name, cutName.Limit());
                 LogError("Game info", "a second player named \"" + record.name + "\" is kept as \"" + name + "\"");
                 record.name = name;
             }
@@ -353,6 +384,7 @@ void GameInfo::ReadStateDocument()
     }
 
     ReadXmlString(root->FirstChildElement("ActivePlayer"), "name", activePlayerName);
+    activePlayerName = cutName(activePlayerName);
     GetLog().ColoredError("Select player on load", "Green", activePlayerName);
     // Progress made on a record no profile holds would never be saved. With
     // no profile at all the state is that of a first start, which makes the
@@ -372,10 +404,10 @@ void GameInfo::ReadStateDocument()
         ReadXmlBool(o, "raitingDisabled", raitingDisabled);
         ReadXmlBool(o, "newGameIsStarted", newGameIsStarted);
         ReadXmlBool(o, "showSubscribe", showSubscribe);
-        ReadStateInt(o, "subscribeShowsCounter", subscribeShowsCounter);
-        ReadStateInt(o, "bannerNumber", bannerNumber);
+        ReadStateCount(o, "subscribeShowsCounter", subscribeShowsCounter);
+        ReadStateCount(o, "bannerNumber", bannerNumber);
         ReadXmlBool(o, "ratingIsShowed", ratingIsShowed);
-        ReadXmlFloat(o, "raitingTimer", raitingTimer);
+        ReadStateFloat(o, "raitingTimer", raitingTimer, 0.0f, static_cast<float>(kMostSavedCount));
         ReadStateInt(o, "environment", environmentVolume);
         ReadStateInt(o, "sound", soundVolume);
         ReadStateInt(o, "music", musicVolume);
@@ -386,8 +418,8 @@ void GameInfo::ReadStateDocument()
         ReadTrueFalse(o, "dev", dev);
         ReadTrueFalse(o, "saveStat", saveStat);
         ReadTrueFalse(o, "autoChangeDif", autoChangeDif);
-        ReadStateInt(o, "numberISplash", numberISplash);
-        ReadStateInt(o, "oldNumOfChests", oldNumOfChests);
+        ReadStateCount(o, "numberISplash", numberISplash);
+        ReadStateCount(o, "oldNumOfChests", oldNumOfChests);
         ReadXmlBool(o, "showNewChestBage", showNewChestBage);
     }
 
@@ -399,11 +431,12 @@ void GameInfo::ReadStateDocument()
             entry.stage = 1;
             entry.round = 1;
             ReadXmlString(h, "name", entry.name);
-            ReadStateInt(h, "score", entry.score);
+            entry.name = cutName(entry.name);
+            ReadStateCount(h, "score", entry.score);
             ReadStateInt(h, "uid", entry.uid);
-            ReadStateInt(h, "cycle", entry.cycle);
-            ReadStateInt(h, "stage", entry.stage);
-            ReadStateInt(h, "round", entry.round);
+            ReadStateInt(h, "cycle", entry.cycle, 1, kMostSavedPlace);
+            ReadStateStage(h, "stage", entry.stage);
+            ReadStateInt(h, "round", entry.round, 1, kMostSavedPlace);
             hiScores.push_back(entry);
         }
     }
@@ -424,7 +457,7 @@ void GameInfo::ReadStateDocument()
     }
 
     loadCallsNumber = 950;
-    ReadStateInt(root->FirstChildElement("LoadScreenData"), "callsNumber", loadCallsNumber);
+    ReadStateCount(root->FirstChildElement("LoadScreenData"), "callsNumber", loadCallsNumber);
 
     if (const XMLElement* pricing = root->FirstChildElement("Pricing")) {
         storePriceTable.storePricesLoaded = true;
@@ -452,13 +485,12 @@ void GameInfo::SaveGameState()
         return;
     }
     BuildStateDocument();
-    tinyxml2::XMLPrinter printer;
+    StateXmlPrinter printer;
     stateDocument.Print(&printer);
     std::string error;
     std::string backupError;
-    const std::string rootName = m_rootName;
     const bool saved = ReplaceFileKeepingBackup(path, printer.CStr(), error, backupError,
-        [&rootName](const XMLElement& root) { return NotAGameState(root, rootName).empty(); });
+        [](const XMLElement& root) { return NotAGameState(root).empty(); });
     if (!backupError.empty()) {
         LogError("Can't keep a backup of game info", backupError);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/system/log.h"
 #include "engine/core/conversions.h"
+#include "engine/core/math_utils.h"
 
 #include <algorithm>
 
@@ -112,17 +113,19 @@ void GameInfo::CompleteLevel()
     const int rounds = level != nullptr ? static_cast<int>(level->levelIds.size()) : 0;
     const int levels = stage != nullptr ? static_cast<int>(stage->levels.size()) : 0;
 
-    ++player.number;
+    // A position a script set at the int's end moves on as any other past
+    // the lists does, without overflowing.
+    player.number = SaturatingAdd(player.number, 1);
     if (player.number > rounds) {
-        ++player.level;
+        player.level = SaturatingAdd(player.level, 1);
         player.number = 1;
     }
     if (player.level > levels) {
         player.level = 1;
-        ++player.stage;
+        player.stage = SaturatingAdd(player.stage, 1);
         if (player.stage > kStageCount) {
             player.stage = 1;
-            ++player.cycle;
+            player.cycle = SaturatingAdd(player.cycle, 1);
         }
         NewSSOptions();
     }

@@ -45,13 +45,15 @@ std::vector<std::string> SplitFields(const std::string& line)
 }
 
 // An attribute read with the statistics' decimal parser; false when absent.
+// Every number of the statistics is a count or seconds, which the level
+// adds to.
 bool ReadDecimal(const tinyxml2::XMLElement* element, const char* name, int& target)
 {
     const char* text = element->Attribute(name);
     if (text == nullptr) {
         return false;
     }
-    target = ParseInt(text);
+    target = CutStateInt(name, ParseInt(text), 0, kMostSavedCount);
     return true;
 }
 

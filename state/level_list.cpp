@@ -4,6 +4,7 @@
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
 #include "engine/system/log.h"
+#include "engine/core/math_utils.h"
 #include "engine/system/paths.h"
 
 #include <tinyxml2.h>
@@ -164,7 +165,7 @@ int PlayerInfo::GetRound(const std::vector<LevelStage>& stageList) const
             if (before == nullptr) {
                 break;
             }
-            round += static_cast<int>(before->levelIds.size());
+            round = SaturatingAdd(round, static_cast<int>(before->levelIds.size()));
         }
     }
     return round;

@@ -24,6 +24,18 @@ void ReadFlag(const XMLElement* e, const char* name, bool& target)
     }
 }
 
+// The file keeps the sun energy in thousandths and the difficulty in
+// hundredths: the energy fills 0..1, the difficulty steps within -7..7.
+constexpr float kSavedSunEnergy = 1000.0f;
+constexpr float kSavedLowestDifficulty = -700.0f;
+constexpr float kSavedHighestDifficulty = 700.0f;
+
+// A time in seconds: none below 0, none the game could not have taken.
+void ReadSeconds(const XMLElement* e, const char* name, float& target)
+{
+    ReadStateFloat(e, name, target, 0.0f, static_cast<float>(kMostSavedCount));
+}
+
 XMLElement* WriteCounters(XMLElement* parent, const char* name, const int (&counts)[BonusKindCount])
 {
     XMLElement* e = parent->InsertNewChildElement(name);
@@ -48,7 +60,7 @@ void ReadCounters(const XMLElement* e, int (&counts)[BonusKindCount])
         if (!ReadStateInt(child, "number", number) || number < 0 || number >= BonusKindCount) {
             continue;
         }
-        ReadStateInt(child, "count", counts[number]);
+        ReadStateCount(child, "count", counts[number]);
     }
 }
 
@@ -62,7 +74,7 @@ void ReadUses(
 {
     for (const char* kind : kinds) {
         int value = 0;
-        if (ReadStateInt(e, (std::string(prefix) + kind).c_str(), value)) {
+        if (ReadStateCount(e, (std::string(prefix) + kind).c_str(), value)) {
             uses[kind] = value;
         }
     }
@@ -124,56 +136,60 @@ PlayerInfo::PlayerInfo(const std::string& playerName)
 void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
 {
     ReadXmlString(e, "name", name);
-    ReadStateInt(e, "lives", lives);
-    ReadStateInt(e, "score", score);
-    ReadStateInt(e, "pieces", pieces);
-    ReadStateInt(e, "tiles", tiles);
-    ReadStateInt(e, "lastScore", lastScore);
-    ReadStateInt(e, "numMatches", numMatches);
-    ReadStateInt(e, "bonusInLevel", bonusInLevel);
-    ReadXmlFloat(e, "levelTime", levelTime);
-    ReadStateInt(e, "number", number);
-    ReadStateInt(e, "level", level);
-    ReadStateInt(e, "stage", stage);
-    ReadStateInt(e, "maxLevel", maxLevel);
-    ReadStateInt(e, "maxStage", maxStage);
+    ReadStateCount(e, "lives", lives);
+    ReadStateCount(e, "score", score);
+    ReadStateCount(e, "pieces", pieces);
+    ReadStateCount(e, "tiles", tiles);
+    ReadStateCount(e, "lastScore", lastScore);
+    ReadStateCount(e, "numMatches", numMatches);
+    ReadStateCount(e, "bonusInLevel", bonusInLevel);
+    ReadSeconds(e, "levelTime", levelTime);
+    // Rounds, levels and boxes count from 1.
+    ReadStateInt(e, "number", number, 1, kMostSavedPlace);
+    ReadStateInt(e, "level", level, 1, kMostSavedPlace);
+    ReadStateStage(e, "stage", stage);
+    ReadStateInt(e, "maxLevel", maxLevel, 1, kMostSavedPlace);
+    ReadStateInt(e, "maxStage", maxStage, 0, kSavedStages);
     ReadFlag(e, "hintsEnabled", hintsEnabled);
-    ReadXmlFloat(e, "sunEnergy", sunEnergy);
-    ReadXmlFloat(e, "timeToLevel", timeToLevel);
-    ReadXmlFloat(e, "totalTime", totalTime);
+    ReadStateFloat(e, "sunEnergy", sunEnergy, 0.0f, kSavedSunEnergy);
+    ReadSeconds(e, "timeToLevel", timeToLevel);
+    ReadSeconds(e, "totalTime", totalTime);
     ReadFlag(e, "viewHistory", viewHistory);
     ReadFlag(e, "showHelp", showHelp);
     ReadFlag(e, "ignoreShowHints", ignoreShowHints);
-    ReadStateInt(e, "cycle", cycle);
+    ReadStateInt(e, "cycle", cycle, 1, kMostSavedPlace);
+    // An identity: any int is one.
     ReadStateInt(e, "uid", uid);
-    ReadXmlFloat(e, "difficultyLevel", difficultyLevel);
+    ReadStateFloat(e, "difficultyLevel", difficultyLevel, kSavedLowestDifficulty, kSavedHighestDifficulty);
+    // Kept and written back; no rule reads it, so any int stands.
     ReadStateInt(e, "completeLevelFactor", completeLevelFactor);
-    ReadStateInt(e, "wiseTipNumber", wiseTipNumber);
+    ReadStateCount(e, "wiseTipNumber", wiseTipNumber);
     ReadFlag(e, "needShowSSTip", needShowSSTip);
-    ReadStateInt(e, "maxTakedBonus", maxTakedBonus);
+    // -1: no bonus taken yet.
+    ReadStateInt(e, "maxTakedBonus", maxTakedBonus, -1, kMostSavedCount);
     ReadFlag(e, "needShowFinalTextOnMap", needShowFinalTextOnMap);
-    ReadStateInt(e, "numSuperMatch", numSuperMatch);
+    ReadStateCount(e, "numSuperMatch", numSuperMatch);
 
-    ReadStateInt(e, "artefactWithoutBonuses", artefactWithoutBonuses);
-    ReadStateInt(e, "openingBonusBox", openingBonusBox);
-    ReadStateInt(e, "numOfCompleteLevels", numOfCompleteLevels);
+    ReadStateCount(e, "artefactWithoutBonuses", artefactWithoutBonuses);
+    ReadStateInt(e, "openingBonusBox", openingBonusBox, 0, kMostSavedPlace);
+    ReadStateCount(e, "numOfCompleteLevels", numOfCompleteLevels);
     ReadFlag(e, "showOpeningBox", showOpeningBox);
     ReadFlag(e, "showNewArtefact", showNewArtefact);
     ReadFlag(e, "showHelpInQir", showHelpInQir);
     ReadFlag(e, "showTopPanel", showTopPanel);
-    ReadStateInt(e, "spendMoneyTotal", spendMoneyTotal);
-    ReadStateInt(e, "bagCoinsOnLevel", bagCoinsOnLevel);
+    ReadStateCount(e, "spendMoneyTotal", spendMoneyTotal);
+    ReadStateCount(e, "bagCoinsOnLevel", bagCoinsOnLevel);
     ReadFlag(e, "mainGameIsStarted", mainGameIsStarted);
     ReadFlag(e, "qirGameIsStarted", qirGameIsStarted);
-    ReadStateInt(e, "money", money);
-    ReadStateInt(e, "lastMoney", lastMoney);
+    ReadStateCount(e, "money", money);
+    ReadStateCount(e, "lastMoney", lastMoney);
     ReadXmlString(e, "csvLogName", csvLogName);
-    ReadStateInt(e, "localTiles", localTiles);
+    ReadStateCount(e, "localTiles", localTiles);
 
     sunEnergy /= 1000.0f;
     isLoaded = true;
-    ReadStateInt(e, "bonusLevel", bonusLevel);
-    ReadStateInt(e, "bonusStage", bonusStage);
+    ReadStateInt(e, "bonusLevel", bonusLevel, 1, kMostSavedPlace);
+    ReadStateInt(e, "bonusStage", bonusStage, 1, kMostSavedPlace);
     difficultyLevel /= 100.0f;
 
     const XMLElement* bonuses = e->FirstChildElement("Bonuses");
@@ -216,7 +232,7 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
                 std::string id;
                 int element = 0;
                 if (ReadXmlString(el, "idArtefact", id)) {
-                    ReadStateInt(el, "nElement", element);
+                    ReadStateCount(el, "nElement", element);
                     elementsFound.insert({ id, element });
                 }
             }
@@ -244,11 +260,11 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
                 continue;
             }
             BonusLevelStat levelStat;
-            ReadStateInt(l, "money", levelStat.money);
-            ReadXmlFloat(l, "time", levelStat.time);
+            ReadStateCount(l, "money", levelStat.money);
+            ReadSeconds(l, "time", levelStat.time);
             ReadXmlString(l, "collectedBonuses", levelStat.collectedBonuses);
-            ReadStateInt(l, "numOfComplete", levelStat.numOfComplete);
-            ReadStateInt(l, "numOfLose", levelStat.numOfLose);
+            ReadStateCount(l, "numOfComplete", levelStat.numOfComplete);
+            ReadStateCount(l, "numOfLose", levelStat.numOfLose);
             bonusLevelStats[id] = levelStat;
         }
     }
@@ -267,12 +283,12 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
     ReadTrueFalse(e, "isTrainedBonus", isTrainedBonus);
     ReadTrueFalse(e, "isTrainedBonusCrystal", isTrainedBonusCrystal);
     ReadXmlString(e, "currentGameType", currentGameType);
-    ReadStateInt(e, "numShowSS", numShowSS);
+    ReadStateCount(e, "numShowSS", numShowSS);
     ReadTrueFalse(e, "needShowAltarTip", needShowAltarTip);
     ReadTrueFalse(e, "needShowMapAltarTip", needShowMapAltarTip);
     ReadTrueFalse(e, "needShowKLVTip", needShowKLVTip);
     ReadTrueFalse(e, "firstInitMainMenuIsPassed", firstInitMainMenuIsPassed);
-    ReadStateInt(e, "sunCollected", sunCollected);
+    ReadStateCount(e, "sunCollected", sunCollected);
 
     stat->Read(e, name, logs);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -225,11 +226,16 @@ void GameInfo::InstallScreensaver(bool install)
     }
 }
 
+int GameInfo::ScreensaverStagesReached()
+{
+    // A stored stage past the last counts as the last.
+    return std::min(getMaxStage(), kStageCount);
+}
+
 StateMessage GameInfo::RunNextScreensaverBG()
 {
-    // A stored stage past the last counts as the last; before the first
-    // there is nothing to draw from.
-    const int reached = std::min(getMaxStage(), kStageCount);
+    // Before the first stage there is nothing to draw from.
+    const int reached = ScreensaverStagesReached();
     if (reached <= 0) {
         return {};
     }
@@ -244,6 +250,11 @@ StateMessage GameInfo::RunNextScreensaverBG()
     if (chosen < 0) {
         return {};
     }
+    return ShowScreensaverBG(chosen);
+}
+
+StateMessage GameInfo::ShowScreensaverBG(int chosen)
+{
     ssPrevStage = ssBackgroundIndex;
     ssNextStage = chosen;
     ssBackgroundIndex = chosen;
@@ -261,7 +272,28 @@ StateMessage GameInfo::RunNextScreensaverBG()
 StateMessage GameInfo::RunFirstScreensaverBG()
 {
     ssBackgroundIndex = -1;
-    return RunNextScreensaverBG();
+    const StateMessage first = RunNextScreensaverBG();
+    if (!first.publisher.empty()) {
+        return first;
+    }
+    // The draws can all miss where few of the stages reached are enabled
+    // (one of seven: once in twenty-two starts), and the screensaver then
+    // opened on the title, which no key or move ends. The first background
+    // is then drawn from those that can be shown; only where there is none
+    // does the title come, and the log says why.
+    std::vector<int> shown;
+    for (int i = 0; i < ScreensaverStagesReached(); ++i) {
+        if (ssOptions.backgroundEnabled[i]) {
+            shown.push_back(i);
+        }
+    }
+    if (shown.empty()) {
+        GetLog().Message("Screensaver: no background can be shown (stages reached: "
+            + std::to_string(std::max(ScreensaverStagesReached(), 0)) + ", backgrounds enabled: "
+            + std::to_string(GetEnabledSSBackgroundCount()) + ")");
+        return {};
+    }
+    return ShowScreensaverBG(shown[RandomIndex(static_cast<unsigned>(shown.size()))]);
 }
 
 void GameInfo::ReleaseLastSS()

@@ -69,6 +69,65 @@ bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& ta
     return true;
 }
 
+int CutStateInt(const char* name, int value, int lo, int hi)
+{
+    const int cut = std::clamp(value, lo, hi);
+    if (cut != value) {
+        LogError("Game info", std::string(name) + " = " + std::to_string(value) + " is outside "
+            + std::to_string(lo) + ".." + std::to_string(hi) + "; it is read as " + std::to_string(cut));
+    }
+    return cut;
+}
+
+bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target, int lo, int hi)
+{
+    int value = target;
+    if (!ReadStateInt(element, name, value)) {
+        return false;
+    }
+    target = CutStateInt(name, value, lo, hi);
+    return true;
+}
+
+bool ReadStateCount(const tinyxml2::XMLElement* element, const char* name, int& target)
+{
+    return ReadStateInt(element, name, target, 0, kMostSavedCount);
+}
+
+bool ReadStateStage(const tinyxml2::XMLElement* element, const char* name, int& target)
+{
+    int value = target;
+    if (!ReadStateInt(element, name, value)) {
+        return false;
+    }
+    if (value < 0 || value > kSavedStages) {
+        LogError("Game info", std::string(name) + " = " + std::to_string(value) + " is no stage of 0.."
+            + std::to_string(kSavedStages) + "; it is read as 1");
+        value = 1;
+    }
+    target = value;
+    return true;
+}
+
+bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float& target, float lo, float hi)
+{
+    float value = target;
+    if (!ReadXmlFloat(element, name, value)) {
+        return false;
+    }
+    if (std::isnan(value)) {
+        LogError("Game info", std::string(name) + " is not a number; it keeps " + ToString(target));
+        return true;
+    }
+    const float cut = std::clamp(value, lo, hi);
+    if (cut != value) {
+        LogError("Game info", std::string(name) + " = " + ToString(value) + " is outside " + ToString(lo) + ".."
+            + ToString(hi) + "; it is read as " + ToString(cut));
+    }
+    target = cut;
+    return true;
+}
+
 int ClampedVolume(int volume)
 {
     return std::clamp(volume, 0, 100);

@@ -17,6 +17,42 @@ int ClampedRound(float value); // half away from zero
 // False when the attribute is missing or the number did not fit.
 bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target);
 
+// The most that a count or an amount of the game-state file holds (lives,
+// scores, coins, bonuses, times in seconds): nine decimal digits. Play adds to these numbers, which must never overflow an int,
+// and a score must fit the hi-score table's column.
+constexpr int kMostSavedCount = 999999999;
+
+// The most that a place in the campaigns holds (a round, a level, a bonus
+// box or level, a pass through the campaign): three digits, more than any
+// level list or player needs; a round and a cycle must fit the hi-score
+// table's columns.
+constexpr int kMostSavedPlace = 999;
+
+// The stages of the campaign; a stage outside 0..kSavedStages is read as
+// stage 1, as the game shows it.
+constexpr int kSavedStages = 7;
+
+// An integer of the game-state file as ReadStateInt reads it, then held
+// within what it can mean, lo..hi: a number outside is logged and cut to
+// the nearer end. False when the attribute is missing or did not fit an int
+// (the target then keeps its value).
+bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target, int lo, int hi);
+
+// A count of the game-state file: 0..kMostSavedCount.
+bool ReadStateCount(const tinyxml2::XMLElement* element, const char* name, int& target);
+
+// A stage: 0..kSavedStages, any other stage read as 1 and logged.
+bool ReadStateStage(const tinyxml2::XMLElement* element, const char* name, int& target);
+
+// A float of the game-state file within lo..hi: a number outside is logged
+// and cut to the nearer end; one that is not a number (NaN) is logged and
+// leaves the target as it was. False when the attribute is missing.
+bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float& target, float lo, float hi);
+
+// An int of the game's own that came from a file, held within lo..hi; what
+// is cut is logged under the attribute's name.
+int CutStateInt(const char* name, int value, int lo, int hi);
+
 // A volume of the options: 0 to 100, whatever the file says.
 int ClampedVolume(int volume);
 

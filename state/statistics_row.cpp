@@ -52,7 +52,9 @@ int StatisticsLevelNumber(int round, int stage)
 {
     int number = round;
     if (stage > 1) {
-        number += 6 + 10 * (stage - 2);
+        // The stage is the game's (getStage, 0..7); the round may be any
+        // the player's record holds.
+        number = SaturatingAdd(number, 6 + 10 * (stage - 2));
     }
     return number;
 }

@@ -67,42 +67,64 @@ bool ReadSwayingTree(const tinyxml2::XMLElement* e, const DataPlace& at, Swaying
 
 } // namespace
 
-FPoint DrawBentTrunk(const RectangleTexture& picture, float sx, float sy, int segments, float bend,
-    const Color& colour, bool upright)
+namespace {
+
+// The chain of a bent trunk (see DrawBentTrunk), segment by segment:
+// `segment` gets the lower left and right points of each and its upper
+// left and right, those of the upright chain. Gives the centre of the top.
+template <class Segment>
+FPoint WalkBentTrunk(const RectangleTexture& picture, float sx, float sy, int segments, float bend, Segment&& segment)
 {
     const float w = static_cast<float>(picture.GetPictureWidth());
     const float h = static_cast<float>(picture.GetPictureHeight());
     const int n = std::max(1, segments);
     const float half = w / 2.0f;
     const float length = h / static_cast<float>(n);
-    const float vStep = VSpan(picture) / static_cast<float>(n);
-    const float u1 = USpan(picture);
-    const float sign = upright ? 1.0f : -1.0f;
     FPoint left(sx - half, sy);
     FPoint right(sx + half, sy);
     FPoint centre(sx, sy);
     float a = 0.0f;
-    float v = 0.0f;
     const float turn = bend / 180.0f * kPlantPi / static_cast<float>(n);
-    const Color colours[4] = { colour, colour, colour, colour };
     for (int s = 0; s < n; ++s) {
         a += turn;
         centre.x += std::cos(a + kHalfPlantPi) * length;
         centre.y += std::sin(a + kHalfPlantPi) * length;
         const FPoint newLeft(centre.x + std::cos(a + kPlantPi) * half, centre.y + std::sin(a + kPlantPi) * half);
         const FPoint newRight(centre.x + std::cos(a) * half, centre.y + std::sin(a) * half);
-        const glm::vec3 corners[4] = {
-            glm::vec3(left.x, sign * left.y, 0.0f),
-            glm::vec3(right.x, sign * right.y, 0.0f),
-            glm::vec3(newLeft.x, sign * newLeft.y, 0.0f),
-            glm::vec3(newRight.x, sign * newRight.y, 0.0f),
-        };
-        g_renderDevice.DrawQuad(corners, colours, 0.0f, u1, v, v + vStep);
-        v += vStep;
+        segment(left, right, newLeft, newRight);
         left = newLeft;
         right = newRight;
     }
     return FPoint((right.x + left.x) / 2.0f, (right.y + left.y) / 2.0f);
+}
+
+} // namespace
+
+FPoint DrawBentTrunk(const RectangleTexture& picture, float sx, float sy, int segments, float bend,
+    const Color& colour, bool upright)
+{
+    const float vStep = VSpan(picture) / static_cast<float>(std::max(1, segments));
+    const float u1 = USpan(picture);
+    const float sign = upright ? 1.0f : -1.0f;
+    const Color colours[4] = { colour, colour, colour, colour };
+    float v = 0.0f;
+    return WalkBentTrunk(picture, sx, sy, segments, bend,
+        [&](const FPoint& left, const FPoint& right, const FPoint& newLeft, const FPoint& newRight) {
+            const glm::vec3 corners[4] = {
+                glm::vec3(left.x, sign * left.y, 0.0f),
+                glm::vec3(right.x, sign * right.y, 0.0f),
+                glm::vec3(newLeft.x, sign * newLeft.y, 0.0f),
+                glm::vec3(newRight.x, sign * newRight.y, 0.0f),
+            };
+            g_renderDevice.DrawQuad(corners, colours, 0.0f, u1, v, v + vStep);
+            v += vStep;
+        });
+}
+
+FPoint BentTrunkTop(const RectangleTexture& picture, float sx, float sy, int segments, float bend)
+{
+    return WalkBentTrunk(
+        picture, sx, sy, segments, bend, [](const FPoint&, const FPoint&, const FPoint&, const FPoint&) {});
 }
 
 float SwayingTree::DrawnPhase() const
@@ -118,16 +140,20 @@ float SwayingTree::DrawnPhase() const
     return DriftStep(phase, 3.2f * std::fabs(sway * 2.36f / 1.5f) * kPi / 180.0f * height);
 }
 
-void SwayingTree::Draw(const Color& day)
+DrawnTrunk SwayingTree::Draw(const Color& day)
 {
     speed = RaisedByRain(timeScale, 0.3f);
     const float swayNow = RaisedByRain(sway, 1.36f);
+    const auto bendAt = [&](float p) { return std::sin(p * 2.2f + 4.0f) * std::sin(p) * (swayNow / 1.5f) + wind; };
+    bend = bendAt(phase);
+    DrawnTrunk drawn;
+    drawn.top = FPoint(topX, topY);
+    drawn.bend = bendAt(DrawnPhase());
     RenderDevice& device = g_renderDevice;
     device.PushMatrix();
     device.Translate(x, y, 0.0f);
-    const float phase = DrawnPhase();
-    bend = std::sin(phase * 2.2f + 4.0f) * std::sin(phase) * (swayNow / 1.5f) + wind;
     const Color white = Color::White();
+    const RectangleTexture* last = nullptr;
     for (RectangleTexture* picture : { nightPicture, dayPicture }) {
         if (picture == nullptr) {
             continue;
@@ -136,12 +162,21 @@ void SwayingTree::Draw(const Color& day)
         device.SetColor(colour);
         picture->Bind();
         const FPoint top = DrawBentTrunk(
-            *picture, static_cast<float>(picture->GetPictureWidth() / 2), 0.0f, segments, bend, colour, upright);
-        topX = x + top.x;
-        topY = y + top.y;
+            *picture, static_cast<float>(picture->GetPictureWidth() / 2), 0.0f, segments, drawn.bend, colour, upright);
+        drawn.top = FPoint(x + top.x, y + top.y);
+        last = picture;
     }
     device.PopMatrix();
     device.SetColor(white);
+    // The top of the trunk as it bends now, which the picture stands
+    // within half a pixel of.
+    if (last != nullptr) {
+        const FPoint top
+            = BentTrunkTop(*last, static_cast<float>(last->GetPictureWidth() / 2), 0.0f, segments, bend);
+        topX = x + top.x;
+        topY = y + top.y;
+    }
+    return drawn;
 }
 
 void Palm::Update(float dt)
@@ -154,14 +189,15 @@ void Palm::Update(float dt)
 
 void Palm::Draw(const Color& day)
 {
-    trunk.Draw(day);
+    // The leaves sit on the trunk's picture.
+    const DrawnTrunk drawn = trunk.Draw(day);
     RenderDevice& device = g_renderDevice;
     device.PushMatrix();
-    device.Translate(trunk.topX, trunk.topY, 0.0f);
+    device.Translate(drawn.top.x, drawn.top.y, 0.0f);
     for (const PalmLeaf& leaf : leaves) {
         device.PushMatrix();
         const float rot =
-            leaf.angle * std::sin(leaf.phase * 3.0f + 1.2f) * std::sin(leaf.phase * 2.3f + 5.3f) + trunk.bend;
+            leaf.angle * std::sin(leaf.phase * 3.0f + 1.2f) * std::sin(leaf.phase * 2.3f + 5.3f) + drawn.bend;
         const float pivotY = static_cast<float>(leaf.pivot.y);
         device.Translate(0.0f, -pivotY, 0.0f);
         device.Rotate(0.0f, 0.0f, 1.0f, rot);

@@ -21,12 +21,24 @@ namespace Country {
 
 class DataPlace;
 
+// Where a trunk's picture was drawn: the centre of its top in screen
+// points and its bend in degrees.
+struct DrawnTrunk {
+    FPoint top;
+    float bend = 0.0f;
+};
+
 struct SwayingTree {
     void Update(float dt) { phase += speed * dt; }
-    // Sets speed, bend and the top for the palm's leaves.
-    void Draw(const Color& day);
-    // The phase it is drawn at: `phase` in steps (DriftStep) of its top,
-    // even in the heaviest rain (as a Tree's).
+    // Sets speed, and bend and the top as they are at `phase`; the picture
+    // is drawn at DrawnPhase(), where it gives its top and bend for the
+    // palm's leaves.
+    DrawnTrunk Draw(const Color& day);
+    // The phase its picture is drawn at: `phase` in steps (DriftStep) that
+    // move its top no more than kDriftStepPixels, even in the heaviest rain
+    // (as a Tree's). A trunk sways a few pixels a second; drawn at every
+    // frame's phase, each frame would draw it all again for a small
+    // fraction of a pixel.
     float DrawnPhase() const;
 
     RectangleTexture* dayPicture = nullptr; // the resource manager's; null when missing
@@ -66,8 +78,8 @@ struct Tree {
     void Update(float dt) { phase += timeScale * dt * 5.0f; }
     void Draw(const Color& day) const;
     // The phase it is drawn at: `phase` in steps (DriftStep) that move no
-    // pixel of it further, even in the heaviest rain; a tree sways a few
-    // pixels a second.
+    // pixel of it further than kDriftStepPixels, even in the heaviest rain;
+    // a tree sways a few pixels a second. Its state keeps `phase`.
     float DrawnPhase() const;
 
     RectangleTexture* dayPicture = nullptr;
@@ -95,6 +107,8 @@ struct Tree {
 // the start's origin.
 FPoint DrawBentTrunk(const RectangleTexture& picture, float sx, float sy, int segments, float bend,
     const Color& colour, bool upright);
+// The same centre of the top, with nothing drawn.
+FPoint BentTrunkTop(const RectangleTexture& picture, float sx, float sy, int segments, float bend);
 
 // Each element of the sibling run that starts at `first` (elements of
 // first's tag) becomes a swaying tree; one without all its attributes is

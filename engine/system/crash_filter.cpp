@@ -31,16 +31,18 @@ const char* CrashKind(uint32_t code)
 namespace {
 
 // "Log/crash.dmp" below the base folder. The report may run while the
-// allocator holds its lock: the path is made in place, in plain data that
-// needs no place among the ordered process-wide objects.
+// allocator holds its lock, or while the process ends and the program's
+// strings are gone: the path is made in place, in plain data that needs no
+// place among the ordered process-wide objects, from the data folder's
+// plain copy.
 Platform::FixedText g_dumpPath;
 
 const char* DumpPath()
 {
     g_dumpPath = Platform::FixedText();
-    const std::string& dataFolder = PathUtils::GetDataFolder();
-    if (!dataFolder.empty()) {
-        g_dumpPath.Add(dataFolder.c_str());
+    const char* dataFolder = PathUtils::DataFolderText();
+    if (dataFolder[0] != '\0') {
+        g_dumpPath.Add(dataFolder);
     } else {
         char folder[4096];
         if (getcwd(folder, sizeof(folder)) != nullptr) {

@@ -4,10 +4,13 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 std::string g_dataFolder AQN_GLOBAL(DataFolder);
+// A copy that no destructor takes away.
+char g_dataFolderText[4096];
 
 bool IsSeparator(char c)
 {
@@ -84,6 +87,16 @@ const std::string& GetDataFolder()
 void SetDataFolder(const std::string& folder)
 {
     g_dataFolder = folder;
+    const bool fits = folder.size() < sizeof(g_dataFolderText);
+    std::memcpy(g_dataFolderText, folder.c_str(), fits ? folder.size() + 1 : 1);
+    if (!fits) {
+        g_dataFolderText[0] = '\0';
+    }
+}
+
+const char* DataFolderText()
+{
+    return g_dataFolderText;
 }
 
 std::string SetUpDataFolder()

@@ -35,6 +35,11 @@ std::string GetFileName(const std::string& path);
 const std::string& GetDataFolder();
 void SetDataFolder(const std::string& folder);
 
+// The data folder as last set, in plain storage that outlives every object
+// of the program, for a crash report that may come while the process ends;
+// empty when unset or too long to keep.
+const char* DataFolderText();
+
 // Creates the data folder "Quorvane Entertainment/Aquenor Qir/" below the
 // user's data home, with its "Log" folder, and makes it the data folder. With
 // no data home the current folder takes its place. Returns the base folder.

@@ -612,8 +612,8 @@ void Map::ShowAltarTip()
     }
     m_tip->SetFont("Tutorial");
     m_tip->SetShowDelay(0.0f);
-    m_arrowAngle = 45.0f;
-    m_arrowAnchor = Point(390, 50);
+    m_arrowAngle = kAltarTipAngle;
+    m_arrowAnchor = kAltarTipAnchor;
     m_tipDelay = 4.0f;
     m_tipClock = 0.0f;
 }

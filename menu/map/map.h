@@ -52,6 +52,11 @@ public:
     // level (a match-3 level owns a point per artefact, any other one).
     static int PointIndexFor(const LevelStage* stage, int level, int number);
 
+    // The altar tip's arrow: the point its tip stands on, and its turn in
+    // degrees (counter-clockwise from pointing down).
+    static inline const Point kAltarTipAnchor { 390, 50 };
+    static constexpr float kAltarTipAngle = 45.0f;
+
     // --- What the tests look at ---------------------------------------------
     bool IsReady() const { return m_ready; }
     int GetStageIndex() const { return m_stageIndex; }

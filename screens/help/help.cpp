@@ -42,6 +42,9 @@ constexpr int kBorderAlpha = 255;
 constexpr int kHelpCrystalMode = 3;
 constexpr int kKeyNextCrystalElement = 43;
 constexpr int kKeyReread = 117;
+// Where "Back" stands when the help data does not place it: under the
+// paper's middle.
+const Point kUsualBackPlace(400, 90);
 
 RectangleTexture* LinearPicture(const std::string& id)
 {
@@ -149,12 +152,17 @@ void Help::ReadHelpData()
     m_buttons.Clear();
     tinyxml2::XMLDocument document;
     std::string error;
-    if (!LoadXmlFile(document, kHelpDataFile, error) || document.RootElement() == nullptr) {
-        LogError(kHelpLogTitle, std::string(kHelpDataFile) + " could not be read: the help screen is empty: " + error);
-        return;
+    // A file that cannot be read still opens a screen, which must keep its
+    // way back: it is read as one without pages or buttons.
+    const tinyxml2::XMLElement* root = nullptr;
+    if (LoadXmlFile(document, kHelpDataFile, error) && document.RootElement() != nullptr) {
+        root = document.RootElement();
+    } else {
+        LogError(kHelpLogTitle,
+            std::string(kHelpDataFile) + " could not be read: the help screen has no pages, only its \"Back\": "
+                + error);
     }
-    const tinyxml2::XMLElement* root = document.RootElement();
-    const tinyxml2::XMLElement* lists = root->FirstChildElement("Lists");
+    const tinyxml2::XMLElement* lists = root != nullptr ? root->FirstChildElement("Lists") : nullptr;
     for (const tinyxml2::XMLElement* list = lists != nullptr ? lists->FirstChildElement("List") : nullptr;
          list != nullptr; list = list->NextSiblingElement("List")) {
         HelpPage page;
@@ -176,33 +184,38 @@ void Help::ReadHelpData()
         }
         m_pages.push_back(std::move(page));
     }
-    if (m_pages.empty()) {
+    if (root != nullptr && m_pages.empty()) {
         LogError(kHelpLogTitle, std::string(kHelpDataFile) + " has no pages");
     }
-    if (const tinyxml2::XMLElement* buttons = root->FirstChildElement("Buttons")) {
-        for (const char* button : { "Back", "Right", "Left" }) {
-            const tinyxml2::XMLElement* entry = buttons->FirstChildElement(button);
-            if (entry == nullptr) {
-                LogError(kHelpLogTitle, std::string(kHelpDataFile) + " has no button \"" + button + "\"");
-                continue;
-            }
-            const Point at = ReadPosition(entry);
-            const std::string look = std::string("#Help") + button;
-            m_buttons.Add(new HandButtonSimple(button, this, at.x, at.y, GUI::LookUpLayerTexture(look + "Normal"),
-                GUI::LookUpLayerTexture(look + "Active"), GUI::LookUpLayerTexture(look + "Pressed"), nullptr));
-        }
-    } else {
-        LogError(kHelpLogTitle, std::string(kHelpDataFile) + " has no buttons");
+    const tinyxml2::XMLElement* buttons = root != nullptr ? root->FirstChildElement("Buttons") : nullptr;
+    if (root != nullptr && buttons == nullptr) {
+        LogError(kHelpLogTitle, std::string(kHelpDataFile) + " has no buttons; \"Back\" stands at its usual place");
     }
-    if (const tinyxml2::XMLElement* caption = root->FirstChildElement("Caption")) {
+    for (const char* name : { "Back", "Right", "Left" }) {
+        const tinyxml2::XMLElement* entry = buttons != nullptr ? buttons->FirstChildElement(name) : nullptr;
+        // "Back" is the screen's way out, which it always keeps.
+        const bool back = std::string(name) == "Back";
+        if (entry == nullptr && buttons != nullptr) {
+            LogError(kHelpLogTitle, std::string(kHelpDataFile) + " has no button \"" + name + "\""
+                    + (back ? "; it stands at its usual place" : ""));
+        }
+        if (entry == nullptr && !back) {
+            continue;
+        }
+        const Point at = entry != nullptr ? ReadPosition(entry) : kUsualBackPlace;
+        const std::string look = std::string("#Help") + name;
+        m_buttons.Add(new HandButtonSimple(name, this, at.x, at.y, GUI::LookUpLayerTexture(look + "Normal"),
+            GUI::LookUpLayerTexture(look + "Active"), GUI::LookUpLayerTexture(look + "Pressed"), nullptr));
+    }
+    Point at;
+    if (const tinyxml2::XMLElement* caption = root != nullptr ? root->FirstChildElement("Caption") : nullptr) {
         m_captionPos = ReadPosition(caption);
         ReadXmlString(caption, "font", m_captionFont);
         std::string text;
         ReadXmlString(caption, "text", text);
         m_caption = !text.empty() && text[0] == '#' ? TextTable::GetText(text.substr(1)) : text;
     }
-    Point at;
-    if (const tinyxml2::XMLElement* init = root->FirstChildElement("InitPos")) {
+    if (const tinyxml2::XMLElement* init = root != nullptr ? root->FirstChildElement("InitPos") : nullptr) {
         at.ReadXml(init);
     }
     SetRect(Rect(at.x, at.y, m_background != nullptr ? m_background->GetPictureWidth() : 0,

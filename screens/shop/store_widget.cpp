@@ -71,8 +71,8 @@ void StoreWidget::LoadOptions()
          element = element->NextSiblingElement("option"), ++n) {
         auto option = std::make_unique<StoreOption>();
         ReadXmlString(element, "type", option->type);
-        ReadXmlInt(element, "price", option->price);
-        ReadXmlInt(element, "count", option->count);
+        option->priced = ReadXmlInt(element, "price", option->price);
+        option->counted = ReadXmlInt(element, "count", option->count);
         Shop::ReadOption(*option, element, "#StoreOption", n, "StoreOption" + std::to_string(n), this, true);
         const tinyxml2::XMLElement* items = element->FirstChildElement("items");
         for (const tinyxml2::XMLElement* item = items != nullptr ? items->FirstChildElement("item") : nullptr;
@@ -83,11 +83,15 @@ void StoreWidget::LoadOptions()
             ReadXmlInt(item, "y", entry.offset.y);
             option->items.push_back(entry);
         }
-        if (!option->ForSale()) {
+        if (!option->counted) {
+            LogError("Store", "Offer " + std::to_string(n) + " of " + kOptionsFile + " has no count: it is not for sale");
+        } else if (!option->priced) {
+            LogError("Store", "Offer " + std::to_string(n) + " of " + kOptionsFile
+                    + " has no price: it is not for sale unless the game state prices it");
+        } else if (!option->ForSale()) {
             LogError("Store", "Offer " + std::to_string(n) + " of " + kOptionsFile + " has the price "
                     + std::to_string(option->price) + " and the count " + std::to_string(option->count)
-                    + "; a price is at least 1 and a count 1 to " + std::to_string(StoreOption::kMaxCount)
-                    + ": it is not for sale");
+                    + "; neither may be below 0: it is not for sale");
         }
         m_options.push_back(std::move(option));
     }
@@ -103,14 +107,15 @@ void StoreWidget::Init()
     if (storePriceTable.storePricesLoaded) {
         const size_t priced = std::min(m_options.size(), static_cast<size_t>(StorePriceTable::kCount));
         for (size_t i = 0; i < priced; ++i) {
-            // A price of no coin would give the offer away, or pay for it.
-            if (storePriceTable.prices[i] < 1) {
+            // A price below 0 would pay the player for the offer.
+            if (storePriceTable.prices[i] < 0) {
                 LogError("Store", "The saved price " + std::to_string(storePriceTable.prices[i]) + " of offer "
-                        + std::to_string(i + 1) + " is below 1; the offer keeps its own, "
+                        + std::to_string(i + 1) + " is below 0; the offer keeps its own, "
                         + std::to_string(m_options[i]->price));
                 continue;
             }
             m_options[i]->price = storePriceTable.prices[i];
+            m_options[i]->priced = true;
         }
     }
     // The lowest price of the first four offers that are sold.

@@ -26,18 +26,19 @@ struct StoreItem {
 };
 
 struct StoreOption : Shop::Option {
-    // More bonuses of a kind than any level can use in one offer.
-    static constexpr int kMaxCount = 1000;
-
     std::string type; // "big_1" and "big_2" take the large layout
     int price = 0;
     int count = 0; // bonuses of each listed kind
+    // A price and a count were given (the price by the offers' file or the
+    // saved prices): a forgotten one must not make the offer free or empty.
+    bool priced = true;
+    bool counted = true;
     std::vector<StoreItem> items;
 
-    // A price of at least a coin and a count of 1 to kMaxCount; any other
-    // offer is shown but not sold, as it would give bonuses away or take
-    // them.
-    bool ForSale() const { return price >= 1 && count >= 1 && count <= kMaxCount; }
+    // A negative price would pay the player for the offer, a negative count
+    // take bonuses away: such an offer is shown but not sold. A price of 0
+    // is the content's choice: the offer is free.
+    bool ForSale() const { return priced && counted && price >= 0 && count >= 0; }
 };
 
 class StoreWidget : public Widget {

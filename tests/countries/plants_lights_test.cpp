@@ -65,6 +65,21 @@ protected:
         return tree;
     }
 
+    // One tree of the crown's pictures at (300, 100), rocking and swaying a
+    // little.
+    std::vector<Tree> SwayingCrown()
+    {
+        const tinyxml2::XMLElement* section = Parse(R"(<Tree>
+          <Tree textureDay="#Crown" textureNight="#CrownNight" amplitudeAngle="1.5" amplitudeX="1" amplitudeY="0.5"
+                timeScale="0.15">
+            <Position x="300" y="100"/><CenterRotate x="15" y="0"/>
+          </Tree>
+        </Tree>)");
+        std::vector<Tree> trees;
+        ReadTrees(section, place.Below("Tree"), trees);
+        return trees;
+    }
+
     // The lowest and the highest y of a draw's vertices.
     static std::pair<float, float> Heights(const FakeGfxRecord::Draw& draw)
     {
@@ -286,14 +301,7 @@ Redraws CountRedraws(int frames, const std::function<void()>& update, const std:
 // drawing them exactly alike, also while it rains.
 TEST_F(SceneryTest, SwayingTreesAreDrawnAgainOnlyWhenTheyHaveMovedHalfAPixel)
 {
-    const tinyxml2::XMLElement* section = Parse(R"(<Tree>
-      <Tree textureDay="#Crown" textureNight="#CrownNight" amplitudeAngle="1.5" amplitudeX="1" amplitudeY="0.5"
-            timeScale="0.15">
-        <Position x="300" y="100"/><CenterRotate x="15" y="0"/>
-      </Tree>
-    </Tree>)");
-    std::vector<Tree> trees;
-    ReadTrees(section, place.Below("Tree"), trees);
+    std::vector<Tree> trees = SwayingCrown();
     ASSERT_EQ(trees.size(), 1u);
     std::vector<SwayingTree> trunks { Trunk(3, 0.5f, true) };
     trunks[0].sway = 1.0f;
@@ -317,6 +325,88 @@ TEST_F(SceneryTest, SwayingTreesAreDrawnAgainOnlyWhenTheyHaveMovedHalfAPixel)
         EXPECT_LT(trunk.changes, frames / 2);
     }
     rain.enabled = false;
+}
+
+// The picture of a swaying plant is drawn at a stepped phase, while its
+// state keeps what the sway makes of the exact phase: after each frame the
+// trunk's phase has run on by its speed, its bend and top are those of that
+// phase, and the trunk's picture and the palm's leaves on it stand within
+// half a pixel of that top; a tree keeps its phase likewise. On a step the
+// picture stands exactly where the state says.
+TEST_F(SceneryTest, APlantKeepsItsExactSwayWhileItsPictureIsDrawnAtTheSteppedPhase)
+{
+    Palm palm;
+    palm.trunk = Trunk(3, 0.3f, true);
+    palm.trunk.sway = 1.0f;
+    palm.trunk.wind = 2.0f;
+    palm.trunk.timeScale = 0.5f;
+    PalmLeaf leaf;
+    leaf.nightPicture = Core::g_resourceManager.GetTexture("#Leaf");
+    leaf.pivot = Point(5, 2);
+    palm.leaves = { leaf };
+    std::vector<Tree> trees = SwayingCrown();
+    ASSERT_EQ(trees.size(), 1u);
+    Tree& tree = trees[0];
+    tree.phase = 2.0f;
+    const Color day(255, 255, 255, 255);
+    // The first draw sets the speed the updates use.
+    palm.Draw(day);
+    const float trunkStart = palm.trunk.phase;
+    const float treeStart = tree.phase;
+    const float dt = 1.0f / 60.0f;
+    // Where the picture's top stands: the middle of the upper edge of the
+    // day picture's last segment, through the world matrix.
+    const auto drawnTop = [](const FakeGfxRecord::Draw& last) {
+        const Platform::GfxVertex& a = last.vertices[2];
+        const Platform::GfxVertex& b = last.vertices[3];
+        return FPoint((a.x + b.x) / 2.0f + last.world[12], (a.y + b.y) / 2.0f + last.world[13]);
+    };
+    float largest = 0.0f;
+    float largestTree = 0.0f;
+    for (int frame = 1; frame <= 300; ++frame) {
+        palm.Update(dt);
+        UpdatePlants(trees, dt);
+        TakeDraws();
+        palm.Draw(day);
+        const std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+        const SwayingTree& trunk = palm.trunk;
+        ASSERT_NEAR(trunk.phase, trunkStart + 0.5f * dt * static_cast<float>(frame), 1e-5f);
+        EXPECT_FLOAT_EQ(trunk.bend, std::sin(trunk.phase * 2.2f + 4.0f) * std::sin(trunk.phase) / 1.5f + 2.0f);
+        const std::vector<FakeGfxRecord::Draw> chain = WithTexture(draws, PictureHandle("TrunkDay"));
+        const std::vector<FakeGfxRecord::Draw> leaves = WithTexture(draws, PictureHandle("Leaf"));
+        ASSERT_EQ(chain.size(), 3u);
+        ASSERT_EQ(leaves.size(), 1u);
+        const FPoint top = drawnTop(chain.back());
+        largest = std::max(largest, std::hypot(top.x - trunk.topX, top.y - trunk.topY));
+        // The leaf turns about the drawn top: its pivot point (0, -2) lands
+        // 2 points below it.
+        const FakeGfxRecord::Draw& leafDraw = leaves[0];
+        EXPECT_NEAR(-2.0f * leafDraw.world[4] + leafDraw.world[12], top.x, 1e-3f);
+        EXPECT_NEAR(-2.0f * leafDraw.world[5] + leafDraw.world[13], top.y - 2.0f, 1e-3f);
+
+        ASSERT_NEAR(tree.phase, treeStart + 0.15f * dt * 5.0f * static_cast<float>(frame), 1e-4f);
+        TakeDraws();
+        tree.Draw(day);
+        const std::vector<FakeGfxRecord::Draw> crown = WithTexture(TakeDraws(), PictureHandle("Crown"));
+        ASSERT_EQ(crown.size(), 1u);
+        const float shown = tree.DrawnPhase();
+        EXPECT_FLOAT_EQ(crown[0].world[12], 300.0f + std::sin(shown * 3.0f));
+        EXPECT_FLOAT_EQ(crown[0].world[13], 100.0f + std::cos(shown * 2.4f) * 0.5f);
+        largestTree = std::max(largestTree,
+            std::hypot(crown[0].world[12] - (300.0f + std::sin(tree.phase * 3.0f)),
+                crown[0].world[13] - (100.0f + std::cos(tree.phase * 2.4f) * 0.5f)));
+    }
+    EXPECT_GT(largest, 0.0f) << "the picture is drawn at a stepped phase";
+    EXPECT_LE(largest, kDriftStepPixels * 1.01f);
+    EXPECT_GT(largestTree, 0.0f);
+    EXPECT_LE(largestTree, kDriftStepPixels * 1.01f);
+
+    palm.trunk.phase = palm.trunk.DrawnPhase();
+    TakeDraws();
+    palm.Draw(day);
+    const FPoint top = drawnTop(WithTexture(TakeDraws(), PictureHandle("TrunkDay")).back());
+    EXPECT_NEAR(top.x, palm.trunk.topX, 1e-4f);
+    EXPECT_NEAR(top.y, palm.trunk.topY, 1e-4f);
 }
 
 TEST(HourWindowTest, AWindowMayWrapMidnight)

@@ -250,57 +250,64 @@ TEST_F(SuperCountryTest, CloudsDriftByTheGameStatesFactor)
     }
 }
 
-// The clouds drift a few pixels a second: their bands are drawn where they
-// were until one has moved half a pixel, then all where they are, so that
-// the frames between two steps draw them alike.
-TEST_F(SuperCountryTest, CloudBandsMoveTogetherInHalfPixelSteps)
+// The clouds drift a few pixels a second. Each keeps its exact place,
+// x + speed x dt every frame; its bands are drawn at that place in steps of
+// half a pixel, so that the frames between two steps draw them alike.
+TEST_F(SuperCountryTest, CloudsKeepTheirExactPlaceAndAreDrawnInHalfPixelSteps)
 {
     const auto country = MakeCountry("Rome");
     ASSERT_EQ(country->clouds.size(), 2u);
     gameInfo.cloudDriftFactor = 1.0f;
-    float fastest = 0.0f;
-    for (const std::vector<CloudRecord>* list : { &country->clouds, &country->rainClouds }) {
-        for (const CloudRecord& cloud : *list) {
-            fastest = std::max(fastest, std::fabs(cloud.speed));
-        }
-    }
-    ASSERT_GT(fastest, 0.0f);
-    std::vector<float> drawn;
+    std::vector<float> start;
     for (const CloudRecord& cloud : country->clouds) {
-        drawn.push_back(cloud.drawnX);
+        start.push_back(cloud.x);
     }
-    int steps = 0;
+    const float dt = 1.0f / 60.0f;
     const int frames = 240;
-    for (int frame = 0; frame < frames; ++frame) {
-        country->UpdateBase(1.0f / 60.0f);
-        int moved = 0;
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            const CloudRecord& cloud = country->clouds[i];
-            EXPECT_LT(std::fabs(cloud.x - cloud.drawnX), kDriftStepPixels) << "frame " << frame;
-            moved += cloud.drawnX != drawn[i] ? 1 : 0;
-            drawn[i] = cloud.drawnX;
+    std::vector<int> steps(start.size(), 0);
+    std::vector<std::vector<FakeGfxRecord::Draw>> last(start.size());
+    for (int frame = 1; frame <= frames; ++frame) {
+        country->UpdateBase(dt);
+        for (size_t i = 0; i < start.size(); ++i) {
+            CloudRecord& cloud = country->clouds[i];
+            // The place is the sum of the frames' drifts, never held back.
+            ASSERT_NEAR(cloud.x, start[i] + cloud.speed * dt * static_cast<float>(frame), 1e-4f) << "frame " << frame;
+            // Drawn at most half a pixel behind it, on a step of half a pixel.
+            const float drawn = cloud.DrawnX();
+            EXPECT_LE(drawn, cloud.x);
+            EXPECT_GT(drawn, cloud.x - kDriftStepPixels);
+            EXPECT_EQ(drawn, std::floor(cloud.x * 2.0f) / 2.0f);
+            TakeDraws();
+            cloud.Draw(kKeyedCloudAlpha);
+            std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+            ASSERT_FALSE(draws.empty());
+            // The body's band starts at the drawn place in the picture.
+            EXPECT_FLOAT_EQ(draws[0].vertices[0].u, drawn / 1024.0f);
+            if (!last[i].empty() && draws[0].vertices[0].u != last[i][0].vertices[0].u) {
+                ++steps[i];
+            }
+            last[i] = std::move(draws);
         }
-        EXPECT_TRUE(moved == 0 || moved == static_cast<int>(drawn.size())) << "together, frame " << frame;
-        steps += moved > 0 ? 1 : 0;
     }
-    // A step for each half pixel the fastest moved, less those it overshot
-    // by the frame that reached it.
-    const float moved = fastest * frames / 60.0f;
-    EXPECT_LE(static_cast<float>(steps), moved / kDriftStepPixels + 1.0f);
-    EXPECT_GE(static_cast<float>(steps), moved / (kDriftStepPixels + fastest / 60.0f) - 1.0f);
+    // A step for each half pixel a cloud moved (one more or less for where
+    // the first and last fall).
+    for (size_t i = 0; i < start.size(); ++i) {
+        const float halfPixels = std::fabs(country->clouds[i].x - start[i]) / kDriftStepPixels;
+        EXPECT_NEAR(static_cast<float>(steps[i]), halfPixels, 1.5f) << "cloud " << i;
+        EXPECT_LT(steps[i], frames / 2) << "cloud " << i;
+    }
 
-    // A band is drawn where its step put it.
+    // The light band too, from the drawn place across the window's 800.
     CloudRecord& cloud = country->clouds[0];
+    ASSERT_NE(cloud.lightTexture, nullptr);
+    cloud.x = 20.3f;
     TakeDraws();
     cloud.Draw(kKeyedCloudAlpha);
-    const std::vector<FakeGfxRecord::Draw> first = TakeDraws();
-    ASSERT_FALSE(first.empty());
-    cloud.x += 0.3f;
-    cloud.Draw(kKeyedCloudAlpha);
-    EXPECT_EQ(TakeDraws()[0].vertices[0].u, first[0].vertices[0].u) << "not stepped";
-    cloud.drawnX = cloud.x;
-    cloud.Draw(kKeyedCloudAlpha);
-    EXPECT_NE(TakeDraws()[0].vertices[0].u, first[0].vertices[0].u) << "stepped";
+    const std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_FLOAT_EQ(draws[1].vertices[0].u, 20.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(draws[1].vertices[1].u, 820.0f / 1024.0f);
+    EXPECT_EQ(cloud.x, 20.3f) << "drawing leaves the place as it is";
 }
 
 TEST_F(SuperCountryTest, TheFrameEvaluatesTheHourAndRunsTheAmbientSounds)

@@ -194,11 +194,12 @@ TEST_F(WaterStripsTest, AStripIsDrawnTwiceBobbingAndPulsingBetweenItsColours)
     EXPECT_EQ(TakeDraws().at(0).vertices[0].color, ColorToArgb(colour));
 }
 
-// A strip that drifts a few pixels a second (the sample's speeds) is drawn
-// at phases in steps that scroll its faster pass half a pixel: the frames
-// between two steps draw it exactly alike, and there are about as many
-// steps as half pixels it scrolled.
-TEST_F(WaterStripsTest, ASlowStripIsDrawnAgainOnlyAtEachHalfPixelItScrolls)
+// A strip that drifts a few pixels a second (the sample's speeds) keeps its
+// exact phase, a frame's time more every frame, and is drawn at phases in
+// steps that scroll its faster pass half a pixel: the frames between two
+// steps draw it exactly alike, and there are about as many steps as half
+// pixels it scrolled.
+TEST_F(WaterStripsTest, ASlowStripKeepsItsPhaseAndIsDrawnAgainOnlyAtEachHalfPixelItScrolls)
 {
     std::vector<Strip> strips = ReadStripList(Parse(kStripsSection), place);
     Strip& strip = strips[0];
@@ -212,13 +213,22 @@ TEST_F(WaterStripsTest, ASlowStripIsDrawnAgainOnlyAtEachHalfPixelItScrolls)
     std::vector<FakeGfxRecord::Draw> last = TakeDraws();
     const float start = strip.phase;
     int changes = 0;
+    const float speeds[2] = { strip.speed1, strip.speed2 };
     for (int frame = 0; frame < 120; ++frame) {
         strip.Update(1.0f / 60.0f, 12.0f);
-        EXPECT_LE(strip.DrawnPhase(), strip.phase);
-        EXPECT_GT(strip.DrawnPhase(), strip.phase - kDriftStepPixels / pixelsPerPhase * 1.001f);
+        ASSERT_NEAR(strip.phase, start + static_cast<float>(frame + 1) / 60.0f, 1e-5f);
+        const float drawn = strip.DrawnPhase();
+        EXPECT_LE(drawn, strip.phase);
+        EXPECT_GT(drawn, strip.phase - kDriftStepPixels / pixelsPerPhase * 1.001f);
         strip.Draw();
+        EXPECT_NEAR(strip.phase, start + static_cast<float>(frame + 1) / 60.0f, 1e-5f) << "drawing keeps the phase";
         std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
         ASSERT_EQ(draws.size(), 2u);
+        // Each pass scrolls and bobs as at the drawn phase.
+        for (size_t pass = 0; pass < 2; ++pass) {
+            EXPECT_FLOAT_EQ(draws[pass].textureMatrix[8], -speeds[pass] * drawn);
+            EXPECT_FLOAT_EQ(draws[pass].world[13], -(strip.bob * std::sin(drawn) * speeds[pass]));
+        }
         bool same = true;
         for (size_t pass = 0; pass < 2; ++pass) {
             same = same && std::equal(std::begin(draws[pass].textureMatrix), std::end(draws[pass].textureMatrix),

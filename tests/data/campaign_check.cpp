@@ -3,6 +3,7 @@
 #include "tests/data/campaign_check.h"
 
 #include "hidden/ispy_picture.h"
+#include "match3/level_data.h"
 
 #include <tinyxml2.h>
 
@@ -52,14 +53,6 @@ void ForEach(const tinyxml2::XMLElement* parent, const char* name, Visit visit)
 struct Artefact {
     int elements = 0;
     std::string folder;
-};
-
-struct Round {
-    int time = 0;
-    int pieces = 0;
-    // Columns (from 1) whose pieces stand above a block, which holds up
-    // everything above it, so that they never reach the bottom.
-    std::vector<int> heldPieces;
 };
 
 // One "Levels" entry of a level list.
@@ -125,35 +118,9 @@ private:
         });
     }
 
-    void ReadRounds()
-    {
-        tinyxml2::XMLDocument doc;
-        if (!Load(doc, "level.xml", "the match-3 rounds")) {
-            return;
-        }
-        ForEach(doc.RootElement(), "Level", [this](const tinyxml2::XMLElement& l) {
-            Round round;
-            round.time = l.IntAttribute("time", 0);
-            std::vector<std::string> rows; // the top row first
-            ForEach(&l, "Line", [&round, &rows](const tinyxml2::XMLElement& line) {
-                const std::string text = line.GetText() != nullptr ? line.GetText() : "";
-                round.pieces += static_cast<int>(std::count(text.begin(), text.end(), 'A'));
-                rows.push_back(text);
-            });
-            for (size_t column = 0; !rows.empty() && column < rows.front().size(); ++column) {
-                bool piece = false;
-                for (const std::string& row : rows) {
-                    const char cell = column < row.size() ? row[column] : '0';
-                    piece = piece || cell == 'A';
-                    if (piece && cell == '*') {
-                        round.heldPieces.push_back(static_cast<int>(column) + 1);
-                        break;
-                    }
-                }
-            }
-            m_rounds.emplace(Attribute(l, "name"), round);
-        });
-    }
+    // The match-3 rounds are read as the game reads them, with the game's
+    // own rules of what a round can mean (Match3LevelEntry::faults).
+    void ReadRounds() { Load(m_levels, "level.xml", "the match-3 rounds"); }
 
     std::vector<std::vector<LevelGroup>> ReadStages(const std::string& file, const char* stageName)
     {
@@ -220,26 +187,22 @@ private:
     {
         for (size_t i = 0; i < group.levels.size(); ++i) {
             const std::string& name = group.levels[i];
-            const auto round = m_rounds.find(name);
-            if (round == m_rounds.end()) {
-                Fault(name, "it is not in level.xml");
-                continue;
+            const Match3LevelEntry round = ReadMatch3LevelEntry(m_levels.RootElement(), name, "level.xml");
+            for (const std::string& fault : round.faults) {
+                Fault(name, fault);
             }
-            if (round->second.time <= 0) {
-                Fault(name, "its time is " + std::to_string(round->second.time));
-            }
-            for (const int column : round->second.heldPieces) {
-                Fault(name, "a block holds up the piece of column " + std::to_string(column));
+            if (round.height == 0) {
+                continue; // no layout to count the pieces of
             }
             if (i >= group.artefacts.size()) {
                 Fault(name, "it awards no artefact");
                 continue;
             }
             const Artefact* artefact = FindArtefact(name, group.artefacts[i]);
-            if (artefact != nullptr && artefact->elements != round->second.pieces) {
-                Fault(name,
-                    std::to_string(round->second.pieces) + " pieces for the " + std::to_string(artefact->elements)
-                        + " elements of " + group.artefacts[i]);
+            const std::string pieces
+                = artefact != nullptr ? LevelPiecesFault(round, group.artefacts[i], artefact->elements) : "";
+            if (!pieces.empty()) {
+                Fault(name, pieces);
             }
         }
     }
@@ -390,7 +353,7 @@ private:
     }
 
     std::map<std::string, Artefact> m_artefacts;
-    std::map<std::string, Round> m_rounds;
+    tinyxml2::XMLDocument m_levels;
     std::vector<std::string> m_faults;
 };
 

@@ -29,7 +29,8 @@ const std::map<std::string, std::string> kWinnableCampaign {
         <Artefact path="Cry\"><element/></Artefact>
     </Artefacts>)" },
     { "Art/1.png", "" }, { "Art/2.png", "" }, { "Cry/1.png", "" }, { "p.png", "" }, { "m.png", "" },
-    { "level.xml", R"(<Levels><Level name="R1" time="60"><Line>1A1A</Line><Line>1111</Line></Level></Levels>)" },
+    { "level.xml", R"(<Levels><Level name="R1" time="60" chips="123" sun_inc4="0.1" sun_inc5="0.1" sun_inc6="0.1">
+        <Line>1A1A</Line><Line>1111</Line></Level></Levels>)" },
     { "LevelList.xml", R"(<LevelList><Stage>
         <Levels type="Match3"><level id="R1"/><artefact id="A"/></Levels>
         <Levels type="ISpy" file="Levels\H.xml"><level id="H"/><artefact id="B5"/></Levels>
@@ -68,9 +69,16 @@ struct CampaignFault {
 const CampaignFault kCampaignFaults[] = {
     { "fewer pieces than elements", "level.xml", "1A1A", "1A11", "R1: 1 pieces for the 2 elements of A" },
     { "more pieces than elements", "level.xml", "<Line>1111", "<Line>AA11", "R1: 4 pieces for the 2 elements of A" },
-    { "a piece above a block", "level.xml", "<Line>1111", "<Line>1*11", "R1: a block holds up the piece of column 2" },
-    { "a time of 0", "level.xml", "time=\"60\"", "time=\"0\"", "R1: its time is 0" },
-    { "a round that does not exist", "LevelList.xml", "id=\"R1\"", "id=\"R2\"", "R2: it is not in level.xml" },
+    { "a piece above a block", "level.xml", "<Line>1111", "<Line>1*11",
+        "R1: the piece in column 2 stands above a block, which holds it up for ever" },
+    { "a time of 0", "level.xml", "time=\"60\"", "time=\"0\"", "R1: \"time\" is not a positive number of seconds" },
+    { "a time that is no number", "level.xml", "time=\"60\"", "time=\"nan\"",
+        "R1: the attribute \"time\" is missing or not a number" },
+    { "two kinds of chips", "level.xml", "chips=\"123\"", "chips=\"12\"",
+        "R1: \"chips\" names 2 kinds; a level needs 3, or its field makes runs by itself" },
+    { "pieces that leave before any move", "level.xml", "<Line>1111", "<Line>0000",
+        "R1: every piece lies at the bottom of its column: the level is won before any move" },
+    { "a round that does not exist", "LevelList.xml", "id=\"R1\"", "id=\"R2\"", "R2: there is no such entry" },
     { "an artefact that does not exist", "LevelList.xml", "<artefact id=\"A\"/>", "<artefact id=\"Z\"/>",
         "R1: its artefact Z is not in Artefact.xml" },
     { "an artefact without its pieces' pictures", "Artefact.xml", "idArtefact=\"A\" path=\"Art",

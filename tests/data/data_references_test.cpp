@@ -1,5 +1,7 @@
 // Every file the data names exists in the built data folder, every name it
 // gives is declared, and every script compiles.
+#include "gui/controls/edit_box.h"
+#include "state/player_names.h"
 #include "tests/data/data_references.h"
 #include "tests/data/sample_data_support.h"
 #include "tests/support/build_paths.h"
@@ -83,6 +85,32 @@ TEST_F(SampleDataReferencesTest, TheMenuScenesGroupsHoldPictures)
 }
 
 // A start script of this name would run in place of start.lua.
+// The game state cuts a saved name to what the new-player box takes, and
+// reads that from where the box takes it: in the sample data both are one
+// number, whatever the box's layer says.
+TEST_F(SampleDataReferencesTest, TheGameStateCutsNamesWhereTheNewPlayerBoxStops)
+{
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile(kPlayerNameLayerFile), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* element = nullptr;
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        if (layer->Attribute("name", "NewPlayer") == nullptr) {
+            continue;
+        }
+        for (const tinyxml2::XMLElement* control = layer->FirstChildElement("Controls")->FirstChildElement();
+             control != nullptr; control = control->NextSiblingElement()) {
+            if (control->Attribute("name", "Name") != nullptr) {
+                element = control;
+            }
+        }
+    }
+    ASSERT_NE(element, nullptr);
+    const GUI::EditBox box("Name", element);
+    EXPECT_GT(box.GetLimit(), 0);
+    EXPECT_EQ(ReadNewPlayerNameLimit(kPlayerNameLayerFile), box.GetLimit());
+}
+
 TEST_F(SampleDataReferencesTest, NoLocalStartScriptShips)
 {
     EXPECT_FALSE(FileExists("start_local.lua"));

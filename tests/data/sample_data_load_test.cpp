@@ -61,7 +61,9 @@
 #include "menu/frame_piece_border.h"
 #include "gui/controls/hand_button.h"
 #include "menu/map/map.h"
+#include "menu/history_scroll.h"
 #include "menu/main_menu_fon_old.h"
+#include "menu/my_main_menu.h"
 #include "menu/prepare_altar_effects.h"
 #include "menu/scene/altar_elements.h"
 #include "menu/scene/background_items.h"
@@ -70,6 +72,7 @@
 #include "menu/scroll_paper.h"
 #include "platform/audio_openal.h"
 #include "screens/movie/movie_player.h"
+#include "screens/hi_scores.h"
 #include "screens/mult_country.h"
 #include "screens/screensaver_widgets.h"
 #include "platform/screensaver_settings.h"
@@ -859,9 +862,9 @@ TEST_F(SampleLayersTest, EveryTextOnABoardOrACardFitsInsideIt)
     }
 }
 
-// The rolling credits carry the game's emblem 140 points below the top of
-// their text, where it rises from: no written line of the credits may stand
-// where the emblem rolls.
+// The rolling credits carry the game's emblem with its foot
+// kCreditsEmblemDepth points below the top of their text, where it rises
+// from: no written line of the credits may stand where the emblem rolls.
 TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
 {
     Core::g_resourceManager.LoadResource("Common.xml");
@@ -877,8 +880,8 @@ TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
     const RichText* credits = TextTable::GetFormattedText("Credits");
     ASSERT_NE(credits, nullptr);
     // The emblem's span, in points below the top of the text.
-    const float emblemTop = 140.0f - static_cast<float>(logo->GetPictureHeight());
-    const float emblemBottom = 140.0f;
+    const float emblemTop = kCreditsEmblemDepth - static_cast<float>(logo->GetPictureHeight());
+    const float emblemBottom = kCreditsEmblemDepth;
     float top = 0.0f;
     for (const RichTextLine& line : credits->GetLines()) {
         const float bottom = top + static_cast<float>(line.lineHeight) * line.scale;
@@ -1978,6 +1981,54 @@ TEST_F(ResourceLoadTest, TheTimeBonusLabelsOfAWonLevelStandALineApart)
                                                   << " s";
 }
 
+// A name as long as the new-player box takes, in its widest letters,
+// printed at full size centred on its column of the hi-score table, stays
+// clear of the widest place number before it; one letter more would not.
+TEST_F(ResourceLoadTest, TheNewPlayerBoxTakesWhatTheHiScoreColumnHolds)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    Core::g_resourceManager.LoadResource("Screens.xml");
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    int limit = -1;
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
+        if (layer->Attribute("name", "NewPlayer") == nullptr || controls == nullptr) {
+            continue;
+        }
+        for (const tinyxml2::XMLElement* box = controls->FirstChildElement("EditBox"); box != nullptr;
+             box = box->NextSiblingElement("EditBox")) {
+            if (box->Attribute("name", "Name") != nullptr) {
+                limit = box->IntAttribute("limit", -1);
+            }
+        }
+    }
+    ASSERT_GT(limit, 0) << "the new-player box's limit";
+    // The keys the box takes: letters, digits and the space.
+    std::string keys = " ";
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        keys += c;
+        keys += static_cast<char>(c - 'A' + 'a');
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        keys += c;
+    }
+    int widest = 0;
+    for (const char c : keys) {
+        widest = std::max(widest, g_renderDevice.GetTextWidthInFont(std::string(1, c), HiScores::kNameFont));
+    }
+    int place = 0;
+    for (int n = 1; n <= HiScores::kRows; ++n) {
+        place = std::max(place, g_renderDevice.GetTextWidthInFont(std::to_string(n), HiScores::kPlaceFont));
+    }
+    ASSERT_GT(widest, 0);
+    ASSERT_GT(place, 0);
+    const int room = 2 * (HiScores::kNameColumn - HiScores::kPlaceColumn) - place;
+    EXPECT_LE(limit * widest, room) << limit << " letters of " << widest << " points";
+    EXPECT_GT((limit + 1) * widest, room) << "the box could take a letter more";
+}
+
 // The closing credits on the altar screen end the campaign either way: a
 // click on them ("GameWin") or their end, which their scroll reports with
 // "Exit" at every frame from then on, takes the player to the hi-score
@@ -2100,7 +2151,8 @@ TEST_F(ResourceLoadTest, TheLevelControlsFindTheirPicturesTextsAndConstants)
             ISpyPanel panel(constants);
             ScoreCounter score(constants, 0);
             EXPECT_TRUE(panel.HitTest(Point(20, 300)));
-            EXPECT_FALSE(panel.HitTest(Point(190, 300)));
+            // The quest's panel is wider: it holds the quest's scroll.
+            EXPECT_FALSE(panel.HitTest(Point(std::string(section) == "Quest" ? 260 : 190, 300)));
             EXPECT_GT(hint.GetFillTime(), 0.0f);
         }
         BonusScroll scroll;
@@ -2175,8 +2227,8 @@ TEST_F(ResourceLoadTest, MenuScenePiecesFindTheSampleContent)
 // and the first stage's hidden-object level is played from a hidden-object
 // point, the second of the first country.
 // The buttons of the main menu and of the map as MenuEffect.xml places them:
-// the tips' arrows (their anchors and turns are the menu's and the map's
-// own) point at the button each tip speaks of, and no two of the menu's
+// the tips' arrows (at the anchors and turns the menu and the map draw them
+// with) point at the button each tip speaks of, and no two of the menu's
 // buttons, nor a button and the medallion, cover each other.
 TEST_F(ResourceLoadTest, TheTipsPointAtTheirButtonsAndTheMenusButtonsStandApart)
 {
@@ -2223,10 +2275,10 @@ TEST_F(ResourceLoadTest, TheTipsPointAtTheirButtonsAndTheMenusButtonsStandApart)
         Point anchor;
         float angle;
     } tips[] = {
-        { &menu, "ButtonAltar", Point(240, 50), 45.0f },
-        { &menu, "Screensaver", Point(600, 166), 90.0f },
-        { &menu, "moregames", Point(630, 50), 45.0f },
-        { &map, "altar", Point(390, 50), 45.0f },
+        { &menu, "ButtonAltar", MyMainMenu::kAltarTipAnchor, MyMainMenu::kAltarTipAngle },
+        { &menu, "Screensaver", MyMainMenu::kScreensaverTipAnchor, MyMainMenu::kScreensaverTipAngle },
+        { &menu, "moregames", MyMainMenu::kMoreGamesTipAnchor, MyMainMenu::kMoreGamesTipAngle },
+        { &map, "altar", Map::kAltarTipAnchor, Map::kAltarTipAngle },
     };
     for (const Tip& tip : tips) {
         ASSERT_EQ(tip.buttons->count(tip.button), 1u) << tip.button;
@@ -2248,7 +2300,8 @@ TEST_F(ResourceLoadTest, TheTipsPointAtTheirButtonsAndTheMenusButtonsStandApart)
 
     const RectangleTexture* medallion = manager.GetTexture("#UnderStart");
     ASSERT_NE(medallion, nullptr);
-    const Rect medallionRect(594, 390, medallion->GetPictureWidth(), medallion->GetPictureHeight());
+    const Rect medallionRect(MyMainMenu::kMedallionCorner.x, MyMainMenu::kMedallionCorner.y,
+        medallion->GetPictureWidth(), medallion->GetPictureHeight());
     for (auto a = menu.begin(); a != menu.end(); ++a) {
         EXPECT_FALSE(overlap(a->second, medallionRect)) << a->first << " covers the medallion";
         for (auto b = std::next(a); b != menu.end(); ++b) {

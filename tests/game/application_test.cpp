@@ -218,6 +218,7 @@ protected:
         m_pendingWindow.reset();
         g_gatedWindow = nullptr;
         Script::CloseState();
+        Core::screen.ForgetLayers();
         Core::guiManager.DeleteLayers();
         Core::g_resourceManager.DestroyAll();
         g_renderDevice.Release();
@@ -251,6 +252,14 @@ protected:
     }
 
     GatedWindow& Window() { return *m_window; }
+
+    // A start script that ends by showing a screen, as a start must for the
+    // game to go on.
+    static void WriteStartScript(const std::string& script, const char* file = "start_local.lua")
+    {
+        WriteWholeFile("first.xml", "<Layers><Layer name=\"First\"/></Layers>");
+        WriteWholeFile(file, script + "\nGUI:LoadLayers('first.xml')\nScreen:pushLayer(GUI:getLayer('First'))");
+    }
 
     // Closes the window from the frame loop's n-th draw on.
     void CloseAtDraw(int n)
@@ -328,7 +337,7 @@ TEST_F(ApplicationTest, TheFrameTimeIsClampedToATenthOfASecondThenScaled)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frameSeconds);
         TimeScaleGuard scale(c.scrollLockPresses);
-        WriteWholeFile("start_local.lua", "");
+        WriteStartScript("");
         Application& app = MakeApp();
         app.Init(false);
         clock.SetStep(c.frameSeconds);
@@ -350,7 +359,7 @@ TEST_F(ApplicationTest, TimeSpentWhileTheFrameTimerIsPausedDoesNotReachTheNextFr
 {
     for (bool paused : { false, true }) {
         SCOPED_TRACE(paused);
-        WriteWholeFile("start_local.lua", "");
+        WriteStartScript("");
         Application& app = MakeApp();
         app.Init(false);
         clock.SetStep(0.005);
@@ -386,7 +395,7 @@ TEST_F(ApplicationTest, TimeSpentWhileTheFrameTimerIsPausedDoesNotReachTheNextFr
 
 TEST_F(ApplicationTest, EachFrameDispatchesUpdatesDrawsAndFlushesInItsOrder)
 {
-    WriteWholeFile("start_local.lua", "");
+    WriteStartScript("");
     Application& app = MakeApp();
     app.Init(false);
     // Controllers arrive during the dispatch, the updates and the draw.
@@ -423,7 +432,7 @@ TEST_F(ApplicationTest, EachFrameDispatchesUpdatesDrawsAndFlushesInItsOrder)
 
 TEST_F(ApplicationTest, WithoutControllersWaitingTheFrameFlushesNothing)
 {
-    WriteWholeFile("start_local.lua", "");
+    WriteStartScript("");
     Application& app = MakeApp();
     app.Init(false);
     CloseAtDraw(2);
@@ -438,7 +447,7 @@ TEST_F(ApplicationTest, WithoutControllersWaitingTheFrameFlushesNothing)
 
 TEST_F(ApplicationTest, AQuitEndsTheLoopAtOnceAndTheWindowIsDestroyedAfterIt)
 {
-    WriteWholeFile("start_local.lua", "");
+    WriteStartScript("");
     Application& app = MakeApp();
     app.Init(false);
     frame.onDraw = [this] { Window().queued.push_back(WindowMessage(WindowMessage::Quit)); };
@@ -451,7 +460,7 @@ TEST_F(ApplicationTest, AQuitEndsTheLoopAtOnceAndTheWindowIsDestroyedAfterIt)
 
 TEST_F(ApplicationTest, CloseApplicationDestroysTheWindowOnceAndTheLoopEnds)
 {
-    WriteWholeFile("start_local.lua", "");
+    WriteStartScript("");
     Application& app = MakeApp();
     app.Init(false);
     int draws = 0;
@@ -474,7 +483,7 @@ TEST_F(ApplicationTest, LoadArtefactsFromTheStartScriptFillsTheCatalogue)
         <Artefact path="art/Vase/" idArtefact="Vase" hasSmallElements="false" isPrepareLevel="true"/>
         <Artefact path="art/Jug/" hasSmallElements="false" isPrepareLevel="true"/>
     </Artefacts>)");
-    WriteWholeFile("start_local.lua", "LoadArtefacts()");
+    WriteStartScript("LoadArtefacts()");
     Application& app = MakeApp();
     app.Init(false);
     EXPECT_EQ(artefactCatalogue.GetCount(), 2);
@@ -489,7 +498,7 @@ TEST_F(ApplicationTest, ScriptsLoadParticleSystemsAndEffectsIntoTheParticleManag
     WriteWholeFile("app_systems.xml", "<S><ParticleSystem name='AppLinkSystem' numOfParticles='2'/></S>");
     WriteWholeFile("app_effects.xml",
                    "<E><ParticleSystem/><Effect name='AppLinkEffect'><ParticleSystem name='AppLinkSystem'/></Effect></E>");
-    WriteWholeFile("start_local.lua", "LoadParticles('app_systems.xml')\nLoadEffects('app_effects.xml')");
+    WriteStartScript("LoadParticles('app_systems.xml')\nLoadEffects('app_effects.xml')");
     Application& app = MakeApp();
     app.Init(false);
     ASSERT_TRUE(particleManager.HasSystem("AppLinkSystem"));
@@ -517,21 +526,26 @@ TEST_F(ApplicationTest, WithoutADeviceThePlayerIsToldWhyAndTheGameEndsWithoutAFr
     app.Shutdown();
 }
 
-TEST_F(ApplicationTest, AStartThatFailsBeforeItShowsAScreenSaysSoAndEnds)
+TEST_F(ApplicationTest, AStartThatShowsNoScreenSaysSoAndEnds)
 {
+    const std::string failed = "The game could not build its first screen: start_local.lua ended with an error";
+    const std::string empty = "The game could not build its first screen: start_local.lua ran to its end without";
     struct Case {
         const char* what;
         const char* script;
-        bool ends;
+        const std::string* said; // nullptr: the game goes on
         const char* named; // where the script's error is; nullptr: it has none
     } cases[] = {
-        { "a script cut short", "note('start_local')\nfunction Broken(", true, "start_local.lua:2:" },
-        { "an error before any screen", "note('start_local')\nGUI:getLayer('None'):getWidget('x')", true,
+        { "a script cut short", "note('start_local')\nfunction Broken(", &failed, "start_local.lua:2:" },
+        { "an error before any screen", "note('start_local')\nGUI:getLayer('None'):getWidget('x')", &failed,
             "start_local.lua:2:" },
         { "an error once a screen shows",
-            "GUI:LoadLayers('first.xml')\nScreen:pushLayer(GUI:getLayer('First'))\nerror('late')", false,
+            "GUI:LoadLayers('first.xml')\nScreen:pushLayer(GUI:getLayer('First'))\nerror('late')", nullptr,
             "start_local.lua:3:" },
-        { "no error and no screen", "note('start_local')", false, nullptr },
+        // A script cut after a whole statement runs without an error.
+        { "no error and no screen", "note('start_local')", &empty, nullptr },
+        { "no error and a screen", "GUI:LoadLayers('first.xml')\nScreen:pushLayer(GUI:getLayer('First'))", nullptr,
+            nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -540,19 +554,20 @@ TEST_F(ApplicationTest, AStartThatFailsBeforeItShowsAScreenSaysSoAndEnds)
         WriteWholeFile("start_local.lua", c.script);
         Application& app = MakeApp();
         app.Init(false);
-        EXPECT_EQ(app.IsRunning(), !c.ends);
+        const bool ends = c.said != nullptr;
+        EXPECT_EQ(app.IsRunning(), !ends);
         const std::vector<std::string> lines = m_log.Take();
         const auto holds = [&lines](const std::string& text) {
             return std::any_of(lines.begin(), lines.end(),
                 [&text](const std::string& line) { return line.find(text) != std::string::npos; });
         };
-        EXPECT_EQ(holds("The game could not build its first screen: start_local.lua ended with an error"), c.ends)
-            << ::testing::PrintToString(lines);
+        EXPECT_EQ(holds(failed), c.said == &failed) << ::testing::PrintToString(lines);
+        EXPECT_EQ(holds(empty), c.said == &empty) << ::testing::PrintToString(lines);
         // The script's own error names the file and the line.
         if (c.named != nullptr) {
             EXPECT_TRUE(holds(c.named)) << ::testing::PrintToString(lines);
         }
-        if (c.ends) {
+        if (ends) {
             journal.clear();
             app.Run();
             EXPECT_TRUE(std::find(journal.begin(), journal.end(), "draw") == journal.end())
@@ -583,7 +598,7 @@ TEST_F(ApplicationTest, TheStartScriptIsChosenByModeAndFilesAndRunsOnItsThread)
         WriteWholeFile("start_ss.lua", "note('start_ss')");
         WriteWholeFile("start.lua", "note('start')");
         if (c.local) {
-            WriteWholeFile("start_local.lua", "note('start_local')");
+            WriteStartScript("note('start_local')");
         } else {
             std::remove("start_local.lua");
         }
@@ -695,7 +710,7 @@ TEST_F(ApplicationTest, WindowRequestsOfTheThreadedStartScriptAreMadeOnTheMainTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        WriteWholeFile("start.lua", std::string(c.script) + "\nnote('start')");
+        WriteStartScript(std::string(c.script) + "\nnote('start')", "start.lua");
         Application& app = MakeApp();
         app.Init(false);
         const std::vector<ScriptNote> notes = TakeNotes();
@@ -726,7 +741,7 @@ TEST_F(ApplicationTest, TheSplashLoopUpdatesOnlyTheScreenAndClosingItEndsTheStar
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         WriteWholeFile("Splashes.xml", kSplashesXml);
-        WriteWholeFile("start_local.lua", "note('start_local')");
+        WriteStartScript("note('start_local')");
         WriteWholeFile("Common.xml", "<Resources/>");
         std::remove("GameInfo.xml");
         Application& app = MakeApp();
@@ -789,7 +804,7 @@ TEST_F(ApplicationTest, WithoutTheSplashLayerOrItsWidgetTheSplashesAreSkipped)
         } else {
             std::remove("Splashes.xml");
         }
-        WriteWholeFile("start_local.lua", "note('start_local')");
+        WriteStartScript("note('start_local')");
         Application& app = MakeApp();
         app.Init(false);
         EXPECT_TRUE(LogHolds(c.logLine));
@@ -812,7 +827,7 @@ TEST_F(ApplicationTest, TheKLVScreenModeReachesTheSidePicturesAtOnceTheOthersWit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        WriteWholeFile("start_local.lua", c.call);
+        WriteStartScript(c.call);
         Application& app = MakeApp();
         app.Init(false);
         EXPECT_EQ(app.GetSideMode(), c.sideModeAfterStart);
@@ -827,7 +842,7 @@ TEST_F(ApplicationTest, TheKLVScreenModeReachesTheSidePicturesAtOnceTheOthersWit
 TEST_F(ApplicationTest, ASelectedPlayersNameReachesTheTextVariablesWhileTheApplicationLives)
 {
     const std::string activeBefore = gameInfo.activePlayerName;
-    WriteWholeFile("start_local.lua", "gameInfo:setActivePlayer('Zed')");
+    WriteStartScript("gameInfo:setActivePlayer('Zed')");
     Application& app = MakeApp();
     app.Init(false);
     EXPECT_EQ(Core::guiManager.GetVariables().at("ActivePlayer"), "Zed");
@@ -853,7 +868,7 @@ TEST_F(ApplicationTest, TheKeyMapFillsTheSlotsOfKeyCodesUpTo90)
         <Key script="nokey()"/>
         <Other key="B" script="other()"/>
     </KeyMap>)xml");
-    WriteWholeFile("start_local.lua", "");
+    WriteStartScript("");
     Application& app = MakeApp();
     app.Init(false);
 
@@ -881,7 +896,7 @@ TEST_F(ApplicationTest, AMissingOrUnreadableKeyMapIsLoggedAndLeavesEveryKeyWitho
     for (const char* keyMap : { static_cast<const char*>(nullptr), "<?xml version='1.0'?><!-- no keys -->",
              "<KeyMap><Key key='A' script='keyA()'>" }) {
         SCOPED_TRACE(keyMap != nullptr ? keyMap : "no file");
-        WriteWholeFile("start_local.lua", "");
+        WriteStartScript("");
         if (keyMap != nullptr) {
             WriteWholeFile("KeyMap.xml", keyMap);
         }
@@ -920,7 +935,7 @@ TEST_F(ApplicationTest, ShutdownTellsOnlyTheCurrentStageLayersFieldToSave)
         layers += "</Layers>";
         WriteWholeFile("Layers.xml", layers);
         Core::guiManager.LoadLayers("Layers.xml");
-        WriteWholeFile("start_local.lua", std::string("function getCurrentLayer() return '") + c.current + "' end");
+        WriteStartScript(std::string("function getCurrentLayer() return '") + c.current + "' end");
         Application& app = MakeApp();
         app.Init(false);
         apptest::MessageProbe::received.clear();
@@ -939,7 +954,7 @@ TEST_F(ApplicationTest, ShutdownLetsTheResourcesAndLayersGoAndSavesTheGameStateA
         texturetest::WriteFilledPng("probe.png", 8, 8, 1, 2, 3, 255);
         WriteWholeFile("Common.xml",
             R"(<Resources><Textures2D><texture2D id="Probe" path="probe.png"/></Textures2D></Resources>)");
-        WriteWholeFile("start_local.lua", "");
+        WriteStartScript("");
         WriteWholeFile("Layers.xml",
             R"(<Layers><Layer name="Shown"><Controls><MessageProbe name="W"/></Controls></Layer></Layers>)");
         Core::guiManager.LoadLayers("Layers.xml");
@@ -1068,7 +1083,7 @@ TEST_F(ApplicationTest, TheStacksHoldAfterEveryFrameWhatTheyHeldBeforeItInEveryM
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         WriteSidePictures();
-        WriteWholeFile("start_local.lua", "");
+        WriteStartScript("");
         Application& app = MakeApp(c.width, c.height);
         app.Init(c.fullScreen);
         ASSERT_EQ(g_renderDevice.IsWidescreen(), c.wide);
@@ -1122,7 +1137,7 @@ TEST_F(ApplicationTest, TheStacksHoldAfterEveryFrameWhatTheyHeldBeforeItInEveryM
 TEST_F(ApplicationTest, TheLoadingCrossFramesTheWideScreenWithTheMiddleOfItsPicture)
 {
     WriteSidePictures();
-    WriteWholeFile("start_local.lua", "");
+    WriteStartScript("");
     Application& app = MakeApp(1920, 1080);
     app.Init(true);
     int draws = 0;
@@ -1174,7 +1189,7 @@ TEST_F(ApplicationTest, TheLoadingCrossFramesTheWideScreenWithTheMiddleOfItsPict
 
 TEST_F(ApplicationTest, TheSolidRectangleFlagLastsFromItsDrawToTheNextFramesUpdates)
 {
-    WriteWholeFile("start_local.lua", "");
+    WriteStartScript("");
     Application& app = MakeApp();
     app.Init(false);
     EXPECT_EQ(app.GetSolidColor(), Color::White());
@@ -1211,7 +1226,7 @@ TEST_F(ApplicationTest, TheProgramsCursorIsShownOverTheWindowWhenAllowed)
         { "at the top-left corner", 0, 0, true, true },
         { "on the title bar", 400, -5, true, false },
     };
-    WriteWholeFile("start_local.lua", "");
+    WriteStartScript("");
     Application& app = MakeApp();
     app.Init(false);
     for (const Case& c : cases) {
@@ -1226,7 +1241,7 @@ TEST_F(ApplicationTest, TheProgramsCursorIsShownOverTheWindowWhenAllowed)
 
 TEST_F(ApplicationTest, InFullScreenTheSystemPointerMovesBetweenPixelsAndPointsWhenTheCursorChanges)
 {
-    WriteWholeFile("start_local.lua", "");
+    WriteStartScript("");
     Application& app = MakeApp(1600, 1200);
     app.Init(true);
     ASSERT_TRUE(app.IsCustomCursorShown());

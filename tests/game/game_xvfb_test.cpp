@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -196,6 +197,161 @@ TEST_F(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
     // it and kept the seeded copy.
     EXPECT_TRUE(FileExists(folder + "GameInfo.xml"));
     EXPECT_TRUE(FileExists(folder + "GameInfo.xml.bak"));
+}
+
+// A window that something outside the game destroys (a tool, or a window
+// manager's "destroy") ends the game as a close does: every request of the
+// game's on it is then an X error, which Xlib's own handler answered by
+// ending the process mid-frame, before the save, and the crash report that
+// followed wrote no dump. Destroyed while the start-up still runs or once
+// the title stands, the game ends with 0, says so in its log, reports no
+// crash, and on the title saves its state first.
+TEST_F(GameOnXTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose)
+{
+    Display* x = Desktop().GetDisplay();
+    const struct {
+        const char* when;
+        bool onTheTitle;
+    } cases[] = { { "during the start-up", false }, { "on the title", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        TempFolder root;
+        SampleGame run(root, "x11", Desktop().Name());
+        const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        Window window = None;
+        while (window == None && std::chrono::steady_clock::now() < deadline) {
+            window = FindClientWindowNamed(x, "Aquenor: Sunderhall");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_NE(window, None) << "no game window; " << ReadWholeFile(root / "errors.txt");
+        if (c.onTheTitle) {
+            ASSERT_TRUE(LogSaysBy(folder + "Log/log.htm", "Select player : ", deadline))
+                << ReadWholeFile(root / "errors.txt");
+            // A few frames on the title.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        XDestroyWindow(x, window);
+        XSync(x, False);
+
+        EXPECT_EQ(run.game.Wait(std::chrono::seconds(60)), std::optional<int>(0))
+            << ReadWholeFile(root / "errors.txt");
+        const std::string log = ReadWholeFile(folder + "Log/log.htm");
+        EXPECT_NE(log.find("Application shutdown!"), std::string::npos) << log;
+        EXPECT_EQ(log.find("FATAL ERROR"), std::string::npos) << log;
+        EXPECT_FALSE(FileExists(folder + "Log/crash.dmp"));
+        if (c.onTheTitle) {
+            // The shut-down saved over the state the start seeded.
+            EXPECT_TRUE(FileExists(folder + "GameInfo.xml.bak"));
+        }
+    }
+}
+
+// The status line of a process; empty when it has gone, as it may at any
+// moment between the listing of /proc and the reading.
+std::string ProcessStat(const std::string& pid)
+{
+    std::string stat;
+    if (std::FILE* file = std::fopen(("/proc/" + pid + "/stat").c_str(), "r")) {
+        char line[1024];
+        if (std::fgets(line, sizeof(line), file) != nullptr) {
+            stat = line;
+        }
+        std::fclose(file);
+    }
+    return stat;
+}
+
+// The processes whose parent is the given one.
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string stat = ProcessStat(name);
+        const size_t end = stat.rfind(')');
+        int ppid = 0;
+        if (end != std::string::npos && std::sscanf(stat.c_str() + end + 2, "%*c %d", &ppid) == 1 && ppid == parent) {
+            children.push_back(static_cast<pid_t>(std::stoi(name)));
+        }
+    }
+    return children;
+}
+
+// A process that runs (not one that has ended and waits to be reaped).
+bool ProcessLives(pid_t pid)
+{
+    const std::string stat = ProcessStat(std::to_string(pid));
+    const size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+// The game's start on a data folder whose start script shows no screen: the
+// folder is the built one, file by file, with a start script of its own.
+struct GameWithABrokenStart {
+    explicit GameWithABrokenStart(const TempFolder& root)
+    {
+        std::filesystem::create_directories(root / "game");
+        for (const auto& entry : std::filesystem::directory_iterator(TestPaths::BuiltDataFolder())) {
+            std::filesystem::create_symlink(entry.path(), (root / "game") + "/" + entry.path().filename().string());
+        }
+        WriteWholeFile(root / "game/start_local.lua", "LoadResource('Screens.xml')\n");
+    }
+};
+
+// The box that says a start failed is a process of its own (SDL shows its
+// boxes on X from a process it forks). It ends with the game: a SIGTERM to the game ends
+// the box and then the game, as it would have without the box, and a game
+// that is killed takes its box with it. The box used to take the game's
+// handling of SIGTERM with it, and outlived a killed game.
+TEST_F(GameOnXTest, TheBoxOfAFailedStartEndsWithTheGame)
+{
+    for (const int signal : { SIGTERM, SIGKILL }) {
+        SCOPED_TRACE(signal);
+        TempFolder root;
+        GameWithABrokenStart data(root);
+        EnvironmentGuard display("DISPLAY", Desktop().Name());
+        EnvironmentGuard driver("SDL_VIDEODRIVER", "x11");
+        EnvironmentGuard runtime("XDG_RUNTIME_DIR", root.Path());
+        EnvironmentGuard dataHome("XDG_DATA_HOME", root / "data");
+        TestSupport::ProcessOptions options;
+        options.folder = root / "game";
+        options.errorFile = root / "errors.txt";
+        TestSupport::ScopedChild game(TestSupport::StartProcess(TestPaths::GameProgram(), { "aquenor" }, options));
+        ASSERT_GT(game.Pid(), 0);
+
+        // The box is up once the game has a process of its own below it.
+        const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
+        ASSERT_TRUE(LogSaysBy(folder + "Log/log.htm", "could not build its first screen",
+            std::chrono::steady_clock::now() + std::chrono::seconds(60)))
+            << ReadWholeFile(root / "errors.txt");
+        std::vector<pid_t> boxes;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((boxes = ChildrenOf(game.Pid())).empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_EQ(boxes.size(), 1u) << "no box came up";
+        const pid_t box = boxes.front();
+        // The box stands until it is answered.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(ProcessLives(box));
+
+        ASSERT_EQ(kill(game.Pid(), signal), 0);
+        const std::optional<int> ended = game.Wait(std::chrono::seconds(30));
+        EXPECT_EQ(ended, signal == SIGTERM ? std::optional<int>(0) : std::optional<int>(128 + SIGKILL))
+            << ReadWholeFile(root / "errors.txt");
+        const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ProcessLives(box) && std::chrono::steady_clock::now() < gone) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_FALSE(ProcessLives(box)) << "the box outlived the game";
+        if (ProcessLives(box)) {
+            kill(box, SIGKILL);
+        }
+    }
 }
 
 // The colour of one point of the screen.

@@ -1,6 +1,23 @@
 // The sample campaign played as a player plays it, through the program's
-// own window and screens: no developer name or key, no save written by
-// hand. The match-3 rounds are won by swaps that the field's own move test
+// own window and screens, with no developer name or key.
+//
+// Played: the first country whole, from a new game: its intro (skipped by
+// its button, as the cutscenes are by a click), the rounds
+// Level_1_1 and Level_1_2 (the second left once by its "Menu" and
+// continued from the map), the hidden-object level ISpy_1, the rounds
+// Level_1_4 and Level_1_5 and the bonus quest Bonus_1, to its stone and the
+// map of the second country. Of each later country (2 to 7, a suite each)
+// only its last round, Level_N_3, and for the seventh then the altar
+// level, the credits, the hi-scores and the menu's "Quit".
+//
+// Placed: the rounds Level_N_1 and Level_N_2 of countries 2 to 7 are not
+// played. While the main menu stands, before its "New game", the walk sets
+// the player's progress in code (stage N, its one level, round 3) and has
+// the game save it as it saves a player's progress (GameInfo's
+// SaveGameState, no file written by the test), as if the player had won
+// those rounds and closed the game there.
+//
+// The match-3 rounds are won by swaps that the field's own move test
 // allows, the hidden objects found by clicking them, the tutorials closed
 // as they come, and every level's statistics passed on to the map. The
 // clock runs three times as fast through the game's own time scale.
@@ -52,13 +69,16 @@ using namespace sampleplay;
 
 // The player of the whole campaign. Each frame, once the screen is drawn
 // and no press of the player waits, he looks at what stands on top and
-// does what it asks. On the map of a later country he is taken to the
-// country's last round, as a player whose game was saved there; everything
-// else he reaches by playing.
+// does what it asks. A walk that starts in a later country places him at
+// that country's last round on the main menu; one that reaches a later
+// country's map by playing (none of the suites below goes on past its
+// country) would place him there likewise. Everything else he reaches by
+// playing.
 class CampaignFrame : public PlayerFrame {
 public:
     // Plays from the first stage given (1: a new game, played from its
-    // intro; later: a player saved at that country's last round) to the end
+    // intro; later: a player placed and saved at that country's last
+    // round) to the end
     // of the last, where the map of the next country closes the window (the
     // seventh ends on the menu's "Quit").
     CampaignFrame(int firstStage, int lastStage)
@@ -146,9 +166,7 @@ private:
         const bool ended = std::find(road.begin(), road.end(), "hi-scores") != road.end();
         if (!ended && m_firstStage > 1 && m_placedStage == 0) {
             // A player whose game was saved at the country's last round.
-            gameInfo.setStage(m_firstStage);
-            gameInfo.setLevel(1);
-            gameInfo.setNumber(3);
+            PlaceAt(m_firstStage, 1, 3);
             gameInfo.SaveGameState();
             m_placedStage = m_firstStage;
             Note("saved at " + std::to_string(m_firstStage) + "/3");
@@ -259,7 +277,7 @@ private:
         if (round == "Level_1_2" && !m_leftByMenu && field->moveCount > 0) {
             m_leftByMenu = true;
             Note("menu " + round);
-            ClickOnScreen(Point(763, 574));
+            Click(kLevelMenuX, kLevelMenuY);
             return;
         }
         // A full sun burns away the chips that hold up the pieces.
@@ -384,8 +402,7 @@ private:
         const auto* table = WidgetOf<const HiScores>("HiScores", "HiScores");
         if (table != nullptr && table->IsFinished() && !m_asked) {
             Note("hi-scores");
-            // "Ok" is centred on (402, 90).
-            Click(402, 600 - 90);
+            Click(kHiScoresOkX, kHiScoresOkY);
             m_asked = true;
         }
     }

@@ -98,28 +98,7 @@
 
 namespace {
 
-// The game opens on the main menu: its sea scene with the menu over it.
-bool OnTheMenu()
-{
-    return Core::screen.GetLayers().size() == 2 && Core::screen.getMainLayerName() == "MyMainMenu";
-}
-
-// The menu takes a press: no tip has just blocked it and its frame stands
-// closed.
-bool MenuTakesPresses()
-{
-    if (!OnTheMenu()) {
-        return false;
-    }
-    const auto* menu = dynamic_cast<const MyMainMenu*>(Core::guiManager.getLayer("MyMainMenu")->getWidget("MyMainMenu"));
-    return menu != nullptr && !menu->blocked && menu->stepY == 0.0f;
-}
-
-// The title, opened over the menu by its "Title" button.
-bool OnTheTitle()
-{
-    return Core::screen.GetLayers().size() == 3 && Core::screen.getMainLayerName() == "Title";
-}
+using namespace sampleplay;
 
 std::string GuiVariable(const std::string& name)
 {
@@ -140,12 +119,6 @@ bool OnTheJourney()
     gameInfo.setStage(1);
     return false;
 }
-
-// The centres of the menu's buttons in the window, y from the top.
-constexpr int kNewGameX = 694;
-constexpr int kNewGameY = 242;
-constexpr int kTitleButtonX = 694;
-constexpr int kTitleButtonY = 274;
 
 struct Rgb {
     int r = -1;
@@ -233,213 +206,14 @@ public:
 // The country map's widget, once its layer is built.
 const Map* TheMap()
 {
-    const Layer* layer = Core::guiManager.getLayer("Map");
-    return layer != nullptr ? dynamic_cast<const Map*>(layer->getWidget("Map")) : nullptr;
+    return WidgetOf<const Map>("Map", "Map");
 }
 
 // The altar screen's widget, once its layer is built.
 const PrepareAltarEffects* TheAltar()
 {
-    const Layer* layer = Core::guiManager.getLayer("Altar");
-    return layer != nullptr ? dynamic_cast<const PrepareAltarEffects*>(layer->getWidget("Altar")) : nullptr;
+    return WidgetOf<const PrepareAltarEffects>("Altar", "Altar");
 }
-
-// The tutorial window of a layer that has stood its moment, so that a click
-// closes it.
-bool TutorialTakesAClick(const std::string& layerName)
-{
-    const Layer* layer = Core::guiManager.getLayer(layerName);
-    const auto* window = layer != nullptr ? dynamic_cast<const ISpyTrainWindow*>(layer->getWidget("TrainWindow")) : nullptr;
-    return window != nullptr && !window->IsHiding() && window->GetElapsed() > window->GetNotKillTime() + 0.1f;
-}
-
-// The centre of the altar screen's "map" button in the window, y from the
-// top.
-constexpr int kAltarMapX = 283;
-constexpr int kAltarMapY = 45;
-
-// The map is on top and takes a press: its flag stands, no artefact is
-// flying in and its input is not locked.
-bool MapTakesPresses()
-{
-    const Map* map = TheMap();
-    return Core::screen.getMainLayerName() == "Map" && map != nullptr && map->IsReady() && !map->IsMoving()
-        && map->GetFlights().empty() && !map->IsInputLocked();
-}
-
-// The centre of the map's "play" button in the window, y from the top.
-constexpr int kPlayX = 118;
-constexpr int kPlayY = 562;
-
-// A player who goes from the main menu by "New game" to the map and by its
-// "play" to the level the player has reached, or who reaches the title,
-// behind the menu's "Title" button.
-class MenuPlayerFrame : public PlayerFrame {
-protected:
-    // "New game" once the menu takes presses, then "play" once the map takes
-    // presses; true on the frame "play" is clicked.
-    bool PlayFromTheMenu()
-    {
-        if (!m_mapAsked) {
-            if (MenuTakesPresses()) {
-                Click(kNewGameX, kNewGameY);
-                m_mapAsked = true;
-            }
-            return false;
-        }
-        if (PlayFromTheMap()) {
-            m_mapAsked = false;
-            return true;
-        }
-        return false;
-    }
-
-    // "play" once the map takes presses, the intro of a new game skipped on
-    // the way; true on the frame it is clicked.
-    bool PlayFromTheMap()
-    {
-        if (SkipTheIntro() || !MapTakesPresses()) {
-            return false;
-        }
-        Click(kPlayX, kPlayY);
-        return true;
-    }
-
-    // A button of the map, clicked at its centre (window pixels) once the
-    // map takes presses, reached by "New game" with the intro skipped; true
-    // on the frame it is clicked.
-    bool ClickOnTheMap(int x, int y)
-    {
-        if (!m_mapAsked) {
-            if (MenuTakesPresses()) {
-                Click(kNewGameX, kNewGameY);
-                m_mapAsked = true;
-            }
-            return false;
-        }
-        if (SkipTheIntro() || !MapTakesPresses()) {
-            return false;
-        }
-        m_mapAsked = false;
-        Click(x, y);
-        return true;
-    }
-
-    // A button of the main menu's file, by its name, once the menu takes
-    // presses; true on the frame it is clicked.
-    bool ClickOnTheMenu(const std::string& name)
-    {
-        if (!MenuTakesPresses()) {
-            return false;
-        }
-        auto* menu = dynamic_cast<MyMainMenu*>(Core::guiManager.getLayer("MyMainMenu")->getWidget("MyMainMenu"));
-        for (const HandButton* button : menu->Buttons().GetButtons()) {
-            if (button->GetName() == name) {
-                const Rect& r = button->GetHitRect();
-                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // The "Title" button pressed once the menu takes presses; true while
-    // the title stands over the menu.
-    bool OpenTitle()
-    {
-        if (OnTheTitle()) {
-            return true;
-        }
-        if (!m_titleAsked && MenuTakesPresses()) {
-            Click(kTitleButtonX, kTitleButtonY);
-            m_titleAsked = true;
-        }
-        return false;
-    }
-
-    // Places the player at the last round of the stage's one level and wins
-    // it: "New game" and "play", then "Complete" to the round's field once
-    // it has loaded; true on that frame.
-    bool WinTheLastRoundOf(int stage)
-    {
-        if (!m_roundAsked) {
-            if (MenuTakesPresses()) {
-                gameInfo.setStage(stage);
-                gameInfo.setLevel(1);
-                gameInfo.setNumber(3);
-            }
-            m_roundAsked = PlayFromTheMenu();
-            return false;
-        }
-        const std::string name = "StageLayer_" + std::to_string(stage);
-        const Layer* layer = Core::screen.getMainLayerName() == name ? Core::guiManager.getLayer(name) : nullptr;
-        Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-        if (field == nullptr || !field->levelLoaded) {
-            return false;
-        }
-        field->AcceptMessage(Message("Complete"));
-        m_roundAsked = false;
-        return true;
-    }
-
-private:
-    bool m_titleAsked = false;
-    bool m_mapAsked = false;
-    bool m_roundAsked = false;
-};
-
-// A player of the sample game who passes the end-of-level statistics.
-class StatisticsPlayerFrame : public MenuPlayerFrame {
-public:
-    // What the end-of-level statistics showed: their kind, the values of
-    // their lines once OK showed, and whether OK had to wait for the
-    // values to land.
-    struct StatisticsSeen {
-        bool shown = false;
-        int type = -1;
-        std::vector<std::string> values;
-        bool okWaited = false;
-    };
-    StatisticsSeen statistics;
-
-protected:
-    static GameStatistics* StatisticsWindow()
-    {
-        const Layer* layer = Core::guiManager.getLayer("Statistics");
-        return layer != nullptr ? dynamic_cast<GameStatistics*>(layer->getWidget("GameStatistics")) : nullptr;
-    }
-
-    // On the statistics window, with `top` the layer on top: a player in a
-    // hurry clicks once to land every value; then, once OK shows, the
-    // values are noted and OK is clicked. True while the window is on top.
-    bool PassStatistics(const std::string& top, bool hurry)
-    {
-        GameStatistics* window = top == "Statistics" ? StatisticsWindow() : nullptr;
-        if (window == nullptr) {
-            return false;
-        }
-        if (!statistics.shown) {
-            statistics.shown = true;
-            statistics.type = window->GetType();
-            statistics.okWaited = !window->IsOkShown();
-            if (hurry) {
-                Click(400, 300);
-                return true;
-            }
-        }
-        if (window->IsOkShown() && window->GetPulse() == 1.0f && statistics.values.empty()) {
-            for (const StatLine& line : window->GetLines()) {
-                statistics.values.push_back(line.value);
-            }
-            // OK stands below the window's middle, which lies 8 points to
-            // the left and up while the window does not bump.
-            const Point ok(window->GetCentre().x - 8 + window->GetOkPos().x,
-                window->GetCentre().y + 8 + window->GetOkPos().y);
-            Click(ok.x, 600 - ok.y);
-        }
-        return true;
-    }
-};
 
 // How much of the match-3 screen's own content is in memory: its fonts in
 // the device's table and the chip strips of its animations on the device.
@@ -474,7 +248,7 @@ Match3Content Match3ContentInMemory()
 // then its neighbour, kMoves times, each once the field has come to rest;
 // then "Menu", which goes back to the map. Gives up after kMaxSeconds of
 // play.
-class PlayingFrame : public MenuPlayerFrame {
+class PlayingFrame : public RoadFrame {
 public:
     static constexpr int kMoves = 3;
 
@@ -555,14 +329,7 @@ private:
                 }
             }
         }
-        // A tutorial over the field goes with a click beside the field.
-        if (!field->hintWindow->IsHidden()) {
-            if (++framesWithTutorial % 20 == 0) {
-                ClickOnScreen(Point(240, 300));
-            }
-            return;
-        }
-        if (!AtRest(*field)) {
+        if (CloseTheFieldsTutorial(*field) || !AtRest(*field)) {
             return;
         }
         if (useBonuses) {
@@ -583,8 +350,7 @@ private:
         scores.push_back(static_cast<int>(field->scoreDisplay.target));
         moveCounts.push_back(field->moveCount);
         if (static_cast<int>(scores.size()) > kMoves) {
-            // "Menu" stands at (763, 574).
-            ClickOnScreen(Point(763, 574));
+            LeaveTheLevel();
             step = Step::Back;
             return;
         }
@@ -601,7 +367,7 @@ private:
         }
         slotCounts.push_back(counts);
         if (bonusesUsed == static_cast<int>(std::size(kBonusOrder))) {
-            ClickOnScreen(Point(763, 574));
+            LeaveTheLevel();
             step = Step::Back;
             return;
         }
@@ -654,8 +420,6 @@ public:
     // The names of the field's game effects seen while the bonuses are used.
     std::set<std::string> effectsSeen;
 
-private:
-    int framesWithTutorial = 0;
 };
 
 class SampleGameTest : public SampleProgramTest {
@@ -739,12 +503,11 @@ TEST_F(SampleGameTest, TheStartScriptShowsTheMainMenuOverTheWholeWindow)
 // slides away and the scene dives to the altar, whose frame slides in; its
 // "Back" sends the scene up again, and near the surface the menu slides back
 // over it.
-class AltarDiveFrame : public PlayerFrame {
+class AltarDiveFrame : public RoadFrame {
 public:
     static MainMenuFon* Scene()
     {
-        const Layer* layer = Core::guiManager.getLayer("MainMenuFon");
-        return layer != nullptr ? dynamic_cast<MainMenuFon*>(layer->getWidget("MainMenuFon")) : nullptr;
+        return WidgetOf<MainMenuFon>("MainMenuFon", "MainMenuFon");
     }
 
     void DrawScreen() override
@@ -760,9 +523,7 @@ public:
         const bool standing = !scene->travelling && scene->stepY == 0.0f;
         switch (step) {
         case Step::Menu:
-            if (MenuTakesPresses() && OnTheJourney()) {
-                // "ButtonAltar": 150..350 across, 535..595 from the top.
-                Click(250, 565);
+            if (OnTheJourney() && ClickTheMenusAltar()) {
                 step = Step::Diving;
             }
             break;
@@ -774,8 +535,7 @@ public:
             if (standing && scene->angle > 6.0f && Core::screen.getMainLayerName() == "MainMenuFon") {
                 atTheAltar = true;
                 altarView = scene->viewScroll;
-                // "AltarBack": 300..500 across, 15..75 from the top.
-                Click(400, 45);
+                Click(kSeaAltarBackX, kSeaAltarBackY);
                 step = Step::Climbing;
             }
             break;
@@ -857,7 +617,7 @@ protected:
 // the menu's frame slides away: none of the run's controllers stays in the
 // kernel, where a later run in the same process would move the layers and
 // widgets this one deleted.
-class ClosingInTransitionFrame : public PlayerFrame {
+class ClosingInTransitionFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -866,10 +626,7 @@ public:
             return;
         }
         if (!pressed) {
-            if (MenuTakesPresses() && OnTheJourney()) {
-                Click(250, 565); // "ButtonAltar"
-                pressed = true;
-            }
+            pressed = OnTheJourney() && ClickTheMenusAltar();
             return;
         }
         for (const IController* c : Core::kernel.GetActiveControllers()) {
@@ -1172,7 +929,7 @@ bool FieldSettled(const Match3* field, int& draws)
 // as the players above do, and looks at the country round the field: once
 // the field has come to rest the back buffer is read at points spread over
 // the screen, then the same frame is drawn again at midnight.
-class CountryFrame : public MenuPlayerFrame {
+class CountryFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -1269,7 +1026,7 @@ TEST_F(SampleCountryTest, TheFirstLevelShowsRomeAroundItsField)
 // looks at the country round the field as CountryFrame does (at the level's
 // hour, then at midnight), and goes back by "Menu" to the map for the next
 // stage, a fresh level each time.
-class StagesFrame : public PlayerFrame {
+class StagesFrame : public RoadFrame {
 public:
     struct Stage {
         int stage = 0;
@@ -1295,8 +1052,7 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        if (step == 0 && MenuTakesPresses()) {
-            Click(kNewGameX, kNewGameY);
+        if (step == 0 && ClickOnTheMenu("NewGame")) {
             step = 1;
         } else if (step == 1 && !SkipTheIntro() && MapTakesPresses()) {
             if (seen.size() == m_stages.size()) {
@@ -1307,7 +1063,7 @@ public:
             // Not the level left by "Menu": a fresh one.
             gameInfo.SetCurrentGameType("");
             m_settledDraws = 0;
-            Click(kPlayX, kPlayY);
+            PlayFromTheMap();
             step = 2;
         } else if (step == 2 && top == "StageLayer_" + std::to_string(m_stages[seen.size()].stage)) {
             const Layer* layer = Core::guiManager.getLayer(top);
@@ -1315,7 +1071,7 @@ public:
                 return;
             }
             Look(top, *layer);
-            Click(763, 600 - 574); // "Menu"
+            LeaveTheLevel();
             step = 1;
         }
     }
@@ -1485,7 +1241,7 @@ TEST_F(SampleScreensaverTest, TheScreensaverShowsOneCountryThenTheOther)
 // level, each read whole both ways.
 // The tutorial is off, so that nothing stands over the idle field. The
 // window closes once the last frame read was shown.
-class WholeFrameFrame : public MenuPlayerFrame {
+class WholeFrameFrame : public RoadFrame {
 public:
     enum Screen { Menu, Title, Level, Done };
     static constexpr int kSettleFrames = 30;
@@ -1540,7 +1296,7 @@ public:
         m_settled = 0;
         switch (m_screen) {
         case Menu:
-            Click(kTitleButtonX, kTitleButtonY);
+            ClickOnTheMenu("Title");
             break;
         case Title:
             // Back to the menu, as the title's "Play" leaves it.
@@ -1629,7 +1385,7 @@ TEST_F(SampleWholeFrameTest, TheMenuTheTitleAndTheIdleLevelAreTheSameWithAndWith
 // flag stands, the map's "menu" goes back to the main menu, or its "play"
 // opens the next level over the map. A won level's statistics come between
 // its end and the map.
-class EndingFrame : public StatisticsPlayerFrame {
+class EndingFrame : public RoadFrame {
 public:
     EndingFrame(bool winning, bool playNext = false) : win(winning), playNextLevel(playNext) {}
 
@@ -1662,11 +1418,7 @@ public:
             }
             break;
         case Step::FirstVisit:
-            // A tutorial over the field goes with a click beside the field.
-            if (field != nullptr && !field->hintWindow->IsHidden()) {
-                if (++framesWithTutorial % 20 == 0) {
-                    Click(240, 300);
-                }
+            if (field != nullptr && CloseTheFieldsTutorial(*field)) {
                 break;
             }
             // Once the intro is over and the field has come to rest. The
@@ -1677,7 +1429,7 @@ public:
             if (field != nullptr && field->levelLoaded && AtRest(*field)) {
                 framesAfterMenu = 0;
                 field->scoreDisplay.Reset(1234.0f);
-                Click(763, 26); // "Menu"
+                LeaveTheLevel();
                 step = Step::Reopen;
             }
             break;
@@ -1721,10 +1473,10 @@ public:
                     firstCellState = cell->GetState();
                 }
                 if (playNextLevel) {
-                    Click(kPlayX, kPlayY);
+                    PlayFromTheMap();
                     step = Step::NextLevel;
                 } else {
-                    Click(kMapMenuX, kPlayY); // "menu"
+                    Click(kMapMenuX, kMapPlayY);
                     step = Step::BackOnTheMenu;
                 }
             }
@@ -1747,12 +1499,9 @@ public:
         }
     }
 
-    // The centre of the map's "menu" button, beside "play".
-    static constexpr int kMapMenuX = 48;
     // Frames the field may stay on top after "Menu" while it slides away.
     static constexpr int kFramesForTheMenu = 150;
     int framesAfterMenu = 0;
-    int framesWithTutorial = 0;
 
     enum class Step { Menu, FirstVisit, Reopen, SecondVisit, Ending, Hop, NextLevel, BackOnTheMenu };
     const bool win;
@@ -1867,7 +1616,7 @@ TEST_F(SampleMapPlayTest, TheMapsPlayOpensTheNextRoundOverTheMap)
 // the title's tutorial, whose window grows in over the title; once it has
 // stood its moment, a click beside it closes it, its layer goes, and the
 // title takes the next press on the advice line again.
-class TutorialFrame : public MenuPlayerFrame {
+class TutorialFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -1876,9 +1625,7 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        const Layer* tutorial = Core::guiManager.getLayer("TitleTutorial");
-        const auto* window =
-            tutorial != nullptr ? dynamic_cast<const ISpyTrainWindow*>(tutorial->getWidget("TrainWindow")) : nullptr;
+        const auto* window = WidgetOf<const ISpyTrainWindow>("TitleTutorial", "TrainWindow");
         switch (step) {
         case Step::Title:
         case Step::TitleAgain:
@@ -1886,7 +1633,7 @@ public:
                 if (step == Step::TitleAgain) {
                     backOnTheTitle = true;
                 }
-                ClickOnAdvice();
+                ClickOn("Title", "Hint"); // the advice
                 step = step == Step::Title ? Step::Showing : Step::Reopened;
             }
             break;
@@ -1926,14 +1673,6 @@ public:
     bool shrinking = false;
     bool backOnTheTitle = false;
     bool reopened = false;
-
-private:
-    void ClickOnAdvice()
-    {
-        const Widget* advice = Core::guiManager.getLayer("Title")->getWidget("Hint");
-        const Rect& r = advice->GetRect();
-        Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
-    }
 };
 
 class SampleTutorialTest : public SampleLevelTest {
@@ -1962,7 +1701,7 @@ TEST_F(SampleTutorialTest, TheTitlesAdviceOpensATutorialWindowThatAClickCloses)
 // sample movie, whose frames change on the screen (the ship sails in) and
 // cover the word; a second click stops it and "stopped" shows again;
 // "Back" returns to the title.
-class MovieTestFrame : public MenuPlayerFrame {
+class MovieTestFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -1971,16 +1710,14 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        const Layer* screen = Core::guiManager.getLayer("MovieTest");
-        const Test* widget = screen != nullptr ? dynamic_cast<const Test*>(screen->getWidget("Movie")) : nullptr;
+        const Test* widget = WidgetOf<const Test>("MovieTest", "Movie");
         if (widget == nullptr && step != Step::Title) {
             return;
         }
         switch (step) {
         case Step::Title:
             if (OpenTitle()) {
-                const Rect& r = Core::guiManager.getLayer("Title")->getWidget("Movie")->GetRect();
-                Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+                ClickOn("Title", "Movie");
                 step = Step::Stopped;
             }
             break;
@@ -2042,7 +1779,7 @@ public:
 // The player opens the hi-scores from the title: the table fades its ten
 // places in, the first holding the best of the sample table; its OK goes
 // back to the title.
-class HiScoresFrame : public MenuPlayerFrame {
+class HiScoresFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -2061,8 +1798,7 @@ public:
             break;
         case Step::Table:
             if (top == "HiScores") {
-                const auto* table =
-                    dynamic_cast<const HiScores*>(Core::guiManager.getLayer("HiScores")->getWidget("HiScores"));
+                const auto* table = WidgetOf<const HiScores>("HiScores", "HiScores");
                 if (table == nullptr) {
                     GetApplication()->CloseWindow();
                     return;
@@ -2073,8 +1809,7 @@ public:
                 ++frames;
                 if (table->IsFinished()) {
                     rows = table->GetRows();
-                    // "Ok" is centred on (402, 90).
-                    Click(402, 600 - 90);
+                    Click(kHiScoresOkX, kHiScoresOkY);
                     step = Step::Back;
                 }
             }
@@ -2101,7 +1836,7 @@ public:
 // tip points at "moregames", whose press opens the more-games pages and
 // takes the tip away for good; "Extras" opens the extras and
 // "Screensaver" the screensaver's options, each closed by its own button.
-class MenuScreensFrame : public MenuPlayerFrame {
+class MenuScreensFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -2110,9 +1845,8 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        const Layer* menuLayer = Core::guiManager.getLayer("MyMainMenu");
         const auto* menu
-            = menuLayer != nullptr ? dynamic_cast<const MyMainMenu*>(menuLayer->getWidget("MyMainMenu")) : nullptr;
+            = WidgetOf<const MyMainMenu>("MyMainMenu", "MyMainMenu");
         if (menu != nullptr && menu->KLVTip() != nullptr && menu->KLVTip()->IsShowing()) {
             tipShown = true;
         }
@@ -2147,12 +1881,6 @@ public:
             ++visit;
             pressed = false;
         }
-    }
-
-    void ClickOn(const char* layer, const char* widget)
-    {
-        const Rect& r = Core::guiManager.getLayer(layer)->getWidget(widget)->GetRect();
-        Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
     }
 
     size_t visit = 0;
@@ -2212,7 +1940,7 @@ TEST_F(SampleHiScoresTest, TheMenusHiScoresFadeTheTableInAndOkGoesBack)
 // demonstration flies the artefact's pieces out of the field; "Right" turns
 // to the second page, whose pointer presses the hint button, and to the
 // third, whose crystal takes its first piece; "Back" returns to the title.
-class HelpFrame : public MenuPlayerFrame {
+class HelpFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -2221,12 +1949,10 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        const Layer* layer = Core::guiManager.getLayer("Help");
-        const Help* help = layer != nullptr ? dynamic_cast<const Help*>(layer->getWidget("Help")) : nullptr;
+        const Help* help = WidgetOf<const Help>("Help", "Help");
         switch (step) {
         case Step::Title:
-            // The map's "help", 470..526 across and 534..590 from the top.
-            if (ClickOnTheMap(498, 562)) {
+            if (ClickOnTheMap(kMapHelpX, kMapPlayY)) {
                 step = Step::Pieces;
             }
             break;
@@ -2326,7 +2052,7 @@ TEST_F(SampleMovieTest, TheMovieScreenPlaysTheSampleMovieOnAClickAndStopsItOnThe
 // "About", then its "Credits": the credits fly in and roll by themselves,
 // and a click leaves them for the about page. Or the player presses the
 // main menu's own "Credits", and the click leaves them for the menu.
-class CreditsFrame : public MenuPlayerFrame {
+class CreditsFrame : public RoadFrame {
 public:
     explicit CreditsFrame(bool fromTheMenu = false)
         : fromTheMenu(fromTheMenu)
@@ -2342,8 +2068,7 @@ public:
         // The about page takes the title's place over the menu.
         const bool onAbout = Core::screen.GetLayers().size() == 3 && Core::screen.getMainLayerName() == "About";
         const std::string top = Core::screen.getMainLayerName();
-        const Layer* screen = Core::guiManager.getLayer("Credits");
-        const Credits* credits = screen != nullptr ? dynamic_cast<const Credits*>(screen->getWidget("Scroll")) : nullptr;
+        const Credits* credits = WidgetOf<const Credits>("Credits", "Scroll");
         switch (step) {
         case Step::Title:
             if (fromTheMenu) {
@@ -2380,12 +2105,6 @@ public:
             }
             break;
         }
-    }
-
-    void ClickOn(const char* layer, const char* widget)
-    {
-        const Rect& r = Core::guiManager.getLayer(layer)->getWidget(widget)->GetRect();
-        Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
     }
 
     enum class Step { Title, About, Rolling, Leaving };
@@ -2432,7 +2151,7 @@ TEST_F(SampleMenuCreditsTest, TheCreditsRollFromTheMainMenuAndAClickLeavesThem)
 // click on the closing credits ("GameWin"), which the scripts answer with
 // the hi-score table over the main menu; its OK leaves the player on the
 // menu.
-class AltarScreenFrame : public PlayerFrame {
+class AltarScreenFrame : public RoadFrame {
 public:
     enum class Way { Map, Back, GameWin };
     struct Visit {
@@ -2453,17 +2172,15 @@ public:
         switch (step) {
         case Step::Menu:
             if (MenuTakesPresses()) {
-                gameInfo.setStage(4);
-                gameInfo.setLevel(1);
-                gameInfo.setNumber(1);
-                Click(kNewGameX, kNewGameY);
+                PlaceAt(4, 1, 1);
+            }
+            if (ClickOnTheMenu("NewGame")) {
                 step = Step::Map;
             }
             break;
         case Step::Map:
             if (MapTakesPresses()) {
-                // The map's "altar", apart at 396..452 across.
-                Click(424, kPlayY);
+                Click(kMapAltarX, kMapPlayY);
                 step = Step::Altar;
             }
             break;
@@ -2478,7 +2195,7 @@ public:
                 if (way == Way::Map) {
                     Click(kAltarMapX, kAltarMapY);
                 } else if (way == Way::Back) {
-                    Click(kAltarMapX + 234, kAltarMapY);
+                    Click(kAltarBackX, kAltarMapY);
                 } else {
                     Core::MessageManager.putMessage(Message("GameWin"));
                 }
@@ -2488,12 +2205,8 @@ public:
         case Step::Leaving: {
             const Way way = kWays[visits.size() - 1];
             if (way == Way::GameWin && visits.back().underTheTable.empty()) {
-                const Layer* table = Core::guiManager.getLayer("HiScores");
-                const auto* hiScores = dynamic_cast<const HiScores*>(table->getWidget("HiScores"));
-                if (top == "HiScores" && hiScores != nullptr && hiScores->IsFinished()) {
+                if (LeaveTheHiScores()) {
                     visits.back().underTheTable = StackNames();
-                    // "Ok" is centred on (402, 90).
-                    Click(402, 600 - 90);
                 }
                 break;
             }
@@ -2512,8 +2225,7 @@ public:
         case Step::NextJourney:
             // The journey is over: "New game" shows the end of the story over
             // the map, whose button starts the next journey.
-            if (MenuTakesPresses()) {
-                Click(kNewGameX, kNewGameY);
+            if (ClickOnTheMenu("NewGame")) {
                 step = Step::JourneyEnd;
             }
             break;
@@ -2532,15 +2244,6 @@ public:
         case Step::Done:
             break;
         }
-    }
-
-    static std::string StackNames()
-    {
-        std::string names;
-        for (const Layer* layer : Core::screen.GetLayers()) {
-            names += (names.empty() ? "" : "|") + layer->GetName();
-        }
-        return names;
     }
 
     static constexpr Way kWays[] = { Way::Map, Way::Back, Way::GameWin };
@@ -2589,7 +2292,7 @@ TEST_F(SampleAltarScreenTest, TheMapsAltarShowsTheStonesOfTheCountriesFinishedAn
 // the third country, over which the new country's cutscene plays first:
 // skipped scene by scene, or, when watched, the first two scenes skipped and
 // the last one played to its crystal.
-class NewStoneFrame : public StatisticsPlayerFrame {
+class NewStoneFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -2614,7 +2317,7 @@ public:
                     fell = fell || altar->newStone.moving != 0;
                     fallingStone = altar->newStone.number;
                 } else if (fell) {
-                    stack = AltarScreenFrame::StackNames();
+                    stack = StackNames();
                     litStones = altar->stoneCount;
                     stageNow = gameInfo.getStage();
                     Click(kAltarMapX, kAltarMapY);
@@ -2627,7 +2330,7 @@ public:
                 Watch(*PlayingCutscene());
             } else if (!SkipTheCutscene() && MapTakesPresses()) {
                 backOnTheMap = true;
-                stackAfter = AltarScreenFrame::StackNames();
+                stackAfter = StackNames();
                 cutsceneLeft = !gameInfo.inCutscene;
                 GetApplication()->CloseWindow();
             }
@@ -2722,7 +2425,7 @@ TEST_F(SampleCountryCutsceneTest, TheNewCountrysCutscenePlaysOverTheMapAndEndsOn
 // statistics window when the level hands its end to it; once the level has
 // been opened and the game is back on the map with its flag standing, the
 // window closes.
-class MenuRoadFrame : public StatisticsPlayerFrame {
+class MenuRoadFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -2737,13 +2440,8 @@ public:
                 PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
                 Place(player);
                 scoreBefore = player.score;
-                Click(kNewGameX, kNewGameY);
-                step = Step::Map;
             }
-            break;
-        case Step::Map:
-            if (!SkipTheIntro() && MapTakesPresses()) {
-                Click(kPlayX, kPlayY);
+            if (PlayFromTheMenu()) {
                 step = Step::Level;
             }
             break;
@@ -2761,7 +2459,7 @@ public:
         }
     }
 
-    enum class Step { Menu, Map, Level };
+    enum class Step { Menu, Level };
     Step step = Step::Menu;
     bool opened = false;
     int scoreBefore = 0;
@@ -2783,8 +2481,7 @@ class HiddenLevelFrame : public MenuRoadFrame {
 public:
     static ISpyFieldControl* HiddenField()
     {
-        const Layer* layer = Core::guiManager.getLayer("ISpyFieldControl");
-        return layer != nullptr ? dynamic_cast<ISpyFieldControl*>(layer->getWidget("GameField")) : nullptr;
+        return WidgetOf<ISpyFieldControl>("ISpyFieldControl", "GameField");
     }
 
     int pieces = 0;
@@ -2904,19 +2601,14 @@ protected:
         if (top.rfind("Train-ISpy-", 0) != 0 && top.rfind("Welcome-ISpy", 0) != 0) {
             return;
         }
-        const Layer* layer = Core::guiManager.getLayer(top);
-        const auto* window
-            = layer != nullptr ? dynamic_cast<const ISpyTrainWindow*>(layer->getWidget("TrainWindow")) : nullptr;
-        if (window == nullptr || window->IsHiding() || window->GetElapsed() < window->GetNotKillTime() + 0.1f) {
+        if (WindowTakingAClick(top) == nullptr) {
             return;
         }
         if (windows.empty() || windows.back() != top) {
             windows.push_back(top);
         }
         if (top != "Train-ISpy-Find1") {
-            // The OK button, in the middle of the window 40 points up.
-            const Point ok = window->GetCorner() + Point(window->GetWindowWidth() / 2, 40);
-            Click(ok.x, 600 - ok.y);
+            ClickTheWindowOk(top);
             return;
         }
         if (pieceClickedThroughTheWindow) {
@@ -2976,8 +2668,7 @@ class BonusQuestFrame : public MenuRoadFrame {
 public:
     static ISpyBonusField* QuestField()
     {
-        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
-        return layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
+        return WidgetOf<ISpyBonusField>("ISpyBonusField", "GameField");
     }
 
     int cells = 0;
@@ -3019,7 +2710,7 @@ protected:
                 litStones = altar->stoneCount;
                 Click(kAltarMapX, kAltarMapY);
             }
-        } else if (top == "Adventure-continue" && TutorialTakesAClick(top)) {
+        } else if (top == "Adventure-continue" && WindowTakingAClick(top) != nullptr) {
             journeyWindowSeen = true;
             Click(700, 560);
         }
@@ -3111,8 +2802,7 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
 // The altar level's widget, once its layer is built.
 PrepareAltarLevel* TheAltarLevel()
 {
-    const Layer* layer = Core::guiManager.getLayer("PrepareAltarLevel");
-    return layer != nullptr ? dynamic_cast<PrepareAltarLevel*>(layer->getWidget("GameField")) : nullptr;
+    return WidgetOf<PrepareAltarLevel>("PrepareAltarLevel", "GameField");
 }
 
 // The artefacts placed on the altar level, as their cells say.
@@ -3128,7 +2818,7 @@ std::set<std::string> PlacedOnTheAltar(const PrepareAltarLevel& level)
 }
 
 // A player of the altar level.
-class AltarLevelPlayerFrame : public StatisticsPlayerFrame {
+class AltarLevelPlayerFrame : public RoadFrame {
 public:
     int drops = 0;
 
@@ -3161,18 +2851,6 @@ protected:
         }
     }
 
-    // Clicks the OK of the level's window on top once it takes a click.
-    void ClickTheWindowOk(const std::string& top)
-    {
-        const Layer* layer = Core::guiManager.getLayer(top);
-        const auto* window = dynamic_cast<const ISpyTrainWindow*>(layer->getWidget("TrainWindow"));
-        if (window != nullptr && TutorialTakesAClick(top)) {
-            // The OK button, in the middle of the window 40 points up.
-            const Point ok = window->GetCorner() + Point(window->GetWindowWidth() / 2, 40);
-            Click(ok.x, 600 - ok.y);
-        }
-    }
-
     // On the altar screen after the level's end: notes the falling stone,
     // then, once the credits roll and take a click, the lit stones and where
     // the player stands. True once all is noted.
@@ -3192,7 +2870,7 @@ protected:
         }
         litStones = altar->stoneCount;
         creditsRolling = true;
-        stackAtTheAltar = AltarScreenFrame::StackNames();
+        stackAtTheAltar = StackNames();
         typeAtTheAltar = gameInfo.GetCurrentGameType();
         progressAtTheAltar = "Stage " + std::to_string(gameInfo.getStage()) + ", round "
             + std::to_string(gameInfo.getRound()) + ", cycle " + std::to_string(gameInfo.getCycle());
@@ -3263,12 +2941,8 @@ public:
             break;
         case Step::Leaving:
             if (top == "HiScores") {
-                const auto* table =
-                    dynamic_cast<const HiScores*>(Core::guiManager.getLayer("HiScores")->getWidget("HiScores"));
-                if (table != nullptr && table->IsFinished() && stackUnderTheTable.empty()) {
-                    stackUnderTheTable = AltarScreenFrame::StackNames();
-                    // "Ok" is centred on (402, 90).
-                    Click(402, 600 - 90);
+                if (stackUnderTheTable.empty() && LeaveTheHiScores()) {
+                    stackUnderTheTable = StackNames();
                 }
             } else if (OnTheMenu() && !stackUnderTheTable.empty()) {
                 backOnTheMenu = true;
@@ -3296,7 +2970,7 @@ private:
         }
         if (top == "PrepareAltarLevel") {
             if (stackAtTheLevel.empty()) {
-                stackAtTheLevel = AltarScreenFrame::StackNames();
+                stackAtTheLevel = StackNames();
                 typeAtTheLevel = gameInfo.GetCurrentGameType();
             }
             PlaceNextArtefact(*level);
@@ -3396,7 +3070,7 @@ public:
                 break;
             }
             Visit visit;
-            visit.stack = AltarScreenFrame::StackNames();
+            visit.stack = StackNames();
             visit.state = level->GetLevelState();
             visit.tutorialState = level->GetTutorialState();
             visit.placed = PlacedOnTheAltar(*level);
@@ -3518,8 +3192,7 @@ public:
             }
             return;
         }
-        const Layer* layer = Core::guiManager.getLayer("MainMenuFonOld");
-        scene = layer != nullptr ? dynamic_cast<MainMenuFonOld*>(layer->getWidget("MainMenuFonOld")) : nullptr;
+        scene = WidgetOf<MainMenuFonOld>("MainMenuFonOld", "MainMenuFonOld");
         if (scene == nullptr || top != "MainMenuFonOld") {
             return;
         }
@@ -3730,7 +3403,7 @@ end
 // coins the player then presses the large offer of
 // bombs, confirms it and watches the bombs land in the bonus panel, then
 // closes the game.
-class StoreFrame : public MenuPlayerFrame {
+class StoreFrame : public RoadFrame {
 public:
     static constexpr int kCoins = 1000;
     static constexpr int kBomb = 1;
@@ -3744,8 +3417,7 @@ public:
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
         case Step::Title:
-            // The map's "store", 230..286 across and 534..590 from the top.
-            if (ClickOnTheMap(258, 562)) {
+            if (ClickOnTheMap(kMapStoreX, kMapPlayY)) {
                 gameInfo.setMoney(0);
                 bombsBefore = gameInfo.getBonusQirCount(kBomb);
                 step = Step::Short;
@@ -3825,13 +3497,7 @@ private:
     }
     static StoreWidget* Store()
     {
-        const Layer* layer = Core::guiManager.getLayer("Store");
-        return layer != nullptr ? dynamic_cast<StoreWidget*>(layer->getWidget("Store")) : nullptr;
-    }
-    void ClickOn(const std::string& layer, const std::string& widget)
-    {
-        const Rect& r = Core::guiManager.getLayer(layer)->getWidget(widget)->GetRect();
-        Click(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+        return WidgetOf<StoreWidget>("Store", "Store");
     }
 };
 
@@ -3955,7 +3621,7 @@ TEST_F(SampleScreensaverEndTest, TheFourthLargeMouseMoveEndsTheScreensaver)
 // level opens it in the first stage's layer over the map, in place of the
 // screens that led there, with "Ready". The level won, its statistics are
 // passed and the game is back on the map, where the window closes.
-class BonusRoadFrame : public StatisticsPlayerFrame {
+class BonusRoadFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -3966,17 +3632,16 @@ public:
         const std::string top = Core::screen.getMainLayerName();
         switch (step) {
         case Step::Menu:
-            if (!m_mapAsked && MenuTakesPresses()) {
-                Click(kNewGameX, kNewGameY);
-                m_mapAsked = true;
-            } else if (m_mapAsked && !ReadTheHistory() && MapTakesPresses()) {
-                Click(kPlayX + 70, kPlayY); // the map's "quest", right of "play"
+            if (!m_newGamePressed) {
+                m_newGamePressed = ClickOnTheMenu("NewGame");
+            } else if (!ReadTheHistory() && MapTakesPresses()) {
+                Click(kMapQuestX, kMapPlayY);
                 step = Step::Boxes;
             }
             break;
         case Step::Boxes:
-            if (const auto* boxes = sampleplay::BoxListOnTop();
-                boxes != nullptr && sampleplay::BoxesTakeAClick(*boxes)) {
+            if (const auto* boxes = BoxListOnTop();
+                boxes != nullptr && BoxesTakeAClick(*boxes)) {
                 boxesOpened = boxes->GetBoxes().size();
                 firstBox = boxes->GetCurrentBox();
                 Click(400, 300);
@@ -3984,9 +3649,9 @@ public:
             }
             break;
         case Step::Levels:
-            if (auto* levels = sampleplay::LevelListOnTop(); levels != nullptr) {
+            if (auto* levels = LevelListOnTop(); levels != nullptr) {
                 introSeen = introSeen || levels->IsIntro();
-                const Point row = sampleplay::FirstLevelClick(*levels);
+                const Point row = FirstLevelClick(*levels);
                 if (row.x >= 0) {
                     rows = levels->GetRowCount();
                     Click(row.x, row.y);
@@ -4039,7 +3704,7 @@ public:
     std::vector<std::string> layers;
 
 private:
-    bool m_mapAsked = false;
+    bool m_newGamePressed = false;
 };
 
 class SampleBonusRoadTest : public SampleLevelTest {
@@ -4078,7 +3743,7 @@ TEST_F(SampleBonusRoadTest, ThePlayerOpensTheFirstBoxItsLevelsAndABonusLevelThat
 // the town's flight and the map's flight by the intro's button and watches
 // the altar; the intro ends on the map of the first country, with the
 // layers it moved back in their places.
-class IntroFrame : public PlayerFrame {
+class IntroFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -4088,8 +3753,7 @@ public:
         }
         switch (step) {
         case Step::Menu:
-            if (MenuTakesPresses()) {
-                Click(kNewGameX, kNewGameY);
+            if (ClickOnTheMenu("NewGame")) {
                 step = Step::Story;
             }
             break;
@@ -4097,9 +3761,8 @@ public:
             // The story's page first: the wheel moves it on until its button
             // shows, which starts the intro.
             if (Core::screen.getMainLayerName() == "History") {
-                const auto* page
-                    = dynamic_cast<const Credits*>(Core::guiManager.getLayer("History")->getWidget("Scroll"));
-                storyStack = AltarScreenFrame::StackNames();
+                const auto* page = WidgetOf<const Credits>("History", "Scroll");
+                storyStack = StackNames();
                 storyMoved = storyMoved || (page != nullptr && page->GetScroll().GetScroller().GetPosition() < 0.0f);
                 ReadTheHistory();
             } else if (PlayingIntro() != nullptr) {
@@ -4170,7 +3833,7 @@ private:
 
     void Arrived()
     {
-        stack = AltarScreenFrame::StackNames();
+        stack = StackNames();
         stage = gameInfo.getStage();
         layersBack = true;
         for (const char* name : { "MainMenuFonOld", "Map", "PrepareAltarLevel" }) {
@@ -4226,7 +3889,7 @@ TEST_F(SampleIntroTest, ANewGamePlaysTheIntroWhoseButtonSkipsAheadAndEndsOnTheMa
 // the map's music turned down; the intro, picked next, starts over the old
 // menu scene; "Back" leaves both for the main menu with the music as it
 // was.
-class HistoryFrame : public PlayerFrame {
+class HistoryFrame : public RoadFrame {
 public:
     void DrawScreen() override
     {
@@ -4240,14 +3903,13 @@ public:
             : nullptr;
         switch (step) {
         case Step::Menu:
-            if (MenuTakesPresses() && OnTheJourney()) {
-                Click(kHistoryX, kHistoryY);
+            if (OnTheJourney() && ClickOnTheMenu("History")) {
                 step = Step::Row;
             }
             break;
         case Step::Row:
             if (history != nullptr && history->IsHistoryMode()) {
-                stackInHistory = AltarScreenFrame::StackNames();
+                stackInHistory = StackNames();
                 mapMusicInHistory = MapTrackScale();
                 Click(kCountryX[2], kCountryY);
                 step = Step::Unreached;
@@ -4272,7 +3934,7 @@ public:
             // The frame after the intro has started, which asks the
             // scripts for its first stage.
             if (history != nullptr && history->IsIntroActive() && ++m_introFrames == 2) {
-                stackInIntro = AltarScreenFrame::StackNames();
+                stackInIntro = StackNames();
                 // "Back", top right.
                 Click(690, 60);
                 step = Step::Back;
@@ -4280,7 +3942,7 @@ public:
             break;
         case Step::Back:
             if (MenuTakesPresses()) {
-                stackAfter = AltarScreenFrame::StackNames();
+                stackAfter = StackNames();
                 mapMusicAfter = MapTrackScale();
                 cutsceneLeft = !gameInfo.inCutscene;
                 GetApplication()->CloseWindow();
@@ -4308,10 +3970,7 @@ private:
         return track != nullptr ? track->scale : -1.0f;
     }
 
-    // The menu's "History"; the countries' pictures in the row, y from the
-    // top.
-    static constexpr int kHistoryX = 694;
-    static constexpr int kHistoryY = 370;
+    // The countries' pictures in the row, y from the top.
     static constexpr int kCountryX[] = { 144, 219, 294 };
     static constexpr int kCountryY = 540;
 

@@ -26,6 +26,7 @@
 #include "menu/my_main_menu.h"
 #include "menu/prepare_altar_effects.h"
 #include "screens/game_statistics.h"
+#include "screens/hi_scores.h"
 #include "screens/level_list.h"
 #include "game/program_parts.h"
 #include "gui/controls/hand_button.h"
@@ -504,6 +505,253 @@ inline Point StatisticsOk(const GameStatistics& window)
     }
     return Point(window.GetCentre().x - 8 + window.GetOkPos().x, 600 - (window.GetCentre().y + 8 + window.GetOkPos().y));
 }
+
+// Where the players press on the sample's screens, in window pixels, y from
+// the top, besides the map's "play" and the altar screen's "map" above.
+// The main menu's altar button ("ButtonAltar", 150..350 across, 535..595
+// from the top).
+constexpr int kMenuAltarX = 250;
+constexpr int kMenuAltarY = 565;
+// The altar's "AltarBack" in the menu's sea (300..500 across, 15..75).
+constexpr int kSeaAltarBackX = 400;
+constexpr int kSeaAltarBackY = 45;
+// A match-3 level's "Menu".
+constexpr int kLevelMenuX = 763;
+constexpr int kLevelMenuY = 26;
+// The map's "menu", "store", "altar", "help" and "quest", on the row of
+// its "play" (each 56 wide).
+constexpr int kMapMenuX = 48;
+constexpr int kMapStoreX = 258;
+constexpr int kMapAltarX = 424;
+constexpr int kMapHelpX = 498;
+constexpr int kMapQuestX = kMapPlayX + 70;
+// The altar screen's "back", beside its "map".
+constexpr int kAltarBackX = kAltarMapX + 234;
+// The hi-score table's "Ok", centred on (402, 90) from the bottom.
+constexpr int kHiScoresOkX = 402;
+constexpr int kHiScoresOkY = 600 - 90;
+
+// The main menu alone over its sea scene, as the game opens on it.
+inline bool OnTheMenu()
+{
+    return Core::screen.GetLayers().size() == 2 && Core::screen.getMainLayerName() == "MyMainMenu";
+}
+
+// The title, opened over the menu by its "Title" button.
+inline bool OnTheTitle()
+{
+    return Core::screen.GetLayers().size() == 3 && Core::screen.getMainLayerName() == "Title";
+}
+
+// The centre of a widget, in window pixels, y from the top.
+inline Point WidgetCentre(const Widget& widget)
+{
+    const Rect& r = widget.GetRect();
+    return Point(r.x + r.width / 2, 600 - (r.y + r.height / 2));
+}
+
+// The player's progress set in code, as a walk that starts further on
+// places its player: the stage, its level and the round of that level.
+inline void PlaceAt(int stage, int level, int round)
+{
+    gameInfo.setStage(stage);
+    gameInfo.setLevel(level);
+    gameInfo.setNumber(round);
+}
+
+// A player on the sample game's road, with the steps the walks share. Each
+// step is asked once a frame, with no press of the player waiting, and
+// presses what it needs once what it presses takes presses; it answers
+// true on the frame it is done.
+class RoadFrame : public PlayerFrame {
+public:
+    // What the end-of-level statistics showed: their kind, the values of
+    // their lines once OK showed, and whether OK had to wait for the
+    // values to land.
+    struct StatisticsSeen {
+        bool shown = false;
+        int type = -1;
+        std::vector<std::string> values;
+        bool okWaited = false;
+    };
+    StatisticsSeen statistics;
+
+protected:
+    void ClickAt(const Point& at) { Click(at.x, at.y); }
+
+    // A widget of a layer clicked at its centre.
+    void ClickOn(const char* layer, const char* widget)
+    {
+        ClickAt(WidgetCentre(*Core::guiManager.getLayer(layer)->getWidget(widget)));
+    }
+
+    // A button of the main menu's right-hand row, by its name, once the
+    // menu takes presses.
+    bool ClickOnTheMenu(const std::string& name)
+    {
+        if (!MenuTakesPresses()) {
+            return false;
+        }
+        const Point button = MenuButtonCentre(name);
+        if (button.x < 0) {
+            return false;
+        }
+        ClickOnScreen(button);
+        return true;
+    }
+
+    // The menu's altar button, once the menu takes presses.
+    bool ClickTheMenusAltar()
+    {
+        if (!MenuTakesPresses()) {
+            return false;
+        }
+        Click(kMenuAltarX, kMenuAltarY);
+        return true;
+    }
+
+    // "New game" on the menu, then, the intro of a new game skipped on the
+    // way, `x`, `y` on the map once it takes presses; done when that is
+    // clicked.
+    bool ClickOnTheMap(int x, int y)
+    {
+        if (!m_mapAsked) {
+            m_mapAsked = ClickOnTheMenu("NewGame");
+            return false;
+        }
+        if (SkipTheIntro() || !MapTakesPresses()) {
+            return false;
+        }
+        m_mapAsked = false;
+        Click(x, y);
+        return true;
+    }
+
+    // "New game" and then the map's "play".
+    bool PlayFromTheMenu() { return ClickOnTheMap(kMapPlayX, kMapPlayY); }
+
+    // The map's "play" once it takes presses, the intro of a new game
+    // skipped on the way.
+    bool PlayFromTheMap()
+    {
+        if (SkipTheIntro() || !MapTakesPresses()) {
+            return false;
+        }
+        Click(kMapPlayX, kMapPlayY);
+        return true;
+    }
+
+    // The title over the menu, opened by the menu's "Title"; done while it
+    // stands there.
+    bool OpenTitle()
+    {
+        if (OnTheTitle()) {
+            return true;
+        }
+        if (!m_titleAsked) {
+            m_titleAsked = ClickOnTheMenu("Title");
+        }
+        return false;
+    }
+
+    // The player placed at the last round of the stage's one level (on
+    // the menu, before its "New game"), the round played from the map and
+    // won by "Complete" to its field once it has loaded; done on that frame.
+    bool WinTheLastRoundOf(int stage)
+    {
+        if (!m_roundAsked) {
+            if (MenuTakesPresses()) {
+                PlaceAt(stage, 1, 3);
+            }
+            m_roundAsked = PlayFromTheMenu();
+            return false;
+        }
+        const std::string name = "StageLayer_" + std::to_string(stage);
+        Match3* field = Core::screen.getMainLayerName() == name ? WidgetOf<Match3>(name, "GameField") : nullptr;
+        if (field == nullptr || !field->levelLoaded) {
+            return false;
+        }
+        field->AcceptMessage(Message("Complete"));
+        m_roundAsked = false;
+        return true;
+    }
+
+    // A tutorial box over a match-3 field goes with a click beside the
+    // field, every twentieth frame while it shows; true while it shows.
+    bool CloseTheFieldsTutorial(const Match3& field)
+    {
+        if (field.hintWindow->IsHidden()) {
+            return false;
+        }
+        if (++m_framesWithTutorial % 20 == 0) {
+            Click(240, 300);
+        }
+        return true;
+    }
+
+    // A level's "Menu".
+    void LeaveTheLevel() { Click(kLevelMenuX, kLevelMenuY); }
+
+    // On the statistics window, with `top` the layer on top: a player in a
+    // hurry clicks once to land every value; then, once OK shows, the
+    // values are noted and OK is clicked. True while the window is on top.
+    bool PassStatistics(const std::string& top, bool hurry)
+    {
+        GameStatistics* window = top == "Statistics" ? StatisticsOnTop() : nullptr;
+        if (window == nullptr) {
+            return false;
+        }
+        if (!statistics.shown) {
+            statistics.shown = true;
+            statistics.type = window->GetType();
+            statistics.okWaited = !window->IsOkShown();
+            if (hurry) {
+                Click(400, 300);
+                return true;
+            }
+        }
+        const Point ok = StatisticsOk(*window);
+        if (ok.x >= 0 && statistics.values.empty()) {
+            for (const StatLine& line : window->GetLines()) {
+                statistics.values.push_back(line.value);
+            }
+            ClickAt(ok);
+        }
+        return true;
+    }
+
+    // The hi-score table's "Ok" once the table on top has faded all its
+    // places in; true on that frame.
+    bool LeaveTheHiScores()
+    {
+        const auto* table = Core::screen.getMainLayerName() == "HiScores"
+            ? WidgetOf<const HiScores>("HiScores", "HiScores")
+            : nullptr;
+        if (table == nullptr || !table->IsFinished()) {
+            return false;
+        }
+        Click(kHiScoresOkX, kHiScoresOkY);
+        return true;
+    }
+
+    // The OK of a layer's tutorial window once a click closes it; true on
+    // that frame.
+    bool ClickTheWindowOk(const std::string& layer)
+    {
+        const ISpyTrainWindow* window = WindowTakingAClick(layer);
+        if (window == nullptr) {
+            return false;
+        }
+        ClickAt(WindowOk(*window));
+        return true;
+    }
+
+private:
+    bool m_titleAsked = false;
+    bool m_mapAsked = false;
+    bool m_roundAsked = false;
+    int m_framesWithTutorial = 0;
+};
 
 // A swap of two neighbouring cells of a match-3 field.
 struct Swap {

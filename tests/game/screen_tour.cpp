@@ -8,23 +8,35 @@
 // Every screen is shot once it stands on top and has had time to come in;
 // a screen that never comes is shot as it is, and its name is printed with
 // "(did not show)". The exit code is the number of such screens.
+#include "artefacts/artefact_panel.h"
+#include "artefacts/ispy_artefact_assembled.h"
+#include "effects/game_effect.h"
+#include "effects/letter_text.h"
+#include "effects/text_effects.h"
 #include "engine/render/render_device.h"
 #include "engine/system/paths.h"
 #include "game/application.h"
 #include "game/program_parts.h"
 #include "gui/gui_manager.h"
 #include "gui/layer.h"
+#include "gui/message.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
+#include "gui/timed_action_queue.h"
+#include "hidden/ispy_bonus_field.h"
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
 #include "hidden/ispy_picture.h"
+#include "hidden/ispy_regions.h"
 #include "hidden/ispy_train_window.h"
+#include "hidden/prepare_altar_level.h"
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
 #include "screens/game_statistics.h"
+#include "screens/mult_country.h"
 #include "state/game_info.h"
+#include "state/ispy_constants.h"
 #include "tests/game/sample_player.h"
 
 #include <png.h>
@@ -50,6 +62,11 @@ struct Station {
     std::string layer;
     int settleFrames = 45;
     std::function<void()> act;
+    // When given, only frames in which it holds count as standing, and the
+    // screen is shot only while it holds: a screen that runs on the clock
+    // is shot at its moment, however fast the machine draws (a pulsing glow
+    // at its brightest).
+    std::function<bool()> ready = nullptr;
     // Each tutorial window that comes up on the way is shot once it has
     // stood its moment, and closed by a click.
     bool tutorials = false;
@@ -104,9 +121,24 @@ void PlaceThePlayer(int stage, int level, int number)
     gameInfo.setNumber(number);
 }
 
-// Every layer taken away, and the main menu over its scene again.
+// Every layer taken away, and the main menu over its scene again. The
+// cutscenes' screen, when it stands, is left first as a player leaves it:
+// the history screen by its "Back", which lets its country cutscenes end
+// on the map again, and a cutscene or the new game's intro as their end
+// releases them. An intro left running would play on in the next cutscene
+// and, at its end, begin the player's journey anew.
 void BackToTheMenu()
 {
+    const Layer* multLayer = Core::guiManager.getLayer("Mult");
+    const auto& layers = Core::screen.GetLayers();
+    if (multLayer != nullptr && std::find(layers.begin(), layers.end(), multLayer) != layers.end()) {
+        auto* cutscenes = dynamic_cast<MultCountry*>(multLayer->getWidget("Mult"));
+        if (cutscenes != nullptr && cutscenes->IsHistoryMode()) {
+            Lua("MultHandler(Message(\"MultBack\", \"press\"))");
+        } else if (cutscenes != nullptr) {
+            cutscenes->AcceptMessage(Message("ReleaseResources"));
+        }
+    }
     while (!Core::screen.GetLayers().empty()) {
         Core::screen.popLayer();
     }
@@ -149,7 +181,7 @@ public:
         Station& station = m_stations[m_next];
         // A window that waits for the player to act on the level, not for
         // an answer, stands until the station gives up on it.
-        if (m_went && station.tutorials && m_waited < 1200 && WalkTutorial(top)) {
+        if (m_went && station.tutorials && m_waited < std::max(1200, 2 * station.settleFrames) && WalkTutorial(top)) {
             ++m_waited;
             return;
         }
@@ -166,12 +198,13 @@ public:
         if (station.act) {
             station.act();
         }
-        const bool stands = station.layer.empty() || top == station.layer;
+        const bool stands = (station.layer.empty() || top == station.layer) && (!station.ready || station.ready());
         if (stands) {
             ++m_settled;
         }
-        if (m_settled >= station.settleFrames || m_waited > 1500) {
-            const bool shown = m_settled >= station.settleFrames;
+        const bool ready = !station.ready || station.ready();
+        if ((m_settled >= station.settleFrames && ready) || m_waited > std::max(1500, 2 * station.settleFrames)) {
+            const bool shown = m_settled >= station.settleFrames && ready;
             char number[8];
             std::snprintf(number, sizeof number, "%02d-", station.number);
             Shoot(number + station.name, shown);
@@ -188,6 +221,21 @@ public:
 
     // A press and release at a point of the window, y from the top.
     void Press(int x, int y) { Click(x, y); }
+    // The pointer moved to a point of the window, y from the top.
+    void MoveTo(int x, int y)
+    {
+        input.push_back(Platform::WindowMessage(Platform::WindowMessage::MouseMove, 0, x, y));
+    }
+    // The pointer moved to a point of the window, y from the top, once
+    // while it stays there.
+    void Hover(int x, int y)
+    {
+        if (m_hoverX != x || m_hoverY != y) {
+            m_hoverX = x;
+            m_hoverY = y;
+            input.push_back(Platform::WindowMessage(Platform::WindowMessage::MouseMove, 0, x, y));
+        }
+    }
     void FindPiece(const ISpyItemList& items) { ClickNextPiece(items); }
     // A click in each scene of a country's cutscene on top, which skips it.
     void SkipCutscene() { SkipTheCutscene(); }
@@ -210,6 +258,12 @@ private:
                 std::snprintf(number, sizeof number, "%02d-", m_stations[m_next].number);
                 Shoot(number + m_stations[m_next].name + "-" + top, true);
             }
+            // The quest's tip to pick up an artefact is answered as a
+            // player answers it: the artefact is picked up from its cell and
+            // carried out over the scene, towards the niches.
+            if (top == "Train-Bonus-Drag" && PickUpTheTrainingArtefact()) {
+                return true;
+            }
             // Enter answers a window as its OK does, with or without a
             // button.
             using Platform::WindowMessage;
@@ -219,6 +273,26 @@ private:
                 Click(400, 300);
             }
         }
+        return true;
+    }
+
+    // A press on the bonus quest's cell of the artefact its tutorial
+    // names, then the pointer over the scene; false when there is none.
+    bool PickUpTheTrainingArtefact()
+    {
+        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
+        auto* quest = layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
+        if (quest == nullptr || quest->GetArtefactPanel().IsCarrying()) {
+            return false;
+        }
+        const ArtefactPanel::CellPtr cell
+            = quest->GetArtefactPanel().FindCell(quest->GetConstants().GetString("TrainArtefactId"));
+        if (!cell) {
+            return false;
+        }
+        const Point at = cell->GetDrawPosition() + Point(28, 28);
+        Click(at.x, 600 - at.y);
+        MoveTo(500, 420);
         return true;
     }
 
@@ -245,6 +319,8 @@ private:
     int m_loadFrames = 0;
     int m_waited = 0;
     int m_settled = 0;
+    int m_hoverX = -1;
+    int m_hoverY = -1;
 };
 
 ISpyFieldControl* HiddenField()
@@ -265,12 +341,121 @@ void FindAPiece()
     g_tour->FindPiece(*field->GetItems());
 }
 
-// The statistics window of a kind of level, over the screen on top.
-std::string StatisticsOf(const std::string& kind)
+PrepareAltarLevel* AltarLevel()
 {
-    return "local s = GUI:getLayer(\"Statistics\"):getWidget(\"GameStatistics\") "
-           "s:AcceptMessage(Message(\"SetLevelType\", \"" + kind + "\")) "
-           "s:AcceptMessage(Message(\"Start\")) OpenStatistics(nil)";
+    const Layer* layer = Core::guiManager.getLayer("PrepareAltarLevel");
+    return layer != nullptr ? dynamic_cast<PrepareAltarLevel*>(layer->getWidget("GameField")) : nullptr;
+}
+
+// The slot of the artefact the altar level's player carries, or null.
+const ISpyRegion* CarriedArtefactsSlot(const PrepareAltarLevel& level)
+{
+    const ArtefactPanel& panel = level.GetArtefactPanel();
+    if (!panel.IsCarrying() || level.GetRegions() == nullptr) {
+        return nullptr;
+    }
+    return level.GetRegions()->FindByArtefact(panel.GetCurrentArtefactId());
+}
+
+// Once the altar level is played with its panel in place, the first
+// artefact is picked up from its cell and held over its slot.
+void CarryAnArtefactToItsSlot()
+{
+    PrepareAltarLevel* level = AltarLevel();
+    if (level == nullptr || Core::screen.getMainLayerName() != "PrepareAltarLevel" || !g_tour->input.empty()
+        || level->GetLevelState() != PrepareAltarLevel::StatePlay || level->GetPanelSlideX() != 0.0f) {
+        return;
+    }
+    const ArtefactPanel& panel = level->GetArtefactPanel();
+    if (!panel.IsCarrying()) {
+        if (!panel.GetCells().empty()) {
+            const Point at = panel.GetCells().front()->GetDrawPosition() + Point(28, 28);
+            g_tour->Press(at.x, 600 - at.y);
+        }
+        return;
+    }
+    const ISpyRegion* slot = CarriedArtefactsSlot(*level);
+    if (slot != nullptr && !slot->IsHovered()) {
+        const Point at = slot->GetCentre() + Point(6, -4);
+        g_tour->MoveTo(at.x, 600 - at.y);
+    }
+}
+
+// The intro on top in its scene `scene` (0 the town, 1 the god, 2 the
+// storm, 3 the map, 4 the altar), with that scene's first line shown whole.
+bool IntroShows(int scene)
+{
+    const Layer* layer = Core::guiManager.getLayer("Mult");
+    const auto* intro = layer != nullptr ? dynamic_cast<const MultCountry*>(layer->getWidget("Mult")) : nullptr;
+    if (intro == nullptr || intro->GetLayings().empty()) {
+        return false;
+    }
+    const MultLaying& laying = intro->GetLayings().front();
+    if (laying.currentScene != scene || static_cast<size_t>(scene) >= laying.scenes.size()) {
+        return false;
+    }
+    const MultScene& shown = laying.scenes[static_cast<size_t>(scene)];
+    return shown.index == 0 && shown.alpha >= 255.0f;
+}
+
+Match3* StageField()
+{
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    return layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
+}
+
+// The match-3 level on the first stage's layer won, as the field ends a
+// level whose artefact is whole: its end writes the level's results.
+void WinTheStage()
+{
+    if (Match3* field = StageField()) {
+        field->AcceptMessage(Message("Complete"));
+    }
+}
+
+// The first round won as a player wins it after a while of play: the
+// counters hold what the moves left (every piece of the artefact down), the
+// clock ran for 2:14, the runs scored; then the field ends the level.
+void WinTheRoundPlayed()
+{
+    Match3* field = StageField();
+    if (field == nullptr) {
+        return;
+    }
+    gameInfo.AddTiles(212);
+    gameInfo.AddNumMatches(61);
+    gameInfo.setPieces(4);
+    field->AddScore(2730);
+    field->levelTimer.Reset(std::max(1.0f, field->timeToLevel - 134.0f));
+    field->AcceptMessage(Message("Complete"));
+}
+
+// The match-3 level on the first stage's layer has loaded and its "Ready"
+// and "Go" are over: its chips stand on the field.
+bool TheStageStands()
+{
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    const Match3* field = layer != nullptr ? dynamic_cast<const Match3*>(layer->getWidget("GameField")) : nullptr;
+    if (field == nullptr || !field->levelLoaded) {
+        return false;
+    }
+    return std::none_of(GameEffectList.begin(), GameEffectList.end(),
+        [](const auto& effect) { return dynamic_cast<const GoText*>(effect.get()) != nullptr; });
+}
+
+// The statistics window has dropped every value into place, its total
+// included, and shows its OK button (after the tip, where it has one).
+bool StatisticsDone()
+{
+    const Layer* layer = Core::guiManager.getLayer("Statistics");
+    const auto* window = layer != nullptr ? dynamic_cast<const GameStatistics*>(layer->getWidget("GameStatistics")) : nullptr;
+    if (window == nullptr || !window->IsFinished()) {
+        return false;
+    }
+    const std::vector<StatLine>& lines = window->GetLines();
+    return std::all_of(lines.begin(), lines.end(), [](const StatLine& line) {
+        return line.isTotal ? line.stage == 2 : line.stage >= 1;
+    });
 }
 
 std::vector<Station> TheRoad()
@@ -295,24 +480,53 @@ std::vector<Station> TheRoad()
     // A new game: the story page, then the intro over the menu, through
     // its stages.
     add("story", message("MyMainMenuHandler", "NewGame"), "History", 60);
-    add("intro-1", nullptr, "Mult", 120, [] { g_tour->TurnTheStoryPage(); });
-    add("intro-2", nullptr, "Mult", 500);
-    add("intro-3", nullptr, "Mult", 500);
+    add("intro-1", nullptr, "Mult", 5, [] { g_tour->TurnTheStoryPage(); });
+    road.back().ready = [] { return IntroShows(0); };
+    add("intro-2", nullptr, "Mult", 5);
+    road.back().ready = [] { return IntroShows(1); };
+    add("intro-3", nullptr, "Mult", 5);
+    road.back().ready = [] { return IntroShows(2); };
     add("title", menuThen("ShowTitle()"), "Title", 60);
     add("title-tutorial", [] { Lua("ShowTitleTutorial()"); }, "TitleTutorial", 60);
     add("options", menuThen("ShowOptions()"), "Options");
+    // The screensaver's options, the pointer on the first country's
+    // thumbnail, whose tooltip opens below it.
+    add("screensaver-options", menuThen("ShowScreensaverOptions()"), "SSOptions", 45, [] { g_tour->Hover(272, 468); });
     add("new-player", menuThen("ShowNewPlayer()"), "NewPlayer");
     add("players", menuThen("ShowPlayers()"), "Players");
+    // A house of several players, the pointer on the second name, whose
+    // hint tells how far that player has come.
+    add("players-several", [] {
+        BackToTheMenu();
+        const std::string active = gameInfo.getName();
+        Layer* players = Core::guiManager.getLayer("Players");
+        Widget* list = players != nullptr ? players->getWidget("Names") : nullptr;
+        const struct {
+            const char* name;
+            int stage;
+            int level;
+        } others[] = { { "Ann", 2, 3 }, { "Gwendolyn Mayer", 5, 1 }, { "Bo", 7, 2 }, { "Maximilian", 1, 4 } };
+        for (const auto& other : others) {
+            if (gameInfo.AddNewPlayer(other.name) && list != nullptr) {
+                list->AcceptMessage(Message("Add", other.name));
+            }
+            gameInfo.GetPlayerInfo(other.name).stage = other.stage;
+            gameInfo.GetPlayerInfo(other.name).level = other.level;
+        }
+        gameInfo.setActivePlayer(active);
+        gameInfo.SetCurrentGameType("");
+        Lua("ShowPlayers()");
+    }, "Players", 60, [] { g_tour->Hover(300, 185); });
     add("about", menuThen("ShowTitle() Screen:pushLayer(GUI:getLayer(\"About\"))"), "About");
     add("credits", menuThen("OpenCredits()"), "Credits", 150);
     add("credits-later", nullptr, "Credits", 400);
     add("history-page", menuThen("OpenHistory(\"History\")"), "History", 90);
     add("hi-scores", [] {
         // A saved game's table: names short and as long as the new-player
-        // box takes (two words, one long word, the widest letters), every
-        // country, rounds of one and two digits.
-        const char* const names[] = { "Ann", "Maximilian", "Alexandra Wilson", "Bo", "Gwendolyn Mayer",
-            "Konstantinopolis", "WWWWWWWWWWWWWWWW", "Christopher Moon", "Ida", "Wu" };
+        // box takes (two words, the widest letters), every country, rounds
+        // of one and two digits.
+        const char* const names[] = { "Ann", "Maxim", "Al Wil", "Bo", "Gwenny", "Konsta", "WWWWWW", "Chris",
+            "Ida", "Wu" };
         gameInfo.hiScores.clear();
         for (int n = 0; n < 10; ++n) {
             HiScoresElem entry;
@@ -340,6 +554,8 @@ std::vector<Station> TheRoad()
     add("store-no-money", menuThen("ShowStore() Screen:pushLayer(GUI:getLayer(\"StoreNoMoney\"))"), "StoreNoMoney");
     add("treasure", menuThen("ShowTreasure()"), "Treasure", 60);
     add("more-games", menuThen("ShowMoreGames()"), "MoreGames", 90);
+    // The pointer on the first game: it grows, glows and shows what it is.
+    add("more-games-hover", nullptr, "MoreGames", 40, [] { g_tour->Hover(188, 234); });
     add("extras", menuThen("ShowExtras()"), "Extras", 60);
     add("history", menuThen("ShowHistoryScreen()"), "Mult", 90);
     add("old-menu", menuThen("ShowOldMenuScene()"), "", 120);
@@ -350,6 +566,19 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap()");
     }, "Map", 90);
+    // The map again after its help, left by the help's "Back" once its
+    // first page has stood a moment.
+    auto helpFrames = std::make_shared<int>(0);
+    add("map-after-help", [helpFrames] {
+        *helpFrames = 0;
+        BackToTheMenu();
+        PlaceThePlayer(1, 1, 1);
+        Lua("ShowMap() MapHandler(Message(\"help\", \"press\"))");
+    }, "Map", 60, [helpFrames] {
+        if (Core::screen.getMainLayerName() == "Help" && ++*helpFrames == 30) {
+            Lua("HelpHandler(Message(\"Back\", \"press\"))");
+        }
+    });
     add("match3-tutorial", [] { Lua("ShowLevel()"); }, "", 150);
     add("match3-level", [] {
         BackToTheMenu();
@@ -357,13 +586,44 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowLevel()");
     }, "StageLayer_1", 120);
-    add("match3-statistics", [] {
-        const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-        Match3* field = layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
-        if (field != nullptr) {
-            field->AcceptMessage(Message("Complete"));
+    add("match3-statistics", WinTheRoundPlayed, "Statistics", 30);
+    road.back().ready = StatisticsDone;
+    // A round lost by its time: the caption of the lost life over the
+    // field, held at its fullest. The round is left by "Menu" and continued,
+    // so that it stands without its intro, and its clock runs (as after a
+    // player's move) through its last six seconds: the warning that time
+    // runs short comes and goes as it does for a player before the time is
+    // out. The scripts' lost life, which would take the field away, is not
+    // waited for.
+    add("match3-lost", [] {
+        BackToTheMenu();
+        gameInfo.HintsEnabled() = false;
+        PlaceThePlayer(1, 1, 1);
+        Lua("ShowMap() ShowLevel() StageLayerHandler(Message(\"Menu\", \"press\")) ShowLevel()");
+        if (Match3* field = StageField()) {
+            field->levelTimer.Reset(6.0f);
+            field->timerRunning = true;
         }
-    }, "Statistics", 200);
+    }, "StageLayer_1", 30, [] {
+        const Match3* field = StageField();
+        if (field == nullptr || !field->levelEnding) {
+            return;
+        }
+        delayedActions.Clear();
+        for (const auto& effect : GameEffectList) {
+            if (auto* caption = dynamic_cast<LetterText*>(effect.get()); caption != nullptr && caption->kind == 2) {
+                caption->progress = std::min(caption->progress, 0.35f);
+            }
+        }
+    });
+    road.back().ready = [] {
+        const Match3* field = StageField();
+        return field != nullptr && field->levelEnding
+            && std::any_of(GameEffectList.begin(), GameEffectList.end(), [](const auto& effect) {
+                   const auto* caption = dynamic_cast<const LetterText*>(effect.get());
+                   return caption != nullptr && caption->kind == 2 && caption->progress >= 0.3f;
+               });
+    };
     add("hidden-tutorial", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;
@@ -391,7 +651,8 @@ std::vector<Station> TheRoad()
         }
     });
     road.back().tutorials = true;
-    add("hidden-statistics", nullptr, "Statistics", 200, FindAPiece);
+    add("hidden-statistics", nullptr, "Statistics", 30, FindAPiece);
+    road.back().ready = StatisticsDone;
     road.back().tutorials = true;
     add("quest-tutorial", [] {
         BackToTheMenu();
@@ -400,8 +661,26 @@ std::vector<Station> TheRoad()
         Lua("ShowMap() ShowLevel()");
     }, "ISpyBonusField", 60);
     road.back().tutorials = true;
-    add("quest", nullptr, "ISpyBonusField", 100);
-    add("quest-statistics", [] { Lua(StatisticsOf("TYPE_BONUS_QUEST")); }, "Statistics", 200);
+    // The first quest's tutorial to its end: the drag tip comes after 20 s
+    // without a use.
+    add("quest", nullptr, "ISpyBonusField", 1800);
+    road.back().tutorials = true;
+    add("quest-statistics", [] {
+        // As a quest leaves them whose artefacts were all placed and whose
+        // crystal's four pieces were each found at the first click, one
+        // after the other (100, 150, 200 and 250 points): the quest then
+        // ends as it does for a player, adding its accuracy bonus, and the
+        // window has its accuracy remark.
+        ISpyStat& stat = gameInfo.GetPlayerStat();
+        stat.hits = 6;
+        stat.missed = 0;
+        gameInfo.setScore(gameInfo.getScore() + 700);
+        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
+        if (auto* quest = layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr) {
+            quest->ShowStatistics();
+        }
+    }, "Statistics", 30);
+    road.back().ready = StatisticsDone;
     add("map-2-cutscene-1", [] {
         BackToTheMenu();
         gameInfo.setCycle(1);
@@ -414,7 +693,9 @@ std::vector<Station> TheRoad()
         }
     });
     add("map-2-cutscene-2", nullptr, "Mult", 300);
-    add("map-2", [] { BackToTheMenu(); Lua("ShowMap()"); }, "Map", 90, [] { g_tour->SkipCutscene(); });
+    // The map once the cutscene has ended, skipped scene by scene as a
+    // player in a hurry skips it.
+    add("map-2", nullptr, "Map", 90, [] { g_tour->SkipCutscene(); });
     road.back().tutorials = true;
     add("altar-screen", [] { Lua("ShowAltar()"); }, "Altar", 120);
     road.back().tutorials = true;
@@ -425,6 +706,20 @@ std::vector<Station> TheRoad()
     }, "Altar", 200);
     road.back().tutorials = true;
     add("menu-later", [] { BackToTheMenu(); }, "MyMainMenu", 90);
+    // The menu's other two tips, each pointing at its button: the altar's
+    // for a player who has come back, and the more-games tip.
+    add("menu-altar-tip", [] {
+        gameInfo.SetNeedShowAltarTip(true);
+        gameInfo.GetPlayerInfo(gameInfo.getName()).isLoaded = true;
+        BackToTheMenu();
+    }, "MyMainMenu", 90);
+    add("menu-more-games-tip", [] {
+        gameInfo.SetNeedShowAltarTip(false);
+        gameInfo.setNumShowSS(gameInfo.getStage());
+        gameInfo.SetFirstInitMainMenuIsPassed();
+        gameInfo.SetNeedShowKLVTip(true);
+        BackToTheMenu();
+    }, "MyMainMenu", 90);
     add("menu-altar-view", [] { Lua("MyMainMenuHandler(Message(\"ButtonAltar\", \"press\"))"); }, "", 300);
     add("map-5", [] {
         BackToTheMenu();
@@ -434,11 +729,14 @@ std::vector<Station> TheRoad()
     road.back().tutorials = true;
     add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 120);
     add("level-list", [] { Lua("BoxListHandler(Message(\"Show levels\", \"\"))"); }, "LevelList", 120);
-    add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 150);
+    add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 90);
     road.back().tutorials = true;
-    add("bonus-statistics", [] {
-        Lua(StatisticsOf("TYPE_QIR_MATCH3"));
-    }, "Statistics", 250);
+    road.back().ready = TheStageStands;
+    // The bonus level won as a player wins it: its end writes the coins it
+    // earned, which the window shows.
+    add("bonus-statistics", WinTheStage, "Statistics", 30);
+    road.back().tutorials = true;
+    road.back().ready = StatisticsDone;
     add("altar-level", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;
@@ -447,13 +745,52 @@ std::vector<Station> TheRoad()
         Lua("ShowMap() ShowAltarLevel()");
     }, "PrepareAltarLevel", 120);
     road.back().tutorials = true;
+    // An artefact picked up and held over its slot, which glows under it:
+    // shot at the glow's brightest.
+    add("altar-level-slots-carrying", nullptr, "PrepareAltarLevel", 60, CarryAnArtefactToItsSlot);
+    road.back().ready = [] {
+        const PrepareAltarLevel* level = AltarLevel();
+        const ISpyRegion* slot = level != nullptr ? CarriedArtefactsSlot(*level) : nullptr;
+        return slot != nullptr && slot->IsHovered() && slot->GetPulseAlpha() > 0.95f;
+    };
+    // The carried artefact put in its slot, where it shows once the slot's
+    // actions have played.
+    add("altar-level-placed", nullptr, "PrepareAltarLevel", 30, [] {
+        const PrepareAltarLevel* level = AltarLevel();
+        const ISpyRegion* slot = level != nullptr ? CarriedArtefactsSlot(*level) : nullptr;
+        if (slot != nullptr && g_tour->input.empty()) {
+            const Point at = slot->GetCentre();
+            g_tour->Press(at.x, 600 - at.y);
+        }
+    });
+    road.back().ready = [] {
+        const PrepareAltarLevel* level = AltarLevel();
+        const ISpyRegionList* slots = level != nullptr ? level->GetRegions() : nullptr;
+        const ISpyRegion* slot = slots != nullptr && !level->GetArtefactPanel().GetCells().empty()
+            ? slots->FindByArtefact(level->GetArtefactPanel().GetCells().front()->GetArtefactId())
+            : nullptr;
+        return slot != nullptr && slot->IsUsed() && !slot->IsRunning();
+    };
+    // The altar level's end: the campaign is done, the player stands at
+    // the first round of the second journey, and the seventh stone falls.
     add("final-credits", [] {
         BackToTheMenu();
-        gameInfo.SetCurrentGameType("");
-        PlaceThePlayer(7, 1, 1);
+        gameInfo.SetCurrentGameType("Map");
+        gameInfo.setCycle(2);
+        PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowAltarNewStone()");
     }, "Altar", 900);
     road.back().tutorials = true;
+    // The end of the story, which the credits leave for the next start of
+    // the map: the page before its button is pressed.
+    add("end-page", [] {
+        BackToTheMenu();
+        gameInfo.SetCurrentGameType("Map");
+        gameInfo.setCycle(2);
+        PlaceThePlayer(1, 1, 1);
+        gameInfo.setNeedShowFinalTextOnMap(true);
+        Lua("MyMainMenuHandler(Message(\"NewGame\", \"press\"))");
+    }, "EndHistory", 90);
     for (size_t n = 0; n < road.size(); ++n) {
         road[n].number = static_cast<int>(n + 1);
     }

@@ -16,6 +16,7 @@
 #include "gui/gui_manager.h"
 #include "gui/layer.h"
 #include "gui/timed_action_queue.h"
+#include "match3/field_frame.h"
 #include "match3/match3_field.h"
 #include "state/game_info.h"
 #include "tests/gui/controls/controls_test_support.h"
@@ -49,6 +50,10 @@ public:
     int alpha = -1;
 };
 
+// A 5 x 3 level with the two pieces of the artefact "Art" above chips,
+// which a field with the catalogue plays.
+const std::vector<std::string> kTwoPiecesLevel = { "1A1A1", "11111", "11111" };
+
 // --- Loading -----------------------------------------------------------------
 
 TEST_F(FieldTest, AFreshLoadBuildsTheLayoutAndTheClocks)
@@ -57,7 +62,7 @@ TEST_F(FieldTest, AFreshLoadBuildsTheLayoutAndTheClocks)
     texts.AddString("Country1", "Emberreach");
     texts.AddString("Round", "Round");
     WithArtefacts();
-    Load({ "1-Z1*", "1M1L1", "A1A11" });
+    Load({ "1-Z1*", "AM1LA", "11111" });
     // The side panel names the stage's country and the round.
     EXPECT_EQ(field->sidePanel->title, "Emberreach");
     EXPECT_EQ(field->sidePanel->roundLine, "Round " + std::to_string(gameInfo.getRound()));
@@ -68,8 +73,8 @@ TEST_F(FieldTest, AFreshLoadBuildsTheLayoutAndTheClocks)
     EXPECT_EQ(match3test::TokenOf(*field, 4, 2), "#");
     EXPECT_EQ(match3test::TokenOf(*field, 1, 1), "M");
     EXPECT_EQ(match3test::TokenOf(*field, 3, 1), "L");
-    EXPECT_EQ(match3test::TokenOf(*field, 0, 0), "A0");
-    EXPECT_EQ(match3test::TokenOf(*field, 2, 0), "A1");
+    EXPECT_EQ(match3test::TokenOf(*field, 0, 1), "A0");
+    EXPECT_EQ(match3test::TokenOf(*field, 4, 1), "A1");
     EXPECT_EQ(field->ChipAt(1, 2)->cover, CoverLock);
     EXPECT_EQ(field->ChipAt(2, 2)->cover, CoverIce);
     // Cells the lines do not reach are outside the field.
@@ -111,13 +116,13 @@ TEST_F(FieldTest, TheArtefactIsAssembledWhereTheConstantsSay)
         "<AssembledArtefacts/></Root>");
     field = std::make_unique<Match3>("GameField", nullptr);
     match3test::PrepareBoard(*field, random);
-    Load({ "1A1", "111" });
+    Load({ "AA1", "111" });
     ASSERT_GE(Match3::artefactIndex, 0);
     EXPECT_EQ(Match3::artefactOrigin, Point(100 + 10 - 3, 200 + 20 - 4));
     EXPECT_EQ(field->assemblingGrid->GetItemCount(), 1);
     ASSERT_NE(field->assemblingGrid->FindItem("Art"), nullptr);
     // Loaded again: the grid is rebuilt, not added to.
-    Load({ "1A1", "111" });
+    Load({ "AA1", "111" });
     EXPECT_EQ(field->assemblingGrid->GetItemCount(), 1);
     field->AcceptMessage(Message("ReleaseResources"));
     EXPECT_EQ(field->assemblingGrid->GetItemCount(), 0);
@@ -236,41 +241,132 @@ TEST_F(FieldTest, AFreshLoadStartsFromAnEmptyGrid)
 {
     Load({ "11111", "11111", "11111", "11111" });
     // The next level, without "ReleaseResources" in between.
-    Load({ "11", "11" });
+    Load({ "111", "111" });
     for (int column = 0; column < kFieldSize; ++column) {
         for (int row = 0; row < kFieldSize; ++row) {
-            const bool inside = column < 2 && row < 2;
+            const bool inside = column < 3 && row < 2;
             EXPECT_EQ(field->CellAt(column, row)->state, inside ? CellPlayable : CellOutside) << column << row;
             EXPECT_EQ(field->ChipAt(column, row) != nullptr, inside) << column << row;
         }
     }
 }
 
-TEST_F(FieldTest, UnusableLevelDataLeavesTheFieldEmptyAndRecordsNothing)
+// A level that cannot be played is not opened: the field says so to the
+// scripts, stays empty and still, starts no intro, clock or row, and
+// changes nothing of the player's, a saved field included; each fault is
+// logged by the level's name. The next good level opens as ever.
+TEST_F(FieldTest, ALevelThatCannotBePlayedIsNotOpenedAndChangesNothingOfThePlayers)
 {
-    LogLines log;
-    Load({ "111", "111" }, "none");
-    EXPECT_FALSE(field->levelLoaded);
-    for (int column = 0; column < kFieldSize; ++column) {
-        EXPECT_EQ(field->ChipAt(column, 0), nullptr);
+    const std::string good = Entry("L", kTwoPiecesLevel);
+    auto withChips = [](const std::string& chips) {
+        return "<Level name=\"L\" time=\"100\" chips=\"" + chips
+            + "\" sun_inc4=\"0.04\" sun_inc5=\"0.08\" sun_inc6=\"0.1\"><Line>1A1A1</Line><Line>11111</Line></Level>";
+    };
+    struct Case {
+        const char* what;
+        std::string entries;
+        bool artefacts; // the catalogue loaded
+        bool saved;     // a saved field is continued
+        const char* logged;
+    };
+    const Case cases[] = {
+        { "a time of 0", Entry("L", kTwoPiecesLevel, "0"), false, false, "\"time\" is not a positive number" },
+        { "a time that is no number", Entry("L", kTwoPiecesLevel, "nan"), false, false, "\"time\" is missing or not" },
+        { "no chips", withChips(""), false, false, "\"chips\" names no kind" },
+        { "one kind", withChips("1"), false, false, "\"chips\" names 1 kind" },
+        { "two kinds", withChips("12"), false, false, "\"chips\" names 2 kinds" },
+        { "no line", Entry("L", {}), false, false, "there is no \"Line\"" },
+        { "no entry", Entry("Other", kTwoPiecesLevel), false, false, "there is no such entry" },
+        { "a piece on a block", Entry("L", { "1A111111", "1*111111" }), false, false, "stands above a block" },
+        { "a row of pieces alone", Entry("L", { "00000000", "AA000000" }), false, false,
+            "every piece lies at the bottom" },
+        { "no move ever", Entry("L", { "11", "11" }), false, false, "no two cells" },
+        { "fewer pieces than elements", Entry("L", { "1A111", "11111" }), true, false,
+            "1 pieces for the 2 elements of Art: it can never be won" },
+        { "an artefact the catalogue lacks", Entry("L", kTwoPiecesLevel), true, false,
+            "its artefact \"Gone\" is not in the catalogue" },
+        { "a saved field of a broken level", Entry("L", kTwoPiecesLevel, "0"), false, true,
+            "\"time\" is not a positive number" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        artefactCatalogue.Clear();
+        if (c.artefacts) {
+            WithArtefacts();
+        }
+        gameInfo.stages[0].levels[0].artefactIds = { std::string(c.what) == "an artefact the catalogue lacks" ? "Gone" : "Art" };
+        PlayerInfo& p = Player();
+        p.currentGameType = c.saved ? "Match3" : "Map";
+        p.match3State.lines = c.saved ? std::vector<std::string> { "1|2|3|", "2|3|1|" } : std::vector<std::string>();
+        p.match3State.timeText = "12";
+        p.score = 300;
+        p.lastScore = 100;
+        p.pieces = 2;
+        p.timeToLevel = 7.0f;
+        p.bonusCounts[1] = 4;
+        p.bonusBeforeStageCounts[1] = 1;
+        const size_t rows = p.levelRows.size();
+        const PlayerInfo before = p;
+        delayedActions.Clear();
+
+        LogLines log;
+        WriteLevels(c.entries);
+        if (c.saved) {
+            field->AcceptMessage(Message("LoadGame"));
+        }
+        field->AcceptMessage(Message("LoadLevel"));
+        EXPECT_TRUE(field->levelRefused);
+        EXPECT_FALSE(field->levelLoaded);
+        EXPECT_EQ(field->QueryState(Message("LevelRefused")).getData(), "1");
+        EXPECT_TRUE(log.Holds(c.logged)) << c.logged;
+        for (int column = 0; column < kFieldSize; ++column) {
+            for (int row = 0; row < kFieldSize; ++row) {
+                EXPECT_EQ(field->CellAt(column, row)->state, CellOutside) << column << "," << row;
+            }
+        }
+        // Nothing of the player's moved.
+        EXPECT_EQ(p.currentGameType, before.currentGameType);
+        EXPECT_EQ(p.match3State.lines, before.match3State.lines);
+        EXPECT_EQ(p.match3State.timeText, "12");
+        EXPECT_EQ(p.lastScore, 100);
+        EXPECT_EQ(p.pieces, 2);
+        EXPECT_FLOAT_EQ(p.timeToLevel, 7.0f);
+        EXPECT_EQ(p.bonusCounts[1], 4);
+        EXPECT_EQ(p.levelRows.size(), rows);
+        // No intro waits to start it, and nothing runs, even when told to
+        // go on: no clock to run out, no empty field reshuffled.
+        EXPECT_TRUE(field->paused);
+        delayedActions.Update(10.0f);
+        field->AcceptMessage(Message("Continue"));
+        field->timerRunning = true;
+        Run(3.0f);
+        EXPECT_FALSE(field->levelOver);
+        EXPECT_FALSE(field->reshuffling);
+        EXPECT_TRUE(LowerEffectList.empty());
+        EXPECT_TRUE(field->dyingChips.empty());
+        field->AcceptMessage(Message("ReleaseResources"));
     }
-    EXPECT_TRUE(log.Holds("entry \"L\": the attribute \"time\" is missing or not a number"));
-    // No time to run out: the level never ends.
-    field->timerRunning = true;
-    Run(1.0f);
-    EXPECT_FALSE(field->levelOver);
-    EXPECT_EQ(gameInfo.GetLevelStatValue("Time"), "");
+    // A good level after them opens as ever.
+    artefactCatalogue.Clear();
+    gameInfo.stages[0].levels[0].artefactIds = { "Art" };
+    Player().currentGameType = "Map";
+    WriteLevels(good);
+    field->AcceptMessage(Message("LoadLevel"));
+    EXPECT_FALSE(field->levelRefused);
+    EXPECT_TRUE(field->levelLoaded);
+    EXPECT_EQ(field->QueryState(Message("LevelRefused")).getData(), "0");
+    EXPECT_EQ(Player().currentGameType, "Match3");
 }
 
 TEST_F(FieldTest, APiecePastTheArtefactsElementsGetsARandomChip)
 {
     WithArtefacts();
     LogLines log;
-    Load({ "12A", "AAA" });
-    EXPECT_EQ(match3test::TokenOf(*field, 2, 1), "A0");
-    EXPECT_EQ(match3test::TokenOf(*field, 0, 0), "A1");
-    EXPECT_GE(field->ChipAt(1, 0)->kind, 0);
-    EXPECT_GE(field->ChipAt(2, 0)->kind, 0);
+    Load({ "12A", "AAA", "111" });
+    EXPECT_EQ(match3test::TokenOf(*field, 2, 2), "A0");
+    EXPECT_EQ(match3test::TokenOf(*field, 0, 1), "A1");
+    EXPECT_GE(field->ChipAt(1, 1)->kind, 0);
+    EXPECT_GE(field->ChipAt(2, 1)->kind, 0);
     EXPECT_TRUE(log.Holds("entry \"L\": piece 3 is past the artefact's 2 elements"));
 }
 
@@ -753,29 +849,57 @@ TEST_F(FieldTest, TheQueueShowsItsTutorialsWhenTheFieldIsQuiet)
     EXPECT_TRUE(gameInfo.IsHintShow("TutorialIce"));
 }
 
-TEST_F(FieldTest, APressThatClosesTheMoveTutorialRecordsItAndSelectsNoChip)
+TEST_F(FieldTest, TheMoveTutorialComesAgainAndThePressThatClosesItSwaps)
 {
     gameInfo.HintsEnabled() = true;
     texts.AddFormatted("TutorialMatch3", "match", "small");
-    Board({ "0 1 2 3", "2 0 0 1", "0 1 2 3" });
-    field->tutorialQueue.push_back(TutorialRequest { "TutorialMatch3", 0.0f, 0.0f, 2 });
-    Run(0.1f);
-    ASSERT_FALSE(field->hintWindow->IsHidden());
-    field->hintWindow->SetMinShownTime(0.0f);
-    Run(1.0f);
-    // The press lands on a chip: it closes the window and does no more.
-    const Point chip = field->fieldOrigin + Point(20, 20);
-    EXPECT_TRUE(field->MouseDown(chip));
-    field->MouseUp(chip);
-    EXPECT_EQ(field->selectedChip, nullptr);
-    EXPECT_TRUE(gameInfo.IsHintShow("TutorialMatch3"));
-    // A later visit queues it no more; the next press selects the chip.
-    Run(1.0f);
-    ASSERT_TRUE(field->hintWindow->IsHidden());
-    EXPECT_TRUE(field->IsTutorialSuppressed("TutorialMatch3"));
-    EXPECT_TRUE(field->MouseDown(chip));
-    field->MouseUp(chip);
-    EXPECT_NE(field->selectedChip, nullptr);
+    const std::vector<std::string> board = { "0 1 2 3", "2 0 0 1", "0 1 2 3" };
+    // Three wrong moves (2,0)-(3,0) queue the move tutorial.
+    const auto threeWrongMoves = [&] {
+        for (int move = 0; move < 3; ++move) {
+            if (move > 0) {
+                Run(1.0f);
+            }
+            ASSERT_TRUE(field->MouseDown(At(2, 0)));
+            field->MouseUp(At(2, 0));
+            EXPECT_TRUE(field->MouseDown(At(3, 0)));
+            field->MouseUp(At(3, 0));
+        }
+        EXPECT_EQ(Count(g_samples, "ChipWrongMove"), 3);
+        EXPECT_EQ(field->wrongMoves, 0);
+        ASSERT_EQ(field->tutorialQueue.size(), 1u);
+        EXPECT_EQ(field->tutorialQueue.front().name, "TutorialMatch3");
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Board(board);
+        g_samples.clear();
+        threeWrongMoves();
+        // A chip is selected before the window opens.
+        Chip* chip = field->ChipAt(0, 0);
+        ASSERT_TRUE(field->MouseDown(At(0, 0)));
+        field->MouseUp(At(0, 0));
+        ASSERT_EQ(field->selectedChip, chip);
+        const int moves = field->moveCount;
+        Run(0.1f);
+        ASSERT_FALSE(field->hintWindow->IsHidden());
+        EXPECT_TRUE(field->hintPlayed);
+        field->hintWindow->SetMinShownTime(0.0f);
+        Run(1.0f);
+        // The press on the selected chip's neighbour closes the window and
+        // goes on to the field: the swap is made.
+        EXPECT_TRUE(field->MouseDown(At(0, 1)));
+        field->MouseUp(At(0, 1));
+        EXPECT_EQ(field->moveCount, moves + 1);
+        EXPECT_EQ(Count(g_samples, "ChipMove"), 1);
+        EXPECT_FALSE(field->hintPlayed);
+        // Closing it does not mark it as seen: the next three wrong moves
+        // bring it again.
+        EXPECT_FALSE(gameInfo.IsHintShow("TutorialMatch3"));
+        EXPECT_FALSE(field->IsTutorialSuppressed("TutorialMatch3"));
+        Run(1.0f);
+        ASSERT_TRUE(field->hintWindow->IsHidden());
+    }
 }
 
 TEST_F(FieldTest, ThePiecesTutorialFreezesTheFieldAndMarksThePath)
@@ -820,17 +944,21 @@ TEST_F(FieldTest, EachLevelStartsWithAClearTimeBarThatTheFrameRuns)
 
 TEST_F(FieldTest, EachLevelLaysOutTheFrameRoundItsCellsInOneBatch)
 {
-    Load({ "1" });
-    // One cell: the four corner pieces, each 80 x 80, from the cell's
-    // corners less 20 points.
-    ASSERT_EQ(field->framePieces.size(), 4u);
-    const int pieces[] = { 34, 12, 36, 14 };
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(field->framePieces[i].piece, pieces[i]);
-        EXPECT_EQ(field->framePieces[i].rect.width, 80);
-    }
-    ASSERT_EQ(field->frameQuads.GetVertexCount(), 24);
-    // The first piece's quad on the screen: from the field's corner less 60.
+    // The pieces the frame's own rules give the cells of a shape.
+    auto expectFrameOf = [this](const CellInField& shape) {
+        const std::vector<FramePiece> expected = BuildFramePieces(shape);
+        ASSERT_EQ(field->framePieces.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(field->framePieces[i].piece, expected[i].piece) << i;
+            EXPECT_EQ(field->framePieces[i].rect, expected[i].rect) << i;
+        }
+        // One batch: six vertices a piece.
+        EXPECT_EQ(field->frameQuads.GetVertexCount(), static_cast<int>(6 * expected.size()));
+    };
+    Load({ "1111" });
+    expectFrameOf([](int column, int row) { return column < 4 && row == 0; });
+    // The first piece's quad on the screen, at the bottom-left corner of the
+    // cells: from the field's corner less 60.
     float left = 1e9f;
     float bottom = 1e9f;
     for (int v = 0; v < 6; ++v) {
@@ -840,9 +968,9 @@ TEST_F(FieldTest, EachLevelLaysOutTheFrameRoundItsCellsInOneBatch)
     EXPECT_FLOAT_EQ(left, static_cast<float>(field->fieldOrigin.x - 60));
     EXPECT_FLOAT_EQ(bottom, static_cast<float>(field->fieldOrigin.y - 60));
 
-    // A new level lays out its own frame.
-    Load({ "11", "1." });
-    EXPECT_EQ(field->framePieces.size(), 8u); // an L, as FieldFrameTest lays it out
+    // A new level lays out its own frame: an L.
+    Load({ "111", "111", "11." });
+    expectFrameOf([](int column, int row) { return column < 3 && row < 3 && !(column == 2 && row == 0); });
 }
 
 // --- Saved field -------------------------------------------------------------
@@ -857,7 +985,7 @@ const std::vector<std::string> kSavedBoard = {
 TEST_F(FieldTest, ARunningLevelIsSavedAndContinuedWhereItStood)
 {
     WithArtefacts();
-    Load({ "11111", "11111", "11111" });
+    Load(kTwoPiecesLevel);
     Board(kSavedBoard);
     field->levelLoaded = true;
     field->ChipAt(2, 1)->bonusSerial = 2;
@@ -915,13 +1043,17 @@ TEST_F(FieldTest, ADamagedOrMissingSavedFieldIsLoggedAndNeverReadPast)
 {
     WithArtefacts();
     LogLines log;
-    Load({ "111", "111", "111" });
+    Load({ "A1A", "111", "111" });
     // No saved field at all: the level stays empty.
     Player().match3State = SavedMatch3State();
     field->AcceptMessage(Message("LoadGame"));
     field->AcceptMessage(Message("LoadLevel"));
     EXPECT_FALSE(field->levelLoaded);
     EXPECT_TRUE(log.Holds("holds no saved field"));
+    // Its empty grid is never reshuffled, over and over.
+    Run(3.0f);
+    EXPECT_FALSE(field->reshuffling);
+    EXPECT_TRUE(LowerEffectList.empty());
 
     // A piece beyond the artefact, a cover above 4, a kind that does not
     // exist, a short line and a missing line: logged, empty playable cells.
@@ -980,7 +1112,7 @@ TEST_F(FieldTest, SavedNumbersAreHeldWithinTheLevelAndAWonScoreNeverWraps)
         Player().level = 1;
         Player().number = 1;
         Player().currentGameType = "Match3";
-        Load({ "11111", "11111", "11111" }, c.levelTime);
+        Load(kTwoPiecesLevel, c.levelTime);
         Board(kSavedBoard);
         field->levelLoaded = true;
         field->levelTimer.Reset(30.0f);
@@ -991,7 +1123,7 @@ TEST_F(FieldTest, SavedNumbersAreHeldWithinTheLevelAndAWonScoreNeverWraps)
 
         LogLines log;
         field->AcceptMessage(Message("LoadGame"));
-        WriteLevels(Entry("L", { "11111", "11111", "11111" }, c.levelTime));
+        WriteLevels(Entry("L", kTwoPiecesLevel, c.levelTime));
         field->AcceptMessage(Message("LoadLevel"));
         ASSERT_TRUE(field->levelLoaded);
         EXPECT_FLOAT_EQ(field->levelTimer.target, c.timer);

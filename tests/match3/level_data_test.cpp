@@ -49,7 +49,7 @@ TEST(LevelDataTest, ReadsAGoodEntry)
 {
     LogLines log;
     const Match3LevelEntry level
-        = Read(LevelFile(std::string(kGoodAttributes) + " alpha=\"128\"", { "1-Z1*", "1M1L1", "11A11" }));
+        = Read(LevelFile(std::string(kGoodAttributes) + " alpha=\"128\"", { "1-Z1*", "1MAL1", "11111" }));
     ASSERT_TRUE(level.valid);
     EXPECT_FLOAT_EQ(level.time, 100.0f);
     EXPECT_FLOAT_EQ(level.sunInc4, 0.04f);
@@ -63,7 +63,8 @@ TEST(LevelDataTest, ReadsAGoodEntry)
     EXPECT_EQ(level.height, 3);
     // The first line is the top row.
     EXPECT_EQ(level.layout[4][2], '*');
-    EXPECT_EQ(level.layout[2][0], 'A');
+    EXPECT_EQ(level.layout[2][1], 'A');
+    EXPECT_TRUE(level.faults.empty());
     EXPECT_EQ(level.layout[5][0], '\0');
     EXPECT_TRUE(log.Take().empty());
 }
@@ -80,10 +81,13 @@ TEST(LevelDataTest, ChipCharactersNameKinds)
     }
 }
 
-// Each fault of the data: whether the entry can still be used, what is
-// kept, and the one log line that names the file and the entry.
+// Each fault of the data: whether the entry can still be played, what is
+// kept, and the one log line that names the file, the line in it and the
+// entry.
 TEST(LevelDataTest, FaultsAreLoggedAndTheRestIsKept)
 {
+    const std::string attributes = "time=\"1\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\" ";
+    const std::vector<std::string> row = { "1111" };
     struct Case {
         const char* name;
         std::string xml;
@@ -91,52 +95,120 @@ TEST(LevelDataTest, FaultsAreLoggedAndTheRestIsKept)
         std::vector<std::string> rows; // empty: not checked
         std::vector<int> kinds; // empty: not checked
         std::string logged;
+        int line; // of the file, in the log line; 0: none
     } cases[] = {
-        { "no entry", LevelFile(kGoodAttributes, { "111" }), false, {}, {}, "entry \"Missing\": there is no such entry" },
-        { "more than 8 kinds", LevelFile("time=\"1\" chips=\"123456789\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", { "1" }),
-            true, {}, { 0, 1, 2, 3, 4, 5, 6, 7 }, "\"chips\" names 9 kinds; the first 8 are used" },
-        { "a character naming no kind", LevelFile("time=\"1\" chips=\"1x3\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", { "1" }),
-            true, {}, { 0, 2 }, "\"chips\" has characters that name no kind, which are skipped: \"x\"" },
-        { "no kind at all", LevelFile("time=\"1\" chips=\"0\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", { "1" }),
-            false, {}, {}, "\"chips\" names no kind" },
+        { "no entry", LevelFile(kGoodAttributes, row), false, {}, {}, "entry \"Missing\": there is no such entry", 0 },
+        { "more than 8 kinds", LevelFile(attributes + "chips=\"123456789\"", row), true, {}, { 0, 1, 2, 3, 4, 5, 6, 7 },
+            "\"chips\" names 9 kinds; the first 8 are used", 1 },
+        { "a character naming no kind", LevelFile(attributes + "chips=\"1x34\"", row), true, {}, { 0, 2, 3 },
+            "\"chips\" has characters that name no kind, which are skipped: \"x\"", 1 },
+        { "no kind at all", LevelFile(attributes + "chips=\"0\"", row), false, {}, {}, "\"chips\" names no kind", 1 },
         { "a line too long", LevelFile(kGoodAttributes, { "123456789ABCD", "111111111111X" }), true,
-            { "123456789AB", "11111111111" }, {}, "its first line is 13 cells long; 11 are used" },
-        { "too many lines", LevelFile(kGoodAttributes, std::vector<std::string>(12, "1")), true,
-            std::vector<std::string>(11, "1.........."), {}, "it has 12 lines; the first 11 are used" },
+            { "123456789AB", "11111111111" }, {}, "its first line is 13 cells long; 11 are used", 1 },
+        { "too many lines", LevelFile(kGoodAttributes, std::vector<std::string>(12, "111")), true,
+            std::vector<std::string>(11, "111........"), {}, "it has 12 lines; the first 11 are used", 1 },
         { "a short line", LevelFile(kGoodAttributes, { "111", "1", "111" }), true,
-            { "111........", "1..........", "111........" }, {}, "line 2 is 1 cells long, not 3" },
-        { "a longer later line", LevelFile(kGoodAttributes, { "11", "1MMM" }), true, { "11.........", "1M........." }, {},
-            "line 2 is 4 cells long, not 2" },
-        { "no line", LevelFile(kGoodAttributes, {}), false, {}, {}, "there is no \"Line\"" },
-        { "an empty first line", LevelFile(kGoodAttributes, { "" }), false, {}, {}, "there is no \"Line\"" },
-        { "no time", LevelFile("chips=\"1\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", { "1" }), false, {}, {},
-            "the attribute \"time\" is missing" },
-        { "time not a number", LevelFile("time=\"soon\" chips=\"1\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", { "1" }),
-            false, {}, {}, "the attribute \"time\" is missing or not a number" },
-        { "time zero", LevelFile("time=\"0\" chips=\"1\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", { "1" }), false, {},
-            {}, "\"time\" is not a positive number" },
-        { "time negative", LevelFile("time=\"-5\" chips=\"1\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", { "1" }), false,
-            {}, {}, "\"time\" is not a positive number" },
-        { "no sun increment", LevelFile("time=\"1\" chips=\"1\" sun_inc4=\"0\" sun_inc6=\"0\"", { "1" }), false, {}, {},
-            "the attribute \"sun_inc5\" is missing" },
-        { "no chips", LevelFile("time=\"1\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", { "1" }), false, {}, {},
-            "the attribute \"chips\" is missing" },
+            { "111........", "1..........", "111........" }, {}, "line 2 is 1 cells long, not 3", 1 },
+        { "a longer later line", LevelFile(kGoodAttributes, { "111", "1MMM" }), true,
+            { "111........", "1MM........" }, {}, "line 2 is 4 cells long, not 3", 1 },
+        { "no line", LevelFile(kGoodAttributes, {}), false, {}, {}, "there is no \"Line\"", 1 },
+        { "an empty first line", LevelFile(kGoodAttributes, { "" }), false, {}, {}, "there is no \"Line\"", 1 },
+        { "no time", LevelFile("chips=\"123\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", row), false, {}, {},
+            "the attribute \"time\" is missing", 1 },
+        { "time not a number", LevelFile("time=\"soon\" chips=\"123\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", row),
+            false, {}, {}, "the attribute \"time\" is missing or not a number", 1 },
+        { "time nan", LevelFile("time=\"nan\" chips=\"123\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", row), false, {},
+            {}, "the attribute \"time\" is missing or not a number", 1 },
+        { "time zero", LevelFile("time=\"0\" chips=\"123\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", row), false, {},
+            {}, "\"time\" is not a positive number", 1 },
+        { "time negative", LevelFile("time=\"-5\" chips=\"123\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", row),
+            false, {}, {}, "\"time\" is not a positive number", 1 },
+        { "no sun increment", LevelFile("time=\"1\" chips=\"123\" sun_inc4=\"0\" sun_inc6=\"0\"", row), false, {}, {},
+            "the attribute \"sun_inc5\" is missing", 1 },
+        { "no chips", LevelFile("time=\"1\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\"", row), false, {}, {},
+            "the attribute \"chips\" is missing", 1 },
+        { "empty chips", LevelFile(attributes + "chips=\"\"", row), false, {}, {}, "\"chips\" names no kind", 1 },
+        // A field of fewer kinds is never without runs: it clears itself.
+        { "one kind", LevelFile(attributes + "chips=\"1\"", row), false, {}, {},
+            "\"chips\" names 1 kind; a level needs 3", 1 },
+        { "two kinds", LevelFile(attributes + "chips=\"12\"", row), false, {}, {}, "\"chips\" names 2 kinds", 1 },
+        { "one kind thrice", LevelFile(attributes + "chips=\"111\"", row), false, {}, {}, "\"chips\" names 1 kind", 1 },
+        // A piece on a block never falls; its line is named.
+        { "a piece on a block", LevelFile(kGoodAttributes, { "1A111111", "1*111111" }), false, {}, {},
+            "the piece in column 2 stands above a block", 1 },
+        { "a piece above a block further down", LevelFile(kGoodAttributes, { "111A", "1111", "111*" }), false, {}, {},
+            "the piece in column 4 stands above a block", 1 },
+        // Pieces with nothing to clear under them leave before any move.
+        { "a row of pieces alone", LevelFile(kGoodAttributes, { "AAAA" }), false, {}, {},
+            "every piece lies at the bottom of its column", 1 },
+        { "pieces over empty cells", LevelFile(kGoodAttributes, { "1111", "A11A", "0000" }), false, {}, {},
+            "every piece lies at the bottom of its column", 1 },
+        { "pieces over debris and a bonus, then chips", LevelFile(kGoodAttributes, { "AA11", "ML11", "1111" }), true,
+            {}, {}, "", 0 },
+        // A field where no swap can ever make a run would be reshuffled for
+        // ever.
+        { "two by two", LevelFile(kGoodAttributes, { "11", "11" }), false, {}, {},
+            "no two cells of its field can ever be swapped into a run of three", 1 },
+        { "a row of three", LevelFile(kGoodAttributes, { "111" }), false, {}, {}, "no two cells", 1 },
+        { "all iced", LevelFile(kGoodAttributes, { "ZZZ", "ZZZ" }), false, {}, {}, "no two cells", 1 },
+        { "one cell", LevelFile(kGoodAttributes, { "1" }), false, {}, {}, "no two cells", 1 },
+        { "blocks and holes only", LevelFile(kGoodAttributes, { "*0*", "0*0" }), false, {}, {}, "no two cells", 1 },
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         LogLines log;
         const Match3LevelEntry level = Read(c.xml, c.name == std::string("no entry") ? "Missing" : "L");
-        EXPECT_EQ(level.valid, c.valid) << c.name;
+        EXPECT_EQ(level.valid, c.valid);
+        EXPECT_EQ(level.faults.empty(), c.valid) << "a level that is not played says why";
         if (!c.rows.empty()) {
-            EXPECT_EQ(Rows(level), c.rows) << c.name;
+            EXPECT_EQ(Rows(level), c.rows);
         }
         if (!c.kinds.empty()) {
-            EXPECT_EQ(level.kinds, c.kinds) << c.name;
+            EXPECT_EQ(level.kinds, c.kinds);
         }
         const std::vector<std::string> lines = log.Take();
-        ASSERT_EQ(lines.size(), 1u) << c.name;
-        EXPECT_NE(lines[0].find("level.xml, entry"), std::string::npos) << c.name << ": " << lines[0];
-        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << c.name << ": " << lines[0];
+        if (c.logged.empty()) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << lines.front();
+        const std::string place = c.line > 0 ? "level.xml, line " + std::to_string(c.line) + ", entry" : "level.xml, entry";
+        EXPECT_NE(lines[0].find(place), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        if (!c.valid) {
+            ASSERT_EQ(level.faults.size(), 1u);
+            EXPECT_NE(lines[0].find(level.faults[0]), std::string::npos) << level.faults[0];
+        }
     }
+}
+
+// Faults are named by the line of the file they lie on: a layout's fault by
+// its "Line"; and every fault of an entry is said, not only the first.
+TEST(LevelDataTest, EveryFaultIsNamedByItsLine)
+{
+    LogLines log;
+    const std::string file = "<Levels>\n<Level name=\"L\" time=\"0\" chips=\"12\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\">\n"
+                             "<Line>1A11</Line>\n<Line>1111</Line>\n<Line>1*11</Line>\n</Level>\n</Levels>";
+    const Match3LevelEntry level = Read(file);
+    EXPECT_FALSE(level.valid);
+    ASSERT_EQ(level.faults.size(), 3u);
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("level.xml, line 2, entry \"L\": \"time\" is not a positive number"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("level.xml, line 2, entry \"L\": \"chips\" names 2 kinds"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("level.xml, line 3, entry \"L\": the piece in column 2"), std::string::npos) << lines[2];
+}
+
+// The pieces of a level against the elements of its artefact: the data
+// check of the campaign and the field share this count.
+TEST(LevelDataTest, PiecesAreCountedAgainstTheArtefactsElements)
+{
+    const Match3LevelEntry level = Read(LevelFile(kGoodAttributes, { "A1A1", "1111" }));
+    EXPECT_EQ(CountLevelPieces(level), 2);
+    EXPECT_EQ(LevelPiecesFault(level, "Cup", 2), "");
+    EXPECT_EQ(LevelPiecesFault(level, "Cup", 3), "2 pieces for the 3 elements of Cup");
+    EXPECT_EQ(LevelPiecesFault(level, "Cup", 1), "2 pieces for the 1 elements of Cup");
 }
 
 TEST(LevelDataTest, AMissingFileIsLogged)
@@ -145,6 +217,7 @@ TEST(LevelDataTest, AMissingFileIsLogged)
     const Match3LevelEntry level = LoadMatch3LevelEntry("no-such-level.xml", "L");
     EXPECT_FALSE(level.valid);
     EXPECT_TRUE(log.Holds("no-such-level.xml, entry \"L\": the file cannot be read"));
+    EXPECT_EQ(level.faults.size(), 1u);
 }
 
 TEST(LevelDataTest, BonusFactorsAreReadInOrderAndPadded)

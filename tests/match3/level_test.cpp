@@ -109,12 +109,17 @@ protected:
     }
 
     // A loaded level of 3 x 3 cells, past its intro, with the clock, the
-    // score and the time of the level given.
+    // score and the time of the level given; with the catalogue, the two
+    // pieces of its artefact lie in the top row.
     void Loaded(float timeLeft, float score, float timeToLevel = 100.0f)
     {
         Player().currentGameType = "Match3";
         Player().stage = Player().level = Player().number = Player().cycle = 1;
-        Load({ "111", "111", "111" });
+        if (artefactCatalogue.GetCount() > 0) {
+            Load({ "A1A", "111", "111" });
+        } else {
+            Load({ "111", "111", "111" });
+        }
         ASSERT_TRUE(field->levelLoaded);
         delayedActions.Clear();
         ClearFieldEffects();
@@ -273,9 +278,9 @@ TEST_F(LevelTest, AWonLevelAlreadySavedIsNotCountedAgainAtItsEnd)
 
 TEST_F(LevelTest, ALostLevelWritesItsResultOnce)
 {
-    // Main campaign: the game gets easier once, a life is lost and the
-    // score goes back to what it was when the round started, also when the
-    // level is saved after its end.
+    // Main campaign: the game gets easier once, also when the level is saved
+    // after its end. The field takes no life (the scripts do, when they show
+    // its loss) and leaves the score as the round left it.
     Loaded(0.0f, 1000.0f);
     Player().difficultyLevel = 5.0f;
     Player().lives = 3;
@@ -283,31 +288,29 @@ TEST_F(LevelTest, ALostLevelWritesItsResultOnce)
     Player().score = 1000;
     field->EndLevel(1);
     EXPECT_FLOAT_EQ(Player().difficultyLevel, 4.0f);
-    EXPECT_EQ(Player().lives, 2);
-    EXPECT_EQ(Player().score, 400);
+    EXPECT_EQ(Player().lives, 3);
+    EXPECT_EQ(Player().score, 1000);
     EXPECT_EQ(Player().currentGameType, "Map");
     EXPECT_EQ(Count(g_samples, "LevelLost"), 1);
     Player().currentGameType = "Match3";
     field->AcceptMessage(Message("SaveGame"));
     field->EndLevel(1);
     EXPECT_FLOAT_EQ(Player().difficultyLevel, 4.0f);
-    EXPECT_EQ(Player().lives, 2);
-    EXPECT_EQ(Player().score, 400);
+    EXPECT_EQ(Player().lives, 3);
+    EXPECT_EQ(Player().score, 1000);
     EXPECT_EQ(Player().currentGameType, "Map");
     EXPECT_EQ(Count(g_samples, "LevelLost"), 1);
-    // A loss saved before the level's end is recorded by that save.
+    // A loss saved before the level's end is recorded by that save, with
+    // the same lives and score.
     Loaded(0.0f, 700.0f);
+    Player().difficultyLevel = 5.0f;
     Player().lives = 1;
-    Player().lastScore = 400;
     Player().score = 700;
     field->AcceptMessage(Message("SaveGame"));
-    EXPECT_EQ(Player().lives, 0);
-    EXPECT_EQ(Player().score, 400);
-    // No life is left to lose: the count stays at none.
-    Loaded(0.0f, 400.0f);
-    field->EndLevel(1);
-    EXPECT_EQ(Player().lives, 0);
-    EXPECT_EQ(Player().score, 400);
+    EXPECT_FLOAT_EQ(Player().difficultyLevel, 4.0f);
+    EXPECT_EQ(Player().lives, 1);
+    EXPECT_EQ(Player().score, 700);
+    EXPECT_EQ(Player().currentGameType, "Map");
 
     // Second campaign: the coins of the shown score, whatever the target.
     struct Case {

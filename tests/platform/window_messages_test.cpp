@@ -220,8 +220,9 @@ TEST(EventTranslatorTest, ActivationFollowsFocusAndMinimising)
             { Simple(WindowEvent::Minimised), Simple(WindowEvent::FocusLost), Simple(WindowEvent::Restored),
                 Simple(WindowEvent::FocusGained) },
             { M(A, off, 0, 0, true), M(A, on) } },
-        { "close and quit", { Simple(WindowEvent::CloseRequested), Simple(WindowEvent::Quit) },
-            { M(WindowMessage::Close), M(WindowMessage::Quit) } },
+        { "close, destruction from outside and quit",
+            { Simple(WindowEvent::CloseRequested), Simple(WindowEvent::Destroyed), Simple(WindowEvent::Quit) },
+            { M(WindowMessage::Close), M(WindowMessage::Destroy), M(WindowMessage::Quit) } },
         { "other events", { Simple(WindowEvent::Ignored) }, {} },
     });
 }

@@ -5,10 +5,13 @@
 
 #include "engine/core/math_utils.h"
 #include "gui/message_manager.h"
+#include "state/game_info.h"
 
+#include "tests/engine/render/text_test_support.h"
 #include "tests/screens/screens_test_support.h"
 #include "tests/support/log_lines.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -328,6 +331,77 @@ TEST_F(GameStatisticsTest, MissingCaptionsAndTipsAreSaidOnce)
     EXPECT_EQ(match3.size(), 7u) << "six captions and the tip";
     for (const std::string& line : match3) {
         EXPECT_EQ(line.find("\"Tiles\""), std::string::npos) << line;
+    }
+}
+
+// The quest's captions stand a line below their values, the total's on the
+// line right under the total: the accuracy remark lands lower, where no
+// caption prints through it, and moves no caption.
+TEST_F(GameStatisticsTest, TheQuestsRemarkPrintsThroughNoCaption)
+{
+    const Platform::GfxTexture captionFont = AddBlockFont("TextInPanel17");
+    const Platform::GfxTexture valueFont = AddBlockFont("HiScore");
+    AddBlockFont("ScoreBig");
+    texts.text.fonts.Add("TextInPanel17", texttest::BlockFont(16, 8, 4));
+    const std::pair<const char*, const char*> captions[] = { { "ArtefactsPlaced", "artefacts placed" },
+        { "YourTime", "your time" }, { "Accuracy", "accuracy" }, { "AccuracyBonus", "accuracy bonus" },
+        { "StatScore", "level score" }, { "TotalScore", "total score" } };
+    for (const auto& [id, text] : captions) {
+        texts.AddFormatted(id, text, "TextInPanel17");
+    }
+    texts.AddFormatted("EmptyText", "", "TextInPanel17");
+    texts.AddString("OutstandingAccuracy", "outstanding accuracy!");
+    ISpyStat& stat = gameInfo.GetPlayerStat();
+    stat.hits = 6;
+    stat.missed = 0;
+    ASSERT_TRUE(stat.IsAccuracyOutstanding());
+
+    GameStatistics* window = Window();
+    window->AcceptMessage(Message("SetLevelType", "TYPE_BONUS_QUEST"));
+    window->AcceptMessage(Message("Start"));
+    const std::vector<StatLine>& lines = window->GetLines();
+    ASSERT_EQ(lines.size(), 7u);
+    const int captionHeights[] = { 117, 85, 55, 25, -5, -35 };
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(lines[i].captionPos.y, captionHeights[i]) << lines[i].captionId;
+    }
+    EXPECT_FLOAT_EQ(lines[6].valuePos.y, -50.0f) << "the remark under the total's caption";
+
+    window->MouseDown(Point(0, 0));
+    TakeDraws();
+    window->Draw();
+    // Each printed text is one draw of its font's glyphs.
+    struct Box {
+        float left, bottom, right, top;
+    };
+    auto boxesOf = [this](Platform::GfxTexture font) {
+        std::vector<Box> boxes;
+        for (const auto& draw : record.draws) {
+            if (draw.texture != font || draw.vertices.empty()) {
+                continue;
+            }
+            const FPoint corner = Corner(draw);
+            const FPoint size = Size(draw);
+            boxes.push_back(Box { corner.x, corner.y, corner.x + size.x, corner.y + size.y });
+        }
+        return boxes;
+    };
+    // Each word of the captions, and of the tip under them in the same
+    // font.
+    const std::vector<Box> captionBoxes = boxesOf(captionFont);
+    ASSERT_GE(captionBoxes.size(), 10u) << "the captions' ten words";
+    // The values are digits and signs the block font draws too; the remark
+    // is the widest text in the values' font.
+    const std::vector<Box> valueBoxes = boxesOf(valueFont);
+    ASSERT_FALSE(valueBoxes.empty());
+    const Box remark = *std::max_element(valueBoxes.begin(), valueBoxes.end(),
+        [](const Box& a, const Box& b) { return a.right - a.left < b.right - b.left; });
+    EXPECT_GT(remark.right - remark.left, 150.0f) << "the remark's 21 letters";
+    for (const Box& word : captionBoxes) {
+        const bool apart = word.right <= remark.left || remark.right <= word.left || word.top <= remark.bottom
+            || remark.top <= word.bottom;
+        EXPECT_TRUE(apart) << "a word at (" << word.left << ", " << word.bottom << ") and the remark at ("
+                           << remark.left << ", " << remark.bottom << ")";
     }
 }
 

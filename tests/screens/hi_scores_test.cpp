@@ -315,163 +315,64 @@ std::vector<DrawnRow> DrawnRows(const std::vector<FakeGfxRecord::Draw>& draws, P
     return rows;
 }
 
-// A name as long as a player may type and a long country line keep to
-// their columns: the country line is printed smaller about its own centre,
-// the name on two lines, clear of the place before it and of the column
-// after it; short ones keep their size.
-TEST_F(HiScoresTest, LongNamesAndCountryLinesShrinkToTheirColumns)
+// Each text of a row is printed whole, on one line and at full size,
+// centred on its column: the place at 0, the name at (100, -3), the country
+// line at (245, 0), the cycle at (370, 0) and the score at (490, -3), from
+// the row's position moved by (88, 110). How long a name may be is the
+// sample data's matter (the new-player box), not the table's: a longer one
+// runs into the next column.
+TEST_F(HiScoresTest, EveryTextOfARowIsPrintedWholeAtFullSizeOnItsColumn)
 {
     const Platform::GfxTexture panel = AddBlockFont("TextInPanel17");
     const Platform::GfxTexture big = AddBlockFont("HiScore");
     AddBlockFont("NamePanel");
-    for (const bool longTexts : { false, true }) {
-        SCOPED_TRACE(longTexts ? "long" : "short");
-        texts.AddString("Country4", longTexts ? "A land of very many long words" : "Land4");
-        gameInfo.hiScores = { Entry(longTexts ? "Alexandra Wilsons" : "Ann", 900, 4, 9, 2) };
-        scores->AcceptMessage(Message("Start"));
-        scores->AcceptMessage(Message("Finish"));
-        TakeDraws();
-        scores->Draw();
-        const std::vector<DrawnRow> rows = DrawnRows(record.draws, panel, big, 1);
-        ASSERT_EQ(rows.size(), 1u);
-        const DrawnRow& row = rows.front();
-        ASSERT_FALSE(row.name.empty());
-        std::pair<float, float> name = Span(row.name.front());
-        for (const auto& line : row.name) {
-            name.first = std::min(name.first, Span(line).first);
-            name.second = std::max(name.second, Span(line).second);
-        }
-        const std::vector<std::pair<float, float>> spans
-            = { Span(row.place), name, Span(row.progress), Span(row.cycle), Span(row.score) };
-        for (size_t n = 0; n + 1 < spans.size(); ++n) {
-            EXPECT_LE(spans[n].second, spans[n + 1].first) << "column " << n << " runs into column " << n + 1;
-        }
-        // The name and the country line stay centred on their columns.
-        EXPECT_NEAR((spans[1].first + spans[1].second) / 2.0f, 88.0f + 40.0f + 100.0f, 1.5f);
-        EXPECT_NEAR((spans[2].first + spans[2].second) / 2.0f, 88.0f + 40.0f + 245.0f, 1.5f);
-        const float nameWidth
-            = static_cast<float>(g_renderDevice.GetTextWidthInFont(gameInfo.hiScores[0].name, "HiScore"));
-        const float countryWidth = static_cast<float>(
-            g_renderDevice.GetTextWidthInFont(scores->GetRows()[0].progress, "TextInPanel17"));
-        if (longTexts) {
-            EXPECT_LT(spans[1].second - spans[1].first, 0.9f * nameWidth) << "the long name is printed smaller";
-            EXPECT_LT(spans[2].second - spans[2].first, 0.9f * countryWidth)
-                << "the country line is printed smaller";
-            EXPECT_EQ(row.name.size(), 2u);
-        } else {
-            // Its drawn glyphs, without the last letter's spacing.
-            EXPECT_GE(spans[1].second - spans[1].first, nameWidth - 6.0f) << "a short name keeps its size";
-            EXPECT_EQ(row.name.size(), 1u);
-        }
-    }
-}
-
-// A name too wide for its column at full size goes on two lines when that
-// prints it larger than one shrunk line would: parted at the space nearest
-// its middle, else in the middle of the word; both lines centred on the
-// column, one above the other within the row's 30 points, as large as the
-// column and the pitch allow. One that is larger on one line stays there.
-TEST_F(HiScoresTest, NamesTooWideForTheirColumnGoOnTwoLinesWhenThatIsLarger)
-{
-    const Platform::GfxTexture panel = AddBlockFont("TextInPanel17");
-    const Platform::GfxTexture big = AddBlockFont("HiScore");
-    AddBlockFont("NamePanel");
-    const float lineHeight = static_cast<float>(g_renderDevice.GetFontHeight("HiScore"));
-    ASSERT_GT(lineHeight, 0.0f);
-    // Every row has the same long country line, so every name has the
-    // same narrow room, as on the game's own table.
     for (int stage = 1; stage <= 7; ++stage) {
-        texts.AddString("Country" + std::to_string(stage), "A land of very many long words");
+        texts.AddString("Country" + std::to_string(stage), stage == 4 ? "A land of very many long words" : "Land");
     }
-    const struct {
-        const char* name;
-        std::vector<std::string> lines; // as printed, top first
-    } cases[] = {
-        { "Ann", { "Ann" } },
-        { "Alexandra Wilson", { "Alexandra", "Wilson" } },
-        { "WWWWWWWWWWWWWWWW", { "WWWWWWWW", "WWWWWWWW" } },
-        // Of two spaces, the one nearer the middle: the second, the first.
-        { "Anna Maria Lopez", { "Anna Maria", "Lopez" } },
-        { "Maria Anna Luis", { "Maria", "Anna Luis" } },
-        // The only space, however far off the middle.
-        { "Jo Wolfeschlegel", { "Jo", "Wolfeschlegel" } },
-        // One word, parted in its middle.
-        { "Maximilianovic", { "Maximil", "ianovic" } },
-        // A little too wide: shrunk on one line it is larger than on two.
-        { "Maximiliano", { "Maximiliano" } },
-        { "Bo", { "Bo" } },
-    };
-    gameInfo.hiScores.clear();
-    for (const auto& c : cases) {
-        gameInfo.hiScores.push_back(
-            Entry(c.name, 100, 1 + static_cast<int>(gameInfo.hiScores.size()) % 7, 3, 1));
-    }
+    gameInfo.hiScores = { Entry("Ann", 900, 1, 9, 2), Entry("Alexandra Wilson", 800, 4, 12, 1),
+        Entry("WWWWWWWWWWWWWWWW", 700, 4, 3, 1) };
     scores->AcceptMessage(Message("Start"));
     scores->AcceptMessage(Message("Finish"));
     TakeDraws();
     scores->Draw();
-    const std::vector<DrawnRow> rows = DrawnRows(record.draws, panel, big, std::size(cases));
-    ASSERT_EQ(rows.size(), std::size(cases));
-    const auto width = [](const std::string& text) {
-        return static_cast<float>(g_renderDevice.GetTextWidthInFont(text, "HiScore"));
+    const std::vector<DrawnRow> rows = DrawnRows(record.draws, panel, big, gameInfo.hiScores.size());
+    ASSERT_EQ(rows.size(), gameInfo.hiScores.size());
+    const auto glyphsOf = [](const std::string& text) {
+        return static_cast<int>(text.size() - std::count(text.begin(), text.end(), ' '));
     };
-    float lowestAbove = std::numeric_limits<float>::max();
     for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(cases[i].name);
-        const DrawnRow& row = rows[i];
-        ASSERT_EQ(row.name.size(), cases[i].lines.size());
-        // The room the table gives a name: from 8 points after the place
-        // to 8 points before the country line, both about their centres.
         const HiScoreRow& shown = scores->GetRows()[i];
-        const float placeHalf = 0.5f
-            * static_cast<float>(g_renderDevice.GetTextWidthInFont(std::to_string(i + 1), "TextInPanel17"));
-        const float countryHalf = 0.5f * row.progress.world[0]
-            * static_cast<float>(g_renderDevice.GetTextWidthInFont(shown.progress, "TextInPanel17"));
-        const float column = 2.0f * std::min(100.0f - placeHalf - 8.0f, 245.0f - countryHalf - 8.0f - 100.0f);
-        const float centre = 88.0f + 40.0f + 100.0f;
-        const float oneLine = std::min(1.0f, column / width(cases[i].name));
-        // The line a name of full size is centred on: the row's pitch lies
-        // about it.
-        const float middle = 110.0f + static_cast<float>(shown.pos.y) - 3.0f + 0.5f * lineHeight;
-        const float scale = row.name.front().world[0];
-        float widest = 0.0f;
-        float previousBottom = std::numeric_limits<float>::max();
-        for (size_t n = 0; n < row.name.size(); ++n) {
-            SCOPED_TRACE("line " + std::to_string(n));
-            const auto& line = row.name[n];
-            const std::string& text = cases[i].lines[n];
-            EXPECT_EQ(
-                Glyphs(line), static_cast<int>(text.size() - std::count(text.begin(), text.end(), ' ')));
-            EXPECT_FLOAT_EQ(line.world[0], scale) << "one scale for both lines";
-            const std::pair<float, float> span = Span(line);
-            const std::pair<float, float> extent = Extent(line);
-            // Drawn glyphs lie within the text's width: the letters'
-            // spacing is not drawn.
-            EXPECT_NEAR((span.first + span.second) / 2.0f, centre, 1.5f);
-            EXPECT_GE(span.first, centre - 0.5f * column - 0.5f);
-            EXPECT_LE(span.second, centre + 0.5f * column + 0.5f);
-            EXPECT_LE(extent.second, previousBottom + 0.01f) << "under the line before";
-            previousBottom = extent.first;
-            if (row.name.size() == 2) {
-                EXPECT_GE(extent.first, middle - 15.0f - 0.5f);
-                EXPECT_LE(extent.second, middle + 15.0f + 0.5f);
-            }
-            widest = std::max(widest, scale * width(text));
+        SCOPED_TRACE(shown.name);
+        const DrawnRow& row = rows[i];
+        ASSERT_EQ(row.name.size(), 1u) << "one line";
+        const struct {
+            const char* what;
+            const FakeGfxRecord::Draw& draw;
+            std::string text;
+            float column;
+            float lift;
+        } columns[] = {
+            { "place", row.place, std::to_string(i + 1), 0.0f, 0.0f },
+            { "name", row.name.front(), shown.name, 100.0f, -3.0f },
+            { "country", row.progress, shown.progress, 245.0f, 0.0f },
+            { "cycle", row.cycle, "Cycle " + shown.cycle, 370.0f, 0.0f },
+            { "score", row.score, shown.score, 490.0f, -3.0f },
+        };
+        for (const auto& c : columns) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(Glyphs(c.draw), glyphsOf(c.text)) << "printed whole";
+            EXPECT_FLOAT_EQ(c.draw.world[0], 1.0f) << "at full size";
+            // The drawn glyphs lie within the text's width: the last
+            // letter's spacing is not drawn.
+            const std::pair<float, float> span = Span(c.draw);
+            EXPECT_NEAR((span.first + span.second) / 2.0f, 88.0f + 40.0f + c.column, 1.5f);
+            EXPECT_FLOAT_EQ(Extent(c.draw).first - Extent(row.place).first, c.lift);
         }
-        EXPECT_LE(Extent(row.name.front()).second, lowestAbove + 0.01f) << "into the row above";
-        lowestAbove = previousBottom;
-        if (row.name.size() == 1) {
-            EXPECT_FLOAT_EQ(scale, oneLine) << "its own size, or shrunk to the column";
-            continue;
-        }
-        EXPECT_GT(scale, oneLine + 0.05f) << "two lines print it larger than one";
-        EXPECT_LE(widest, column + 0.5f);
-        EXPECT_LE(2.0f * scale * lineHeight, 30.0f + 0.01f);
-        // As large as the room allows: the widest line fills the column or
-        // the two lines fill the pitch.
-        EXPECT_TRUE(widest >= column - 1.0f || 2.0f * scale * lineHeight >= 29.0f)
-            << "scale " << scale << ", widest line " << widest << " of " << column;
+        EXPECT_FLOAT_EQ(Extent(row.place).first, 110.0f + static_cast<float>(shown.pos.y));
     }
+    // The long country line and the widest name reach into the next column.
+    EXPECT_GT(Span(rows[1].progress).second, Span(rows[1].cycle).first);
+    EXPECT_GT(Span(rows[2].name.front()).second, Span(rows[2].progress).first);
 }
 
 } // namespace

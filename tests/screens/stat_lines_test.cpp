@@ -139,24 +139,32 @@ TEST(StatLinesTest, HiddenObjectLinesAndTheRemarkOnlyWhenOutstanding)
     EXPECT_EQ(remark.value, "Outstanding accuracy!");
     EXPECT_FLOAT_EQ(remark.delay, 4.4f);
     EXPECT_FLOAT_EQ(remark.valuePos.x, 0.0f);
+    // Its letters land on its caption's line, 45 points under the total.
+    EXPECT_EQ(remark.captionPos.y, -50);
+    EXPECT_FLOAT_EQ(remark.valuePos.y, -50.0f);
     EXPECT_FLOAT_EQ(remark.swing, 50.0f);
     EXPECT_FLOAT_EQ(remark.dropScale, 2.5f);
     EXPECT_EQ(remark.sound, "stat_outstanding_accuracy");
     EXPECT_TRUE(remark.burst.empty());
     EXPECT_FALSE(remark.isTotal);
 
-    // The quest's captions stand 15 points below their values, as the
-    // hidden-object level's do, and its total's caption above the remark.
-    const std::vector<StatLine> quest = BuildStatLines(StatBonusQuest, source, -115, 80, 70.0f);
-    ExpectLines(quest, {
-        { "ArtefactsPlaced", "2", 0.0f, 130, 145 },
-        { "YourTime", "01:01", 0.4f, 100, 115 },
-        { "Accuracy", "88%", 0.8f, 70, 85 },
-        { "AccuracyBonus", "300", 1.2f, 40, 55 },
-        { "StatScore", "300", 1.6f, 10, 25 },
-        { "TotalScore", "900", 2.8f, -20, -5 },
-        { "EmptyText", "Outstanding accuracy!", 4.4f, -50, -35 },
-    });
+    // The quest's captions stand a line below their values, the total's on
+    // the line under the total; the remark lands on the hidden-object
+    // level's remark line, under that caption, and moves no caption.
+    source.outstandingAccuracy = false;
+    const std::vector<Expected> questRows = {
+        { "ArtefactsPlaced", "2", 0.0f, 117, 145 },
+        { "YourTime", "01:01", 0.4f, 85, 115 },
+        { "Accuracy", "88%", 0.8f, 55, 85 },
+        { "AccuracyBonus", "300", 1.2f, 25, 55 },
+        { "StatScore", "300", 1.6f, -5, 25 },
+        { "TotalScore", "900", 2.8f, -35, -5 },
+    };
+    ExpectLines(BuildStatLines(StatBonusQuest, source, -115, 80, 70.0f), questRows);
+    source.outstandingAccuracy = true;
+    std::vector<Expected> questWithRemark = questRows;
+    questWithRemark.push_back({ "EmptyText", "Outstanding accuracy!", 4.4f, -65, -50 });
+    ExpectLines(BuildStatLines(StatBonusQuest, source, -115, 80, 70.0f), questWithRemark);
 }
 
 TEST(StatLinesTest, SecondCampaignLinesCentreTheBonusIconsOrShowADash)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +109,14 @@ TEST_F(GameProgressTest, CompleteLevelMovesByRoundLevelStageAndCycle)
         { "a stage the list lacks has no levels", Two, { 3, 1, 1, 1, 3, 1 }, { 4, 1, 1, 1, 4, 1 }, true },
         { "a level the list lacks has no rounds", Seven, { 1, 9, 1, 1, 1, 9 }, { 2, 1, 1, 1, 2, 1 }, true },
         { "a stored stage past 7 wraps to a new cycle", Two, { 8, 1, 1, 1, 8, 1 }, { 1, 1, 1, 2, 8, 1 }, true },
+        // Positions a script set at the int's end move on without overflow.
+        { "a round at the int's end ends the level", Seven, { 1, 1, INT_MAX, 1, 1, 1 }, { 1, 2, 1, 1, 1, 2 },
+            false },
+        { "a level at the int's end ends the stage", Two, { 1, INT_MAX, INT_MAX, 1, 1, 1 }, { 2, 1, 1, 1, 2, 1 },
+            true },
+        { "a stage at the int's end ends the cycle", Two, { INT_MAX, 1, 1, 1, 1, 1 }, { 1, 1, 1, 2, 1, 1 }, true },
+        { "a cycle at the int's end stays there", Seven, { 7, 1, 2, INT_MAX, 7, 1 }, { 1, 1, 1, INT_MAX, 7, 1 },
+            false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -150,8 +150,8 @@ TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAn
         { "backup without a root", noRoot, "unreadable" },
         // Well-formed, of the right version, but no save of this game.
         { "backup without profiles", "<AqnState version='1'><ActivePlayer name='Ann'/></AqnState>", "unreadable" },
-        { "backup of another root", "<Foo version='1'><Profiles><Player name='Ann'/></Profiles></Foo>",
-            "unreadable" },
+        // The root's name is the file's own: a save under another name is used.
+        { "backup of another root", "<Foo version='1'><Profiles><Player name='Ann'/></Profiles></Foo>", nullptr },
         { "no backup", nullptr, nullptr },
     };
     struct User {
@@ -162,8 +162,7 @@ TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAn
         { "unreadable user file", "<AqnState version='1'><Profiles><Player name='Ann'/>" },
         { "user file without a root", noRoot },
         { "user file without profiles", "<AqnState version='1'><ActivePlayer name='Alice'/></AqnState>" },
-        { "user file of another root", "<Foo version='1'/>" },
-        { "user file of another root with profiles", "<Foo version='1'><Profiles><Player name='Zed'/></Profiles></Foo>" },
+        { "user file of another root without profiles", "<Foo version='1'/>" },
     };
     for (const User& u : users) {
         for (const Backup& b : backups) {
@@ -181,7 +180,7 @@ TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAn
             if (b.text != nullptr) {
                 WriteText(data / "GameInfo.xml.bak", b.text);
             }
-            const bool restored = b.text == good.c_str();
+            const bool restored = b.text != nullptr && b.asideTag == nullptr;
             auto info = Loaded();
             EXPECT_EQ(info->profiles.count("Ann"), restored ? 1u : 0u);
             EXPECT_EQ(LogText().find("GameInfo.xml restored from") != std::string::npos, restored) << LogText();
@@ -192,7 +191,7 @@ TEST_F(GameStateFileTest, AMissingOrUnreadableUserFileComesBackFromAGoodBackupAn
             info->SaveGameState();
             EXPECT_EQ(Loaded()->profiles.count("Ann"), restored ? 1u : 0u);
             if (restored) {
-                EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), good) << "the backup is the restored file";
+                EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), b.text) << "the backup is the restored file";
             }
             if (b.asideTag != nullptr) {
                 const std::vector<fs::path> aside
@@ -383,9 +382,10 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedOrKeptNeverWrapped)
 {
     WriteDefault();
     WriteUser(R"(<AqnState version="1">
-        <Profiles><Player name="Ann" lives="99999999999" score="-7" uid="x12"/></Profiles>
+        <Profiles><Player name="Ann" lives="99999999999" score="-7" uid="x12" number="2147483647"/></Profiles>
         <Options environment="55" sound="-1000" music="100000"/>
-        <HiScores><HiScoresElem name="Ann" score="100000000000000000000000" stage="2" round="-2147483649"/></HiScores>
+        <HiScores><HiScoresElem name="Ann" score="100000000000000000000000" stage="2" round="-2147483649" cycle="1"/>
+            <HiScoresElem name="Bo" score="2147483647" stage="9" round="-3" cycle="2147483647" uid="5"/></HiScores>
         <ScreensaverOptions musicVolume="250" environmentVolume="-5"/>
     </AqnState>)");
     auto info = Loaded();
@@ -395,26 +395,42 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedOrKeptNeverWrapped)
     EXPECT_EQ(info->musicVolume, 100);
     EXPECT_EQ(info->ssOptions.musicVolume, 100);
     EXPECT_EQ(info->ssOptions.environmentVolume, 0);
-    // A number too big for its field keeps the default and is logged; one
-    // that fits is taken, and a text that is no number reads as 0.
+    // A number too big for an int keeps the default and is logged; one
+    // that fits is held within what it means (a score is no less than 0 nor
+    // more than nine digits, a round or a cycle no more than three) and
+    // logged when cut, and a text that is no number reads as 0.
     const PlayerInfo& ann = info->GetPlayerInfo("Ann");
     EXPECT_EQ(ann.lives, 3) << "the default";
-    EXPECT_EQ(ann.score, -7);
+    EXPECT_EQ(ann.score, 0);
     EXPECT_EQ(ann.uid, 0);
-    ASSERT_EQ(info->hiScores.size(), 1u);
-    EXPECT_EQ(info->hiScores[0].score, 0);
-    EXPECT_EQ(info->hiScores[0].stage, 2);
+    EXPECT_EQ(ann.number, 999);
+    ASSERT_EQ(info->hiScores.size(), 2u);
+    // Best first: the cut score of Bo, then Ann's, which kept its default.
+    EXPECT_EQ(info->hiScores[0].name, "Bo");
+    EXPECT_EQ(info->hiScores[0].score, 999999999);
+    EXPECT_EQ(info->hiScores[0].stage, 1) << "no stage 9: read as the game shows it";
     EXPECT_EQ(info->hiScores[0].round, 1);
+    EXPECT_EQ(info->hiScores[0].cycle, 999);
+    EXPECT_EQ(info->hiScores[1].score, 0);
+    EXPECT_EQ(info->hiScores[1].stage, 2);
+    EXPECT_EQ(info->hiScores[1].round, 1);
     const std::string log = LogText();
-    for (const char* name : { "lives", "score", "round" }) {
+    for (const char* name : { "lives", "score", "round", "number", "stage", "cycle" }) {
         EXPECT_NE(log.find(std::string(name) + " = "), std::string::npos) << name << " was not logged\n" << log;
     }
+    // The round of the cut number and the statistics built from it at the
+    // start stay within the int.
+    info->LoadLevelLists();
+    info->activePlayerName = "Ann";
+    EXPECT_EQ(info->getRound(), 999);
+    info->StartLevelRows();
 
     // What is saved back is what was kept.
     auto again = SavedAndReloaded(*info);
     EXPECT_EQ(again->soundVolume, 0);
     EXPECT_EQ(again->musicVolume, 100);
-    EXPECT_EQ(again->hiScores[0].score, 0);
+    EXPECT_EQ(again->hiScores[0].score, 999999999);
+    EXPECT_EQ(again->hiScores[1].score, 0);
 }
 
 TEST_F(GameStateFileTest, LoadingScreenCountAndScreensaverSwitch)
@@ -478,6 +494,28 @@ TEST_F(GameStateFileTest, SavingKeepsThePreviousFileAsBackup)
     EXPECT_EQ(Loaded()->profiles.count("Ann"), 0u);
 }
 
+TEST_F(GameStateFileTest, TheRootElementKeepsTheNameItHas)
+{
+    // A save whose root is named otherwise than the default's is read,
+    // written back under its own name and kept as the backup of the next
+    // save.
+    WriteDefault();
+    const std::string user = "<Foo version='1'><Profiles><Player name='Ann'/></Profiles>"
+                             "<ActivePlayer name='Ann'/></Foo>";
+    WriteUser(user);
+    auto info = Loaded();
+    EXPECT_EQ(info->profiles.count("Ann"), 1u);
+    EXPECT_EQ(ReadText(UserFile()), user);
+    EXPECT_TRUE(SetAside("unreadable").empty());
+    info->saveEnabled = true;
+    info->SaveGameState();
+    EXPECT_STREQ(SavedRoot()->Name(), "Foo");
+    EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), user);
+    info->SaveGameState();
+    EXPECT_EQ(ReadText(data / "GameInfo.xml.bak"), ReadText(UserFile()));
+    EXPECT_EQ(Loaded()->profiles.count("Ann"), 1u);
+}
+
 TEST_F(GameStateFileTest, MissingSectionsKeepTheirDefaultsAndNoProfileIsDropped)
 {
     WriteDefault();
@@ -504,6 +542,139 @@ TEST_F(GameStateFileTest, MissingSectionsKeepTheirDefaultsAndNoProfileIsDropped)
     EXPECT_EQ(info->activePlayerName, "Bo");
     EXPECT_EQ(info->musicVolume, 17);
     EXPECT_TRUE(info->hiScores.empty());
+}
+
+// A name no player could type (a file edited by hand) is cut on load to
+// what the new-player box takes, as its layer gives it, wherever the file
+// names the player; the cut is logged once, and the cut name is the one
+// saved.
+TEST_F(GameStateFileTest, NamesAreCutToWhatTheNewPlayerBoxTakes)
+{
+    WriteDefault();
+    const std::string huge(2 * 1024 * 1024, 'x');
+    const std::string twin = std::string(10, 'y');
+    WriteUser("<AqnState version='1'><Profiles>"
+              "<Player name='" + huge + "' score='7'/><Player name='Ann' score='1'/>"
+              "<Player name='" + twin + "1' score='2'/><Player name='" + twin + "2' score='3'/>"
+              "</Profiles><ActivePlayer name='" + huge + "'/>"
+              "<HiScores><HiScoresElem name='" + huge + "' score='9' uid='1' cycle='1'/></HiScores></AqnState>");
+    struct Case {
+        const char* what;
+        std::string layers; // empty: no layer file
+        size_t cut;         // 0: not cut
+    };
+    const std::string box = "<Layers><Layer name='Other'><Controls><EditBox name='Name' limit='3'/></Controls></Layer>"
+                            "<Layer name='NewPlayer'><Controls><Text name='Name'/><EditBox name='Name' limit='8'/>"
+                            "</Controls></Layer></Layers>";
+    const Case cases[] = {
+        { "the box's limit", box, 8 },
+        { "no layer file", "", 0 },
+        { "a box without a limit", "<Layers><Layer name='NewPlayer'><Controls><EditBox name='Name'/></Controls>"
+                                   "</Layer></Layers>", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(work / "Layers.xml");
+        if (!c.layers.empty()) {
+            WriteText(work / "Layers.xml", c.layers);
+        }
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        auto info = Loaded();
+        const std::string name = c.cut > 0 ? huge.substr(0, c.cut) : huge;
+        EXPECT_EQ(info->activePlayerName, name);
+        ASSERT_EQ(info->profiles.count(name), 1u);
+        EXPECT_EQ(info->profiles.at(name).name, name);
+        EXPECT_EQ(info->profiles.at(name).score, 7);
+        EXPECT_EQ(info->hiScores.at(0).name, name);
+        EXPECT_EQ(info->GetPlayerInfo(info->activePlayerName).score, 7) << "the active player is still found";
+        const std::string log = LogText();
+        if (c.cut > 0) {
+            // One line for the name, however many places hold it, and none
+            // of it at full length.
+            size_t lines = 0;
+            for (size_t at = log.find("characters is cut"); at != std::string::npos;
+                 at = log.find("characters is cut", at + 1)) {
+                ++lines;
+            }
+            EXPECT_EQ(lines, 3u) << "the long name and the two twins";
+            EXPECT_LT(log.size(), 100000u);
+            // Two names that are one once cut: both kept, within the limit.
+            EXPECT_EQ(info->profiles.at("yyyyyyyy").score, 2);
+            EXPECT_EQ(info->profiles.at("yyyyyy 2").score, 3);
+            EXPECT_EQ(info->profiles.at("Ann").score, 1) << "a short name stays";
+            // What is saved is the cut name, which the next start reads
+            // without a word.
+            auto again = SavedAndReloaded(*info);
+            EXPECT_EQ(again->activePlayerName, name);
+            EXPECT_EQ(again->profiles.count(name), 1u);
+            EXPECT_LT(fs::file_size(UserFile()), 100000u);
+            WriteUser("<AqnState version='1'><Profiles>"
+                      "<Player name='" + huge + "' score='7'/><Player name='Ann' score='1'/>"
+                      "<Player name='" + twin + "1' score='2'/><Player name='" + twin + "2' score='3'/>"
+                      "</Profiles><ActivePlayer name='" + huge + "'/>"
+                      "<HiScores><HiScoresElem name='" + huge + "' score='9' uid='1' cycle='1'/></HiScores></AqnState>");
+        } else {
+            EXPECT_EQ(log.find("characters is cut"), std::string::npos);
+        }
+    }
+}
+
+// The writer escapes what XML cannot hold as it is: tabs, line feeds and
+// carriage returns read back as themselves (a reader would fold them into
+// spaces in an attribute, or a carriage return into a line feed in a text),
+// and what XML 1.0 cannot hold at all is written as "?", so that any XML
+// reader takes the file: no control byte but the printer's own line feeds,
+// and whole UTF-8 throughout.
+TEST_F(GameStateFileTest, TheWriterEscapesWhatXmlCannotHold)
+{
+    WriteDefault();
+    WriteUser("<AqnState version='1'><Profiles><Player name='Plain'/></Profiles><ActivePlayer name='Plain'/></AqnState>");
+    auto info = Loaded();
+    struct Case {
+        std::string name;
+        std::string readBack;
+    };
+    const Case cases[] = {
+        { "Tab\there", "Tab\there" },
+        { "Two\nlines\r\nend\r", "Two\nlines\r\nend\r" },
+        { std::string("Bell\x07") + "nul" + "\x1f" + "esc\x1b", "Bell?nul?esc?" },
+        { "Amp & <lt> \"q\" 'a'", "Amp & <lt> \"q\" 'a'" },
+        { "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80" },
+        { "Latin1 \xe9t\xe9", "Latin1 ?t?" },
+        { "Cut \xe2\x82", "Cut ??" },
+        { "Surrogate \xed\xa0\x80", "Surrogate ???" },
+        { "Not a char \xef\xbf\xbe", "Not a char ???" },
+        { "Del \x7f ok", "Del \x7f ok" },
+    };
+    info->profiles.clear();
+    for (const Case& c : cases) {
+        PlayerInfo p(c.name);
+        p.match3State.lines = { c.name };
+        p.currentGameType = "Match3";
+        info->profiles.emplace(c.name, p);
+    }
+    info->activePlayerName = cases[0].name;
+    info->ResetPlayerLookup();
+    info->saveEnabled = true;
+    info->SaveGameState();
+
+    const std::string text = ReadText(UserFile());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        ASSERT_TRUE(byte >= 0x20 || byte == '\n') << "byte " << int(byte) << " at " << i;
+    }
+    EXPECT_NE(text.find("Tab&#9;here"), std::string::npos);
+    EXPECT_NE(text.find("Two&#10;lines&#13;&#10;end&#13;"), std::string::npos);
+
+    auto again = Loaded();
+    for (const Case& c : cases) {
+        ASSERT_EQ(again->profiles.count(c.readBack), 1u) << c.readBack;
+        const PlayerInfo& p = again->profiles.at(c.readBack);
+        EXPECT_EQ(p.name, c.readBack);
+        ASSERT_EQ(p.match3State.lines.size(), 1u);
+        EXPECT_EQ(p.match3State.lines[0], c.readBack) << "the same in an element's text";
+    }
+    EXPECT_EQ(again->activePlayerName, "Tab\there");
 }
 
 TEST_F(GameStateFileTest, ProfilesOfRepeatedNamesAreAllSaved)

@@ -32,7 +32,7 @@ TEST(ISpyStatElementTest, CountersSurviveWriteAndRead)
     s.bonus1Hints = 8;
     s.missedBeforeHit = 9;
     s.hintsBeforeHit = 10;
-    s.hitsInSuccession = -11;
+    s.hitsInSuccession = 11;
     s.bonus1HitsInSuccession = 12;
 
     XMLDocument doc;
@@ -58,7 +58,7 @@ TEST(ISpyStatElementTest, CountersSurviveWriteAndRead)
     EXPECT_EQ(back.bonus1Hints, 8);
     EXPECT_EQ(back.missedBeforeHit, 9);
     EXPECT_EQ(back.hintsBeforeHit, 10);
-    EXPECT_EQ(back.hitsInSuccession, -11);
+    EXPECT_EQ(back.hitsInSuccession, 11);
     EXPECT_EQ(back.bonus1HitsInSuccession, 12);
 }
 

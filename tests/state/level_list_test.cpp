@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,6 +297,8 @@ TEST_F(LevelListTest, TheRoundAddsTheRoundsOfTheEarlierLevelsOfTheStage)
         { 2, 9, 1, 6 },
         // Outside the campaign only the number counts.
         { 1, 3, 2, 2 }, { 3, 3, 2, 2 }, { 0, 3, 2, 2 },
+        // A number a script set at the int's end: the round stays there.
+        { 2, 3, INT_MAX, INT_MAX }, { 2, 1, INT_MAX, INT_MAX },
     };
     for (const Case& c : cases) {
         p.stage = c.stage;

@@ -1,5 +1,7 @@
 #include "state/player_info.h"
 
+#include "tests/support/log_lines.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -380,6 +382,82 @@ TEST(PlayerInfoFileTest, AbsentAttributesTakeTheReadersDefaults)
     PlayerInfo expected = fresh;
     expected.currentGameType = "NewGame";
     ExpectSameSavedFields(expected, p);
+}
+
+// Every number of a profile is read within what it means, and a number
+// cut to it is logged by its name: play adds to these numbers, so one near
+// the int's end would overflow at the next round, life or coin.
+TEST(PlayerInfoFileTest, NumbersAreReadWithinWhatTheyMeanAndEachCutIsLogged)
+{
+    struct Case {
+        const char* xml;
+        double (*get)(const PlayerInfo&);
+        double expected;
+        const char* logged; // the name in the log line, or null for none
+    };
+    const Case cases[] = {
+        { "<Player number='2147483647'/>", [](const PlayerInfo& p) { return double(p.number); }, 999, "number" },
+        { "<Player number='0'/>", [](const PlayerInfo& p) { return double(p.number); }, 1, "number" },
+        { "<Player number='3'/>", [](const PlayerInfo& p) { return double(p.number); }, 3, nullptr },
+        { "<Player level='-4'/>", [](const PlayerInfo& p) { return double(p.level); }, 1, "level" },
+        { "<Player stage='8'/>", [](const PlayerInfo& p) { return double(p.stage); }, 1, "stage" },
+        { "<Player stage='-1'/>", [](const PlayerInfo& p) { return double(p.stage); }, 1, "stage" },
+        { "<Player stage='0'/>", [](const PlayerInfo& p) { return double(p.stage); }, 0, nullptr },
+        { "<Player stage='7'/>", [](const PlayerInfo& p) { return double(p.stage); }, 7, nullptr },
+        { "<Player maxStage='2147483647'/>", [](const PlayerInfo& p) { return double(p.maxStage); }, 7, "maxStage" },
+        { "<Player maxLevel='0'/>", [](const PlayerInfo& p) { return double(p.maxLevel); }, 1, "maxLevel" },
+        { "<Player cycle='0'/>", [](const PlayerInfo& p) { return double(p.cycle); }, 1, "cycle" },
+        { "<Player cycle='2147483647'/>", [](const PlayerInfo& p) { return double(p.cycle); }, 999, "cycle" },
+        { "<Player lives='-3'/>", [](const PlayerInfo& p) { return double(p.lives); }, 0, "lives" },
+        { "<Player lives='2147483647'/>", [](const PlayerInfo& p) { return double(p.lives); }, 999999999, "lives" },
+        { "<Player score='2147483647'/>", [](const PlayerInfo& p) { return double(p.score); }, 999999999, "score" },
+        { "<Player money='-1'/>", [](const PlayerInfo& p) { return double(p.money); }, 0, "money" },
+        { "<Player tiles='2147483647'/>", [](const PlayerInfo& p) { return double(p.tiles); }, 999999999, "tiles" },
+        { "<Player bonusStage='0'/>", [](const PlayerInfo& p) { return double(p.bonusStage); }, 1, "bonusStage" },
+        { "<Player bonusLevel='-2'/>", [](const PlayerInfo& p) { return double(p.bonusLevel); }, 1, "bonusLevel" },
+        { "<Player openingBonusBox='-1'/>", [](const PlayerInfo& p) { return double(p.openingBonusBox); }, 0,
+            "openingBonusBox" },
+        { "<Player maxTakedBonus='-1'/>", [](const PlayerInfo& p) { return double(p.maxTakedBonus); }, -1, nullptr },
+        { "<Player maxTakedBonus='-9'/>", [](const PlayerInfo& p) { return double(p.maxTakedBonus); }, -1,
+            "maxTakedBonus" },
+        { "<Player sunEnergy='5000'/>", [](const PlayerInfo& p) { return double(p.sunEnergy); }, 1, "sunEnergy" },
+        { "<Player difficultyLevel='-99999'/>", [](const PlayerInfo& p) { return double(p.difficultyLevel); }, -7,
+            "difficultyLevel" },
+        { "<Player difficultyLevel='250'/>", [](const PlayerInfo& p) { return double(p.difficultyLevel); }, 2.5, nullptr },
+        { "<Player totalTime='-60'/>", [](const PlayerInfo& p) { return double(p.totalTime); }, 0, "totalTime" },
+        { "<Player levelTime='nan'/>", [](const PlayerInfo& p) { return double(p.levelTime); }, 0, "levelTime" },
+        { "<Player timeToLevel='inf'/>", [](const PlayerInfo& p) { return double(p.timeToLevel); },
+            double(float(999999999)),
+            "timeToLevel" },
+        { "<Player><Bonuses><Bonus number='1' count='-5'/></Bonuses></Player>",
+            [](const PlayerInfo& p) { return double(p.bonusCounts[1]); }, 0, "count" },
+        { "<Player><BonusesQir><Bonus number='2' count='2147483647'/></BonusesQir></Player>",
+            [](const PlayerInfo& p) { return double(p.bonusQirCounts[2]); }, 999999999, "count" },
+        { "<Player><Bonuses globalUsesBomb='-1'/></Player>",
+            [](const PlayerInfo& p) { return double(p.globalUses.at("Bomb")); }, 0, "globalUsesBomb" },
+        { "<Player><BonusLevelStat><Level id='B' numOfLose='2147483647'/></BonusLevelStat></Player>",
+            [](const PlayerInfo& p) { return double(p.bonusLevelStats.at("B").numOfLose); }, 999999999, "numOfLose" },
+        { "<Player><BonusLevelStat><Level id='B' money='-3'/></BonusLevelStat></Player>",
+            [](const PlayerInfo& p) { return double(p.bonusLevelStats.at("B").money); }, 0, "money" },
+        { "<Player><ISpyStat hits='2147483647'/></Player>", [](const PlayerInfo& p) { return double(p.stat->hits); },
+            999999999, "hits" },
+        { "<Player><ISpyStat missed='-2147483648'/></Player>",
+            [](const PlayerInfo& p) { return double(p.stat->missed); }, 0, "missed" },
+        // An identity is any int.
+        { "<Player uid='-77'/>", [](const PlayerInfo& p) { return double(p.uid); }, -77, nullptr },
+    };
+    for (const Case& c : cases) {
+        LogLines log;
+        const PlayerInfo p = ReadFrom(c.xml);
+        EXPECT_DOUBLE_EQ(c.get(p), c.expected) << c.xml;
+        const std::vector<std::string> lines = log.Take();
+        if (c.logged == nullptr) {
+            EXPECT_TRUE(lines.empty()) << c.xml << ": " << lines.front();
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << c.xml;
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << c.xml << ": " << lines[0];
+        }
+    }
 }
 
 TEST(PlayerInfoFileTest, BonusNumbersOutsideTheCountersAreIgnored)

@@ -405,6 +405,63 @@ TEST_F(ScreensaverTest, TwentyMissesGiveAnEmptyMessageAndChangeNothing)
     EXPECT_EQ(info->RunNextScreensaverBG().data, "StageLayer_2");
 }
 
+// The screensaver's start: the first background. With one background of
+// the seven stages reached enabled, a start's twenty draws all missed once
+// in twenty-two starts, and the screensaver opened on the title, which no
+// key or move ends. Every start now shows a background where one can be
+// shown; where none can, the title's empty message is logged.
+TEST_F(ScreensaverTest, EveryStartShowsABackgroundWhereOneCanBeShown)
+{
+    Ann().cycle = 2; // every stage reached
+    EnableOnly({ 7 });
+    // A seed whose twenty draws all miss the seventh stage.
+    uint32_t missing = 1;
+    for (;; ++missing) {
+        SeedRandom(missing);
+        int draw = 0;
+        while (draw < 20 && RandomInt(7) != 6) {
+            ++draw;
+        }
+        if (draw == 20) {
+            break;
+        }
+    }
+    SeedRandom(missing);
+    const StateMessage missed = info->RunFirstScreensaverBG();
+    EXPECT_EQ(missed.data, "StageLayer_7") << "the twenty draws missed";
+    EXPECT_EQ(info->ssBackgroundIndex, 6);
+    EXPECT_EQ(info->ssCurrentStage, 7);
+    EXPECT_EQ(Journal().back(), "put RunNextBackground StageLayer_7");
+
+    // Starts one after another, each with its own seed.
+    for (uint32_t start = 1; start <= 500; ++start) {
+        SeedRandom(start * 2654435761u);
+        ASSERT_EQ(info->RunFirstScreensaverBG().data, "StageLayer_7") << "start " << start;
+    }
+
+    const struct {
+        const char* what;
+        int stage;
+        std::set<int> enabled;
+    } none[] = {
+        { "before the first stage", 0, { 1 } },
+        { "only stages not reached", 2, { 3, 5 } },
+        { "none enabled", 4, {} },
+    };
+    for (const auto& c : none) {
+        SCOPED_TRACE(c.what);
+        Ann().cycle = 1;
+        Ann().stage = c.stage;
+        EnableOnly(c.enabled);
+        links.journal.clear();
+        log.Take();
+        EXPECT_EQ(info->RunFirstScreensaverBG().publisher, "");
+        EXPECT_EQ(info->ssBackgroundIndex, -1);
+        EXPECT_TRUE(Journal().empty());
+        EXPECT_TRUE(log.Holds("Screensaver: no background can be shown")) << c.what;
+    }
+}
+
 TEST_F(ScreensaverTest, BeforeTheFirstStageNothingIsDrawn)
 {
     Ann().stage = 0;

@@ -168,6 +168,9 @@ TEST_F(LevelRowTest, TheLevelNumberAddsTheStagesBeforeWithoutWrapping)
         { 1, 1, 1, 1 }, { 2, 1, 2, 8 }, { 3, 1, 1, 17 }, { 3, 2, 1, 19 }, // level 1 of stage 3 has two rounds
         { 3, 2, 3, 21 }, { 7, 1, 1, 57 }, // stage 7 has no levels here: the round is the number
         { 9, 1, 1, 1 }, // a stage past the last reads as stage 1
+        // A number a script set at the int's end: the round and the level
+        // number stay there.
+        { 3, 2, 2147483647, 2147483647 }, { 2, 1, 2147483640, 2147483646 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stage << "/" << c.level << "/" << c.number);

@@ -1,5 +1,6 @@
 #include "tools/contentgen/altar_level_pictures.h"
 
+#include "tools/contentgen/altar_pictures.h"
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
 
@@ -45,14 +46,9 @@ Image DrawPrepareScript()
     return canvas.TakeImage(paper);
 }
 
-Image DrawAltarLevelTitle()
+Image DrawAltarLevelTitle(const std::string& fontDir)
 {
-    Canvas canvas(192, 48);
-    canvas.Draw(RoundedRect(2.0f, 4.0f, 190.0f, 44.0f, 10.0f),
-        [](float, float y) { return Shade(Rgb(40, 50, 80), 0.8f + 0.4f * y / 48.0f); }, Whole(canvas));
-    canvas.Draw(Capsule(30.0f, 36.0f, 162.0f, 36.0f, 2.5f), kGold, Whole(canvas));
-    canvas.Draw(Circle(96.0f, 20.0f, 9.0f), GoldLit(96.0f, 20.0f, 5.0f), Whole(canvas));
-    return canvas.TakeImage(Rgb(40, 50, 80));
+    return DrawNamePlate(fontDir, "The Offering");
 }
 
 Image DrawAmulet()
@@ -100,15 +96,31 @@ Image DrawAltarSeal(int k)
     return canvas.TakeImage(wax);
 }
 
-Image DrawOfferingBowl()
+Image DrawAltarSocket()
 {
-    Canvas canvas(96, 48);
-    const Rgba bronze = Rgb(170, 110, 60);
-    canvas.Draw(Polygon({ { 6.0f, 14.0f }, { 90.0f, 14.0f }, { 74.0f, 40.0f }, { 22.0f, 40.0f } }),
-        [&](float x, float) { return Shade(bronze, 0.7f + 0.5f * (1.0f - std::fabs(x - 48.0f) / 48.0f)); },
-        Whole(canvas));
-    canvas.Draw(RoundedRect(36.0f, 40.0f, 60.0f, 46.0f, 2.0f), Shade(bronze, 0.6f), Whole(canvas));
-    canvas.Draw(Capsule(8.0f, 14.0f, 88.0f, 14.0f, 3.0f), Shade(bronze, 1.2f), Whole(canvas));
+    Canvas canvas(80, 112);
+    const Box all = Whole(canvas);
+    const Rgba bronze = Rgb(150, 104, 52);
+    const auto stone = [](float x, float y) {
+        const float light = 1.1f - x / 80.0f * 0.3f;
+        return Shade(Mix(Rgb(70, 84, 96), Rgb(150, 160, 164), 0.2f + 0.7f * Stone(x, y, 141u)), light);
+    };
+    // The stand: a tapering post on a foot, the recess's frame on top.
+    canvas.Draw(Soft(RoundedRect(6.0f, 8.0f, 78.0f, 112.0f, 10.0f), 3.0f), WithAlpha(kInk, 0.35f), all);
+    canvas.Draw(Polygon({ { 18.0f, 70.0f }, { 62.0f, 70.0f }, { 68.0f, 102.0f }, { 12.0f, 102.0f } }), stone, all);
+    canvas.Draw(RoundedRect(5.0f, 100.0f, 75.0f, 112.0f, 3.0f), stone, all);
+    canvas.Draw(RoundedRect(4.0f, 4.0f, 76.0f, 76.0f, 15.0f),
+        [&](float x, float y) { return Shade(bronze, 1.25f - (x + y) / 160.0f * 0.6f); }, all);
+    // The recess: in shade under its upper edge, lit towards its floor.
+    canvas.Draw(RoundedRect(8.0f, 8.0f, 72.0f, 72.0f, 12.0f),
+        [](float x, float y) {
+            const float depth = Clamp01((y - 8.0f) / 64.0f);
+            const float grain = FractalNoise(x / 7.0f, y / 7.0f, 2, 131u);
+            return Shade(Mix(Rgb(34, 42, 54), Rgb(92, 100, 104), depth), 0.85f + 0.25f * grain);
+        },
+        all);
+    canvas.Draw(Subtract(RoundedRect(8.0f, 8.0f, 72.0f, 72.0f, 12.0f), RoundedRect(8.0f, 14.0f, 72.0f, 78.0f, 12.0f)),
+        WithAlpha(kInk, 0.5f), all);
     return canvas.TakeImage(bronze);
 }
 

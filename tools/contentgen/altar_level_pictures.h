@@ -2,9 +2,11 @@
 
 // The pictures of the altar level: its menu button, the script and title of
 // its panel, the amulet with its shade and seven sectors, the seven seals of
-// the intro's presses and an offering bowl among the slots.
+// the intro's presses and the slots' stands.
 
 #include "tools/contentgen/image.h"
+
+#include <string>
 
 namespace ContentGen {
 
@@ -15,8 +17,8 @@ constexpr int kAmuletSectors = 7;
 Image DrawAltarMenuButton(int state);
 // 128 x 64 parchment strip with lines of script.
 Image DrawPrepareScript();
-// 192 x 48 dark banner with a golden rule under its middle.
-Image DrawAltarLevelTitle();
+// The level's name plate: the altar screen's plate with the level's name.
+Image DrawAltarLevelTitle(const std::string& fontDir);
 // 128 x 128 golden amulet: a ring round a dark stone, clear outside.
 Image DrawAmulet();
 // 128 x 128 soft shadow of the amulet, darkest in the middle.
@@ -25,7 +27,10 @@ Image DrawAmuletShade();
 Image DrawAmuletSector(int k);
 // 64 x 64 wax seal k (0..6) with a pressed ring.
 Image DrawAltarSeal(int k);
-// 96 x 48 bronze offering bowl on clear ground.
-Image DrawOfferingBowl();
+// 80 x 112 slot of the altar: a bronze-rimmed recess over the square
+// (8, 8)..(72, 72) with corners of radius 12, the shape of the slots' masks
+// and outlines, held by a short stone stand whose foot is the bottom row;
+// clear round it.
+Image DrawAltarSocket();
 
 } // namespace ContentGen

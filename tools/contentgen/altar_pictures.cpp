@@ -1,8 +1,12 @@
 #include "tools/contentgen/altar_pictures.h"
 
+#include "tools/contentgen/font_builder.h"
+#include "tools/contentgen/main_menu_pictures.h"
 #include "tools/contentgen/menu_pictures.h"
 #include "tools/contentgen/paint.h"
+#include "tools/contentgen/pictures.h"
 #include "tools/contentgen/repeatable_math.h"
+#include "tools/contentgen/start_pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,25 @@ const Rgba kStoneColours[kAltarStones] = {
 };
 
 } // namespace
+
+Image DrawPlateWord(const std::string& fontDir, const std::string& word)
+{
+    FontStyle cut;
+    cut.top = Rgb(84, 52, 24);
+    cut.bottom = Rgb(56, 34, 16);
+    cut.outline = 1;
+    cut.outlineColour = Rgb(252, 240, 212);
+    return RenderWord({ "plate_word", "DejaVuSans-Bold.ttf", 15, cut }, fontDir, word, 2);
+}
+
+Image DrawNamePlate(const std::string& fontDir, const std::string& word)
+{
+    Image plate = DrawPanel(kNamePlateWidth, kNamePlateHeight);
+    const Image letters = DrawPlateWord(fontDir, word);
+    const PlateField& f = kNamePlateField;
+    PasteOver(plate, letters, (f.x0 + f.x1 + 1 - letters.width) / 2, (f.y0 + f.y1 + 1 - letters.height) / 2);
+    return plate;
+}
 
 Image DrawPaperSheet()
 {
@@ -87,32 +110,6 @@ Image DrawDeepWater()
     return canvas.TakeImage();
 }
 
-Image DrawSceneStone(int k)
-{
-    Canvas canvas(64, 64);
-    const Rgba colour = kStoneColours[k % kAltarStones];
-    const float corner = 6.0f + static_cast<float>(k % 3) * 4.0f;
-    canvas.Draw(RoundedRect(7.0f, 7.0f, 57.0f, 57.0f, corner),
-        [&](float x, float y) {
-            const float marble = Stone(x * 0.08f, y * 0.08f, static_cast<uint32_t>(100 + k));
-            // Lit from the top left.
-            const float light = 1.1f - (x + y) / 128.0f * 0.5f;
-            return Shade(Mix(colour, Rgb(240, 236, 226), marble * 0.35f), light);
-        },
-        Whole(canvas));
-    return canvas.TakeImage(colour);
-}
-
-Image DrawAltarSlot(int k)
-{
-    Canvas canvas(64, 64);
-    const float corner = 6.0f + static_cast<float>(k % 3) * 4.0f;
-    canvas.Draw(RoundedRect(7.0f, 7.0f, 57.0f, 57.0f, corner), Rgb(96, 88, 80), Whole(canvas));
-    canvas.Draw(RoundedRect(11.0f, 11.0f, 53.0f, 53.0f, std::max(2.0f, corner - 4.0f)),
-        [](float x, float y) { return Shade(Rgb(40, 36, 34), 0.8f + (x + y) / 128.0f * 0.4f); }, Whole(canvas));
-    return canvas.TakeImage(Rgb(96, 88, 80));
-}
-
 namespace {
 
 // Symbol k's outline in a 32 x 32 square.
@@ -145,6 +142,55 @@ Shape Scaled(Shape shape, float scale, float x, float y)
 
 } // namespace
 
+Image DrawSceneStone(int k)
+{
+    // A polished tablet of the land's own stone, the land's symbol inlaid in
+    // gold in its middle, lit from the top left.
+    Canvas canvas(64, 64);
+    const Box all = Whole(canvas);
+    const Rgba colour = kStoneColours[k % kAltarStones];
+    const float corner = 6.0f + static_cast<float>(k % 3) * 4.0f;
+    const Shape tablet = RoundedRect(7.0f, 7.0f, 57.0f, 57.0f, corner);
+    const Paint marble = [&](float x, float y) {
+        const float veins = Stone(x * 1.6f, y * 1.6f, static_cast<uint32_t>(100 + k));
+        const Rgba deep = Shade(colour, 0.55f);
+        const Rgba light = Mix(colour, Rgb(250, 246, 236), 0.45f);
+        return Mix(deep, light, 0.2f + 0.75f * veins);
+    };
+    canvas.Draw(tablet, Bevelled(tablet, marble, 7.0f, 0.6f), all);
+    // The gloss of its polish, high on the left.
+    canvas.Draw(Soft(Capsule(18.0f, 16.0f, 30.0f, 13.0f, 3.0f), 4.0f), WithAlpha(Rgb(255, 255, 255), 0.55f), all);
+    // The inlay: the symbol three quarters of its size, set in a darker cut.
+    const Shape symbol = Scaled(AltarSymbolShape(k), 0.75f, 20.0f, 20.0f);
+    canvas.Draw(Grow(symbol, 1.2f), WithAlpha(Shade(colour, 0.35f), 0.8f), all);
+    canvas.Draw(symbol, GoldLit(32.0f, 32.0f, 6.0f), all);
+    return canvas.TakeImage(colour);
+}
+
+Image DrawAltarSlot(int k)
+{
+    // The seat where the land's tablet will rest: a recess cut into the
+    // altar's stone, shaded by its upper and left walls, the land's symbol
+    // faintly carved in its floor.
+    Canvas canvas(64, 64);
+    const Box all = Whole(canvas);
+    const float corner = 6.0f + static_cast<float>(k % 3) * 4.0f;
+    const Shape rim = RoundedRect(7.0f, 7.0f, 57.0f, 57.0f, corner);
+    const Paint rimStone = [](float x, float y) {
+        return Mix(Rgb(88, 100, 106), Rgb(150, 160, 160), 0.3f + 0.5f * Stone(x * 3.0f, y * 3.0f, 131u));
+    };
+    canvas.Draw(rim, Bevelled(rim, rimStone, 3.0f, 0.5f), all);
+    const Shape recess = RoundedRect(11.0f, 11.0f, 53.0f, 53.0f, std::max(2.0f, corner - 4.0f));
+    const Paint floor = [](float x, float y) {
+        const float depth = Clamp01(((x - 11.0f) + (y - 11.0f)) / 84.0f);
+        return Mix(Rgb(20, 24, 28), Rgb(58, 62, 64), depth);
+    };
+    // Carved in: the walls facing the light are the lower and right ones.
+    canvas.Draw(recess, Bevelled(recess, floor, 5.0f, -0.7f), all);
+    canvas.Draw(Scaled(AltarSymbolShape(k), 0.75f, 20.0f, 20.0f), WithAlpha(Rgb(120, 128, 126), 0.35f), all);
+    return canvas.TakeImage(Rgb(88, 100, 106));
+}
+
 Image DrawAltarSymbol(int k)
 {
     Canvas canvas(32, 32);
@@ -154,13 +200,15 @@ Image DrawAltarSymbol(int k)
 
 Image DrawAltarScrollSymbol(int k)
 {
-    // The paper scroll clips the top 21 rows of its picture and prints its
-    // text over the bottom 30: the symbol stands in the rows between.
+    // The paper scroll clips the top 21 rows of its picture, lays its upper
+    // roll and the roll's shade over the next 24 and prints its text over
+    // the bottom 30: the symbol stands in the rows between.
     Canvas canvas(128, 128);
-    constexpr float kScale = 2.0f;
+    constexpr float kScale = 1.5f;
+    constexpr float kMiddle = 70.0f;
     constexpr float kLeft = 64.0f - 16.0f * kScale;
-    constexpr float kTop = 58.0f - 16.0f * kScale;
-    canvas.Draw(Scaled(AltarSymbolShape(k), kScale, kLeft, kTop), GoldLit(64.0f, 58.0f, 8.0f * kScale),
+    constexpr float kTop = kMiddle - 16.0f * kScale;
+    canvas.Draw(Scaled(AltarSymbolShape(k), kScale, kLeft, kTop), GoldLit(64.0f, kMiddle, 8.0f * kScale),
         Whole(canvas));
     return canvas.TakeImage(kGold);
 }

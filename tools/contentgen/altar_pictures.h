@@ -7,9 +7,25 @@
 
 #include "tools/contentgen/image.h"
 
+#include <string>
+
 namespace ContentGen {
 
 constexpr int kAltarStones = 7;
+
+// The name plates of the altar screen and the altar level: a plate of the
+// menus' panels, 170 x 64, whose light field spans x 15..151 and y 15..43.
+constexpr int kNamePlateWidth = 170;
+constexpr int kNamePlateHeight = 64;
+struct PlateField {
+    int x0, y0, x1, y1; // the field's first and last columns and rows
+};
+constexpr PlateField kNamePlateField { 15, 15, 151, 43 };
+// A name as the plates cut it into their field: dark letters with a light
+// rim, on clear ground with 2 clear pixels round them.
+Image DrawPlateWord(const std::string& fontDir, const std::string& word);
+// The plate with `word` centred on its field.
+Image DrawNamePlate(const std::string& fontDir, const std::string& word);
 
 // 210 x 480 opaque parchment, the sheet of the paper scroll.
 Image DrawPaperSheet();
@@ -29,9 +45,9 @@ Image DrawSceneStone(int k);
 Image DrawAltarSlot(int k);
 // 32 x 32 golden symbol k (0..6) on clear ground.
 Image DrawAltarSymbol(int k);
-// 128 x 128 picture of the paper scroll: symbol k twice as large, in the
-// rows between the scroll's clip (21 rows at the top) and its text (30 rows
-// at the bottom), on clear ground.
+// 128 x 128 picture of the paper scroll: symbol k half as large again, in
+// the rows between the scroll's clip, upper roll and its shade (45 rows at
+// the top) and its text (30 rows at the bottom), on clear ground.
 Image DrawAltarScrollSymbol(int k);
 // 32 x 256 soft beam, brightest at its top and fading downwards.
 Image DrawAltarRay();

@@ -22,8 +22,29 @@ float Lit(float x, float y, float cx, float cy, float radius)
     return Clamp01(0.5f - ((x - cx) + (y - cy)) / (2.8f * radius));
 }
 
-// A red-clay amphora with a painted band and two handles.
-Image DrawAmphora(int width, int height)
+// The colours of an amphora: its clay or glaze, where the light falls on
+// it, its dark rim, the band round its belly and the line painted on the
+// band.
+struct AmphoraGlaze {
+    Rgba clay;
+    Rgba light;
+    Rgba rim;
+    Rgba band;
+    Rgba line;
+};
+
+// The first stage's amphorae, each of its own colours, so that a player
+// tells them apart as their tooltips do: red clay, blue glaze, black paint,
+// green glaze.
+const AmphoraGlaze kAmphoraGlazes[] = {
+    { Rgb(196, 98, 50), Rgb(255, 200, 150), Rgb(70, 30, 14), Rgb(30, 20, 16), Rgb(230, 160, 90) },
+    { Rgb(60, 110, 190), Rgb(200, 224, 255), Rgb(20, 34, 80), Rgb(236, 228, 206), Rgb(40, 60, 130) },
+    { Rgb(52, 44, 40), Rgb(170, 150, 130), Rgb(16, 12, 10), Rgb(196, 98, 50), Rgb(30, 20, 16) },
+    { Rgb(70, 150, 100), Rgb(210, 250, 210), Rgb(20, 54, 32), Rgb(240, 226, 170), Rgb(30, 80, 50) },
+};
+
+// An amphora with a painted band and two handles.
+Image DrawAmphora(int width, int height, const AmphoraGlaze& glaze)
 {
     Canvas canvas(width, height);
     const Box all = WholeOf(canvas);
@@ -35,21 +56,21 @@ Image DrawAmphora(int width, int height)
                                     Circle(cx - width * 0.2f, height * 0.3f, width * 0.07f)),
         Subtract(Circle(cx + width * 0.2f, height * 0.3f, width * 0.12f),
             Circle(cx + width * 0.2f, height * 0.3f, width * 0.07f)));
-    const Rgba clay = Rgb(196, 98, 50);
-    const Rgba rim = Rgb(70, 30, 14);
+    const Rgba clay = glaze.clay;
+    const Rgba rim = glaze.rim;
     canvas.Draw(Grow(Union(body, handles), 2.0f), rim, all);
     canvas.Draw(handles, Shade(clay, 0.8f), all);
     canvas.Draw(
         body,
         [&](float x, float y) {
-            Rgba c = Mix(Shade(clay, 0.55f), Mix(clay, Rgb(255, 200, 150), 0.35f), Lit(x, y, cx, height * 0.5f,
+            Rgba c = Mix(Shade(clay, 0.55f), Mix(clay, glaze.light, 0.35f), Lit(x, y, cx, height * 0.5f,
                                                                                          width * 0.4f));
-            // The painted band round the belly, with a black meander line.
+            // The painted band round the belly, with a meander line.
             const float band = std::fabs(y - height * 0.58f);
             if (band < height * 0.06f) {
-                c = Mix(c, Rgb(30, 20, 16), 0.75f);
+                c = Mix(c, glaze.band, 0.75f);
                 if (std::fabs(band - height * 0.03f) < 1.2f || Sin(x * 0.35f) * 3.0f > (y - height * 0.58f)) {
-                    c = Mix(c, Rgb(230, 160, 90), 0.6f);
+                    c = Mix(c, glaze.line, 0.6f);
                 }
             }
             return c;
@@ -158,24 +179,44 @@ Image DrawRomeCrystal(int width, int height)
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const Rgba colour = Rgb(150, 90, 210);
+    // The outline stays a diamond, so that each quarter keeps something
+    // opaque on every side; inside it, facets of their own light and bright
+    // edges make each quarter a cut shard of the gem.
     const Point2 top { 0.5f * w, 0.0f };
     const Point2 bottom { 0.5f * w, h };
     const Point2 left { 0.0f, 0.42f * h };
     const Point2 right { w, 0.42f * h };
     const Point2 middle { 0.5f * w, 0.45f * h };
+    const Point2 girdleLeft { 0.25f * w, 0.43f * h };
+    const Point2 girdleRight { 0.75f * w, 0.43f * h };
     const struct {
         std::vector<Point2> facet;
         float light;
     } facets[] = {
-        { { top, left, middle }, 1.3f },
-        { { top, middle, right }, 1.05f },
-        { { left, bottom, middle }, 0.85f },
-        { { middle, bottom, right }, 0.65f },
+        { { top, left, girdleLeft }, 1.4f },
+        { { top, girdleLeft, middle }, 1.2f },
+        { { top, middle, girdleRight }, 1.0f },
+        { { top, girdleRight, right }, 0.85f },
+        { { left, bottom, girdleLeft }, 0.95f },
+        { { girdleLeft, bottom, middle }, 0.78f },
+        { { middle, bottom, girdleRight }, 0.66f },
+        { { girdleRight, bottom, right }, 0.55f },
     };
     for (const auto& f : facets) {
-        canvas.Draw(Polygon(f.facet), Shade(colour, f.light), all);
+        const float light = f.light;
+        canvas.Draw(Polygon(f.facet), [&](float, float y) {
+            return Shade(colour, light * (1.1f - 0.25f * y / h));
+        }, all);
+    }
+    const Rgba edge = WithAlpha(Rgb(240, 220, 255), 0.55f);
+    const Point2 lines[][2] = { { top, girdleLeft }, { top, middle }, { top, girdleRight }, { left, right },
+        { girdleLeft, bottom }, { middle, bottom }, { girdleRight, bottom } };
+    for (const auto& line : lines) {
+        canvas.Draw(Capsule(line[0].x, line[0].y, line[1].x, line[1].y, 0.6f), edge, all);
     }
     canvas.Draw(Circle(0.34f * w, 0.26f * h, 0.06f * w), WithAlpha(Rgb(255, 255, 255), 0.7f), all);
+    canvas.Draw(Circle(0.7f * w, 0.62f * h, 0.03f * w), WithAlpha(Rgb(255, 255, 255), 0.5f), all);
+    canvas.Draw(Circle(0.28f * w, 0.58f * h, 0.025f * w), WithAlpha(Rgb(255, 255, 255), 0.45f), all);
     return canvas.TakeImage(colour);
 }
 
@@ -329,6 +370,12 @@ const std::vector<ArtefactLook>& ArtefactLooks()
         // each piece centred in a 40 x 40 cell, so their pieces are no bigger.
         { "Amphora", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } }, true,
             true, true },
+        { "AmphoraBlue", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } },
+            true, true, true },
+        { "AmphoraBlack", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } },
+            true, true, true },
+        { "AmphoraGreen", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } },
+            true, true, true },
         { "Tablet", 80, 80, { { 0, 0, 40, 40 }, { 40, 0, 40, 40 }, { 0, 40, 40, 40 }, { 40, 40, 40, 40 } }, true,
             true, false },
         { "Altar", 96, 96, { { 0, 0, 48, 96 }, { 48, 0, 48, 96 } }, false, false, false },
@@ -357,7 +404,16 @@ const std::vector<ArtefactLook>& ArtefactLooks()
 Image DrawArtefact(const ArtefactLook& look)
 {
     if (look.folder == "Amphora") {
-        return DrawAmphora(look.width, look.height);
+        return DrawAmphora(look.width, look.height, kAmphoraGlazes[0]);
+    }
+    if (look.folder == "AmphoraBlue") {
+        return DrawAmphora(look.width, look.height, kAmphoraGlazes[1]);
+    }
+    if (look.folder == "AmphoraBlack") {
+        return DrawAmphora(look.width, look.height, kAmphoraGlazes[2]);
+    }
+    if (look.folder == "AmphoraGreen") {
+        return DrawAmphora(look.width, look.height, kAmphoraGlazes[3]);
     }
     if (look.folder == "Tablet") {
         return DrawTablet(look.width, look.height);
@@ -397,6 +453,45 @@ Image DrawArtefactSubstr(const Image& whole)
         }
     }
     return out;
+}
+
+Image DrawArtefactSmallSubstr(const Image& whole)
+{
+    // The cell's recess is 46 points across (its rim is 5 wide); the carving
+    // keeps two points of stone round it, and never outgrows the artefact's
+    // small picture.
+    constexpr float kRecess = 42.0f;
+    const float fit = std::min(kRecess / static_cast<float>(std::max(whole.width, whole.height)), kArtefactSmallScale);
+    const int w = std::max(1, static_cast<int>(whole.width * fit + 0.5f));
+    const int h = std::max(1, static_cast<int>(whole.height * fit + 0.5f));
+    const Image shape = Scaled(whole, w, h);
+    const int left = (kArtefactCellSide - w) / 2;
+    const int top = (kArtefactCellSide - h) / 2;
+    auto alphaAt = [&shape](int x, int y) {
+        return x < 0 || y < 0 || x >= shape.width || y >= shape.height ? 0.0f : shape.At(x, y)[3] / 255.0f;
+    };
+    Canvas canvas(kArtefactCellSide, kArtefactCellSide);
+    const Rgba deep = Rgb(18, 14, 12);
+    const Rgba raised = Rgb(96, 80, 62);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = shape.At(x, y);
+            const float a = p[3] / 255.0f;
+            if (a <= 0.0f) {
+                continue;
+            }
+            // The artefact's light and dark show faintly in the carving, so a
+            // box-shaped artefact still reads as its picture.
+            const float lum = (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255.0f;
+            Rgba c = Mix(deep, raised, 0.15f + 0.7f * lum);
+            // Light from the top left: the carving's lower right wall is lit,
+            // its upper left wall in shadow.
+            c = Mix(c, Rgb(150, 128, 100), 0.6f * Clamp01(a - alphaAt(x + 1, y + 1)));
+            c = Mix(c, Rgb(8, 6, 4), 0.6f * Clamp01(a - alphaAt(x - 1, y - 1)));
+            canvas.Blend(left + x, top + y, c, 0.85f * a);
+        }
+    }
+    return canvas.TakeImage(deep);
 }
 
 Image DrawArtefactListPicture(const Image& whole, bool active)

@@ -36,6 +36,13 @@ const std::vector<ArtefactLook>& ArtefactLooks();
 Image DrawArtefact(const ArtefactLook& look);
 // Its dark silhouette, the backdrop under the assembled pieces.
 Image DrawArtefactSubstr(const Image& whole);
+// The side of an artefact panel cell's pictures ("cell.png", "cell_off.png").
+constexpr int kArtefactCellSide = 56;
+// The cell-sized backdrop of an artefact not yet assembled, drawn from the
+// cell's corner over "cell_off.png": the artefact carved into the cell's
+// stone, in the middle of its recess, the carving's shades following the
+// artefact's own light and dark.
+Image DrawArtefactSmallSubstr(const Image& whole);
 // A 64 x 64 framed thumbnail of the silhouette for the level list, plain or
 // lit for the current level.
 Image DrawArtefactListPicture(const Image& whole, bool active);

@@ -82,6 +82,13 @@ std::vector<FontRecipe> Fonts()
     gold.bottom = Rgb(232, 150, 40);
     gold.outline = 2;
     gold.outlineColour = Rgb(52, 26, 10);
+    // The scores: a deeper gold, which reads on the statistics' parchment
+    // as well as on the side panels' stone.
+    FontStyle deepGold = gold;
+    deepGold.top = Rgb(255, 222, 120);
+    deepGold.bottom = Rgb(196, 100, 16);
+    FontStyle goldNarrowFigures = gold;
+    goldNarrowFigures.figuresFaceFile = "DejaVuSerifCondensed-Bold.ttf";
     auto button = [](Rgba top, Rgba bottom) {
         FontStyle s;
         s.top = top;
@@ -93,6 +100,9 @@ std::vector<FontRecipe> Fonts()
     FontStyle panel;
     panel.top = Rgb(72, 46, 24);
     panel.bottom = Rgb(56, 34, 16);
+    FontStyle heading;
+    heading.top = Rgb(128, 44, 20);
+    heading.bottom = Rgb(84, 26, 10);
     FontStyle outlinedWhite;
     outlinedWhite.outline = 1;
     outlinedWhite.outlineColour = Rgb(20, 20, 28);
@@ -113,13 +123,16 @@ std::vector<FontRecipe> Fonts()
     return {
         { "arial", "DejaVuSans.ttf", 14, white },
         { "arialSmall", "DejaVuSans.ttf", 11, white },
-        { "ActiveFont", "DejaVuSerif-Bold.ttf", 24, gold },
+        // Its figures are of the narrower cut: the time bonus's "+N" stands
+        // by the window's right edge.
+        { "ActiveFont", "DejaVuSerif-Bold.ttf", 24, goldNarrowFigures },
         { "ButtonNormal", "DejaVuSans-Bold.ttf", 16, button(Rgb(252, 242, 218), Rgb(226, 206, 162)) },
         { "ButtonActive", "DejaVuSans-Bold.ttf", 16, button(Rgb(255, 250, 192), Rgb(255, 210, 90)) },
         { "ButtonPress", "DejaVuSans-Bold.ttf", 16, button(Rgb(240, 200, 120), Rgb(200, 150, 70)) },
         { "ButtonNormalBW", "DejaVuSans-Bold.ttf", 16, button(Rgb(204, 204, 204), Rgb(160, 160, 160)) },
         { "TextInPanel17", "DejaVuSans.ttf", 17, panel },
-        { "Tutorial", "DejaVuSans.ttf", 16, outlinedWhite },
+        // The tips and tooltips, printed on the light hint box.
+        { "Tutorial", "DejaVuSans.ttf", 16, panel },
         // The cutscenes' subtitles, read over pale and stormy scenes alike.
         { "Subtitle", "DejaVuSans-Bold.ttf", 16, subtitle },
         { "Hint", "DejaVuSans.ttf", 14, panel },
@@ -134,7 +147,7 @@ std::vector<FontRecipe> Fonts()
         { "AssemblingCount", "DejaVuSerif-Bold.ttf", 26, gold },
         // The match-3 screen: the score, the bonus slots' counts, the side
         // panel's title and its second line.
-        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, gold },
+        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, deepGold },
         { "bonus", "DejaVuSans-Bold.ttf", 16, outlinedWhite },
         { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold },
         // The treasure's pack amounts and its dollar sign.
@@ -158,6 +171,8 @@ std::vector<FontRecipe> Fonts()
         // The row of countries of the cutscenes' screen: reached and not.
         { "MultCountryOpen", "DejaVuSerif-Bold.ttf", 12, gold },
         { "MultCountryNoOpen", "DejaVuSerif-Bold.ttf", 12, button(Rgb(204, 204, 204), Rgb(150, 150, 150)) },
+        // The headings of the credits on their paper.
+        { "CreditsHeading", "DejaVuSerif-Bold.ttf", 19, heading },
         // The cutscenes' developer readout.
         { "Small", "DejaVuSans.ttf", 10, white },
     };
@@ -188,14 +203,16 @@ const TitleWord kTitleWords[] = {
     { "Textures/Match3/chain1.png", "Chain!", 48 },
     { "Textures/Match3/chain2.png", "Great chain!", 52 },
     { "Textures/Match3/chain3.png", "Amazing chain!", 56 },
-    // The country of a stage, shown as a hidden-object level opens.
-    { "Textures/Title/country_name1.png", "Rome", 44 },
-    { "Textures/Title/country_name2.png", "Greece", 44 },
-    { "Textures/Title/country_name3.png", "Troy", 44 },
-    { "Textures/Title/country_name4.png", "Phoenicia", 44 },
-    { "Textures/Title/country_name5.png", "Babylon", 44 },
-    { "Textures/Title/country_name6.png", "Egypt", 44 },
-    { "Textures/Title/country_name7.png", "Carthage", 44 },
+    // The country of a stage, shown as a hidden-object level opens: the
+    // names the map and the side panels give the stages ("Country1" to "Country7" of
+    // Text.xml).
+    { "Textures/Title/country_name1.png", "Emberreach", 44 },
+    { "Textures/Title/country_name2.png", "Mistvale", 44 },
+    { "Textures/Title/country_name3.png", "Sunspire", 44 },
+    { "Textures/Title/country_name4.png", "Greenhollow", 44 },
+    { "Textures/Title/country_name5.png", "Stormcrest", 44 },
+    { "Textures/Title/country_name6.png", "Ashen Dunes", 44 },
+    { "Textures/Title/country_name7.png", "Frostmere", 44 },
 };
 
 struct SidePair {
@@ -259,11 +276,17 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     out.Save(menu + "sea_floor.png", EncodePng(DrawSeaFloor()));
     out.Save(menu + "altar.png", EncodePng(DrawAltarBlock()));
     out.Save(menu + "frame_side.png", EncodePng(DrawMenuPlank(24, 600)));
-    out.Save(menu + "frame_top.png", EncodePng(DrawMenuPlank(540, 28)));
-    out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(756, 40)));
+    // The main menu's left side reaches along the top into its top plank,
+    // which begins at x 131; the top and bottom planks run on under the
+    // sides. The altar's right side is narrow, so that the paper scroll and
+    // the name plate keep clear of it.
+    out.Save(menu + "menu_left.png", EncodePng(DrawMenuCorner(136, 600, 24, 28, 131)));
+    out.Save(menu + "frame_top.png", EncodePng(DrawMenuPlank(540, 28, true)));
+    out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(760, 40, true)));
     out.Save(menu + "menu_right.png", EncodePng(DrawMenuSide(354, 600, 120)));
-    out.Save(menu + "altar_right.png", EncodePng(DrawMenuSide(352, 600, 320)));
-    out.Save(menu + "altar_top.png", EncodePng(DrawMenuPlank(534, 90)));
+    out.Save(menu + "altar_right.png", EncodePng(DrawMenuSide(352, 600, 336)));
+    // The altar's top board ends short of its name plate (x 609).
+    out.Save(menu + "altar_top.png", EncodePng(DrawMenuPlank(470, 90)));
     out.Save(menu + "plate.png", EncodePng(DrawPanel(170, 64)));
     FontStyle word;
     word.top = Rgb(252, 242, 218);
@@ -283,12 +306,14 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
         }
     }
     // The altar's name plate, shown by the menu's altar view and the altar
-    // screen: the plate with the altar's name in the buttons' letters.
-    const FontRecipe nameRecipe { "altar_name", "DejaVuSans-Bold.ttf", 17, word };
-    out.Save(menu + "altar_name.png",
-        EncodePng(OverlayCentred(DrawPanel(170, 64), RenderWord(nameRecipe, fontDir, "Sunken Altar", 2))));
-    const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 64, TitleStyle() };
-    out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor", 4)));
+    // screen: the altar's name cut into the plate's light field, dark with a
+    // light rim, small enough to leave the field's gold border clear.
+    out.Save(menu + "altar_name.png", EncodePng(DrawNamePlate(fontDir, "Sunken Altar")));
+    // The game's whole name, as the loading screen and the title give it,
+    // small enough to end short of the menu's right-hand side (x 566) when
+    // drawn at x 115.
+    const FontRecipe logo { "logo", "DejaVuSerif-Bold.ttf", 52, TitleStyle() };
+    out.Save(menu + "logo.png", EncodePng(RenderWord(logo, fontDir, "Aquenor Qir", 4)));
 }
 
 void WriteTitleWords(Writer& out, const std::string& fontDir)
@@ -423,6 +448,9 @@ void WritePictures(Writer& out)
     // The title's panel stands between its two columns of buttons.
     out.Save("Textures/Panels/title_panel.png", EncodePng(DrawPanel(316, 300)));
     out.Save("Textures/Panels/wide_panel.png", EncodePng(DrawPanel(440, 340)));
+    // Behind the players' five rows of 50 points: lines between the names,
+    // the first 72 below the box's top.
+    out.Save("Textures/Panels/list_box.png", EncodePng(DrawListBox(300, 280, 50, 72)));
     out.Save("Textures/Panels/panel_small.png", EncodePng(DrawPanel(240, 120)));
 
     // The end-of-level statistics: the levels' window, the second
@@ -460,16 +488,24 @@ void WritePictures(Writer& out)
         { "press", ShopLook::Press } };
     for (const auto& look : shopLooks) {
         const std::string suffix = std::string("_") + look.first + ".png";
-        out.Save(shop + "store_big" + suffix, EncodePng(DrawOfferCard(330, 130, 0, look.second)));
-        for (int n = 2; n <= 4; ++n) {
-            out.Save(shop + "store_offer" + std::to_string(n) + suffix, EncodePng(DrawOfferCard(150, 130, n, look.second)));
+        // The store's offers in the order of StoreOptions.xml, each with the
+        // bonuses it grants.
+        const std::vector<BonusIcon> offers[] = { { BonusIcon::Bomb }, { BonusIcon::Lightning },
+            { BonusIcon::Hourglass, BonusIcon::Swap }, { BonusIcon::Swap } };
+        for (int n = 1; n <= 4; ++n) {
+            out.Save(shop + "store_offer" + std::to_string(n) + suffix,
+                EncodePng(DrawStoreOfferCard(offers[n - 1], n, look.second)));
         }
         for (int n = 1; n <= 2; ++n) {
-            out.Save(shop + "treasure" + std::to_string(n) + suffix, EncodePng(DrawOfferCard(210, 200, 4 + n, look.second)));
+            out.Save(shop + "treasure" + std::to_string(n) + suffix,
+                EncodePng(DrawTreasureCard(n == 1 ? 4 : 9, 4 + n, look.second)));
         }
-        const char* extras[] = { "screensavers", "soundtrack", "wallpapers" };
-        for (int i = 0; i < 3; ++i) {
-            out.Save(shop + "extras_" + extras[i] + suffix, EncodePng(DrawOfferCard(170, 90, 2 * i + 1, look.second)));
+        // The extras' cards; their names stand in the gold bands, from the
+        // layer.
+        const std::pair<const char*, ExtrasKind> extras[] = { { "screensavers", ExtrasKind::Screensavers },
+            { "soundtrack", ExtrasKind::Soundtrack }, { "wallpapers", ExtrasKind::Wallpapers } };
+        for (const auto& extra : extras) {
+            out.Save(shop + "extras_" + extra.first + suffix, EncodePng(DrawExtrasCard(extra.second, look.second)));
         }
     }
     const char* iconLooks[] = { "_main.png", "_over.png", "_press.png" };
@@ -613,7 +649,10 @@ void WriteCreditsPictures(Writer& out)
     const std::string credits = "Textures/Credits/";
     out.Save(credits + "sheet.png", EncodePng(DrawCreditsSheet()));
     out.Save(credits + "roll_paper.png", EncodePng(DrawCreditsRollPaper()));
-    out.Save(credits + "roll_shade.png", EncodePng(DrawCreditsRollShade()));
+    // Under the upper roll (505 points above the screen's foot, drawn from
+    // 465) and over the lower one (91, drawn from 12).
+    out.Save(credits + "roll_shade_top.png", EncodePng(DrawCreditsRollShade(48, 8.0f, 36.0f, true)));
+    out.Save(credits + "roll_shade_bottom.png", EncodePng(DrawCreditsRollShade(112, 33.0f, 28.0f, false)));
     out.Save(credits + "scroll_shadow.png", EncodePng(DrawCreditsScrollShadow()));
     out.Save(credits + "logo.png", EncodePng(DrawCreditsLogo()));
     const char* const states[] = { "normal", "active", "pressed" };
@@ -623,6 +662,10 @@ void WriteCreditsPictures(Writer& out)
     }
     out.Save(credits + "slider_thumb.png", EncodePng(DrawScrollThumb()));
     out.Save(credits + "slider_track.png", EncodePng(DrawScrollTrack()));
+    out.Save(credits + "history_desk.jpg", EncodeJpeg(DrawHistoryDesk(), 88));
+    for (int state = 0; state < 3; ++state) {
+        out.Save(credits + "page_button_" + states[state] + ".png", EncodePng(DrawPageButton(state)));
+    }
     // The altar before its symbol lights, shown where the symbol will be.
     out.Save("Textures/Menu/altar_hole.png", EncodePng(DrawAltarHole()));
 }
@@ -671,6 +714,7 @@ void WriteMoviePictures(Writer& out)
     const std::string video = "video/";
     out.Save(video + "sun.png", EncodePng(DrawMovieSun()));
     out.Save(video + "sea.png", EncodePng(DrawMovieSea()));
+    out.Save(video + "sky.png", EncodePng(DrawMovieSky()));
     out.Save(video + "ship.png", EncodePng(DrawMovieShip()));
     for (int frame = 0; frame < kMovieGullFrames; ++frame) {
         out.Save(video + "gull0" + std::to_string(frame + 1) + ".png", EncodePng(DrawMovieGull(frame)));
@@ -713,7 +757,7 @@ void WriteArtefacts(Writer& out)
             const Image substr = DrawArtefactSubstr(whole);
             out.Save(folder + "full.png", EncodePng(whole));
             out.Save(folder + "substr.png", EncodePng(substr));
-            out.Save(folder + "smallSubstr.png", EncodePng(Scaled(substr, smallWidth, smallHeight)));
+            out.Save(folder + "smallSubstr.png", EncodePng(DrawArtefactSmallSubstr(whole)));
         }
         out.Save(folder + "small.png", EncodePng(Scaled(whole, smallWidth, smallHeight)));
         if (look.listPictures) {
@@ -761,6 +805,7 @@ void WriteLevelControls(Writer& out)
         out.Save(ispy + "hint_button" + look.first + ".png", EncodePng(DrawHintButton(look.second)));
     }
     out.Save(ispy + "side_panel.png", EncodePng(DrawSidePanel()));
+    out.Save(ispy + "quest_panel.png", EncodePng(DrawQuestSidePanel()));
     out.Save(ispy + "counter_plate.png", EncodePng(DrawCounterPlate()));
 
     const std::string scroll = "Textures/Scroll/";
@@ -805,6 +850,8 @@ void WriteHiddenScene(Writer& out)
     }
     out.Save("Textures/ISpy/Quest/region_mask.png", EncodePng(DrawQuestRegionMask()));
     out.Save("Textures/ISpy/Quest/region_outline.png", EncodePng(DrawQuestRegionOutline()));
+    out.Save("Textures/ISpy/Quest/background.jpg", EncodeJpeg(DrawQuestBackground(), 88));
+    out.Save("Textures/ISpy/Quest/niche.png", EncodePng(DrawQuestNiche()));
     for (const std::string& folder : SceneArtefactFolders()) {
         SavePiecesInScene(out, scene, folder);
     }
@@ -852,8 +899,8 @@ void WriteSounds(Writer& out)
 }
 
 // The altar level's menu button, panel script and title, the amulet with
-// its shade and sectors, the intro's seals and the scene's offering bowl.
-void WriteAltarLevelPictures(Writer& out)
+// its shade and sectors, the intro's seals and the scene's slot stand.
+void WriteAltarLevelPictures(Writer& out, const std::string& fontDir)
 {
     const std::string folder = "Textures/AltarLevel/";
     const char* const buttonStates[] = { "button_normal", "button_active", "button_pressed" };
@@ -861,7 +908,7 @@ void WriteAltarLevelPictures(Writer& out)
         out.Save(folder + buttonStates[state] + ".png", EncodePng(DrawAltarMenuButton(state)));
     }
     out.Save(folder + "script.png", EncodePng(DrawPrepareScript()));
-    out.Save(folder + "title.png", EncodePng(DrawAltarLevelTitle()));
+    out.Save(folder + "title.png", EncodePng(DrawAltarLevelTitle(fontDir)));
     out.Save(folder + "amulet.png", EncodePng(DrawAmulet()));
     out.Save(folder + "amulet_shade.png", EncodePng(DrawAmuletShade()));
     for (int k = 0; k < kAmuletSectors; ++k) {
@@ -869,7 +916,7 @@ void WriteAltarLevelPictures(Writer& out)
         out.Save(folder + "sector" + n + ".png", EncodePng(DrawAmuletSector(k)));
         out.Save(folder + "seal" + n + ".png", EncodePng(DrawAltarSeal(k)));
     }
-    out.Save(folder + "bowl.png", EncodePng(DrawOfferingBowl()));
+    out.Save(folder + "socket.png", EncodePng(DrawAltarSocket()));
 }
 
 } // namespace
@@ -892,7 +939,7 @@ std::vector<std::string> GenerateContent(const std::string& outputDir, const std
     WriteArtefacts(out);
     WriteLevelControls(out);
     WriteHiddenScene(out);
-    WriteAltarLevelPictures(out);
+    WriteAltarLevelPictures(out, fontDir);
     WriteCountryPictures(out);
     WriteSounds(out);
     return out.Written();

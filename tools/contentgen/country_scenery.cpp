@@ -3,6 +3,7 @@
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ContentGen {
@@ -273,6 +274,58 @@ void AddTroy(std::vector<CountryPicture>& pictures)
     pictures.push_back({ "troy_windows.png", lit.TakeImage() });
 }
 
+// A broad-leaved tree 150 x 170: a crown of leafy clumps, lit from the top
+// left and darker underneath, on a trunk that forks into it. Its trunk's foot
+// is at (66..84, 0) of the piece, as the backgrounds place and sway it.
+Image DrawTree(const Palette& leaves, const Palette& bark)
+{
+    constexpr float kW = 150.0f;
+    constexpr float kH = 170.0f;
+    Canvas canvas(150, 170);
+    const Box all { 0.0f, 0.0f, kW, kH };
+    // The piece counts y from its foot; the canvas from its top.
+    const auto up = [](float y) { return kH - y; };
+    const Shape trunk = Union(
+        Polygon({ { 64.0f, up(0.0f) }, { 86.0f, up(0.0f) }, { 80.0f, up(72.0f) }, { 70.0f, up(72.0f) } }),
+        Union(Capsule(73.0f, up(60.0f), 50.0f, up(100.0f), 4.0f), Capsule(77.0f, up(62.0f), 104.0f, up(104.0f), 4.0f)));
+    canvas.Draw(trunk,
+        [&](float x, float y) {
+            const float across = Clamp01((x - 62.0f) / 26.0f);
+            const float grain = FractalNoise(x / 3.0f, y / 14.0f, 2, 61u);
+            return Mix(bark.dark, bark.light, Clamp01(0.75f - 0.6f * across + 0.3f * (grain - 0.5f)));
+        },
+        all);
+    struct Clump {
+        float x, y, r;
+    };
+    const Clump clumps[] = { { 75.0f, 112.0f, 44.0f }, { 40.0f, 98.0f, 32.0f }, { 110.0f, 98.0f, 32.0f },
+        { 52.0f, 136.0f, 30.0f }, { 98.0f, 138.0f, 30.0f }, { 75.0f, 146.0f, 23.0f }, { 24.0f, 82.0f, 20.0f },
+        { 126.0f, 80.0f, 20.0f } };
+    Shape crown = Circle(clumps[0].x, up(clumps[0].y), clumps[0].r);
+    for (const Clump& c : clumps) {
+        crown = Union(crown, Circle(c.x, up(c.y), c.r));
+    }
+    canvas.Draw(crown,
+        [&](float x, float y) {
+            // Each clump is lit on its own top left, so the crown reads as
+            // leaves heaped on leaves; the crown darkens towards its foot.
+            float lit = 0.0f;
+            for (const Clump& c : clumps) {
+                const float dx = (x - c.x) / c.r;
+                const float dy = (y - up(c.y)) / c.r;
+                if (dx * dx + dy * dy <= 1.0f) {
+                    lit = std::max(lit, Clamp01(0.55f - 0.45f * (dx + dy)));
+                }
+            }
+            const float leaf = FractalNoise(x / 5.0f, y / 5.0f, 3, 67u);
+            const float height = Clamp01((up(y) - 50.0f) / 120.0f);
+            return Mix(leaves.dark, leaves.light,
+                Clamp01(0.15f + 0.55f * lit + 0.45f * (leaf - 0.5f) + 0.25f * height));
+        },
+        all);
+    return canvas.TakeImage(leaves.dark);
+}
+
 } // namespace
 
 Palette NightOf(const Palette& day)
@@ -384,8 +437,9 @@ std::vector<CountryPicture> DrawCountryScenery()
     // Shared plants and lights.
     SceneryPiece cypress { 28, 150, {}, { Box2(0.0f, 0.0f, 28.0f, 150.0f, 0.5f, true) } };
     AddPair(pictures, "cypress", cypress, Look(Rgb(20, 52, 30), Rgb(70, 120, 60)));
-    SceneryPiece tree { 150, 170, {}, { Box2(66.0f, 0.0f, 84.0f, 70.0f, 0.2f), Box2(0.0f, 45.0f, 150.0f, 170.0f, 0.6f, true) } };
-    AddPair(pictures, "tree", tree, green);
+    const Palette bark = Look(Rgb(52, 34, 22), Rgb(130, 98, 66));
+    pictures.push_back({ "tree_day.png", DrawTree(green, bark) });
+    pictures.push_back({ "tree_night.png", DrawTree(NightOf(green), NightOf(bark)) });
     Palette shadow = Look(Rgb(0, 0, 10), Rgb(10, 10, 30));
     shadow.alpha = 0.45f;
     pictures.push_back({ "tree_shadow.png", DrawScenery({ 130, 30, {}, { Box2(0.0f, 0.0f, 130.0f, 30.0f, 0.5f, true) } }, shadow) });
@@ -416,8 +470,12 @@ std::vector<CountryPicture> DrawCountryScenery()
     pictures.push_back({ "rome_torch_holder.png",
         DrawScenery({ 40, 90, {}, { Box2(17.0f, 0.0f, 23.0f, 78.0f, 0.3f), Box2(8.0f, 70.0f, 32.0f, 88.0f, 0.5f, true) } },
             NightOf(stone)) });
-    AddPair(pictures, "rome_table", { 150, 80, {}, { Box2(15.0f, 0.0f, 30.0f, 58.0f, 0.3f),
-        Box2(120.0f, 0.0f, 135.0f, 58.0f, 0.3f), Box2(0.0f, 55.0f, 150.0f, 72.0f, 0.7f) } }, stone);
+    // A garden table: its top lit, its apron in shade, and on it a jug and
+    // a low bowl.
+    AddPair(pictures, "rome_table", { 150, 110, {}, { Box2(15.0f, 0.0f, 30.0f, 58.0f, 0.25f),
+        Box2(120.0f, 0.0f, 135.0f, 58.0f, 0.25f), Box2(0.0f, 55.0f, 150.0f, 65.0f, 0.35f),
+        Box2(0.0f, 65.0f, 150.0f, 72.0f, 0.85f), Box2(24.0f, 72.0f, 52.0f, 104.0f, 0.55f, true),
+        Box2(33.0f, 96.0f, 43.0f, 110.0f, 0.45f), Box2(98.0f, 70.0f, 142.0f, 88.0f, 0.7f, true) } }, stone);
     Palette flower = Look(Rgb(60, 110, 40), Rgb(120, 170, 80));
     flower.spots = Rgb(250, 200, 60);
     flower.spotShare = 0.5f;

@@ -223,19 +223,38 @@ void DrawDebris(Canvas& canvas)
     }
 }
 
+// A cell walled up with a dressed stone: bevelled, with a carved rosette in
+// its face and a crack across a corner, so that it reads as masonry that
+// stays, not as an empty cell.
 void DrawBlock(Canvas& canvas)
 {
     const Box box = CellBox(20);
-    canvas.Draw(RoundedRect(box.x0 + 1.0f, box.y0 + 1.0f, box.x1 - 1.0f, box.y1 - 1.0f, 3.0f),
+    const float cx = box.x0 + 20.0f;
+    const float cy = box.y0 + 20.0f;
+    canvas.Draw(RoundedRect(box.x0 + 0.5f, box.y0 + 0.5f, box.x1 - 0.5f, box.y1 - 0.5f, 3.5f), Rgb(44, 36, 30), box);
+    canvas.Draw(RoundedRect(box.x0 + 1.5f, box.y0 + 1.5f, box.x1 - 1.5f, box.y1 - 1.5f, 3.0f),
         [=](float x, float y) {
             const float u = x - box.x0;
             const float v = y - box.y0;
             const float stone = Stone(u * 3.0f, v * 3.0f, 20);
             const float rim = std::min(std::min(u, v), std::min(40.0f - u, 40.0f - v));
-            const float bevel = rim < 5.0f ? ((u < v) ? 0.2f : -0.2f) * (u + v < 40.0f ? 1.0f : -1.0f) : 0.0f;
-            return Shade(Mix(Rgb(88, 80, 72), Rgb(132, 122, 108), stone), 1.0f + bevel);
+            const float bevel = rim < 5.0f ? ((u < v) ? 0.3f : -0.3f) * (u + v < 40.0f ? 1.0f : -1.0f) : 0.0f;
+            return Shade(Mix(Rgb(100, 88, 74), Rgb(156, 142, 120), stone), 1.0f + bevel);
         },
         box);
+    // The rosette: a ring and four petals cut into the face, their lower
+    // right edges catching the light.
+    Shape rosette = Subtract(Circle(cx, cy, 9.0f), Circle(cx, cy, 7.0f));
+    for (int i = 0; i < 4; ++i) {
+        const float a = kPi / 4.0f + i * kPi / 2.0f;
+        rosette = Union(rosette, Capsule(cx, cy, cx + 5.0f * Cos(a), cy + 5.0f * Sin(a), 1.3f));
+    }
+    const Shape lit = [rosette](float x, float y) { return rosette(x - 0.8f, y - 0.8f); };
+    canvas.Draw(lit, WithAlpha(Rgb(214, 200, 176), 0.6f), box);
+    canvas.Draw(rosette, WithAlpha(Rgb(40, 32, 26), 0.75f), box);
+    const Shape crack = Union(Capsule(box.x0 + 30.0f, box.y0 + 6.0f, box.x0 + 33.0f, box.y0 + 11.0f, 0.5f),
+        Capsule(box.x0 + 33.0f, box.y0 + 11.0f, box.x0 + 35.5f, box.y0 + 12.5f, 0.5f));
+    canvas.Draw(crack, WithAlpha(Rgb(40, 32, 26), 0.7f), box);
 }
 
 // Chains across the cell from corner to corner, one or both ways, and a
@@ -384,13 +403,14 @@ Image DrawLeftPanel(bool secondLook)
     Canvas canvas(200, 600);
     canvas.Fill([=](float x, float y) { return PanelStone(x, y, h, 31); });
     const Box all = Whole(canvas);
-    // Recesses (from the picture's top): the title at the top; the artefact's
-    // card in the middle, around the artefact standing on (60..140, 348..428)
-    // of the screen, with the score in its lower right corner; the slots of
-    // the stage's artefacts at the foot, a cross three slots wide and four high
+    // The title's pale plaque at the top; recesses (from the picture's top):
+    // the artefact's card in the middle, around the artefact standing on
+    // (60..140, 373..453) of the screen; below it the score, printed on the
+    // bare stone with its middle 303 points above the foot; the slots of the
+    // stage's artefacts at the foot, a cross three slots wide and four high
     // on (7..183, 36..269) of the screen.
-    const Box recesses[] = { { 12.0f, 14.0f, 188.0f, 74.0f }, { 8.0f, 120.0f, 188.0f, 306.0f },
-        { 3.0f, 323.0f, 187.0f, 572.0f } };
+    DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 78.0f }, 33u);
+    const Box recesses[] = { { 8.0f, 100.0f, 188.0f, 270.0f }, { 3.0f, 323.0f, 187.0f, 572.0f } };
     for (const Box& r : recesses) {
         canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
         canvas.Draw(RoundedRect(r.x0 + 2.0f, r.y0 + 2.0f, r.x1 - 2.0f, r.y1 - 2.0f, 7.0f),
@@ -402,12 +422,32 @@ Image DrawLeftPanel(bool secondLook)
     return canvas.TakeImage();
 }
 
+// The lintel over the field: a stone beam with a row of dentils under its
+// face and a gold rule at its foot, its two ends rounded off and capped in
+// gold, so that it reads as a finished piece, not a cut strip.
 Image DrawTopPanel()
 {
+    const float w = 448.0f;
     Canvas canvas(448, 18);
-    canvas.Fill([](float x, float y) { return PanelStone(x, y, 18.0f, 41); });
-    canvas.Draw(RoundedRect(0.0f, 13.0f, 448.0f, 18.0f, 1.0f), GoldRule(false, 15.5f, 5.0f), Whole(canvas));
-    return canvas.TakeImage();
+    const Box all = Whole(canvas);
+    const Shape beam = RoundedRect(0.0f, -6.0f, w, 18.0f, 6.0f);
+    // A part of the beam: where both shapes cover.
+    const auto within = [&beam](Shape part) {
+        return Shape([beam, part](float x, float y) { return std::max(beam(x, y), part(x, y)); });
+    };
+    canvas.Draw(beam, [](float x, float y) { return PanelStone(x, y, 18.0f, 41); }, all);
+    // The dentils: small blocks along the beam, lit from the top left.
+    for (float x = 14.0f; x + 6.0f < w - 12.0f; x += 11.0f) {
+        canvas.Draw(RoundedRect(x, 4.0f, x + 6.0f, 11.0f, 1.0f),
+            [](float px, float py) { return Shade(PanelStone(px, py, 18.0f, 43), 1.15f); }, all);
+        canvas.Draw(RoundedRect(x + 6.0f, 4.0f, x + 7.5f, 11.0f, 0.5f), WithAlpha(kInk, 0.35f), all);
+    }
+    canvas.Draw(within(RoundedRect(0.0f, 13.0f, w, 18.0f, 1.0f)), GoldRule(false, 15.5f, 5.0f), all);
+    for (float end : { 0.0f, w - 8.0f }) {
+        canvas.Draw(
+            within(RoundedRect(end, -6.0f, end + 8.0f, 18.0f, 3.0f)), GoldLit(end + 4.0f, 6.0f, 10.0f), all);
+    }
+    return canvas.TakeImage(kGoldDark);
 }
 
 Image DrawRightPanel()
@@ -541,13 +581,20 @@ Image DrawSunSector(int sector)
 Image DrawBonusPlate(int slot)
 {
     const Rgba tints[4] = { Rgb(60, 80, 140), Rgb(120, 60, 40), Rgb(50, 110, 70), Rgb(130, 100, 40) };
-    const Rgba tint = tints[std::clamp(slot, 1, 4) - 1];
+    const BonusIcon icons[4] = { BonusIcon::Lightning, BonusIcon::Bomb, BonusIcon::Swap, BonusIcon::Hourglass };
+    const int index = std::clamp(slot, 1, 4) - 1;
+    const Rgba tint = tints[index];
     Canvas canvas(80, 40);
     const Box all = Whole(canvas);
+    const Paint face = [=](float, float y) { return WithAlpha(Mix(Shade(tint, 1.2f), Shade(tint, 0.6f), y / 40.0f), 0.85f); };
     canvas.Draw(RoundedRect(0.5f, 0.5f, 79.5f, 39.5f, 9.0f), kGoldDark, all);
-    canvas.Draw(RoundedRect(2.0f, 2.0f, 78.0f, 38.0f, 8.0f),
-        [=](float, float y) { return WithAlpha(Mix(Shade(tint, 1.2f), Shade(tint, 0.6f), y / 40.0f), 0.85f); },
-        all);
+    canvas.Draw(RoundedRect(2.0f, 2.0f, 78.0f, 38.0f, 8.0f), face, all);
+    // The slot's bonus sunk faintly into the plate where its icon stands
+    // (the slot's 40 x 40 corner), so that an empty slot still says what it
+    // holds; a filled one draws the icon over it.
+    Paste(canvas, Scaled(DrawBonusSmallIcon(icons[index]), 28, 28), 6, 6);
+    canvas.Draw(RoundedRect(4.0f, 4.0f, 36.0f, 36.0f, 6.0f),
+        [=](float x, float y) { return WithAlpha(face(x, y), 0.6f); }, all);
     return canvas.TakeImage(kGoldDark);
 }
 

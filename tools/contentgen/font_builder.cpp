@@ -150,13 +150,15 @@ void FillMatte(Image& picture, const FontStyle& style)
     }
 }
 
-// Opens the recipe's outline font at its pixel size.
-void OpenFace(FreeTypeLibrary& ft, const FontRecipe& recipe, const std::string& fontDir)
+bool IsFigure(int code) { return (code >= '0' && code <= '9') || code == '+' || code == '-'; }
+
+// Opens an outline font of the folder at the recipe's pixel size.
+void OpenFace(FreeTypeLibrary& ft, const FontRecipe& recipe, const std::string& fontDir, const std::string& faceFile)
 {
     if (FT_Init_FreeType(&ft.library) != 0) {
         throw std::runtime_error("cannot start FreeType");
     }
-    const std::string path = fontDir + "/" + recipe.faceFile;
+    const std::string path = fontDir + "/" + faceFile;
     if (FT_New_Face(ft.library, path.c_str(), 0, &ft.face) != 0) {
         throw std::runtime_error("cannot read the outline font " + path);
     }
@@ -170,7 +172,7 @@ void OpenFace(FreeTypeLibrary& ft, const FontRecipe& recipe, const std::string& 
 Image RenderWord(const FontRecipe& recipe, const std::string& fontDir, const std::string& word, int margin)
 {
     FreeTypeLibrary ft;
-    OpenFace(ft, recipe, fontDir);
+    OpenFace(ft, recipe, fontDir, recipe.faceFile);
     const float ascender = ft.face->size->metrics.ascender / 64.0f;
     const float descender = -ft.face->size->metrics.descender / 64.0f;
     std::vector<Glyph> glyphs;
@@ -206,13 +208,18 @@ Image RenderWord(const FontRecipe& recipe, const std::string& fontDir, const std
 BitmapFont BuildBitmapFont(const FontRecipe& recipe, const std::string& fontDir)
 {
     FreeTypeLibrary ft;
-    OpenFace(ft, recipe, fontDir);
+    OpenFace(ft, recipe, fontDir, recipe.faceFile);
     const float ascender = ft.face->size->metrics.ascender / 64.0f;
     const float descender = -ft.face->size->metrics.descender / 64.0f;
+    FreeTypeLibrary figures;
+    if (!recipe.style.figuresFaceFile.empty()) {
+        OpenFace(figures, recipe, fontDir, recipe.style.figuresFaceFile);
+    }
 
     std::vector<Glyph> glyphs;
     for (int code = kFontFirstChar; code <= kFontLastChar; ++code) {
-        glyphs.push_back(RenderGlyph(ft.face, code, recipe.style, ascender, descender));
+        const FT_Face face = figures.face != nullptr && IsFigure(code) ? figures.face : ft.face;
+        glyphs.push_back(RenderGlyph(face, code, recipe.style, ascender, descender));
     }
 
     int ascent = static_cast<int>(std::ceil(ascender));

@@ -28,6 +28,10 @@ struct FontStyle {
     Rgba bottom { 1.0f, 1.0f, 1.0f, 1.0f }; // fill at the bottom
     int outline = 0; // outline width in pixels; 0 for none
     Rgba outlineColour { 0.0f, 0.0f, 0.0f, 1.0f };
+    // When given, the figures and the signs "+" and "-" come from this
+    // outline font of the folder (a narrower cut of the same face, for
+    // numbers that stand near an edge), at the recipe's size.
+    std::string figuresFaceFile;
 };
 
 struct FontRecipe {

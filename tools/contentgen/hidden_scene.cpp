@@ -39,11 +39,31 @@ Image DrawColumn()
         return Shade(Marble(x, y, 5u), 0.75f + 0.3f * flute);
     };
     canvas.Draw(RoundedRect(16.0f, 30.0f, 56.0f, 270.0f, 2.0f), fluted, all);
-    for (float top : { 8.0f, 266.0f }) {
-        canvas.Draw(
-            RoundedRect(8.0f, top, 64.0f, top + 26.0f, 3.0f),
-            [](float x, float y) { return Shade(Marble(x, y, 7u), Light(x, y, 36.0f, 150.0f, 60.0f)); }, all);
+    // The capital and the base: round mouldings lit from the left, each
+    // edged with a shaded line, over the shaft's ends; a square slab on top
+    // and a plinth under the foot.
+    const auto rounded = [](float x, float y) {
+        const float across = (x - 36.0f) / 30.0f;
+        return Shade(Marble(x, y, 7u), 1.12f - 0.3f * across - 0.3f * across * across);
+    };
+    const Rgba edge = Rgb(128, 122, 112);
+    const Shape echinus = Polygon({ { 9.0f, 15.0f }, { 63.0f, 15.0f }, { 58.0f, 22.0f }, { 51.0f, 28.0f },
+        { 21.0f, 28.0f }, { 14.0f, 22.0f } });
+    const Shape mouldings[] = {
+        echinus,
+        RoundedRect(14.0f, 27.0f, 58.0f, 32.0f, 2.5f),
+        RoundedRect(5.0f, 6.0f, 67.0f, 15.0f, 1.5f),
+        RoundedRect(14.0f, 265.0f, 58.0f, 271.0f, 3.0f),
+        RoundedRect(17.0f, 270.0f, 55.0f, 275.0f, 1.0f),
+        RoundedRect(10.0f, 274.0f, 62.0f, 284.0f, 5.0f),
+        RoundedRect(5.0f, 283.0f, 67.0f, 294.0f, 1.5f),
+    };
+    for (const Shape& part : mouldings) {
+        canvas.Draw(Grow(part, 0.8f), edge, all);
+        canvas.Draw(part, rounded, all);
     }
+    // The hollow between the base's two rings lies in shade.
+    canvas.Draw(RoundedRect(17.0f, 271.0f, 55.0f, 274.0f, 1.0f), WithAlpha(kInk, 0.25f), all);
     return canvas.TakeImage(Rgb(200, 196, 186));
 }
 
@@ -214,43 +234,79 @@ Image DrawDove()
 
 } // namespace
 
+namespace {
+
+// The villa's wall and floor at a point; the wall's framed panels only
+// where asked for.
+Rgba VillaRoom(float x, float y, bool panels)
+{
+    if (y >= kFloorTop) {
+        // Slabs, each row offset by half a slab, darker towards the front.
+        const float row = std::floor((y - kFloorTop) / 34.0f);
+        const float shift = std::fmod(row, 2.0f) < 1.0f ? 0.0f : 50.0f;
+        const float u = std::fmod(x + shift, 100.0f);
+        const float v = std::fmod(y - kFloorTop, 34.0f);
+        const float seam = (u < 2.0f || v < 2.0f) ? 0.6f : 1.0f;
+        const float depth = 1.0f - 0.3f * (y - kFloorTop) / (600.0f - kFloorTop);
+        return Shade(Mix(Rgb(150, 120, 90), Rgb(196, 170, 130), Stone(x * 0.7f, y * 1.4f, 31u)), seam * depth);
+    }
+    // Plaster, a dark skirting above the floor and a frieze of waves
+    // under the ceiling; framed panels in between.
+    Rgba c = Shade(Rgb(214, 170, 110), 0.85f + 0.2f * FractalNoise(x / 40.0f, y / 40.0f, 4, 37u));
+    if (y > kFloorTop - 24.0f) {
+        c = Rgb(110, 40, 30);
+    } else if (y > 60.0f && y < 96.0f) {
+        const float wave = 78.0f + 10.0f * Sin(x * 2.0f * kPi / 48.0f);
+        c = std::fabs(y - wave) < 3.0f ? Rgb(236, 220, 180) : Rgb(120, 44, 34);
+    } else if (panels && y > 130.0f && y < kFloorTop - 50.0f) {
+        const float panel = std::fmod(x - 20.0f + 800.0f, 190.0f);
+        if (panel > 10.0f && panel < 180.0f) {
+            const float edge
+                = std::min(std::min(panel - 10.0f, 180.0f - panel), std::min(y - 130.0f, kFloorTop - 50.0f - y));
+            if (edge < 5.0f) {
+                c = Rgb(120, 44, 34);
+            } else {
+                c = Mix(c, Rgb(196, 90, 60), 0.35f);
+            }
+        }
+    }
+    return c;
+}
+
+} // namespace
+
 Image DrawSceneBackground()
 {
     Canvas canvas(800, 600);
-    canvas.Fill([](float x, float y) {
-        if (y >= kFloorTop) {
-            // Slabs, each row offset by half a slab, darker towards the front.
-            const float row = std::floor((y - kFloorTop) / 34.0f);
-            const float shift = std::fmod(row, 2.0f) < 1.0f ? 0.0f : 50.0f;
-            const float u = std::fmod(x + shift, 100.0f);
-            const float v = std::fmod(y - kFloorTop, 34.0f);
-            const float seam = (u < 2.0f || v < 2.0f) ? 0.6f : 1.0f;
-            const float depth = 1.0f - 0.3f * (y - kFloorTop) / (600.0f - kFloorTop);
-            return Shade(
-                Mix(Rgb(150, 120, 90), Rgb(196, 170, 130), Stone(x * 0.7f, y * 1.4f, 31u)), seam * depth);
+    canvas.Fill([](float x, float y) { return VillaRoom(x, y, true); });
+    return canvas.TakeImage();
+}
+
+Image DrawQuestBackground()
+{
+    Canvas canvas(800, 600);
+    canvas.Fill([](float x, float y) { return VillaRoom(x, y, false); });
+    // Fluted pilasters between the columns of niches and at the room's two
+    // ends, from the frieze to the skirting, and a dado rail along the wall.
+    const Box all = Whole(canvas);
+    for (float middle : { 270.0f, 390.0f, 510.0f, 630.0f, 750.0f }) {
+        const float x0 = middle - 12.0f;
+        const float x1 = middle + 12.0f;
+        canvas.Draw(Soft(RoundedRect(x0 + 2.0f, 96.0f, x1 + 4.0f, kFloorTop - 24.0f, 1.0f), 3.0f),
+            WithAlpha(kInk, 0.25f), all);
+        canvas.Draw(RoundedRect(x0, 96.0f, x1, kFloorTop - 24.0f, 1.0f),
+            [middle](float x, float y) {
+                const float flute = 0.5f + 0.5f * Cos((x - middle) * 2.0f * kPi / 6.0f);
+                const float across = (x - middle) / 12.0f;
+                return Shade(Marble(x, y, 161u), 0.9f + 0.12f * flute - 0.15f * across);
+            },
+            all);
+        for (float y : { 96.0f, kFloorTop - 34.0f }) {
+            canvas.Draw(RoundedRect(x0 - 3.0f, y, x1 + 3.0f, y + 10.0f, 1.5f),
+                [](float x, float yy) { return Shade(Marble(x, yy, 163u), 1.05f); }, all);
         }
-        // Plaster, a dark skirting above the floor and a frieze of waves
-        // under the ceiling; framed panels in between.
-        Rgba c = Shade(Rgb(214, 170, 110), 0.85f + 0.2f * FractalNoise(x / 40.0f, y / 40.0f, 4, 37u));
-        if (y > kFloorTop - 24.0f) {
-            c = Rgb(110, 40, 30);
-        } else if (y > 60.0f && y < 96.0f) {
-            const float wave = 78.0f + 10.0f * Sin(x * 2.0f * kPi / 48.0f);
-            c = std::fabs(y - wave) < 3.0f ? Rgb(236, 220, 180) : Rgb(120, 44, 34);
-        } else if (y > 130.0f && y < kFloorTop - 50.0f) {
-            const float panel = std::fmod(x - 20.0f + 800.0f, 190.0f);
-            if (panel > 10.0f && panel < 180.0f) {
-                const float edge = std::min(
-                    std::min(panel - 10.0f, 180.0f - panel), std::min(y - 130.0f, kFloorTop - 50.0f - y));
-                if (edge < 5.0f) {
-                    c = Rgb(120, 44, 34);
-                } else {
-                    c = Mix(c, Rgb(196, 90, 60), 0.35f);
-                }
-            }
-        }
-        return c;
-    });
+    }
+    canvas.Draw(RoundedRect(0.0f, 392.0f, 800.0f, 396.0f, 1.0f), Rgb(236, 220, 180), all);
     return canvas.TakeImage();
 }
 
@@ -286,6 +342,44 @@ Image DrawQuestRegionOutline()
         return WithAlpha(Rgb(255, 246, 210), glow * glow);
     });
     return canvas.TakeImage(Rgb(255, 246, 210));
+}
+
+Image DrawQuestNiche()
+{
+    Canvas canvas(80, 80);
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(RoundedRect(2.0f, 4.0f, 78.0f, 80.0f, 17.0f), 2.0f), WithAlpha(kInk, 0.3f), all);
+    canvas.Draw(RoundedRect(2.0f, 2.0f, 78.0f, 78.0f, 17.0f),
+        [](float x, float y) { return Shade(Marble(x, y, 151u), Light(x, y, 40.0f, 40.0f, 40.0f)); }, all);
+    // The recess: the wall's red in shade under its arch, lighter towards
+    // its sill.
+    canvas.Draw(RoundedRect(8.0f, 8.0f, 72.0f, 72.0f, 12.0f),
+        [](float x, float y) {
+            const float depth = Clamp01((y - 8.0f) / 64.0f);
+            return Shade(Mix(Rgb(70, 30, 24), Rgb(150, 78, 52), depth),
+                0.9f + 0.2f * FractalNoise(x / 9.0f, y / 9.0f, 2, 153u));
+        },
+        all);
+    canvas.Draw(Subtract(RoundedRect(8.0f, 8.0f, 72.0f, 72.0f, 12.0f), RoundedRect(8.0f, 16.0f, 72.0f, 80.0f, 12.0f)),
+        WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(8.0f, 66.0f, 72.0f, 72.0f, 2.0f),
+        [](float x, float y) { return Shade(Marble(x, y, 157u), 0.95f); }, all);
+    // A shell carved in the head of the recess: ribs fanning out from a
+    // point over the sill's middle, lighter than the shade between them.
+    const Shape head = RoundedRect(10.0f, 10.0f, 70.0f, 34.0f, 11.0f);
+    canvas.Draw(head,
+        [](float x, float y) {
+            const float a = Atan2(y - 36.0f, x - 40.0f);
+            const float rib = 0.5f + 0.5f * Cos(a * 11.0f);
+            return WithAlpha(Mix(Rgb(120, 56, 40), Rgb(214, 150, 110), rib), 0.55f);
+        },
+        all);
+    // A keystone at the top of the frame.
+    canvas.Draw(Grow(Polygon({ { 34.0f, 0.5f }, { 46.0f, 0.5f }, { 44.0f, 9.0f }, { 36.0f, 9.0f } }), 0.6f),
+        Rgb(128, 122, 112), all);
+    canvas.Draw(Polygon({ { 34.0f, 0.5f }, { 46.0f, 0.5f }, { 44.0f, 9.0f }, { 36.0f, 9.0f } }),
+        [](float x, float y) { return Shade(Marble(x, y, 159u), 1.05f); }, all);
+    return canvas.TakeImage(Rgb(178, 172, 160));
 }
 
 const std::vector<std::string>& SceneArtefactFolders()

@@ -16,6 +16,9 @@ namespace ContentGen {
 // 800 x 600, opaque: a plastered wall with a painted frieze and panels over
 // a floor of stone slabs.
 Image DrawSceneBackground();
+// 800 x 600, opaque: the bonus quest's room, the same wall, frieze and floor
+// without the panels, so that the quest's niches stand on plain plaster.
+Image DrawQuestBackground();
 
 // A piece of furniture: its file name under Textures/ISpy/ and its picture.
 struct ScenePicture {
@@ -34,6 +37,11 @@ std::vector<ScenePicture> DrawSceneFurniture();
 // round the same niche (the game tints and pulses it).
 Image DrawQuestRegionMask();
 Image DrawQuestRegionOutline();
+// 80 x 80: the niche under a region of the bonus quest, as the room shows
+// it: a recess of the mask's shape (the square (8, 8)..(72, 72), corners of
+// radius 12) in shade under its arch and lit on its sill, in a marble
+// surround; clear outside the surround.
+Image DrawQuestNiche();
 
 // The artefact folders whose pieces the scene hides, in the order of their
 // ids in the artefact catalogue.

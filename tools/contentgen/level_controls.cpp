@@ -4,6 +4,7 @@
 #include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ContentGen {
 
@@ -114,13 +115,21 @@ Image DrawListRowBorder(int width, int height)
 
 Image DrawHintPlate()
 {
+    // The levels draw the plate 136 points left of the hint button's middle
+    // and 29 below it, and the hidden-object level's button stands 100
+    // points in from the window's edge: the plank starts 40 columns in, so
+    // that it lies whole on the side panel, and keeps to a band round the
+    // button's middle (row 31), clear of the cards above and the cells below.
     Canvas canvas(200, 60);
     const Box all = Whole(canvas);
-    canvas.Draw(Soft(RoundedRect(2.0f, 4.0f, 198.0f, 58.0f, 14.0f), 3.0f), WithAlpha(kInk, 0.5f), all);
-    canvas.Draw(RoundedRect(3.0f, 3.0f, 196.0f, 56.0f, 13.0f),
+    const Box plank { 40.0f, 12.0f, 197.0f, 50.0f };
+    canvas.Draw(Soft(RoundedRect(plank.x0 - 1.0f, plank.y0 + 1.0f, plank.x1 + 2.0f, plank.y1 + 2.0f, 12.0f), 2.0f),
+        WithAlpha(kInk, 0.5f), all);
+    canvas.Draw(RoundedRect(plank.x0, plank.y0, plank.x1, plank.y1, 11.0f),
         [](float x, float y) { return SideStone(x, y * 10.0f, 61u); }, all);
-    canvas.Draw(Subtract(RoundedRect(3.0f, 3.0f, 196.0f, 56.0f, 13.0f), RoundedRect(6.0f, 6.0f, 193.0f, 53.0f, 10.0f)),
-        GoldLit(100.0f, 30.0f, 90.0f), all);
+    canvas.Draw(Subtract(RoundedRect(plank.x0, plank.y0, plank.x1, plank.y1, 11.0f),
+                    RoundedRect(plank.x0 + 3.0f, plank.y0 + 3.0f, plank.x1 - 3.0f, plank.y1 - 3.0f, 8.0f)),
+        GoldLit(118.0f, 31.0f, 80.0f), all);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -156,10 +165,29 @@ Image DrawSidePanel()
     const Shape panel = Polygon(outline);
     canvas.Draw(panel, [](float x, float y) { return SideStone(x, y, 81u); }, all);
     canvas.Draw(Subtract(Grow(panel, 0.5f), Grow(panel, -4.5f)), GoldLit(100.0f, 300.0f, 300.0f), all);
-    // The title's recess.
-    canvas.Draw(Soft(RoundedRect(14.0f, 14.0f, 182.0f, 76.0f, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
-    canvas.Draw(RoundedRect(16.0f, 16.0f, 180.0f, 74.0f, 7.0f),
-        [](float x, float y) { return Shade(SideStone(x, y, 82u), 0.7f); }, all);
+    // The title's plaque, that of the match-3 level's panel.
+    DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 78.0f }, 82u);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawQuestSidePanel()
+{
+    Canvas canvas(256, 600);
+    const Box all = Whole(canvas);
+    canvas.Fill([](float x, float y) { return SideStone(x, y, 83u); });
+    // The title's plaque, as on the other levels' panels, above the god's
+    // scroll, whose upper roll lies on rows 73..97; and the recess of the
+    // artefacts.
+    DrawTitlePlaque(canvas, Box { 14.0f, 4.0f, 232.0f, 71.0f }, 84u);
+    const Box r { 28.0f, 342.0f, 218.0f, 590.0f };
+    canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(r.x0 + 2.0f, r.y0 + 2.0f, r.x1 - 2.0f, r.y1 - 2.0f, 7.0f),
+        [](float x, float y) { return Shade(SideStone(x, y, 84u), 0.7f); }, all);
+    // The rule between the panel and the scene, lit from the left, right of
+    // the knobs of the scroll's rolls (which reach column 250).
+    canvas.Draw(RoundedRect(251.0f, 0.0f, 256.0f, 600.0f, 1.0f),
+        [](float x, float) { return Shade(kGold, 1.2f - 0.5f * Clamp01((x - 251.0f) / 5.0f)); }, all);
+    canvas.Draw(RoundedRect(250.0f, 0.0f, 251.5f, 600.0f, 0.5f), kGoldDark, all);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -215,19 +243,53 @@ Image DrawScrollRoll()
     return canvas.TakeImage(Rgb(120, 70, 30));
 }
 
+// A country's god as a bust in a halo: a helmeted head with a crest, a
+// face, a robe in the country's colour with a gold-edged cloak over one
+// shoulder, and a spear held upright beside it.
 Image DrawGod(int country)
 {
     Canvas canvas(188, 150);
     const Box all = Whole(canvas);
     const Rgba colour = CountryColour(country);
-    // The halo, the head and the robe, over the top 110 rows.
-    canvas.Draw(Soft(Circle(94.0f, 30.0f, 26.0f), 6.0f), WithAlpha(Rgb(255, 236, 160), 0.7f), all);
-    canvas.Draw(Circle(94.0f, 30.0f, 13.0f), Rgb(226, 186, 150), all);
-    const std::vector<Point2> robe = {{94.0f, 42.0f}, {124.0f, 60.0f}, {136.0f, 110.0f}, {52.0f, 110.0f},
-        {64.0f, 60.0f}};
-    canvas.Draw(Polygon(robe), [=](float x, float) { return Shade(colour, 0.8f + 0.3f * (x - 52.0f) / 84.0f); },
+    const Rgba skin = Rgb(226, 186, 150);
+    // The halo, over the top 110 rows.
+    canvas.Draw(Soft(Circle(94.0f, 40.0f, 34.0f), 8.0f), WithAlpha(Rgb(255, 236, 160), 0.7f), all);
+    // The spear behind the right shoulder.
+    canvas.Draw(Capsule(140.0f, 14.0f, 136.0f, 110.0f, 1.8f), Rgb(110, 70, 34), all);
+    canvas.Draw(Polygon({ { 140.5f, 2.0f }, { 145.0f, 16.0f }, { 136.0f, 16.0f } }), GoldLit(140.0f, 8.0f, 8.0f), all);
+    // The robe: shoulders falling to the picture's foot, with folds.
+    const std::vector<Point2> robe = { { 94.0f, 50.0f }, { 126.0f, 60.0f }, { 140.0f, 110.0f }, { 48.0f, 110.0f },
+        { 62.0f, 60.0f } };
+    canvas.Draw(Grow(Polygon(robe), 1.0f), kGoldDark, all);
+    canvas.Draw(Polygon(robe),
+        [=](float x, float y) {
+            const float fold = 0.5f + 0.5f * Sin((x - 94.0f) * 0.35f + y * 0.05f);
+            return Shade(colour, 0.7f + 0.35f * (1.0f - (x - 48.0f) / 92.0f) + 0.12f * fold);
+        },
         all);
-    canvas.Draw(Subtract(Grow(Polygon(robe), 1.0f), Polygon(robe)), kGoldDark, all);
+    // The cloak over the left shoulder, edged in gold, and the arm that
+    // holds the spear.
+    const std::vector<Point2> cloak = { { 62.0f, 60.0f }, { 94.0f, 52.0f }, { 84.0f, 110.0f }, { 50.0f, 110.0f } };
+    canvas.Draw(Grow(Polygon(cloak), 1.2f), GoldLit(70.0f, 70.0f, 30.0f), all);
+    canvas.Draw(Polygon(cloak), [=](float x, float) { return Shade(colour, 0.55f + 0.3f * (x - 50.0f) / 44.0f); }, all);
+    canvas.Draw(Capsule(122.0f, 64.0f, 134.0f, 80.0f, 4.5f), Shade(skin, 0.9f), all);
+    canvas.Draw(Circle(135.5f, 80.0f, 4.5f), skin, all);
+    // The neck, the face and the helmet with its crest.
+    canvas.Draw(RoundedRect(88.0f, 40.0f, 100.0f, 54.0f, 3.0f), Shade(skin, 0.85f), all);
+    canvas.Draw(Circle(94.0f, 34.0f, 12.0f), [=](float x, float y) {
+        return Shade(skin, 1.1f - 0.25f * Clamp01(((x - 88.0f) + (y - 28.0f)) / 24.0f));
+    }, all);
+    for (float eye : { 89.5f, 98.5f }) {
+        canvas.Draw(Circle(eye, 34.0f, 1.3f), Rgb(50, 34, 26), all);
+    }
+    canvas.Draw(Capsule(91.0f, 41.0f, 97.0f, 41.0f, 0.7f), Rgb(150, 90, 70), all);
+    const Shape helmet = Subtract(Circle(94.0f, 31.0f, 14.0f), RoundedRect(70.0f, 30.0f, 118.0f, 60.0f, 0.0f));
+    canvas.Draw(Polygon({ { 80.0f, 20.0f }, { 94.0f, 4.0f }, { 112.0f, 12.0f }, { 106.0f, 22.0f }, { 94.0f, 14.0f } }),
+        Shade(Rgb(200, 40, 36), 1.0f), all);
+    canvas.Draw(Grow(helmet, 0.8f), kGoldDark, all);
+    canvas.Draw(helmet, GoldLit(90.0f, 22.0f, 12.0f), all);
+    canvas.Draw(RoundedRect(79.0f, 28.0f, 82.5f, 40.0f, 1.5f), GoldLit(80.0f, 32.0f, 6.0f), all);
+    canvas.Draw(RoundedRect(105.5f, 28.0f, 109.0f, 40.0f, 1.5f), GoldLit(107.0f, 32.0f, 6.0f), all);
     return canvas.TakeImage(colour);
 }
 

@@ -29,6 +29,12 @@ Image DrawHintButton(ControlLook look);
 // 200 x 600: the side panel of carved stone; its right edge bows in
 // between the title and the foot, transparent beyond it.
 Image DrawSidePanel();
+// 256 x 600: the bonus quest's side panel of carved stone, wide enough for
+// the quest's scroll (which reaches 250 points in from the screen's left),
+// with a golden rule down its right edge (the last 10 columns), the title's
+// recess at its top (14..232 across, 12..78 down) and the artefacts' recess
+// at its foot (28..218 across, 342..590 down).
+Image DrawQuestSidePanel();
 // 128 x 64: the plate of the bonus quest's counter, a dark round seat on
 // a golden plate.
 Image DrawCounterPlate();

@@ -1,28 +1,44 @@
 #include "tools/contentgen/main_menu_pictures.h"
 
+#include "tools/contentgen/altar_pictures.h"
 #include "tools/contentgen/paint.h"
+#include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ContentGen {
 
 namespace {
 
-Paint PlankPaint(float height)
+// Wood grain along the plank; `grainX` is where the picture's column 0 lies
+// along the grain, so that planks drawn side by side go on one from the
+// other.
+Paint PlankPaint(float height, float grainX)
 {
-    return [height](float x, float y) {
-        const float grain = FractalNoise(x / 40.0f, y / 6.0f, 3, 83u);
+    return [height, grainX](float x, float y) {
+        const float grain = FractalNoise((x + grainX) / 40.0f, y / 6.0f, 3, 83u);
         return Mix(Rgb(96, 60, 30), Rgb(150, 104, 58), 0.3f + 0.5f * grain - 0.2f * (y / height));
     };
 }
 
-void PaintPlank(Canvas& canvas, float x0, float y0, float x1, float y1)
+// A plank with a golden edge. An open end runs on past the picture's side,
+// so that it shows no rounded corner and no edge there: the plank goes on
+// under the next one of the frame.
+void PaintPlank(Canvas& canvas, float x0, float y0, float x1, float y1, float grainX = 0.0f,
+    bool openLeft = false, bool openRight = false)
 {
     const Box all = Whole(canvas);
+    if (openLeft) {
+        x0 -= 12.0f;
+    }
+    if (openRight) {
+        x1 += 12.0f;
+    }
     canvas.Draw(RoundedRect(x0, y0, x1, y1, 4.0f), kGoldDark, all);
     canvas.Draw(RoundedRect(x0 + 2.0f, y0 + 2.0f, x1 - 2.0f, y1 - 2.0f, 3.0f), kGold, all);
-    canvas.Draw(RoundedRect(x0 + 4.0f, y0 + 4.0f, x1 - 4.0f, y1 - 4.0f, 2.0f), PlankPaint(y1 - y0), all);
+    canvas.Draw(RoundedRect(x0 + 4.0f, y0 + 4.0f, x1 - 4.0f, y1 - 4.0f, 2.0f), PlankPaint(y1 - y0, grainX), all);
 }
 
 } // namespace
@@ -54,43 +70,174 @@ Image DrawSeaFloor()
     return canvas.TakeImage();
 }
 
+Paint Bevelled(Shape shape, Paint base, float bevel, float strength)
+{
+    return [shape = std::move(shape), base = std::move(base), bevel, strength](float x, float y) {
+        const Rgba colour = base(x, y);
+        const float inside = Clamp01(-shape(x, y) / bevel);
+        if (inside >= 1.0f) {
+            return colour;
+        }
+        // The outward slope of the edge, from the distance's change.
+        const float gx = shape(x + 0.5f, y) - shape(x - 0.5f, y);
+        const float gy = shape(x, y + 0.5f) - shape(x, y - 0.5f);
+        const float length = std::sqrt(gx * gx + gy * gy) + 1e-6f;
+        const float facing = (-gx - gy) / (length * 1.41421356f);
+        return Shade(colour, 1.0f + strength * facing * (1.0f - inside));
+    };
+}
+
+namespace {
+
+// Light that the waves above gather on a surface: thin bright threads.
+float GatheredLight(float x, float y)
+{
+    float light = 0.0f;
+    const float waves[3][4] = { { 0.051f, 0.017f, 0.9f, 0.3f }, { -0.023f, 0.047f, 1.3f, 2.1f },
+        { 0.037f, -0.041f, 0.7f, 4.4f } };
+    for (const auto& w : waves) {
+        const float bend = w[2] * Sin(0.013f * x + 0.021f * y + w[3]);
+        light += Pow(Clamp01(1.0f - std::fabs(Sin(w[0] * x + w[1] * y + bend))), 8.0f);
+    }
+    return Clamp01(light);
+}
+
+// The altar's stone, worn by the sea: grey-blue marbled rock, green with
+// weed towards the foot of a face (`foot` the face's lowest row), lit by
+// the water's threads of light where it faces up.
+Paint SeaStone(uint32_t seed, float top, float foot, float lightOnTop)
+{
+    return [=](float x, float y) {
+        const float marble = Stone(x * 1.3f, y * 1.3f, seed);
+        const float wear = FractalNoise(x / 23.0f, y / 23.0f, 3, seed + 7u);
+        Rgba c = Mix(Rgb(72, 88, 100), Rgb(160, 172, 176), 0.15f + 0.65f * marble);
+        const float down = Clamp01((y - top) / std::max(1.0f, foot - top));
+        // Darker and greener towards the foot, where weed and silt gather.
+        c = Mix(c, Rgb(52, 78, 62), Clamp01(down * down * 0.7f + (wear - 0.55f) * 0.8f));
+        c = Shade(c, 1.08f - 0.25f * down);
+        return Mix(c, Rgb(210, 236, 240), lightOnTop * GatheredLight(x, y));
+    };
+}
+
+// A face of the altar: its shape lit at its rounded edges, with a soft
+// shadow cast down and right onto what lies behind it.
+void DrawFace(Canvas& canvas, const Shape& face, const Paint& stone, float bevel)
+{
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft([face](float x, float y) { return face(x - 5.0f, y - 6.0f); }, 6.0f),
+        WithAlpha(kInk, 0.35f), all);
+    canvas.Draw(face, Bevelled(face, stone, bevel, 0.45f), all);
+}
+
+// A groove cut into a face along a shape's outline: a dark line with a
+// lit lower lip.
+void DrawGroove(Canvas& canvas, const Shape& outline, float alpha)
+{
+    const Box all = Whole(canvas);
+    const Shape line = [outline](float x, float y) { return std::fabs(outline(x, y)) - 0.9f; };
+    canvas.Draw(line, WithAlpha(Rgb(24, 30, 36), alpha), all);
+    const Shape lip = [outline](float x, float y) { return std::fabs(outline(x - 1.2f, y - 1.2f)) - 0.6f; };
+    canvas.Draw(lip, WithAlpha(Rgb(220, 232, 236), alpha * 0.45f), all);
+}
+
+} // namespace
+
 Image DrawAltarBlock()
 {
     Canvas canvas(800, 360);
     const Box all = Whole(canvas);
-    const Paint stone = [](float x, float y) {
-        return Mix(Rgb(70, 84, 96), Rgb(150, 160, 164), 0.2f + 0.7f * Stone(x, y, 97u) - 0.3f * (y / 360.0f));
-    };
-    // Steps, the pillar and the slab, from the ground up.
-    canvas.Draw(Soft(RoundedRect(180.0f, 300.0f, 740.0f, 352.0f, 10.0f), 6.0f), WithAlpha(kInk, 0.5f), all);
-    canvas.Draw(RoundedRect(200.0f, 290.0f, 722.0f, 340.0f, 6.0f), stone, all);
-    canvas.Draw(RoundedRect(260.0f, 240.0f, 662.0f, 296.0f, 6.0f), stone, all);
-    canvas.Draw(RoundedRect(381.0f, 90.0f, 541.0f, 246.0f, 8.0f), stone, all);
-    canvas.Draw(RoundedRect(311.0f, 40.0f, 611.0f, 96.0f, 10.0f), stone, all);
-    canvas.Draw(RoundedRect(321.0f, 44.0f, 601.0f, 52.0f, 4.0f), WithAlpha(Rgb(210, 220, 220), 0.6f), all);
-    // The seven seats in the sand and on the step where the stones come to
-    // rest (the stones' and the slots' places, 70 apart from x 40, 64 high
-    // above the screen's y 80): an empty seat shows where a stone is still
-    // missing and where its slot's hint is found.
-    for (int k = 0; k < 7; ++k) {
-        const float x = 40.0f + 70.0f * static_cast<float>(k);
-        const float y = 216.0f;
-        canvas.Draw(Soft(RoundedRect(x + 4.0f, y + 5.0f, x + 60.0f, y + 61.0f, 10.0f), 2.0f),
-            WithAlpha(Rgb(196, 184, 150), 0.85f), all);
-        canvas.Draw(RoundedRect(x + 8.0f, y + 8.0f, x + 56.0f, y + 56.0f, 8.0f),
-            [x, y](float px, float py) {
-                return Shade(Rgb(52, 48, 46), 0.75f + 0.5f * ((px - x) + (py - y)) / 128.0f);
-            },
-            all);
+    // The whole block's shadow on the sand.
+    canvas.Draw(Soft(RoundedRect(20.0f, 286.0f, 770.0f, 350.0f, 30.0f), 14.0f), WithAlpha(kInk, 0.55f), all);
+
+    // The long step in front, its face holding the seven seats of the
+    // tablets (70 apart from x 40, rows 216..280: the stones' and the slots'
+    // places), and its top, seen a little from above.
+    const Shape stepTop = Polygon({ { 30.0f, 186.0f }, { 734.0f, 186.0f }, { 746.0f, 202.0f }, { 18.0f, 202.0f } });
+    canvas.Draw(stepTop, Bevelled(stepTop, SeaStone(97u, 186.0f, 330.0f, 0.55f), 3.0f, 0.3f), all);
+    const Shape step = RoundedRect(18.0f, 200.0f, 746.0f, 318.0f, 5.0f);
+    DrawFace(canvas, step, SeaStone(101u, 200.0f, 318.0f, 0.0f), 5.0f);
+    DrawGroove(canvas, RoundedRect(26.0f, 208.0f, 738.0f, 300.0f, 3.0f), 0.55f);
+    for (const float joint : { 247.0f, 457.0f, 642.0f }) {
+        DrawGroove(canvas, RoundedRect(joint, 208.0f, joint + 0.01f, 300.0f, 0.0f), 0.4f);
     }
+    // Waves carved where no seat is, under the paper scroll's side.
+    for (int row = 0; row < 3; ++row) {
+        const float y0 = 232.0f + 18.0f * static_cast<float>(row);
+        const Shape wave = [y0](float x, float y) {
+            if (x < 560.0f || x > 725.0f) {
+                return 10.0f;
+            }
+            return std::fabs(y - (y0 + 5.0f * Sin((x - 560.0f) / 11.0f))) - 1.1f;
+        };
+        canvas.Draw(wave, WithAlpha(Rgb(30, 38, 44), 0.5f), all);
+    }
+    for (int k = 0; k < kAltarStones; ++k) {
+        const Image seat = DrawAltarSlot(k);
+        const int x0 = 40 + 70 * k;
+        for (int y = 0; y < seat.height; ++y) {
+            for (int x = 0; x < seat.width; ++x) {
+                const uint8_t* p = seat.At(x, y);
+                canvas.Blend(x0 + x, 216 + y, WithAlpha(Rgb(p[0], p[1], p[2]), p[3] / 255.0f), 1.0f);
+            }
+        }
+    }
+
+    // The pillar, fluted, on its base and under its capital.
+    const Shape pillar = RoundedRect(399.0f, 128.0f, 527.0f, 192.0f, 3.0f);
+    DrawFace(canvas, pillar, SeaStone(103u, 128.0f, 192.0f, 0.0f), 6.0f);
+    for (int f = 0; f < 6; ++f) {
+        const float x = 413.0f + 20.0f * static_cast<float>(f);
+        const Shape flute = Capsule(x, 136.0f, x, 182.0f, 3.2f);
+        canvas.Draw(flute, Bevelled(flute, [](float, float) { return Rgb(64, 78, 86); }, 3.0f, -0.6f), all);
+    }
+    const Shape base = RoundedRect(387.0f, 182.0f, 539.0f, 196.0f, 4.0f);
+    DrawFace(canvas, base, SeaStone(107u, 182.0f, 196.0f, 0.3f), 4.0f);
+    const Shape capital = RoundedRect(383.0f, 118.0f, 543.0f, 134.0f, 4.0f);
+    DrawFace(canvas, capital, SeaStone(109u, 118.0f, 134.0f, 0.3f), 4.0f);
+
+    // The slab: its top, its face with a carved border and a round bed in
+    // its lower half, under the socket the game draws there (the altar's
+    // hole, then its light); the lands' symbols light in a row above it.
+    const Shape slabTop = Polygon({ { 363.0f, 4.0f }, { 563.0f, 4.0f }, { 571.0f, 14.0f }, { 355.0f, 14.0f } });
+    canvas.Draw(slabTop, Bevelled(slabTop, SeaStone(113u, 4.0f, 130.0f, 0.7f), 3.0f, 0.3f), all);
+    const Shape slab = RoundedRect(355.0f, 12.0f, 571.0f, 124.0f, 6.0f);
+    DrawFace(canvas, slab, SeaStone(127u, 12.0f, 124.0f, 0.0f), 7.0f);
+    DrawGroove(canvas, RoundedRect(364.0f, 20.0f, 562.0f, 116.0f, 4.0f), 0.6f);
+    // A shallow round bed under the socket's rim (centre 463, 82).
+    canvas.Draw(Circle(463.0f, 82.0f, 35.0f), WithAlpha(Rgb(40, 52, 60), 0.18f), all);
+    DrawGroove(canvas, Circle(463.0f, 82.0f, 35.0f), 0.5f);
     return canvas.TakeImage();
 }
 
-Image DrawMenuPlank(int width, int height)
+Image DrawMenuPlank(int width, int height, bool openEnds)
 {
     Canvas canvas(width, height);
-    PaintPlank(canvas, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    PaintPlank(canvas, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, openEnds, openEnds);
     return canvas.TakeImage();
+}
+
+Image DrawMenuCorner(int width, int height, int sideWidth, int armHeight, int plankFrom)
+{
+    Canvas canvas(width, height);
+    // The arm first: the side's plank lies over its end, as one plank of a
+    // frame lies over the next. Its other end runs on into the top plank,
+    // with the top plank's grain, and fades into it over the columns where
+    // the two lie one over the other.
+    PaintPlank(canvas, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(armHeight),
+        -static_cast<float>(plankFrom), false, true);
+    PaintPlank(canvas, 0.0f, 0.0f, static_cast<float>(sideWidth), static_cast<float>(height));
+    // Where the picture is clear, the wood's colour, so that the edge's
+    // filtering brings in no dark.
+    Image image = canvas.TakeImage(Rgb(120, 82, 44));
+    const int overlap = width - plankFrom;
+    for (int x = std::max(sideWidth, width - overlap); x < width; ++x) {
+        const float keep = static_cast<float>(width - x) / static_cast<float>(overlap + 1);
+        for (int y = 0; y < armHeight; ++y) {
+            uint8_t* p = image.At(x, y);
+            p[3] = static_cast<uint8_t>(static_cast<float>(p[3]) * keep + 0.5f);
+        }
+    }
+    return image;
 }
 
 Image DrawMenuSide(int width, int height, int from)

@@ -15,11 +15,26 @@ namespace ContentGen {
 Image DrawSeaDepth(Rgba top, Rgba bottom, uint32_t seed);
 // 800 x 600 opaque sea floor: dark water over a band of sand.
 Image DrawSeaFloor();
-// 800 x 360 stone altar on the sea floor, its top slab round (461, 59) from
-// the top, clear round it.
+// 800 x 360 stone altar on the sea floor, clear round it: a slab round
+// (461, 59) from the top (x 355..571, rows 4..124) with a round bed for its
+// socket round (463, 82), on a fluted pillar over a long step whose face
+// holds the seven seats of the tablets (70 apart from x 40, rows 216..280).
 Image DrawAltarBlock();
+// `base` lit from the top left: within `bevel` pixels of the shape's edge
+// the surface rounds off, lighter (by up to `strength`) where it turns to
+// the light and darker where it turns away; a negative strength carves it
+// in.
+Paint Bevelled(Shape shape, Paint base, float bevel, float strength);
 // w x h wooden plank with a golden edge, opaque but for its rounded corners.
-Image DrawMenuPlank(int width, int height);
+// With open ends it has neither corners nor edge at its left and right
+// sides: it runs on under the frame's side planks.
+Image DrawMenuPlank(int width, int height, bool openEnds = false);
+// w x h clear picture holding the left side of a frame: a plank
+// `sideWidth` wide down its left edge and an arm `armHeight` high along its
+// top, reaching to its right edge, where it runs on into the frame's top
+// plank, which begins at column `plankFrom` (the arm takes its grain, so the
+// two join without a seam).
+Image DrawMenuCorner(int width, int height, int sideWidth, int armHeight, int plankFrom);
 // w x h clear picture with a plank filling it from column `from` to its
 // right edge: the side of a frame that holds buttons.
 Image DrawMenuSide(int width, int height, int from);

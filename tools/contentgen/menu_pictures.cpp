@@ -1,5 +1,6 @@
 #include "tools/contentgen/menu_pictures.h"
 
+#include "tools/contentgen/main_menu_pictures.h"
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
 
@@ -39,8 +40,10 @@ Shape Ellipse(float cx, float cy, float rx, float ry)
     };
 }
 
-// A fish facing right in a box of the given size: tail fin, body shaded from
-// back to belly, a fin on its back, an eye. `swing` -1..1 moves the tail.
+// A fish facing right in a box of the given size: a tail fin with its rays,
+// a body rounded by the light from above and shaded from back to belly,
+// scales, a gill and a line along its side, a fin on its back and one under
+// its belly, an eye. `swing` -1..1 moves the tail.
 Image DrawFishShape(int width, int height, const FishLook& look, float swing)
 {
     Canvas canvas(width, height);
@@ -54,18 +57,53 @@ Image DrawFishShape(int width, int height, const FishLook& look, float swing)
     const float tailRoot = bodyX - rx * 0.85f;
     const float tailEnd = w * 0.05f;
     const float lift = swing * h * 0.18f;
-    canvas.Draw(Polygon({ { tailRoot, cy }, { tailEnd, cy - h * 0.32f + lift }, { tailEnd + w * 0.06f, cy + lift },
-                    { tailEnd, cy + h * 0.32f + lift } }),
-        look.fin, all);
-    canvas.Draw(Polygon({ { bodyX - rx * 0.4f, cy - ry * 0.8f }, { bodyX - rx * 0.05f, cy - ry * 1.45f },
+    const Point2 tailTop { tailEnd, cy - h * 0.32f + lift };
+    const Point2 tailBottom { tailEnd, cy + h * 0.32f + lift };
+    const Shape tail = Polygon({ { tailRoot, cy }, tailTop, { tailEnd + w * 0.06f, cy + lift }, tailBottom });
+    // Fins are thinner than the body: lighter towards their edge, with
+    // darker rays fanning out from their root.
+    const auto finPaint = [&](float rootX, float rootY) {
+        return [&look, rootX, rootY, h](float x, float y) {
+            const float angle = Atan2(y - rootY, x - rootX);
+            const float ray = 0.5f + 0.5f * Sin(angle * 14.0f);
+            const float out = Clamp01(Hypot(x - rootX, y - rootY) / (h * 0.5f));
+            return Shade(Mix(look.fin, look.belly, 0.35f * out), 0.8f + 0.25f * ray);
+        };
+    };
+    canvas.Draw(tail, finPaint(tailRoot, cy), all);
+    canvas.Draw(Polygon({ { bodyX - rx * 0.45f, cy - ry * 0.8f }, { bodyX - rx * 0.1f, cy - ry * 1.5f },
                     { bodyX + rx * 0.3f, cy - ry * 0.8f } }),
-        look.fin, all);
-    canvas.Draw(Ellipse(bodyX, cy, rx, ry),
-        [&](float, float y) { return Mix(look.back, look.belly, Clamp01((y - (cy - ry)) / (2.0f * ry))); }, all);
+        finPaint(bodyX - rx * 0.1f, cy - ry * 0.8f), all);
+    canvas.Draw(Polygon({ { bodyX - rx * 0.15f, cy + ry * 0.8f }, { bodyX - rx * 0.3f, cy + ry * 1.35f },
+                    { bodyX + rx * 0.15f, cy + ry * 0.85f } }),
+        finPaint(bodyX - rx * 0.1f, cy + ry * 0.85f), all);
+    const Shape body = Ellipse(bodyX, cy, rx, ry);
+    const Paint skin = [&](float x, float y) {
+        const float down = Clamp01((y - (cy - ry)) / (2.0f * ry));
+        Rgba c = Mix(look.back, look.belly, down * down * (3.0f - 2.0f * down));
+        // Rows of scales: small arcs, fainter on the belly.
+        const float scales = Sin(x * 2.2f + Sin(y * 1.7f) * 1.6f) * Sin(y * 2.2f);
+        c = Shade(c, 1.0f + 0.08f * scales * (1.0f - down));
+        // A line along the side.
+        const float side = std::fabs(y - (cy + ry * 0.05f - 0.15f * ry * Sin((x - bodyX) / rx * 2.0f)));
+        return Mix(c, Shade(look.back, 0.85f), 0.45f * Clamp01(1.0f - side));
+    };
+    canvas.Draw(body, Bevelled(body, skin, ry * 0.9f, 0.45f), all);
+    // The gill's arc behind the head.
+    const float gillX = bodyX + rx * 0.28f;
+    const Shape gill = [=](float x, float y) {
+        const float d = std::fabs(Hypot(x - (gillX - ry), y - cy) - ry * 0.95f) - 0.5f;
+        return x < gillX - ry * 0.4f || std::fabs(y - cy) > ry * 0.7f ? 10.0f : d;
+    };
+    canvas.Draw(gill, WithAlpha(Shade(look.back, 0.7f), 0.6f), all);
+    // The light on its back.
+    canvas.Draw(Soft(Ellipse(bodyX + rx * 0.1f, cy - ry * 0.55f, rx * 0.5f, ry * 0.18f), 2.0f),
+        WithAlpha(Rgb(255, 255, 255), 0.35f), all);
     const float eyeX = bodyX + rx * 0.6f;
     const float eyeY = cy - ry * 0.25f;
     canvas.Draw(Circle(eyeX, eyeY, h * 0.07f + 0.6f), Rgb(250, 250, 250), all);
     canvas.Draw(Circle(eyeX + 0.3f, eyeY, h * 0.04f + 0.3f), kInk, all);
+    canvas.Draw(Circle(eyeX - 0.2f, eyeY - 0.5f, h * 0.015f + 0.15f), WithAlpha(Rgb(255, 255, 255), 0.8f), all);
     return canvas.TakeImage(look.fin);
 }
 
@@ -88,21 +126,27 @@ Image DrawCaustic()
     constexpr int kSize = 128;
     Canvas canvas(kSize, kSize);
     // Bent waves of whole periods across the picture, so that it tiles: each
-    // is bright where it crosses zero. (periods across, down; the bend's
-    // periods across, down; phase)
+    // is bright where it crosses zero. The picture is first warped by waves
+    // of whole periods too, so that the threads wander instead of forming a
+    // regular net. (periods across, down; the bend's periods across, down;
+    // phase)
     const float waves[][5] = {
         { 3.0f, 1.0f, 1.0f, -2.0f, 0.3f },
         { -1.0f, 3.0f, 2.0f, 1.0f, 1.7f },
         { 2.0f, 2.0f, -3.0f, 1.0f, 4.1f },
+        { 1.0f, -3.0f, 1.0f, 2.0f, 2.6f },
+        { 4.0f, -1.0f, -1.0f, 3.0f, 5.3f },
     };
     canvas.Fill([&](float x, float y) {
-        const float u = 2.0f * kPi * x / kSize;
-        const float v = 2.0f * kPi * y / kSize;
+        const float u0 = 2.0f * kPi * x / kSize;
+        const float v0 = 2.0f * kPi * y / kSize;
+        const float u = u0 + 0.7f * Sin(v0 + 1.3f) + 0.35f * Sin(2.0f * v0 - u0 + 0.4f);
+        const float v = v0 + 0.7f * Sin(u0 * 2.0f + 2.2f) + 0.35f * Sin(u0 + v0 + 3.1f);
         float light = 0.0f;
         for (const auto& wave : waves) {
             const float bend = 0.9f * Sin(wave[2] * u + wave[3] * v + wave[4]);
             const float s = Sin(wave[0] * u + wave[1] * v + bend);
-            light += Pow(Clamp01(1.0f - std::fabs(s)), 6.0f);
+            light += 0.8f * Pow(Clamp01(1.0f - std::fabs(s)), 7.0f);
         }
         const float g = Clamp01(light);
         return Rgba { g, g, g, 1.0f };
@@ -114,16 +158,28 @@ Image DrawGrassBlade(const GrassBladeLook& look)
 {
     Canvas canvas(32, 128);
     const Box all = Whole(canvas);
-    // A tapering blade that bends a little as it rises, drawn as a chain of
-    // round segments from the root up.
-    constexpr int kSegments = 24;
+    // A tapering ribbon of weed that bends a little as it rises, its edges
+    // rippling, drawn as a chain of round segments from the root up: darker
+    // along its edges and where it narrows, lit along its rib.
+    constexpr int kSegments = 48;
+    const auto xAt = [&](float t) { return 16.0f + look.bend * Sin(t * look.bendRate) * t; };
+    const auto yAt = [](float t) { return 127.5f - 124.0f * t; };
+    const auto ripple = [](float t) { return Sin(t * 23.0f); };
+    const auto widthAt = [&](float t) {
+        return look.rootWidth * (1.0f - look.taper * t) * (1.0f + 0.22f * ripple(t) * Clamp01(t * 4.0f)) + 0.5f;
+    };
     for (int k = 0; k < kSegments; ++k) {
         const float a = static_cast<float>(k) / kSegments;
         const float b = static_cast<float>(k + 1) / kSegments;
-        const auto xAt = [&](float t) { return 16.0f + look.bend * Sin(t * look.bendRate) * t; };
-        const float width = look.rootWidth * (1.0f - look.taper * a) + 0.5f;
-        canvas.Draw(Capsule(xAt(a), 127.5f - 124.0f * a, xAt(b), 127.5f - 124.0f * b, width),
-            Mix(look.root, look.tip, a), all);
+        const Rgba colour = Shade(Mix(look.root, look.tip, a), 0.92f + 0.12f * ripple(a));
+        canvas.Draw(Capsule(xAt(a), yAt(a), xAt(b), yAt(b), widthAt(a)), Shade(colour, 0.78f), all);
+        canvas.Draw(Capsule(xAt(a), yAt(a), xAt(b), yAt(b), std::max(0.6f, widthAt(a) - 1.3f)), colour, all);
+    }
+    for (int k = 0; k < kSegments; ++k) {
+        const float a = static_cast<float>(k) / kSegments;
+        const float b = static_cast<float>(k + 1) / kSegments;
+        canvas.Draw(Capsule(xAt(a) - 0.6f, yAt(a), xAt(b) - 0.6f, yAt(b), 0.5f),
+            WithAlpha(Mix(Shade(Mix(look.root, look.tip, a), 1.3f), Rgb(255, 255, 255), 0.1f), 0.8f), all);
     }
     return canvas.TakeImage(look.root);
 }

@@ -43,6 +43,23 @@ Image DrawMovieSea()
     return canvas.TakeImage();
 }
 
+Image DrawMovieSky()
+{
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 300;
+    Canvas canvas(kWidth, kHeight);
+    const Rgba zenith = Rgb(52, 96, 168);
+    const Rgba horizon = Rgb(232, 214, 186);
+    canvas.Fill([&](float x, float y) {
+        const float down = y / kHeight;
+        const Rgba sky = Mix(zenith, horizon, Pow(down, 1.6f));
+        // Long thin clouds, lit from below, thicker towards the horizon.
+        const float cloud = Clamp01(FractalNoise(x * 0.004f, y * 0.02f, 4, 61u) * 2.2f - 1.1f) * (0.3f + 0.5f * down);
+        return Mix(sky, Rgb(250, 238, 222), cloud);
+    });
+    return canvas.TakeImage();
+}
+
 Image DrawMovieShip()
 {
     Canvas canvas(128, 64);

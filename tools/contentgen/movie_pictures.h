@@ -16,6 +16,9 @@ Image DrawMovieSun();
 // its top row, with bands of waves.
 Image DrawMovieSea();
 
+// 800 x 300 opaque sky: deep blue at its top row, pale and warm along its
+// foot, where the sea's horizon covers it, with long thin clouds.
+Image DrawMovieSky();
 // 128 x 64 ship facing right, its keel 56 pixels below its top and clear round it: a
 // wooden hull, a mast and a cream sail with a pennant.
 Image DrawMovieShip();

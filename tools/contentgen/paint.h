@@ -27,4 +27,9 @@ float Stone(float x, float y, uint32_t seed);
 // radius where its slope turns.
 Paint GoldLit(float cx, float cy, float mid);
 
+// The plaque a level's side panel holds its title on, sunk into the panel
+// over `box`: pale stone, so that a country's gold name with its dark
+// outline and the dark round line under it both read on it.
+void DrawTitlePlaque(Canvas& canvas, const Box& box, uint32_t seed);
+
 } // namespace ContentGen

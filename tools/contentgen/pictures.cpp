@@ -1,7 +1,7 @@
 #include "tools/contentgen/pictures.h"
 
+#include "tools/contentgen/artefacts.h"
 #include "tools/contentgen/paint.h"
-
 #include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
@@ -28,6 +28,15 @@ float Stone(float x, float y, uint32_t seed)
     const float cloud = FractalNoise(x / 64.0f, y / 64.0f, 4, seed);
     const float vein = std::fabs(Sin(x * 0.021f + y * 0.034f + cloud * 7.0f));
     return Clamp01(cloud * 0.8f + 0.2f * std::sqrt(std::sqrt(vein)));
+}
+
+void DrawTitlePlaque(Canvas& canvas, const Box& box, uint32_t seed)
+{
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(RoundedRect(box.x0, box.y0, box.x1, box.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(box.x0 + 2.0f, box.y0 + 2.0f, box.x1 - 2.0f, box.y1 - 2.0f, 7.0f),
+        [seed](float x, float y) { return Shade(Rgb(232, 214, 174), 0.9f + 0.12f * Stone(x * 1.5f, y * 1.5f, seed)); },
+        all);
 }
 
 namespace {
@@ -477,6 +486,26 @@ Image DrawButton(ButtonState state, int width, int height)
     return canvas.TakeImage(Shade(border, 0.55f));
 }
 
+Image DrawListBox(int width, int height, int rowStep, int firstLine)
+{
+    Canvas canvas(width, height);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Draw(Soft(RoundedRect(6.0f, 9.0f, w - 1.0f, h - 1.0f, 16.0f), 4.0f), WithAlpha(kInk, 0.45f), all);
+    const Shape box = RoundedRect(2.0f, 2.0f, w - 6.0f, h - 7.0f, 14.0f);
+    canvas.Draw(Grow(box, 1.5f), kGoldDark, all);
+    canvas.Draw(Subtract(box, Grow(box, -3.0f)), [&](float, float y) { return Mix(kGold, kGoldDark, y / h); }, all);
+    canvas.Draw(Grow(box, -3.0f), [&](float x, float y) {
+        return WithAlpha(Mix(Rgb(30, 44, 86), Rgb(12, 18, 44), 0.5f * y / h + 0.2f * x / w), 0.82f);
+    }, all);
+    // A faint line between the rows.
+    for (float y = static_cast<float>(firstLine); y < h - 20.0f; y += static_cast<float>(rowStep)) {
+        canvas.Draw(RoundedRect(24.0f, y - 0.5f, w - 28.0f, y + 0.5f, 0.5f), WithAlpha(kGold, 0.3f), all);
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
 Image DrawPanel(int width, int height)
 {
     Canvas canvas(width, height);
@@ -536,15 +565,47 @@ Image DrawMedallion()
 
 Image DrawUnderStart()
 {
-    // The main menu's first button stands on it: a gold-rimmed plaque
-    // centred under the button, reaching below it.
+    // The main menu's medallion over its column of buttons: a gold-rimmed
+    // plaque whose middle (column 90, 684 on the screen) is the column's.
     Canvas canvas(160, 96);
     const Box all = Whole(canvas);
-    canvas.Draw(Soft(RoundedRect(4.0f, 6.0f, 158.0f, 94.0f, 12.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
-    canvas.Draw(Grow(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), 1.5f), kGoldDark, all);
-    canvas.Draw(RoundedRect(2.0f, 2.0f, 156.0f, 90.0f, 12.0f), GoldLit(79.0f, 46.0f, 56.0f), all);
-    canvas.Draw(RoundedRect(9.0f, 9.0f, 149.0f, 83.0f, 8.0f),
-        [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x + 2.0f * y) / 340.0f); }, all);
+    canvas.Draw(Soft(RoundedRect(24.0f, 6.0f, 160.0f, 94.0f, 12.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(Grow(RoundedRect(23.0f, 2.0f, 157.0f, 90.0f, 12.0f), 1.5f), kGoldDark, all);
+    canvas.Draw(RoundedRect(23.0f, 2.0f, 157.0f, 90.0f, 12.0f), GoldLit(90.0f, 46.0f, 56.0f), all);
+    canvas.Draw(RoundedRect(30.0f, 9.0f, 150.0f, 83.0f, 8.0f),
+        [](float x, float y) { return Mix(Rgb(40, 80, 140), Rgb(14, 30, 70), (x - 21.0f + 2.0f * y) / 340.0f); },
+        all);
+    // Its emblem: the crystal in a gold ring set with the seven stones of the
+    // altar, one for each land; the start effect sparkles over its top.
+    const float cx = 90.0f;
+    const float cy = 46.0f;
+    canvas.Draw(Soft(Circle(cx + 2.0f, cy + 3.0f, 33.0f), 3.0f), WithAlpha(kInk, 0.5f), all);
+    canvas.Draw(Subtract(Grow(Circle(cx, cy, 31.0f), 1.0f), Circle(cx, cy, 22.0f)), kGoldDark, all);
+    canvas.Draw(Subtract(Circle(cx, cy, 31.0f), Circle(cx, cy, 23.0f)), GoldLit(cx, cy, 27.0f), all);
+    const Rgba stones[7] = { Rgb(214, 60, 50), Rgb(236, 140, 40), Rgb(236, 206, 60), Rgb(70, 180, 90),
+        Rgb(60, 140, 230), Rgb(150, 90, 210), Rgb(230, 230, 240) };
+    for (int i = 0; i < 7; ++i) {
+        const float a = -kPi / 2.0f + static_cast<float>(i) * 2.0f * kPi / 7.0f;
+        const float sx = cx + 27.0f * Cos(a);
+        const float sy = cy + 27.0f * Sin(a);
+        canvas.Draw(Grow(Circle(sx, sy, 4.2f), 1.0f), kGoldDark, all);
+        canvas.Draw(Circle(sx, sy, 4.2f), [&](float x, float y) {
+            return Mix(Shade(stones[i], 1.35f), Shade(stones[i], 0.7f), Clamp01(((x - sx) + (y - sy)) / 8.4f + 0.5f));
+        }, all);
+    }
+    // The crystal: four facets over a point, lit from the top left.
+    const Rgba violet = Rgb(150, 90, 210);
+    const Point2 top { cx, cy - 17.0f };
+    const Point2 bottom { cx, cy + 17.0f };
+    const Point2 left { cx - 11.0f, cy - 3.0f };
+    const Point2 right { cx + 11.0f, cy - 3.0f };
+    const Point2 middle { cx, cy - 2.0f };
+    canvas.Draw(Grow(Polygon({ top, right, bottom, left }), 1.0f), Rgb(60, 30, 90), all);
+    canvas.Draw(Polygon({ top, left, middle }), Shade(violet, 1.35f), all);
+    canvas.Draw(Polygon({ top, middle, right }), Shade(violet, 1.1f), all);
+    canvas.Draw(Polygon({ left, bottom, middle }), Shade(violet, 0.85f), all);
+    canvas.Draw(Polygon({ middle, bottom, right }), Shade(violet, 0.65f), all);
+    canvas.Draw(Circle(cx - 4.0f, cy - 8.0f, 1.6f), WithAlpha(Rgb(255, 255, 255), 0.8f), all);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -556,10 +617,26 @@ Image DrawCoin()
     canvas.Draw(Soft(Circle(c + 1.0f, c + 1.5f, 14.0f), 1.5f), WithAlpha(kInk, 0.4f), all);
     canvas.Draw(Grow(Circle(c, c, 14.0f), 1.0f), kGoldDark, all);
     canvas.Draw(Circle(c, c, 14.0f), GoldLit(c, c, 12.0f), all);
+    // The milled edge: notches all round the rim.
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * kPi / 12.0f;
+        canvas.Draw(Capsule(c + 12.6f * Cos(a), c + 12.6f * Sin(a), c + 14.2f * Cos(a), c + 14.2f * Sin(a), 0.45f),
+            WithAlpha(kGoldDark, 0.7f), all);
+    }
     canvas.Draw(Grow(Circle(c, c, 9.5f), 0.8f), kGoldDark, all);
-    canvas.Draw(Circle(c, c, 9.5f), GoldLit(c - 1.0f, c - 1.0f, 8.0f), all);
-    // A raised bar across the middle, the coin's mark.
-    canvas.Draw(RoundedRect(c - 5.0f, c - 1.5f, c + 5.0f, c + 1.5f, 1.0f), kGoldDark, all);
+    const Paint field = GoldLit(c + 2.0f, c + 2.0f, 8.0f);
+    canvas.Draw(Circle(c, c, 9.5f), [field](float x, float y) { return Shade(field(x, y), 0.72f); }, all);
+    // Its mark: an eight-rayed sun struck in relief, lit on its top left.
+    std::vector<Point2> rays;
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * kPi / 8.0f - kPi / 2.0f;
+        const float r = i % 2 == 0 ? 7.5f : 3.2f;
+        rays.push_back({ c + r * Cos(a), c + r * Sin(a) });
+    }
+    const Shape sun = Polygon(rays);
+    canvas.Draw([sun](float x, float y) { return sun(x - 0.7f, y - 0.7f); }, WithAlpha(kGoldDark, 0.8f), all);
+    const Paint bright = GoldLit(c - 2.0f, c - 2.0f, 6.0f);
+    canvas.Draw(sun, [bright](float x, float y) { return Shade(bright(x, y), 1.2f); }, all);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -847,7 +924,11 @@ Image DrawSectorRay()
 {
     Canvas canvas(128, 16);
     canvas.Fill([](float x, float y) {
-        const float along = Clamp01(1.0f - x / 128.0f);
+        // The rays use the picture from a fifth of its width on; the main
+        // menu's sparks draw the whole of it into a square, which must fade
+        // out on every side instead of showing its left edge as a hard line.
+        const float rise = Clamp01(x / 24.0f);
+        const float along = rise * rise * (3.0f - 2.0f * rise) * Clamp01(1.0f - x / 128.0f);
         const float across = Clamp01(1.0f - std::fabs(y - 8.0f) / 8.0f);
         return WithAlpha(Rgb(255, 255, 255), along * across * across);
     });
@@ -1011,7 +1092,7 @@ Image DrawTick(int side)
 
 Image DrawArtefactCell(bool off)
 {
-    const SlotLook cell { 56, 1.0f, 8.0f, 0.5f, 5.0f, 6.0f, Rgb(92, 78, 60), Rgb(84, 64, 42), Rgb(46, 38, 30), 0.2f,
+    const SlotLook cell { kArtefactCellSide, 1.0f, 8.0f, 0.5f, 5.0f, 6.0f, Rgb(92, 78, 60), Rgb(84, 64, 42), Rgb(46, 38, 30), 0.2f,
         41u };
     return DrawSlot(cell, !off);
 }
@@ -1029,7 +1110,9 @@ Image DrawHiddenAssemblingCard(bool complete)
 {
     // Four of them stand two by two in the hidden-object level's side panel,
     // between its score and its hint button.
-    SlotLook card { 92, 2.0f, 10.0f, 1.0f, 7.0f, 7.0f, Rgb(120, 100, 76), Rgb(236, 214, 160), Rgb(196, 176, 140), 0.12f,
+    // Their stone is the dark of the panel's recesses: most artefacts cover
+    // it whole, the narrow shield shows it at its sides.
+    SlotLook card { 92, 2.0f, 10.0f, 1.0f, 7.0f, 7.0f, Rgb(120, 100, 76), Rgb(104, 86, 64), Rgb(78, 64, 48), 0.12f,
         58u };
     card.height = 78;
     return DrawSlot(card, complete);

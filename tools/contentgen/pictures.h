@@ -52,6 +52,9 @@ enum class ButtonState { Normal, Active, Pressed, Deactive };
 Image DrawButton(ButtonState state, int width = 200, int height = 60);
 
 Image DrawPanel(int width, int height);
+// A box of dark glass in a gold rim for a list of names: faint lines part
+// its rows, the first `firstLine` below its top edge, then every `rowStep`.
+Image DrawListBox(int width, int height, int rowStep, int firstLine);
 // 128 × 128 golden medallion with a star, transparent round it: the picture
 // the title screen's shine sweeps over.
 Image DrawMedallion();

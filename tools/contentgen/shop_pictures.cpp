@@ -1,7 +1,9 @@
 #include "tools/contentgen/shop_pictures.h"
 
 #include "tools/contentgen/paint.h"
+#include "tools/contentgen/pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ContentGen {
@@ -26,6 +28,68 @@ float LookLight(ShopLook look)
     }
 }
 
+// Lays `picture` on the canvas with its top-left corner at (x0, y0), scaled
+// by `scale` (bilinear) and its colours multiplied by `light`.
+void Stamp(Canvas& canvas, const Image& picture, float x0, float y0, float scale, float light)
+{
+    const int w = static_cast<int>(std::ceil(static_cast<float>(picture.width) * scale));
+    const int h = static_cast<int>(std::ceil(static_cast<float>(picture.height) * scale));
+    const auto texel = [&picture](int x, int y) {
+        const uint8_t* p = picture.At(std::clamp(x, 0, picture.width - 1), std::clamp(y, 0, picture.height - 1));
+        return Rgba { p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f };
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / scale - 0.5f;
+            const float v = (static_cast<float>(y) + 0.5f) / scale - 0.5f;
+            const int iu = static_cast<int>(std::floor(u));
+            const int iv = static_cast<int>(std::floor(v));
+            const float fu = u - static_cast<float>(iu);
+            const float fv = v - static_cast<float>(iv);
+            Rgba sum;
+            const float weights[4] = { (1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv };
+            const Rgba taps[4] = { texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1) };
+            for (int k = 0; k < 4; ++k) {
+                // Premultiplied, so that clear texels lend no colour.
+                sum.r += taps[k].r * taps[k].a * weights[k];
+                sum.g += taps[k].g * taps[k].a * weights[k];
+                sum.b += taps[k].b * taps[k].a * weights[k];
+                sum.a += taps[k].a * weights[k];
+            }
+            if (sum.a <= 0.0f) {
+                continue;
+            }
+            const Rgba colour = Shade(Rgba { sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, 1.0f }, light);
+            const int px = static_cast<int>(x0) + x;
+            const int py = static_cast<int>(y0) + y;
+            if (px >= 0 && py >= 0 && px < canvas.Width() && py < canvas.Height()) {
+                canvas.Blend(px, py, colour, sum.a);
+            }
+        }
+    }
+}
+
+// A canvas that starts with the picture on it, to draw more over it.
+Canvas CanvasOf(const Image& picture)
+{
+    Canvas canvas(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            canvas.Blend(x, y, Rgb(p[0], p[1], p[2]), p[3] / 255.0f);
+        }
+    }
+    return canvas;
+}
+
+// The ribbon that an offer's title is printed on, between rows y0 and y1.
+void TitleRibbon(Canvas& canvas, float width, float y0, float y1, float light)
+{
+    const Box all = Whole(canvas);
+    canvas.Draw(RoundedRect(6.0f, y0 - 1.5f, width - 6.0f, y1 + 1.5f, 5.0f), Shade(kGoldDark, light), all);
+    canvas.Draw(RoundedRect(7.5f, y0, width - 7.5f, y1, 4.0f), Shade(Rgb(252, 244, 222), light), all);
+}
+
 } // namespace
 
 Image DrawOfferCard(int width, int height, int seed, ShopLook look)
@@ -45,6 +109,87 @@ Image DrawOfferCard(int width, int height, int seed, ShopLook look)
     // A gold band near the bottom, where the price stands.
     canvas.Draw(RoundedRect(10.0f, h - 38.0f, w - 10.0f, h - 10.0f, 8.0f),
         [&](float, float y) { return Shade(Mix(Rgb(255, 226, 140), kGoldDark, (y - (h - 38.0f)) / 28.0f), light); }, all);
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawExtrasCard(ExtrasKind kind, ShopLook look)
+{
+    const int width = kExtrasCardWidth;
+    const int height = kExtrasCardHeight;
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const int seed = kind == ExtrasKind::Screensavers ? 1 : kind == ExtrasKind::Soundtrack ? 3 : 5;
+    Image card = DrawOfferCard(width, height, seed, look);
+    Canvas canvas(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = card.At(x, y);
+            canvas.Blend(x, y, WithAlpha(Rgb(p[0], p[1], p[2]), p[3] / 255.0f), 1.0f);
+        }
+    }
+    const Box all = Whole(canvas);
+    const float light = LookLight(look);
+    const auto lit = [light](Rgba c) { return Shade(c, light); };
+    // The picture of the extra, in the card's upper part above the band
+    // that carries its name.
+    const float cx = 0.5f * w;
+    const float cy = 0.5f * (h - 38.0f) + 2.0f;
+    if (kind == ExtrasKind::Screensavers) {
+        // A screen showing a sunlit land over the sea, on its stand.
+        canvas.Draw(Soft(RoundedRect(cx - 50.0f, cy - 32.0f, cx + 54.0f, cy + 36.0f, 6.0f), 3.0f), WithAlpha(kInk, 0.35f), all);
+        canvas.Draw(RoundedRect(cx - 14.0f, cy + 26.0f, cx + 14.0f, cy + 40.0f, 3.0f), lit(Rgb(70, 62, 58)), all);
+        canvas.Draw(RoundedRect(cx - 52.0f, cy - 36.0f, cx + 52.0f, cy + 30.0f, 6.0f), lit(Rgb(52, 46, 44)), all);
+        canvas.Draw(RoundedRect(cx - 46.0f, cy - 30.0f, cx + 46.0f, cy + 24.0f, 3.0f), [&](float x, float y) {
+            const float land = cy + 6.0f + 6.0f * std::sin((x - cx) / 14.0f);
+            const float sea = cy + 14.0f;
+            if (y > sea) {
+                return lit(Mix(Rgb(40, 110, 170), Rgb(20, 60, 120), (y - sea) / 10.0f));
+            }
+            if (y > land) {
+                return lit(Rgb(96, 150, 80));
+            }
+            return lit(Mix(Rgb(250, 210, 150), Rgb(120, 170, 230), Clamp01((cy + 6.0f - y) / 36.0f)));
+        }, all);
+        canvas.Draw(Circle(cx + 24.0f, cy - 14.0f, 7.0f), lit(Rgb(255, 236, 150)), all);
+    } else if (kind == ExtrasKind::Soundtrack) {
+        // Two notes joined by their beam.
+        const Rgba ink = lit(Rgb(70, 40, 24));
+        canvas.Draw(Soft(Circle(cx - 18.0f, cy + 26.0f, 13.0f), 3.0f), WithAlpha(kInk, 0.3f), all);
+        const float stems[2] = { cx - 14.0f, cx + 30.0f };
+        const float heads[2] = { cy + 22.0f, cy + 14.0f };
+        for (int i = 0; i < 2; ++i) {
+            const float hx = stems[i] - 12.0f;
+            const float hy = heads[i];
+            canvas.Draw([hx, hy](float x, float y) {
+                const float dx = (x - hx) / 13.0f;
+                const float dy = (y - hy) / 9.0f;
+                return (std::sqrt(dx * dx + dy * dy) - 1.0f) * 9.0f;
+            }, ink, all);
+            canvas.Draw(RoundedRect(stems[i] - 2.0f, heads[i] - 48.0f, stems[i] + 2.0f, heads[i], 1.0f), ink, all);
+        }
+        canvas.Draw(Polygon({ { stems[0] - 2.0f, heads[0] - 48.0f }, { stems[1] + 2.0f, heads[1] - 56.0f },
+                        { stems[1] + 2.0f, heads[1] - 44.0f }, { stems[0] - 2.0f, heads[0] - 36.0f } }),
+            ink, all);
+    } else {
+        // A landscape in a gold frame, hanging from its nail.
+        canvas.Draw(Soft(RoundedRect(cx - 44.0f, cy - 28.0f, cx + 50.0f, cy + 40.0f, 4.0f), 3.0f), WithAlpha(kInk, 0.35f), all);
+        canvas.Draw(Polygon({ { cx, cy - 46.0f }, { cx - 30.0f, cy - 30.0f }, { cx - 28.0f, cy - 29.0f }, { cx, cy - 43.0f },
+                        { cx + 28.0f, cy - 29.0f }, { cx + 30.0f, cy - 30.0f } }),
+            lit(Rgb(90, 70, 50)), all);
+        canvas.Draw(Circle(cx, cy - 46.0f, 3.0f), lit(kGoldDark), all);
+        canvas.Draw(RoundedRect(cx - 46.0f, cy - 32.0f, cx + 46.0f, cy + 36.0f, 4.0f), lit(kGoldDark), all);
+        canvas.Draw(RoundedRect(cx - 43.0f, cy - 29.0f, cx + 43.0f, cy + 33.0f, 3.0f), [&](float, float y) {
+            return lit(Mix(Rgb(255, 226, 140), kGoldDark, Clamp01((y - (cy - 29.0f)) / 62.0f)));
+        }, all);
+        canvas.Draw(RoundedRect(cx - 36.0f, cy - 22.0f, cx + 36.0f, cy + 26.0f, 2.0f), [&](float x, float y) {
+            const float hill = cy + 8.0f + 7.0f * std::sin((x - cx) / 11.0f + 1.0f);
+            if (y > hill) {
+                return lit(Mix(Rgb(110, 150, 70), Rgb(70, 110, 50), (y - hill) / 18.0f));
+            }
+            return lit(Mix(Rgb(150, 200, 240), Rgb(240, 220, 180), Clamp01((y - (cy - 22.0f)) / 30.0f)));
+        }, all);
+        canvas.Draw(Circle(cx - 18.0f, cy - 8.0f, 6.0f), lit(Rgb(255, 246, 200)), all);
+    }
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -87,10 +232,17 @@ Image DrawThumbnailLock()
 
 Image DrawGameFrame()
 {
-    Canvas canvas(120, 100);
+    // The panel draws a standing icon's frame as a quad 24 points smaller
+    // than the frame's texture showing nine tenths of it: with sides above
+    // 128 the texture is 256 square and that quad shows the frame at its own
+    // size, round the icon that is centred in it.
+    Canvas canvas(kGameFrameSide, kGameFrameSide);
     const Box all = Whole(canvas);
-    const Shape ring = Subtract(RoundedRect(2.0f, 2.0f, 118.0f, 98.0f, 10.0f), RoundedRect(10.0f, 10.0f, 110.0f, 90.0f, 6.0f));
-    canvas.Draw(ring, [](float, float y) { return Mix(Rgb(255, 236, 160), kGoldDark, y / 100.0f); }, all);
+    const float side = static_cast<float>(kGameFrameSide);
+    const Shape ring = Subtract(RoundedRect(3.0f, 3.0f, side - 3.0f, side - 3.0f, 12.0f),
+        RoundedRect(12.0f, 12.0f, side - 12.0f, side - 12.0f, 6.0f));
+    canvas.Draw(Grow(ring, 1.0f), kGoldDark, all);
+    canvas.Draw(ring, [side](float, float y) { return Mix(Rgb(255, 236, 160), kGoldDark, y / side); }, all);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -108,26 +260,88 @@ Image DrawFreeBadge()
     std::vector<Point2> star;
     for (int i = 0; i < 16; ++i) {
         const float angle = static_cast<float>(i) * 3.14159265f / 8.0f;
-        const float r = i % 2 == 0 ? 19.0f : 14.0f;
+        const float r = i % 2 == 0 ? 19.5f : 16.5f;
         star.push_back({ 20.0f + r * std::cos(angle), 20.0f + r * std::sin(angle) });
     }
-    canvas.Draw(Polygon(star), Rgb(220, 50, 40), all);
-    canvas.Draw(Circle(20.0f, 20.0f, 9.0f), kGold, all);
-    return canvas.TakeImage(Rgb(220, 50, 40));
+    canvas.Draw(Polygon(star), Rgb(200, 40, 32), all);
+    canvas.Draw(Circle(20.0f, 20.0f, 15.0f), Rgb(226, 60, 46), all);
+    // "FREE" across the middle, in strokes: each letter 6 wide, 9 tall.
+    struct Stroke {
+        float x0, y0, x1, y1;
+    };
+    const std::vector<Stroke> letters[4] = {
+        { { 0, 0, 0, 9 }, { 0, 0, 5, 0 }, { 0, 4.5f, 4, 4.5f } },
+        { { 0, 0, 0, 9 }, { 0, 0, 4, 0 }, { 4, 0, 5.5f, 2 }, { 5.5f, 2, 4, 4.5f }, { 4, 4.5f, 0, 4.5f }, { 2, 4.5f, 5.5f, 9 } },
+        { { 0, 0, 0, 9 }, { 0, 0, 5, 0 }, { 0, 4.5f, 4, 4.5f }, { 0, 9, 5, 9 } },
+        { { 0, 0, 0, 9 }, { 0, 0, 5, 0 }, { 0, 4.5f, 4, 4.5f }, { 0, 9, 5, 9 } },
+    };
+    for (int k = 0; k < 4; ++k) {
+        const float left = 7.5f + 7.0f * static_cast<float>(k);
+        for (const Stroke& stroke : letters[k]) {
+            canvas.Draw(Capsule(left + stroke.x0, 15.5f + stroke.y0, left + stroke.x1, 15.5f + stroke.y1, 0.9f),
+                Rgb(255, 244, 210), all);
+        }
+    }
+    return canvas.TakeImage(Rgb(200, 40, 32));
 }
 
 Image DrawGameIcon(int seed, ShopLook look)
 {
-    Canvas canvas(100, 80);
+    Canvas canvas(kGameIconSide, kGameIconSide);
     const Box all = Whole(canvas);
     const float light = LookLight(look);
     const Rgba hue = kCountryHues[seed % 7];
+    const float c = static_cast<float>(kGameIconSide) / 2.0f;
     canvas.Fill([&](float x, float y) {
         const float wave = 0.5f + 0.5f * std::sin(x / 11.0f + static_cast<float>(seed) + y / 17.0f);
         return Shade(Mix(hue, Rgb(250, 240, 220), 0.3f * wave), light);
     });
-    canvas.Draw(Circle(50.0f, 40.0f, 18.0f), Shade(kGold, light), all);
+    canvas.Draw(Soft(Circle(c + 2.0f, c + 3.0f, 24.0f), 3.0f), WithAlpha(kInk, 0.35f), all);
+    canvas.Draw(Circle(c, c, 24.0f), Shade(kGold, light), all);
     return canvas.TakeImage();
+}
+
+Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLook look)
+{
+    Canvas canvas = CanvasOf(DrawOfferCard(kStoreCardWidth, kStoreCardHeight, seed, look));
+    const float light = LookLight(look);
+    const float w = static_cast<float>(kStoreCardWidth);
+    const float h = static_cast<float>(kStoreCardHeight);
+    TitleRibbon(canvas, w, h - kStoreTitleTop, h - kStoreTitleBottom, light);
+    // Each bonus the offer grants, side by side in the middle of the card.
+    const float size = 48.0f;
+    const float gap = 12.0f;
+    const float across = static_cast<float>(bonuses.size()) * size + static_cast<float>(bonuses.size() - 1) * gap;
+    float x = (w - across) / 2.0f;
+    for (BonusIcon bonus : bonuses) {
+        canvas.Draw(Soft(Circle(x + size / 2.0f, h - kStoreIconY, size * 0.52f), 6.0f),
+            WithAlpha(Rgb(255, 248, 220), 0.7f), Whole(canvas));
+        Stamp(canvas, DrawBonusSmallIcon(bonus), x, h - kStoreIconY - size / 2.0f, size / 32.0f, light);
+        x += size + gap;
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawTreasureCard(int coins, int seed, ShopLook look)
+{
+    Canvas canvas = CanvasOf(DrawOfferCard(kTreasureCardWidth, kTreasureCardHeight, seed, look));
+    const float light = LookLight(look);
+    const float w = static_cast<float>(kTreasureCardWidth);
+    const float h = static_cast<float>(kTreasureCardHeight);
+    TitleRibbon(canvas, w, h - kTreasureTitleTop, h - kTreasureTitleBottom, light);
+    // A pile of coins below the amount, wider for the bigger pack.
+    const Image coin = DrawCoin();
+    Random random(static_cast<uint32_t>(77 + seed));
+    for (int k = 0; k < coins; ++k) {
+        const int row = k < coins / 2 ? 0 : k < coins * 5 / 6 ? 1 : 2;
+        const int inRow = row == 0 ? coins / 2 : row == 1 ? coins * 5 / 6 - coins / 2 : coins - coins * 5 / 6;
+        const int first = row == 0 ? 0 : row == 1 ? coins / 2 : coins * 5 / 6;
+        const float spread = 24.0f * static_cast<float>(inRow - 1);
+        const float cx = w / 2.0f - spread / 2.0f + 24.0f * static_cast<float>(k - first) + random.Range(-3.0f, 3.0f);
+        const float cy = h - 66.0f - 16.0f * static_cast<float>(row) + random.Range(-2.0f, 2.0f);
+        Stamp(canvas, coin, cx - 16.0f, cy - 16.0f, 1.0f, light);
+    }
+    return canvas.TakeImage(kGoldDark);
 }
 
 } // namespace ContentGen

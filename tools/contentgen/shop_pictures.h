@@ -6,6 +6,9 @@
 // dots, badge and game icons.
 
 #include "tools/contentgen/image.h"
+#include "tools/contentgen/pictures.h"
+
+#include <vector>
 
 namespace ContentGen {
 
@@ -14,17 +17,50 @@ enum class ShopLook { Normal, Active, Press };
 
 // A framed offer card of that size; the seed tints it.
 Image DrawOfferCard(int width, int height, int seed, ShopLook look);
+// The extras' cards: a picture of the extra above the gold band where its
+// name stands (28 high, ending 10 above the card's bottom).
+enum class ExtrasKind { Screensavers, Soundtrack, Wallpapers };
+constexpr int kExtrasCardWidth = 220;
+constexpr int kExtrasCardHeight = 160;
+Image DrawExtrasCard(ExtrasKind kind, ShopLook look);
 // The seven country thumbnails side by side (297 x 40), plain or lit.
 Image DrawCountryThumbnails(bool lit);
 // A veil with a padlock in each thumbnail, laid over the locked ones.
 Image DrawThumbnailLock();
-// The more-games icon frame, open in the middle (120 x 100).
+// The more-games icons and the frame round each: an icon lies centred in
+// its frame, under the frame's ring by a couple of points.
+constexpr int kGameFrameSide = 132;
+constexpr int kGameIconSide = 112;
+// The more-games icon frame, open in the middle.
 Image DrawGameFrame();
 // A page dot, lit or not.
 Image DrawPageDot(bool active);
-// A round "free" badge.
+// A red seal, 40 x 40, with "FREE" written across it.
 Image DrawFreeBadge();
 // A game's picture inside the frame, in the frame's three looks.
 Image DrawGameIcon(int seed, ShopLook look);
+
+// The coin store's offer cards, all of one size. The store prints an
+// offer's title centred at 112 points above the card's foot and its price
+// at 27: the title's ribbon runs between kStoreTitleTop and
+// kStoreTitleBottom rows above the foot, the gold band of the price along
+// the foot, and the bonuses the offer grants stand in between, their
+// middle kStoreIconY above the foot (StoreOptions.xml starts the bought
+// bonuses' flights there).
+constexpr int kStoreCardWidth = 150;
+constexpr int kStoreCardHeight = 150;
+constexpr float kStoreTitleTop = 136.0f;
+constexpr float kStoreTitleBottom = 110.0f;
+constexpr float kStoreIconY = 74.0f;
+Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLook look);
+// The treasure's packs: the title's ribbon round 193 points above the
+// card's foot (the treasure prints it at 182, and the font's middle lies
+// 11 above), the amount below it, a pile of `coins` coins and the band of
+// the "$" along the foot.
+constexpr int kTreasureCardWidth = 210;
+constexpr int kTreasureCardHeight = 230;
+constexpr float kTreasureTitleTop = 207.0f;
+constexpr float kTreasureTitleBottom = 179.0f;
+Image DrawTreasureCard(int coins, int seed, ShopLook look);
 
 } // namespace ContentGen

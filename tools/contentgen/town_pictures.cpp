@@ -3,6 +3,7 @@
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ContentGen {
@@ -69,6 +70,125 @@ Image Town(int w, int h, Rgba light, Rgba shade, uint32_t seed, const Paint& gro
     return canvas.TakeImage(light);
 }
 
+// The old town's plane, kOldTownWidth x kOldTownHeight: a row of houses
+// standing on row kOldTownQuay round a hill in the middle, which carries the
+// temple and its flagpole; below the quay the picture is clear, for the sea
+// and the town's reflection (OldTownReflection). The scene's data stands the
+// town so that the temple lies under the light of "#TownCenterBig" and its
+// flag on the pole's top (MenuEffectOld.xml).
+constexpr int kOldTownWidth = 400;
+constexpr int kOldTownHeight = 210;
+constexpr float kOldTownQuay = 140.0f;
+
+Image OldTown(Rgba light, Rgba shade, Rgba rock, uint32_t seed)
+{
+    Canvas canvas(kOldTownWidth, kOldTownHeight);
+    const float quay = kOldTownQuay;
+    const float cx = static_cast<float>(kOldTownWidth) / 2.0f;
+    // The hill and the temple on it, columns on a dark hall under a pediment.
+    DrawIn(canvas, Polygon({ { cx - 75.0f, quay }, { cx - 38.0f, 62.0f }, { cx + 38.0f, 62.0f }, { cx + 75.0f, quay } }), rock);
+    DrawIn(canvas, RoundedRect(cx - 34.0f, 56.0f, cx + 34.0f, 64.0f, 1.0f), light);
+    DrawIn(canvas, RoundedRect(cx - 30.0f, 34.0f, cx + 30.0f, 56.0f, 0.0f), Shade(shade, 0.55f));
+    for (int column = 0; column < 6; ++column) {
+        const float x = cx - 27.0f + 10.8f * static_cast<float>(column);
+        DrawIn(canvas, RoundedRect(x - 2.5f, 34.0f, x + 2.5f, 56.0f, 1.0f), light);
+    }
+    DrawIn(canvas, Polygon({ { cx - 36.0f, 35.0f }, { cx, 16.0f }, { cx + 36.0f, 35.0f } }), shade);
+    DrawIn(canvas, Capsule(cx, 17.0f, cx, 2.0f, 1.0f), Rgb(70, 50, 36));
+    // The houses, lower in front of the hill, where they leave the temple
+    // standing clear.
+    Random random(seed);
+    for (float x = 4.0f; x < static_cast<float>(kOldTownWidth) - 20.0f;) {
+        const float width = random.Range(18.0f, 40.0f);
+        const bool beforeHill = x + width > cx - 60.0f && x < cx + 60.0f;
+        const float tall = beforeHill ? random.Range(0.25f, 0.4f) : random.Range(0.35f, 0.7f);
+        const float top = quay - tall * quay;
+        const Rgba wall = Mix(light, shade, random.Uniform() * 0.4f);
+        DrawIn(canvas, RoundedRect(x, top, x + width, quay, 1.0f), wall);
+        DrawIn(canvas, Polygon({ { x - 2.0f, top }, { x + width / 2.0f, top - width * 0.35f }, { x + width + 2.0f, top } }),
+            shade);
+        // Two dark windows on each house.
+        for (float wx = x + width * 0.25f; wx < x + width - 4.0f; wx += width * 0.4f) {
+            DrawIn(canvas, RoundedRect(wx, top + 6.0f, wx + 4.0f, top + 12.0f, 1.0f), Shade(shade, 0.5f));
+        }
+        x += width + random.Range(2.0f, 8.0f);
+    }
+    // The quay the houses stand on.
+    DrawIn(canvas, RoundedRect(0.0f, quay - 4.0f, static_cast<float>(kOldTownWidth), quay, 0.0f), Shade(rock, 0.8f));
+    return canvas.TakeImage(light);
+}
+
+// The town's reflection in the sea, in the town's own frame: clear down to
+// the quay, then the town upside down, rippled, tinted by the water and
+// fading with depth. Drawn translucent under the town.
+Image OldTownReflection(const Image& town)
+{
+    Canvas canvas(town.width, town.height);
+    const int quay = static_cast<int>(kOldTownQuay);
+    const Rgba water = Rgb(40, 90, 130);
+    for (int y = quay; y < town.height; ++y) {
+        const int depth = y - quay;
+        const int source = quay - 1 - depth;
+        if (source < 0) {
+            break;
+        }
+        const float fade = 1.0f - static_cast<float>(depth) / static_cast<float>(town.height - quay);
+        const int ripple = static_cast<int>(std::lround(1.2f * Sin(static_cast<float>(depth) * 0.45f)));
+        for (int x = 0; x < town.width; ++x) {
+            const int sx = std::clamp(x + ripple, 0, town.width - 1);
+            const uint8_t* p = town.At(sx, source);
+            if (p[3] == 0) {
+                continue;
+            }
+            const Rgba c = Rgb(p[0], p[1], p[2]);
+            canvas.Blend(x, y, Mix(c, water, 0.45f), 0.7f * fade * static_cast<float>(p[3]) / 255.0f);
+        }
+    }
+    return canvas.TakeImage(water);
+}
+
+// A boat's reflection: the boat upside down, darkened by the water and
+// fading away from its keel, which lies along the top row.
+Image BoatReflection(const Image& boat)
+{
+    Canvas canvas(boat.width, boat.height);
+    const Rgba water = Rgb(30, 60, 90);
+    for (int y = 0; y < boat.height; ++y) {
+        const int source = boat.height - 1 - y;
+        const float fade = 1.0f - static_cast<float>(y) / static_cast<float>(boat.height);
+        for (int x = 0; x < boat.width; ++x) {
+            const uint8_t* p = boat.At(x, source);
+            if (p[3] == 0) {
+                continue;
+            }
+            canvas.Blend(x, y, Mix(Rgb(p[0], p[1], p[2]), water, 0.5f), 0.6f * fade * static_cast<float>(p[3]) / 255.0f);
+        }
+    }
+    return canvas.TakeImage(water);
+}
+
+// The gods' light over the town's temple: a warm glow from the middle of the
+// picture's foot, where the temple stands, with soft rays fanning upwards,
+// clear at every edge. The scene draws it at half size over the town.
+Image GodsLight(int w, int h)
+{
+    Canvas canvas(w, h);
+    const float cx = static_cast<float>(w) / 2.0f;
+    const float fh = static_cast<float>(h);
+    canvas.Fill([=](float x, float y) {
+        const float dx = (x - cx) / cx;
+        const float dy = (fh - y) / fh;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float glow = Clamp01(1.0f - r) * Clamp01(1.0f - r);
+        const float angle = std::atan2(dx, dy);
+        const float rays = 0.6f + 0.4f * Sin(angle * 9.0f);
+        // Fades out towards the foot too, so no edge of the picture shows.
+        const float foot = Clamp01((fh - y) / 24.0f);
+        return WithAlpha(Rgb(255, 226, 150), 0.55f * glow * rays * foot);
+    });
+    return canvas.TakeImage(Rgb(255, 226, 150));
+}
+
 // A shape of one colour with a soft alpha, on clear ground.
 Image Figure(int w, int h, const Shape& shape, Rgba colour)
 {
@@ -108,17 +228,19 @@ std::vector<NamedPicture> DrawOldMenuScene()
     add("old_sky_storm.png", Band(800, 231, Rgb(30, 32, 40), Rgb(80, 84, 96), 0.4f, 15));
     add("old_smoke.png", Glow(64, 64, Rgb(200, 200, 200), 0.7f));
     add("old_sky_ray.png", Glow(32, 128, Rgb(255, 240, 160), 0.8f));
-    add("old_town_centre.png", Town(256, 128, Rgb(236, 222, 196), Rgb(170, 80, 60), 16));
+    add("old_town_centre.png", GodsLight(512, 256));
     // The town's plane and what moves on it.
-    add("old_town.png", Town(400, 140, Rgb(230, 214, 186), Rgb(160, 76, 56), 17));
-    add("old_town_storm.png", Town(400, 140, Rgb(90, 96, 110), Rgb(60, 60, 70), 17));
-    add("old_town_mirror.png", Band(400, 60, Rgb(150, 170, 190), Rgb(60, 100, 140), 0.3f, 18));
+    Image town = OldTown(Rgb(230, 214, 186), Rgb(160, 76, 56), Rgb(150, 140, 120), 17);
+    add("old_town_mirror.png", OldTownReflection(town));
+    add("old_town.png", std::move(town));
+    add("old_town_storm.png", OldTown(Rgb(90, 96, 110), Rgb(60, 60, 70), Rgb(70, 72, 80), 17));
     add("old_wave.png", Glow(32, 8, Rgb(255, 255, 255), 1.0f));
     add("old_wave_storm.png", Glow(32, 8, Rgb(170, 180, 190), 1.0f));
-    add("old_boat.png",
-        Figure(48, 32, Union(Polygon({ { 2, 20 }, { 46, 20 }, { 38, 31 }, { 10, 31 } }), Polygon({ { 24, 2 }, { 24, 19 }, { 40, 19 } })),
-            Rgb(120, 80, 50)));
-    add("old_boat_mirror.png", Figure(48, 16, RoundedRect(8, 0, 40, 10, 4), WithAlpha(Rgb(60, 50, 40), 0.5f)));
+    Image boat = Figure(48, 32,
+        Union(Polygon({ { 2, 20 }, { 46, 20 }, { 38, 31 }, { 10, 31 } }), Polygon({ { 24, 2 }, { 24, 19 }, { 40, 19 } })),
+        Rgb(120, 80, 50));
+    add("old_boat_mirror.png", BoatReflection(boat));
+    add("old_boat.png", std::move(boat));
     add("old_flag.png", Band(32, 20, Rgb(220, 60, 50), Rgb(160, 30, 30), 0.1f, 19));
     add("old_strip.png", Glow(64, 16, Rgb(255, 255, 230), 1.0f));
     // The dive: the surface seen from below and the rock walls.

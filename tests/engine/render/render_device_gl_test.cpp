@@ -437,6 +437,36 @@ TEST_F(GLPixelTest, AnotherThreadCanDrawAndHandTheDeviceBack)
 }
 
 // Full screen on the offscreen driver's desktop.
+// The fog is table fog: a picture at depth z in the frame's projection keeps
+// (100 - z) / 200 of its colour and takes the rest from the fog's colour
+// (1, 47, 141), as the menus' fishes are tinted by their depth, also where z
+// is below 0 or above 1.
+TEST_F(GLPixelTest, FogFollowsTheDepthOfThePicture)
+{
+    const struct {
+        float z;
+        float kept;
+    } cases[] = { { -100.0f, 1.0f }, { -60.0f, 0.8f }, { -20.0f, 0.6f }, { 0.0f, 0.5f }, { 40.0f, 0.3f } };
+    g_renderDevice.EnableTexture(false);
+    g_renderDevice.SetFogEnable(true);
+    int x = 20;
+    for (const auto& c : cases) {
+        const glm::vec3 corners[4] = { { x, 20, c.z }, { x + 20, 20, c.z }, { x, 40, c.z }, { x + 20, 40, c.z } };
+        const Color white[4] = { Color(255, 255, 255), Color(255, 255, 255), Color(255, 255, 255),
+            Color(255, 255, 255) };
+        g_renderDevice.DrawQuad(corners, white, 0.0f, 1.0f, 0.0f, 1.0f);
+        x += 40;
+    }
+    g_renderDevice.SetFogEnable(false);
+    g_renderDevice.EnableTexture(true);
+    x = 30;
+    for (const auto& c : cases) {
+        const auto mix = [&](int fog) { return static_cast<int>(std::lround(255.0f * c.kept + fog * (1.0f - c.kept))); };
+        ExpectPixel(x, 30, Pixel { mix(1), mix(47), mix(141) }, 2);
+        x += 40;
+    }
+}
+
 class GLFullScreenPixelTest : public GLPixelTest {
 protected:
     // A window of its own.

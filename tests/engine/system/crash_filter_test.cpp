@@ -198,6 +198,9 @@ TEST(CrashProbeTest, AFatalFailureIsLoggedDumpedAndEndsTheProcess)
         // opening a file with a stream would wait for.
         { "streams-locked", SIGSEGV, "Access violation!", 3221225477u, 0, "signal: 11 SIGSEGV",
             "AquenorProbeNullWrite", true },
+        // While the process ends, after the program's objects are gone.
+        { "while-ending", SIGSEGV, "Access violation!", 3221225477u, 0, "signal: 11 SIGSEGV",
+            "AquenorProbeNullWrite", true },
         // The stack of a thread the program started ran out.
         { "thread-stack", SIGSEGV, "Stack overflow!", 3221225725u, 0, "signal: 11 SIGSEGV", "AquenorProbeRecurse",
             false },

@@ -4,6 +4,7 @@
 // ways fail where a report that allocated or opened streams would hang: with
 // another thread holding the streams' lock, on a thread's overflowed stack,
 // or with a dump file that blocks.
+#include "engine/core/global_order.h"
 #include "engine/system/crash_filter.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
@@ -152,6 +153,19 @@ void PrintStart(void (*function)())
 
 } // namespace
 
+// Destroyed after the program's ordered objects, all but the log, whose
+// crash file is still open.
+struct FailWhileEnding {
+    bool armed = false;
+    ~FailWhileEnding()
+    {
+        if (armed) {
+            AquenorProbeNullWrite();
+        }
+    }
+};
+FailWhileEnding g_failWhileEnding __attribute__((init_priority(AQN_GLOBAL_PRIORITY(GlobalOrder::DataFolder) - 1)));
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -191,6 +205,12 @@ int main(int argc, char** argv)
         AquenorProbeNullWrite();
     } else if (kind == "thread-stack") {
         OverflowOnAThread();
+    } else if (kind == "while-ending") {
+        // Fails once the process has begun to end and the program's own
+        // objects (the data folder's string among them) are destroyed.
+        PrintStart(&AquenorProbeNullWrite);
+        g_failWhileEnding.armed = true;
+        return 0;
     } else if (kind == "dump-blocks") {
         // A pipe where the dump goes: opening it waits for a reader that
         // never comes.

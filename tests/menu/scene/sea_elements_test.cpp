@@ -216,8 +216,9 @@ TEST_F(SeaElementsTest, DeepWaterDrawsThreeLayersThenTheStormAndKeepsTheStormSpe
     EXPECT_EQ(TakeDraws().size(), 3u);
 }
 
-// The water drifts a few pixels a second: it is drawn at times in steps that
-// move its fastest layer half a pixel, so that the frames between repeat it.
+// The water drifts a few pixels a second: it keeps the time its scene gives
+// it, and is drawn at times in steps that move its fastest layer half a
+// pixel, so that the frames between repeat it.
 TEST_F(SeaElementsTest, DeepWaterIsDrawnInStepsOfHalfAPixelOfItsFastestLayer)
 {
     struct Case {
@@ -254,6 +255,18 @@ TEST_F(SeaElementsTest, DeepWaterIsDrawnInStepsOfHalfAPixelOfItsFastestLayer)
             const float now = water.DrawnTime();
             EXPECT_LE(now, water.time + 1e-6f);
             EXPECT_GT(now, water.time - step * 1.001f);
+            if (frame % 50 == 0) {
+                // The layers are moved as at the drawn time; the time stays.
+                const float time = water.time;
+                TakeDraws();
+                water.Draw(0.0f);
+                const std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+                ASSERT_EQ(draws.size(), 3u);
+                EXPECT_FLOAT_EQ(draws[0].textureMatrix[8], now * water.sX1 + 0.7f);
+                EXPECT_FLOAT_EQ(draws[0].textureMatrix[9], now * water.sY1 + 3.5f);
+                EXPECT_FLOAT_EQ(draws[2].textureMatrix[8], now * water.sX3);
+                EXPECT_EQ(water.time, time);
+            }
             if (now != drawn) {
                 ++steps;
                 EXPECT_NEAR(now / step, std::round(now / step), 1e-2f) << "frame " << frame;

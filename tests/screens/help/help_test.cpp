@@ -14,6 +14,7 @@
 #include "gui/controls/hand_button.h"
 #include "gui/layer_services.h"
 #include "gui/message.h"
+#include "gui/message_manager.h"
 #include "gui/text_table.h"
 #include "hidden/hint_button.h"
 #include "screens/help/help_flying_element.h"
@@ -227,22 +228,77 @@ TEST_F(HelpTest, ReadsItsPagesButtonsAndCaptionFromTheHelpData)
     EXPECT_TRUE(TakeErrorLines().empty());
 }
 
-TEST_F(HelpTest, WithoutItsDataTheScreenIsEmptyAndSaysWhy)
+// A help file that cannot be read, or that holds no buttons, still opens
+// a screen: it keeps its "Back" (under the paper's middle, where the data
+// does not place it), whose press goes to the scripts as any button's, and
+// the log names the file.
+TEST_F(HelpTest, WhateverItsDataTheScreenKeepsItsWayBackAndSaysWhy)
 {
-    std::filesystem::remove("HelpData.xml");
-    Build();
-    EXPECT_EQ(help->GetPageCount(), 0);
-    EXPECT_TRUE(help->GetButtons().GetButtons().empty());
-    bool named = false;
-    for (const std::string& line : TakeErrorLines()) {
-        named = named || line.find("HelpData.xml could not be read") != std::string::npos;
+    std::string noise;
+    for (int i = 0; i < 4000; ++i) {
+        noise += static_cast<char>((i * 7919 + 13) % 256);
     }
-    EXPECT_TRUE(named);
-    Press("Right");
-    Press("Left");
-    help->Update(0.5f);
-    help->Draw();
-    EXPECT_EQ(help->GetPage(), 0);
+    struct Case {
+        const char* what;
+        std::string file; // empty: no file at all
+        int pages;
+        std::vector<std::string> buttons;
+        const char* logged;
+    };
+    const std::string threePages = HelpData(3);
+    const std::string pagesWithoutButtons = threePages.substr(0, threePages.find("<Buttons>"))
+        + threePages.substr(threePages.find("</Buttons>") + 10);
+    const Case cases[] = {
+        { "no file", "", 0, { "Back" }, "HelpData.xml could not be read" },
+        { "random bytes", noise, 0, { "Back" }, "HelpData.xml could not be read" },
+        { "an empty help", "<Help/>", 0, { "Back" }, "HelpData.xml has no pages" },
+        { "pages without buttons", pagesWithoutButtons, 3, { "Back" }, "HelpData.xml has no buttons" },
+        { "buttons without Back", "<Help><Buttons><Right><Position x='700' y='50'/></Right></Buttons></Help>", 0,
+            { "Back", "Right" }, "HelpData.xml has no button \"Back\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("HelpData.xml");
+        if (!c.file.empty()) {
+            WriteWholeFile("HelpData.xml", c.file);
+        }
+        Build();
+        EXPECT_EQ(help->GetPageCount(), c.pages);
+        std::vector<std::string> names;
+        for (const HandButton* button : help->GetButtons().GetButtons()) {
+            names.push_back(button->GetName());
+        }
+        EXPECT_EQ(names, c.buttons);
+        bool named = false;
+        for (const std::string& line : TakeErrorLines()) {
+            named = named || line.find(c.logged) != std::string::npos;
+        }
+        EXPECT_TRUE(named) << c.logged;
+        // Back stands where the data would put it (as drawn), and a click
+        // on it goes to the screen's script.
+        help->Update(0.1f);
+        help->Draw();
+        ASSERT_FALSE(help->GetButtons().GetButtons().empty());
+        const HandButton* back = help->GetButtons().GetButtons().front();
+        const Rect& r = back->GetHitRect();
+        EXPECT_EQ(Point(r.x + r.width / 2, r.y + r.height / 2), Point(400, 90));
+        Core::MessageManager.Clear();
+        help->MouseMove(Point(400, 90));
+        EXPECT_TRUE(help->MouseDown(Point(400, 90)));
+        help->MouseUp(Point(400, 90));
+        bool pressed = false;
+        while (!Core::MessageManager.IsEmpty()) {
+            const Message message = Core::MessageManager.TakeNewest();
+            pressed = pressed || (message.getPublisher() == "Back" && message.getData() == "press");
+        }
+        EXPECT_TRUE(pressed);
+        // Turning and drawing stay sound, pages or none.
+        Press("Right");
+        Press("Left");
+        help->Update(0.5f);
+        help->Draw();
+        EXPECT_GE(help->GetPage(), 0);
+    }
 }
 
 TEST_F(HelpTest, TurningPagesWrapsAndStartsThatPagesDemonstration)

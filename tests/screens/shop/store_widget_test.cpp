@@ -138,30 +138,36 @@ TEST_F(StoreWidgetTest, ThePricesOfTheGameStateFileTakeThePlaceOfTheOffersOwn)
     EXPECT_EQ(Player().money, 0);
 }
 
-TEST_F(StoreWidgetTest, AnOfferOfNoPriceOrOfACountOutOfRangeIsShownButNotSold)
+TEST_F(StoreWidgetTest, AnOfferOfANegativeOrMissingPriceOrCountIsShownButNotSold)
 {
+    // A price of 0 gives the offer away: the content's choice. A count of 0
+    // sells nothing for its price, and a large one is granted up to the
+    // largest count.
     struct Case {
-        const char* price;
-        const char* count;
+        const char* price; // nullptr: none in the file
+        const char* count; // nullptr: none in the file
         bool sold;
     } cases[] = {
         { "1", "1", true },
-        { "300", "1000", true },
-        { "0", "3", false },
+        { "0", "3", true },
+        { "300", "0", true },
+        { "300", "1001", true },
+        { "300", "2147483647", true },
+        { "-1", "3", false },
         { "-1000000", "3", false },
         { "-2147483648", "3", false },
-        { "", "3", false }, // no price at all
-        { "300", "0", false },
         { "300", "-5", false },
-        { "300", "1001", false },
-        { "300", "2147483647", false },
+        { nullptr, "3", false },
+        { "300", nullptr, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.price) + " " + c.count);
-        const std::string price = *c.price != '\0' ? std::string(" price=\"") + c.price + "\"" : std::string();
+        SCOPED_TRACE(std::string(c.price != nullptr ? c.price : "(none)") + " " + (c.count != nullptr ? c.count : "(none)"));
+        const auto attribute = [](const char* name, const char* value) {
+            return value != nullptr ? std::string(" ") + name + "=\"" + value + "\"" : std::string();
+        };
         WriteWholeFile(StoreWidget::kOptionsFile,
-            std::string("<options><option title=\"Offer1\"") + price + " count=\"" + c.count
-                + "\"><items><item id=\"Bomb\"/></items></option><option title=\"Offer2\" price=\"700\" "
+            std::string("<options><option title=\"Offer1\"") + attribute("price", c.price) + attribute("count", c.count)
+                + "><items><item id=\"Bomb\"/></items></option><option title=\"Offer2\" price=\"700\" "
                   "count=\"2\"><items><item id=\"Bomb\"/></items></option></options>");
         LogLines log;
         Init();
@@ -184,27 +190,37 @@ TEST_F(StoreWidgetTest, AnOfferOfNoPriceOrOfACountOutOfRangeIsShownButNotSold)
     }
 }
 
-TEST_F(StoreWidgetTest, ASavedPriceBelowACoinLeavesTheOffersOwn)
+TEST_F(StoreWidgetTest, ASavedPriceBelowZeroLeavesTheOffersOwn)
 {
     storePriceTable.storePricesLoaded = true;
-    const int prices[] = { 0, -1000000, -2147483647 - 1, 800, 1, 1, 1, 1, 1, 1 };
+    const int prices[] = { -1, -1000000, -2147483647 - 1, 0, 1, 1, 1, 1, 1, 1 };
     std::copy(std::begin(prices), std::end(prices), storePriceTable.prices);
     LogLines log;
     Init();
     EXPECT_EQ(store->GetOptions()[0]->price, 300);
     EXPECT_EQ(store->GetOptions()[1]->price, 5500);
     EXPECT_EQ(store->GetOptions()[2]->price, 700);
-    EXPECT_EQ(store->GetOptions()[3]->price, 800);
-    EXPECT_EQ(StoreMinPrice, 300);
+    EXPECT_EQ(store->GetOptions()[3]->price, 0);
+    EXPECT_EQ(StoreMinPrice, 0);
     const controlstest::Lines logged = log.Take();
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
-                  [](const std::string& line) { return line.find("is below 1; the offer keeps its own") != std::string::npos; }),
+                  [](const std::string& line) { return line.find("is below 0; the offer keeps its own") != std::string::npos; }),
         3)
         << ::testing::PrintToString(logged);
     Player().money = 1000;
     Press(2);
     Buy();
     EXPECT_EQ(Player().money, 1000) << "5500 is more than the coins";
+    // The saved price of 0 gives the fourth offer away, to a player without
+    // a coin too.
+    controlstest::TakeMessages();
+    Player().money = 0;
+    Press(4);
+    EXPECT_EQ(controlstest::TakeMessages(), controlstest::Lines({ "ConfirmPurchase " }));
+    Buy();
+    EXPECT_EQ(Player().money, 0);
+    EXPECT_EQ(gameInfo.getBonusQirCount(2), 5);
+    StoreBonusMoverList.clear();
 }
 
 TEST_F(StoreWidgetTest, BoughtBonusesStopAtTheLargestCount)

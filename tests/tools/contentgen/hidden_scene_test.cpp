@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +109,63 @@ TEST(HiddenScenePictureTest, ArtefactPiecesAreTheFoldersPiecesOpaqueToTheirEdges
         EXPECT_LE(std::max(small.width, small.height), 56) << folder;
     }
     EXPECT_GE(pieces, 8);
+}
+
+// The quest's niches are drawn where its regions lie, in the regions' shape:
+// wherever the mask takes a drop the niche's recess shows.
+TEST(HiddenScenePictureTest, TheQuestsNicheHasTheRegionsShape)
+{
+    Image niche;
+    Image mask;
+    ASSERT_TRUE(DecodePicture(kSceneData + "Textures/ISpy/Quest/niche.png", niche));
+    ASSERT_TRUE(DecodePicture(kSceneData + "Textures/ISpy/Quest/region_mask.png", mask));
+    ASSERT_EQ(niche.width, mask.width);
+    ASSERT_EQ(niche.height, mask.height);
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            if (Alpha(mask, x, y) > 0) {
+                ASSERT_EQ(Alpha(niche, x, y), 255) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(Alpha(niche, 0, 0), 0);
+    Image room;
+    ASSERT_TRUE(DecodePicture(kSceneData + "Textures/ISpy/Quest/background.jpg", room));
+    EXPECT_EQ(room.width, 800);
+    EXPECT_EQ(room.height, 600);
+}
+
+// The first stage's amphorae, which the quest's panel shows side by side,
+// are told apart by their colour: the mean colours of their small pictures
+// lie far apart.
+TEST(HiddenScenePictureTest, TheFirstStagesAmphoraeDifferInColour)
+{
+    std::vector<std::array<double, 3>> means;
+    for (const char* folder : { "Amphora", "AmphoraBlue", "AmphoraBlack", "AmphoraGreen" }) {
+        Image small;
+        ASSERT_TRUE(DecodePicture(kSceneData + "Textures/Artefacts/" + folder + "/small.png", small)) << folder;
+        std::array<double, 3> sum { 0.0, 0.0, 0.0 };
+        double count = 0.0;
+        for (int y = 0; y < small.height; ++y) {
+            for (int x = 0; x < small.width; ++x) {
+                if (Alpha(small, x, y) == 255) {
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += small.At(x, y)[c];
+                    }
+                    count += 1.0;
+                }
+            }
+        }
+        ASSERT_GT(count, 0.0) << folder;
+        means.push_back({ sum[0] / count, sum[1] / count, sum[2] / count });
+    }
+    for (size_t a = 0; a < means.size(); ++a) {
+        for (size_t b = a + 1; b < means.size(); ++b) {
+            const double d = std::fabs(means[a][0] - means[b][0]) + std::fabs(means[a][1] - means[b][1])
+                + std::fabs(means[a][2] - means[b][2]);
+            EXPECT_GT(d, 60.0) << a << " and " << b;
+        }
+    }
 }
 
 } // namespace

@@ -38,6 +38,50 @@ TEST(MainMenuPicturesTest, AFrameSideIsClearBeforeItsPlankAndOpaqueOnIt)
     }
 }
 
+TEST(MainMenuPicturesTest, TheMenusLeftSideReachesAlongTheTopToItsTopPlank)
+{
+    // Drawn at (0, 0); the top plank begins at x 131 and is 28 high.
+    const Image corner = DrawMenuCorner(136, 600, 24, 28, 131);
+    ASSERT_EQ(corner.width, 136);
+    ASSERT_EQ(corner.height, 600);
+    // Whole up to where the top plank begins under it.
+    for (int x : { 2, 30, 80, 130 }) {
+        EXPECT_EQ(AlphaAt(corner, x, 14), 255) << "the top arm at " << x;
+    }
+    for (int y : { 14, 300, 597 }) {
+        EXPECT_EQ(AlphaAt(corner, 12, y), 255) << "the side at " << y;
+    }
+    // The scene shows below the arm and right of the side.
+    EXPECT_EQ(AlphaAt(corner, 60, 40), 0);
+    EXPECT_EQ(AlphaAt(corner, 100, 500), 0);
+    // The arm has no edge at its end: it fades into the top plank over the
+    // columns they share, its wood going on as the plank's own does.
+    const Image top = DrawMenuPlank(540, 28, true);
+    EXPECT_LT(AlphaAt(corner, 135, 14), 128);
+    for (int y : { 6, 14, 20 }) {
+        const uint8_t* arm = corner.At(130, y);
+        const uint8_t* plank = top.At(0, y);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(arm[c], plank[c], 40) << "row " << y << " channel " << c;
+        }
+    }
+}
+
+// The top and bottom planks run on under the side planks: open at their
+// ends, wood to their last column between the golden edges along them.
+TEST(MainMenuPicturesTest, OpenPlanksHaveNoEdgeAtTheirEnds)
+{
+    const Image open = DrawMenuPlank(760, 40, true);
+    const Image closed = DrawMenuPlank(760, 40);
+    for (int x : { 0, 759 }) {
+        EXPECT_EQ(AlphaAt(open, x, 0), 255) << x;
+        EXPECT_EQ(AlphaAt(open, x, 20), 255) << x;
+        // The golden edge along the plank, not across its end.
+        EXPECT_LT(open.At(x, 20)[1], 150) << "no golden edge across the end at " << x;
+        EXPECT_GT(closed.At(x == 0 ? 2 : 757, 20)[1], 150) << "the closed plank's edge at " << x;
+    }
+}
+
 TEST(MainMenuPicturesTest, TheSeaIsOpaqueAndLighterAtItsTop)
 {
     const Image sea = DrawSeaDepth(Rgb(100, 180, 220), Rgb(10, 40, 90), 3u);

@@ -193,15 +193,20 @@ TEST(AltarPictureTest, TheRayPaperAndShadesFaceTheWayTheyAreDrawn)
     EXPECT_LT(Alpha(bottom, 100, 0), Alpha(bottom, 100, 11));
 }
 
-// Before its symbol lights the altar shows a hole in the symbol's place: a
-// dark disc that fades into the stone round it, so its corners are clear.
-TEST(AltarPictureTest, TheHoleIsADarkDiscWithClearCorners)
+// Before its symbol lights the altar shows a socket in the symbol's place:
+// a bronze rim round a stone recess, shaded under its upper edge and lit at
+// its floor, never a black disc; its corners are clear.
+TEST(AltarPictureTest, TheHoleIsARimmedStoneRecessWithClearCorners)
 {
     const Image hole = ReadMenuPicture("altar_hole.png");
     ASSERT_EQ(hole.width, 64);
     ASSERT_EQ(hole.height, 64);
     EXPECT_EQ(Alpha(hole, 32, 32), 255);
-    EXPECT_LT(Brightness(hole, 32, 32), 48);
+    EXPECT_GT(Brightness(hole, 32, 32), 48) << "a stone recess, not a black hole";
+    EXPECT_LT(Brightness(hole, 32, 14), Brightness(hole, 32, 48)) << "shaded under its upper edge";
+    const uint8_t* rim = hole.At(32, 56);
+    EXPECT_EQ(rim[3], 255);
+    EXPECT_GT(rim[0], rim[2] + 30) << "a bronze rim";
     for (const int corner : { 0, 63 }) {
         EXPECT_EQ(Alpha(hole, corner, corner), 0);
         EXPECT_EQ(Alpha(hole, corner, 63 - corner), 0);

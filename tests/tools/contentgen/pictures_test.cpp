@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -220,6 +221,86 @@ TEST(ParticlePictureTest, TheSparkFadesOutFromItsMiddle)
     EXPECT_LT(Alpha(spark, 16, 24), Alpha(spark, 16, 18));
     EXPECT_EQ(Alpha(spark, 0, 0), 0);
     EXPECT_EQ(Alpha(spark, 31, 31), 0);
+}
+
+TEST(ParticlePictureTest, TheSectorRayFadesOnEverySideAndShinesWhereTheRaysBegin)
+{
+    // The sun's rays draw it from a fifth of its width on; the main menu's
+    // sparks draw the whole picture into a square, whose edges must not show.
+    const Image ray = Read(kData + "/Textures/Match3/sector_ray.png");
+    ASSERT_EQ(ray.width, 128);
+    ASSERT_EQ(ray.height, 16);
+    for (int y = 0; y < ray.height; ++y) {
+        EXPECT_LE(Alpha(ray, 0, y), 8) << y;
+        EXPECT_LE(Alpha(ray, ray.width - 1, y), 8) << y;
+    }
+    for (int x = 0; x < ray.width; ++x) {
+        EXPECT_LE(Alpha(ray, x, 0), 40) << x;
+        EXPECT_LE(Alpha(ray, x, ray.height - 1), 40) << x;
+    }
+    EXPECT_GE(Alpha(ray, 26, 8), 150);
+}
+
+TEST(MoreGamesPictureTest, AStandingIconsFrameClosesRoundItsPicture)
+{
+    // The panel centres the icon on the frame, but draws a standing icon's
+    // frame as a quad 24 points smaller than the frame's texture (its sides
+    // padded to powers of two) showing nine tenths of the texture, from the
+    // frame's lower-left corner: a frame point at t lands at t × k.
+    const Image frame = Read(kData + "/Textures/Shop/game_frame.png");
+    const Image icon = Read(kData + "/Textures/Shop/Games/game1_main.png");
+    ASSERT_GT(frame.width, 0);
+    ASSERT_GT(icon.width, 0);
+    for (const bool across : { true, false }) {
+        SCOPED_TRACE(across ? "across" : "up");
+        const int side = across ? frame.width : frame.height;
+        const int iconSide = across ? icon.width : icon.height;
+        int texture = 1;
+        while (texture < side) {
+            texture *= 2;
+        }
+        const float k = static_cast<float>(texture - 24) / (0.9f * static_cast<float>(texture));
+        // The frame's opening along its middle line: the clear run round
+        // the middle.
+        const auto clear = [&](int t) {
+            return (across ? Alpha(frame, t, frame.height / 2) : Alpha(frame, frame.width / 2, t)) == 0;
+        };
+        ASSERT_TRUE(clear(side / 2));
+        int first = side / 2;
+        while (first > 0 && clear(first - 1)) {
+            --first;
+        }
+        int last = side / 2;
+        while (last + 1 < side && clear(last + 1)) {
+            ++last;
+        }
+        const float iconFrom = static_cast<float>(side - iconSide) / 2.0f;
+        const float iconTo = iconFrom + static_cast<float>(iconSide);
+        // The drawn opening lies within the picture, its rim over the
+        // picture's edges, and no more than 3 points off the frame's own.
+        EXPECT_GT(static_cast<float>(first) * k, iconFrom);
+        EXPECT_LT(static_cast<float>(last + 1) * k, iconTo);
+        EXPECT_NEAR(static_cast<float>(last + 1) * k, static_cast<float>(last + 1), 3.0f);
+    }
+}
+
+TEST(HelpPictureTest, TheFirstPagesMarkedPairSwappedMakesThreeAlike)
+{
+    // The page lies with its lower-left corner at screen (70, 236); the
+    // help's frame marks the screen's (80, 301, 88, 48): two cells of 44.
+    const Image page = Read(kData + "/Textures/Help/page1.png");
+    ASSERT_EQ(page.width, 660);
+    ASSERT_EQ(page.height, 230);
+    const auto at = [&](int screenX) { return page.At(screenX - 70, 466 - 325); };
+    const auto same = [](const uint8_t* a, const uint8_t* b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24;
+    };
+    const uint8_t* first = at(102);
+    const uint8_t* second = at(146);
+    EXPECT_FALSE(same(first, second)) << "the marked stones are alike";
+    EXPECT_TRUE(same(first, at(190)));
+    EXPECT_TRUE(same(first, at(234)));
+    EXPECT_EQ(first[3], 255);
 }
 
 TEST(ParticlePictureTest, FramesAreFourCellsCountedFromTheTopLeft)

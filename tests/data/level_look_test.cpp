@@ -1,0 +1,252 @@
+// How the sample levels look, checked on the built data as a player sees
+// them: the silhouette of an artefact not yet assembled stays inside the
+// recess of its panel cell; the match-3 field's captions and warnings stay
+// between the side panels, and the time bonus's "+N" inside the window; the
+// score stands on the bare stone of the side panel, clear of the artefact's
+// card above it; the hint button's plate lies whole inside the window.
+#include "tests/data/data_picture.h"
+#include "tests/data/sample_data_support.h"
+
+#include "engine/render/font.h"
+#include "engine/render/font_glyphs.h"
+#include "engine/render/font_metrics.h"
+#include "engine/render/image_loader.h"
+#include "gui/gui_manager.h"
+#include "gui/text_table.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace levellook {
+namespace {
+
+using sampledata::DataFolderTest;
+using sampledata::Picture;
+
+// The view of the field between the side panels: the left panel is 200
+// points wide, the right panel's gold edge starts at 748.
+constexpr double kFieldLeft = 200.0;
+constexpr double kFieldRight = 748.0;
+// An artefact panel cell's rim, round its recess.
+constexpr int kCellRim = 5;
+
+// The luminance of a pixel, 0 dark .. 1 white.
+double LuminanceAt(const Picture& picture, int x, int y)
+{
+    const uint8_t* p = picture.At(x, y);
+    return (0.2126 * p[2] + 0.7152 * p[1] + 0.0722 * p[0]) / 255.0;
+}
+
+// A text printed centred on a point at scale 1: its ink's left and right
+// ends from that point, as the glyph quads put them.
+struct Ink {
+    double left = 0.0;
+    double right = 0.0;
+};
+
+class LevelLookTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        ImageLoader::SetDecodeBuffers(m_buffers.View());
+        m_texts.LoadText("Text.xml");
+        m_texts.PublishTextTable();
+    }
+    void TearDown() override
+    {
+        TextTable::SetStrings(nullptr);
+        TextTable::SetFormattedTexts(nullptr);
+        ImageLoader::SetDecodeBuffers(DecodeBuffers());
+        DataFolderTest::TearDown();
+    }
+
+    Picture Read(const std::string& path) { return sampledata::ReadPicture(path, m_buffers.View()); }
+
+    // The ink of a text in a font of the data folder, centred on 0.
+    static Ink InkOf(const std::string& text, const std::string& fontName)
+    {
+        FontMetrics metrics;
+        EXPECT_TRUE(ReadFontMetrics(FontMetricsPath(fontName), metrics)) << fontName;
+        const DeviceFont font = BuildDeviceFont(metrics, 1024, 1024, Font::kDefaultTrack, Font::kNoSpaceSize);
+        GlyphBuffer glyphs;
+        FillGlyphBuffer(font, text, 0xFFFFFFFFu, glyphs);
+        EXPECT_GT(glyphs.glyphCount, 0) << text;
+        double left = 1e9;
+        double right = -1e9;
+        for (int i = 0; i < glyphs.glyphCount * GlyphBuffer::kVerticesPerGlyph; ++i) {
+            left = std::min(left, static_cast<double>(glyphs.vertices[i].x) + font.xOffset);
+            right = std::max(right, static_cast<double>(glyphs.vertices[i].x) - font.xOffset);
+        }
+        const double half = glyphs.penWidth / 2.0;
+        return { left - half, right - half };
+    }
+
+private:
+    OwnedDecodeBuffers m_buffers;
+    Core::GUIManager m_texts;
+};
+
+// An artefact whose pieces are not all found shows, in its cell, the cell's
+// "off" picture and over it the artefact's "smallSubstr.png" from the cell's
+// corner, shifted by the artefact's "smallSubstrX"/"smallSubstrY": every
+// silhouette stays inside the cell's recess, never on its rim or beyond it.
+TEST_F(LevelLookTest, SilhouettesStayInsideTheirCellsRecess)
+{
+    const Picture cell = Read("Textures\\Artefacts\\Panel\\cell_off.png");
+    ASSERT_GT(cell.width, 2 * kCellRim);
+    tinyxml2::XMLDocument catalogue;
+    ASSERT_EQ(catalogue.LoadFile("Artefact.xml"), tinyxml2::XML_SUCCESS);
+    int checked = 0;
+    for (const tinyxml2::XMLElement* artefact = catalogue.RootElement()->FirstChildElement("Artefact");
+         artefact != nullptr; artefact = artefact->NextSiblingElement("Artefact")) {
+        if (artefact->Attribute("isPrepareLevel", "true")) {
+            continue;
+        }
+        const std::string path = artefact->Attribute("path");
+        SCOPED_TRACE(path);
+        const Picture silhouette = Read(path + "smallSubstr.png");
+        const int dx = artefact->IntAttribute("smallSubstrX", 0);
+        const int dy = artefact->IntAttribute("smallSubstrY", 0);
+        int outside = 0;
+        for (int y = 0; y < silhouette.height; ++y) {
+            for (int x = 0; x < silhouette.width; ++x) {
+                const int cx = x + dx;
+                const int cy = y + dy;
+                if (silhouette.Alpha(x, y) > 8
+                    && (cx < kCellRim || cy < kCellRim || cx >= cell.width - kCellRim || cy >= cell.height - kCellRim)) {
+                    ++outside;
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels of the silhouette on the cell's rim or beyond it";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The texts the match-3 field prints over its field, where and how large
+// the field prints them while they are fully shown: the time warning
+// (centred on x 500, 1.03 times its size at the most), the lost life's
+// caption (on x 537 with its shadow 1.2 times as large), and the end words
+// letter by letter (on x 490 at 0.68 of their size, 3 points between
+// letters). Each stays between the side panels.
+TEST_F(LevelLookTest, FieldCaptionsStayBetweenTheSidePanels)
+{
+    const struct {
+        const char* textId;
+        const char* font;
+        double centre;
+        double scale;
+        bool spacedLetters;
+    } captions[] = {
+        { "HarryUpTimeIsOut", "TimeIsOut", 500.0, 1.03, false },
+        { "YouLoseLife", "ActiveFont", 537.0, 1.2, false },
+        { "LevelComplete", "LevelComplete", 490.0, 0.68, true },
+        { "TimeIsOut", "LevelComplete", 490.0, 0.68, true },
+    };
+    for (const auto& caption : captions) {
+        const std::string text = TextTable::GetText(caption.textId);
+        SCOPED_TRACE(std::string(caption.textId) + ": " + text);
+        ASSERT_FALSE(text.empty());
+        Ink ink = InkOf(text, caption.font);
+        if (caption.spacedLetters) {
+            const double spread = 3.0 * static_cast<double>(text.size() - 1) / 2.0;
+            ink = { ink.left - spread, ink.right + spread };
+        }
+        EXPECT_GE(caption.centre + caption.scale * ink.left, kFieldLeft);
+        EXPECT_LE(caption.centre + caption.scale * ink.right, kFieldRight);
+    }
+}
+
+// A won level drains its time into "+N" labels of the font "ActiveFont",
+// centred on x 770 over the time bar and grown to 1.1 times their size at
+// the most, N being the constant "TimeBonus": each stays inside the window.
+TEST_F(LevelLookTest, TimeBonusPointsStayInsideTheWindow)
+{
+    tinyxml2::XMLDocument constants;
+    ASSERT_EQ(constants.LoadFile("GameplayConst.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* step = constants.RootElement()->FirstChildElement("TimeBonus");
+    ASSERT_NE(step, nullptr);
+    const std::string label = "+" + std::to_string(static_cast<int>(step->FloatAttribute("value")));
+    const Ink ink = InkOf(label, "ActiveFont");
+    EXPECT_LE(770.0 + 1.1 * ink.right, 800.0) << label;
+}
+
+// The score, right-aligned on x 185 with its middle 303 points above the
+// screen's foot in the font "ScoreBig", at most 90 points wide, stands on
+// the side panel's bare stone: as light there as the stone just under the
+// title plaque, not in the darker recess of the artefact's card.
+TEST_F(LevelLookTest, TheScoreStandsOnTheSidePanelsBareStone)
+{
+    const Picture panel = Read("Textures\\Match3\\left_panel.png");
+    ASSERT_EQ(panel.height, 600);
+    FontMetrics score;
+    ASSERT_TRUE(ReadFontMetrics(FontMetricsPath("ScoreBig"), score));
+    const int half = (score.lineHeight + 1) / 2;
+    auto mean = [&panel](int x0, int x1, int y0, int y1) {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                sum += LuminanceAt(panel, x, y);
+                ++count;
+            }
+        }
+        return sum / count;
+    };
+    // Screen rows y up, as the picture stands from the screen's foot.
+    const double underScore = mean(95, 185, 303 - half, 303 + half);
+    const double bareStone = mean(95, 185, 600 - 96, 600 - 82);
+    EXPECT_GT(underScore, 0.85 * bareStone);
+}
+
+// Every element of that name below an element, in document order.
+void Collect(const tinyxml2::XMLElement& parent, const char* name, std::vector<const tinyxml2::XMLElement*>& found)
+{
+    for (const tinyxml2::XMLElement* child = parent.FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        if (std::string(child->Name()) == name) {
+            found.push_back(child);
+        }
+        Collect(*child, name, found);
+    }
+}
+
+// The levels with a hint button draw its plate 136 points left of the
+// button's middle and 29 below it: where a layer puts its button, the
+// plate's visible part stays inside the window.
+TEST_F(LevelLookTest, TheHintButtonsPlateLiesInsideTheWindow)
+{
+    const Picture plate = Read("Textures\\ISpy\\hint_plate.png");
+    ASSERT_GT(plate.width, 0);
+    int left = plate.width;
+    int right = -1;
+    for (int y = 0; y < plate.height; ++y) {
+        for (int x = 0; x < plate.width; ++x) {
+            if (plate.Alpha(x, y) > 8) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, left);
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    std::vector<const tinyxml2::XMLElement*> buttons;
+    Collect(*layers.RootElement(), "HintButtonPos", buttons);
+    ASSERT_FALSE(buttons.empty());
+    for (const tinyxml2::XMLElement* button : buttons) {
+        const int x = button->IntAttribute("x") - 136;
+        SCOPED_TRACE("a hint button at x " + std::to_string(button->IntAttribute("x")));
+        EXPECT_GE(x + left, 0);
+        EXPECT_LT(x + right, 800);
+    }
+}
+
+} // namespace
+} // namespace levellook
