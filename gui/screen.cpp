@@ -1,5 +1,7 @@
 #include "gui/screen.h"
 
+#include "platform/gfx_draw_cuts.h"
+
 #include "engine/core/conversions.h"
 #include "engine/core/global_order.h"
 #include "engine/render/render_device.h"
@@ -199,21 +201,20 @@ void ScreenImpl::Draw()
     if (wide && g_links != nullptr) {
         g_links->DrawSideTexturesForMode(ScreenModeCommon);
     }
-    // The side strips go over every layer below the first modal menu; the
-    // menu and the layers above it cover them.
-    bool modalSeen = false;
-    WalkLayers([this, wide, &modalSeen](Layer& layer) {
-        if (wide) {
-            modalSeen = modalSeen || IsModalMenuLayer(layer.GetName());
-            if (g_links != nullptr) {
-                g_links->ClearSolidRectDrawn();
-            }
-        }
-        DrawLayer(layer);
-        if (wide && g_links != nullptr && !g_links->IsSolidRectDrawn() && !modalSeen) {
-            g_links->DrawSideTextures();
-        }
-    });
+    // A layer's drawing may change the stack: the layers are those of the
+    // stack as it stood when the drawing began.
+    if (m_walking) {
+        const std::vector<Layer*> layers = m_layers;
+        DrawLayers(layers, wide);
+    } else {
+        struct Walking {
+            bool& flag;
+            ~Walking() { flag = false; }
+        } walking { m_walking };
+        m_walking = true;
+        m_walk.assign(m_layers.begin(), m_layers.end());
+        DrawLayers(m_walk, wide);
+    }
     if (g_links != nullptr && g_links->IsInactive() && !g_links->IsSplashLoopRunning()) {
         DrawPauseVeil();
     }
@@ -224,6 +225,125 @@ void ScreenImpl::Draw()
     if (gameInfo.IsDebugMode()) {
         DrawWatchList();
     }
+}
+
+namespace {
+
+// Whether every pixel of the rectangles lies in those of `region`.
+bool AllWithin(const std::vector<Platform::GfxRect>& rects, const std::vector<Platform::GfxRect>& region,
+    std::vector<Platform::GfxRect>& scratch, std::vector<Platform::GfxRect>& rest)
+{
+    for (const Platform::GfxRect& rect : rects) {
+        scratch.assign(1, rect);
+        for (const Platform::GfxRect& part : region) {
+            rest.clear();
+            for (const Platform::GfxRect& piece : scratch) {
+                Platform::Subtract(piece, part, rest);
+            }
+            scratch.swap(rest);
+            if (scratch.empty()) {
+                break;
+            }
+        }
+        if (!scratch.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void ScreenImpl::DrawLayers(const std::vector<Layer*>& layers, bool wide)
+{
+    RenderDevice& device = g_renderDevice;
+    const size_t count = layers.size();
+    // What a layer that covers the window with opaque pixels hides is not
+    // drawn. Which layer does, and where it leaves the window open, is
+    // known only once it has been drawn: the one that did in the last frame
+    // is drawn first, after the layers under it kept only where it left the
+    // window open then (not drawn at all where it covered all of it). When
+    // it still covers all it covered, the frame is drawn; when it does not
+    // (it moves, fades or changes), what was drawn is taken back and the
+    // frame is drawn from the bottom. Wide screens draw their side strips
+    // between the layers, and every layer is drawn there.
+    const bool leaving = m_leavingOutCovered && !wide;
+    size_t first = 0;
+    size_t covering = count;
+    // Where the cover of the last frame left the window open, and where the
+    // one this frame finds does.
+    std::vector<Platform::GfxRect>& open = m_coverOpen;
+    std::vector<Platform::GfxRect>& found = m_foundOpen;
+    std::vector<Platform::GfxRect>& uncovered = m_uncovered;
+    found.clear();
+    m_layersLeftOut = 0;
+    // A cover that changes where it leaves the window open from frame to
+    // frame (a sheet that rolls) would be drawn twice in many frames: one is
+    // drawn first once it has left the same pixels open for a few frames,
+    // and after each time it did not, for more frames before it is again.
+    bool stable = false;
+    if (leaving && m_coverStillFor >= m_coverStillNeeded && m_coveringIndex > 0 && m_coveringIndex < count
+        && layers[m_coveringIndex] == m_coveringLayer) {
+        const int start = device.WatchToTakeBack();
+        if (start >= 0) {
+            if (!open.empty()) {
+                device.KeepDrawsWithin(open);
+                for (size_t i = 0; i < m_coveringIndex; ++i) {
+                    DrawLayer(*layers[i]);
+                }
+                device.KeepDrawsWithin(std::vector<Platform::GfxRect>());
+            }
+            const int watch = device.WatchWindowCover();
+            DrawLayer(*layers[m_coveringIndex]);
+            if (watch >= 0 && device.UncoveredSince(watch, uncovered)
+                && AllWithin(uncovered, open, m_scratchRects, m_restRects)) {
+                first = m_coveringIndex + 1;
+                covering = m_coveringIndex;
+                stable = uncovered == open;
+                found.swap(uncovered);
+                m_layersLeftOut = static_cast<int>(m_coveringIndex);
+            } else {
+                m_coverStillNeeded = std::min(2 * m_coverStillNeeded, kMostCoverStillFrames);
+                if (!device.TakeBackDrawsSince(start)) {
+                    // Never so once watched; should it be, the window is
+                    // cleared again under the layers.
+                    device.BeginFrame();
+                }
+            }
+        }
+    }
+    // The side strips go over every layer below the first modal menu; the
+    // menu and the layers above it cover them.
+    bool modalSeen = false;
+    for (size_t i = first; i < count; ++i) {
+        Layer& layer = *layers[i];
+        if (wide) {
+            modalSeen = modalSeen || IsModalMenuLayer(layer.GetName());
+            if (g_links != nullptr) {
+                g_links->ClearSolidRectDrawn();
+            }
+        }
+        const int watch = leaving && i > 0 ? device.WatchWindowCover() : -1;
+        DrawLayer(layer);
+        // A layer that leaves at most half the window open is worth drawing
+        // first: the layers under it are kept only there.
+        if (watch >= 0 && device.UncoveredSince(watch, uncovered)
+            && 2 * Platform::AreaOf(uncovered) <= static_cast<long long>(device.GetWidth()) * device.GetHeight()) {
+            stable = i == m_coveringIndex && &layer == m_coveringLayer && uncovered == open;
+            covering = i;
+            found.swap(uncovered);
+        }
+        if (wide && g_links != nullptr && !g_links->IsSolidRectDrawn() && !modalSeen) {
+            g_links->DrawSideTextures();
+        }
+    }
+    if (covering == count || layers[covering] != m_coveringLayer) {
+        m_coverStillNeeded = kLeastCoverStillFrames;
+    }
+    m_coverStillFor = stable ? m_coverStillFor + 1 : 0;
+    m_coveringIndex = covering;
+    m_coveringLayer = covering < count ? layers[covering] : nullptr;
+    open.swap(found);
 }
 
 void ScreenImpl::DrawLayer(Layer& layer)

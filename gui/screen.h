@@ -3,6 +3,7 @@
 #include "engine/core/value_types.h"
 #include "engine/render/device_text_printer.h"
 #include "gui/links.h"
+#include "platform/gfx_device.h"
 
 #include <string>
 #include <vector>
@@ -93,6 +94,15 @@ public:
     // mode, the developer view and the watch list.
     void Draw();
 
+    // Whether the layers under one that covers the window with opaque
+    // pixels are left out of the drawing (on at the start; the device must
+    // look for covers, Platform::GfxDevice::MarkDraws). Off, every layer is
+    // drawn: the yardstick the frames drawn without them are held to.
+    void SetLeavingOutCoveredLayers(bool leaving) { m_leavingOutCovered = leaving; }
+    // How many layers the last Draw left out, or drew only where the layer
+    // over them left the window open.
+    int LayersLeftOutOfLastFrame() const { return m_layersLeftOut; }
+
     // How the screen prints its texts: through the render device's fonts
     // unless another printer is given; null goes back to the device.
     void SetTextPrinter(ITextPrinter* printer) { m_printer = printer != nullptr ? printer : &m_devicePrinter; }
@@ -112,6 +122,8 @@ private:
     // began: a layer's update or drawing may change the stack.
     template <class Visit>
     void WalkLayers(Visit&& visit);
+    // The layers bottom first, but those a layer over them hides.
+    void DrawLayers(const std::vector<Layer*>& layers, bool wide);
     void DrawLayer(Layer& layer);
     void DrawPauseVeil();
     void DrawDeveloperView();
@@ -133,6 +145,23 @@ private:
     // that a frame allocates nothing; a walk begun within it copies the stack.
     std::vector<Layer*> m_walk;
     bool m_walking = false;
+    bool m_leavingOutCovered = true;
+    // The layer that covered the window in the last frame, its place in the
+    // stack (past the end: none), and the pixels it left open.
+    Layer* m_coveringLayer = nullptr;
+    size_t m_coveringIndex = 0;
+    std::vector<Platform::GfxRect> m_coverOpen;
+    std::vector<Platform::GfxRect> m_foundOpen;
+    // For how many frames before it left the same pixels open, and for how
+    // many it must have before it is drawn first.
+    static constexpr int kLeastCoverStillFrames = 1;
+    static constexpr int kMostCoverStillFrames = 64;
+    int m_coverStillFor = 0;
+    int m_coverStillNeeded = kLeastCoverStillFrames;
+    std::vector<Platform::GfxRect> m_uncovered;
+    std::vector<Platform::GfxRect> m_scratchRects;
+    std::vector<Platform::GfxRect> m_restRects;
+    int m_layersLeftOut = 0;
     std::vector<Layer*> m_savedLayers;
     int m_savedFadeCount = 0;
     // Holds only a reference to the device, so it may be built before it.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -67,6 +68,18 @@ struct SampleSlot : SlotHeader {
     int frequency = 0;
     int channels = 1;
     int maxPlaybacks = 1;
+    // The file its buffer was decoded from, which samples of the same file
+    // share.
+    std::string file;
+};
+
+// A sound file decoded once into a buffer, played by every sample loaded
+// from it: the same file named by many sounds of a game is in memory once.
+struct SharedBuffer {
+    ALuint buffer = 0;
+    int frequency = 0;
+    int channels = 1;
+    int users = 0;
 };
 
 struct VoiceSlot : SlotHeader {
@@ -226,6 +239,7 @@ struct OpenAlAudioOutput::State {
     std::vector<ALuint> pausedSources; // when the device cannot be held
 
     std::vector<SampleSlot> samples;
+    std::map<std::string, SharedBuffer> sampleBuffers;
     std::vector<VoiceSlot> voices;
     std::vector<StreamSlot> streams;
     std::vector<ALuint> idleSources;
@@ -279,10 +293,42 @@ struct OpenAlAudioOutput::State {
         StopChannels(true);
         for (SampleSlot& sample : samples) {
             if (sample.live) {
-                alDeleteBuffers(1, &sample.buffer);
+                ReleaseSampleBuffer(sample);
                 KillSlot(sample);
             }
         }
+    }
+
+    // A sample of the shared buffer of a file; 0 when no slot is left.
+    AudioHandle AddSample(const std::string& file, SharedBuffer& shared, int maxPlaybacks)
+    {
+        const long slot = AllocateSlot(samples);
+        if (slot < 0) {
+            return NoHandle(AudioError::Memory);
+        }
+        SampleSlot& sample = samples[static_cast<size_t>(slot)];
+        sample.buffer = shared.buffer;
+        sample.frequency = shared.frequency;
+        sample.channels = shared.channels;
+        sample.maxPlaybacks = maxPlaybacks;
+        sample.file = file;
+        ++shared.users;
+        Succeed();
+        return MakeHandle(Kind::Sample, static_cast<size_t>(slot), sample.generation);
+    }
+
+    // The sample no longer plays its buffer; the last sample of a file takes
+    // the buffer with it.
+    void ReleaseSampleBuffer(SampleSlot& sample)
+    {
+        const auto shared = sampleBuffers.find(sample.file);
+        if (shared == sampleBuffers.end() || shared->second.buffer != sample.buffer) {
+            alDeleteBuffers(1, &sample.buffer);
+        } else if (--shared->second.users == 0) {
+            alDeleteBuffers(1, &shared->second.buffer);
+            sampleBuffers.erase(shared);
+        }
+        sample.buffer = 0;
     }
 
     // Every playback ends; streams stop where they are, or are freed.
@@ -747,6 +793,14 @@ AudioHandle OpenAlAudioOutput::SampleLoad(const std::string& file, int maxPlayba
     if (maxPlaybacks < 1) {
         return st.NoHandle(AudioError::IllegalParameter);
     }
+    // A file decoded already is played from its buffer.
+    {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        const auto shared = st.sampleBuffers.find(file);
+        if (shared != st.sampleBuffers.end()) {
+            return st.AddSample(file, shared->second, maxPlaybacks);
+        }
+    }
     // Decoding runs outside the lock, so the streams go on being fed while a
     // long sample loads.
     Pcm pcm;
@@ -758,30 +812,34 @@ AudioHandle OpenAlAudioOutput::SampleLoad(const std::string& file, int maxPlayba
     if (!st.Opened()) {
         return 0;
     }
+    // Decoded by another thread meanwhile.
+    const auto shared = st.sampleBuffers.find(file);
+    if (shared != st.sampleBuffers.end()) {
+        return st.AddSample(file, shared->second, maxPlaybacks);
+    }
     alGetError();
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
+    SharedBuffer made;
+    alGenBuffers(1, &made.buffer);
     if (alGetError() != AL_NO_ERROR) {
         return st.NoHandle(AudioError::Memory);
     }
-    alBufferData(buffer, FormatOf(pcm.channels), pcm.data.data(),
+    alBufferData(made.buffer, FormatOf(pcm.channels), pcm.data.data(),
         static_cast<ALsizei>(pcm.data.size() * sizeof(int16_t)), pcm.frequency);
     if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &buffer);
+        alDeleteBuffers(1, &made.buffer);
         return st.NoHandle(AudioError::Memory);
     }
-    const long slot = AllocateSlot(st.samples);
-    if (slot < 0) {
-        alDeleteBuffers(1, &buffer);
-        return st.NoHandle(AudioError::Memory);
+    made.frequency = pcm.frequency;
+    made.channels = pcm.channels;
+    SharedBuffer& kept = st.sampleBuffers[file];
+    kept = made;
+    // No slot left: nothing plays the buffer (AddSample said why).
+    const AudioHandle handle = st.AddSample(file, kept, maxPlaybacks);
+    if (handle == 0) {
+        alDeleteBuffers(1, &made.buffer);
+        st.sampleBuffers.erase(file);
     }
-    SampleSlot& sample = st.samples[static_cast<size_t>(slot)];
-    sample.buffer = buffer;
-    sample.frequency = pcm.frequency;
-    sample.channels = pcm.channels;
-    sample.maxPlaybacks = maxPlaybacks;
-    st.Succeed();
-    return MakeHandle(Kind::Sample, static_cast<size_t>(slot), sample.generation);
+    return handle;
 }
 
 int OpenAlAudioOutput::SampleFrequency(AudioHandle handle)
@@ -848,7 +906,7 @@ bool OpenAlAudioOutput::SampleFree(AudioHandle handle)
             st.KillVoice(voice);
         }
     }
-    alDeleteBuffers(1, &sample->buffer);
+    st.ReleaseSampleBuffer(*sample);
     KillSlot(*sample);
     return st.Succeed();
 }

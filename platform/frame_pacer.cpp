@@ -44,6 +44,11 @@ void FramePacer::OnPresent()
     m_hasLast = true;
 }
 
+bool FramePacer::WouldWait() const
+{
+    return m_hertz != 0 && m_hasLast && m_clock.Ticks() < m_last + m_period;
+}
+
 void SleepTicksOfMonotonicClock(int64_t ticks)
 {
     std::this_thread::sleep_for(std::chrono::nanoseconds(ticks));

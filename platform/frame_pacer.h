@@ -26,6 +26,9 @@ public:
     int GetRate() const { return m_hertz; }
     // Right after each present.
     void OnPresent();
+    // Whether a present now would wait: it comes sooner than a refresh
+    // period after the one before.
+    bool WouldWait() const;
 
 private:
     Clock& m_clock;

@@ -45,6 +45,20 @@ enum class GfxColorOp {
     VertexColorAlpha, // colour: vertex; alpha: texture x vertex
 };
 
+// Pixels or texels [x0, x1) x [y0, y1).
+struct GfxRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool IsEmpty() const { return x0 >= x1 || y0 >= y1; }
+    long long Area() const { return IsEmpty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    GfxRect Intersect(const GfxRect& o) const;
+    bool Contains(const GfxRect& o) const;
+    bool operator==(const GfxRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+};
+
 // The answer of the lost-device test.
 enum class GfxDeviceState { Ok, Lost, NotReset };
 
@@ -192,6 +206,40 @@ public:
     // drawn whole and the two compared (GfxFrameCuts::mismatched): a check
     // for benchmarks of real screens, costly. Off at the start.
     virtual void SetCheckingKeptFrames(bool enabled) { (void)enabled; }
+    // Watches the window from this point of the frame on: UncoveredSince
+    // gives the pixels that the draws after it have not covered with opaque
+    // ones (none: nothing drawn before it shows). -1 where the device looks
+    // for no covers (the drawing cuts off) or watches as many already; a
+    // frame shown ends every watch. False where what is uncovered is not
+    // known (covers left it in too many pieces).
+    virtual int WatchWindowCover() { return -1; }
+    virtual bool UncoveredSince(int watch, std::vector<GfxRect>& uncovered) const
+    {
+        (void)watch;
+        (void)uncovered;
+        return false;
+    }
+    // Whether the draws after the watch can be taken back: the frame held
+    // nothing but its clear of the window when the watch began.
+    virtual bool CanTakeBackDrawsSince(int watch) const
+    {
+        (void)watch;
+        return false;
+    }
+    // Takes back the draws after the watch: the frame, what it left out and
+    // the device's states as they were when it began, as if they had never
+    // been drawn (where some went to the driver already, the window is
+    // cleared again as the frame cleared it). Ends every watch and the
+    // region below. False, and nothing done, where they cannot be.
+    virtual bool TakeBackDrawsSince(int watch)
+    {
+        (void)watch;
+        return false;
+    }
+    // Keeps the draws from now on only where they may change pixels of the
+    // region (window pixels, y from the bottom): a draw outside it is not
+    // kept at all. Empty: everywhere again. A frame shown ends it.
+    virtual void KeepDrawsWithin(const std::vector<GfxRect>& region) { (void)region; }
     // Whether, where the driver can show a frame by copying the parts that
     // changed onto the window (a software renderer's), frames are shown so:
     // the back buffer keeps each frame and the next is drawn over it, where

@@ -258,8 +258,12 @@ public:
         // A frame that cuts more than the frames before it would grow these
         // in the middle of play; they rarely hold more than a few dozen.
         for (std::vector<GfxRect>* list :
-            { &m_limits, &m_regions, &m_scratchParts, &m_cellOpaque, &m_cellRest, &m_shownParts }) {
+            { &m_limits, &m_regions, &m_scratchParts, &m_cellOpaque, &m_cellRest, &m_shownParts, &m_watchRest,
+                &m_keepWithin, &m_pendingParts }) {
             list->reserve(kReservedRects);
+        }
+        for (CoverWatch& watch : m_watches) {
+            watch.uncovered.reserve(kReservedRects);
         }
         if (m_window != nullptr) {
             m_windowId = SDL_GetWindowID(m_window);
@@ -269,6 +273,9 @@ public:
 
     ~GLDevice() override
     {
+        if (m_showPending) {
+            SetPendingFrameShow(nullptr, nullptr);
+        }
         if (m_window != nullptr) {
             SDL_DelEventWatch(&GLDevice::WatchWindow, this);
         }
@@ -317,6 +324,7 @@ public:
         if (m_context == nullptr) {
             return false;
         }
+        ShowPendingFrame();
         Flush();
         ApplyPresentation(params);
         // The window may have a new surface: the next frame is shown, and
@@ -345,6 +353,7 @@ public:
     void ReleaseCurrent() override
     {
         if (m_context != nullptr) {
+            ShowPendingFrame();
             Flush();
             SDL_GL_MakeCurrent(m_window, nullptr);
             // SDL keeps the current context in per-thread records, which a
@@ -372,6 +381,7 @@ public:
 
     void Present() override
     {
+        ShowPendingFrame();
         Flush();
         m_flushesOfFrame = 0;
         m_lastFrameDrawCalls = m_drawCalls;
@@ -384,22 +394,26 @@ public:
         m_frameCuts = GfxFrameCuts();
         if (!m_lastFrameCuts.repeated) {
             RestorePending();
-            Show(asked);
-            // A surface nobody sees (the off-screen driver's) is never
-            // swapped, and the swap is what hands a frame to the driver's
-            // renderer and waits for the one before: without it the frames
-            // piled up unrendered, hundreds of megabytes a minute, all to be
-            // drawn when the device went. A flush alone still let the
-            // renderer queue several frames; finishing each keeps one in
-            // flight, as a swap does.
-            if (!m_displayShown) {
-                glFinish();
+            if (!ShowLater(asked)) {
+                Show(asked);
+                // A surface nobody sees (the off-screen driver's) is never
+                // swapped, and the swap is what hands a frame to the
+                // driver's renderer and waits for the one before: without
+                // it the frames piled up unrendered, hundreds of megabytes
+                // a minute, all to be drawn when the device went. A flush
+                // alone still let the renderer queue several frames;
+                // finishing each keeps one in flight, as a swap does.
+                if (!m_displayShown) {
+                    glFinish();
+                }
             }
             m_keptIsShown = m_lastFrameKept;
         }
         m_showWhole = false;
         m_swapFrame = false;
         m_shownParts.clear();
+        m_watchCount = 0;
+        m_keepWithin.clear();
         m_pacer.OnPresent();
     }
 
@@ -709,6 +723,10 @@ private:
 
     void Draw(GfxPrimitive primitive, const GfxVertex* vertices, int count)
     {
+        if (!m_keepWithin.empty()) {
+            DrawWithin(primitive, vertices, count);
+            return;
+        }
         const GfxFilter asked = m_state.filter;
         if (m_cutting && asked == GfxFilter::Linear && primitive == GfxPrimitive::TriangleStrip && count == 4) {
             const GfxRect sampled = PointSampledPixels(*reinterpret_cast<const GfxVertex(*)[4]>(vertices));
@@ -797,7 +815,128 @@ private:
     // The kept runs before `before` left out where the pixels are covered.
     long long Cover(const GfxRect& covered, size_t before)
     {
-        return m_depthUsed ? 0 : m_record.Cover(covered, before);
+        if (m_depthUsed) {
+            return 0;
+        }
+        WatchCover(covered);
+        return m_record.Cover(covered, before);
+    }
+
+    // What a cover leaves of the window still uncovered since each watch.
+    void WatchCover(const GfxRect& covered)
+    {
+        for (size_t i = 0; i < m_watchCount; ++i) {
+            CoverWatch& watch = m_watches[i];
+            if (watch.lost || watch.uncovered.empty()) {
+                continue;
+            }
+            std::vector<GfxRect>& rest = m_watchRest;
+            rest.clear();
+            for (const GfxRect& part : watch.uncovered) {
+                Subtract(part, covered, rest);
+            }
+            // Covers that leave the window in ever more pieces are not
+            // followed: what they leave uncovered is not known.
+            if (rest.size() > kMostUncoveredParts) {
+                watch.lost = true;
+                rest.clear();
+            }
+            watch.uncovered.swap(rest);
+        }
+    }
+
+    int WatchWindowCover() override
+    {
+        if (!m_cutting || m_depthUsed || m_watchCount == kMostWatches) {
+            return -1;
+        }
+        const std::vector<GfxRun>& runs = m_record.Runs();
+        GfxRect window = m_record.Window();
+        if (runs.empty() || runs.front().kind != GfxRun::Kind::Clear) {
+            int width = 0;
+            int height = 0;
+            SDL_GL_GetDrawableSize(m_window, &width, &height);
+            window = GfxRect { 0, 0, width, height };
+        }
+        CoverWatch& watch = m_watches[m_watchCount];
+        watch.lost = false;
+        watch.uncovered.assign(1, window);
+        // Nothing but the frame's clear before it, all still to be sent:
+        // the draws after it can be taken back.
+        watch.takesBack = m_flushesOfFrame == 0 && runs.size() == 1 && runs.front().kind == GfxRun::Kind::Clear;
+        if (watch.takesBack) {
+            watch.clearColor = runs.front().clearColor;
+            watch.clearDepth = runs.front().clearDepth;
+            watch.state = m_state;
+            watch.cuts = m_frameCuts;
+            watch.depthBelowFar = m_depthBelowFar;
+        }
+        return static_cast<int>(m_watchCount++);
+    }
+
+    bool UncoveredSince(int id, std::vector<GfxRect>& uncovered) const override
+    {
+        if (id < 0 || static_cast<size_t>(id) >= m_watchCount || m_watches[id].lost) {
+            return false;
+        }
+        uncovered.assign(m_watches[id].uncovered.begin(), m_watches[id].uncovered.end());
+        return true;
+    }
+
+    bool CanTakeBackDrawsSince(int id) const override
+    {
+        return id >= 0 && static_cast<size_t>(id) < m_watchCount && m_watches[id].takesBack;
+    }
+
+    bool TakeBackDrawsSince(int id) override
+    {
+        if (!CanTakeBackDrawsSince(id)) {
+            return false;
+        }
+        const CoverWatch watch = m_watches[id];
+        m_watchCount = 0;
+        m_keepWithin.clear();
+        // The frame's clear again, alone: where the draws since went to the
+        // driver already, it clears them away when the frame is sent.
+        m_record.Clear();
+        m_depthUsed = false;
+        Clear(watch.clearColor, watch.clearDepth);
+        m_state = watch.state;
+        m_frameCuts = watch.cuts;
+        m_depthBelowFar = watch.depthBelowFar;
+        return true;
+    }
+
+    void KeepDrawsWithin(const std::vector<GfxRect>& region) override
+    {
+        m_keepWithin.assign(region.begin(), region.end());
+    }
+
+    // Triangles kept only where they may change pixels of m_keepWithin:
+    // drawn in those parts alone, with no cut of their own, or not at all.
+    void DrawWithin(GfxPrimitive primitive, const GfxVertex* vertices, int count)
+    {
+        const GfxRect bounds = GfxFrameRecord::BoundsOf(m_state, vertices, static_cast<size_t>(count));
+        m_scratchParts.clear();
+        for (const GfxRect& part : m_keepWithin) {
+            const GfxRect kept = part.Intersect(bounds);
+            if (!kept.IsEmpty()) {
+                m_scratchParts.push_back(kept);
+            }
+        }
+        if (m_scratchParts.empty()) {
+            return;
+        }
+        const size_t triangles = primitive == GfxPrimitive::TriangleStrip ? static_cast<size_t>(count) - 2
+                                                                          : static_cast<size_t>(count) / 3;
+        if (!m_record.Fits(triangles * 3)) {
+            Flush();
+        }
+        if (DepthTestSent() && m_state.depthWrite) {
+            m_depthBelowFar = true;
+            m_depthUsed = true;
+        }
+        m_record.AddTriangles(m_state, primitive, vertices, count, false, DepthTestSent(), m_scratchParts, false);
     }
 
     // A large upright picture of a texture that is opaque or transparent in
@@ -825,8 +964,11 @@ private:
                 picture)) {
             return false;
         }
-        const PictureCuts whole = CutPicture(picture, TexelCoverage {}, m_state.address, clip, false);
-        PictureCuts cuts = CutPicture(picture, *coverage, m_state.address, clip, hidesTransparent);
+        // A picture sampled at texel centres is point sampled (Draw): each
+        // pixel takes one texel, and its edges are opaque where those are.
+        const bool pointSampled = m_state.filter == GfxFilter::Point;
+        const PictureCuts whole = CutPicture(picture, TexelCoverage {}, m_state.address, clip, false, pointSampled);
+        PictureCuts cuts = CutPicture(picture, *coverage, m_state.address, clip, hidesTransparent, pointSampled);
         if (!mayWriteOpaque) {
             cuts.opaque = GfxRect();
         }
@@ -944,6 +1086,7 @@ private:
         if (m_record.IsEmpty()) {
             return;
         }
+        ShowPendingFrame();
         const bool whole = m_cutting && !m_depthUsed && m_flushesOfFrame == 0;
         const bool keeps = whole && PrepareKeptFrame();
         ++m_flushesOfFrame;
@@ -952,7 +1095,9 @@ private:
         limits.clear();
         bool shownInParts = false;
         if (keeps && m_lastFrameComparable && StartsWithClear(m_record) && StartsWithClear(m_lastFrame)) {
-            m_record.DamageSince(m_lastFrame, limits);
+            const long long drawn = m_record.DrawnPixels();
+            const KeepingCheck check(*this, drawn);
+            m_record.DamageSince(m_lastFrame, limits, &check);
             long long redrawn = 0;
             for (const GfxRect& limit : limits) {
                 redrawn += limit.Area();
@@ -965,7 +1110,7 @@ private:
                 m_frameCuts.kept += window;
                 m_restorePending = true;
                 shownInParts = true;
-            } else if (KeepingPays(limits, redrawn)) {
+            } else if (KeepingPays(limits, redrawn, drawn)) {
                 if (m_lastFrameKept) {
                     shownInParts = true;
                     m_frameCuts.kept += window - std::min(redrawn, window);
@@ -1265,6 +1410,64 @@ private:
         }
     }
 
+    // A frame that comes too late for the display's pace (the pacer has no
+    // time to wait) is shown by copies made when the next frame first
+    // draws, or before the thread waits for messages: the driver renders
+    // it meanwhile, while the next frame is updated and recorded, and the
+    // copies, which wait for that rendering and for the window system,
+    // cost the next frame less. Only where frames are copied onto the
+    // window (a swap would leave the back buffer undefined for the next
+    // frame drawn over it) and paced; each frame is shown once, whole.
+    bool ShowLater(bool whole)
+    {
+        if (!ShowsInParts() || m_sizeChanged || m_swapFrame || !m_displayShown || m_pacer.GetRate() <= 0
+            || m_pacer.WouldWait()) {
+            return false;
+        }
+        m_pendingWhole = whole || m_showWhole;
+        m_pendingParts.swap(m_shownParts);
+        m_showPending = true;
+        // The driver starts rendering what it was given.
+        glFlush();
+        SetPendingFrameShow(&GLDevice::ShowPendingOf, this);
+        return true;
+    }
+
+    static void ShowPendingOf(void* device)
+    {
+        GLDevice* self = static_cast<GLDevice*>(device);
+        // Only on the thread that holds the context.
+        if (SDL_GL_GetCurrentContext() == self->m_context) {
+            self->ShowPendingFrame();
+        }
+    }
+
+    // The frame left to be shown, before anything is drawn over it.
+    void ShowPendingFrame()
+    {
+        if (!m_showPending) {
+            return;
+        }
+        m_showPending = false;
+        SetPendingFrameShow(nullptr, nullptr);
+        if (m_pendingWhole) {
+            int width = 0;
+            int height = 0;
+            SDL_GL_GetDrawableSize(m_window, &width, &height);
+            m_pendingParts.assign(1, GfxRect { 0, 0, width, height });
+        }
+        if (!ShowFrameParts(m_pendingParts)) {
+            // Refused (the window was resized): swapped, which has the
+            // driver size the back buffer anew; the next frame is drawn
+            // whole.
+            ForgetWindowSize();
+            SDL_GL_SwapWindow(m_window);
+            m_lastFrameKept = false;
+            m_keptIsShown = false;
+        }
+        m_pendingParts.clear();
+    }
+
     // The kept frame put back, unless the back buffer holds it.
     void PutCopyBack()
     {
@@ -1289,11 +1492,12 @@ private:
     // drawn saved (about a pixel's shading each). It pays when the pixels
     // it spares outnumber them; over a copy, also whenever it differs in
     // less than half the window and the triangles sent again cost less.
-    bool KeepingPays(const std::vector<GfxRect>& limits, long long redrawn) const
+    // `drawn`: the pixels the frame draws whole (GfxFrameRecord::DrawnPixels).
+    bool KeepingPays(const std::vector<GfxRect>& limits, long long redrawn, long long drawn) const
     {
         const long long window = static_cast<long long>(m_keptWidth) * m_keptHeight;
         const double share = window > 0 ? static_cast<double>(std::min(redrawn, window)) / window : 1.0;
-        const double spared = static_cast<double>(m_record.DrawnPixels()) * (1.0 - share);
+        const double spared = static_cast<double>(drawn) * (1.0 - share);
         const double setUpAgain = kTriangleCost * static_cast<double>(TrianglesSentAgain(limits));
         if (m_onWindow) {
             return spared > setUpAgain;
@@ -1303,6 +1507,28 @@ private:
         }
         return spared > static_cast<double>(window + redrawn) + setUpAgain;
     }
+
+    // Stops the comparison of a frame with the last as soon as the damage
+    // found so far makes drawing it only there cost more than it spares:
+    // when everything moves, the frame is drawn whole at about the cost
+    // of drawing it without any comparison.
+    class KeepingCheck : public GfxFrameRecord::DamageCheck {
+    public:
+        KeepingCheck(const GLDevice& device, long long drawn)
+            : m_device(device)
+            , m_drawn(drawn)
+        {
+        }
+
+        bool StillPays(const std::vector<GfxRect>& damage) const override
+        {
+            return m_device.KeepingPays(damage, AreaOf(damage), m_drawn);
+        }
+
+    private:
+        const GLDevice& m_device;
+        long long m_drawn;
+    };
 
     // The triangles sent more than once when the frame is drawn only inside
     // the rectangles: each run's for each rectangle its bounds meet beyond
@@ -1607,6 +1833,31 @@ private:
     std::vector<GfxRect> m_cellOpaque;
     std::vector<GfxRect> m_cellRest;
     int m_flushesOfFrame = 0;
+    // A frame drawn and shown later (ShowLater): its parts, or the whole
+    // window.
+    bool m_showPending = false;
+    bool m_pendingWhole = false;
+    std::vector<GfxRect> m_pendingParts;
+    // The watches of WatchWindowCover in this frame: the window not yet
+    // covered since each began, and for one right after the frame's clear,
+    // what taking the draws back puts as it was.
+    struct CoverWatch {
+        bool lost = false;
+        bool takesBack = false;
+        std::vector<GfxRect> uncovered;
+        uint32_t clearColor = 0;
+        float clearDepth = 1.0f;
+        GfxDrawState state;
+        GfxFrameCuts cuts;
+        bool depthBelowFar = false;
+    };
+    static constexpr size_t kMostWatches = 16;
+    CoverWatch m_watches[kMostWatches];
+    size_t m_watchCount = 0;
+    std::vector<GfxRect> m_watchRest;
+    // Where draws are kept (KeepDrawsWithin); empty: everywhere.
+    std::vector<GfxRect> m_keepWithin;
+    static constexpr size_t kMostUncoveredParts = 32;
     // The depth buffer may hold values nearer than the far end (1.0).
     bool m_depthBelowFar = true;
     // Depth was written or cleared nearer than the far end: draws left out

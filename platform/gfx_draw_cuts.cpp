@@ -54,21 +54,24 @@ int Address(long long texel, int size, GfxAddress address)
 }
 
 // The texels any filter may take for the pixel: those of a nearest sample
-// and the two of a linear one, with the margin.
-void Footprint(const Axis& axis, int pixel, long long& first, long long& last)
+// and the two of a linear one, with the margin; point sampled, those of the
+// nearest sample alone.
+void Footprint(const Axis& axis, int pixel, bool pointSampled, long long& first, long long& last)
 {
     const double s = axis.sLow + (axis.sHigh - axis.sLow) * (pixel + 0.5 - axis.low) / (axis.high - axis.low);
-    first = static_cast<long long>(std::floor(s - 0.5 - kTexelMargin));
-    last = static_cast<long long>(std::floor(s + 0.5 + kTexelMargin));
+    const double reach = pointSampled ? 0.0 : 0.5;
+    first = static_cast<long long>(std::floor(s - reach - kTexelMargin));
+    last = static_cast<long long>(std::floor(s + reach + kTexelMargin));
 }
 
 // Whether the pixel's texels lie all inside (every) or partly inside (any)
 // the texels [low, high).
-bool Takes(const Axis& axis, int pixel, int size, GfxAddress address, int low, int high, bool every)
+bool Takes(
+    const Axis& axis, int pixel, int size, GfxAddress address, bool pointSampled, int low, int high, bool every)
 {
     long long first = 0;
     long long last = 0;
-    Footprint(axis, pixel, first, last);
+    Footprint(axis, pixel, pointSampled, first, last);
     for (long long texel = first; texel <= last; ++texel) {
         const int at = Address(texel, size, address);
         const bool inside = at >= low && at < high;
@@ -88,7 +91,7 @@ struct AxisCuts {
 };
 
 AxisCuts CutAxis(const Axis& axis, int size, int shownLow, int shownHigh, int opaqueLow, int opaqueHigh,
-    GfxAddress address, int clipFirst, int clipLast, bool hidesTransparent)
+    GfxAddress address, bool pointSampled, int clipFirst, int clipLast, bool hidesTransparent)
 {
     AxisCuts cuts;
     const Span touched = PixelsBetween(axis, kPixelMargin, clipFirst, clipLast);
@@ -110,13 +113,13 @@ AxisCuts CutAxis(const Axis& axis, int size, int shownLow, int shownHigh, int op
     } else {
         cuts.shown = Span { touched.last, touched.first };
         for (int pixel = touched.first; pixel < touched.last; ++pixel) {
-            if (Takes(axis, pixel, size, address, shownLow, shownHigh, false)) {
+            if (Takes(axis, pixel, size, address, pointSampled, shownLow, shownHigh, false)) {
                 cuts.shown.first = pixel;
                 break;
             }
         }
         for (int pixel = touched.last - 1; pixel >= cuts.shown.first; --pixel) {
-            if (Takes(axis, pixel, size, address, shownLow, shownHigh, false)) {
+            if (Takes(axis, pixel, size, address, pointSampled, shownLow, shownHigh, false)) {
                 cuts.shown.last = pixel + 1;
                 break;
             }
@@ -131,7 +134,7 @@ AxisCuts CutAxis(const Axis& axis, int size, int shownLow, int shownHigh, int op
     } else if (opaqueLow < opaqueHigh) {
         Span run { covered.first, covered.first };
         for (int pixel = covered.first; pixel < covered.last; ++pixel) {
-            if (!Takes(axis, pixel, size, address, opaqueLow, opaqueHigh, true)) {
+            if (!Takes(axis, pixel, size, address, pointSampled, opaqueLow, opaqueHigh, true)) {
                 run = Span { pixel + 1, pixel + 1 };
                 continue;
             }
@@ -443,14 +446,14 @@ bool SamplesTexelCentres(const UprightPicture& picture)
 }
 
 PictureCuts CutPicture(const UprightPicture& picture, const TexelCoverage& coverage, GfxAddress address,
-    const GfxRect& clip, bool hidesTransparent)
+    const GfxRect& clip, bool hidesTransparent, bool pointSampled)
 {
     const AxisCuts across = CutAxis(Axis { picture.left, picture.right, picture.sLeft, picture.sRight },
         coverage.width, coverage.shown.x0, coverage.shown.x1, coverage.opaque.x0, coverage.opaque.x1, address,
-        clip.x0, clip.x1, hidesTransparent);
+        pointSampled, clip.x0, clip.x1, hidesTransparent);
     const AxisCuts up = CutAxis(Axis { picture.bottom, picture.top, picture.tBottom, picture.tTop },
         coverage.height, coverage.shown.y0, coverage.shown.y1, coverage.opaque.y0, coverage.opaque.y1, address,
-        clip.y0, clip.y1, hidesTransparent);
+        pointSampled, clip.y0, clip.y1, hidesTransparent);
     PictureCuts cuts;
     cuts.shown = GfxRect { across.shown.first, up.shown.first, across.shown.last, up.shown.last };
     cuts.opaque = GfxRect { across.opaque.first, up.opaque.first, across.opaque.last, up.opaque.last };

@@ -19,20 +19,6 @@
 
 namespace Platform {
 
-// Pixels or texels [x0, x1) x [y0, y1).
-struct GfxRect {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-
-    bool IsEmpty() const { return x0 >= x1 || y0 >= y1; }
-    long long Area() const { return IsEmpty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
-    GfxRect Intersect(const GfxRect& o) const;
-    bool Contains(const GfxRect& o) const;
-    bool operator==(const GfxRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
-};
-
 // The pixels of the rectangles, each counted once for each it lies in.
 long long AreaOf(const std::vector<GfxRect>& rects);
 
@@ -116,11 +102,12 @@ struct PictureCuts {
 };
 
 // The cuts of a picture of the texture's coverage, sampled with the address
-// mode (any filter), inside the clip rectangle (window pixels).
+// mode (any filter, or the nearest texel alone when `pointSampled`), inside
+// the clip rectangle (window pixels).
 // hidesTransparent: fragments of alpha 0 change nothing (alpha test, or
 // blending by the source alpha).
 PictureCuts CutPicture(const UprightPicture& picture, const TexelCoverage& coverage, GfxAddress address,
-    const GfxRect& clip, bool hidesTransparent);
+    const GfxRect& clip, bool hidesTransparent, bool pointSampled = false);
 
 // The pixels of a picture sampled with the addressing (any filter) inside
 // the clip rectangle, by the cells their samples fall in: the pixels

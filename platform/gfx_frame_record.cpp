@@ -77,16 +77,17 @@ constexpr size_t kDamageJoinedTo = 16;
 
 // Adds the rectangle to disjoint ones: the pixels it adds to them, in a
 // few rectangles of their own, or the hull of it and one it meets when that
-// hull adds few pixels besides.
-void AddDamage(std::vector<GfxRect>& damage, GfxRect rect)
+// hull adds few pixels besides. Whether the list was joined into fewer
+// rectangles for it.
+bool AddDamage(std::vector<GfxRect>& damage, GfxRect rect)
 {
     if (rect.IsEmpty()) {
-        return;
+        return false;
     }
     for (size_t k = 0; k < damage.size(); ++k) {
         const GfxRect& kept = damage[k];
         if (kept.Contains(rect)) {
-            return;
+            return false;
         }
         const long long overlap = kept.Intersect(rect).Area();
         const GfxRect hull = Hull(kept, rect);
@@ -101,7 +102,7 @@ void AddDamage(std::vector<GfxRect>& damage, GfxRect rect)
         }
         if (alone) {
             damage[k] = hull;
-            return;
+            return false;
         }
     }
     // The rectangle's pieces go to the end; each earlier rectangle cuts
@@ -128,7 +129,9 @@ void AddDamage(std::vector<GfxRect>& damage, GfxRect rect)
         damage.end());
     if (damage.size() > kMostDamageKept) {
         LimitDamage(damage, kDamageJoinedTo);
+        return true;
     }
+    return false;
 }
 
 // Whether two states draw alike: equal in every setting that can change a
@@ -306,13 +309,18 @@ long long GfxFrameRecord::DrawnPixels() const
 
 GfxRect GfxFrameRecord::VertexBounds(const GfxDrawState& state, size_t first, size_t count) const
 {
+    return BoundsOf(state, m_vertices.data() + first, count);
+}
+
+GfxRect GfxFrameRecord::BoundsOf(const GfxDrawState& state, const GfxVertex* vertices, size_t count)
+{
     const GfxRect viewport = state.ViewportRect();
     double x0 = 0;
     double y0 = 0;
     double x1 = 0;
     double y1 = 0;
-    for (size_t i = first; i < first + count; ++i) {
-        const GfxVertex& v = m_vertices[i];
+    for (size_t i = 0; i < count; ++i) {
+        const GfxVertex& v = vertices[i];
         const double p[4] = { v.x, v.y, v.z, 1.0 };
         double world[4];
         double clip[4];
@@ -330,7 +338,7 @@ GfxRect GfxFrameRecord::VertexBounds(const GfxDrawState& state, size_t first, si
         }
         const double x = viewport.x0 + (clip[0] / clip[3] + 1.0) * 0.5 * state.viewport.width;
         const double y = viewport.y0 + (clip[1] / clip[3] + 1.0) * 0.5 * state.viewport.height;
-        if (i == first) {
+        if (i == 0) {
             x0 = x1 = x;
             y0 = y1 = y;
         }
@@ -452,9 +460,29 @@ void GfxFrameRecord::AddWhereOnlyItDraws(
             pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(before));
         }
         for (const GfxRect& piece : pieces) {
-            AddDamage(damage, piece);
+            NoteDamage(damage, piece);
         }
     }
+}
+
+void GfxFrameRecord::NoteDamage(std::vector<GfxRect>& damage, const GfxRect& rect) const
+{
+    if (m_watch == nullptr) {
+        AddDamage(damage, rect);
+        return;
+    }
+    if (m_watch->gaveUp || !AddDamage(damage, rect) || m_watch->check == nullptr) {
+        return;
+    }
+    // Joined down to as many rectangles as the damage ends with: what it
+    // takes to draw the frame inside them is known well enough to stop
+    // once it no longer pays. More damage only spares fewer pixels.
+    m_watch->gaveUp = !m_watch->check->StillPays(damage);
+}
+
+bool GfxFrameRecord::GaveUp() const
+{
+    return m_watch != nullptr && m_watch->gaveUp;
 }
 
 void GfxFrameRecord::AddRunDamage(size_t index, const GfxRect* area, std::vector<GfxRect>& damage) const
@@ -468,11 +496,11 @@ void GfxFrameRecord::AddRunDamage(size_t index, const GfxRect* area, std::vector
     // all of the run.
     if (run.parts.empty()) {
         const GfxRect bounds = Bounds(index);
-        AddDamage(damage, area != nullptr ? area->Intersect(bounds) : bounds);
+        NoteDamage(damage, area != nullptr ? area->Intersect(bounds) : bounds);
         return;
     }
     for (const GfxRect& part : run.parts) {
-        AddDamage(damage, area != nullptr ? area->Intersect(part) : part);
+        NoteDamage(damage, area != nullptr ? area->Intersect(part) : part);
     }
 }
 
@@ -490,7 +518,7 @@ void GfxFrameRecord::DamageOfRuns(
         }
         // The same states: only the triangles that moved or changed draw
         // differently, each where it was and where it is.
-        for (size_t t = 0; t < run.count; t += 3) {
+        for (size_t t = 0; t < run.count && !GaveUp(); t += 3) {
             if (std::memcmp(&m_vertices[run.first + t], &last.m_vertices[lastRun.first + t], 3 * sizeof(GfxVertex))
                 == 0) {
                 continue;
@@ -525,7 +553,18 @@ std::vector<GfxRect> GfxFrameRecord::DamageSince(const GfxFrameRecord& last) con
 
 void GfxFrameRecord::DamageSince(const GfxFrameRecord& last, std::vector<GfxRect>& damage) const
 {
+    DamageSince(last, damage, nullptr);
+}
+
+void GfxFrameRecord::DamageSince(
+    const GfxFrameRecord& last, std::vector<GfxRect>& damage, const DamageCheck* check) const
+{
     damage.clear();
+    // The helpers of either record add to the damage: both watch it.
+    DamageWatch watch { check, false };
+    m_watch = &watch;
+    last.m_watch = &watch;
+    const auto gaveUp = [&] { return watch.gaveUp; };
     const size_t count = m_runs.size();
     const size_t lastCount = last.m_runs.size();
     // The runs of the two frames are paired in order, each with the next
@@ -537,7 +576,7 @@ void GfxFrameRecord::DamageSince(const GfxFrameRecord& last, std::vector<GfxRect
     auto damageRun = [&](const GfxFrameRecord& record, size_t run) { record.AddRunDamage(run, nullptr, damage); };
     size_t i = 0;
     size_t j = 0;
-    while (i < count && j < lastCount) {
+    while (i < count && j < lastCount && !gaveUp()) {
         if (SameDraw(i, last, j, false)) {
             DamageOfRuns(last, i, j, damage);
             ++i;
@@ -572,11 +611,18 @@ void GfxFrameRecord::DamageSince(const GfxFrameRecord& last, std::vector<GfxRect
         i += skipThis;
         j += skipLast;
     }
-    for (; i < count; ++i) {
+    for (; i < count && !gaveUp(); ++i) {
         damageRun(*this, i);
     }
-    for (; j < lastCount; ++j) {
+    for (; j < lastCount && !gaveUp(); ++j) {
         damageRun(last, j);
+    }
+    m_watch = nullptr;
+    last.m_watch = nullptr;
+    if (gaveUp()) {
+        // Everywhere: the frame is drawn whole.
+        damage.assign(1, Hull(m_window, last.m_window));
+        return;
     }
     LimitDamage(damage, kMaxDamage);
 }

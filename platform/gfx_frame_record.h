@@ -122,6 +122,9 @@ public:
     // triangles through its state's transforms, within its viewport (the
     // window for a clear).
     GfxRect Bounds(size_t run) const;
+    // The window pixels the vertices (of a list or a strip) may change when
+    // drawn with the state.
+    static GfxRect BoundsOf(const GfxDrawState& state, const GfxVertex* vertices, size_t count);
     // The window pixels the frame's live runs of triangles may change,
     // counted once for each run: about how many pixels the driver shades to
     // draw it whole (a clear costs far less a pixel, and is left out).
@@ -138,11 +141,28 @@ public:
     // The same into `damage` (emptied first), which a caller may keep from
     // frame to frame.
     void DamageSince(const GfxFrameRecord& last, std::vector<GfxRect>& damage) const;
+    // Asked while the damage grows, each time it has been joined down to as
+    // many rectangles as it ends with: whether drawing the frame only inside
+    // it still pays.
+    class DamageCheck {
+    public:
+        virtual bool StillPays(const std::vector<GfxRect>& damage) const = 0;
+
+    protected:
+        ~DamageCheck() = default;
+    };
+    // The same, given up as soon as `check` says that it no longer pays
+    // (the damage then is the whole window: the frame is drawn whole), so
+    // that a frame in which everything moves costs little more to compare
+    // than to draw. Without a check, never given up.
+    void DamageSince(const GfxFrameRecord& last, std::vector<GfxRect>& damage, const DamageCheck* check) const;
 
     // Exchanges the kept frames.
     void Swap(GfxFrameRecord& other);
 
     const std::vector<GfxRun>& Runs() const { return m_runs; }
+    // The window of the last clear.
+    const GfxRect& Window() const { return m_window; }
     const std::vector<GfxDrawState>& States() const { return m_states; }
     const std::vector<GfxVertex>& Vertices() const { return m_vertices; }
     size_t RunCount() const { return m_runs.size(); }
@@ -163,6 +183,11 @@ private:
         size_t run, const GfxFrameRecord& other, size_t otherRun, std::vector<GfxRect>& damage) const;
     // The same, with as many vertices.
     bool SameButVertices(size_t run, const GfxFrameRecord& other, size_t otherRun) const;
+    // Adds the rectangle to the damage, asking the damage check, if any,
+    // whether to go on each time the damage is joined down.
+    void NoteDamage(std::vector<GfxRect>& damage, const GfxRect& rect) const;
+    // Whether the damage check of the DamageSince running said to stop.
+    bool GaveUp() const;
     // Adds to the damage the pixels the run may change, within `area` when
     // one is given: those of each of its parts.
     void AddRunDamage(size_t run, const GfxRect* area, std::vector<GfxRect>& damage) const;
@@ -184,6 +209,13 @@ private:
     std::vector<GfxRect> m_coverRest;
     // Scratch list of the damage of runs covered otherwise than the last.
     mutable std::vector<GfxRect> m_scratchPieces;
+    // While DamageSince runs: the check it was given, and whether it said
+    // to stop (one for both records).
+    struct DamageWatch {
+        const DamageCheck* check = nullptr;
+        bool gaveUp = false;
+    };
+    mutable DamageWatch* m_watch = nullptr;
 };
 
 } // namespace Platform

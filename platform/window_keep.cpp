@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace Platform {
 
@@ -127,6 +128,37 @@ bool ShowFrameParts(const std::vector<GfxRect>& parts)
         ForgetWindowSize();
     }
     return !g_refused;
+}
+
+namespace {
+
+// Set by the thread that draws, read by the one that waits for messages
+// (the same but while the start script draws on a thread of its own).
+std::mutex g_pendingLock;
+void (*g_pendingShow)(void*) = nullptr;
+void* g_pendingOwner = nullptr;
+
+} // namespace
+
+void SetPendingFrameShow(void (*show)(void* owner), void* owner)
+{
+    const std::lock_guard<std::mutex> lock(g_pendingLock);
+    g_pendingShow = show;
+    g_pendingOwner = owner;
+}
+
+void ShowPendingFrame()
+{
+    void (*show)(void*) = nullptr;
+    void* owner = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(g_pendingLock);
+        show = g_pendingShow;
+        owner = g_pendingOwner;
+    }
+    if (show != nullptr) {
+        show(owner);
+    }
 }
 
 } // namespace Platform

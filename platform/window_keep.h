@@ -37,4 +37,11 @@ bool ShowFrameParts(const std::vector<GfxRect>& parts);
 // The window was resized: its size is asked again at the next copies.
 void ForgetWindowSize();
 
+// A frame drawn and not yet shown (its copies left for the next frame's
+// update to overlap): shown by `show` (with `owner`) before the thread waits
+// for window messages, which may be long. Null: none.
+void SetPendingFrameShow(void (*show)(void* owner), void* owner);
+// Shows the pending frame, if any, before the calling thread waits.
+void ShowPendingFrame();
+
 } // namespace Platform

@@ -1,6 +1,7 @@
 // The game window over SDL2: an OpenGL window, windowed or full screen over
 // the desktop, whose events become window messages.
 #include "platform/window.h"
+#include "platform/window_keep.h"
 
 #include "platform/sdl_gfx_window.h"
 #include "platform/video_system.h"
@@ -573,6 +574,12 @@ private:
                 return false;
             }
             SDL_Event sdl;
+            if (wait) {
+                // A frame left to be shown with the next one would stay off
+                // the window while the program waits. Shown first, so that a
+                // window it finds destroyed is seen before the wait.
+                ShowPendingFrame();
+            }
             const int got = WatchedWindowDestroyed(nullptr) ? -1 : wait ? SDL_WaitEvent(&sdl) : SDL_PollEvent(&sdl);
             if (got == 0) {
                 return false;

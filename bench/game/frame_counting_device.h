@@ -67,6 +67,7 @@ public:
 
     // Counting costs time of its own: it is off while frames are timed.
     void SetCounting(bool counting) { m_counting = counting; }
+    bool IsCounting() const { return m_counting; }
     const FrameCounts& Counts() const { return m_counts; }
     void ResetCounts() { m_counts = FrameCounts(); }
 

@@ -9,9 +9,9 @@
 // skipped by its button, to the country map. The map's "quest" opens the
 // second campaign's boxes, the first box its levels, and the first level a
 // bonus level, left idle, then won and its statistics passed, back to the
-// map. The map's "play" opens the first match-3 level, which it leaves idle
-// and then plays, swapping the chips of the moves the field's hint search
-// finds.
+// map, timed again once the device has let the level's pictures go. The
+// map's "play" opens the first match-3 level, which it leaves idle and then
+// plays, swapping the chips of the moves the field's hint search finds.
 // Each screen is timed once it has settled: frames per second and the
 // processor time of all the process's threads per frame (user + system),
 // with the main thread's share. Then, for a second with the timing done,
@@ -60,6 +60,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -100,6 +101,23 @@ void SetTimeScale(float factor)
     }
 }
 
+// The process's resident memory in KiB; 0 when unknown.
+long ResidentKb()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    long kilobytes = 0;
+    char line[256];
+    while (status != nullptr && std::fgets(line, sizeof(line), status) != nullptr) {
+        if (std::sscanf(line, "VmRSS: %ld", &kilobytes) == 1) {
+            break;
+        }
+    }
+    if (status != nullptr) {
+        std::fclose(status);
+    }
+    return kilobytes;
+}
+
 // The program's device wrapped in the counting one.
 class CountingProgramDevice : public ProgramDevice {
 public:
@@ -126,6 +144,14 @@ struct ScreenFigures {
     // checked against whole (--check), and the pixels that differed.
     double checkedFrames = 0;
     double mismatchedPixels = 0;
+    // Of the counted frames, those drawn without the layers a layer over
+    // them hides and checked against them drawn with every layer (--check),
+    // the layers left out, and the pixels that differed.
+    double leftOutFrames = 0;
+    double leftOutLayers = 0;
+    double leftOutMismatchedPixels = 0;
+    // The process's resident memory once the screen was timed, in MiB.
+    double residentMb = 0;
     bool measured = false;
 };
 
@@ -156,6 +182,7 @@ public:
             m_figures.framesPerSecond = m_frames / elapsed;
             m_figures.processMs = (ProcessorSeconds(RUSAGE_SELF) - m_process) * 1000.0 / m_frames;
             m_figures.mainThreadMs = (ProcessorSeconds(RUSAGE_THREAD) - m_thread) * 1000.0 / m_frames;
+            m_figures.residentMb = static_cast<double>(ResidentKb()) / 1024.0;
             m_timed = true;
             if (m_device != nullptr) {
                 m_device->ResetCounts();
@@ -199,14 +226,25 @@ private:
 // timed.
 class BenchFrame : public PlayerFrame {
 public:
-    enum Screen { Menu, Title, CreditsScreen, MapScreen, BonusLevel, IdleLevel, LongIdle, Swapping, ScreenCount };
+    enum Screen {
+        Menu,
+        Title,
+        CreditsScreen,
+        MapScreen,
+        BonusLevel,
+        MapAgain,
+        IdleLevel,
+        LongIdle,
+        Swapping,
+        ScreenCount
+    };
 
     BenchFrame(double seconds, CountingProgramDevice& device)
         : m_seconds(seconds), m_device(device)
     {
         keepDrawingCuts = true;
         const char* names[ScreenCount] = { "main menu", "title", "credits", "country map", "bonus level",
-            "match-3 idle", "match-3 long idle", "match-3 swapping" };
+            "map after a level", "match-3 idle", "match-3 long idle", "match-3 swapping" };
         for (int screen = 0; screen < ScreenCount; ++screen) {
             figures[screen].name = names[screen];
         }
@@ -217,6 +255,10 @@ public:
         StartedFrame::DrawScreen();
         if (GivesUp()) {
             return;
+        }
+        if (m_check && m_screen < ScreenCount && m_device.counting_ != nullptr && m_device.counting_->IsCounting()
+            && Core::screen.LayersLeftOutOfLastFrame() > 0) {
+            CheckLeftOutLayers(figures[m_screen]);
         }
         const std::string top = Core::screen.getMainLayerName();
         switch (m_screen) {
@@ -267,6 +309,14 @@ public:
             break;
         case BonusLevel:
             PlayBonusLevel(top);
+            break;
+        case MapAgain:
+            // Back on the map for as long as the pictures of the level take
+            // to go; then "play".
+            if (MapTakesPresses() && input.empty() && Settled(LeftBehindSettling()) && Measure()) {
+                Click(kMapPlayX, kMapPlayY);
+                Next();
+            }
             break;
         case LongIdle:
             if (LongIdleDone()) {
@@ -357,22 +407,6 @@ private:
         return true;
     }
 
-    // The process's resident memory in KiB; 0 when unknown.
-    static long ResidentKb()
-    {
-        FILE* status = std::fopen("/proc/self/status", "r");
-        long kilobytes = 0;
-        char line[256];
-        while (status != nullptr && std::fgets(line, sizeof(line), status) != nullptr) {
-            if (std::sscanf(line, "VmRSS: %ld", &kilobytes) == 1) {
-                break;
-            }
-        }
-        if (status != nullptr) {
-            std::fclose(status);
-        }
-        return kilobytes;
-    }
 
     static size_t TenthPercentile(std::vector<size_t>& samples)
     {
@@ -469,8 +503,6 @@ private:
                     Click(ok.x, ok.y);
                 }
             } else if (m_statisticsHurried && MapTakesPresses()) {
-                // "play"
-                Click(kMapPlayX, kMapPlayY);
                 Next();
             }
             break;
@@ -548,15 +580,62 @@ private:
         device->SetCounting(false);
     }
 
+    // The frame drawn without the layers that a layer over them hides is
+    // read, drawn again with every layer, and read again: the two must not
+    // differ by a pixel. The frame drawn again is the one shown.
+    void CheckLeftOutLayers(ScreenFigures& into)
+    {
+        Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+        const int width = g_renderDevice.GetWidth();
+        const int height = g_renderDevice.GetHeight();
+        const int leftOut = Core::screen.LayersLeftOutOfLastFrame();
+        if (!gfx->ReadBackBuffer(0, 0, width, height, m_leftOutPixels)) {
+            return;
+        }
+        m_device.counting_->SetCounting(false);
+        Core::screen.SetLeavingOutCoveredLayers(false);
+        g_renderDevice.BeginFrame();
+        ProgramFrameParts::DrawScreen();
+        Core::screen.SetLeavingOutCoveredLayers(true);
+        m_device.counting_->SetCounting(true);
+        if (!gfx->ReadBackBuffer(0, 0, width, height, m_everyLayerPixels)
+            || m_everyLayerPixels.size() != m_leftOutPixels.size()) {
+            return;
+        }
+        double differing = 0;
+        for (size_t i = 0; i < m_leftOutPixels.size(); i += 4) {
+            differing += std::memcmp(&m_leftOutPixels[i], &m_everyLayerPixels[i], 4) != 0 ? 1.0 : 0.0;
+        }
+        into.leftOutFrames += 1.0;
+        into.leftOutLayers += leftOut;
+        into.leftOutMismatchedPixels += differing;
+    }
+
+    // Real time for the pictures of a screen left behind to go: the
+    // device lets go of those no frame drew for a while. A short run does
+    // not wait for it.
+    static std::chrono::milliseconds LeftBehindSettling()
+    {
+        if (benchcheck::Short()) {
+            return std::chrono::milliseconds(250);
+        }
+        const double frames
+            = static_cast<double>(RenderDevice::kIdleTextureFrames + 2 * RenderDevice::kIdleSweepFrames);
+        return std::chrono::milliseconds(static_cast<long>(frames / 60.0 * 1000.0) + 1000);
+    }
+
     // A second of frames on the screen before it is timed.
     bool Settled()
+    {
+        return Settled(benchcheck::Short() ? std::chrono::milliseconds(250) : std::chrono::milliseconds(1000));
+    }
+
+    bool Settled(std::chrono::milliseconds settling)
     {
         if (m_settledSince == std::chrono::steady_clock::time_point()) {
             m_settledSince = std::chrono::steady_clock::now();
             m_holding = true;
         }
-        // A short run settles for a quarter of it.
-        const auto settling = benchcheck::Short() ? std::chrono::milliseconds(250) : std::chrono::milliseconds(1000);
         return std::chrono::steady_clock::now() - m_settledSince >= settling;
     }
 
@@ -587,6 +666,8 @@ private:
     Screen m_screen = Menu;
     std::unique_ptr<ScreenMeter> m_meter;
     std::chrono::steady_clock::time_point m_settledSince;
+    std::vector<uint8_t> m_leftOutPixels;
+    std::vector<uint8_t> m_everyLayerPixels;
 };
 
 class OnlyInstance : public SingleInstance {
@@ -608,12 +689,12 @@ void Print(const ScreenFigures& f)
     }
     const FrameCounts& c = f.counts;
     constexpr double kScreenPixels = 800.0 * 600.0;
-    std::printf("%-17s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f\n",
+    std::printf("%-17s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f %6.1f\n",
         f.name, f.framesPerSecond, f.processMs * f.framesPerSecond / 10.0, f.processMs, f.mainThreadMs, c.engineDraws, c.driverDraws,
         c.pixels / kScreenPixels, c.blendedPixels / kScreenPixels, c.additivePixels / kScreenPixels,
         c.leftOutPixels / kScreenPixels, c.unblendedPixels / kScreenPixels, c.pointSampledPixels / kScreenPixels,
         c.keptPixels / kScreenPixels, c.changedPixels / kScreenPixels, c.repeatedFrames, c.textureUploads,
-        c.uploadedBytes / 1024.0, c.textureChanges, c.transformChanges, c.otherStateChanges);
+        c.uploadedBytes / 1024.0, c.textureChanges, c.transformChanges, c.otherStateChanges, f.residentMb);
 }
 
 } // namespace
@@ -681,9 +762,9 @@ int main(int argc, char** argv)
     RunEntry(1, programArguments, services);
 
     std::printf("the sample game's screens in an 800x600 window under Xvfb, %.0f s each; per frame:\n", seconds);
-    std::printf("%-17s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s\n", "", "fps", "core%", "cpu ms",
+    std::printf("%-17s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s %6s\n", "", "fps", "core%", "cpu ms",
         "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "chg", "same", "upl.", "KiB up.",
-        "tex.", "matrix", "state");
+        "tex.", "matrix", "state", "res MB");
     bool all = true;
     for (int screen = 0; screen < BenchFrame::ScreenCount; ++screen) {
         const ScreenFigures& figures = frame.figures[screen];
@@ -703,6 +784,17 @@ int main(int argc, char** argv)
                 figures.name, figures.checkedFrames, figures.mismatchedPixels);
             if (figures.mismatchedPixels > 0) {
                 std::fprintf(stderr, "bench_game_frames: %s: frames drawn in part differ from whole\n", figures.name);
+                all = false;
+            }
+            // What a layer hides must not show when it is left out.
+            if (figures.leftOutFrames > 0) {
+                std::printf("%-17s %.0f frames drawn without the %.1f layers under one that covers the window, checked"
+                            " against them drawn with every layer: %.0f pixels differ\n",
+                    figures.name, figures.leftOutFrames, figures.leftOutLayers / figures.leftOutFrames,
+                    figures.leftOutMismatchedPixels);
+            }
+            if (figures.leftOutMismatchedPixels > 0) {
+                std::fprintf(stderr, "bench_game_frames: %s: frames without the covered layers differ\n", figures.name);
                 all = false;
             }
         }
@@ -734,6 +826,7 @@ int main(int argc, char** argv)
                 "device finds that the frame may differ from the one before (all pixels in screens\n"
                 "of 800x600); same: share of frames that repeated the last one shown and were\n"
                 "neither drawn nor shown again; upl.: texture uploads; tex., matrix, state: changes of texture,\n"
-                "transform and other states the engine asked for.\n");
+                "transform and other states the engine asked for; res MB: the process's resident memory (MiB)\n"
+                "once the screen was timed (the map after a level: once the level's pictures have gone).\n");
     return all ? 0 : 1;
 }

@@ -71,6 +71,13 @@ int main(int argc, char** argv)
     std::printf("  frames per second: %.1f\n", framesPerSecond);
     std::printf("  processors busy:   %.2f\n", (processorAfter - processorBefore) / elapsed);
     game.Stop();
+    // The title's glows change every frame, which the device shows by
+    // copying the parts that changed: a count that stops has missed how it
+    // presents them.
+    if (framesAfter == framesBefore) {
+        std::fprintf(stderr, "bench_title_fps: no frame counted in %d s\n", seconds);
+        return 1;
+    }
     // The display shows 60 frames a second; a game that draws more than it
     // can show has lost its pacing.
     if (framesPerSecond > kMostFramesPerSecond) {

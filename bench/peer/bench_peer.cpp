@@ -9,6 +9,11 @@
 //     draws were gathered), and of the peer, with the ratios. The median of
 //     the repeats; the three runs of a case follow each other.
 //
+//   bench_peer level [repeats]
+//     The peak resident memory of the peer showing a scene like a level of
+//     ours (three full-window layers that scroll, 300 chips of ten strips),
+//     which bench_game_frames' memory of a match-3 level is held against.
+//
 //   bench_peer startup [repeats] [older game program]
 //     The time from the start of the process to its first frame, the
 //     processor time it used until then (steadier than the time on a loaded
@@ -103,9 +108,10 @@ int Sprites(int repeats, const std::vector<int>& counts)
     const std::string output = root / "output.txt";
     const std::string script = std::string(AQN_PEER_DIR) + "/love/sprites";
 
-    std::printf("ms per frame, median of %d, 800x600 window under Xvfb, software OpenGL\n", repeats);
-    std::printf("%-7s %6s %10s %10s %10s %10s %12s\n", "mode", "N", "ours", "ours 1by1", "peer", "ours/peer",
-        "1by1/peer");
+    std::printf("ms per frame, median of %d, 800x600 window under Xvfb, software OpenGL; pairs: the median of\n"
+                "ours/peer taken run by run, and its least and greatest\n", repeats);
+    std::printf("%-7s %6s %10s %10s %10s %10s %12s %6s %9s\n", "mode", "N", "ours", "ours 1by1", "peer", "ours/peer",
+        "1by1/peer", "pairs", "spread");
     // The test suite's short run starts every program in each mode, with the
     // counts it gives and few frames.
     for (const char* mode : { "buffer", "draw" }) {
@@ -131,7 +137,16 @@ int Sprites(int repeats, const std::vector<int>& counts)
             const double o = Median(ours);
             const double s = Median(single);
             const double p = Median(peer);
-            std::printf("%-7s %6d %10.2f %10.2f %10.2f %10.2f %12.2f\n", mode, sprites, o, s, p, o / p, s / p);
+            // The runs of a repeat follow each other: their ratio, run by
+            // run, is steadier than the ratio of the medians on a machine
+            // whose speed drifts, and its spread says how far to trust it.
+            std::vector<double> ratios;
+            for (size_t r = 0; r < ours.size(); ++r) {
+                ratios.push_back(ours[r] / peer[r]);
+            }
+            const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+            std::printf("%-7s %6d %10.2f %10.2f %10.2f %10.2f %12.2f %6.2f %5.2f-%.2f\n", mode, sprites, o, s, p, o / p,
+                s / p, Median(ratios), *least, *most);
             std::fflush(stdout);
         }
     }
@@ -323,6 +338,52 @@ int Startup(int repeats, const std::string& olderGame)
     return 0;
 }
 
+// The peer's scene like a level of ours (love/level: three full-window
+// layers that scroll and 300 chips of ten chip strips), run for ten seconds
+// under /usr/bin/time -v: its peak resident memory, which a match-3 level of
+// ours (bench_game_frames, res MB of "match-3 idle") is held against.
+int Level(int repeats)
+{
+    XvfbDesktop desktop(1024, 768, false);
+    if (!desktop.Started()) {
+        std::fprintf(stderr, "bench_peer: the X desktop did not start\n");
+        return 1;
+    }
+    TempFolder scratch;
+    EnvironmentGuard display("DISPLAY", desktop.Name());
+    EnvironmentGuard driver("SDL_VIDEODRIVER", std::string("x11"));
+    EnvironmentGuard sound("ALSOFT_DRIVERS", std::string("null"));
+    EnvironmentGuard runtime("XDG_RUNTIME_DIR", scratch.Path());
+    EnvironmentGuard dataHome("XDG_DATA_HOME", scratch / "data");
+    const std::string report = scratch / "time.txt";
+    const int seconds = benchcheck::Short() ? 2 : 10;
+    std::vector<double> peaks;
+    for (int r = 0; r < repeats; ++r) {
+        TestSupport::ProcessOptions options;
+        options.quietErrors = true;
+        options.outputFile = "/dev/null";
+        const pid_t timer = TestSupport::StartProcess(kTime,
+            { "time", "-v", "-o", report, kLove, std::string(AQN_PEER_DIR) + "/love/level", AQN_DATA_DIR,
+                std::to_string(seconds) },
+            options);
+        if (timer <= 0 || TestSupport::WaitWithLimit(timer, std::chrono::minutes(2)).value_or(-1) != 0) {
+            std::fprintf(stderr, "bench_peer: the peer's level scene did not run\n");
+            return 1;
+        }
+        const auto peak = NumberAfter(ReadFile(report), "Maximum resident set size (kbytes):");
+        if (!peak) {
+            std::fprintf(stderr, "bench_peer: no peak memory of the peer's level scene\n");
+            return 1;
+        }
+        peaks.push_back(*peak / 1024.0);
+    }
+    const auto [least, most] = std::minmax_element(peaks.begin(), peaks.end());
+    std::printf("peer level scene (three full-window layers, 300 chips of ten strips), %d s, 800x600 under Xvfb:\n"
+                "  peak resident memory %.1f MB (median of %d, %.1f-%.1f)\n",
+        seconds, Median(peaks), repeats, *least, *most);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -351,6 +412,10 @@ int main(int argc, char** argv)
     if (what == "startup") {
         return Startup(repeats, argc > 3 ? argv[3] : "");
     }
-    std::fprintf(stderr, "usage: bench_peer sprites [repeats] [N...] | startup [repeats] [older game program]\n");
+    if (what == "level") {
+        return Level(repeats);
+    }
+    std::fprintf(stderr, "usage: bench_peer sprites [repeats] [N...] | startup [repeats] [older game program] | "
+                         "level [repeats]\n");
     return 2;
 }

@@ -1,12 +1,15 @@
-// Crops a set of generated pictures with transparent margins twice in one
-// run: with slicewright (one run on a level that names them all) and with
-// ImageMagick's "convert -trim +repage" (one process for all of them). Checks
-// that both cut the same pixels and prints the times and their ratio.
+// Crops a set of pictures with transparent margins twice in one run: with
+// slicewright (one run on a level that names them all) and with ImageMagick's
+// "convert -trim +repage" (one process for all of them). Checks that both cut
+// the same pixels and prints the times of each, the tool's processor time and
+// the ratio of the times run by run: the median and its spread.
 //
 //   bench_slicewright [picture count] [repeats] [side]
+//   bench_slicewright --level <content folder> <level file> [repeats]
 //
-// Without a side the pictures are 160 to 1020 pixels a side; with one they
-// are all side x side.
+// Generated pictures are 160 to 1020 pixels a side, or all side x side with a
+// side. With --level, the ".png" pictures a level of the content names, copied
+// with the level as the tool finds them in the content's folder.
 #include "engine/render/image_decode.h"
 #include "tests/support/child_process.h"
 #include "tools/slicewright/png_save.h"
@@ -18,8 +21,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,13 +130,123 @@ double Seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// Processor time (user + system) of the children waited for so far.
+double ChildrenSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The median, least and greatest of a run's figures.
+struct Spread {
+    double median = 0;
+    double least = 0;
+    double most = 0;
+};
+
+Spread SpreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return {n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0, values.front(), values.back()};
+}
+
+// What both crop: the level the tool runs on (its path under the tool's
+// folder and its text), each picture's file as convert reads it and its
+// path under the tool's folder.
+struct CropSet {
+    std::string levelPath;
+    std::string levelText;
+    std::vector<fs::path> originals;
+    std::vector<std::string> toolPaths;
+    // The level's other pictures, which the tool checks but does not crop:
+    // each file and its path under the tool's folder.
+    std::vector<std::pair<fs::path, std::string>> others;
+    long long bytes = 0;
+};
+
+// A set of generated pictures in `originals`, with a level that names them.
+bool GeneratedSet(int count, int side, const fs::path& originals, CropSet& set)
+{
+    fs::create_directories(originals);
+    Sequence random {12345u};
+    set.levelPath = "level.xml";
+    set.levelText = "<level>\n<Resources>\n";
+    std::string objects;
+    for (int i = 0; i < count; ++i) {
+        const int width = side > 0 ? side : 160 + random.Next(860);
+        const int height = side > 0 ? side : 160 + random.Next(860);
+        const std::vector<uint8_t> pixels = MakePicture(width, height, random);
+        const std::string name = "p" + std::to_string(i) + ".png";
+        if (!Slicewright::SavePng((originals / name).string(), pixels.data(), width, height)) {
+            std::cerr << "cannot write " << name << "\n";
+            return false;
+        }
+        set.bytes += static_cast<long long>(width) * height * 4;
+        set.originals.push_back(originals / name);
+        set.toolPaths.push_back("pics/" + name);
+        set.levelText += "<texture2D id=\"t" + std::to_string(i) + "\" path=\"pics/" + name + "\"/>\n";
+        objects += "<picture objectId=\"o" + std::to_string(i) + "\" textureId=\"t" + std::to_string(i) +
+            "\" x=\"400\" y=\"300\" angle=\"0\" xZoom=\"1\" yZoom=\"1\"/>\n";
+    }
+    set.levelText += "</Resources>\n<objects>\n" + objects + "</objects>\n</level>\n";
+    return true;
+}
+
+// The ".png" pictures a level of the content folder names (the tool crops
+// those alone), with the level itself.
+bool LevelSet(const fs::path& content, const std::string& levelPath, CropSet& set)
+{
+    std::ifstream in(content / levelPath, std::ios::binary);
+    if (!in) {
+        std::cerr << "cannot read " << (content / levelPath).string() << "\n";
+        return false;
+    }
+    set.levelPath = levelPath;
+    set.levelText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::regex texture("<texture2D[^>]*\\spath=\"([^\"]+)\"");
+    const OwnedDecodeBuffers buffers(16u << 20);
+    for (auto match = std::sregex_iterator(set.levelText.begin(), set.levelText.end(), texture);
+         match != std::sregex_iterator(); ++match) {
+        std::string path = (*match)[1].str();
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) {
+            set.others.emplace_back(content / path, path);
+            continue;
+        }
+        Picture picture;
+        if (!ReadPng(content / path, buffers.View(), picture)) {
+            std::cerr << "cannot read the level's picture " << path << "\n";
+            return false;
+        }
+        set.bytes += static_cast<long long>(picture.width) * picture.height * 4;
+        set.originals.push_back(content / path);
+        set.toolPaths.push_back(path);
+    }
+    if (set.originals.empty()) {
+        std::cerr << "the level names no .png picture\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
+// bench_slicewright [picture count] [repeats] [side]
+// bench_slicewright --level <content folder> <level file> [repeats]
 int main(int argc, char** argv)
 {
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
-    const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const int side = argc > 3 ? std::max(16, std::atoi(argv[3])) : 0;
+    const bool levelMode = argc > 1 && std::string(argv[1]) == "--level";
+    if (levelMode && argc < 4) {
+        std::cerr << "usage: bench_slicewright --level <content folder> <level file> [repeats]\n";
+        return 2;
+    }
+    const int count = !levelMode && argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+    const int repeatArgument = levelMode ? 4 : 2;
+    const int repeats = argc > repeatArgument ? std::max(1, std::atoi(argv[repeatArgument])) : 3;
+    const int side = !levelMode && argc > 3 ? std::max(16, std::atoi(argv[3])) : 0;
 
     char pattern[] = "/tmp/bench-slicewright-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
@@ -151,69 +268,66 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // The originals, and a level that names every one of them.
-    const fs::path originals = scratch / "originals";
-    fs::create_directories(originals);
-    Sequence random {12345u};
-    std::string level = "<level>\n<Resources>\n";
-    std::string objects;
-    long long bytes = 0;
-    for (int i = 0; i < count; ++i) {
-        const int width = side > 0 ? side : 160 + random.Next(860);
-        const int height = side > 0 ? side : 160 + random.Next(860);
-        const std::vector<uint8_t> pixels = MakePicture(width, height, random);
-        const std::string name = "p" + std::to_string(i) + ".png";
-        if (!Slicewright::SavePng((originals / name).string(), pixels.data(), width, height)) {
-            std::cerr << "cannot write " << name << "\n";
-            return 1;
-        }
-        bytes += static_cast<long long>(width) * height * 4;
-        level += "<texture2D id=\"t" + std::to_string(i) + "\" path=\"pics/" + name + "\"/>\n";
-        objects += "<picture objectId=\"o" + std::to_string(i) + "\" textureId=\"t" + std::to_string(i) +
-            "\" x=\"400\" y=\"300\" angle=\"0\" xZoom=\"1\" yZoom=\"1\"/>\n";
+    CropSet set;
+    if (levelMode ? !LevelSet(argv[2], argv[3], set) : !GeneratedSet(count, side, scratch / "originals", set)) {
+        return 1;
     }
-    level += "</Resources>\n<objects>\n" + objects + "</objects>\n</level>\n";
+    const size_t pictures = set.originals.size();
 
     const fs::path toolFolder = scratch / "tool";
     const fs::path magickFolder = scratch / "magick";
-    double toolBest = 1e30;
-    double magickBest = 1e30;
+    std::vector<double> toolTimes;
+    std::vector<double> toolProcessor;
+    std::vector<double> magickTimes;
+    std::vector<double> ratios;
     for (int repeat = 0; repeat < repeats; ++repeat) {
         // Fresh copies each time: the tool crops in place.
         fs::remove_all(toolFolder);
         fs::remove_all(magickFolder);
-        fs::create_directories(toolFolder);
         fs::create_directories(magickFolder);
-        fs::copy(originals, toolFolder / "pics");
-        std::ofstream(toolFolder / "level.xml") << level;
+        for (size_t i = 0; i < pictures; ++i) {
+            const fs::path copy = toolFolder / set.toolPaths[i];
+            fs::create_directories(copy.parent_path());
+            fs::copy_file(set.originals[i], copy);
+        }
+        for (const auto& [file, path] : set.others) {
+            fs::create_directories((toolFolder / path).parent_path());
+            fs::copy_file(file, toolFolder / path);
+        }
+        fs::create_directories((toolFolder / set.levelPath).parent_path());
+        std::ofstream(toolFolder / set.levelPath, std::ios::binary) << set.levelText;
 
         std::vector<std::string> magick = {"convert"};
-        for (int i = 0; i < count; ++i) {
-            magick.push_back((originals / ("p" + std::to_string(i) + ".png")).string());
+        for (const fs::path& original : set.originals) {
+            magick.push_back(original.string());
         }
         magick.insert(magick.end(), {"-trim", "+repage", (magickFolder / "p%d.png").string()});
 
+        const double processorBefore = ChildrenSeconds();
         const auto toolStart = std::chrono::steady_clock::now();
-        const int toolExit = Run({SLICEWRIGHT_PROGRAM, "level.xml"}, toolFolder.string());
+        const int toolExit = Run({SLICEWRIGHT_PROGRAM, set.levelPath}, toolFolder.string());
         const auto toolEnd = std::chrono::steady_clock::now();
+        const double processorAfter = ChildrenSeconds();
         const int magickExit = Run(magick);
         const auto magickEnd = std::chrono::steady_clock::now();
         if (toolExit != 0 || magickExit != 0) {
             std::cerr << "a run failed: slicewright " << toolExit << ", convert " << magickExit << "\n";
             return 1;
         }
-        toolBest = std::min(toolBest, Seconds(toolEnd - toolStart));
-        magickBest = std::min(magickBest, Seconds(magickEnd - toolEnd));
+        toolTimes.push_back(Seconds(toolEnd - toolStart) * 1000.0);
+        toolProcessor.push_back((processorAfter - processorBefore) * 1000.0);
+        magickTimes.push_back(Seconds(magickEnd - toolEnd) * 1000.0);
+        ratios.push_back(magickTimes.back() / toolTimes.back());
     }
 
     // Both must have kept the same pixels.
     const OwnedDecodeBuffers buffers(16u << 20);
-    for (int i = 0; i < count; ++i) {
-        const std::string name = "p" + std::to_string(i) + ".png";
+    for (size_t i = 0; i < pictures; ++i) {
+        const std::string& name = set.toolPaths[i];
         Picture tool;
         Picture magick;
-        if (!ReadPng(toolFolder / "pics" / name, buffers.View(), tool) ||
-            !ReadPng(magickFolder / name, buffers.View(), magick)) {
+        if (!ReadPng(toolFolder / name, buffers.View(), tool) ||
+            !ReadPng(magickFolder / ("p" + std::to_string(i) + ".png"), buffers.View(), magick)) {
             std::cerr << "cannot read the results for " << name << "\n";
             return 1;
         }
@@ -225,10 +339,15 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("%d pictures, %.1f MB of pixels, best of %d runs, same crop from both\n", count,
-        static_cast<double>(bytes) / 1e6, repeats);
-    std::printf("slicewright:           %8.1f ms\n", toolBest * 1000.0);
-    std::printf("convert -trim +repage: %8.1f ms\n", magickBest * 1000.0);
-    std::printf("ratio convert / slicewright: %.2f\n", magickBest / toolBest);
+    const auto print = [](const char* what, const Spread& s) {
+        std::printf("%-30s %8.1f ms (%.1f-%.1f)\n", what, s.median, s.least, s.most);
+    };
+    std::printf("%zu pictures%s, %.1f MB of pixels, median of %d runs (least-greatest), same crop from both\n",
+        pictures, levelMode ? (" of " + set.levelPath).c_str() : "", static_cast<double>(set.bytes) / 1e6, repeats);
+    print("slicewright:", SpreadOf(toolTimes));
+    print("  its processor time:", SpreadOf(toolProcessor));
+    print("convert -trim +repage:", SpreadOf(magickTimes));
+    const Spread ratio = SpreadOf(ratios);
+    std::printf("ratio convert / slicewright, run by run: %.2f (%.2f-%.2f)\n", ratio.median, ratio.least, ratio.most);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "engine/render/image_loader.h"
 
+#include "platform/memory_pages.h"
+
 #include "engine/render/image_decode.h"
 
 #include <cstring>
@@ -241,6 +243,15 @@ uint64_t ImageLoader::DecodeBufferStamp()
 uint64_t ImageLoader::MarkDecodeBufferWritten()
 {
     return ++s_sharedStamp;
+}
+
+void ImageLoader::LetGoOfDecodedPictures()
+{
+    ++s_sharedStamp;
+    if (s_buffers.Valid()) {
+        Platform::ReleaseMemoryPages(s_buffers.shared, s_buffers.size);
+        Platform::ReleaseMemoryPages(s_buffers.work, s_buffers.size);
+    }
 }
 
 void ImageLoader::SetConvertedImages(bool converted)

@@ -55,6 +55,10 @@ public:
     // For code that writes a picture into the shared buffer itself: counts
     // the write and returns the new stamp.
     static uint64_t MarkDecodeBufferWritten();
+    // The buffers' pixels are not read again: their memory goes back to the
+    // system until the next picture is decoded (zeroed then), and no
+    // texture finds its picture there any more.
+    static void LetGoOfDecodedPictures();
 
     // The converted-images switch of settings.ini.
     static void SetConvertedImages(bool converted);

@@ -2,6 +2,8 @@
 // the back buffer and the viewports that map the logical screen onto it.
 #include "engine/render/render_device.h"
 
+#include "engine/render/image_loader.h"
+
 #include "engine/core/global_order.h"
 #include "engine/render/vertex_buffer.h"
 #include "engine/system/log.h"
@@ -177,6 +179,77 @@ void RenderDevice::EndFrame()
     if (m_gfx) {
         m_gfx->Present();
     }
+    if (++m_frames % kIdleSweepFrames == 0) {
+        LetGoOfIdleTextures();
+        // The decoded pixels of the last pictures are not read again once
+        // uploaded: the buffers' memory goes back to the system while no
+        // picture is decoded, and comes back, zeroed, with the next one.
+        const uint64_t stamp = ImageLoader::DecodeBufferStamp();
+        if (stamp == m_sweptDecodeStamp) {
+            ImageLoader::LetGoOfDecodedPictures();
+        }
+        m_sweptDecodeStamp = ImageLoader::DecodeBufferStamp();
+    }
+}
+
+int RenderDevice::WatchWindowCover()
+{
+    return m_gfx ? m_gfx->WatchWindowCover() : -1;
+}
+
+void RenderDevice::KeepDrawsWithin(const std::vector<Platform::GfxRect>& region)
+{
+    if (m_gfx) {
+        m_gfx->KeepDrawsWithin(region);
+    }
+}
+
+int RenderDevice::WatchToTakeBack()
+{
+    const int watch = WatchWindowCover();
+    if (watch < 0 || !m_gfx->CanTakeBackDrawsSince(watch)) {
+        return -1;
+    }
+    // Copied into the same lists each time: no allocation once they have
+    // held as much.
+    MarkedStates& marked = m_marked;
+    marked.stageColorOp = m_stageColorOp;
+    for (int i = 0; i < 3; ++i) {
+        marked.transforms[i] = m_transforms[i];
+        marked.stacks[i].assign(m_stacks[i].begin(), m_stacks[i].end());
+    }
+    marked.matrixMode = m_matrixMode;
+    marked.viewport = m_viewport;
+    marked.color = m_color;
+    marked.lastBoundTexture = m_lastBoundTexture;
+    marked.alphaStack.assign(m_alphaStack.begin(), m_alphaStack.end());
+    marked.colorStack.assign(m_colorStack.begin(), m_colorStack.end());
+    marked.colorPushedAlpha.assign(m_colorPushedAlpha.begin(), m_colorPushedAlpha.end());
+    marked.boundFont = m_boundFont;
+    return watch;
+}
+
+bool RenderDevice::TakeBackDrawsSince(int watch)
+{
+    // The device puts its own states back: these mirror them.
+    if (!m_gfx || !m_gfx->TakeBackDrawsSince(watch)) {
+        return false;
+    }
+    const MarkedStates& marked = m_marked;
+    m_stageColorOp = marked.stageColorOp;
+    for (int i = 0; i < 3; ++i) {
+        m_transforms[i] = marked.transforms[i];
+        m_stacks[i].assign(marked.stacks[i].begin(), marked.stacks[i].end());
+    }
+    m_matrixMode = marked.matrixMode;
+    m_viewport = marked.viewport;
+    m_color = marked.color;
+    m_lastBoundTexture = marked.lastBoundTexture;
+    m_alphaStack.assign(marked.alphaStack.begin(), marked.alphaStack.end());
+    m_colorStack.assign(marked.colorStack.begin(), marked.colorStack.end());
+    m_colorPushedAlpha.assign(marked.colorPushedAlpha.begin(), marked.colorPushedAlpha.end());
+    m_boundFont = marked.boundFont;
+    return true;
 }
 
 void RenderDevice::Release()

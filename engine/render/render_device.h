@@ -94,6 +94,26 @@ public:
     // How many draw calls the last shown frame cost (0 without a device).
     int GetDrawCallsOfLastFrame() const { return m_gfx ? m_gfx->DrawCallsOfLastFrame() : 0; }
 
+    // Draws that cover the window (Platform::GfxDevice::WatchWindowCover):
+    // a watch from this point of the frame on (-1 where the device looks for
+    // no covers), and the pixels the draws after it have not covered with
+    // opaque ones (false where that is not known).
+    int WatchWindowCover();
+    bool UncoveredSince(int watch, std::vector<Platform::GfxRect>& uncovered) const
+    {
+        return m_gfx && m_gfx->UncoveredSince(watch, uncovered);
+    }
+    // A watch after which the draws can be taken back (right after the
+    // frame's clear), with the states kept; -1, and no watch, elsewhere.
+    int WatchToTakeBack();
+    // Takes back the draws after the watch: the frame and the states
+    // (transforms, viewport, colours, alpha, texture and font) as they were
+    // when it began.
+    bool TakeBackDrawsSince(int watch);
+    // Keeps the draws from now on only where they may change the region's
+    // pixels (Platform::GfxDevice::KeepDrawsWithin); empty: everywhere.
+    void KeepDrawsWithin(const std::vector<Platform::GfxRect>& region);
+
     // --- The back buffer ----------------------------------------------------
 
     void SetFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
@@ -234,9 +254,21 @@ public:
     void ReleaseTexture(::Texture& texture);
     // Whether the texture has a device texture on this device.
     bool IsUploaded(const ::Texture& texture) const;
+    // The texture's pixels were just uploaded as read from the picture file:
+    // the device may let them go when no frame draws it for a while.
+    void NoteTextureFromFile(::Texture& texture, const std::string& path);
+    // Lets go of the pixels of the pictures read from files that no frame has
+    // bound for kIdleTextureFrames: they are read from their files again when
+    // next bound (EndFrame does this every kIdleSweepFrames frames). Only the
+    // textures of the screens shown take memory.
+    void LetGoOfIdleTextures();
+    static constexpr uint64_t kIdleTextureFrames = 600;
+    static constexpr uint64_t kIdleSweepFrames = 60;
     // Binds the texture on stage 0 with its address mode, filter and colour
     // operation, and remembers it as the last bound. A texture with nothing
-    // uploaded binds a transparent stand-in, so it draws nothing.
+    // uploaded binds a transparent stand-in, so it draws nothing. A texture
+    // whose upload waits for its first draw, or whose pixels were let go,
+    // reads its picture file first.
     void Bind(const ::Texture& texture);
     // Binds the texture for drawing in the vertex colour with the texture's
     // alpha times the vertex alpha. The filter is linear unless the texture's
@@ -386,6 +418,29 @@ private:
     std::vector<float> m_alphaStack;
     std::vector<uint32_t> m_colorStack;
     std::vector<bool> m_colorPushedAlpha;
+
+    // Frames shown, and the device texture slots of the pictures read from
+    // files (::Texture::DeviceSlot, held by their textures).
+    uint64_t m_frames = 0;
+    std::vector<std::weak_ptr<void>> m_fileTextures;
+    // The decode buffer's stamp at the last sweep: pictures decoded since.
+    uint64_t m_sweptDecodeStamp = 0;
+
+    // The states at the watch of WatchToTakeBack.
+    struct MarkedStates {
+        Platform::GfxColorOp stageColorOp = Platform::GfxColorOp::Modulate;
+        glm::mat4 transforms[3];
+        std::vector<glm::mat4> stacks[3];
+        int matrixMode = World;
+        Platform::GfxViewport viewport;
+        uint32_t color = 0xffffffffu;
+        Platform::GfxTexture lastBoundTexture = 0;
+        std::vector<float> alphaStack;
+        std::vector<uint32_t> colorStack;
+        std::vector<bool> colorPushedAlpha;
+        const DeviceFont* boundFont = nullptr;
+    };
+    MarkedStates m_marked;
 
     FontTable m_fonts;
     const DeviceFont* m_boundFont = nullptr; // in m_fonts, or none

@@ -128,8 +128,13 @@ bool Texture::Upload(bool freePixels)
 bool Texture::LoadAndUpload(const std::string& path)
 {
     m_device->deferredPath.clear();
+    m_device->letGo = false;
     if (DecodeFile(path)) {
-        return Upload(true);
+        const bool uploaded = Upload(true);
+        if (uploaded) {
+            g_renderDevice.NoteTextureFromFile(*this, path);
+        }
+        return uploaded;
     }
     // After a failed decode nothing of the picture may stay on the device:
     // an upload would release the old texture and refuse the new one, so
@@ -161,12 +166,13 @@ void Texture::UploadIfDeferred() const
 void Texture::Unload()
 {
     m_device->deferredPath.clear();
+    m_device->letGo = false;
     g_renderDevice.ReleaseTexture(*this);
 }
 
 bool Texture::IsUploaded() const
 {
-    return g_renderDevice.IsUploaded(*this);
+    return m_device->letGo || g_renderDevice.IsUploaded(*this);
 }
 
 void Texture::Bind() const

@@ -85,6 +85,10 @@ public:
     void DeferUpload(const std::string& path);
     bool IsUploadDeferred() const { return !m_device->deferredPath.empty(); }
     void Unload();
+    // Uploaded, and not unloaded since: true also while the device has let
+    // the pixels of a picture read from a file go because no frame drew it
+    // for a while (RenderDevice::LetGoOfIdleTextures), since the next bind
+    // reads the file again.
     bool IsUploaded() const;
     // For normal drawing, and for drawing in the vertex colour shaped by the
     // texture's alpha.
@@ -113,6 +117,16 @@ private:
         uint32_t generation = 0;
         // The picture file a deferred upload reads when first bound.
         std::string deferredPath;
+        // The picture file the pixels uploaded were read from as they are
+        // (empty when they came from elsewhere): the device may let them go
+        // and read the file again.
+        std::string sourcePath;
+        // The device's frame count when it was last bound.
+        uint64_t lastBound = 0;
+        // Its pixels let go until the next bind.
+        bool letGo = false;
+        // In the device's list of textures it may let go.
+        bool listed = false;
     };
 
     void CopyFrom(const Texture& other);

@@ -7,6 +7,7 @@
 #include "engine/render/image_loader.h"
 #include "engine/render/texture.h"
 #include "engine/system/log.h"
+#include "platform/memory_pages.h"
 
 #include <glm/vec3.hpp>
 
@@ -62,7 +63,52 @@ bool RenderDevice::UploadTexture(::Texture& texture)
     }
     texture.m_device->handle = handle;
     texture.m_device->generation = m_generation;
+    texture.m_device->lastBound = m_frames;
+    // Whoever read the pixels says where from (NoteTextureFromFile).
+    texture.m_device->sourcePath.clear();
     return true;
+}
+
+void RenderDevice::NoteTextureFromFile(::Texture& texture, const std::string& path)
+{
+    const std::shared_ptr<::Texture::DeviceSlot>& slot = texture.m_device;
+    slot->sourcePath = path;
+    if (!slot->listed) {
+        slot->listed = true;
+        m_fileTextures.push_back(std::static_pointer_cast<void>(slot));
+    }
+}
+
+void RenderDevice::LetGoOfIdleTextures()
+{
+    size_t letGo = 0;
+    for (size_t i = 0; i < m_fileTextures.size();) {
+        const std::shared_ptr<::Texture::DeviceSlot> slot
+            = std::static_pointer_cast<::Texture::DeviceSlot>(m_fileTextures[i].lock());
+        if (!slot) {
+            m_fileTextures[i] = m_fileTextures.back();
+            m_fileTextures.pop_back();
+            continue;
+        }
+        ++i;
+        // The texture bound now stays: a draw may follow without binding.
+        if (!m_gfx || slot->handle == 0 || slot->generation != m_generation || slot->sourcePath.empty()
+            || slot->handle == m_lastBoundTexture || m_frames - slot->lastBound < kIdleTextureFrames) {
+            continue;
+        }
+        m_gfx->ReleaseTexture(slot->handle);
+        slot->handle = 0;
+        slot->generation = 0;
+        slot->deferredPath = slot->sourcePath;
+        slot->letGo = true;
+        ++letGo;
+    }
+    // The screens left behind freed much more than their pictures (the
+    // driver's own copies of small ones among it): the heap's freed pages go
+    // back to the system with them, once.
+    if (letGo > 0) {
+        Platform::ReturnFreedHeap();
+    }
 }
 
 void RenderDevice::ReleaseTexture(::Texture& texture)
@@ -81,6 +127,8 @@ void RenderDevice::ReleaseTexture(::Texture& texture)
 
 void RenderDevice::Bind(const ::Texture& texture)
 {
+    texture.UploadIfDeferred();
+    texture.m_device->lastBound = m_frames;
     SetTexture(TextureToBind(texture));
     if (!m_gfx) {
         return;
@@ -121,6 +169,8 @@ void RenderDevice::Bind(const ::Texture& texture)
 
 void RenderDevice::BindAlpha(const ::Texture& texture)
 {
+    texture.UploadIfDeferred();
+    texture.m_device->lastBound = m_frames;
     if (!IsUploaded(texture)) {
         LogDrawError("Ошибка BindAlpha", "Не вызван Upload для текстуры #" + texture.GetName());
     }

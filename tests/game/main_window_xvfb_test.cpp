@@ -10,6 +10,7 @@
 #include "game/main_window.h"
 #include "platform/gfx_device.h"
 #include "platform/instance_guard.h"
+#include "platform/window_keep.h"
 #include "tests/game/window_fakes.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
@@ -508,6 +509,83 @@ TEST_F(MainWindowOnXTest, FramesDrawnWhereTheyChangedReachTheWindowWhole)
             last = place;
         }
     }
+    device.reset();
+    window->Close();
+}
+
+// On a window whose frames are paced to the display, a frame that comes too
+// late for the pace is shown when the next frame is first drawn, or when the
+// program waits for messages; one on time is shown at once. Each frame
+// reaches the window whole, once.
+TEST_F(MainWindowOnXTest, ALateFrameIsShownWhenTheNextOneIsDrawnOrTheProgramWaits)
+{
+    std::unique_ptr<Platform::Window> window = Platform::CreateSdlWindow();
+    std::string error;
+    ASSERT_TRUE(window->Open(MainWindow::kTitle, 800, 600, false, error)) << error;
+    Window shown = None;
+    ASSERT_TRUE(Within([&] { return (shown = FindGameWindow()) != None && IsShown(shown); }));
+    std::unique_ptr<Platform::GfxDevice> device = Platform::CreateGLDevice(window->GetGfxWindow());
+    Platform::GfxPresentParameters params;
+    params.backBufferWidth = 800;
+    params.backBufferHeight = 600;
+    ASSERT_TRUE(device->Create(params, error)) << error;
+    Platform::GfxViewport viewport;
+    viewport.width = 800;
+    viewport.height = 600;
+    const float projection[16] = { 2.0f / 800, 0, 0, 0, 0, -2.0f / 600, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1 };
+    const uint32_t grey = 0x404040u;
+    const uint32_t square = 0xE08020u;
+    const auto draw = [&](int x) {
+        device->SetViewport(viewport);
+        device->SetTransform(Platform::GfxTransform::Projection, projection);
+        device->SetTexture(0);
+        device->Clear(0xFF000000u | grey, 1.0f);
+        Platform::GfxVertex strip[4];
+        const float corners[4][2] = { { 0, 0 }, { 40, 0 }, { 0, 40 }, { 40, 40 } };
+        for (int i = 0; i < 4; ++i) {
+            strip[i].x = static_cast<float>(x) + corners[i][0];
+            strip[i].y = 200.0f + corners[i][1];
+            strip[i].color = 0xFF000000u | square;
+        }
+        device->DrawPrimitiveUP(Platform::GfxPrimitive::TriangleStrip, strip, 4);
+    };
+    const auto shownAt = [&](int x) -> uint32_t {
+        XSync(m_x, False);
+        XImage* image = XGetImage(m_x, shown, x, 220, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return 0;
+        }
+        const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+        XDestroyImage(image);
+        return pixel;
+    };
+    // Frames a tenth of a second apart are late for any display.
+    const auto late = [&](int x) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        draw(x);
+        device->Present();
+    };
+    // Two frames one right after the other are on time, and shown at once.
+    draw(100);
+    device->Present();
+    draw(150);
+    device->Present();
+    ASSERT_EQ(shownAt(170), square) << "the frames before";
+    late(200);
+    EXPECT_EQ(shownAt(220), grey) << "a late frame waits for the next";
+    EXPECT_EQ(shownAt(170), square);
+    late(300);
+    EXPECT_EQ(shownAt(220), square) << "shown as the next one was drawn";
+    EXPECT_EQ(shownAt(170), grey);
+    EXPECT_EQ(shownAt(320), grey);
+    Platform::ShowPendingFrame();
+    EXPECT_EQ(shownAt(320), square) << "shown as the program waits";
+    EXPECT_EQ(shownAt(220), grey);
+    // A frame on time is shown at once.
+    draw(400);
+    device->Present();
+    EXPECT_EQ(shownAt(420), square);
+    EXPECT_EQ(shownAt(320), grey);
     device.reset();
     window->Close();
 }

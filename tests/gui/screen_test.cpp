@@ -638,6 +638,165 @@ TEST_F(ScreenDrawTest, SideStripsGoOverTheLayersBelowTheFirstModalMenu)
     }
 }
 
+// Draws the whole screen with its texture, and notes that it drew.
+class PictureWidget : public Widget {
+public:
+    PictureWidget(const std::string& name, Platform::GfxTexture texture) : Widget(name), texture(texture) {}
+    void Draw() override
+    {
+        TheJournal().push_back(GetName() + ":draw");
+        g_renderDevice.SetTexture(texture);
+        g_renderDevice.DrawRect(0, 0, 800, 600);
+    }
+    Platform::GfxTexture texture;
+};
+
+// The layers under one that covered the window in the last frame are not
+// drawn while it still covers it; one that stops covering it has its draws
+// taken back and the frame is drawn from the bottom, as without the
+// leaving out. Wide screens, a device that finds no covers and the leaving
+// out turned off draw every layer.
+TEST_F(ScreenDrawTest, LayersUnderOneThatCoversTheWindowAreLeftOut)
+{
+    OpenDevice(800, 600, false);
+    record.findsCovers = true;
+    record.coveringTexture = 7;
+    auto sea = MakeLayer("<Layer name=\"Sea\"/>");
+    auto menu = MakeLayer("<Layer name=\"Menu\"/>");
+    auto map = MakeLayer("<Layer name=\"Map\"/>");
+    auto tip = MakeLayer("<Layer name=\"Tip\"/>");
+    sea->AddWidget(new PictureWidget("SeaPicture", 3));
+    menu->AddWidget(new PictureWidget("MenuPicture", 4));
+    auto* mapPicture = new PictureWidget("MapPicture", 7);
+    map->AddWidget(mapPicture);
+    tip->AddWidget(new PictureWidget("TipPicture", 5));
+    for (Layer* layer : { sea.get(), menu.get(), map.get(), tip.get() }) {
+        screen.pushLayer(layer);
+    }
+    const auto frame = [&] {
+        TheJournal().clear();
+        record.draws.clear();
+        g_renderDevice.BeginFrame();
+        screen.Draw();
+        Journal textures;
+        for (const FakeGfxRecord::Draw& draw : record.draws) {
+            textures.push_back(std::to_string(draw.texture));
+        }
+        return textures;
+    };
+    const Journal all { "SeaPicture:draw", "MenuPicture:draw", "MapPicture:draw", "TipPicture:draw" };
+
+    // The first two frames find the cover, the same in both; the next ones
+    // leave out what it hides.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(frame(), (Journal { "3", "4", "7", "5" }));
+        EXPECT_EQ(TheJournal(), all);
+        EXPECT_EQ(screen.LayersLeftOutOfLastFrame(), 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(frame(), (Journal { "7", "5" }));
+        EXPECT_EQ(TheJournal(), (Journal { "MapPicture:draw", "TipPicture:draw" }));
+        EXPECT_EQ(screen.LayersLeftOutOfLastFrame(), 2);
+    }
+    EXPECT_EQ(record.takeBacks, 0);
+
+    // The map no longer covers: its first draw is taken back, and the
+    // device is asked to draw what it is asked without the leaving out.
+    mapPicture->texture = 8;
+    EXPECT_EQ(frame(), (Journal { "3", "4", "8", "5" }));
+    EXPECT_EQ(TheJournal(), (Journal { "MapPicture:draw", "SeaPicture:draw", "MenuPicture:draw", "MapPicture:draw",
+                                "TipPicture:draw" }));
+    EXPECT_EQ(record.takeBacks, 1);
+    EXPECT_EQ(screen.LayersLeftOutOfLastFrame(), 0);
+    // And the frame after it is drawn whole without asking the map first.
+    EXPECT_EQ(frame(), (Journal { "3", "4", "8", "5" }));
+    EXPECT_EQ(TheJournal(), all);
+
+    // A cover found again; a stack changed under it keeps to what shows.
+    mapPicture->texture = 7;
+    frame();
+    screen.removeLayer("Menu");
+    EXPECT_EQ(frame(), (Journal { "3", "7", "5" }));
+    EXPECT_EQ(frame(), (Journal { "3", "7", "5" }));
+    EXPECT_EQ(frame(), (Journal { "7", "5" }));
+    screen.pushLayer(menu.get());
+    EXPECT_EQ(frame(), (Journal { "7", "5", "4" }));
+
+    // A map that leaves a strip of the window open: once found, the layers
+    // under it are drawn first, kept within the strip alone.
+    record.partlyCoveringTexture = 6;
+    record.leftOpen = Platform::GfxRect { 0, 0, 800, 10 };
+    // After the map was taken back, it must leave the same strip open for
+    // twice as many frames before it is drawn first again.
+    mapPicture->texture = 6;
+    EXPECT_EQ(frame(), (Journal { "3", "6", "5", "4" }));
+    EXPECT_EQ(record.takeBacks, 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(frame(), (Journal { "3", "6", "5", "4" }));
+        EXPECT_TRUE(record.draws[0].keptWithin.empty());
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(frame(), (Journal { "3", "6", "5", "4" }));
+        EXPECT_EQ(TheJournal(), (Journal { "SeaPicture:draw", "MapPicture:draw", "TipPicture:draw", "MenuPicture:draw" }));
+        ASSERT_EQ(record.draws.size(), 4u);
+        EXPECT_EQ(record.draws[0].keptWithin, std::vector<Platform::GfxRect> { record.leftOpen });
+        EXPECT_TRUE(record.draws[1].keptWithin.empty());
+        EXPECT_EQ(screen.LayersLeftOutOfLastFrame(), 1);
+    }
+    // It opens more of the window than before: the frame is drawn again
+    // from the bottom, every layer whole.
+    record.leftOpen = Platform::GfxRect { 0, 0, 800, 20 };
+    EXPECT_EQ(frame(), (Journal { "3", "6", "5", "4" }));
+    EXPECT_EQ(record.takeBacks, 3);
+    EXPECT_TRUE(record.draws[0].keptWithin.empty());
+    mapPicture->texture = 7;
+    frame();
+
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::function<void()> unset;
+    };
+    const Case cases[] = {
+        { "the leaving out off", [&] { screen.SetLeavingOutCoveredLayers(false); },
+            [&] { screen.SetLeavingOutCoveredLayers(true); } },
+        { "a device that finds no covers", [&] { record.findsCovers = false; }, [&] { record.findsCovers = true; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(frame(), (Journal { "3", "7", "5", "4" }));
+            EXPECT_EQ(screen.LayersLeftOutOfLastFrame(), 0);
+        }
+        c.unset();
+        frame();
+    }
+    for (Layer* layer : { sea.get(), map.get(), tip.get(), menu.get() }) {
+        screen.removeLayer(layer->GetName());
+    }
+}
+
+TEST_F(ScreenDrawTest, OnAWideScreenEveryLayerIsDrawn)
+{
+    OpenDevice(1600, 900, true);
+    record.findsCovers = true;
+    record.coveringTexture = 7;
+    auto sea = MakeLayer("<Layer name=\"Sea\"/>");
+    auto map = MakeLayer("<Layer name=\"Map\"/>");
+    sea->AddWidget(new PictureWidget("SeaPicture", 3));
+    map->AddWidget(new PictureWidget("MapPicture", 7));
+    screen.pushLayer(sea.get());
+    screen.pushLayer(map.get());
+    for (int i = 0; i < 3; ++i) {
+        g_renderDevice.BeginFrame();
+        DrawScreen();
+        EXPECT_EQ(Entries("draw"), (Journal { "SeaPicture:draw", "MapPicture:draw" }));
+    }
+    screen.removeLayer("Map");
+    screen.removeLayer("Sea");
+}
+
 struct VeilCase {
     bool inactive;
     bool splashLoop;

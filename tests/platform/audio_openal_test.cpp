@@ -145,6 +145,50 @@ TEST_F(OpenAlAudioTest, PlaybacksBeyondTheMaximumAreRefusedUntilOneEnds)
     EXPECT_EQ(out.ErrorCode(), AudioError::Ok);
 }
 
+// Samples loaded from one file play it from one decoded copy, each with its
+// own maximum of playbacks; the copy stays while a sample of it is left, and
+// a file loaded again after the last one went is decoded anew.
+TEST_F(OpenAlAudioTest, SamplesOfOneFileShareItsSoundWhileOneOfThemIsLeft)
+{
+    // One freed before any of them played leaves the other its sound (the
+    // file loaded next must not take its place).
+    const AudioHandle gone = out.SampleLoad(folder + "beep.wav", 1);
+    const AudioHandle once = out.SampleLoad(folder + "beep.wav", 1);
+    EXPECT_TRUE(out.SampleFree(gone));
+    const AudioHandle steps = out.SampleLoad(folder + "steps.wav", 1);
+    ASSERT_NE(steps, 0u);
+    const AudioHandle twice = out.SampleLoad(folder + "beep.wav", 2);
+    ASSERT_NE(once, 0u);
+    ASSERT_NE(twice, 0u);
+    EXPECT_NE(once, twice);
+    EXPECT_EQ(out.SampleFrequency(twice), out.SampleFrequency(once));
+    EXPECT_NE(out.SamplePlay(once, -1, 100, 0), 0u);
+    EXPECT_GT(Level(Render(0.1), 1000), 0.1);
+    EXPECT_EQ(out.SamplePlay(once, -1, 100, 0), 0u);
+    EXPECT_NE(out.SamplePlay(twice, -1, 100, 0), 0u);
+    EXPECT_NE(out.SamplePlay(twice, -1, 100, 0), 0u);
+    EXPECT_EQ(out.SamplePlay(twice, -1, 100, 0), 0u);
+    Render(0.35);
+
+    // Freeing one ends its playbacks only; the other still sounds, and
+    // sounds again once nothing plays the file.
+    ASSERT_NE(out.SamplePlay(once, -1, 100, 0), 0u);
+    ASSERT_NE(out.SamplePlay(twice, -1, 100, 0), 0u);
+    EXPECT_TRUE(out.SampleFree(once));
+    EXPECT_GT(Level(Render(0.2), 1000), 0.1);
+    Render(0.2);
+    EXPECT_LT(Peak(Render(0.1), kRate, 0.0, 0.1), 1e-4);
+    ASSERT_NE(out.SamplePlay(twice, -1, 100, 0), 0u);
+    EXPECT_GT(Level(Render(0.2), 1000), 0.1);
+
+    EXPECT_TRUE(out.SampleFree(twice));
+    EXPECT_LT(Peak(Render(0.1), kRate, 0.0, 0.1), 1e-4);
+    const AudioHandle again = out.SampleLoad(folder + "beep.wav", 1);
+    ASSERT_NE(again, 0u);
+    ASSERT_NE(out.SamplePlay(again, -1, 100, 0), 0u);
+    EXPECT_GT(Level(Render(0.2), 1000), 0.1);
+}
+
 TEST_F(OpenAlAudioTest, AStaleHandleTouchesNothing)
 {
     const AudioHandle beep = out.SampleLoad(folder + "beep.wav", 1);

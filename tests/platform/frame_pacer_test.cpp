@@ -49,8 +49,14 @@ TEST_F(FramePacerTest, FastFramesWaitForTheRestOfARefreshLessAMillisecond)
     EXPECT_TRUE(waits.empty());
     // One fast frame after them waits from the last present on.
     clock.now += 10 * kMs;
+    EXPECT_TRUE(pacer.WouldWait());
     pacer.OnPresent();
     EXPECT_EQ(waits, std::vector<int64_t>{ 9 * kMs });
+    // Whether a present now would wait, as OnPresent finds it.
+    clock.now += 18 * kMs;
+    EXPECT_TRUE(pacer.WouldWait());
+    clock.now += 1 * kMs;
+    EXPECT_FALSE(pacer.WouldWait());
 }
 
 TEST_F(FramePacerTest, NoRateNoWaitAndANewRateStartsAfresh)
@@ -59,6 +65,7 @@ TEST_F(FramePacerTest, NoRateNoWaitAndANewRateStartsAfresh)
         pacer.SetRate(rate);
         for (int frame = 0; frame < 3; ++frame) {
             clock.now += 1;
+            EXPECT_FALSE(pacer.WouldWait()) << rate;
             pacer.OnPresent();
         }
         EXPECT_TRUE(waits.empty()) << rate;

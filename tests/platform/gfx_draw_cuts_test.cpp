@@ -282,17 +282,30 @@ TEST_F(PaddedPictureCutsTest, TheFirstColumnAndRowAreOpaqueOnlyWhenSamplesDoNotW
 {
     struct Case {
         GfxAddress address;
+        bool pointSampled;
         GfxRect opaque;
     };
     // The samples of the first pixels lie half a texel before the first
-    // texel: wrapped, the filter may take the margin at the far side.
+    // texel: wrapped, the filter may take the margin at the far side. A
+    // point sample takes the first texel alone.
     const Case cases[] = {
-        { GfxAddress::Wrap, { 1, 1, 400, 300 } },
-        { GfxAddress::Clamp, { 0, 0, 400, 300 } },
+        { GfxAddress::Wrap, false, { 1, 1, 400, 300 } },
+        { GfxAddress::Clamp, false, { 0, 0, 400, 300 } },
+        { GfxAddress::Wrap, true, { 0, 0, 400, 300 } },
+        { GfxAddress::Clamp, true, { 0, 0, 400, 300 } },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CutPicture(picture, coverage, c.address, window, true).opaque, c.opaque);
+        EXPECT_EQ(CutPicture(picture, coverage, c.address, window, true, c.pointSampled).opaque, c.opaque)
+            << (c.pointSampled ? "point sampled" : "filtered");
     }
+    // Samples on texel edges may take either texel, point sampled too: the
+    // last opaque texel's right neighbour is the margin.
+    UprightPicture onEdges = picture;
+    onEdges.sLeft = 0.5;
+    onEdges.sRight = 512.5;
+    const GfxRect edges = CutPicture(onEdges, coverage, GfxAddress::Wrap, window, true, true).opaque;
+    EXPECT_EQ(edges.x0, 0);
+    EXPECT_EQ(edges.x1, 399);
 }
 
 TEST_F(PaddedPictureCutsTest, MovedScaledAndClippedPicturesAreCutWhereTheyLie)

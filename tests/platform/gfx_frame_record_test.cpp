@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -560,6 +561,75 @@ TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangle
     // Each is drawn again around where it moved (those that overlap with a
     // little more), not in hulls that join them across the window.
     EXPECT_LE(area, 2 * 10 * 55 * 45);
+}
+
+// A check that counts how often it is asked and answers that drawing in
+// parts pays until it has been asked `paysFor` times.
+class CountingCheck : public GfxFrameRecord::DamageCheck {
+public:
+    explicit CountingCheck(int paysFor)
+        : m_paysFor(paysFor)
+    {
+    }
+    bool StillPays(const std::vector<GfxRect>& damage) const override
+    {
+        ++asked;
+        largest = std::max(largest, damage.size());
+        return asked <= m_paysFor;
+    }
+    mutable int asked = 0;
+    mutable size_t largest = 0;
+
+private:
+    int m_paysFor;
+};
+
+// A frame in which a hundred pictures of one run all move: the comparison
+// asks its check each time the damage is joined down, stops at the first
+// "no", and then gives the whole window; while the check says yes, the
+// damage is what it is without one. A frame that changes in two places
+// never asks.
+TEST(GfxFrameRecordTest, TheComparisonStopsWhenTheCheckSaysDrawingInPartsNoLongerPays)
+{
+    GfxFrameRecord last(4000);
+    GfxFrameRecord next(4000);
+    GfxFrameRecord still(4000);
+    for (GfxFrameRecord* record : { &last, &next, &still }) {
+        record->AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+    }
+    const GfxDrawState state = ScreenState();
+    for (int i = 0; i < 100; ++i) {
+        const float x = static_cast<float>((i * 37) % 736);
+        const float y = static_cast<float>((i * 53) % 536);
+        AddRectangle(last, state, x, y, x + 64, y + 64);
+        AddRectangle(next, state, x + 3, y + 2, x + 67, y + 66);
+        // Two of them moved, the rest where they were.
+        const float shift = i < 2 ? 5.0f : 0.0f;
+        AddRectangle(still, state, x + shift, y, x + 64 + shift, y + 64);
+    }
+    ASSERT_EQ(next.RunCount(), 2u);
+
+    const std::vector<GfxRect> unchecked = next.DamageSince(last);
+    ASSERT_LT(AreaOf(unchecked), 800 * 600);
+
+    CountingCheck stop(0);
+    std::vector<GfxRect> damage;
+    next.DamageSince(last, damage, &stop);
+    EXPECT_EQ(stop.asked, 1);
+    EXPECT_LE(stop.largest, GfxFrameRecord::kMaxDamage);
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0], (GfxRect { 0, 0, 800, 600 }));
+
+    CountingCheck go(1000);
+    next.DamageSince(last, damage, &go);
+    EXPECT_GT(go.asked, 1);
+    EXPECT_EQ(damage, unchecked);
+
+    CountingCheck small(0);
+    still.DamageSince(last, damage, &small);
+    EXPECT_EQ(small.asked, 0);
+    EXPECT_EQ(damage, still.DamageSince(last));
+    EXPECT_LT(AreaOf(damage), 4 * 70 * 70);
 }
 
 } // namespace

@@ -91,6 +91,14 @@ public:
     Platform::GfxFrameCuts CutsOfLastFrame() const override { return m_target.CutsOfLastFrame(); }
     void SetCheckingKeptFrames(bool enabled) override { m_target.SetCheckingKeptFrames(enabled); }
     void SetKeepingFramesOnWindow(bool enabled) override { m_target.SetKeepingFramesOnWindow(enabled); }
+    int WatchWindowCover() override { return m_target.WatchWindowCover(); }
+    bool UncoveredSince(int watch, std::vector<Platform::GfxRect>& uncovered) const override
+    {
+        return m_target.UncoveredSince(watch, uncovered);
+    }
+    bool CanTakeBackDrawsSince(int watch) const override { return m_target.CanTakeBackDrawsSince(watch); }
+    bool TakeBackDrawsSince(int watch) override { return m_target.TakeBackDrawsSince(watch); }
+    void KeepDrawsWithin(const std::vector<Platform::GfxRect>& region) override { m_target.KeepDrawsWithin(region); }
 
 protected:
     Platform::GfxDevice& Target() const { return m_target; }

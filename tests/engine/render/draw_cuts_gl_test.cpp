@@ -786,4 +786,147 @@ TEST_F(DrawCutsTest, AFrameThatRepeatsTheWindowIsNeitherDrawnNorShownAgain)
     g_renderDevice.Release();
 }
 
+// The device finds where the draws after a watch leave the window open (not
+// covered with opaque pixels, so that what was drawn before may show), takes
+// back the draws after a watch begun right after the frame's clear (the frame
+// then shows what it shows without them, drawn with the states it had then,
+// where they were still kept and where some went to the driver already), and
+// keeps draws within a region, drawn there as if clipped to it.
+TEST_F(DrawCutsTest, WatchesOfTheWindowFindWhereItIsLeftOpenAndTakeBackWhatWasDrawn)
+{
+    const auto rect = [](int x, int y, int width, int height, uint8_t alpha) {
+        g_renderDevice.SetTexture(0);
+        g_renderDevice.SetColor(Color(20, 90, 160, alpha));
+        g_renderDevice.DrawRect(x, y, width, height);
+        g_renderDevice.SetColor(Color::White());
+    };
+    using Platform::GfxRect;
+    struct CoverCase {
+        const char* name;
+        std::function<void()> draw;
+        long long open;
+    };
+    const CoverCase covers[] = {
+        { "the window, opaque", [&] { rect(0, 0, 800, 600, 255); }, 0 },
+        { "its two halves", [&] {
+             rect(0, 0, 400, 600, 255);
+             rect(400, 0, 400, 600, 255);
+         },
+            0 },
+        { "its left half", [&] { rect(0, 0, 400, 600, 255); }, 400 * 600 },
+        { "the window, translucent", [&] { rect(0, 0, 800, 600, 254); }, 800 * 600 },
+        { "the window, added", [&] {
+             g_renderDevice.SetBlendMode(2);
+             rect(0, 0, 800, 600, 255);
+             g_renderDevice.SetBlendMode(0);
+         },
+            800 * 600 },
+    };
+    for (const CoverCase& c : covers) {
+        ASSERT_TRUE(suiteDevice.CreateRenderDevice(1)) << suiteDevice.LastError();
+        for (const bool cuts : { true, false }) {
+            g_renderDevice.GetGfx()->SetDrawingCuts(cuts);
+            g_renderDevice.BeginFrame();
+            g_renderDevice.SetAlphaBlend(true);
+            g_renderDevice.SetBlendMode(0);
+            g_renderDevice.PushOrtho();
+            Backdrop();
+            // Without the cuts the device looks for no cover.
+            const int watch = g_renderDevice.WatchWindowCover();
+            EXPECT_EQ(watch >= 0, cuts) << c.name;
+            c.draw();
+            std::vector<GfxRect> open;
+            EXPECT_EQ(g_renderDevice.UncoveredSince(watch, open), cuts) << c.name;
+            if (cuts) {
+                EXPECT_EQ(Platform::AreaOf(open), c.open) << c.name;
+            }
+            g_renderDevice.PopOrtho();
+            g_renderDevice.EndFrame();
+        }
+        g_renderDevice.Release();
+    }
+
+    // The frame as drawn without any watch: what lies under, then a picture
+    // added over it that leaves its states changed.
+    const auto under = [](const std::vector<GfxTexture>& t) {
+        Backdrop();
+        Bind(t, Holed);
+        WholeTexture(100, 100, 256);
+    };
+    const auto over = [](const std::vector<GfxTexture>& t) {
+        g_renderDevice.SetBlendMode(2);
+        g_renderDevice.SetColor(Color(255, 60, 60, 160));
+        g_renderDevice.Translate(30.0f, 10.0f, 0.0f);
+        Bind(t, Faint, GfxFilter::Point, GfxAddress::Clamp);
+        WholeTexture(300, 200, 128);
+    };
+    const FrameResult plain = DrawFrame(false, [&](const std::vector<GfxTexture>& t) {
+        // DrawFrame draws the backdrop first; this frame's own is in `under`.
+        g_renderDevice.BeginFrame();
+        under(t);
+        over(t);
+    });
+    for (const bool sentBefore : { false, true }) {
+        SCOPED_TRACE(sentBefore ? "sent to the driver before" : "kept");
+        ASSERT_TRUE(suiteDevice.CreateRenderDevice(1)) << suiteDevice.LastError();
+        Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+        const std::vector<GfxTexture> textures = MakePictures(*gfx);
+        g_renderDevice.BeginFrame();
+        g_renderDevice.SetAlphaBlend(true);
+        g_renderDevice.SetBlendMode(0);
+        g_renderDevice.PushOrtho();
+        const int start = g_renderDevice.WatchToTakeBack();
+        ASSERT_GE(start, 0);
+        over(textures);
+        if (sentBefore) {
+            // A texture changed that a kept draw uses: the kept draws go to
+            // the driver first.
+            gfx->UpdateTexture(textures[Faint], kSides[Faint], kSides[Faint], true, Texels(Faint).data());
+        }
+        EXPECT_TRUE(g_renderDevice.TakeBackDrawsSince(start));
+        EXPECT_FALSE(g_renderDevice.TakeBackDrawsSince(start)) << "the watch ends with the draws taken back";
+        under(textures);
+        over(textures);
+        g_renderDevice.PopOrtho();
+        std::vector<uint8_t> pixels;
+        EXPECT_TRUE(gfx->ReadBackBuffer(0, 0, 800, 600, pixels));
+        EXPECT_EQ(FirstDifference(plain.pixels, pixels), "");
+        g_renderDevice.EndFrame();
+        g_renderDevice.SetTexture(0);
+        g_renderDevice.SetColor(Color());
+        g_renderDevice.Release();
+    }
+
+    // Only right after the frame's clear.
+    ASSERT_TRUE(suiteDevice.CreateRenderDevice(1)) << suiteDevice.LastError();
+    g_renderDevice.BeginFrame();
+    g_renderDevice.PushOrtho();
+    Backdrop();
+    EXPECT_LT(g_renderDevice.WatchToTakeBack(), 0);
+    g_renderDevice.PopOrtho();
+    g_renderDevice.EndFrame();
+    g_renderDevice.Release();
+
+    // Draws kept within a strip along the bottom (a picture across it and
+    // one that misses it) show there as drawn whole, and nowhere else.
+    const auto pictures = [](const std::vector<GfxTexture>& t) {
+        Bind(t, Holed);
+        WholeTexture(100, 40, 256);
+        WholeTexture(300, 300, 256);
+    };
+    const FrameResult whole = DrawFrame(false, pictures);
+    const FrameResult none = DrawFrame(false, [](const std::vector<GfxTexture>&) {});
+    const FrameResult kept = DrawFrame(true, [&](const std::vector<GfxTexture>& t) {
+        g_renderDevice.KeepDrawsWithin({ GfxRect { 0, 0, 800, 100 } });
+        pictures(t);
+        g_renderDevice.KeepDrawsWithin({});
+    });
+    ASSERT_EQ(kept.pixels.size(), whole.pixels.size());
+    const size_t strip = 800u * 100u * 4u;
+    std::vector<uint8_t> expected(whole.pixels.begin(), whole.pixels.begin() + static_cast<std::ptrdiff_t>(strip));
+    expected.insert(expected.end(), none.pixels.begin() + static_cast<std::ptrdiff_t>(strip), none.pixels.end());
+    EXPECT_EQ(FirstDifference(expected, kept.pixels), "");
+    EXPECT_NE(FirstDifference(whole.pixels, none.pixels), "") << "the pictures show outside the strip";
+}
+
 } // namespace DrawCutsScenes

@@ -6,6 +6,7 @@
 #include "platform/gfx_device.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
@@ -71,6 +72,7 @@ struct FakeGfxRecord {
         float projection[16] = {};
         float textureMatrix[16] = {};
         Platform::GfxViewport viewport;
+        std::vector<Platform::GfxRect> keptWithin;
     };
     std::vector<Draw> draws;
 
@@ -89,6 +91,21 @@ struct FakeGfxRecord {
     std::map<Platform::GfxBuffer, std::vector<Platform::GfxVertex>> bufferContents;
     std::vector<Platform::GfxBuffer> releasedBuffers;
     Platform::GfxBuffer nextBuffer = 1;
+
+    // Covers of the window (GfxDevice::WatchWindowCover), as the device
+    // finds them: when `findsCovers`, a draw with `coveringTexture` covers
+    // the window, and one with `partlyCoveringTexture` all of it but
+    // `leftOpen`. A watch is the number of draws before it; draws are taken
+    // back from one while nothing but a clear came before it in the frame.
+    // Draws kept within a region (KeepDrawsWithin) note it.
+    bool findsCovers = false;
+    Platform::GfxTexture coveringTexture = 0;
+    Platform::GfxTexture partlyCoveringTexture = 0;
+    Platform::GfxRect leftOpen;
+    std::vector<size_t> watches;
+    size_t drawsAtClear = 0;
+    int takeBacks = 0;
+    std::vector<Platform::GfxRect> keptWithin;
 };
 
 class FakeGfxDevice : public Platform::GfxDevice {
@@ -121,11 +138,17 @@ public:
     void ReleaseCurrent() override {}
     void Clear(uint32_t argb, float depth) override
     {
+        m_record.drawsAtClear = m_record.draws.size();
         ++m_record.clears;
         m_record.clearColor = argb;
         m_record.clearDepth = depth;
     }
-    void Present() override { ++m_record.presents; }
+    void Present() override
+    {
+        ++m_record.presents;
+        m_record.watches.clear();
+        m_record.keptWithin.clear();
+    }
 
     void SetCulling(bool enabled) override { m_record.culling = enabled; }
     void SetLighting(bool enabled) override { m_record.lighting = enabled; }
@@ -243,11 +266,57 @@ public:
 
     bool ReadBackBuffer(int, int, int, int, std::vector<uint8_t>&) override { return false; }
 
+    int WatchWindowCover() override
+    {
+        if (!m_record.findsCovers) {
+            return -1;
+        }
+        m_record.watches.push_back(m_record.draws.size());
+        return static_cast<int>(m_record.watches.size()) - 1;
+    }
+    bool UncoveredSince(int watch, std::vector<Platform::GfxRect>& uncovered) const override
+    {
+        if (watch < 0 || static_cast<size_t>(watch) >= m_record.watches.size()) {
+            return false;
+        }
+        uncovered.assign(1, Platform::GfxRect { 0, 0, 800, 600 });
+        for (size_t i = m_record.watches[static_cast<size_t>(watch)]; i < m_record.draws.size(); ++i) {
+            const Platform::GfxTexture texture = m_record.draws[i].texture;
+            if (texture == m_record.coveringTexture) {
+                uncovered.clear();
+                break;
+            }
+            if (texture == m_record.partlyCoveringTexture) {
+                uncovered.assign(1, m_record.leftOpen);
+            }
+        }
+        return true;
+    }
+    bool CanTakeBackDrawsSince(int watch) const override
+    {
+        return watch >= 0 && static_cast<size_t>(watch) < m_record.watches.size() && m_record.clears > 0
+               && m_record.watches[static_cast<size_t>(watch)] == m_record.drawsAtClear;
+    }
+    bool TakeBackDrawsSince(int watch) override
+    {
+        if (!CanTakeBackDrawsSince(watch)) {
+            return false;
+        }
+        const size_t from = m_record.watches[static_cast<size_t>(watch)];
+        m_record.draws.erase(m_record.draws.begin() + static_cast<std::ptrdiff_t>(from), m_record.draws.end());
+        m_record.watches.clear();
+        m_record.keptWithin.clear();
+        ++m_record.takeBacks;
+        return true;
+    }
+    void KeepDrawsWithin(const std::vector<Platform::GfxRect>& region) override { m_record.keptWithin = region; }
+
 private:
     FakeGfxRecord::Draw NewDraw(Platform::GfxPrimitive primitive) const
     {
         FakeGfxRecord::Draw draw;
         draw.primitive = primitive;
+        draw.keptWithin = m_record.keptWithin;
         draw.source = m_record.source;
         draw.destination = m_record.destination;
         draw.depthTest = m_record.depthTest;

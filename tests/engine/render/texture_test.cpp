@@ -230,6 +230,70 @@ TEST_F(TextureTest, UploadReplacesTheDeviceTextureAndUnloadReleasesItForEveryCop
     EXPECT_EQ(record.releasedTextures.size(), 2u);
 }
 
+// The pixels of a picture read from its file that no frame has bound for a
+// while are let go: the texture, and every copy, counts as uploaded still and
+// reads its file again when next bound. A picture uploaded from elsewhere,
+// and the texture bound last, stay; an unload forgets the file. The decode
+// buffers' pixels go too once no picture is decoded for a while.
+TEST_F(TextureTest, PicturesNoFrameDrewForAWhileAreLetGoAndReadAgainWhenBound)
+{
+    const auto frames = [](uint64_t count) {
+        for (uint64_t i = 0; i < count; ++i) {
+            g_renderDevice.EndFrame();
+        }
+    };
+    RectangleTexture idle;
+    ASSERT_TRUE(idle.LoadAndUpload("small.png"));
+    const GfxTexture idleHandle = record.nextTexture - 1;
+    const std::vector<uint8_t> idlePixels = record.textures[idleHandle].pixels;
+    RectangleTexture copy = idle;
+    RectangleTexture drawn;
+    ASSERT_TRUE(drawn.LoadAndUpload("small.png"));
+    RectangleTexture fromElsewhere("small.png", false);
+    ASSERT_TRUE(fromElsewhere.Upload(true));
+    const GfxTexture elsewhereHandle = record.nextTexture - 1;
+    const uint64_t idleFrames = RenderDevice::kIdleTextureFrames + RenderDevice::kIdleSweepFrames;
+    for (uint64_t i = 0; i < idleFrames; ++i) {
+        drawn.Bind();
+        g_renderDevice.EndFrame();
+    }
+    EXPECT_EQ(record.releasedTextures, std::vector<GfxTexture> { idleHandle });
+    EXPECT_TRUE(idle.IsUploaded());
+    EXPECT_TRUE(copy.IsUploaded());
+    EXPECT_TRUE(fromElsewhere.IsUploaded());
+    EXPECT_EQ(record.textures.count(elsewhereHandle), 1u);
+    // No picture was decoded while those frames ran.
+    RectangleTexture decoded;
+    decoded.Load("small.png");
+    EXPECT_TRUE(decoded.IsPictureDecoded());
+    frames(2 * RenderDevice::kIdleSweepFrames);
+    EXPECT_FALSE(decoded.IsPictureDecoded());
+
+    // Bound through the copy: the file is read again, the pixels the same.
+    copy.Bind();
+    const GfxTexture again = g_renderDevice.GetLastBoundTexture();
+    ASSERT_NE(again, idleHandle);
+    ASSERT_NE(again, emptyTexture);
+    EXPECT_EQ(record.textures[again].pixels, idlePixels);
+    EXPECT_TRUE(g_renderDevice.IsUploaded(idle));
+
+    // The texture bound last stays, however long no frame binds anything.
+    frames(idleFrames);
+    EXPECT_TRUE(g_renderDevice.IsUploaded(idle));
+    EXPECT_FALSE(g_renderDevice.IsUploaded(drawn));
+    g_renderDevice.SetTexture(0);
+    frames(RenderDevice::kIdleSweepFrames);
+    EXPECT_FALSE(g_renderDevice.IsUploaded(idle));
+
+    // Unloaded, the file is not read again: a bind draws nothing.
+    idle.Unload();
+    EXPECT_FALSE(copy.IsUploaded());
+    copy.Bind();
+    EXPECT_EQ(g_renderDevice.GetLastBoundTexture(), emptyTexture);
+    drawn.Unload();
+    fromElsewhere.Unload();
+}
+
 TEST_F(TextureTest, ATextureUploadedOnAnEarlierDeviceIsNotUploadedOnTheNext)
 {
     RectangleTexture texture("small.png", false);

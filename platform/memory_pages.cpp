@@ -1,0 +1,33 @@
+#include "platform/memory_pages.h"
+
+#include <cstdint>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace Platform {
+
+void ReleaseMemoryPages(void* start, size_t bytes)
+{
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (start == nullptr || pageSize <= 0) {
+        return;
+    }
+    const uintptr_t page = static_cast<uintptr_t>(pageSize);
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + page - 1) / page * page;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) / page * page;
+    if (end > begin) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    }
+}
+
+void ReturnFreedHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace Platform

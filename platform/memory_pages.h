@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Platform {
+
+// Gives the memory of the whole pages inside [start, start + bytes) back to
+// the system while it is not needed: the range stays the caller's, and the
+// pages come back zeroed when next touched. Memory the process writes once
+// and does not read again (decoded pixels once uploaded) so stops counting
+// towards its resident size.
+void ReleaseMemoryPages(void* start, size_t bytes);
+
+// Gives the whole pages of the heap's freed memory back to the system (the
+// allocator otherwise keeps much of it for later allocations): for after
+// much was freed at once and will not be needed soon.
+void ReturnFreedHeap();
+
+} // namespace Platform
