@@ -545,6 +545,9 @@ void MainMenuFonOld::AcceptMessage(const Message& message)
     } else if (name == "EndMult") {
         KillEffect(multFlame);
         storm = 0.0f;
+        // The shake moves the scene only while the intro updates it: an
+        // intro that ends mid-shake must not leave the menu's scene askew.
+        shakeShift = FPoint();
         mode = PlainMenu;
         SetStoneCountFromGameState();
         for (Menu::MenuStrip& strip : strips) {

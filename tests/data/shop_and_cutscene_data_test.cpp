@@ -326,8 +326,9 @@ TEST_F(ShopAndCutsceneDataTest, TheConfirmationNamesEachOffersPrice)
 TEST_F(ShopAndCutsceneDataTest, TheCutscenesWindowLiesUnderItsFrame)
 {
     const ShownPicture frame = LoadId("#MultRamka");
-    // Laid with its lower-left corner at (105, 110) from the bottom.
-    const ScreenBox outer { 105, 600 - 110 - frame.height, 105 + frame.width, 600 - 110 };
+    // Laid with its lower-left corner at (105, 110) from the bottom; its rim
+    // is what of it shows.
+    const ScreenBox outer = frame.shown.Moved(105, 600 - 110 - frame.height);
     const std::string backdropPath = PathOf("#MultFon");
     ASSERT_FALSE(backdropPath.empty());
     const ShownPicture backdrop = Load(backdropPath);
@@ -354,6 +355,16 @@ TEST_F(ShopAndCutsceneDataTest, TheCutscenesWindowLiesUnderItsFrame)
     const ScreenBox inside { outer.x0 + 8, outer.y0 + 8, outer.x1 - 8, outer.y1 - 8 };
     EXPECT_TRUE(inside.Inside(window)) << "the backdrop covers the inside of the frame " << DescribedBox(inside)
                                        << "; its window is " << DescribedBox(window);
+    // Over the frame the country's name (font "CountryName", centred at 510
+    // from the bottom, its letters standing on that line), under it the
+    // "click to skip" line (font "TextInPanel17" at 95): neither on the rim.
+    const SampleFont name = ReadSampleFont("CountryName");
+    const SampleFont skip = ReadSampleFont("TextInPanel17");
+    const ScreenBox nameBox { 300, 600 - 510 - name.lineHeight, 500, 600 - 510 };
+    const ScreenBox skipBox { 300, 600 - 95 - skip.lineHeight, 500, 600 - 95 };
+    EXPECT_LE(nameBox.y1, outer.y0) << "the name " << DescribedBox(nameBox) << " on the frame " << DescribedBox(outer);
+    EXPECT_GE(skipBox.y0, outer.y1) << "\"click to skip\" " << DescribedBox(skipBox) << " on the frame "
+                                    << DescribedBox(outer);
 }
 
 // A cutscene's movie covers the window it plays in: its opaque pictures,

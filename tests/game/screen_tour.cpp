@@ -399,6 +399,23 @@ bool IntroShows(int scene)
     return shown.index == 0 && shown.alpha >= 255.0f;
 }
 
+// The cutscenes on top playing country `laying`'s cutscene, with a line of
+// its subtitles shown whole.
+bool CutsceneSubtitleShows(size_t laying)
+{
+    const Layer* layer = Core::guiManager.getLayer("Mult");
+    const auto* cutscenes = layer != nullptr ? dynamic_cast<const MultCountry*>(layer->getWidget("Mult")) : nullptr;
+    if (cutscenes == nullptr || laying >= cutscenes->GetLayings().size()) {
+        return false;
+    }
+    const MultLaying& playing = cutscenes->GetLayings()[laying];
+    if (playing.currentScene < 0 || static_cast<size_t>(playing.currentScene) >= playing.scenes.size()) {
+        return false;
+    }
+    const MultScene& shown = playing.scenes[static_cast<size_t>(playing.currentScene)];
+    return shown.index >= 0 && shown.alpha >= 255.0f;
+}
+
 Match3* StageField()
 {
     const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
@@ -688,12 +705,14 @@ std::vector<Station> TheRoad()
         gameInfo.setCycle(1);
         PlaceThePlayer(2, 1, 1);
         Lua("NoteNewCountry() ShowMap()");
-    }, "Mult", 120, [] {
+    }, "Mult", 30, [] {
         // The cutscene waits for the map to stand on top.
         if (Core::screen.getMainLayerName() == "Map") {
             Lua("PlayDueCutscene()");
         }
     });
+    // Shot while a line of its subtitles stands whole, not as it fades.
+    road.back().ready = [] { return CutsceneSubtitleShows(2); };
     add("map-2-cutscene-2", nullptr, "Mult", 300);
     // The map once the cutscene has ended, skipped scene by scene as a
     // player in a hurry skips it.

@@ -437,6 +437,25 @@ TEST_F(MainMenuFonOldTest, TheStormShakesTheDrawnSceneOnceThenStandsStill)
     EXPECT_TRUE(stillAfterShake);
 }
 
+TEST_F(MainMenuFonOldTest, AnIntroEndedMidShakeLeavesTheSceneInPlace)
+{
+    MultIntroRunning = true;
+    ListenedScene scene;
+    scene.AcceptMessage(Message("StartMult"));
+    scene.AcceptMessage(Message("MultStorm"));
+    for (int frame = 0; frame < 250 && scene.shakeShift.x == 0.0f && scene.shakeShift.y == 0.0f; ++frame) {
+        scene.Run(0.02f);
+    }
+    ASSERT_TRUE(scene.shakeShift.x != 0.0f || scene.shakeShift.y != 0.0f) << "the storm shakes the scene";
+    scene.AcceptMessage(Message("EndMult"));
+    scene.Run(0.02f);
+    scene.Draw();
+    const auto sea = DrawsWith(TakeDraws(), "FonSea");
+    ASSERT_EQ(sea.size(), 1u);
+    EXPECT_FLOAT_EQ(sea[0].world[12], 0.0f);
+    EXPECT_FLOAT_EQ(sea[0].world[13], 0.0f);
+}
+
 TEST_F(MainMenuFonOldTest, TheStonesAreCarriedThePressComesAndTheEndPutsEverythingBack)
 {
     gameInfo.setStage(4);

@@ -137,6 +137,11 @@ Image DrawHistoryDesk()
     canvas.Draw(RoundedRect(750.0f, 48.0f, 794.0f, 572.0f, 12.0f), kGoldDark, all);
     canvas.Draw(RoundedRect(752.0f, 50.0f, 792.0f, 570.0f, 10.0f),
         [=](float x, float) { return Shade(woodDark, 0.55f + 0.25f * Clamp01((x - 752.0f) / 40.0f)); }, all);
+    // The slider's groove down the rail from under the up arrow to over the
+    // down arrow, in the track's own colour: the track picture is shorter
+    // than the rail and lies only at its foot, so without the groove the
+    // thumb at the top of a page would float over bare wood.
+    canvas.Draw(RoundedRect(775.0f, 94.0f, 781.0f, 524.0f, 3.0f), WithAlpha(Rgb(90, 60, 30), 0.6f), all);
     return canvas.TakeImage();
 }
 

@@ -27,6 +27,20 @@ Image Band(int w, int h, Rgba top, Rgba bottom, float mottle, uint32_t seed)
     return canvas.TakeImage();
 }
 
+// The picture with its bottom `rows` rows fading out to clear.
+Image FadedFoot(Image image, int rows)
+{
+    for (int k = 0; k < rows; ++k) {
+        const int y = image.height - 1 - k;
+        const float keep = (static_cast<float>(k) + 0.5f) / static_cast<float>(rows);
+        for (int x = 0; x < image.width; ++x) {
+            uint8_t* pixel = image.At(x, y);
+            pixel[3] = static_cast<uint8_t>(static_cast<float>(pixel[3]) * keep + 0.5f);
+        }
+    }
+    return image;
+}
+
 // A soft round glow of one colour filling the picture.
 Image Glow(int w, int h, Rgba colour, float strength)
 {
@@ -42,9 +56,10 @@ Image Glow(int w, int h, Rgba colour, float strength)
     return canvas.TakeImage(colour);
 }
 
-// A row of houses with pitched roofs and a temple, standing on the bottom
-// row; `light` and `shade` colour the walls and the roofs. With a ground,
-// the houses stand on it, and the picture is opaque.
+// A row of houses with pitched roofs standing on the bottom row, none
+// higher than about four fifths of the picture, so that the sky laid over
+// its top cuts no roof; `light` and `shade` colour the walls and the roofs.
+// With a ground, the houses stand on it, and the picture is opaque.
 Image Town(int w, int h, Rgba light, Rgba shade, uint32_t seed, const Paint& ground = nullptr)
 {
     Canvas canvas(w, h);
@@ -62,11 +77,6 @@ Image Town(int w, int h, Rgba light, Rgba shade, uint32_t seed, const Paint& gro
             shade);
         x += width + random.Range(2.0f, 8.0f);
     }
-    // The temple on the hill in the middle.
-    const float cx = static_cast<float>(w) / 2.0f;
-    DrawIn(canvas, RoundedRect(cx - 30.0f, bottom * 0.1f + 10.0f, cx + 30.0f, bottom * 0.4f, 2.0f), light);
-    DrawIn(canvas, Polygon({ { cx - 36.0f, bottom * 0.1f + 12.0f }, { cx, bottom * 0.1f - 6.0f }, { cx + 36.0f, bottom * 0.1f + 12.0f } }),
-        shade);
     return canvas.TakeImage(light);
 }
 
@@ -94,7 +104,7 @@ Image OldTown(Rgba light, Rgba shade, Rgba rock, uint32_t seed)
         DrawIn(canvas, RoundedRect(x - 2.5f, 34.0f, x + 2.5f, 56.0f, 1.0f), light);
     }
     DrawIn(canvas, Polygon({ { cx - 36.0f, 35.0f }, { cx, 16.0f }, { cx + 36.0f, 35.0f } }), shade);
-    DrawIn(canvas, Capsule(cx, 17.0f, cx, 2.0f, 1.0f), Rgb(70, 50, 36));
+    DrawIn(canvas, Capsule(cx, 17.0f, cx, 1.0f, 1.0f), Rgb(70, 50, 36));
     // The houses, lower in front of the hill, where they leave the temple
     // standing clear.
     Random random(seed);
@@ -189,6 +199,23 @@ Image GodsLight(int w, int h)
     return canvas.TakeImage(Rgb(255, 226, 150));
 }
 
+// The temple's flag, 24 x 14: red cloth with a gold stripe along its
+// middle and a narrow hem at the hoist, where it hangs on the pole.
+Image Pennant()
+{
+    Canvas canvas(24, 14);
+    canvas.Fill([](float x, float y) {
+        if (x < 2.0f) {
+            return Rgb(236, 214, 170);
+        }
+        if (y > 5.5f && y < 8.5f) {
+            return Rgb(236, 190, 80);
+        }
+        return Shade(Rgb(200, 44, 36), 1.05f - 0.15f * y / 14.0f);
+    });
+    return canvas.TakeImage();
+}
+
 // A shape of one colour with a soft alpha, on clear ground.
 Image Figure(int w, int h, const Shape& shape, Rgba colour)
 {
@@ -224,8 +251,12 @@ std::vector<NamedPicture> DrawOldMenuScene()
     add("old_horizon.png", Town(800, 100, Rgb(120, 140, 160), Rgb(90, 100, 120), 13, [](float, float y) {
         return Mix(Rgb(180, 210, 240), Rgb(90, 150, 190), y / 100.0f);
     }));
-    add("old_sky.png", Band(800, 205, Rgb(70, 120, 200), Rgb(180, 210, 240), 0.1f, 14));
-    add("old_sky_storm.png", Band(800, 231, Rgb(30, 32, 40), Rgb(80, 84, 96), 0.4f, 15));
+    // The skies reach past the screen's top edge, where the filtering would
+    // blend their first row with the texture's empty margin and let what
+    // lies under the scene show; the calm sky's foot fades out over the
+    // horizon's sky, of its own colour there, so that no seam shows.
+    add("old_sky.png", FadedFoot(Band(800, 212, Rgb(70, 120, 200), Rgb(180, 210, 240), 0.1f, 14), 8));
+    add("old_sky_storm.png", Band(800, 238, Rgb(30, 32, 40), Rgb(80, 84, 96), 0.4f, 15));
     add("old_smoke.png", Glow(64, 64, Rgb(200, 200, 200), 0.7f));
     add("old_sky_ray.png", Glow(32, 128, Rgb(255, 240, 160), 0.8f));
     add("old_town_centre.png", GodsLight(512, 256));
@@ -241,7 +272,7 @@ std::vector<NamedPicture> DrawOldMenuScene()
         Rgb(120, 80, 50));
     add("old_boat_mirror.png", BoatReflection(boat));
     add("old_boat.png", std::move(boat));
-    add("old_flag.png", Band(32, 20, Rgb(220, 60, 50), Rgb(160, 30, 30), 0.1f, 19));
+    add("old_flag.png", Pennant());
     add("old_strip.png", Glow(64, 16, Rgb(255, 255, 230), 1.0f));
     // The dive: the surface seen from below and the rock walls.
     add("old_transit_strip.png", Band(800, 32, Rgb(60, 130, 180), Rgb(150, 200, 230), 0.2f, 22));
