@@ -272,7 +272,7 @@ Image DrawGod(int country)
     // chasing, and leather strips hanging from its lower edge.
     for (int strip = 0; strip < 5; ++strip) {
         const float x = 80.0f + 7.0f * static_cast<float>(strip);
-        canvas.Draw(RoundedRect(x, 92.0f, x + 5.5f, 106.0f, 1.5f), Shade(Rgb(150, 92, 48), 0.9f + 0.05f * strip), all);
+        canvas.Draw(RoundedRect(x, 92.0f, x + 5.5f, 106.0f, 1.5f), Shade(Rgb(150, 92, 48), 0.9f + 0.05f * static_cast<float>(strip)), all);
     }
     const Shape plate = RoundedRect(76.0f, 58.0f, 114.0f, 95.0f, 10.0f);
     canvas.Draw(Grow(plate, 1.0f), kGoldDark, all);
