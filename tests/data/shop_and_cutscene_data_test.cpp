@@ -291,14 +291,15 @@ TEST_F(ShopAndCutsceneDataTest, TheStoresBonusCountersStandInATrayUnderThem)
         const char* bonus;
         int icon;
         int count;
-    } counters[] = { { "bomb", 241, 270 }, { "lightning", 341, 365 }, { "hourglass", 437, 460 }, { "swap", 531, 558 } };
+    } counters[] = { { "bomb", 241, 270 }, { "lightning", 341, 365 }, { "hourglass", 437, 460 },
+        { "swap", 531, 558 } };
     for (const auto& counter : counters) {
         const ScreenBox box { counter.icon - 12, 600 - 45, counter.count + 10, 600 - 7 };
         EXPECT_TRUE(box.Inside(trayBox)) << "the " << counter.bonus << " counter at " << DescribedBox(box)
                                          << " is not on the tray at " << DescribedBox(trayBox);
     }
-    EXPECT_GE(trayBox.x0, backBox.x1) << "the tray at " << DescribedBox(trayBox) << " runs under \"Back\" at "
-                                      << DescribedBox(backBox);
+    EXPECT_GE(trayBox.x0, backBox.x1)
+        << "the tray at " << DescribedBox(trayBox) << " runs under \"Back\" at " << DescribedBox(backBox);
     // The coin count's box begins at x 640, and its press area 35 further left.
     EXPECT_LE(trayBox.x1, 605) << "the tray at " << DescribedBox(trayBox) << " runs under the coin count";
 }

@@ -262,7 +262,8 @@ Image DrawGod(int country)
     const Shape robe = Union(RoundedRect(60.0f, 52.0f, 128.0f, 112.0f, 18.0f),
         Polygon({ { 58.0f, 74.0f }, { 130.0f, 74.0f }, { 138.0f, 110.0f }, { 50.0f, 110.0f } }));
     canvas.Draw(Grow(robe, 1.0f), kGoldDark, all);
-    canvas.Draw(robe,
+    canvas.Draw(
+        robe,
         [=](float x, float y) {
             const float fold = 0.5f + 0.5f * Sin((x - 94.0f) * 0.35f + y * 0.05f);
             return Shade(colour, 0.7f + 0.35f * (1.0f - (x - 48.0f) / 92.0f) + 0.12f * fold);
@@ -272,27 +273,34 @@ Image DrawGod(int country)
     // chasing, and leather strips hanging from its lower edge.
     for (int strip = 0; strip < 5; ++strip) {
         const float x = 80.0f + 7.0f * static_cast<float>(strip);
-        canvas.Draw(RoundedRect(x, 92.0f, x + 5.5f, 106.0f, 1.5f), Shade(Rgb(150, 92, 48), 0.9f + 0.05f * static_cast<float>(strip)), all);
+        canvas.Draw(RoundedRect(x, 92.0f, x + 5.5f, 106.0f, 1.5f),
+            Shade(Rgb(150, 92, 48), 0.9f + 0.05f * static_cast<float>(strip)), all);
     }
     const Shape plate = RoundedRect(76.0f, 58.0f, 114.0f, 95.0f, 10.0f);
     canvas.Draw(Grow(plate, 1.0f), kGoldDark, all);
     canvas.Draw(plate, GoldLit(86.0f, 66.0f, 30.0f), all);
     for (float side : { -1.0f, 1.0f }) {
-        canvas.Draw(Capsule(94.0f, 70.0f, 94.0f + side * 10.0f, 74.0f, 0.8f), WithAlpha(kGoldDark, 0.8f), all);
-        canvas.Draw(Capsule(94.0f + side * 10.0f, 74.0f, 94.0f + side * 12.0f, 82.0f, 0.8f), WithAlpha(kGoldDark, 0.8f),
-            all);
+        canvas.Draw(
+            Capsule(94.0f, 70.0f, 94.0f + side * 10.0f, 74.0f, 0.8f), WithAlpha(kGoldDark, 0.8f), all);
+        canvas.Draw(Capsule(94.0f + side * 10.0f, 74.0f, 94.0f + side * 12.0f, 82.0f, 0.8f),
+            WithAlpha(kGoldDark, 0.8f), all);
     }
     canvas.Draw(Capsule(94.0f, 64.0f, 94.0f, 90.0f, 0.7f), WithAlpha(kGoldDark, 0.6f), all);
     // The cloak over the left shoulder, edged in gold.
-    const std::vector<Point2> cloak = { { 60.0f, 64.0f }, { 70.0f, 54.0f }, { 84.0f, 56.0f }, { 76.0f, 110.0f },
-        { 50.0f, 110.0f } };
+    const std::vector<Point2> cloak
+        = { { 60.0f, 64.0f }, { 70.0f, 54.0f }, { 84.0f, 56.0f }, { 76.0f, 110.0f }, { 50.0f, 110.0f } };
     canvas.Draw(Grow(Polygon(cloak), 1.2f), GoldLit(70.0f, 70.0f, 30.0f), all);
-    canvas.Draw(Polygon(cloak), [=](float x, float) { return Shade(colour, 0.55f + 0.3f * (x - 50.0f) / 34.0f); }, all);
+    canvas.Draw(
+        Polygon(cloak), [=](float x, float) { return Shade(colour, 0.55f + 0.3f * (x - 50.0f) / 34.0f); },
+        all);
     // The round shield before the cloak: a bronze face, a gold rim and boss.
     canvas.Draw(Circle(60.0f, 96.0f, 17.0f), GoldLit(54.0f, 88.0f, 20.0f), all);
-    canvas.Draw(Circle(60.0f, 96.0f, 14.0f), [=](float x, float y) {
-        return Shade(Rgb(176, 104, 52), 1.15f - 0.35f * Clamp01(((x - 48.0f) + (y - 84.0f)) / 30.0f));
-    }, all);
+    canvas.Draw(
+        Circle(60.0f, 96.0f, 14.0f),
+        [=](float x, float y) {
+            return Shade(Rgb(176, 104, 52), 1.15f - 0.35f * Clamp01(((x - 48.0f) + (y - 84.0f)) / 30.0f));
+        },
+        all);
     canvas.Draw(Circle(60.0f, 96.0f, 4.5f), GoldLit(58.0f, 94.0f, 5.0f), all);
     // The spear arm: the sleeve from the shoulder to the elbow, the forearm
     // rising to the fist that closes round the shaft.

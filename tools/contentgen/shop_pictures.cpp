@@ -310,7 +310,8 @@ Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLo
     TitleRibbon(canvas, w, h - kStoreTitleTop, h - kStoreTitleBottom, light);
     // A dark plate in the gold band, under the price (its middle 27 above
     // the foot): the price's gold letters would fade into the gold.
-    canvas.Draw(RoundedRect(14.0f, h - 37.0f, w - 14.0f, h - 17.0f, 7.0f), Shade(Rgb(70, 44, 24), light), Whole(canvas));
+    canvas.Draw(RoundedRect(14.0f, h - 37.0f, w - 14.0f, h - 17.0f, 7.0f), Shade(Rgb(70, 44, 24), light),
+        Whole(canvas));
     // Each bonus the offer grants, side by side in the middle of the card.
     const float size = 48.0f;
     const float gap = 12.0f;
@@ -332,11 +333,14 @@ Image DrawStoreBonusTray()
     const float w = static_cast<float>(kStoreTrayWidth);
     const float h = static_cast<float>(kStoreTrayHeight);
     canvas.Draw(RoundedRect(1.0f, 1.0f, w - 1.0f, h - 1.0f, 11.0f), kGoldDark, all);
-    canvas.Draw(RoundedRect(3.0f, 3.0f, w - 3.0f, h - 3.0f, 9.0f),
+    canvas.Draw(
+        RoundedRect(3.0f, 3.0f, w - 3.0f, h - 3.0f, 9.0f),
         [h](float, float y) { return Mix(Rgb(104, 72, 42), Rgb(62, 40, 22), y / h); }, all);
     for (const float left : kStoreTraySockets) {
-        canvas.Draw(RoundedRect(left - 1.5f, 5.5f, left + kStoreSocketWidth + 1.5f, h - 5.5f, 8.5f), kGold, all);
-        canvas.Draw(RoundedRect(left, 7.0f, left + kStoreSocketWidth, h - 7.0f, 7.0f),
+        canvas.Draw(
+            RoundedRect(left - 1.5f, 5.5f, left + kStoreSocketWidth + 1.5f, h - 5.5f, 8.5f), kGold, all);
+        canvas.Draw(
+            RoundedRect(left, 7.0f, left + kStoreSocketWidth, h - 7.0f, 7.0f),
             [h](float, float y) { return Mix(Rgb(30, 20, 12), Rgb(52, 36, 22), y / h); }, all);
     }
     return canvas.TakeImage(kGoldDark);
