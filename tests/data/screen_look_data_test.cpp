@@ -396,6 +396,7 @@ TEST_F(ScreenLookTest, TextsStandOutFromThePicturesTheyArePrintedOn)
         { "the credits' headings", "CreditsHeading", "CreditsPapper", 0.0, 0.0, 1.0, 1.0 },
         { "the credits' lines", "TextInPanel17", "CreditsPapper", 0.0, 0.0, 1.0, 1.0 },
         { "the extras' names in their bands", "TextInPanel17", "screensavers_normal", 0.2, 0.8, 0.8, 0.9 },
+        { "the store's prices on the gold card", "CountryName", "StoreOption2Normal", 0.45, 0.78, 0.75, 0.86 },
         { "the players' names in their box", "ButtonNormal", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
         { "the chosen player's name in its box", "Welcome", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
     };

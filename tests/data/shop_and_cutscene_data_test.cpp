@@ -252,6 +252,58 @@ TEST_F(ShopAndCutsceneDataTest, EveryDialogsButtonsStayOnItsBoard)
     EXPECT_GE(dialogs, 2);
 }
 
+// The store's bonus panel draws a counter (its icon, and the count right of
+// it) only while the player holds some of that bonus, and nothing else: a
+// tray laid under the panel shows the four sockets the bought bonuses fly
+// into even while none is held, and stays clear of "Back" at its left and
+// of the coin count at its right.
+TEST_F(ShopAndCutsceneDataTest, TheStoresBonusCountersStandInATrayUnderThem)
+{
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* store = layers.RootElement()->FirstChildElement("Layer");
+    while (store != nullptr && !store->Attribute("name", "Store")) {
+        store = store->NextSiblingElement("Layer");
+    }
+    ASSERT_NE(store, nullptr);
+    const tinyxml2::XMLElement* tray = nullptr;
+    const tinyxml2::XMLElement* back = nullptr;
+    bool panelAfterTray = false;
+    for (const tinyxml2::XMLElement* control = store->FirstChildElement("Controls")->FirstChildElement();
+         control != nullptr; control = control->NextSiblingElement()) {
+        if (control->Attribute("name", "BonusTray")) {
+            tray = control;
+        } else if (control->Attribute("name", "Back")) {
+            back = control;
+        } else if (std::string(control->Name()) == "BonusPanel") {
+            panelAfterTray = tray != nullptr;
+        }
+    }
+    ASSERT_NE(tray, nullptr) << "the store lays no tray under its bonus panel";
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(panelAfterTray) << "the tray is drawn over the bonus panel's counters";
+    const ScreenBox trayBox = LaidFromTheTop(tray, LoadId(TextureOf(tray, "texture", "id")));
+    const ScreenBox backBox = LaidFromTheTop(back, LoadId(TextureOf(back, "state", "normal")));
+    // Each counter's icon centre and its count's centre, from the screen's
+    // left; the icons (23 points across) stand 21..45 points above the
+    // screen's foot, the counts 7..33.
+    const struct {
+        const char* bonus;
+        int icon;
+        int count;
+    } counters[] = { { "bomb", 241, 270 }, { "lightning", 341, 365 }, { "hourglass", 437, 460 },
+        { "swap", 531, 558 } };
+    for (const auto& counter : counters) {
+        const ScreenBox box { counter.icon - 12, 600 - 45, counter.count + 10, 600 - 7 };
+        EXPECT_TRUE(box.Inside(trayBox)) << "the " << counter.bonus << " counter at " << DescribedBox(box)
+                                         << " is not on the tray at " << DescribedBox(trayBox);
+    }
+    EXPECT_GE(trayBox.x0, backBox.x1)
+        << "the tray at " << DescribedBox(trayBox) << " runs under \"Back\" at " << DescribedBox(backBox);
+    // The coin count's box begins at x 640, and its press area 35 further left.
+    EXPECT_LE(trayBox.x1, 605) << "the tray at " << DescribedBox(trayBox) << " runs under the coin count";
+}
+
 // The store's offers are cards of one size, whatever their layout; each
 // card leaves its title room below its top edge (the store prints the title
 // 112 points above a small card's foot, 95 above a big one's, the treasure

@@ -10,6 +10,7 @@
 // "(did not show)". The exit code is the number of such screens.
 #include "artefacts/artefact_panel.h"
 #include "artefacts/ispy_artefact_assembled.h"
+#include "effects/field_effects.h"
 #include "effects/game_effect.h"
 #include "effects/letter_text.h"
 #include "effects/text_effects.h"
@@ -17,12 +18,14 @@
 #include "engine/system/paths.h"
 #include "game/application.h"
 #include "game/program_parts.h"
+#include "gui/controls/hint_window.h"
 #include "gui/gui_manager.h"
 #include "gui/layer.h"
 #include "gui/message.h"
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/timed_action_queue.h"
+#include "hidden/hint_button.h"
 #include "hidden/ispy_bonus_field.h"
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_item.h"
@@ -146,8 +149,27 @@ void BackToTheMenu()
     Lua("ShowMainMenu()");
 }
 
+// The second campaign's bonuses the player holds, by the game state's
+// numbers (lightning, bomb, swap, time), now and as at the stage's start.
+void HoldBonuses(const std::vector<int>& counts)
+{
+    for (size_t kind = 0; kind < counts.size(); ++kind) {
+        gameInfo.setBonusQirCount(static_cast<int>(kind), counts[kind]);
+        gameInfo.setBonusQirBeforeStageCount(static_cast<int>(kind), counts[kind]);
+    }
+}
+
 class TourFrame;
 TourFrame* g_tour = nullptr;
+
+// A tutorial window stands on top, grown in whole and taking the click that
+// closes it.
+bool TutorialWindowStands()
+{
+    const Layer* layer = Core::guiManager.getLayer(Core::screen.getMainLayerName());
+    const auto* window = layer != nullptr ? dynamic_cast<const ISpyTrainWindow*>(layer->getWidget("TrainWindow")) : nullptr;
+    return window != nullptr && !window->IsHiding() && window->GetElapsed() > window->GetNotKillTime() + 0.3f;
+}
 
 class TourFrame : public PlayerFrame {
 public:
@@ -253,7 +275,7 @@ private:
         if (window == nullptr) {
             return false;
         }
-        if (!window->IsHiding() && window->GetElapsed() > window->GetNotKillTime() + 0.3f && input.empty()) {
+        if (TutorialWindowStands() && input.empty()) {
             if (m_tutorialsShot.insert(top).second) {
                 char number[8];
                 std::snprintf(number, sizeof number, "%02d-", m_stations[m_next].number);
@@ -340,6 +362,15 @@ void FindAPiece()
         return;
     }
     g_tour->FindPiece(*field->GetItems());
+}
+
+// The hidden-object room is played: its caption is over and no tutorial
+// window stands over it.
+bool TheRoomIsPlayed()
+{
+    ISpyFieldControl* field = HiddenField();
+    return field != nullptr && Core::screen.getMainLayerName() == "ISpyFieldControl"
+        && field->GetState() == ISpyFieldControl::STATE_PLAY && !field->GetProcessLayers().HasProcesses("StartLevel");
 }
 
 PrepareAltarLevel* AltarLevel()
@@ -461,6 +492,26 @@ bool TheStageStands()
         [](const auto& effect) { return dynamic_cast<const GoText*>(effect.get()) != nullptr; });
 }
 
+// The match-3 level's own tutorial window stands in full over its field.
+bool TheStageTutorialStands()
+{
+    const Match3* field = StageField();
+    return field != nullptr && field->hintWindow != nullptr && field->hintWindow->GetState() == HintWindow::Shown;
+}
+
+// The match-3 level stands as a player plays it: its chips have fallen into
+// place, and its round caption, its "Go!" and any tutorial window are gone.
+bool TheStageIsPlayed()
+{
+    const Match3* field = StageField();
+    if (!TheStageStands() || field->busy || (field->captionRunning && !field->roundCaption->IsFinished())
+        || (field->hintWindow != nullptr && !field->hintWindow->IsHidden())) {
+        return false;
+    }
+    return std::none_of(LowerEffectList.begin(), LowerEffectList.end(),
+        [](const auto& effect) { return dynamic_cast<const FieldAppearance*>(effect.get()) != nullptr; });
+}
+
 // The statistics window has dropped every value into place, its total
 // included, and shows its OK button (after the tip, where it has one).
 bool StatisticsDone()
@@ -568,10 +619,21 @@ std::vector<Station> TheRoad()
         }
     }
     add("movie", menuThen("ShowMovieTest()"), "MovieTest", 60);
-    add("store", menuThen("ShowStore()"), "Store", 60);
+    // The store of a player of the second campaign who holds a few bonuses
+    // (3 bombs, a lightning, 2 swaps, no hourglass), which its bonus panel
+    // counts in their sockets.
+    add("store", [] {
+        HoldBonuses({ 1, 3, 2, 0 });
+        BackToTheMenu();
+        Lua("ShowStore()");
+    }, "Store", 60);
     add("store-confirm", [] { Lua("Screen:pushLayer(GUI:getLayer(\"StoreConfirm\"))"); }, "StoreConfirm");
     add("store-no-money", menuThen("ShowStore() Screen:pushLayer(GUI:getLayer(\"StoreNoMoney\"))"), "StoreNoMoney");
-    add("treasure", menuThen("ShowTreasure()"), "Treasure", 60);
+    add("treasure", [] {
+        HoldBonuses({ 0, 0, 0, 0 });
+        BackToTheMenu();
+        Lua("ShowTreasure()");
+    }, "Treasure", 60);
     add("more-games", menuThen("ShowMoreGames()"), "MoreGames", 90);
     // The pointer on the first game: it grows, glows and shows what it is.
     add("more-games-hover", nullptr, "MoreGames", 40, [] { g_tour->Hover(188, 234); });
@@ -598,13 +660,22 @@ std::vector<Station> TheRoad()
             Lua("HelpHandler(Message(\"Back\", \"press\"))");
         }
     });
-    add("match3-tutorial", [] { Lua("ShowLevel()"); }, "", 150);
+    // The first round's tutorial, shot once its window has grown in over
+    // the field.
+    add("match3-tutorial", [] { Lua("ShowLevel()"); }, "StageLayer_1", 20);
+    road.back().ready = TheStageTutorialStands;
     add("match3-level", [] {
+        // The tutorial's round left by its "Menu", as a player leaves it: a
+        // round only taken off the screen would come back with its window.
+        if (Core::screen.getMainLayerName() == "StageLayer_1") {
+            Lua("StageLayerHandler(Message(\"Menu\", \"press\"))");
+        }
         BackToTheMenu();
         gameInfo.HintsEnabled() = false;
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowLevel()");
-    }, "StageLayer_1", 120);
+    }, "StageLayer_1", 30);
+    road.back().ready = TheStageIsPlayed;
     add("match3-statistics", WinTheRoundPlayed, "Statistics", 30);
     road.back().ready = StatisticsDone;
     // A round lost by its time: the caption of the lost life over the
@@ -643,43 +714,50 @@ std::vector<Station> TheRoad()
                    return caption != nullptr && caption->kind == 2 && caption->progress >= 0.3f;
                });
     };
+    // The first hidden-object level of an untrained player: its first
+    // tutorial window, shot once it has grown in over the room.
     add("hidden-tutorial", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;
         PlaceThePlayer(1, 2, 1);
         gameInfo.SetIsTrainedISpy(false);
         Lua("ShowMap() ShowLevel()");
-    }, "ISpyFieldControl", 60);
+    }, "", 10);
+    road.back().ready = TutorialWindowStands;
+    // The room as it is played once its tutorial windows are answered, as
+    // a player answers them.
+    add("hidden-level", nullptr, "ISpyFieldControl", 30);
     road.back().tutorials = true;
-    add("hidden-level", [] {
-        BackToTheMenu();
-        gameInfo.HintsEnabled() = false;
-        PlaceThePlayer(1, 2, 1);
-        gameInfo.SetIsTrainedISpy(true);
-        Lua("ShowMap() ShowLevel()");
-    }, "ISpyFieldControl", 150);
-    road.back().tutorials = true;
-    // The hint, asked for once the level has stood half a second with no
-    // tutorial window over it, and shot 40 frames later.
-    auto standing = std::make_shared<int>(0);
-    add("hidden-hint", [standing] { *standing = 0; }, "ISpyFieldControl", 70, [standing] {
-        if (Core::screen.getMainLayerName() != "ISpyFieldControl") {
-            *standing = 0;
-        } else if (++*standing == 30) {
+    road.back().ready = [] {
+        return TheRoomIsPlayed() && HiddenField()->GetTrainState() == ISpyFieldControl::TRAIN_ALL_MESSAGES_SHOWN;
+    };
+    // The hint, asked for once the room is played with no tutorial window
+    // over it, and shot while it points at its piece.
+    auto hinted = std::make_shared<int>(-1);
+    add("hidden-hint", [hinted] { *hinted = -1; }, "ISpyFieldControl", 1, [hinted] {
+        ISpyFieldControl* field = HiddenField();
+        if (*hinted >= 0) {
+            ++*hinted;
+        } else if (field != nullptr && TheRoomIsPlayed() && field->GetHintButton().IsReady() && g_tour->input.empty()) {
             Lua("ISpyFieldHandler(Message(\"HintButton\", \"press\"))");
+            if (!field->GetHintButton().IsReady()) {
+                *hinted = 0;
+            }
         }
     });
     road.back().tutorials = true;
+    road.back().ready = [hinted] { return *hinted >= 40; };
     add("hidden-statistics", nullptr, "Statistics", 30, FindAPiece);
     road.back().ready = StatisticsDone;
     road.back().tutorials = true;
+    // The first quest's first tutorial window, once it has grown in.
     add("quest-tutorial", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;
         PlaceThePlayer(1, 4, 1);
         Lua("ShowMap() ShowLevel()");
-    }, "ISpyBonusField", 60);
-    road.back().tutorials = true;
+    }, "", 10);
+    road.back().ready = TutorialWindowStands;
     // The first quest's tutorial to its end: the drag tip comes after 20 s
     // without a use.
     add("quest", nullptr, "ISpyBonusField", 1800);

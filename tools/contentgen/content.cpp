@@ -555,6 +555,9 @@ void WritePictures(Writer& out)
             out.Save(shop + "store_offer" + std::to_string(n) + suffix,
                 EncodePng(DrawStoreOfferCard(offers[n - 1], n, look.second)));
         }
+        if (look.second == ShopLook::Normal) {
+            out.Save(shop + "store_bonus_tray.png", EncodePng(DrawStoreBonusTray()));
+        }
         for (int n = 1; n <= 2; ++n) {
             out.Save(shop + "treasure" + std::to_string(n) + suffix,
                 EncodePng(DrawTreasureCard(n == 1 ? 4 : 9, 4 + n, look.second)));

@@ -245,8 +245,9 @@ Image DrawScrollRoll()
 }
 
 // A country's god as a bust in a halo: a helmeted head with a crest, a
-// face, a robe in the country's colour with a gold-edged cloak over one
-// shoulder, and a spear held upright beside it.
+// face, round shoulders in a robe of the country's colour under a gold
+// breastplate, a gold-edged cloak over one shoulder with a round shield
+// before it, and a hand gripping a spear held upright beside it.
 Image DrawGod(int country)
 {
     Canvas canvas(188, 150);
@@ -258,23 +259,58 @@ Image DrawGod(int country)
     // The spear behind the right shoulder.
     canvas.Draw(Capsule(140.0f, 14.0f, 136.0f, 110.0f, 1.8f), Rgb(110, 70, 34), all);
     canvas.Draw(Polygon({ { 140.5f, 2.0f }, { 145.0f, 16.0f }, { 136.0f, 16.0f } }), GoldLit(140.0f, 8.0f, 8.0f), all);
-    // The robe: shoulders falling to the picture's foot, with folds.
-    const std::vector<Point2> robe = { { 94.0f, 50.0f }, { 126.0f, 60.0f }, { 140.0f, 110.0f }, { 48.0f, 110.0f },
-        { 62.0f, 60.0f } };
-    canvas.Draw(Grow(Polygon(robe), 1.0f), kGoldDark, all);
-    canvas.Draw(Polygon(robe),
+    // The robe: round shoulders widening to the picture's foot, with folds.
+    const Shape robe = Union(RoundedRect(60.0f, 52.0f, 128.0f, 112.0f, 18.0f),
+        Polygon({ { 58.0f, 74.0f }, { 130.0f, 74.0f }, { 138.0f, 110.0f }, { 50.0f, 110.0f } }));
+    canvas.Draw(Grow(robe, 1.0f), kGoldDark, all);
+    canvas.Draw(
+        robe,
         [=](float x, float y) {
             const float fold = 0.5f + 0.5f * Sin((x - 94.0f) * 0.35f + y * 0.05f);
             return Shade(colour, 0.7f + 0.35f * (1.0f - (x - 48.0f) / 92.0f) + 0.12f * fold);
         },
         all);
-    // The cloak over the left shoulder, edged in gold, and the arm that
-    // holds the spear.
-    const std::vector<Point2> cloak = { { 62.0f, 60.0f }, { 94.0f, 52.0f }, { 84.0f, 110.0f }, { 50.0f, 110.0f } };
+    // The breastplate: gold, rounded over the chest, with the curves of its
+    // chasing, and leather strips hanging from its lower edge.
+    for (int strip = 0; strip < 5; ++strip) {
+        const float x = 80.0f + 7.0f * static_cast<float>(strip);
+        canvas.Draw(RoundedRect(x, 92.0f, x + 5.5f, 106.0f, 1.5f),
+            Shade(Rgb(150, 92, 48), 0.9f + 0.05f * static_cast<float>(strip)), all);
+    }
+    const Shape plate = RoundedRect(76.0f, 58.0f, 114.0f, 95.0f, 10.0f);
+    canvas.Draw(Grow(plate, 1.0f), kGoldDark, all);
+    canvas.Draw(plate, GoldLit(86.0f, 66.0f, 30.0f), all);
+    for (float side : { -1.0f, 1.0f }) {
+        canvas.Draw(
+            Capsule(94.0f, 70.0f, 94.0f + side * 10.0f, 74.0f, 0.8f), WithAlpha(kGoldDark, 0.8f), all);
+        canvas.Draw(Capsule(94.0f + side * 10.0f, 74.0f, 94.0f + side * 12.0f, 82.0f, 0.8f),
+            WithAlpha(kGoldDark, 0.8f), all);
+    }
+    canvas.Draw(Capsule(94.0f, 64.0f, 94.0f, 90.0f, 0.7f), WithAlpha(kGoldDark, 0.6f), all);
+    // The cloak over the left shoulder, edged in gold.
+    const std::vector<Point2> cloak
+        = { { 60.0f, 64.0f }, { 70.0f, 54.0f }, { 84.0f, 56.0f }, { 76.0f, 110.0f }, { 50.0f, 110.0f } };
     canvas.Draw(Grow(Polygon(cloak), 1.2f), GoldLit(70.0f, 70.0f, 30.0f), all);
-    canvas.Draw(Polygon(cloak), [=](float x, float) { return Shade(colour, 0.55f + 0.3f * (x - 50.0f) / 44.0f); }, all);
-    canvas.Draw(Capsule(122.0f, 64.0f, 134.0f, 80.0f, 4.5f), Shade(skin, 0.9f), all);
-    canvas.Draw(Circle(135.5f, 80.0f, 4.5f), skin, all);
+    canvas.Draw(
+        Polygon(cloak), [=](float x, float) { return Shade(colour, 0.55f + 0.3f * (x - 50.0f) / 34.0f); },
+        all);
+    // The round shield before the cloak: a bronze face, a gold rim and boss.
+    canvas.Draw(Circle(60.0f, 96.0f, 17.0f), GoldLit(54.0f, 88.0f, 20.0f), all);
+    canvas.Draw(
+        Circle(60.0f, 96.0f, 14.0f),
+        [=](float x, float y) {
+            return Shade(Rgb(176, 104, 52), 1.15f - 0.35f * Clamp01(((x - 48.0f) + (y - 84.0f)) / 30.0f));
+        },
+        all);
+    canvas.Draw(Circle(60.0f, 96.0f, 4.5f), GoldLit(58.0f, 94.0f, 5.0f), all);
+    // The spear arm: the sleeve from the shoulder to the elbow, the forearm
+    // rising to the fist that closes round the shaft.
+    canvas.Draw(Capsule(120.0f, 62.0f, 128.0f, 86.0f, 6.0f), Shade(colour, 0.8f), all);
+    canvas.Draw(Capsule(128.0f, 86.0f, 136.0f, 76.0f, 4.0f), Shade(skin, 0.9f), all);
+    canvas.Draw(RoundedRect(132.0f, 70.0f, 142.0f, 80.0f, 3.5f), skin, all);
+    for (float knuckle : { 72.5f, 75.0f, 77.5f }) {
+        canvas.Draw(Capsule(133.5f, knuckle, 140.5f, knuckle, 0.45f), Shade(skin, 0.75f), all);
+    }
     // The neck, the face and the helmet with its crest.
     canvas.Draw(RoundedRect(88.0f, 40.0f, 100.0f, 54.0f, 3.0f), Shade(skin, 0.85f), all);
     canvas.Draw(Circle(94.0f, 34.0f, 12.0f), [=](float x, float y) {

@@ -494,6 +494,10 @@ Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLo
     const float w = static_cast<float>(kStoreCardWidth);
     const float h = static_cast<float>(kStoreCardHeight);
     TitleRibbon(canvas, w, h - kStoreTitleTop, h - kStoreTitleBottom, light);
+    // A dark plate in the gold band, under the price (its middle 27 above
+    // the foot): the price's gold letters would fade into the gold.
+    canvas.Draw(RoundedRect(14.0f, h - 37.0f, w - 14.0f, h - 17.0f, 7.0f), Shade(Rgb(70, 44, 24), light),
+        Whole(canvas));
     // Each bonus the offer grants, side by side in the middle of the card.
     const float size = 48.0f;
     const float gap = 12.0f;
@@ -504,6 +508,26 @@ Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLo
             WithAlpha(Rgb(255, 248, 220), 0.7f), Whole(canvas));
         Stamp(canvas, DrawBonusSmallIcon(bonus), x, h - kStoreIconY - size / 2.0f, size / 32.0f, light);
         x += size + gap;
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
+Image DrawStoreBonusTray()
+{
+    Canvas canvas(kStoreTrayWidth, kStoreTrayHeight);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(kStoreTrayWidth);
+    const float h = static_cast<float>(kStoreTrayHeight);
+    canvas.Draw(RoundedRect(1.0f, 1.0f, w - 1.0f, h - 1.0f, 11.0f), kGoldDark, all);
+    canvas.Draw(
+        RoundedRect(3.0f, 3.0f, w - 3.0f, h - 3.0f, 9.0f),
+        [h](float, float y) { return Mix(Rgb(104, 72, 42), Rgb(62, 40, 22), y / h); }, all);
+    for (const float left : kStoreTraySockets) {
+        canvas.Draw(
+            RoundedRect(left - 1.5f, 5.5f, left + kStoreSocketWidth + 1.5f, h - 5.5f, 8.5f), kGold, all);
+        canvas.Draw(
+            RoundedRect(left, 7.0f, left + kStoreSocketWidth, h - 7.0f, 7.0f),
+            [h](float, float y) { return Mix(Rgb(30, 20, 12), Rgb(52, 36, 22), y / h); }, all);
     }
     return canvas.TakeImage(kGoldDark);
 }

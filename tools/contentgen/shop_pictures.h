@@ -49,7 +49,7 @@ Image DrawGameIcon(int game, ShopLook look, const Image& title);
 // offer's title centred at 112 points above the card's foot and its price
 // at 27: the title's ribbon runs between kStoreTitleTop and
 // kStoreTitleBottom rows above the foot, the gold band of the price along
-// the foot, and the bonuses the offer grants stand in between, their
+// the foot with a dark plate under the price, and the bonuses the offer grants stand in between, their
 // middle kStoreIconY above the foot (StoreOptions.xml starts the bought
 // bonuses' flights there).
 constexpr int kStoreCardWidth = 150;
@@ -58,6 +58,16 @@ constexpr float kStoreTitleTop = 136.0f;
 constexpr float kStoreTitleBottom = 110.0f;
 constexpr float kStoreIconY = 74.0f;
 Image DrawStoreOfferCard(const std::vector<BonusIcon>& bonuses, int seed, ShopLook look);
+// The tray under the store's bonus panel, laid with its left edge at x 218
+// and its foot 2 points above the screen's: a socket round each of the
+// panel's counters (its icon and the count right of it), so that the player
+// sees where bought bonuses land while none is held. The sockets' left
+// edges, from the tray's.
+constexpr int kStoreTrayWidth = 364;
+constexpr int kStoreTrayHeight = 54;
+constexpr float kStoreSocketWidth = 66.0f;
+constexpr float kStoreTraySockets[4] = { 4.0f, 102.0f, 198.0f, 294.0f };
+Image DrawStoreBonusTray();
 // The treasure's packs: the title's ribbon round 193 points above the
 // card's foot (the treasure prints it at 182, and the font's middle lies
 // 11 above), the amount below it, a pile of `coins` coins and the band of
