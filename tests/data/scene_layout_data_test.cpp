@@ -266,9 +266,10 @@ TEST_F(SceneLayoutDataTest, APlacedArtefactShowsInItsSlot)
 
 // The altar level's top board holds the title; its right side the paper
 // scroll with the altar's text and, on the altar's step, the cells of the
-// artefacts; none covers another or the frame (the title lies wholly on the
-// top board), and the slots stand clear of them, of the altar's hole and of
-// the seats of the altar's seven tablets, which the altar screen fills.
+// artefacts, which lie whole on the scene's tray; none covers another or the
+// frame (the title lies wholly on the top board), and the slots stand clear
+// of them, of the altar's hole and of the seats of the altar's seven
+// tablets, which the altar screen fills.
 TEST_F(SceneLayoutDataTest, TheAltarLevelsTitleScrollCellsAndSlotsLeaveEachOtherClear)
 {
     const std::unique_ptr<PrepareAltarLevel> level = BuildTheAltarLevel();
@@ -342,12 +343,28 @@ TEST_F(SceneLayoutDataTest, TheAltarLevelsTitleScrollCellsAndSlotsLeaveEachOther
     EXPECT_EQ(keepClear.size(), 11u);
     keepClear.push_back(AreaOfResource("#AltarHole", Point(431, 246)));
     const ScenePictures pictures(PrepareAltarLevel::kLevelFile);
+    int trays = 0;
     for (const ISpyPicture* picture : pictures.order) {
         if (!ScenePictures::IsSceneryShown(*picture) && !picture->HasAttribute("regionId")) {
             continue;
         }
         const Area area = AreaOfPicture(*picture);
+        // The tray under the cells holds both of them whole, on its
+        // opaque stone, and keeps clear of the rest.
+        const bool tray = picture->GetAttribute("objectId") == "offering_tray";
+        trays += tray ? 1 : 0;
+        if (tray) {
+            for (const Area& cell : cells) {
+                for (const Point& corner : { Point(cell.x0, cell.y0), Point(cell.x1, cell.y0), Point(cell.x0, cell.y1),
+                         Point(cell.x1, cell.y1) }) {
+                    EXPECT_TRUE(picture->HitTest(corner)) << "the cell " << cell << " stands off the tray " << area;
+                }
+            }
+        }
         for (const Area& other : keepClear) {
+            if (tray && (&other == &keepClear[2] || &other == &keepClear[3])) {
+                continue;
+            }
             // The pictures' clear margins may overlap: their opaque pixels
             // must not.
             for (int y = std::max(area.y0, other.y0); y <= std::min(area.y1, other.y1); ++y) {
@@ -358,6 +375,7 @@ TEST_F(SceneLayoutDataTest, TheAltarLevelsTitleScrollCellsAndSlotsLeaveEachOther
             }
         }
     }
+    EXPECT_EQ(trays, 1) << "the cells lie on no tray of the scene";
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 }
 

@@ -124,4 +124,31 @@ Image DrawAltarSocket()
     return canvas.TakeImage(bronze);
 }
 
+Image DrawOfferingTray()
+{
+    // A dark polished stone tray in a bronze rim, laid on the altar's step
+    // under the artefacts it asks for, with a shallow bed for each of its
+    // two cells (56 square, 80 apart, 12 in from the tray's left and 12
+    // down from its top).
+    Canvas canvas(kOfferingTrayWidth, kOfferingTrayHeight);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(kOfferingTrayWidth);
+    const float h = static_cast<float>(kOfferingTrayHeight);
+    const Rgba bronze = Rgb(150, 104, 52);
+    canvas.Draw(Soft(RoundedRect(5.0f, 6.0f, w, h, 10.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(1.0f, 1.0f, w - 4.0f, h - 4.0f, 10.0f),
+        [&](float x, float y) { return Shade(bronze, 1.3f - (x / w + y / h) * 0.35f); }, all);
+    canvas.Draw(RoundedRect(5.0f, 5.0f, w - 8.0f, h - 8.0f, 7.0f),
+        [&](float x, float y) {
+            const float grain = Stone(x * 1.4f, y * 1.4f, 149u);
+            return Shade(Mix(Rgb(40, 50, 60), Rgb(92, 104, 112), 0.2f + 0.6f * grain), 1.05f - 0.2f * y / h);
+        },
+        all);
+    for (int cell = 0; cell < 2; ++cell) {
+        const float x0 = 12.0f + 80.0f * static_cast<float>(cell);
+        canvas.Draw(Soft(RoundedRect(x0 - 3.0f, 9.0f, x0 + 59.0f, 71.0f, 9.0f), 2.0f), WithAlpha(kInk, 0.45f), all);
+    }
+    return canvas.TakeImage(bronze);
+}
+
 } // namespace ContentGen

@@ -32,5 +32,11 @@ Image DrawAltarSeal(int k);
 // and outlines, held by a short stone stand whose foot is the bottom row;
 // clear round it.
 Image DrawAltarSocket();
+// The tray under the cells of the artefacts the altar asks for: a stone
+// plate in a bronze rim with a shallow bed under each of its two cells;
+// its shade falls past its right and lower edges.
+constexpr int kOfferingTrayWidth = 160;
+constexpr int kOfferingTrayHeight = 84;
+Image DrawOfferingTray();
 
 } // namespace ContentGen

@@ -219,11 +219,17 @@ Image DrawMenuPlank(int width, int height, bool openEnds)
 Image DrawMenuCorner(int width, int height, int sideWidth, int armHeight, int plankFrom)
 {
     Canvas canvas(width, height);
+    // The game draws a picture through its whole power-of-two texture and
+    // samples it a thousandth short of its far edge, which moves the rows
+    // at the top of a picture 600 tall half a row up, and those of the top
+    // plank (28 tall) not at all. The arm is painted that much lower, so
+    // that its golden edges meet the top plank's on screen.
+    const float armDrop = 0.5f;
     // The arm first: the side's plank lies over its end, as one plank of a
     // frame lies over the next. Its other end runs on into the top plank,
     // with the top plank's grain, and fades into it over the columns where
     // the two lie one over the other.
-    PaintPlank(canvas, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(armHeight),
+    PaintPlank(canvas, 0.0f, armDrop, static_cast<float>(width), static_cast<float>(armHeight) + armDrop,
         -static_cast<float>(plankFrom), false, true);
     PaintPlank(canvas, 0.0f, 0.0f, static_cast<float>(sideWidth), static_cast<float>(height));
     // Where the picture is clear, the wood's colour, so that the edge's
@@ -232,12 +238,24 @@ Image DrawMenuCorner(int width, int height, int sideWidth, int armHeight, int pl
     const int overlap = width - plankFrom;
     for (int x = std::max(sideWidth, width - overlap); x < width; ++x) {
         const float keep = static_cast<float>(width - x) / static_cast<float>(overlap + 1);
-        for (int y = 0; y < armHeight; ++y) {
+        for (int y = 0; y <= armHeight; ++y) {
             uint8_t* p = image.At(x, y);
             p[3] = static_cast<uint8_t>(static_cast<float>(p[3]) * keep + 0.5f);
         }
     }
     return image;
+}
+
+Image DrawAltarButtonGlow(int width, int height)
+{
+    // What lies under the altar's button: the altar's light on the bottom
+    // plank, a soft glow round the button's foot with no edge of its own.
+    Canvas canvas(width, height);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Draw(Soft(RoundedRect(0.16f * w, 0.3f * h, 0.84f * w, 0.78f * h, 0.2f * h), 0.14f * h),
+        WithAlpha(Rgb(255, 226, 150), 0.32f), Whole(canvas));
+    return canvas.TakeImage(Rgb(255, 226, 150));
 }
 
 Image DrawMenuSide(int width, int height, int from)

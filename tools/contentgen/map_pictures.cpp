@@ -107,11 +107,13 @@ Image DrawMapBorder()
     DrawGoldFrame(canvas, 0.0f, 520.0f, 560.0f, 530.0f, 3.0f);
     // A light plate under the country's name and round, which the map
     // prints above the paper panel's upper roll: its dark round line would
-    // not show on the wood.
-    canvas.Draw(RoundedRect(592.0f, 26.0f, 758.0f, 76.0f, 8.0f),
+    // not show on the wood. It holds the two lines (rows 36..68) with a
+    // little room above them, ends where the roll's top begins (row 72),
+    // and leaves a margin round the longest name.
+    canvas.Draw(RoundedRect(578.0f, 26.0f, 772.0f, 70.0f, 8.0f),
         [](float x, float y) { return Shade(Rgb(238, 222, 184), 0.92f + 0.16f * FractalNoise(x * 0.05f, y * 0.08f, 2, 611)); },
-        Box { 590.0f, 24.0f, 760.0f, 78.0f });
-    DrawGoldFrame(canvas, 590.0f, 24.0f, 760.0f, 78.0f, 2.0f);
+        Box { 576.0f, 24.0f, 774.0f, 72.0f });
+    DrawGoldFrame(canvas, 576.0f, 24.0f, 774.0f, 72.0f, 2.0f);
     return canvas.TakeImage(kGold);
 }
 
