@@ -96,7 +96,7 @@ Image DrawAltarSeal(int k)
     return canvas.TakeImage(wax);
 }
 
-Image DrawAltarSocket()
+Image DrawAltarSocket(const Image& emblem)
 {
     Canvas canvas(80, 112);
     const Box all = Whole(canvas);
@@ -121,6 +121,48 @@ Image DrawAltarSocket()
         all);
     canvas.Draw(Subtract(RoundedRect(8.0f, 8.0f, 72.0f, 72.0f, 12.0f), RoundedRect(8.0f, 14.0f, 72.0f, 78.0f, 12.0f)),
         WithAlpha(kInk, 0.5f), all);
+    if (emblem.width > 0 && emblem.height > 0) {
+        // The shape of the artefact the slot waits for, cut shallow into
+        // the recess's floor: a pale line round a darker hollow, so that
+        // the slot says what goes in it.
+        const int side = 46;
+        const float scale = static_cast<float>(side) / static_cast<float>(std::max(emblem.width, emblem.height));
+        const int w = static_cast<int>(static_cast<float>(emblem.width) * scale + 0.5f);
+        const int h = static_cast<int>(static_cast<float>(emblem.height) * scale + 0.5f);
+        const int x0 = 40 - w / 2;
+        const int y0 = 42 - h / 2;
+        const auto cover = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= w || y >= h) {
+                return 0.0f;
+            }
+            const int ex = std::min(emblem.width - 1, static_cast<int>(static_cast<float>(x) / scale));
+            const int ey = std::min(emblem.height - 1, static_cast<int>(static_cast<float>(y) / scale));
+            return emblem.At(ex, ey)[3] / 255.0f;
+        };
+        // The artefact's own lines (a symbol on a tablet): where its
+        // brightness steps, inside its shape.
+        const auto brightness = [&](int x, int y) {
+            const int ex = std::min(emblem.width - 1, static_cast<int>(static_cast<float>(std::clamp(x, 0, w - 1)) / scale));
+            const int ey = std::min(emblem.height - 1, static_cast<int>(static_cast<float>(std::clamp(y, 0, h - 1)) / scale));
+            const uint8_t* p = emblem.At(ex, ey);
+            return (static_cast<float>(p[0]) + static_cast<float>(p[1]) + static_cast<float>(p[2])) / 765.0f;
+        };
+        for (int y = -1; y <= h; ++y) {
+            for (int x = -1; x <= w; ++x) {
+                const float inside = cover(x, y);
+                // The rim: where the shape's edge faces the light (up and
+                // left), a pale line.
+                const float edge = std::max(0.0f, std::max(cover(x + 1, y + 1), cover(x + 1, y)) - inside);
+                if (inside > 0.0f) {
+                    canvas.Blend(x0 + x, y0 + y, Rgb(14, 18, 26), 0.4f * inside);
+                }
+                const float step = inside * Clamp01((std::fabs(brightness(x + 1, y + 1) - brightness(x, y)) - 0.12f) * 4.0f);
+                if (std::max(edge, step) > 0.0f) {
+                    canvas.Blend(x0 + x, y0 + y, Rgb(206, 184, 132), 0.55f * std::max(edge, step));
+                }
+            }
+        }
+    }
     return canvas.TakeImage(bronze);
 }
 

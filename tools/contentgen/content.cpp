@@ -929,7 +929,14 @@ void WriteAltarLevelPictures(Writer& out, const std::string& fontDir)
         out.Save(folder + "sector" + n + ".png", EncodePng(DrawAmuletSector(k)));
         out.Save(folder + "seal" + n + ".png", EncodePng(DrawAltarSeal(k)));
     }
-    out.Save(folder + "socket.png", EncodePng(DrawAltarSocket()));
+    // A slot for each artefact the altar asks for, showing its shape.
+    for (const ArtefactLook& look : ArtefactLooks()) {
+        const std::string name = look.folder;
+        if (name == "Altar" || name == "Amphora") {
+            out.Save(folder + "socket_" + (name == "Altar" ? "stone" : "amphora") + ".png",
+                EncodePng(DrawAltarSocket(DrawArtefact(look))));
+        }
+    }
     out.Save(folder + "offering_tray.png", EncodePng(DrawOfferingTray()));
 }
 
