@@ -292,6 +292,34 @@ TEST_F(SceneLayoutDataTest, TheAltarLevelsTitleScrollCellsAndSlotsLeaveEachOther
     }
     ASSERT_EQ(cells.size(), 2u);
 
+    // Each artefact's small picture, in the middle of its cell (56 across
+    // with a rim 5 wide), leaves the cell's rim showing round it: it covers
+    // less than a quarter of the rim.
+    tinyxml2::XMLDocument artefacts;
+    ASSERT_EQ(artefacts.LoadFile("Artefact.xml"), tinyxml2::XML_SUCCESS);
+    for (const ArtefactPanel::CellPtr& cell : level->GetArtefactPanel().GetCells()) {
+        const tinyxml2::XMLElement* entry = artefacts.RootElement()->FirstChildElement("Artefact");
+        while (entry != nullptr && entry->Attribute("idArtefact", cell->GetArtefactId().c_str()) == nullptr) {
+            entry = entry->NextSiblingElement("Artefact");
+        }
+        ASSERT_NE(entry, nullptr) << cell->GetArtefactId();
+        const RectangleTexture small(std::string(entry->Attribute("path")) + "small.png", true);
+        const int dx = (56 - small.GetPictureWidth()) / 2;
+        const int dy = (56 - small.GetPictureHeight()) / 2;
+        int rim = 0;
+        int covered = 0;
+        for (int y = 0; y < 56; ++y) {
+            for (int x = 0; x < 56; ++x) {
+                if (std::min({ x, y, 55 - x, 55 - y }) >= 5) {
+                    continue;
+                }
+                ++rim;
+                covered += small.HitTest(Point(x - dx, y - dy)) ? 1 : 0;
+            }
+        }
+        EXPECT_LT(covered * 4, rim) << cell->GetArtefactId() << "'s small picture hides its cell's rim";
+    }
+
     // The frame's borders where the altar screen draws them, by their
     // opaque pixels.
     struct Border {

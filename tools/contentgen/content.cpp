@@ -763,8 +763,15 @@ void WriteArtefacts(Writer& out)
             // The bonus boxes are this chest, drawn as a particle.
             out.Save("textures/Particles/chest.png", EncodePng(whole));
         }
-        const int smallWidth = SmallSide(look.width);
-        const int smallHeight = SmallSide(look.height);
+        int smallWidth = SmallSide(look.width);
+        int smallHeight = SmallSide(look.height);
+        if (std::string(look.folder) == "Altar") {
+            // The altar stone is a tile that fills its whole picture: small,
+            // it keeps inside a cell's recess, so that the cell's rim shows
+            // round it as round the other artefacts.
+            smallWidth = std::min(smallWidth, kArtefactCellRecess);
+            smallHeight = std::min(smallHeight, kArtefactCellRecess);
+        }
         if (look.fullAndSubstr) {
             const Image substr = DrawArtefactSubstr(whole);
             out.Save(folder + "full.png", EncodePng(whole));
