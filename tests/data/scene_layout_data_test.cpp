@@ -266,9 +266,10 @@ TEST_F(SceneLayoutDataTest, APlacedArtefactShowsInItsSlot)
 
 // The altar level's top board holds the title; its right side the paper
 // scroll with the altar's text and, on the altar's step, the cells of the
-// artefacts; none covers another or the frame (the title lies wholly on the
-// top board), and the slots stand clear of them, of the altar's hole and of
-// the seats of the altar's seven tablets, which the altar screen fills.
+// artefacts, which lie whole on the scene's tray; none covers another or the
+// frame (the title lies wholly on the top board), and the slots stand clear
+// of them, of the altar's hole and of the seats of the altar's seven
+// tablets, which the altar screen fills.
 TEST_F(SceneLayoutDataTest, TheAltarLevelsTitleScrollCellsAndSlotsLeaveEachOtherClear)
 {
     const std::unique_ptr<PrepareAltarLevel> level = BuildTheAltarLevel();
@@ -290,6 +291,34 @@ TEST_F(SceneLayoutDataTest, TheAltarLevelsTitleScrollCellsAndSlotsLeaveEachOther
         EXPECT_FALSE(cells.back().Meets(title)) << cell->GetArtefactId();
     }
     ASSERT_EQ(cells.size(), 2u);
+
+    // Each artefact's small picture, in the middle of its cell (56 across
+    // with a rim 5 wide), leaves the cell's rim showing round it: it covers
+    // less than a quarter of the rim.
+    tinyxml2::XMLDocument artefacts;
+    ASSERT_EQ(artefacts.LoadFile("Artefact.xml"), tinyxml2::XML_SUCCESS);
+    for (const ArtefactPanel::CellPtr& cell : level->GetArtefactPanel().GetCells()) {
+        const tinyxml2::XMLElement* entry = artefacts.RootElement()->FirstChildElement("Artefact");
+        while (entry != nullptr && entry->Attribute("idArtefact", cell->GetArtefactId().c_str()) == nullptr) {
+            entry = entry->NextSiblingElement("Artefact");
+        }
+        ASSERT_NE(entry, nullptr) << cell->GetArtefactId();
+        const RectangleTexture small(std::string(entry->Attribute("path")) + "small.png", true);
+        const int dx = (56 - small.GetPictureWidth()) / 2;
+        const int dy = (56 - small.GetPictureHeight()) / 2;
+        int rim = 0;
+        int covered = 0;
+        for (int y = 0; y < 56; ++y) {
+            for (int x = 0; x < 56; ++x) {
+                if (std::min({ x, y, 55 - x, 55 - y }) >= 5) {
+                    continue;
+                }
+                ++rim;
+                covered += small.HitTest(Point(x - dx, y - dy)) ? 1 : 0;
+            }
+        }
+        EXPECT_LT(covered * 4, rim) << cell->GetArtefactId() << "'s small picture hides its cell's rim";
+    }
 
     // The frame's borders where the altar screen draws them, by their
     // opaque pixels.
@@ -342,12 +371,28 @@ TEST_F(SceneLayoutDataTest, TheAltarLevelsTitleScrollCellsAndSlotsLeaveEachOther
     EXPECT_EQ(keepClear.size(), 11u);
     keepClear.push_back(AreaOfResource("#AltarHole", Point(431, 246)));
     const ScenePictures pictures(PrepareAltarLevel::kLevelFile);
+    int trays = 0;
     for (const ISpyPicture* picture : pictures.order) {
         if (!ScenePictures::IsSceneryShown(*picture) && !picture->HasAttribute("regionId")) {
             continue;
         }
         const Area area = AreaOfPicture(*picture);
+        // The tray under the cells holds both of them whole, on its
+        // opaque stone, and keeps clear of the rest.
+        const bool tray = picture->GetAttribute("objectId") == "offering_tray";
+        trays += tray ? 1 : 0;
+        if (tray) {
+            for (const Area& cell : cells) {
+                for (const Point& corner : { Point(cell.x0, cell.y0), Point(cell.x1, cell.y0), Point(cell.x0, cell.y1),
+                         Point(cell.x1, cell.y1) }) {
+                    EXPECT_TRUE(picture->HitTest(corner)) << "the cell " << cell << " stands off the tray " << area;
+                }
+            }
+        }
         for (const Area& other : keepClear) {
+            if (tray && (&other == &keepClear[2] || &other == &keepClear[3])) {
+                continue;
+            }
             // The pictures' clear margins may overlap: their opaque pixels
             // must not.
             for (int y = std::max(area.y0, other.y0); y <= std::min(area.y1, other.y1); ++y) {
@@ -358,6 +403,7 @@ TEST_F(SceneLayoutDataTest, TheAltarLevelsTitleScrollCellsAndSlotsLeaveEachOther
             }
         }
     }
+    EXPECT_EQ(trays, 1) << "the cells lie on no tray of the scene";
     EXPECT_TRUE(ErrorLines().empty()) << Listed(ErrorLines());
 }
 

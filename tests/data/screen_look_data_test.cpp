@@ -46,7 +46,8 @@ using sampledata::ReadPicture;
 // The path the resource lists give a texture id (without its "#").
 std::string PathOfTexture(const std::string& id)
 {
-    for (const char* file : { "Common.xml", "MainMenu.xml", "Screens.xml", "Shop.xml", "Credits.xml", "Map.xml" }) {
+    for (const char* file : { "Common.xml", "MainMenu.xml", "Screens.xml", "Shop.xml", "Credits.xml", "Map.xml",
+             "LevelControls.xml" }) {
         tinyxml2::XMLDocument document;
         if (document.LoadFile(file) != tinyxml2::XML_SUCCESS) {
             continue;
@@ -531,6 +532,101 @@ TEST_F(ScreenLookTest, TheMapsCountryNamesStandApartFromEachOtherTheMarkersAndTh
         EXPECT_FALSE(Overlap(box, flags[k])) << "the flag " << Describe(flags[k]);
         EXPECT_GE(box.x0, 0.0);
         EXPECT_LE(box.x1, 558.0) << "the name runs under the map's border";
+    }
+}
+
+// The paper scroll's rolls: the upper one is drawn with its foot at the
+// panel's x (575 on the menu scenes and the map) and the lower one 4 or 5
+// points left of it, each wobbling by 1.3 points at most; the rim of paper
+// under the upper roll runs from 1 to 201 points right of the panel's x and
+// from 7 to 26 points above the roll's foot. The rolls keep their knobs off
+// the frame at the paper's right, on the altar screen and on the map, and
+// the upper one covers the rim, so that no strip of it shows above.
+TEST_F(ScreenLookTest, ThePaperScrollsRollsStayInsideTheFrameAndCoverTheRimOfPaper)
+{
+    const Picture roll = ReadTexture("MapTopPapper");
+    ASSERT_GT(roll.width, 0);
+    int rollRight = -1; // the roll's last opaque column
+    for (int x = 0; x < roll.width; ++x) {
+        for (int y = 0; y < roll.height; ++y) {
+            rollRight = roll.Alpha(x, y) >= 32 ? x : rollRight;
+        }
+    }
+    const double rollEnd = 575 + rollRight + 1 + 1.3;
+
+    // The leftmost opaque point of a picture at x0 right of column `from`,
+    // over some rows of the screen (y up, the picture's foot at y0).
+    const auto firstOpaque = [](const Picture& frame, int x0, int y0, int from, int rowLow, int rowHigh) {
+        int first = 800;
+        for (int y = rowLow; y < rowHigh; ++y) {
+            for (int x = std::max(from, x0); x < x0 + frame.width && x < first; ++x) {
+                if (y - y0 >= 0 && y - y0 < frame.height && frame.Alpha(x - x0, y - y0) >= 32) {
+                    first = x;
+                }
+            }
+        }
+        return first;
+    };
+    const Picture altarRight = ReadTexture("AltarMenuRight");
+    ASSERT_GT(altarRight.width, 0);
+    EXPECT_LE(rollEnd, firstOpaque(altarRight, 800 - altarRight.width, 0, 575, 0, 600))
+        << "the rolls reach over the altar screen's right side";
+    // The map's rolls stand still: the upper at 502, the lower at 303.
+    const Picture border = ReadTexture("MapBorder");
+    ASSERT_GT(border.width, 0);
+    for (const int foot : { 502, 303 }) {
+        EXPECT_LE(rollEnd, firstOpaque(border, 0, 0, 700, foot, foot + roll.height))
+            << "the map's roll at " << foot << " reaches over its frame";
+    }
+
+    EXPECT_GE(roll.height, 26) << "the rim of paper shows above the upper roll";
+    ASSERT_GE(roll.width, 202);
+    std::vector<int> open;
+    for (int x = 4; x <= 201; ++x) {
+        if (roll.Alpha(x, roll.height - 1) < 200) {
+            open.push_back(x);
+        }
+    }
+    EXPECT_TRUE(open.empty()) << open.size() << " columns of the roll's top row let the rim show, the first: "
+                              << open.front();
+}
+
+// The map's plate under the country's name and round (printed centred at
+// 675, in the fonts "CountryName" and "TextInPanel17") holds the longest
+// name with a margin at both sides, and ends above the paper's upper roll,
+// whose foot stands at 502.
+TEST_F(ScreenLookTest, TheMapsNamePlateHoldsEveryCountrysNameAboveTheRoll)
+{
+    LoadScreens();
+    const Picture border = ReadTexture("MapBorder");
+    const Picture roll = ReadTexture("MapTopPapper");
+    ASSERT_EQ(border.width, 800);
+    const auto light = [&border](int x, int y) {
+        const uint8_t* p = border.At(x, y);
+        return border.Alpha(x, y) >= 200 && Luminance(p[2], p[1], p[0]) > 0.5;
+    };
+    // The plate's light field along the row under the name, and down its
+    // middle.
+    const int row = 545;
+    int x0 = 675;
+    int x1 = 675;
+    ASSERT_TRUE(light(675, row)) << "no plate under the country's name";
+    while (x0 > 560 && light(x0 - 1, row)) {
+        --x0;
+    }
+    while (x1 < 799 && light(x1 + 1, row)) {
+        ++x1;
+    }
+    int lowest = row;
+    while (lowest > 0 && light(675, lowest - 1)) {
+        --lowest;
+    }
+    EXPECT_GE(lowest, 502 + roll.height) << "the paper's upper roll covers the plate's foot";
+    for (int stage = 1; stage <= 7; ++stage) {
+        const std::string name = TextTable::GetText("Country" + std::to_string(stage));
+        const double half = g_renderDevice.GetTextWidthInFont(name, "CountryName") / 2.0;
+        EXPECT_GE(675.0 - half - x0, 8.0) << name << " reaches the plate's left edge at " << x0;
+        EXPECT_GE(x1 - 675.0 - half, 8.0) << name << " reaches the plate's right edge at " << x1;
     }
 }
 

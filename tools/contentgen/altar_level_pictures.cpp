@@ -96,7 +96,7 @@ Image DrawAltarSeal(int k)
     return canvas.TakeImage(wax);
 }
 
-Image DrawAltarSocket()
+Image DrawAltarSocket(const Image& emblem)
 {
     Canvas canvas(80, 112);
     const Box all = Whole(canvas);
@@ -121,6 +121,75 @@ Image DrawAltarSocket()
         all);
     canvas.Draw(Subtract(RoundedRect(8.0f, 8.0f, 72.0f, 72.0f, 12.0f), RoundedRect(8.0f, 14.0f, 72.0f, 78.0f, 12.0f)),
         WithAlpha(kInk, 0.5f), all);
+    if (emblem.width > 0 && emblem.height > 0) {
+        // The shape of the artefact the slot waits for, cut shallow into
+        // the recess's floor: a pale line round a darker hollow, so that
+        // the slot says what goes in it.
+        const int side = 46;
+        const float scale = static_cast<float>(side) / static_cast<float>(std::max(emblem.width, emblem.height));
+        const int w = static_cast<int>(static_cast<float>(emblem.width) * scale + 0.5f);
+        const int h = static_cast<int>(static_cast<float>(emblem.height) * scale + 0.5f);
+        const int x0 = 40 - w / 2;
+        const int y0 = 42 - h / 2;
+        const auto cover = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= w || y >= h) {
+                return 0.0f;
+            }
+            const int ex = std::min(emblem.width - 1, static_cast<int>(static_cast<float>(x) / scale));
+            const int ey = std::min(emblem.height - 1, static_cast<int>(static_cast<float>(y) / scale));
+            return emblem.At(ex, ey)[3] / 255.0f;
+        };
+        // The artefact's own lines (a symbol on a tablet): where its
+        // brightness steps, inside its shape.
+        const auto brightness = [&](int x, int y) {
+            const int ex = std::min(emblem.width - 1, static_cast<int>(static_cast<float>(std::clamp(x, 0, w - 1)) / scale));
+            const int ey = std::min(emblem.height - 1, static_cast<int>(static_cast<float>(std::clamp(y, 0, h - 1)) / scale));
+            const uint8_t* p = emblem.At(ex, ey);
+            return (static_cast<float>(p[0]) + static_cast<float>(p[1]) + static_cast<float>(p[2])) / 765.0f;
+        };
+        for (int y = -1; y <= h; ++y) {
+            for (int x = -1; x <= w; ++x) {
+                const float inside = cover(x, y);
+                // The rim: where the shape's edge faces the light (up and
+                // left), a pale line.
+                const float edge = std::max(0.0f, std::max(cover(x + 1, y + 1), cover(x + 1, y)) - inside);
+                if (inside > 0.0f) {
+                    canvas.Blend(x0 + x, y0 + y, Rgb(14, 18, 26), 0.4f * inside);
+                }
+                const float step = inside * Clamp01((std::fabs(brightness(x + 1, y + 1) - brightness(x, y)) - 0.12f) * 4.0f);
+                if (std::max(edge, step) > 0.0f) {
+                    canvas.Blend(x0 + x, y0 + y, Rgb(206, 184, 132), 0.55f * std::max(edge, step));
+                }
+            }
+        }
+    }
+    return canvas.TakeImage(bronze);
+}
+
+Image DrawOfferingTray()
+{
+    // A dark polished stone tray in a bronze rim, laid on the altar's step
+    // under the artefacts it asks for, with a shallow bed for each of its
+    // two cells (56 square, 80 apart, 12 in from the tray's left and 12
+    // down from its top).
+    Canvas canvas(kOfferingTrayWidth, kOfferingTrayHeight);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(kOfferingTrayWidth);
+    const float h = static_cast<float>(kOfferingTrayHeight);
+    const Rgba bronze = Rgb(150, 104, 52);
+    canvas.Draw(Soft(RoundedRect(5.0f, 6.0f, w, h, 10.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(1.0f, 1.0f, w - 4.0f, h - 4.0f, 10.0f),
+        [&](float x, float y) { return Shade(bronze, 1.3f - (x / w + y / h) * 0.35f); }, all);
+    canvas.Draw(RoundedRect(5.0f, 5.0f, w - 8.0f, h - 8.0f, 7.0f),
+        [&](float x, float y) {
+            const float grain = Stone(x * 1.4f, y * 1.4f, 149u);
+            return Shade(Mix(Rgb(40, 50, 60), Rgb(92, 104, 112), 0.2f + 0.6f * grain), 1.05f - 0.2f * y / h);
+        },
+        all);
+    for (int cell = 0; cell < 2; ++cell) {
+        const float x0 = 12.0f + 80.0f * static_cast<float>(cell);
+        canvas.Draw(Soft(RoundedRect(x0 - 3.0f, 9.0f, x0 + 59.0f, 71.0f, 9.0f), 2.0f), WithAlpha(kInk, 0.45f), all);
+    }
     return canvas.TakeImage(bronze);
 }
 

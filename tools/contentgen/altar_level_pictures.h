@@ -30,7 +30,14 @@ Image DrawAltarSeal(int k);
 // 80 x 112 slot of the altar: a bronze-rimmed recess over the square
 // (8, 8)..(72, 72) with corners of radius 12, the shape of the slots' masks
 // and outlines, held by a short stone stand whose foot is the bottom row;
-// clear round it.
-Image DrawAltarSocket();
+// clear round it; the shape of the artefact it waits for (`emblem`, drawn
+// 46 across) cut shallow into the recess's floor.
+Image DrawAltarSocket(const Image& emblem);
+// The tray under the cells of the artefacts the altar asks for: a stone
+// plate in a bronze rim with a shallow bed under each of its two cells;
+// its shade falls past its right and lower edges.
+constexpr int kOfferingTrayWidth = 160;
+constexpr int kOfferingTrayHeight = 84;
+Image DrawOfferingTray();
 
 } // namespace ContentGen

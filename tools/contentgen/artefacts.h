@@ -38,6 +38,8 @@ Image DrawArtefact(const ArtefactLook& look);
 Image DrawArtefactSubstr(const Image& whole);
 // The side of an artefact panel cell's pictures ("cell.png", "cell_off.png").
 constexpr int kArtefactCellSide = 56;
+// The recess inside a cell's rim.
+constexpr int kArtefactCellRecess = 46;
 // The cell-sized backdrop of an artefact not yet assembled, drawn from the
 // cell's corner over "cell_off.png": the artefact carved into the cell's
 // stone, in the middle of its recess, the carving's shades following the

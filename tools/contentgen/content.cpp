@@ -119,6 +119,16 @@ std::vector<FontRecipe> Fonts()
     scores.bottom = Rgb(160, 226, 255);
     scores.outline = 2;
     scores.outlineColour = Rgb(14, 30, 60);
+    FontStyle locked = scores;
+    locked.top = Rgb(226, 224, 218);
+    locked.bottom = Rgb(168, 166, 160);
+    locked.outlineColour = Rgb(26, 28, 40);
+    // The player's name in the welcome line, on the menu's light sea: warm
+    // white over gold in the ink outline of the words before it.
+    FontStyle welcomeName = scores;
+    welcomeName.top = Rgb(255, 248, 226);
+    welcomeName.bottom = Rgb(250, 214, 130);
+    welcomeName.outlineColour = Rgb(40, 24, 10);
 
     return {
         { "arial", "DejaVuSans.ttf", 14, white },
@@ -155,13 +165,15 @@ std::vector<FontRecipe> Fonts()
         // The treasure's pack amounts and its dollar sign.
         { "MapCountryActive", "DejaVuSerif-Bold.ttf", 22, scores },
         // The map: the names of the countries not reached and the journey.
-        { "MapCountryNoActive", "DejaVuSerif-Bold.ttf", 22, button(Rgb(204, 204, 204), Rgb(150, 150, 150)) },
+        // A locked name stands on pale mist and on the sea alike: a light
+        // grey drawn round in ink as thick as the reached names' outline.
+        { "MapCountryNoActive", "DejaVuSerif-Bold.ttf", 22, locked },
         { "Journey", "DejaVuSerif-Bold.ttf", 20, gold },
         { "TreasureOption", "DejaVuSerif-Bold.ttf", 30, gold },
         { "TextInPanel20", "DejaVuSans.ttf", 20, panel },
         // The main menu's welcome line and the player's name in it.
         { "Welcome", "DejaVuSerif-Bold.ttf", 20, gold },
-        { "WelcomeName", "DejaVuSerif-Bold.ttf", 22, scores },
+        { "WelcomeName", "DejaVuSerif-Bold.ttf", 22, welcomeName },
         // The end-of-level statistics' values and remark, and its title;
         // the hi-score table's names and scores, in letters of one width,
         // so that a name as long as the new-player box takes, in any
@@ -285,14 +297,14 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     // which begins at x 131; the top and bottom planks run on under the
     // sides. The altar's right side is narrow, so that the paper scroll and
     // the name plate keep clear of it.
-    out.Save(menu + "menu_left.png", EncodePng(DrawMenuCorner(136, 600, 24, 28, 131)));
+    out.Save(menu + "menu_left.png", EncodePng(DrawMenuCorner(200, 600, 24, 28, 131)));
     out.Save(menu + "frame_top.png", EncodePng(DrawMenuPlank(540, 28, true)));
     out.Save(menu + "frame_bottom.png", EncodePng(DrawMenuPlank(760, 40, true)));
     out.Save(menu + "menu_right.png", EncodePng(DrawMenuSide(354, 600, 120)));
     out.Save(menu + "altar_right.png", EncodePng(DrawMenuSide(352, 600, 336)));
     // The altar's top board ends short of its name plate (x 609).
     out.Save(menu + "altar_top.png", EncodePng(DrawMenuPlank(470, 90)));
-    out.Save(menu + "plate.png", EncodePng(DrawPanel(170, 64)));
+    out.Save(menu + "plate.png", EncodePng(DrawAltarButtonGlow(170, 64)));
     FontStyle word;
     word.top = Rgb(252, 242, 218);
     word.bottom = Rgb(226, 206, 162);
@@ -804,8 +816,15 @@ void WriteArtefacts(Writer& out)
     for (const ArtefactLook& look : ArtefactLooks()) {
         const std::string folder = root + look.folder + "/";
         const Image whole = DrawArtefact(look);
-        const int smallWidth = SmallSide(look.width);
-        const int smallHeight = SmallSide(look.height);
+        int smallWidth = SmallSide(look.width);
+        int smallHeight = SmallSide(look.height);
+        if (std::string(look.folder) == "Altar") {
+            // The altar stone is a tile that fills its whole picture: small,
+            // it keeps inside a cell's recess, so that the cell's rim shows
+            // round it as round the other artefacts.
+            smallWidth = std::min(smallWidth, kArtefactCellRecess);
+            smallHeight = std::min(smallHeight, kArtefactCellRecess);
+        }
         if (look.fullAndSubstr) {
             const Image substr = DrawArtefactSubstr(whole);
             out.Save(folder + "full.png", EncodePng(whole));
@@ -952,7 +971,8 @@ void WriteSounds(Writer& out)
 }
 
 // The altar level's menu button, panel script and title, the amulet with
-// its shade and sectors, the intro's seals and the scene's slot stand.
+// its shade and sectors, the intro's seals, the scene's slot stand and the
+// tray under the artefacts to offer.
 void WriteAltarLevelPictures(Writer& out, const std::string& fontDir)
 {
     const std::string folder = "Textures/AltarLevel/";
@@ -969,7 +989,15 @@ void WriteAltarLevelPictures(Writer& out, const std::string& fontDir)
         out.Save(folder + "sector" + n + ".png", EncodePng(DrawAmuletSector(k)));
         out.Save(folder + "seal" + n + ".png", EncodePng(DrawAltarSeal(k)));
     }
-    out.Save(folder + "socket.png", EncodePng(DrawAltarSocket()));
+    // A slot for each artefact the altar asks for, showing its shape.
+    for (const ArtefactLook& look : ArtefactLooks()) {
+        const std::string name = look.folder;
+        if (name == "Altar" || name == "Amphora") {
+            out.Save(folder + "socket_" + (name == "Altar" ? "stone" : "amphora") + ".png",
+                EncodePng(DrawAltarSocket(DrawArtefact(look))));
+        }
+    }
+    out.Save(folder + "offering_tray.png", EncodePng(DrawOfferingTray()));
 }
 
 } // namespace

@@ -227,18 +227,27 @@ Image DrawScrollPaperEdge()
 
 Image DrawScrollRoll()
 {
-    Canvas canvas(224, 24);
+    // As wide as the paper between the rolls, so that its knobs keep off
+    // the frame at the paper's right, and as tall as the rim of paper that
+    // runs under it (19 rows from row 7 above the roll's foot), so that no
+    // strip of the rim shows above the upper roll.
+    Canvas canvas(kScrollRollWidth, kScrollRollHeight);
     const Box all = Whole(canvas);
+    const float w = static_cast<float>(kScrollRollWidth);
+    const float h = static_cast<float>(kScrollRollHeight);
+    const float mid = h / 2.0f;
     // A rolled cylinder lit from above, with wooden knobs at its ends.
-    canvas.Draw(RoundedRect(10.0f, 2.0f, 214.0f, 22.0f, 9.0f),
-        [](float, float y) {
-            const float across = (y - 12.0f) / 10.0f;
+    // The cylinder runs into the knobs square, so that the rim of paper
+    // under it shows nowhere round its ends.
+    canvas.Draw(RoundedRect(0.0f, 0.0f, w, h, 2.0f),
+        [mid](float, float y) {
+            const float across = (y - mid) / mid;
             return Shade(Rgb(226, 206, 160), 1.1f - 0.45f * across * across - 0.1f * across);
         },
         all);
-    for (float x : {5.0f, 219.0f}) {
-        canvas.Draw(Circle(x, 12.0f, 5.0f), [=](float px, float py) {
-            return Shade(Rgb(120, 70, 30), 1.2f - Hypot(px - x + 1.5f, py - 10.5f) / 8.0f);
+    for (float x : { 5.5f, w - 5.5f }) {
+        canvas.Draw(Circle(x, mid, 5.5f), [=](float px, float py) {
+            return Shade(Rgb(120, 70, 30), 1.2f - Hypot(px - x + 1.5f, py - mid + 1.5f) / 8.0f);
         }, all);
     }
     return canvas.TakeImage(Rgb(120, 70, 30));

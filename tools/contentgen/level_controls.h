@@ -39,7 +39,9 @@ Image DrawQuestSidePanel();
 // a golden plate.
 Image DrawCounterPlate();
 // The scroll: 256 x 256 parchment whose bottom meets its top, the 256 x 32
-// rim of the paper, and a 224 x 24 roll.
+// rim of the paper, and a roll with wooden knobs at its ends.
+constexpr int kScrollRollWidth = 206;
+constexpr int kScrollRollHeight = 26;
 Image DrawScrollPaper();
 Image DrawScrollPaperEdge();
 Image DrawScrollRoll();

@@ -41,6 +41,19 @@ void PaintPlank(Canvas& canvas, float x0, float y0, float x1, float y1, float gr
     canvas.Draw(RoundedRect(x0 + 4.0f, y0 + 4.0f, x1 - 4.0f, y1 - 4.0f, 2.0f), PlankPaint(y1 - y0, grainX), all);
 }
 
+
+// Light that the waves above gather on a surface: thin bright threads.
+float GatheredLight(float x, float y)
+{
+    float light = 0.0f;
+    const float waves[3][4] = { { 0.051f, 0.017f, 0.9f, 0.3f }, { -0.023f, 0.047f, 1.3f, 2.1f },
+        { 0.037f, -0.041f, 0.7f, 4.4f } };
+    for (const auto& w : waves) {
+        const float bend = w[2] * Sin(0.013f * x + 0.021f * y + w[3]);
+        light += Pow(Clamp01(1.0f - std::fabs(Sin(w[0] * x + w[1] * y + bend))), 8.0f);
+    }
+    return Clamp01(light);
+}
 } // namespace
 
 Image DrawSeaDepth(Rgba top, Rgba bottom, uint32_t seed)
@@ -62,11 +75,35 @@ Image DrawSeaFloor()
     canvas.Fill([&](float x, float y) {
         const float dune = 470.0f + 22.0f * std::sin(x / 90.0f) + 10.0f * std::sin(x / 31.0f);
         if (y < dune) {
-            return Mix(Rgb(8, 30, 70), Rgb(18, 62, 96), y / dune);
+            // The water darkens into a haze just above the sand.
+            const Rgba water = Mix(Rgb(8, 30, 70), Rgb(18, 62, 96), y / dune);
+            return Mix(water, Rgb(40, 70, 84), 0.5f * Clamp01(1.0f - (dune - y) / 40.0f));
         }
+        const float down = (y - dune) / (600.0f - dune);
         const float grain = FractalNoise(x / 8.0f, y / 8.0f, 3, 89u);
-        return Mix(Rgb(150, 130, 90), Rgb(94, 80, 56), 0.3f * grain + 0.6f * (y - dune) / (600.0f - dune));
+        // Ripples the current leaves in the sand, bending along the dune,
+        // lit on their sides that face the light above; and the light's
+        // threads thinning out towards the foot.
+        const float bend = 6.0f * FractalNoise(x / 60.0f, y / 30.0f, 2, 97u);
+        const float ripple = Sin((y - dune) / 3.2f + x / 70.0f + bend);
+        Rgba sand = Mix(Rgb(164, 142, 98), Rgb(84, 72, 52), 0.25f * grain + 0.6f * down);
+        sand = Shade(sand, 1.0f + 0.12f * ripple * (1.0f - 0.6f * down));
+        return Mix(sand, Rgb(226, 236, 226), 0.25f * (1.0f - down) * GatheredLight(x, y));
     });
+    const Box all = Whole(canvas);
+    // Pebbles and shells strewn on the sand, each with its shade.
+    Random random(211u);
+    for (int k = 0; k < 26; ++k) {
+        const float x = random.Range(20.0f, 780.0f);
+        const float dune = 470.0f + 22.0f * std::sin(x / 90.0f) + 10.0f * std::sin(x / 31.0f);
+        const float y = random.Range(dune + 12.0f, 590.0f);
+        const float r = random.Range(2.5f, 6.5f);
+        const Rgba colour = k % 4 == 0 ? Rgb(232, 214, 196) : Mix(Rgb(96, 100, 104), Rgb(150, 140, 120), random.Uniform());
+        canvas.Draw(Soft(Circle(x + 1.5f, y + 1.5f, r), 1.5f), WithAlpha(kInk, 0.35f), all);
+        canvas.Draw(Circle(x, y, r),
+            [=](float px, float py) { return Shade(colour, 1.15f - Hypot(px - x + r * 0.4f, py - y + r * 0.4f) / (2.5f * r)); },
+            all);
+    }
     return canvas.TakeImage();
 }
 
@@ -89,18 +126,6 @@ Paint Bevelled(Shape shape, Paint base, float bevel, float strength)
 
 namespace {
 
-// Light that the waves above gather on a surface: thin bright threads.
-float GatheredLight(float x, float y)
-{
-    float light = 0.0f;
-    const float waves[3][4] = { { 0.051f, 0.017f, 0.9f, 0.3f }, { -0.023f, 0.047f, 1.3f, 2.1f },
-        { 0.037f, -0.041f, 0.7f, 4.4f } };
-    for (const auto& w : waves) {
-        const float bend = w[2] * Sin(0.013f * x + 0.021f * y + w[3]);
-        light += Pow(Clamp01(1.0f - std::fabs(Sin(w[0] * x + w[1] * y + bend))), 8.0f);
-    }
-    return Clamp01(light);
-}
 
 // The altar's stone, worn by the sea: grey-blue marbled rock, green with
 // weed towards the foot of a face (`foot` the face's lowest row), lit by
@@ -219,11 +244,17 @@ Image DrawMenuPlank(int width, int height, bool openEnds)
 Image DrawMenuCorner(int width, int height, int sideWidth, int armHeight, int plankFrom)
 {
     Canvas canvas(width, height);
+    // The game draws a picture through its whole power-of-two texture and
+    // samples it a thousandth short of its far edge, which moves the rows
+    // at the top of a picture 600 tall half a row up, and those of the top
+    // plank (28 tall) not at all. The arm is painted that much lower, so
+    // that its golden edges meet the top plank's on screen.
+    const float armDrop = 0.5f;
     // The arm first: the side's plank lies over its end, as one plank of a
     // frame lies over the next. Its other end runs on into the top plank,
     // with the top plank's grain, and fades into it over the columns where
     // the two lie one over the other.
-    PaintPlank(canvas, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(armHeight),
+    PaintPlank(canvas, 0.0f, armDrop, static_cast<float>(width), static_cast<float>(armHeight) + armDrop,
         -static_cast<float>(plankFrom), false, true);
     PaintPlank(canvas, 0.0f, 0.0f, static_cast<float>(sideWidth), static_cast<float>(height));
     // Where the picture is clear, the wood's colour, so that the edge's
@@ -232,12 +263,24 @@ Image DrawMenuCorner(int width, int height, int sideWidth, int armHeight, int pl
     const int overlap = width - plankFrom;
     for (int x = std::max(sideWidth, width - overlap); x < width; ++x) {
         const float keep = static_cast<float>(width - x) / static_cast<float>(overlap + 1);
-        for (int y = 0; y < armHeight; ++y) {
+        for (int y = 0; y <= armHeight; ++y) {
             uint8_t* p = image.At(x, y);
             p[3] = static_cast<uint8_t>(static_cast<float>(p[3]) * keep + 0.5f);
         }
     }
     return image;
+}
+
+Image DrawAltarButtonGlow(int width, int height)
+{
+    // What lies under the altar's button: the altar's light on the bottom
+    // plank, a soft glow round the button's foot with no edge of its own.
+    Canvas canvas(width, height);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Draw(Soft(RoundedRect(0.16f * w, 0.3f * h, 0.84f * w, 0.78f * h, 0.2f * h), 0.14f * h),
+        WithAlpha(Rgb(255, 226, 150), 0.32f), Whole(canvas));
+    return canvas.TakeImage(Rgb(255, 226, 150));
 }
 
 Image DrawMenuSide(int width, int height, int from)

@@ -35,6 +35,10 @@ Image DrawMenuPlank(int width, int height, bool openEnds = false);
 // plank, which begins at column `plankFrom` (the arm takes its grain, so the
 // two join without a seam).
 Image DrawMenuCorner(int width, int height, int sideWidth, int armHeight, int plankFrom);
+// w x h clear picture with a soft warm glow in its middle, which the main
+// menu lays under its altar button: only its blurred rim shows round the
+// button's foot.
+Image DrawAltarButtonGlow(int width, int height);
 // w x h clear picture with a plank filling it from column `from` to its
 // right edge: the side of a frame that holds buttons.
 Image DrawMenuSide(int width, int height, int from);

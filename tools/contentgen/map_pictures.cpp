@@ -107,11 +107,13 @@ Image DrawMapBorder()
     DrawGoldFrame(canvas, 0.0f, 520.0f, 560.0f, 530.0f, 3.0f);
     // A light plate under the country's name and round, which the map
     // prints above the paper panel's upper roll: its dark round line would
-    // not show on the wood.
-    canvas.Draw(RoundedRect(592.0f, 26.0f, 758.0f, 76.0f, 8.0f),
+    // not show on the wood. It holds the two lines (rows 36..68) with a
+    // little room above them, ends where the roll's top begins (row 72),
+    // and leaves a margin round the longest name.
+    canvas.Draw(RoundedRect(578.0f, 26.0f, 772.0f, 70.0f, 8.0f),
         [](float x, float y) { return Shade(Rgb(238, 222, 184), 0.92f + 0.16f * FractalNoise(x * 0.05f, y * 0.08f, 2, 611)); },
-        Box { 590.0f, 24.0f, 760.0f, 78.0f });
-    DrawGoldFrame(canvas, 590.0f, 24.0f, 760.0f, 78.0f, 2.0f);
+        Box { 576.0f, 24.0f, 774.0f, 72.0f });
+    DrawGoldFrame(canvas, 576.0f, 24.0f, 774.0f, 72.0f, 2.0f);
     return canvas.TakeImage(kGold);
 }
 
@@ -260,11 +262,28 @@ Image DrawMapButton(const std::string& symbol, int look)
     } else if (symbol == "play") {
         canvas.Draw(Polygon({ { 22.0f, 16.0f }, { 40.0f, 28.0f }, { 22.0f, 40.0f } }), ink, Whole(canvas));
     } else if (symbol == "altar") {
-        canvas.Draw(RoundedRect(17.0f, 30.0f, 39.0f, 38.0f, 1.5f), ink, Whole(canvas));
-        canvas.Draw(Circle(28.0f, 22.0f, 6.0f), ink, Whole(canvas));
+        // The altar: its slab with the round socket, its pillar and its step.
+        canvas.Draw(RoundedRect(16.0f, 15.0f, 40.0f, 26.0f, 1.5f), ink, Whole(canvas));
+        canvas.Draw(Circle(28.0f, 20.5f, 3.0f), Shade(kWood, shade), Whole(canvas));
+        canvas.Draw(RoundedRect(23.0f, 26.0f, 33.0f, 35.0f, 0.5f), ink, Whole(canvas));
+        canvas.Draw(Capsule(26.0f, 28.0f, 26.0f, 33.0f, 0.7f), Shade(kWood, shade), Whole(canvas));
+        canvas.Draw(Capsule(30.0f, 28.0f, 30.0f, 33.0f, 0.7f), Shade(kWood, shade), Whole(canvas));
+        canvas.Draw(RoundedRect(14.0f, 35.0f, 42.0f, 41.0f, 1.5f), ink, Whole(canvas));
     } else if (symbol == "quest") {
-        canvas.Draw(RoundedRect(17.0f, 20.0f, 39.0f, 38.0f, 2.0f), ink, Whole(canvas));
-        canvas.Draw(Capsule(17.0f, 26.0f, 39.0f, 26.0f, 1.0f), Shade(kWood, shade), Whole(canvas));
+        // The chest of the bonus levels: its domed lid, its band and lock.
+        canvas.Draw(RoundedRect(16.0f, 27.0f, 40.0f, 40.0f, 2.0f), ink, Whole(canvas));
+        canvas.Draw(RoundedRect(16.0f, 17.0f, 40.0f, 30.0f, 7.0f), ink, Whole(canvas));
+        canvas.Draw(Capsule(16.0f, 27.0f, 40.0f, 27.0f, 1.0f), Shade(kWood, shade), Whole(canvas));
+        canvas.Draw(RoundedRect(25.5f, 24.0f, 30.5f, 32.0f, 1.0f), Shade(kWood, shade), Whole(canvas));
+        canvas.Draw(Circle(28.0f, 27.5f, 1.3f), ink, Whole(canvas));
+    } else if (symbol == "store") {
+        // The store: a purse of coins tied at its neck, a coin before it.
+        canvas.Draw(Circle(26.0f, 32.0f, 10.0f), ink, Whole(canvas));
+        canvas.Draw(Polygon({ { 19.0f, 16.0f }, { 33.0f, 16.0f }, { 29.0f, 24.0f }, { 23.0f, 24.0f } }), ink, Whole(canvas));
+        canvas.Draw(Capsule(21.0f, 23.5f, 31.0f, 23.5f, 1.0f), Shade(kWood, shade), Whole(canvas));
+        canvas.Draw(Circle(36.0f, 36.0f, 7.0f), Shade(kWood, shade), Whole(canvas));
+        canvas.Draw(Circle(36.0f, 36.0f, 5.5f), ink, Whole(canvas));
+        canvas.Draw(Circle(36.0f, 36.0f, 3.0f), Shade(kGoldDark, shade), Whole(canvas));
     } else if (symbol == "help") {
         // A question mark: its hook in three strokes, its stem and its dot.
         canvas.Draw(Capsule(21.0f, 22.0f, 27.0f, 16.0f, 2.5f), ink, Whole(canvas));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -62,28 +63,42 @@ TEST(AltarNamePlateTest, TheNameStaysInsideThePlatesField)
     }
 }
 
-TEST(AltarSlotStandTest, TheRecessHasTheMasksShapeAndTheStandItsFoot)
+// Each slot of the altar level (one for the altar stone, one for the
+// amphora) is a recess of the mask's shape on a stand, and shows in its
+// recess the shape of the artefact it waits for.
+TEST(AltarSlotStandTest, TheRecessHasTheMasksShapeTheStandItsFootAndItsArtefactsShape)
 {
-    const Image stand = ReadAltarTexture("AltarLevel/socket.png");
-    ASSERT_EQ(stand.width, 80);
-    ASSERT_EQ(stand.height, 112);
     const Image mask = ReadAltarTexture("ISpy/Quest/region_mask.png");
     ASSERT_EQ(mask.width, 80);
     ASSERT_EQ(mask.height, 80);
-    // Wherever the mask takes the pointer, the stand's recess is drawn.
-    for (int y = 0; y < 80; ++y) {
-        for (int x = 0; x < 80; ++x) {
-            if (Alpha(mask, x, y) > 0) {
-                ASSERT_EQ(Alpha(stand, x, y), 255) << x << ", " << y;
+    const Image stone = ReadAltarTexture("AltarLevel/socket_stone.png");
+    const Image amphora = ReadAltarTexture("AltarLevel/socket_amphora.png");
+    for (const Image* stand : { &stone, &amphora }) {
+        ASSERT_EQ(stand->width, 80);
+        ASSERT_EQ(stand->height, 112);
+        // Wherever the mask takes the pointer, the stand's recess is drawn.
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                if (Alpha(mask, x, y) > 0) {
+                    ASSERT_EQ(Alpha(*stand, x, y), 255) << x << ", " << y;
+                }
             }
         }
+        // The recess is darker than its bronze rim, and lit towards its floor.
+        EXPECT_LT(PlateBrightness(*stand, 40, 40), PlateBrightness(*stand, 5, 40));
+        EXPECT_LT(PlateBrightness(*stand, 40, 12), PlateBrightness(*stand, 40, 68));
+        EXPECT_EQ(Alpha(*stand, 0, 0), 0);
+        EXPECT_EQ(Alpha(*stand, 79, 0), 0);
+        EXPECT_EQ(Alpha(*stand, 40, 111), 255) << "the foot on the bottom row";
     }
-    // The recess is darker than its bronze rim, and lit towards its floor.
-    EXPECT_LT(PlateBrightness(stand, 40, 40), PlateBrightness(stand, 5, 40));
-    EXPECT_LT(PlateBrightness(stand, 40, 12), PlateBrightness(stand, 40, 68));
-    EXPECT_EQ(Alpha(stand, 0, 0), 0);
-    EXPECT_EQ(Alpha(stand, 79, 0), 0);
-    EXPECT_EQ(Alpha(stand, 40, 111), 255) << "the foot on the bottom row";
+    // The two recesses differ where their artefacts' shapes are cut.
+    int differ = 0;
+    for (int y = 16; y < 68; ++y) {
+        for (int x = 16; x < 64; ++x) {
+            differ += std::abs(PlateBrightness(stone, x, y) - PlateBrightness(amphora, x, y)) > 12 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differ, 150) << "the slots do not show what goes in them";
 }
 
 } // namespace
