@@ -264,6 +264,25 @@ public:
     void SkipCutscene() { SkipTheCutscene(); }
     // The story page on top read to its end and left by its button.
     void TurnTheStoryPage() { ReadTheHistory(); }
+    // The story page turned with the wheel, a notch a frame, until its
+    // button shows; true once it does.
+    bool ScrollTheStoryToItsEnd()
+    {
+        const Layer* top = Core::screen.GetMainLayer();
+        const auto* button = top != nullptr && top->GetName() == "History"
+            ? dynamic_cast<const GUI::SmoothButton*>(top->getWidget("Continue"))
+            : nullptr;
+        if (button == nullptr) {
+            return false;
+        }
+        if (button->IsEnabled()) {
+            return true;
+        }
+        if (input.empty()) {
+            input.push_back(Platform::WindowMessage(Platform::WindowMessage::MouseWheel, -120, 400, 300));
+        }
+        return false;
+    }
 
 private:
     // The tutorial window on top, shot once and then closed by a click once
@@ -589,7 +608,10 @@ std::vector<Station> TheRoad()
     add("about", menuThen("ShowTitle() Screen:pushLayer(GUI:getLayer(\"About\"))"), "About");
     add("credits", menuThen("OpenCredits()"), "Credits", 150);
     add("credits-later", nullptr, "Credits", 400);
-    add("history-page", menuThen("OpenHistory(\"History\")"), "History", 90);
+    // The same page read to its end, the last lines and its button.
+    add("story-end", menuThen("OpenHistory(\"History\")"), "History", 60,
+        [] { g_tour->ScrollTheStoryToItsEnd(); });
+    road.back().ready = [] { return g_tour->ScrollTheStoryToItsEnd(); };
     add("hi-scores", [] {
         // A saved game's table: names short and as long as the new-player
         // box takes (two words, the widest letters), every country, rounds

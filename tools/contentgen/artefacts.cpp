@@ -554,6 +554,64 @@ Image Scaled(const Image& image, int width, int height)
     return out;
 }
 
+Image DrawFieldPiece(const Image& cut, uint32_t seed)
+{
+    constexpr int kSide = kFieldCellSide;
+    // The shard's outline: eight points round the cell, each pulled in by a
+    // random amount, so that its edges look broken rather than cut.
+    Random random(seed);
+    const float c = kSide * 0.5f;
+    std::vector<Point2> outline;
+    for (int k = 0; k < 8; ++k) {
+        const float angle = kPi * 0.25f * k + random.Range(-0.1f, 0.1f);
+        // Points towards the cell's corners reach further out than those
+        // towards its sides; the shard stays three points in from every edge.
+        const float reach = (k % 2 == 0 ? 15.5f : 20.5f) - random.Range(0.0f, 2.5f);
+        outline.push_back({ c + reach * std::cos(angle), c + reach * std::sin(angle) });
+    }
+    const Shape shard = Polygon(outline);
+
+    // The shard's body takes the piece's own colours, darkened, so that the
+    // clear parts of the cut-out show the broken clay or stone behind them.
+    float sum[3] = {};
+    float weight = 0.0f;
+    for (int y = 0; y < cut.height; ++y) {
+        for (int x = 0; x < cut.width; ++x) {
+            const uint8_t* p = cut.At(x, y);
+            for (int k = 0; k < 3; ++k) {
+                sum[k] += p[k] * p[3];
+            }
+            weight += p[3];
+        }
+    }
+    const Rgba own = weight > 0.0f ? Rgb(static_cast<int>(sum[0] / weight), static_cast<int>(sum[1] / weight),
+                                         static_cast<int>(sum[2] / weight))
+                                   : Rgb(128, 110, 90);
+    const Rgba body = Mix(Shade(own, 0.45f), Rgb(40, 32, 26), 0.4f);
+    const Rgba edge = Mix(own, Rgb(255, 240, 210), 0.45f);
+
+    Canvas canvas(kSide, kSide);
+    const Box all = WholeOf(canvas);
+    canvas.Draw(Grow(shard, 1.0f), Rgb(20, 14, 10), all);
+    canvas.Draw(shard, edge, all);
+    canvas.Draw(Grow(shard, -1.3f), body, all);
+    // The cut-out of the artefact, shrunk to fit inside the shard's edge.
+    constexpr int kInner = 30;
+    const Image inner = Scaled(cut, kInner, kInner);
+    const int at = (kSide - kInner) / 2;
+    const Shape inside = Grow(shard, -1.3f);
+    for (int y = 0; y < kInner; ++y) {
+        for (int x = 0; x < kInner; ++x) {
+            const uint8_t* p = inner.At(x, y);
+            const float cover = Clamp01(0.5f - inside(at + x + 0.5f, at + y + 0.5f)) * p[3] / 255.0f;
+            if (cover > 0.0f) {
+                canvas.Blend(at + x, at + y, Rgb(p[0], p[1], p[2]), cover);
+            }
+        }
+    }
+    return canvas.TakeImage(body);
+}
+
 int SmallSide(int side)
 {
     return static_cast<int>(side * kArtefactSmallScale + 0.5f);

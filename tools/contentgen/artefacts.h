@@ -48,6 +48,13 @@ Image DrawArtefactSmallSubstr(const Image& whole);
 // A 64 x 64 framed thumbnail of the silhouette for the level list, plain or
 // lit for the current level.
 Image DrawArtefactListPicture(const Image& whole, bool active);
+// The side of a match-3 field cell, where an artefact's piece lies.
+constexpr int kFieldCellSide = 40;
+// The big picture of an artefact's piece as it lies on the match-3 field: the
+// cut-out of the whole artefact shrunk onto a broken shard of its own inside
+// the cell, so that pieces in neighbouring cells read as separate pieces and
+// never join up with each other across the chips between them.
+Image DrawFieldPiece(const Image& cut, uint32_t seed);
 // The picture scaled by an area average to the size.
 Image Scaled(const Image& image, int width, int height);
 int SmallSide(int side);

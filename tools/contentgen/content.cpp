@@ -527,7 +527,7 @@ void WritePictures(Writer& out)
     // campaign's smaller one and the plate under its OK.
     out.Save("Textures/Statistics/window.png", EncodePng(DrawPanel(380, 480)));
     out.Save("Textures/Statistics/window_bonus.png", EncodePng(DrawPanel(340, 320)));
-    out.Save("Textures/Statistics/under_button.png", EncodePng(DrawPanel(150, 44)));
+    out.Save("Textures/Statistics/under_button.png", EncodePng(DrawButtonSeat()));
 
     out.Save("Textures/Title/medallion.png", EncodePng(DrawMedallion()));
     out.Save("Textures/Title/under_start.png", EncodePng(DrawUnderStart()));
@@ -840,7 +840,11 @@ void WriteArtefacts(Writer& out)
         for (const PieceCut& cut : look.pieces) {
             const std::string name = folder + std::to_string(number);
             const Image piece = whole.Cropped(cut.x, cut.y, cut.width, cut.height);
-            out.Save(name + ".png", EncodePng(piece));
+            // A piece that lies in a match-3 field's cell is drawn as a shard
+            // of its own there; the side panel keeps the plain cut-out.
+            const bool onField = look.smallElements && cut.width == kFieldCellSide && cut.height == kFieldCellSide;
+            out.Save(name + ".png",
+                EncodePng(onField ? DrawFieldPiece(piece, 7919u * static_cast<uint32_t>(number) + 131u) : piece));
             if (look.smallElements) {
                 // The match-3 side panel puts the small pieces at the pieces'
                 // own places in the full-size silhouette, so they keep the size.

@@ -336,7 +336,20 @@ Image DrawGod(int country)
     canvas.Draw(helmet, GoldLit(90.0f, 22.0f, 12.0f), all);
     canvas.Draw(RoundedRect(79.0f, 28.0f, 82.5f, 40.0f, 1.5f), GoldLit(80.0f, 32.0f, 6.0f), all);
     canvas.Draw(RoundedRect(105.5f, 28.0f, 109.0f, 40.0f, 1.5f), GoldLit(107.0f, 32.0f, 6.0f), all);
-    return canvas.TakeImage(colour);
+    // The quest's scroll shows the picture's top rows under its upper roll:
+    // the bust stands lower, so that the crest, the halo and the spear's
+    // tip clear the roll, and still ends above its line of text.
+    const Image bust = canvas.TakeImage(colour);
+    Image lowered(bust.width, bust.height);
+    for (int y = 0; y < bust.height; ++y) {
+        for (int x = 0; x < bust.width; ++x) {
+            const uint8_t* from = y >= kGodDrop ? bust.At(x, y - kGodDrop) : bust.At(x, 0);
+            uint8_t* to = lowered.At(x, y);
+            std::copy(from, from + 3, to);
+            to[3] = y >= kGodDrop ? from[3] : 0;
+        }
+    }
+    return lowered;
 }
 
 Image DrawCountryCrystal(int country)

@@ -47,7 +47,10 @@ Image DrawScrollPaperEdge();
 Image DrawScrollRoll();
 // 188 x 150: country 1..7's god, a robed figure with a halo, and its
 // crystal, a faceted gem; both in the country's colour above a clear band
-// of 40 rows for the line of text under them.
+// for the line of text under them (the god's lowest 24 rows, the crystal's
+// lowest 40). The god's top kGodDrop rows
+// are clear: the quest's scroll shows them under its upper roll.
+constexpr int kGodDrop = 14;
 Image DrawGod(int country);
 Image DrawCountryCrystal(int country);
 

@@ -541,6 +541,33 @@ Image DrawPanel(int width, int height)
     return canvas.TakeImage(kGoldDark);
 }
 
+Image DrawButtonSeat()
+{
+    Canvas canvas(150, 44);
+    const Box all = Whole(canvas);
+    // The bracket hangs from above the picture's top, against the window's
+    // foot, so only its lower half shows.
+    const Shape bracket = RoundedRect(3.0f, -14.0f, 147.0f, 24.0f, 11.0f);
+    canvas.Draw(Soft(RoundedRect(5.0f, -12.0f, 148.0f, 27.0f, 12.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(Grow(bracket, 1.0f), kGoldDark, all);
+    canvas.Draw(
+        bracket,
+        [](float x, float y) {
+            const float s = Stone(x * 2.0f, y * 2.0f, 61u);
+            return Mix(Rgb(176, 124, 70), Rgb(92, 58, 30), 0.2f + 0.5f * s + 0.4f * Clamp01(y / 24.0f));
+        },
+        all);
+    // The socket the button stands in, its gold rim a little round it.
+    const Shape socket = RoundedRect(33.0f, -10.0f, 117.0f, 20.0f, 7.0f);
+    canvas.Draw(Grow(socket, 2.0f), [](float, float y) { return Mix(kGold, kGoldDark, Clamp01(y / 22.0f)); }, all);
+    canvas.Draw(socket, Rgb(44, 30, 18), all);
+    for (const float x : { 18.0f, 132.0f }) {
+        canvas.Draw(Circle(x, 10.0f, 4.5f), kGoldDark, all);
+        canvas.Draw(Circle(x, 10.0f, 3.5f), GoldLit(x, 10.0f, 10.0f), all);
+    }
+    return canvas.TakeImage(kGoldDark);
+}
+
 Image DrawNameField(int width, int height)
 {
     Canvas canvas(width, height);

@@ -52,6 +52,12 @@ enum class ButtonState { Normal, Active, Pressed, Deactive };
 Image DrawButton(ButtonState state, int width = 200, int height = 60);
 
 Image DrawPanel(int width, int height);
+// The brass seat, 150 x 44, that the statistics window hangs under its OK
+// button: drawn 23 points lower than the button's middle, so that the
+// button's lower half (rows 0..18, columns 35..115) sits in its dark socket,
+// with a riveted ear at each side and a lip below; clear under row 28, where
+// the sun of the field's bonus bar shows.
+Image DrawButtonSeat();
 // The field a new player's name is typed in: a pale inset with a gold rim.
 Image DrawNameField(int width, int height);
 // A box of dark glass in a gold rim for a list of names: faint lines part

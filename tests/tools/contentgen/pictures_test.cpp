@@ -373,4 +373,67 @@ TEST(HintPictureTest, TheHintBoxKeepsItsRimInsideTheUnstretchedEdges)
     EXPECT_EQ(Alpha(box, 0, 0), 0);
 }
 
+// A match-3 level's artefact lies on the field one piece a cell, with chips
+// between its pieces: a piece drawn to its cell's edges would join up with
+// its neighbours across those chips into one picture under them. Each piece
+// must stand clear of its cell's edges as a shard of its own, while the side
+// panel's small pieces, put together there, still meet at their cuts.
+TEST(FieldPiecePictureTest, PiecesOnTheFieldStandClearOfTheirCellsEdges)
+{
+    const char* const folders[] = { "Amphora", "AmphoraBlue", "AmphoraBlack", "AmphoraGreen", "Tablet", "B2_2" };
+    for (const char* folder : folders) {
+        const std::string root = kData + "/Textures/Artefacts/" + folder + "/";
+        for (int n = 1; n <= 4 && (n <= 2 || std::string(folder) != "B2_2"); ++n) {
+            SCOPED_TRACE(std::string(folder) + " " + std::to_string(n));
+            const Image piece = Read(root + std::to_string(n) + ".png");
+            ASSERT_EQ(piece.width, 40);
+            ASSERT_EQ(piece.height, 40);
+            int inside = 0;
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 0; x < 40; ++x) {
+                    const bool edge = x < 3 || y < 3 || x >= 37 || y >= 37;
+                    if (edge) {
+                        EXPECT_LT(Alpha(piece, x, y), 8) << x << "," << y;
+                    } else if (Alpha(piece, x, y) > 200) {
+                        ++inside;
+                    }
+                }
+            }
+            // The shard fills most of its cell, so it reads as a piece even
+            // where the artefact's own cut is mostly clear.
+            EXPECT_GT(inside, 34 * 34 / 2);
+            const Image small = Read(root + std::to_string(n) + "_small.png");
+            int atEdges = 0;
+            for (int k = 0; k < 40; ++k) {
+                atEdges += Alpha(small, k, 0) > 200 || Alpha(small, k, 39) > 200 || Alpha(small, 0, k) > 200
+                    || Alpha(small, 39, k) > 200;
+            }
+            EXPECT_GT(atEdges, 0) << "the panel's piece no longer reaches its cut";
+        }
+    }
+}
+
+// The statistics draw the plate under their OK 23 points below the button's
+// middle: the button (40 high, 80 wide) covers its rows 0..18 in the middle,
+// and below row 28 the plate must be clear, where the field's sun shows.
+TEST(StatisticsPictureTest, TheOkPlateHoldsTheButtonAndLeavesTheSunClear)
+{
+    const Image plate = Read(kData + "/Textures/Statistics/under_button.png");
+    ASSERT_EQ(plate.width, 150);
+    ASSERT_EQ(plate.height, 44);
+    for (int y = 28; y < 44; ++y) {
+        for (int x = 0; x < 150; ++x) {
+            EXPECT_LT(Alpha(plate, x, y), 40) << x << "," << y;
+        }
+    }
+    // Nothing of an empty slot shows under the button: the rows just below
+    // it are the plate's own brass or the socket's rim, not a pale field.
+    for (int x = 40; x < 110; x += 5) {
+        EXPECT_EQ(Alpha(plate, x, 20), 255) << x;
+        const uint8_t* p = plate.At(x, 20);
+        EXPECT_LT(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2], 0.75 * 255) << x;
+    }
+    EXPECT_EQ(Alpha(plate, 18, 10), 255) << "the rivets' ears";
+}
+
 } // namespace
