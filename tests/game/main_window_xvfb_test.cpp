@@ -581,7 +581,10 @@ TEST_F(MainWindowOnXTest, ALateFrameIsShownWhenTheNextOneIsDrawnOrTheProgramWait
     Platform::ShowPendingFrame();
     EXPECT_EQ(shownAt(320), square) << "shown as the program waits";
     EXPECT_EQ(shownAt(220), grey);
-    // A frame on time is shown at once.
+    // A frame on time is shown at once: drawn right after the one before,
+    // as the checks above may have taken longer than a frame's period.
+    draw(380);
+    device->Present();
     draw(400);
     device->Present();
     EXPECT_EQ(shownAt(420), square);
