@@ -274,9 +274,17 @@ std::vector<NamedPicture> DrawOldMenuScene()
     add("old_boat.png", std::move(boat));
     add("old_flag.png", Pennant());
     add("old_strip.png", Glow(64, 16, Rgb(255, 255, 230), 1.0f));
-    // The dive: the surface seen from below and the rock walls.
+    // The dive: the surface seen from below and the rock walls. The narrow
+    // strip's upper rows stand along the screen's foot in the menu view,
+    // under the sea's last rows: they are that water, lit as the sea is
+    // there, and only its last row is the surface's bright edge.
     add("old_transit_strip.png", Band(800, 32, Rgb(60, 130, 180), Rgb(150, 200, 230), 0.2f, 22));
-    add("old_transit_strip2.png", Band(800, 8, Rgb(170, 210, 240), Rgb(120, 170, 210), 0.1f, 23));
+    Image strip = Band(800, 8, Rgb(54, 94, 156), Rgb(50, 90, 152), 0.2f, 23);
+    for (int x = 0; x < strip.width; ++x) {
+        uint8_t* pixel = strip.At(x, strip.height - 1);
+        pixel[0] = 120, pixel[1] = 170, pixel[2] = 210;
+    }
+    add("old_transit_strip2.png", std::move(strip));
     add("old_rock.png", Rock(131, 256, 24));
     add("old_rock2.png", Rock(317, 256, 25));
     // The altar's arch and pavilion.
