@@ -2,11 +2,12 @@
 // sample data, checked where a player would see a fault: the menu's sea
 // items show (grass of no size or black bands draw nothing a player can
 // call grass) and its fishes keep below the title, the right-hand column
-// stands under the medallion on its plank, the tips keep off the frame's
-// right side; the altar's paper and name plate keep clear of its frame and
-// its slab, its tablets rest in its seats and its symbols in the cups of its slab, its
-// weed grows clear of the seats; the altar level's tutorial windows open
-// where they hide none of the slots, cells, paper or board they speak of.
+// stands under the medallion on its plank, the bottom buttons and the tips
+// keep off the frame's right side; the altar's paper and name plate keep
+// clear of its frame and its slab, its tablets rest in its seats and its
+// symbols in the cups of its slab, its weed grows clear of the seats; the
+// altar level's tutorial windows open where they hide none of the slots,
+// cells, paper or board they speak of.
 #include "tests/data/data_picture.h"
 #include "tests/data/loaded_sample_fixture.h"
 
@@ -245,6 +246,25 @@ TEST_F(MenuAltarLookTest, TheMenusColumnStandsUnderTheMedallionOnItsPlank)
         ++buttons;
     }
     EXPECT_EQ(buttons, 10);
+}
+
+// The altar's and the profile's buttons on the menu's bottom plank stand
+// apart, and clear of the right side's plank by a few points of water.
+TEST_F(MenuAltarLookTest, TheMenusBottomButtonsKeepOffTheRightSide)
+{
+    const Placed side = PlaceResource("#MainMenuRight", Point(446, 0));
+    std::vector<ScreenArea> areas;
+    for (const char* tag : { "ButtonAltar", "ButtonProfile" }) {
+        const std::vector<const tinyxml2::XMLElement*> buttons = Children("MyMainMenu", "Button", tag);
+        ASSERT_EQ(buttons.size(), 1u) << tag;
+        const ScreenArea rect = ButtonArea(*buttons.front());
+        for (int y = rect.y0; y <= rect.y1; ++y) {
+            ASSERT_FALSE(side.Opaque(rect.x1 + 4, y)) << tag << " " << rect << " reaches the right side at " << y;
+        }
+        areas.push_back(rect);
+    }
+    EXPECT_FALSE(ScreenArea({ areas[0].x0 - 4, areas[0].y0, areas[0].x1 + 4, areas[0].y1 }).Meets(areas[1]))
+        << areas[0] << " and " << areas[1];
 }
 
 // The screensaver's and the more-games tips, made as the menu makes them,
