@@ -401,6 +401,7 @@ TEST_F(ScreenLookTest, TextsStandOutFromThePicturesTheyArePrintedOn)
         { "the store's prices on the gold card", "CountryName", "StoreOption2Normal", 0.45, 0.78, 0.75, 0.86 },
         { "the players' names in their box", "ButtonNormal", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
         { "the chosen player's name in its box", "Welcome", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
+        { "the bonus boxes' titles", "BonusBoxTitle", "BoxListBack", 0.25, 0.72, 0.75, 0.86 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -631,6 +632,20 @@ TEST_F(ScreenLookTest, TheMapsDescriptionsFitTheirPaperAndRepeatNotThePlate)
     }
     EXPECT_EQ(country, 7);
     EXPECT_GE(descriptions, 7 * 6);
+}
+
+// Each bonus box's title stands on one line, wrapped as the list wraps it
+// (at 400 points): a title broken after "the" reads as two.
+TEST_F(ScreenLookTest, TheBonusBoxesTitlesStandOnOneLine)
+{
+    LoadScreens();
+    for (int box = 1; box <= 3; ++box) {
+        const std::string title = TextTable::GetText("BonusBoxTitle" + std::to_string(box));
+        ASSERT_FALSE(title.empty()) << box;
+        RichText text;
+        text.SetText(title, "BonusBoxTitle", 400, 1.0f);
+        EXPECT_EQ(text.GetLines().size(), 1u) << title;
+    }
 }
 
 // The map's plate under the country's name and round (printed centred at

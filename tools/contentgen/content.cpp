@@ -181,7 +181,7 @@ std::vector<FontRecipe> Fonts()
         { "HiScore", "DejaVuSansMono-Bold.ttf", 22, gold },
         { "NamePanel", "DejaVuSerif-Bold.ttf", 30, panel },
         // The bonus boxes' titles and the level list's rows.
-        { "BonusBoxTitle", "DejaVuSerif-Bold.ttf", 28, gold },
+        { "BonusBoxTitle", "DejaVuSerif-Bold.ttf", 25, gold },
         { "LevelListTitle", "DejaVuSans.ttf", 17, outlinedWhite },
         // The sample movie's caption, rendered into a texture of its own.
         { "MovieCaption", "DejaVuSerif-Bold.ttf", 26, gold },
