@@ -245,7 +245,10 @@ std::vector<NamedPicture> DrawOldMenuScene()
     const auto add = [&pictures](const char* file, Image image) { pictures.push_back({ file, std::move(image) }); };
     // The upper view: sea, horizon and sky, and their storm looks.
     add("old_sea.png", Band(800, 320, Rgb(90, 150, 190), Rgb(20, 60, 110), 0.2f, 11));
-    add("old_sea_storm.png", Band(800, 320, Rgb(60, 70, 80), Rgb(20, 26, 34), 0.3f, 12));
+    // In a storm the scene darkens the horizon to a deep slate blue; the
+    // storm's sea and sky darken towards it, so that no band of it shows
+    // between them.
+    add("old_sea_storm.png", Band(800, 320, Rgb(38, 44, 60), Rgb(20, 26, 34), 0.3f, 12));
     // The horizon lies between the sky's lower edge and the sea's upper
     // one and closes the gap between them: nothing under the scene shows.
     add("old_horizon.png", Town(800, 100, Rgb(120, 140, 160), Rgb(90, 100, 120), 13, [](float, float y) {
@@ -256,7 +259,7 @@ std::vector<NamedPicture> DrawOldMenuScene()
     // lies under the scene show; the calm sky's foot fades out over the
     // horizon's sky, of its own colour there, so that no seam shows.
     add("old_sky.png", FadedFoot(Band(800, 212, Rgb(70, 120, 200), Rgb(180, 210, 240), 0.1f, 14), 8));
-    add("old_sky_storm.png", Band(800, 238, Rgb(30, 32, 40), Rgb(80, 84, 96), 0.4f, 15));
+    add("old_sky_storm.png", Band(800, 238, Rgb(56, 60, 72), Rgb(34, 38, 56), 0.4f, 15));
     add("old_smoke.png", Glow(64, 64, Rgb(200, 200, 200), 0.7f));
     add("old_sky_ray.png", Glow(32, 128, Rgb(255, 240, 160), 0.8f));
     add("old_town_centre.png", GodsLight(512, 256));
