@@ -273,16 +273,16 @@ struct MenuButtonWord {
     const char* file;
     const char* word;
     bool column;
-    bool onMenuPlank = false;
+    bool onMenuPlank;
 };
 
 const MenuButtonWord kMenuButtonWords[] = {
-    { "new_game", "New game", true }, { "options", "Options", true }, { "quit", "Quit", true },
-    { "title", "Title", true }, { "altar", "Altar", false, true }, { "profile", "Profile", false, true },
-    { "back", "Back", false }, { "map", "Map", false }, { "credits", "Credits", true },
-    { "history", "History", true }, { "extras", "Extras", true }, { "hi_scores", "Hi-scores", true },
-    { "screensaver", "Screensaver", true }, { "more_games", "More games", true },
-    { "skip", "Skip", false },
+    { "new_game", "New game", true, false }, { "options", "Options", true, false }, { "quit", "Quit", true, false },
+    { "title", "Title", true, false }, { "altar", "Altar", false, true }, { "profile", "Profile", false, true },
+    { "back", "Back", false, false }, { "map", "Map", false, false }, { "credits", "Credits", true, false },
+    { "history", "History", true, false }, { "extras", "Extras", true, false },
+    { "hi_scores", "Hi-scores", true, false }, { "screensaver", "Screensaver", true, false },
+    { "more_games", "More games", true, false }, { "skip", "Skip", false, false },
 };
 
 constexpr int kMenuColumnWidth = 180;

@@ -1,6 +1,7 @@
 #include "tools/contentgen/credits_pictures.h"
 
 #include "tools/contentgen/paint.h"
+#include "tools/contentgen/repeatable_math.h"
 
 #include <algorithm>
 #include <cmath>
