@@ -2,11 +2,13 @@
 // sample data, checked where a player would see a fault: the menu's sea
 // items show (grass of no size or black bands draw nothing a player can
 // call grass) and its fishes keep below the title, the right-hand column
-// stands under the medallion on its plank, the tips keep off the frame's
-// right side; the altar's paper and name plate keep clear of its frame and
-// its slab, its tablets rest in its seats and its symbols on its slab, its
-// weed grows clear of the seats; the altar level's tutorial windows open
-// where they hide none of the slots, cells, paper or board they speak of.
+// stands under the medallion on its plank, the bottom buttons and the tips
+// keep off the frame's right side; the altar's paper and name plate keep
+// clear of its frame and its slab, its tablets rest in its seats and its
+// symbols in the cups of its slab, its weed grows clear of the seats; the
+// altar level's tutorial windows open where they hide none of the slots,
+// cells, paper or board they speak of.
+#include "tests/data/data_picture.h"
 #include "tests/data/loaded_sample_fixture.h"
 
 #include "artefacts/artefact_panel.h"
@@ -246,6 +248,25 @@ TEST_F(MenuAltarLookTest, TheMenusColumnStandsUnderTheMedallionOnItsPlank)
     EXPECT_EQ(buttons, 10);
 }
 
+// The altar's and the profile's buttons on the menu's bottom plank stand
+// apart, and clear of the right side's plank by a few points of water.
+TEST_F(MenuAltarLookTest, TheMenusBottomButtonsKeepOffTheRightSide)
+{
+    const Placed side = PlaceResource("#MainMenuRight", Point(446, 0));
+    std::vector<ScreenArea> areas;
+    for (const char* tag : { "ButtonAltar", "ButtonProfile" }) {
+        const std::vector<const tinyxml2::XMLElement*> buttons = Children("MyMainMenu", "Button", tag);
+        ASSERT_EQ(buttons.size(), 1u) << tag;
+        const ScreenArea rect = ButtonArea(*buttons.front());
+        for (int y = rect.y0; y <= rect.y1; ++y) {
+            ASSERT_FALSE(side.Opaque(rect.x1 + 4, y)) << tag << " " << rect << " reaches the right side at " << y;
+        }
+        areas.push_back(rect);
+    }
+    EXPECT_FALSE(ScreenArea({ areas[0].x0 - 4, areas[0].y0, areas[0].x1 + 4, areas[0].y1 }).Meets(areas[1]))
+        << areas[0] << " and " << areas[1];
+}
+
 // The screensaver's and the more-games tips, made as the menu makes them,
 // keep their box and its shade (10 points right of it) off the plank of the
 // frame's right side. (The altar's tip stands at the left frame's edge
@@ -328,8 +349,8 @@ TEST_F(MenuAltarLookTest, TheAltarsButtonsStandOnItsTopBoard)
 
 // The tablets rest in the seats of the altar (every opaque pixel of a
 // tablet lies on the altar, not on the sand), each slot's hint lies on its
-// tablet's seat, and the tablets' symbols light on the slab, apart from
-// each other and clear of the paper.
+// tablet's seat, and the tablets' symbols light in the cups carved for them
+// on the slab, apart from each other and clear of the paper.
 TEST_F(MenuAltarLookTest, TheAltarsTabletsRestInItsSeatsAndItsSymbolsOnItsSlab)
 {
     const Placed altar = PlaceResource("#Altar", Point(0, 0));
@@ -366,6 +387,27 @@ TEST_F(MenuAltarLookTest, TheAltarsTabletsRestInItsSeatsAndItsSymbolsOnItsSlab)
                                                                           << ", " << y;
             }
         }
+    }
+    // Each symbol lights in a cup carved for it: the slab under its centre
+    // is darker than the slab between it and its neighbour.
+    const auto& list = Core::g_resourceManager.GetRectangleTextures();
+    const auto entry = list.find("Altar");
+    ASSERT_NE(entry, list.end());
+    OwnedDecodeBuffers buffers;
+    const Picture stone = ReadPicture(entry->second.path, buffers.View());
+    ASSERT_EQ(stone.height, 360);
+    const auto shade = [&stone](int x, int y) {
+        const uint8_t* p = stone.At(x, y);
+        return p[0] + p[1] + p[2];
+    };
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ScreenArea a = symbols[i].Area();
+        const ScreenArea b = symbols[i + 1 < symbols.size() ? i + 1 : i - 1].Area();
+        const int cx = (a.x0 + a.x1) / 2;
+        const int cy = (a.y0 + a.y1) / 2;
+        const int between = (cx + (b.x0 + b.x1) / 2) / 2;
+        EXPECT_LT(shade(cx, cy) + 40, shade(between, cy)) << "no cup under the symbol at " << cx << ", " << cy;
     }
     for (size_t i = 0; i < symbols.size(); ++i) {
         for (size_t j = i + 1; j < symbols.size(); ++j) {

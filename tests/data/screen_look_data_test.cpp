@@ -14,6 +14,7 @@
 #include "engine/render/font_table.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/render_device.h"
+#include "engine/render/rich_text.h"
 #include "engine/render/text_variables.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resource_manager.h"
@@ -400,6 +401,7 @@ TEST_F(ScreenLookTest, TextsStandOutFromThePicturesTheyArePrintedOn)
         { "the store's prices on the gold card", "CountryName", "StoreOption2Normal", 0.45, 0.78, 0.75, 0.86 },
         { "the players' names in their box", "ButtonNormal", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
         { "the chosen player's name in its box", "Welcome", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
+        { "the bonus boxes' titles", "BonusBoxTitle", "BoxListBack", 0.25, 0.72, 0.75, 0.86 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -470,9 +472,9 @@ TEST_F(ScreenLookTest, TheMenusTipsKeepTheirWordsClearOfTheirArrowsAndTheButtons
 }
 
 // The map's country names, in the font of a reached country, stand apart
-// from each other and from every country's marker, and at least ten points
-// above the flag that stands on their country's first point, its cloth
-// waving up and down by some points.
+// from each other (side by side, by more than a word's gap) and from every
+// country's marker, and at least ten points above the flag that stands on
+// their country's first point, its cloth waving up and down by some points.
 TEST_F(ScreenLookTest, TheMapsCountryNamesStandApartFromEachOtherTheMarkersAndTheFlag)
 {
     LoadScreens();
@@ -524,7 +526,9 @@ TEST_F(ScreenLookTest, TheMapsCountryNamesStandApartFromEachOtherTheMarkersAndTh
         SCOPED_TRACE(name + " " + Describe(box));
         for (size_t j = k + 1; j < names.size(); ++j) {
             const Box& other = names[j].second;
-            EXPECT_FALSE(Overlap({ box.x0 - 4, box.y0 - 4, box.x1 + 4, box.y1 + 4 }, other)) << names[j].first;
+            // Two names side by side need a gap a reader sees as one
+            // between words, or they read as one line.
+            EXPECT_FALSE(Overlap({ box.x0 - 14, box.y0 - 4, box.x1 + 14, box.y1 + 4 }, other)) << names[j].first;
         }
         for (size_t j = 0; j < markers.size(); ++j) {
             EXPECT_FALSE(Overlap(box, markers[j])) << "the marker of country " << j + 1 << " " << Describe(markers[j]);
@@ -589,6 +593,59 @@ TEST_F(ScreenLookTest, ThePaperScrollsRollsStayInsideTheFrameAndCoverTheRimOfPap
     }
     EXPECT_TRUE(open.empty()) << open.size() << " columns of the roll's top row let the rim show, the first: "
                               << open.front();
+}
+
+// Each description of a level on the map's paper fits the paper's clip
+// (200 points wide, 195 high, the description centred 93 points above its
+// foot between its golden lines, which reach 17 points above the text and
+// 25 below it) with a margin at both sides, and speaks to the player: the
+// plate above it already names the country and the round, and the paper
+// does not repeat them.
+TEST_F(ScreenLookTest, TheMapsDescriptionsFitTheirPaperAndRepeatNotThePlate)
+{
+    LoadScreens();
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.LoadFile("MenuEffect.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* map = document.RootElement()->FirstChildElement("Map");
+    ASSERT_NE(map, nullptr);
+    int country = 0;
+    int descriptions = 0;
+    for (const tinyxml2::XMLElement* e = map->FirstChildElement("Country")->FirstChildElement("CountryFishka");
+         e != nullptr; e = e->NextSiblingElement("CountryFishka")) {
+        ++country;
+        const std::string name = TextTable::GetText("Country" + std::to_string(country));
+        for (const tinyxml2::XMLElement* t = e->FirstChildElement("Texts"); t != nullptr;
+             t = t->NextSiblingElement("Texts")) {
+            const std::string id = t->Attribute("Text");
+            SCOPED_TRACE(id);
+            const RichText* text = TextTable::GetFormattedText(id);
+            ASSERT_NE(text, nullptr);
+            ++descriptions;
+            EXPECT_LE(text->GetWidth(), 200 - 2 * 8);
+            EXPECT_LE(93 + text->GetHeight() / 2 + 17, 195) << "it runs under the upper roll";
+            EXPECT_GE(93 - text->GetHeight() / 2 - 25, 0) << "it runs under the lower roll";
+            for (const RichTextLine& line : text->GetLines()) {
+                EXPECT_EQ(line.text.find(name), std::string::npos) << line.text;
+                EXPECT_EQ(line.text.find("round"), std::string::npos) << line.text;
+            }
+        }
+    }
+    EXPECT_EQ(country, 7);
+    EXPECT_GE(descriptions, 7 * 6);
+}
+
+// Each bonus box's title stands on one line, wrapped as the list wraps it
+// (at 400 points): a title broken after "the" reads as two.
+TEST_F(ScreenLookTest, TheBonusBoxesTitlesStandOnOneLine)
+{
+    LoadScreens();
+    for (int box = 1; box <= 3; ++box) {
+        const std::string title = TextTable::GetText("BonusBoxTitle" + std::to_string(box));
+        ASSERT_FALSE(title.empty()) << box;
+        RichText text;
+        text.SetText(title, "BonusBoxTitle", 400, 1.0f);
+        EXPECT_EQ(text.GetLines().size(), 1u) << title;
+    }
 }
 
 // The map's plate under the country's name and round (printed centred at

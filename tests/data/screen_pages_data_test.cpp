@@ -3,6 +3,7 @@
 // hides the screen it opens over, shows all it holds between the scroll's
 // rolls and beside its button, and the row names each country as the map
 // does, each name on its tile.
+#include "tests/data/data_picture.h"
 #include "tests/data/sample_data_support.h"
 
 #include "effects/particle_manager.h"
@@ -118,6 +119,31 @@ protected:
         const int x = position != nullptr ? position->IntAttribute("x") : 0;
         const int y = position != nullptr ? position->IntAttribute("y") : 0;
         return Rect(x, 600 - y, picture.GetPictureWidth(), picture.GetPictureHeight());
+    }
+
+    // The middle, across, of the ink of a picture the resource files load
+    // (between its leftmost and rightmost half-opaque pixels); -1 for none.
+    static int InkMiddle(const RectangleTexture* texture)
+    {
+        for (const auto& entry : Core::g_resourceManager.GetRectangleTextures()) {
+            if (Core::g_resourceManager.GetTexture("#" + entry.first) != texture) {
+                continue;
+            }
+            OwnedDecodeBuffers buffers;
+            const Picture picture = ReadPicture(entry.second.path, buffers.View());
+            int left = picture.width;
+            int right = -1;
+            for (int y = 0; y < picture.height; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    if (picture.Alpha(x, y) >= 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            return right < 0 ? -1 : (left + right + 1) / 2;
+        }
+        return -1;
     }
 
 private:
@@ -273,6 +299,10 @@ TEST_F(ScreenPagesDataTest, EachHistoryPageShowsAllItHoldsBetweenTheRollsAndBesi
             SCOPED_TRACE("the item at " + std::to_string(item->position.x) + ", " + std::to_string(item->position.y));
             EXPECT_GE(reference.x + extent.left, sheetLeft + 8) << "it starts at the sheet's left edge";
             EXPECT_LE(reference.x + extent.right, button.x - 4) << "it reaches the column of the button";
+            if (const auto* picture = dynamic_cast<const HistoryPicture*>(item.get())) {
+                const int middle = reference.x + extent.left + InkMiddle(picture->texture);
+                EXPECT_NEAR(middle, (sheetLeft + sheetRight) / 2, 2) << "the picture stands off the sheet's middle";
+            }
             EXPECT_LE(startTop + extent.top, topRollFoot) << "its top lies under the upper roll at the start";
             EXPECT_GE(endTop + extent.bottom, lowerRollTop + 2) << "its foot lies under the lower roll at the end";
             lowest = std::min(lowest, extent.bottom);
@@ -280,6 +310,17 @@ TEST_F(ScreenPagesDataTest, EachHistoryPageShowsAllItHoldsBetweenTheRollsAndBesi
         EXPECT_LE(endTop + lowest, button.y + button.height + 40)
             << "read to its end, the page shows empty paper above its button";
     }
+}
+
+// The credits roll their emblem and its divider down the middle of the
+// sheet, under their centred lines (the scroll draws the emblem 160 points
+// right of its reference point).
+TEST_F(ScreenPagesDataTest, TheCreditsEmblemStandsOnTheMiddleOfTheSheet)
+{
+    HistoryScroll scroll("credits");
+    ASSERT_NE(scroll.logo, nullptr);
+    const int sheetMiddle = scroll.paperPos.x + 20 + 590 / 2;
+    EXPECT_NEAR(scroll.paperPos.x + 160 + InkMiddle(scroll.logo), sheetMiddle, 2);
 }
 
 // The history screen's row names each country as the map does, and every

@@ -848,7 +848,7 @@ std::vector<Station> TheRoad()
         Lua("ShowMap()");
     }, "Map", 90, [] { g_tour->SkipCutscene(); });
     road.back().tutorials = true;
-    add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 120);
+    add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 240);
     add("level-list", [] { Lua("BoxListHandler(Message(\"Show levels\", \"\"))"); }, "LevelList", 120);
     add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 90);
     road.back().tutorials = true;

@@ -181,7 +181,7 @@ std::vector<FontRecipe> Fonts()
         { "HiScore", "DejaVuSansMono-Bold.ttf", 22, gold },
         { "NamePanel", "DejaVuSerif-Bold.ttf", 30, panel },
         // The bonus boxes' titles and the level list's rows.
-        { "BonusBoxTitle", "DejaVuSerif-Bold.ttf", 28, gold },
+        { "BonusBoxTitle", "DejaVuSerif-Bold.ttf", 25, gold },
         { "LevelListTitle", "DejaVuSans.ttf", 17, outlinedWhite },
         // The sample movie's caption, rendered into a texture of its own.
         { "MovieCaption", "DejaVuSerif-Bold.ttf", 26, gold },
@@ -266,20 +266,23 @@ void WriteFonts(Writer& out, const std::string& fontDir)
 // The buttons of the main menu and of the altar's frame, each with its word
 // in three looks; the file is "menu_<name>_<look>.png". The menu's column at
 // the right and its corner button are narrower and lower, so that the
-// column fits between the medallion and the frame's bottom plank.
+// column fits between the medallion and the frame's bottom plank. The two
+// on the menu's bottom plank (altar and profile) carry a smaller word than
+// the altar frame's, nearer the column's, which stands beside them.
 struct MenuButtonWord {
     const char* file;
     const char* word;
     bool column;
+    bool onMenuPlank;
 };
 
 const MenuButtonWord kMenuButtonWords[] = {
-    { "new_game", "New game", true }, { "options", "Options", true }, { "quit", "Quit", true },
-    { "title", "Title", true }, { "altar", "Altar", false }, { "profile", "Profile", false },
-    { "back", "Back", false }, { "map", "Map", false }, { "credits", "Credits", true },
-    { "history", "History", true }, { "extras", "Extras", true }, { "hi_scores", "Hi-scores", true },
-    { "screensaver", "Screensaver", true }, { "more_games", "More games", true },
-    { "skip", "Skip", false },
+    { "new_game", "New game", true, false }, { "options", "Options", true, false }, { "quit", "Quit", true, false },
+    { "title", "Title", true, false }, { "altar", "Altar", false, true }, { "profile", "Profile", false, true },
+    { "back", "Back", false, false }, { "map", "Map", false, false }, { "credits", "Credits", true, false },
+    { "history", "History", true, false }, { "extras", "Extras", true, false },
+    { "hi_scores", "Hi-scores", true, false }, { "screensaver", "Screensaver", true, false },
+    { "more_games", "More games", true, false }, { "skip", "Skip", false, false },
 };
 
 constexpr int kMenuColumnWidth = 180;
@@ -312,10 +315,12 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
     word.outlineColour = Rgb(24, 26, 44);
     const FontRecipe recipe { "menu_word", "DejaVuSans-Bold.ttf", 22, word };
     const FontRecipe columnRecipe { "menu_column_word", "DejaVuSans-Bold.ttf", 15, word };
+    const FontRecipe plankRecipe { "menu_plank_word", "DejaVuSans-Bold.ttf", 18, word };
     const std::pair<const char*, ButtonState> looks[] = { { "normal", ButtonState::Normal },
         { "active", ButtonState::Active }, { "pressed", ButtonState::Pressed } };
     for (const MenuButtonWord& button : kMenuButtonWords) {
-        const Image text = RenderWord(button.column ? columnRecipe : recipe, fontDir, button.word, 2);
+        const Image text = RenderWord(
+            button.column ? columnRecipe : (button.onMenuPlank ? plankRecipe : recipe), fontDir, button.word, 2);
         for (const auto& look : looks) {
             const Image face = button.column ? DrawButton(look.second, kMenuColumnWidth, kMenuColumnHeight)
                                              : DrawButton(look.second);

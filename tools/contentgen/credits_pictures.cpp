@@ -1,7 +1,9 @@
 #include "tools/contentgen/credits_pictures.h"
 
 #include "tools/contentgen/paint.h"
+#include "tools/contentgen/repeatable_math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ContentGen {
@@ -81,9 +83,41 @@ Image DrawCreditsScrollShadow()
 Image DrawCreditsLogo()
 {
     Canvas canvas(256, 128);
-    canvas.Draw(Circle(128.0f, 56.0f, 40.0f), GoldLit(128.0f, 56.0f, 32.0f));
-    FillShape(canvas, Subtract(Circle(128.0f, 56.0f, 22.0f), Circle(136.0f, 50.0f, 16.0f)), kGoldDark);
-    FillShape(canvas, RoundedRect(48.0f, 104.0f, 208.0f, 116.0f, 6.0f), kGold);
+    // The pages place the picture 85 + 160 points from the screen's left,
+    // so its emblem and divider stand round x kCreditsLogoMiddle, which
+    // falls on the middle of the sheet.
+    const float cx = kCreditsLogoMiddle;
+    const float cy = 54.0f;
+    // The rim's light turns over a band of two pixels where the raised rim
+    // meets the sunk field, rather than from one pixel to the next.
+    const Paint gold = [cx, cy](float x, float y) {
+        const float dx = x - cx;
+        const float dy = y - cy;
+        const float r = Hypot(dx, dy) + 1e-3f;
+        const float outward = std::clamp((r - 32.0f) / 2.0f, -1.0f, 1.0f);
+        const float light = (-dx - dy) / (r * std::sqrt(2.0f)) * outward;
+        return Mix(kGoldDark, Rgb(255, 236, 160), 0.55f + 0.45f * light);
+    };
+    canvas.Draw(Circle(cx, cy, 40.0f), gold);
+    FillShape(canvas, Subtract(Circle(cx, cy, 22.0f), Circle(cx + 8.0f, cy - 6.0f, 16.0f)), kGoldDark);
+
+    // A scrolled divider under it: a rule that thins towards its ends, a
+    // curl at each end and a small lozenge in the middle.
+    const float y = 110.0f;
+    const Shape rule = [cx, y](float px, float py) {
+        const float half = 1.6f * (1.0f - std::fabs(px - cx) / 80.0f) + 0.5f;
+        return std::max(std::fabs(py - y) - half, std::fabs(px - cx) - 68.0f);
+    };
+    FillShape(canvas, rule, kGold);
+    for (const float side : { -1.0f, 1.0f }) {
+        const float ex = cx + side * 74.0f;
+        FillShape(canvas, Subtract(Circle(ex, y - 3.0f, 6.0f), Circle(ex, y - 3.0f, 4.0f)), kGold);
+        FillShape(canvas, Circle(ex - side * 1.0f, y - 4.0f, 1.6f), kGold);
+        FillShape(canvas, Capsule(cx + side * 14.0f, y, cx + side * 26.0f, y - 5.0f, 1.0f), kGold);
+        FillShape(canvas, Capsule(cx + side * 14.0f, y, cx + side * 26.0f, y + 5.0f, 1.0f), kGold);
+    }
+    FillShape(canvas, Polygon({ { cx, y - 7.0f }, { cx + 8.0f, y }, { cx, y + 7.0f }, { cx - 8.0f, y } }), kGold);
+    FillShape(canvas, Polygon({ { cx, y - 3.5f }, { cx + 4.0f, y }, { cx, y + 3.5f }, { cx - 4.0f, y } }), kGoldDark);
     return canvas.TakeImage(kGold);
 }
 

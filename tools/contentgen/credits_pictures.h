@@ -19,7 +19,10 @@ Image DrawCreditsRollPaper();
 Image DrawCreditsRollShade(int height, float edge, float reach, bool below);
 // 660 x 600 soft shadow of the whole scroll.
 Image DrawCreditsScrollShadow();
-// 256 x 128 golden emblem of the studio below the credits.
+// Where the emblem and its divider stand across the logo's picture.
+constexpr float kCreditsLogoMiddle = 155.0f;
+// 256 x 128 golden emblem of the studio below the credits, over a scrolled
+// divider, both round x kCreditsLogoMiddle.
 Image DrawCreditsLogo();
 // 32 x 32 arrow pointing up (or down) in the look of its state: 0 normal,
 // 1 under the pointer, 2 pressed.

@@ -220,17 +220,25 @@ Image DrawAltarBlock()
     const Shape capital = RoundedRect(383.0f, 118.0f, 543.0f, 134.0f, 4.0f);
     DrawFace(canvas, capital, SeaStone(109u, 118.0f, 134.0f, 0.3f), 4.0f);
 
-    // The slab: its top, its face with a carved border and a round bed in
-    // its lower half, under the socket the game draws there (the altar's
-    // hole, then its light); the lands' symbols light in a row above it.
+    // The slab: its top, its face with a carved frieze along its top and a
+    // round bed in its lower half, under the socket the game draws there
+    // (the altar's hole, then its light). The frieze holds seven small
+    // cups, one for each land's symbol, which lights in its cup
+    // (29 apart from x 376, row 33).
     const Shape slabTop = Polygon({ { 363.0f, 4.0f }, { 563.0f, 4.0f }, { 571.0f, 14.0f }, { 355.0f, 14.0f } });
     canvas.Draw(slabTop, Bevelled(slabTop, SeaStone(113u, 4.0f, 130.0f, 0.7f), 3.0f, 0.3f), all);
     const Shape slab = RoundedRect(355.0f, 12.0f, 571.0f, 124.0f, 6.0f);
     DrawFace(canvas, slab, SeaStone(127u, 12.0f, 124.0f, 0.0f), 7.0f);
-    DrawGroove(canvas, RoundedRect(364.0f, 20.0f, 562.0f, 116.0f, 4.0f), 0.6f);
+    DrawGroove(canvas, RoundedRect(360.0f, 17.0f, 566.0f, 49.0f, 4.0f), 0.6f);
+    for (int k = 0; k < kAltarStones; ++k) {
+        const float cx = kAltarSymbolCupX + kAltarSymbolCupStep * static_cast<float>(k);
+        const Shape cup = Circle(cx, kAltarSymbolCupY, 11.5f);
+        canvas.Draw(cup, WithAlpha(Rgb(30, 40, 48), 0.4f), all);
+        DrawGroove(canvas, cup, 0.45f);
+    }
     // A shallow round bed under the socket's rim (centre 463, 82).
-    canvas.Draw(Circle(463.0f, 82.0f, 35.0f), WithAlpha(Rgb(40, 52, 60), 0.18f), all);
-    DrawGroove(canvas, Circle(463.0f, 82.0f, 35.0f), 0.5f);
+    canvas.Draw(Circle(463.0f, 82.0f, 32.0f), WithAlpha(Rgb(40, 52, 60), 0.18f), all);
+    DrawGroove(canvas, Circle(463.0f, 82.0f, 32.0f), 0.5f);
     return canvas.TakeImage();
 }
 

@@ -15,10 +15,16 @@ namespace ContentGen {
 Image DrawSeaDepth(Rgba top, Rgba bottom, uint32_t seed);
 // 800 x 600 opaque sea floor: dark water over a band of sand.
 Image DrawSeaFloor();
+// Centres of the seven cups carved in a frieze along the top of the altar's
+// slab, where the lands' symbols light, in the altar picture's pixels.
+constexpr float kAltarSymbolCupX = 376.0f;
+constexpr float kAltarSymbolCupStep = 29.0f;
+constexpr float kAltarSymbolCupY = 33.0f;
 // 800 x 360 stone altar on the sea floor, clear round it: a slab round
-// (461, 59) from the top (x 355..571, rows 4..124) with a round bed for its
-// socket round (463, 82), on a fluted pillar over a long step whose face
-// holds the seven seats of the tablets (70 apart from x 40, rows 216..280).
+// (461, 59) from the top (x 355..571, rows 4..124) with a frieze of seven
+// cups for the lands' symbols along its top and a round bed for its socket
+// round (463, 82), on a fluted pillar over a long step whose face holds the
+// seven seats of the tablets (70 apart from x 40, rows 216..280).
 Image DrawAltarBlock();
 // `base` lit from the top left: within `bevel` pixels of the shape's edge
 // the surface rounds off, lighter (by up to `strength`) where it turns to

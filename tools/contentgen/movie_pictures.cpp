@@ -83,18 +83,31 @@ Image DrawMovieGull(int frame)
     Canvas canvas(64, 32);
     const Box all = Whole(canvas);
     const Rgba white = Rgb(246, 246, 242);
-    const Rgba grey = Rgb(150, 156, 166);
+    const Rgba grey = Rgb(196, 200, 208);
     // The wings' tips go from 12 rows above the body down to 8 below it.
     const float t = static_cast<float>(std::clamp(frame, 0, kMovieGullFrames - 1)) / (kMovieGullFrames - 1);
     const float tipY = 16.0f - 12.0f + 20.0f * t;
     const float elbowY = 16.0f - 5.0f + 8.0f * t;
+    // Each wing a broad inner part from the body to the elbow and a hand
+    // that narrows to a dark tip, so that the bird reads as one even with
+    // its wings level.
+    const Rgba tipColour = Rgb(58, 60, 66);
     for (const float side : { -1.0f, 1.0f }) {
         const float root = 32.0f + 3.0f * side;
-        canvas.Draw(Capsule(root, 17.0f, root + 12.0f * side, elbowY, 2.2f), white, all);
-        canvas.Draw(Capsule(root + 12.0f * side, elbowY, root + 27.0f * side, tipY, 1.6f), grey, all);
+        const float elbowX = root + 12.0f * side;
+        const float tipX = root + 27.0f * side;
+        canvas.Draw(Polygon({ { root, 14.0f }, { elbowX, elbowY - 3.0f }, { elbowX, elbowY + 2.5f }, { root, 20.0f } }),
+            white, all);
+        canvas.Draw(Polygon({ { elbowX, elbowY - 3.0f }, { tipX, tipY }, { elbowX, elbowY + 2.5f } }), grey, all);
+        const float markX = elbowX + 0.7f * (tipX - elbowX);
+        const float markY = elbowY + 0.7f * (tipY - elbowY);
+        canvas.Draw(Polygon({ { markX, markY - 1.2f }, { tipX, tipY }, { markX, markY + 1.2f } }), tipColour, all);
     }
-    canvas.Draw(Capsule(24.0f, 17.0f, 40.0f, 17.0f, 3.0f), white, all);
-    canvas.Draw(Polygon({ { 42.0f, 16.0f }, { 47.0f, 17.5f }, { 42.0f, 18.5f } }), Rgb(240, 180, 40), all);
+    // The body with its tail behind and its head and beak in front.
+    canvas.Draw(Capsule(24.0f, 17.0f, 39.0f, 17.0f, 3.0f), white, all);
+    canvas.Draw(Polygon({ { 25.0f, 17.0f }, { 17.0f, 14.5f }, { 17.0f, 19.5f } }), white, all);
+    canvas.Draw(Circle(41.0f, 15.5f, 3.0f), white, all);
+    canvas.Draw(Polygon({ { 43.5f, 15.0f }, { 48.0f, 16.2f }, { 43.5f, 17.2f } }), Rgb(240, 180, 40), all);
     return canvas.TakeImage(white);
 }
 

@@ -245,7 +245,10 @@ std::vector<NamedPicture> DrawOldMenuScene()
     const auto add = [&pictures](const char* file, Image image) { pictures.push_back({ file, std::move(image) }); };
     // The upper view: sea, horizon and sky, and their storm looks.
     add("old_sea.png", Band(800, 320, Rgb(90, 150, 190), Rgb(20, 60, 110), 0.2f, 11));
-    add("old_sea_storm.png", Band(800, 320, Rgb(60, 70, 80), Rgb(20, 26, 34), 0.3f, 12));
+    // In a storm the scene darkens the horizon to a deep slate blue; the
+    // storm's sea and sky darken towards it, so that no band of it shows
+    // between them.
+    add("old_sea_storm.png", Band(800, 320, Rgb(38, 44, 60), Rgb(20, 26, 34), 0.3f, 12));
     // The horizon lies between the sky's lower edge and the sea's upper
     // one and closes the gap between them: nothing under the scene shows.
     add("old_horizon.png", Town(800, 100, Rgb(120, 140, 160), Rgb(90, 100, 120), 13, [](float, float y) {
@@ -256,7 +259,7 @@ std::vector<NamedPicture> DrawOldMenuScene()
     // lies under the scene show; the calm sky's foot fades out over the
     // horizon's sky, of its own colour there, so that no seam shows.
     add("old_sky.png", FadedFoot(Band(800, 212, Rgb(70, 120, 200), Rgb(180, 210, 240), 0.1f, 14), 8));
-    add("old_sky_storm.png", Band(800, 238, Rgb(30, 32, 40), Rgb(80, 84, 96), 0.4f, 15));
+    add("old_sky_storm.png", Band(800, 238, Rgb(56, 60, 72), Rgb(34, 38, 56), 0.4f, 15));
     add("old_smoke.png", Glow(64, 64, Rgb(200, 200, 200), 0.7f));
     add("old_sky_ray.png", Glow(32, 128, Rgb(255, 240, 160), 0.8f));
     add("old_town_centre.png", GodsLight(512, 256));
@@ -274,9 +277,17 @@ std::vector<NamedPicture> DrawOldMenuScene()
     add("old_boat.png", std::move(boat));
     add("old_flag.png", Pennant());
     add("old_strip.png", Glow(64, 16, Rgb(255, 255, 230), 1.0f));
-    // The dive: the surface seen from below and the rock walls.
+    // The dive: the surface seen from below and the rock walls. The narrow
+    // strip's upper rows stand along the screen's foot in the menu view,
+    // under the sea's last rows: they are that water, lit as the sea is
+    // there, and only its last row is the surface's bright edge.
     add("old_transit_strip.png", Band(800, 32, Rgb(60, 130, 180), Rgb(150, 200, 230), 0.2f, 22));
-    add("old_transit_strip2.png", Band(800, 8, Rgb(170, 210, 240), Rgb(120, 170, 210), 0.1f, 23));
+    Image strip = Band(800, 8, Rgb(54, 94, 156), Rgb(50, 90, 152), 0.2f, 23);
+    for (int x = 0; x < strip.width; ++x) {
+        uint8_t* pixel = strip.At(x, strip.height - 1);
+        pixel[0] = 120, pixel[1] = 170, pixel[2] = 210;
+    }
+    add("old_transit_strip2.png", std::move(strip));
     add("old_rock.png", Rock(131, 256, 24));
     add("old_rock2.png", Rock(317, 256, 25));
     // The altar's arch and pavilion.
