@@ -110,9 +110,6 @@ Image DrawDeepWater()
     return canvas.TakeImage();
 }
 
-namespace {
-
-// Symbol k's outline in a 32 x 32 square.
 Shape AltarSymbolShape(int k)
 {
     switch (k % kAltarStones) {
@@ -133,6 +130,8 @@ Shape AltarSymbolShape(int k)
         return Polygon({ { 16.0f, 2.0f }, { 29.0f, 16.0f }, { 16.0f, 30.0f }, { 3.0f, 16.0f } });
     }
 }
+
+namespace {
 
 // The shape grown `scale` times, its square's corner moved to (x, y).
 Shape Scaled(Shape shape, float scale, float x, float y)

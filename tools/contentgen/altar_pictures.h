@@ -13,6 +13,10 @@ namespace ContentGen {
 
 constexpr int kAltarStones = 7;
 
+// Country k's symbol, the same on its altar stone, slot and scroll and on its
+// map marker: its outline in a 32 x 32 square (negative inside).
+Shape AltarSymbolShape(int k);
+
 // The name plates of the altar screen and the altar level: a plate of the
 // menus' panels, 170 x 64, whose light field spans x 15..151 and y 15..43.
 constexpr int kNamePlateWidth = 170;

@@ -1,5 +1,6 @@
 #include "tools/contentgen/artefacts.h"
 
+#include "tools/contentgen/main_menu_pictures.h"
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
 
@@ -110,21 +111,92 @@ Canvas DrawStone(int width, int height, const StoneLook& look, const std::functi
     return canvas;
 }
 
-// A grey stone tablet with rows of carved signs.
+// A stone's carved sign `kind`, about 10 x 10 pixels round (cx, cy).
+Shape CarvedSign(int kind, float cx, float cy)
+{
+    constexpr float w = 1.2f; // half the width of a chisel's stroke
+    const auto ring = [](float x, float y, float r) {
+        const Shape circle = Circle(x, y, r);
+        return Shape([circle](float px, float py) { return std::fabs(circle(px, py)) - 1.1f; });
+    };
+    switch (kind % 6) {
+    case 0: // a staff under a bar
+        return Union(Capsule(cx, cy - 4.5f, cx, cy + 4.5f, w), Capsule(cx - 3.5f, cy - 4.5f, cx + 3.5f, cy - 4.5f, w));
+    case 1: // an eye
+        return Union(ring(cx, cy, 3.8f), Circle(cx, cy, 1.3f));
+    case 2: // a chevron over a stroke
+        return Union(Union(Capsule(cx - 4.0f, cy - 1.0f, cx, cy - 4.5f, w), Capsule(cx, cy - 4.5f, cx + 4.0f, cy - 1.0f, w)),
+            Capsule(cx, cy - 1.0f, cx, cy + 4.5f, w));
+    case 3: // a wave
+        return Union(Union(Capsule(cx - 4.5f, cy + 1.5f, cx - 1.5f, cy - 2.5f, w), Capsule(cx - 1.5f, cy - 2.5f, cx + 1.5f, cy + 2.5f, w)),
+            Capsule(cx + 1.5f, cy + 2.5f, cx + 4.5f, cy - 1.5f, w));
+    case 4: // a cross in a half circle
+        return Union(Union(Capsule(cx - 3.5f, cy - 3.5f, cx + 3.5f, cy + 3.5f, w), Capsule(cx - 3.5f, cy + 3.5f, cx + 3.5f, cy - 3.5f, w)),
+            Subtract(ring(cx, cy + 1.0f, 4.8f), RoundedRect(cx - 7.0f, cy - 7.0f, cx + 7.0f, cy + 1.0f, 0.5f)));
+    default: // a comb
+        return Union(Union(Capsule(cx - 4.0f, cy + 4.0f, cx + 4.0f, cy + 4.0f, w), Capsule(cx - 3.5f, cy - 4.0f, cx - 3.5f, cy + 4.0f, w)),
+            Union(Capsule(cx, cy - 2.5f, cx, cy + 4.0f, w), Capsule(cx + 3.5f, cy - 4.0f, cx + 3.5f, cy + 4.0f, w)));
+    }
+}
+
+// An old grey stone tablet: its edges chipped and worn, a crack running in
+// from one chip, a carved border round three rows of carved signs, lit from
+// the top left. The carvings are grooves: dark, with a lit lower-right wall.
 Image DrawTablet(int width, int height)
 {
-    const StoneLook look { 4.0f, 14.0f, Rgb(40, 40, 44), Rgb(96, 96, 104), Rgb(186, 184, 176), 24.0f, 77u };
-    Canvas canvas = DrawStone(width, height, look, [&](float x, float y, Rgba c) {
-        // Rows of carved signs: short dark strokes.
-        const float row = std::fmod(y - 18.0f, 22.0f);
-        const float column = std::fmod(x - 16.0f, 14.0f);
-        if (y > 18.0f && y < height - 18.0f && x > 16.0f && x < width - 16.0f && row < 9.0f && column < 7.0f
-            && ValueNoise(std::floor((x - 16.0f) / 14.0f), std::floor((y - 18.0f) / 22.0f), 5u) > 0.35f) {
-            return Shade(c, 0.45f);
+    Canvas canvas(width, height);
+    const Box all = WholeOf(canvas);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const Rgba outline = Rgb(40, 40, 44);
+    // The slab, its edge roughened by wear and bitten by a few chips.
+    const Shape slab = RoundedRect(5.0f, 4.0f, w - 5.0f, h - 4.0f, 7.0f);
+    const Shape worn = [slab](float x, float y) {
+        return slab(x, y) + 1.4f * (FractalNoise(x * 0.18f, y * 0.18f, 2, 313u) - 0.5f);
+    };
+    Shape tablet = worn;
+    const Point2 chips[] = { { 5.0f, h * 0.3f }, { w - 5.0f, h * 0.72f }, { w * 0.76f, 4.0f }, { w * 0.28f, h - 4.0f },
+        { 7.0f, 6.0f } };
+    const float chipSizes[] = { 3.5f, 4.5f, 3.5f, 3.0f, 4.0f };
+    for (int i = 0; i < 5; ++i) {
+        tablet = Subtract(tablet, Circle(chips[i].x, chips[i].y, chipSizes[i]));
+    }
+    // Its shadow on the ground, then its dark rim.
+    canvas.Draw(Soft([tablet](float x, float y) { return tablet(x - 1.5f, y - 2.0f); }, 3.0f),
+        WithAlpha(Rgb(0, 0, 0), 0.45f), all);
+    canvas.Draw(Grow(tablet, 1.5f), outline, all);
+    const Paint face = [w, h](float x, float y) {
+        const float noise = FractalNoise(x / 18.0f, y / 18.0f, 3, 77u);
+        const float speck = ValueNoise(x * 0.9f, y * 0.9f, 78u) > 0.86f ? 0.85f : 1.0f;
+        const Rgba stone = Mix(Rgb(104, 104, 110), Rgb(192, 190, 182), 0.3f + 0.6f * noise);
+        return Shade(stone, speck * (0.78f + 0.44f * Lit(x, y, w * 0.5f, h * 0.5f, h * 0.5f)));
+    };
+    canvas.Draw(tablet, Bevelled(tablet, face, 4.0f, 0.7f), all);
+
+    // The carvings: a border line and three rows of three signs.
+    const Shape frame = RoundedRect(12.0f, 11.0f, w - 12.0f, h - 11.0f, 3.0f);
+    Shape carved = [frame](float x, float y) { return std::fabs(frame(x, y)) - 0.8f; };
+    const float left = 17.0f;
+    const float top = 16.0f;
+    const float stepX = (w - 2.0f * left) / 3.0f;
+    const float stepY = (h - 2.0f * top) / 3.0f;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int kind = (column * 5 + row * 2 + (row == 1 ? 3 : 0)) % 6;
+            carved = Union(carved, CarvedSign(kind, left + stepX * (column + 0.5f), top + stepY * (row + 0.5f)));
         }
-        return c;
-    });
-    return canvas.TakeImage(look.outline);
+    }
+    // The crack from the chip at the top, down across the right column.
+    const Shape crack = Union(Union(Capsule(w * 0.76f, 7.0f, w * 0.7f, h * 0.2f, 0.5f),
+                                  Capsule(w * 0.7f, h * 0.2f, w * 0.74f, h * 0.3f, 0.45f)),
+        Capsule(w * 0.74f, h * 0.3f, w * 0.66f, h * 0.4f, 0.35f));
+    const Shape shifted = [carved](float x, float y) { return carved(x - 1.0f, y - 1.0f); };
+    const Shape inside = [tablet](float x, float y) { return tablet(x, y) + 2.0f; };
+    const auto onFace = [inside](Shape s) { return Shape([s, inside](float x, float y) { return std::max(s(x, y), inside(x, y)); }); };
+    canvas.Draw(onFace(shifted), WithAlpha(Rgb(236, 234, 226), 0.55f), all);
+    canvas.Draw(onFace(carved), WithAlpha(Rgb(44, 42, 46), 0.8f), all);
+    canvas.Draw(onFace(crack), WithAlpha(Rgb(36, 34, 38), 0.85f), all);
+    return canvas.TakeImage(outline);
 }
 
 // A square altar stone with a glowing rune.

@@ -1,5 +1,6 @@
 #include "tools/contentgen/map_pictures.h"
 
+#include "tools/contentgen/altar_pictures.h"
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
 
@@ -173,15 +174,11 @@ Image DrawMapMarker(int k)
 {
     Canvas canvas(40, 40);
     const Rgba colour = Shade(kLandColours[std::clamp(k, 0, kMapCountries - 1)], 1.2f);
-    // One more point on the emblem for each country.
-    std::vector<Point2> star;
-    const int points = 3 + k % 5;
-    for (int i = 0; i < 2 * points; ++i) {
-        const float a = kPi * static_cast<float>(i) / static_cast<float>(points) - kPi / 2.0f;
-        const float r = i % 2 == 0 ? 12.0f : 5.5f;
-        star.push_back({ 20.0f + r * std::cos(a), 20.0f + r * std::sin(a) });
-    }
-    canvas.Draw(Polygon(star), colour, Whole(canvas));
+    // The country's own symbol, as its altar stone and slot carry it, three
+    // quarters of its size in the middle of the base's dark field.
+    const Shape symbol = AltarSymbolShape(k);
+    canvas.Draw([symbol](float x, float y) { return 0.75f * symbol((x - 8.0f) / 0.75f, (y - 8.0f) / 0.75f); },
+        colour, Whole(canvas));
     return canvas.TakeImage(colour);
 }
 

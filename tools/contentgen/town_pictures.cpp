@@ -56,6 +56,32 @@ Image Glow(int w, int h, Rgba colour, float strength)
     return canvas.TakeImage(colour);
 }
 
+// Sunlight broken on the water: short, soft flecks of light of different
+// lengths and strengths, tapered at both ends, with dark gaps between them
+// so that the light strip laid along the sea reads as glitter, not a line.
+// None reaches the picture's sides, so repeats along the strip join unseen.
+Image SunGlints(int w, int h)
+{
+    struct Fleck {
+        float x, y, halfLength, halfHeight, strength;
+    };
+    const Fleck flecks[] = { { 6.0f, 8.5f, 3.5f, 2.2f, 0.8f }, { 17.0f, 7.0f, 5.5f, 2.6f, 1.0f },
+        { 27.0f, 9.5f, 2.5f, 1.8f, 0.55f }, { 35.5f, 8.0f, 4.5f, 2.4f, 0.9f }, { 45.0f, 9.0f, 2.0f, 1.6f, 0.45f },
+        { 53.0f, 7.5f, 5.0f, 2.5f, 0.85f } };
+    Canvas canvas(w, h);
+    canvas.Fill([&](float x, float y) {
+        float light = 0.0f;
+        for (const Fleck& fleck : flecks) {
+            const float dx = (x - fleck.x) / fleck.halfLength;
+            const float dy = (y - fleck.y) / fleck.halfHeight;
+            const float r = Clamp01(std::sqrt(dx * dx + dy * dy));
+            light = std::max(light, fleck.strength * (1.0f - r) * (1.0f - r));
+        }
+        return WithAlpha(Rgb(255, 252, 236), light);
+    });
+    return canvas.TakeImage(Rgb(255, 252, 236));
+}
+
 // A row of houses with pitched roofs standing on the bottom row, none
 // higher than about four fifths of the picture, so that the sky laid over
 // its top cuts no roof; `light` and `shade` colour the walls and the roofs.
@@ -276,7 +302,7 @@ std::vector<NamedPicture> DrawOldMenuScene()
     add("old_boat_mirror.png", BoatReflection(boat));
     add("old_boat.png", std::move(boat));
     add("old_flag.png", Pennant());
-    add("old_strip.png", Glow(64, 16, Rgb(255, 255, 230), 1.0f));
+    add("old_strip.png", SunGlints(64, 16));
     // The dive: the surface seen from below and the rock walls. The narrow
     // strip's upper rows stand along the screen's foot in the menu view,
     // under the sea's last rows: they are that water, lit as the sea is
