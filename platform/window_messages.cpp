@@ -1,5 +1,7 @@
 #include "platform/window_messages.h"
 
+#include "platform/utf8.h"
+
 #include <SDL.h>
 
 #include <unordered_map>
@@ -127,38 +129,13 @@ int VirtualKeyOf(int32_t keycode)
 std::vector<int> TextToCharacters(const std::string& utf8)
 {
     std::vector<int> characters;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     size_t i = 0;
     while (i < utf8.size()) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        int length = 0;
         uint32_t code = 0;
-        if (lead < 0x80) {
-            length = 1;
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            ++i; // a stray continuation byte or an invalid lead
-            continue;
-        }
-        bool valid = i + length <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            ++i;
+        const size_t length = Utf8Sequence(bytes, utf8.size(), i, code);
+        if (length == 0) {
+            ++i; // a stray continuation byte, an invalid lead or a broken sequence
             continue;
         }
         i += length;

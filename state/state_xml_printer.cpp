@@ -1,5 +1,7 @@
 #include "state/state_xml_printer.h"
 
+#include "platform/utf8.h"
+
 #include <string>
 
 namespace {
@@ -8,32 +10,13 @@ namespace {
 // character XML 1.0 can hold starts there.
 size_t XmlCharacterLength(const unsigned char* data, size_t size, size_t i)
 {
-    const unsigned char lead = data[i];
-    if (lead < 0x80) {
-        return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
+    if (data[i] < 0x80) {
+        return data[i] >= 0x20 || data[i] == '\t' || data[i] == '\n' || data[i] == '\r' ? 1 : 0;
     }
-    size_t length = 0;
-    unsigned int code = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
+    uint32_t code = 0;
+    const size_t length = Platform::Utf8Sequence(data, size, i, code);
+    if (length == 0) {
         return 0;
-    }
-    if (i + length > size) {
-        return 0;
-    }
-    for (size_t k = 1; k < length; ++k) {
-        if ((data[i + k] & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (data[i + k] & 0x3F);
     }
     // Overlong forms, surrogates, the two non-characters XML excludes and
     // what lies past Unicode.
