@@ -66,11 +66,69 @@ protected:
     void TearDown() override
     {
         m_window.reset();
+        m_drawnWindow.reset();
         // Every case leaves the desktop as it found it: no window of the
         // game's, hidden or shown.
         EXPECT_TRUE(m_x == nullptr || Within([&] { return FindGameWindow() == None && UnframedGameWindows().empty(); }))
             << "a game window stayed on the desktop";
         XvfbSuiteTest::TearDown();
+    }
+
+    // An 800 x 600 game window shown on the desktop with a device drawing
+    // on it (its frames unpaced when `immediate`); `m_drawnWindow` holds the
+    // window, `m_shown` its X window.
+    std::unique_ptr<Platform::GfxDevice> OpenDrawnWindow(bool immediate)
+    {
+        m_drawnWindow = Platform::CreateSdlWindow();
+        std::string error;
+        EXPECT_TRUE(m_drawnWindow->Open(MainWindow::kTitle, 800, 600, false, error)) << error;
+        EXPECT_TRUE(Within([&] { return (m_shown = FindGameWindow()) != None && IsShown(m_shown); }));
+        std::unique_ptr<Platform::GfxDevice> device = Platform::CreateGLDevice(m_drawnWindow->GetGfxWindow());
+        Platform::GfxPresentParameters params;
+        params.backBufferWidth = 800;
+        params.backBufferHeight = 600;
+        params.immediate = immediate;
+        EXPECT_TRUE(device->Create(params, error)) << error;
+        return device;
+    }
+
+    static constexpr uint32_t kGrey = 0x404040u;
+    static constexpr uint32_t kSquare = 0xE08020u;
+
+    // A grey frame with a 40-point square at (x, 200), window pixels, y from
+    // the top; not yet presented.
+    static void DrawSquareAt(Platform::GfxDevice& device, int x)
+    {
+        Platform::GfxViewport viewport;
+        viewport.width = 800;
+        viewport.height = 600;
+        const float projection[16] = { 2.0f / 800, 0, 0, 0, 0, -2.0f / 600, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1 };
+        device.SetViewport(viewport);
+        device.SetTransform(Platform::GfxTransform::Projection, projection);
+        device.SetTexture(0);
+        device.Clear(0xFF000000u | kGrey, 1.0f);
+        Platform::GfxVertex strip[4];
+        const float corners[4][2] = { { 0, 0 }, { 40, 0 }, { 0, 40 }, { 40, 40 } };
+        for (int i = 0; i < 4; ++i) {
+            strip[i].x = static_cast<float>(x) + corners[i][0];
+            strip[i].y = 200.0f + corners[i][1];
+            strip[i].color = 0xFF000000u | kSquare;
+        }
+        device.DrawPrimitiveUP(Platform::GfxPrimitive::TriangleStrip, strip, 4);
+    }
+
+    // The colour the window shows at a pixel (y from the top), once the
+    // server has the frame.
+    uint32_t ShownAt(int x, int y)
+    {
+        XSync(m_x, False);
+        XImage* image = XGetImage(m_x, m_shown, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return 0;
+        }
+        const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+        XDestroyImage(image);
+        return pixel;
     }
 
     // Dispatches the window's messages until the condition holds or the time
@@ -205,6 +263,8 @@ protected:
     EnvironmentGuard m_driverVariable { "SDL_VIDEODRIVER" };
     FakeWindowWorld world;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Platform::Window> m_drawnWindow;
+    Window m_shown = None;
 };
 
 TEST_F(MainWindowOnXTest, ALaterStartBringsTheMinimisedWindowBack)
@@ -436,52 +496,11 @@ TEST_F(MainWindowOnXTest, TheCheckedContextDrawsInTheGameWindow)
 // a swap with a copy of the frame put back first.
 TEST_F(MainWindowOnXTest, FramesDrawnWhereTheyChangedReachTheWindowWhole)
 {
-    std::unique_ptr<Platform::Window> window = Platform::CreateSdlWindow();
-    std::string error;
-    ASSERT_TRUE(window->Open(MainWindow::kTitle, 800, 600, false, error)) << error;
-    Window shown = None;
-    ASSERT_TRUE(Within([&] { return (shown = FindGameWindow()) != None && IsShown(shown); }));
-    std::unique_ptr<Platform::GfxDevice> device = Platform::CreateGLDevice(window->GetGfxWindow());
-    Platform::GfxPresentParameters params;
-    params.backBufferWidth = 800;
-    params.backBufferHeight = 600;
-    params.immediate = true;
-    ASSERT_TRUE(device->Create(params, error)) << error;
-    Platform::GfxViewport viewport;
-    viewport.width = 800;
-    viewport.height = 600;
-    // Window pixels, y from the top.
-    const float projection[16] = { 2.0f / 800, 0, 0, 0, 0, -2.0f / 600, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1 };
-    const uint32_t grey = 0xFF404040u;
-    const uint32_t square = 0xFFE08020u;
+    std::unique_ptr<Platform::GfxDevice> device = OpenDrawnWindow(true);
+    ASSERT_FALSE(HasFailure());
     const auto frame = [&](int x) {
-        device->SetViewport(viewport);
-        device->SetTransform(Platform::GfxTransform::Projection, projection);
-        device->SetTexture(0);
-        device->Clear(grey, 1.0f);
-        const float left = static_cast<float>(x);
-        const float top = 200.0f;
-        Platform::GfxVertex strip[4];
-        const float corners[4][2] = { { left, top }, { left + 40, top }, { left, top + 40 }, { left + 40, top + 40 } };
-        for (int i = 0; i < 4; ++i) {
-            strip[i].x = corners[i][0];
-            strip[i].y = corners[i][1];
-            strip[i].color = square;
-        }
-        device->DrawPrimitiveUP(Platform::GfxPrimitive::TriangleStrip, strip, 4);
+        DrawSquareAt(*device, x);
         device->Present();
-    };
-    // The colour the window shows at a pixel (y from the top), once the
-    // server has the frame.
-    const auto shownAt = [&](int x, int y) -> uint32_t {
-        XSync(m_x, False);
-        XImage* image = XGetImage(m_x, shown, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr) {
-            return 0;
-        }
-        const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
-        XDestroyImage(image);
-        return pixel;
     };
     for (const bool onWindow : { true, false }) {
         SCOPED_TRACE(onWindow ? "shown in parts" : "swapped");
@@ -500,17 +519,17 @@ TEST_F(MainWindowOnXTest, FramesDrawnWhereTheyChangedReachTheWindowWhole)
                 EXPECT_GT(cuts.kept, 800 * 600 / 2) << place;
                 EXPECT_EQ(cuts.keptOnWindow, onWindow) << place;
             }
-            EXPECT_EQ(shownAt(place + 20, 220), square & 0xFFFFFFu) << place;
-            EXPECT_EQ(shownAt(place - 10, 220), grey & 0xFFFFFFu) << place;
+            EXPECT_EQ(ShownAt(place + 20, 220), kSquare) << place;
+            EXPECT_EQ(ShownAt(place - 10, 220), kGrey) << place;
             if (last >= 0 && last != place) {
-                EXPECT_EQ(shownAt(last + 20, 220), grey & 0xFFFFFFu) << place;
+                EXPECT_EQ(ShownAt(last + 20, 220), kGrey) << place;
             }
-            EXPECT_EQ(shownAt(700, 500), grey & 0xFFFFFFu) << place;
+            EXPECT_EQ(ShownAt(700, 500), kGrey) << place;
             last = place;
         }
     }
     device.reset();
-    window->Close();
+    m_drawnWindow->Close();
 }
 
 // On a window whose frames are paced to the display, a frame that comes too
@@ -519,46 +538,10 @@ TEST_F(MainWindowOnXTest, FramesDrawnWhereTheyChangedReachTheWindowWhole)
 // reaches the window whole, once.
 TEST_F(MainWindowOnXTest, ALateFrameIsShownWhenTheNextOneIsDrawnOrTheProgramWaits)
 {
-    std::unique_ptr<Platform::Window> window = Platform::CreateSdlWindow();
-    std::string error;
-    ASSERT_TRUE(window->Open(MainWindow::kTitle, 800, 600, false, error)) << error;
-    Window shown = None;
-    ASSERT_TRUE(Within([&] { return (shown = FindGameWindow()) != None && IsShown(shown); }));
-    std::unique_ptr<Platform::GfxDevice> device = Platform::CreateGLDevice(window->GetGfxWindow());
-    Platform::GfxPresentParameters params;
-    params.backBufferWidth = 800;
-    params.backBufferHeight = 600;
-    ASSERT_TRUE(device->Create(params, error)) << error;
-    Platform::GfxViewport viewport;
-    viewport.width = 800;
-    viewport.height = 600;
-    const float projection[16] = { 2.0f / 800, 0, 0, 0, 0, -2.0f / 600, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1 };
-    const uint32_t grey = 0x404040u;
-    const uint32_t square = 0xE08020u;
-    const auto draw = [&](int x) {
-        device->SetViewport(viewport);
-        device->SetTransform(Platform::GfxTransform::Projection, projection);
-        device->SetTexture(0);
-        device->Clear(0xFF000000u | grey, 1.0f);
-        Platform::GfxVertex strip[4];
-        const float corners[4][2] = { { 0, 0 }, { 40, 0 }, { 0, 40 }, { 40, 40 } };
-        for (int i = 0; i < 4; ++i) {
-            strip[i].x = static_cast<float>(x) + corners[i][0];
-            strip[i].y = 200.0f + corners[i][1];
-            strip[i].color = 0xFF000000u | square;
-        }
-        device->DrawPrimitiveUP(Platform::GfxPrimitive::TriangleStrip, strip, 4);
-    };
-    const auto shownAt = [&](int x) -> uint32_t {
-        XSync(m_x, False);
-        XImage* image = XGetImage(m_x, shown, x, 220, 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr) {
-            return 0;
-        }
-        const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
-        XDestroyImage(image);
-        return pixel;
-    };
+    std::unique_ptr<Platform::GfxDevice> device = OpenDrawnWindow(false);
+    ASSERT_FALSE(HasFailure());
+    const auto draw = [&](int x) { DrawSquareAt(*device, x); };
+    const auto shownAt = [&](int x) { return ShownAt(x, 220); };
     // Frames a tenth of a second apart are late for any display.
     const auto late = [&](int x) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -570,27 +553,27 @@ TEST_F(MainWindowOnXTest, ALateFrameIsShownWhenTheNextOneIsDrawnOrTheProgramWait
     device->Present();
     draw(150);
     device->Present();
-    ASSERT_EQ(shownAt(170), square) << "the frames before";
+    ASSERT_EQ(shownAt(170), kSquare) << "the frames before";
     late(200);
-    EXPECT_EQ(shownAt(220), grey) << "a late frame waits for the next";
-    EXPECT_EQ(shownAt(170), square);
+    EXPECT_EQ(shownAt(220), kGrey) << "a late frame waits for the next";
+    EXPECT_EQ(shownAt(170), kSquare);
     late(300);
-    EXPECT_EQ(shownAt(220), square) << "shown as the next one was drawn";
-    EXPECT_EQ(shownAt(170), grey);
-    EXPECT_EQ(shownAt(320), grey);
+    EXPECT_EQ(shownAt(220), kSquare) << "shown as the next one was drawn";
+    EXPECT_EQ(shownAt(170), kGrey);
+    EXPECT_EQ(shownAt(320), kGrey);
     Platform::ShowPendingFrame();
-    EXPECT_EQ(shownAt(320), square) << "shown as the program waits";
-    EXPECT_EQ(shownAt(220), grey);
+    EXPECT_EQ(shownAt(320), kSquare) << "shown as the program waits";
+    EXPECT_EQ(shownAt(220), kGrey);
     // A frame on time is shown at once: drawn right after the one before,
     // as the checks above may have taken longer than a frame's period.
     draw(380);
     device->Present();
     draw(400);
     device->Present();
-    EXPECT_EQ(shownAt(420), square);
-    EXPECT_EQ(shownAt(320), grey);
+    EXPECT_EQ(shownAt(420), kSquare);
+    EXPECT_EQ(shownAt(320), kGrey);
     device.reset();
-    window->Close();
+    m_drawnWindow->Close();
 }
 
 } // namespace
