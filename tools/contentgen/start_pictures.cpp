@@ -450,19 +450,13 @@ Image DrawHelpRoom(int width, int height)
     Image picture = canvas.TakeImage(kGold);
     PasteOver(picture, Scaled(seen, inner, innerHeight), frame, frame);
     // A dark line inside the gold sets the room back into its frame.
-    for (int x = frame; x < width - frame; ++x) {
-        for (int y : { frame, height - frame - 1 }) {
-            uint8_t* c = picture.At(x, y);
-            for (int k = 0; k < 3; ++k) {
-                c[k] = static_cast<uint8_t>(c[k] / 2);
-            }
-        }
-    }
-    for (int y = frame + 1; y < height - frame - 1; ++y) {
-        for (int x : { frame, width - frame - 1 }) {
-            uint8_t* c = picture.At(x, y);
-            for (int k = 0; k < 3; ++k) {
-                c[k] = static_cast<uint8_t>(c[k] / 2);
+    for (int y = frame; y < height - frame; ++y) {
+        for (int x = frame; x < width - frame; ++x) {
+            if (y == frame || y == height - frame - 1 || x == frame || x == width - frame - 1) {
+                uint8_t* c = picture.At(x, y);
+                for (int k = 0; k < 3; ++k) {
+                    c[k] = static_cast<uint8_t>(c[k] / 2);
+                }
             }
         }
     }
