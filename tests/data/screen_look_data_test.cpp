@@ -648,6 +648,85 @@ TEST_F(ScreenLookTest, TheBonusBoxesTitlesStandOnOneLine)
     }
 }
 
+// The map lays its land over the whole screen and each country's marker,
+// level points and mist at their places of MenuEffect.xml. The marker's
+// round base (19 points from the middle of its 40 x 40 picture) and every
+// level point (a dot of 12 at its place, or a ring of 16 at 2 left and 7
+// below it) stand wholly on their land, and no land, shore or mist reaches
+// into the strip of open sea before the frame's gold line at x 554.
+TEST_F(ScreenLookTest, TheMapsLandsCarryTheirMarkersAndPointsAndLeaveOpenSeaBeforeTheFrame)
+{
+    LoadScreens();
+    const Picture land = ReadTexture("MapBackGround");
+    ASSERT_EQ(land.width, 800);
+    ASSERT_EQ(land.height, 600);
+    // The land's picture counts its rows from the foot, as the map does.
+    const auto onLand = [&land](double cx, double cy, double radius) {
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * 3.14159265 / 8.0;
+            const int x = static_cast<int>(std::lround(cx + radius * std::cos(a)));
+            const int y = static_cast<int>(std::lround(cy + radius * std::sin(a)));
+            if (x < 0 || y < 0 || x >= land.width || y >= land.height || land.Alpha(x, y) < 250) {
+                return false;
+            }
+        }
+        return land.Alpha(static_cast<int>(cx), static_cast<int>(cy)) >= 250;
+    };
+    constexpr int kFrameLine = 554;
+    constexpr int kOpenSea = 8;
+
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.LoadFile("MenuEffect.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* map = document.RootElement()->FirstChildElement("Map");
+    ASSERT_NE(map, nullptr);
+    int markers = 0;
+    int covers = 0;
+    for (const tinyxml2::XMLElement* e = map->FirstChildElement("Country")->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        if (e->Name() == std::string("CountryFishka")) {
+            ++markers;
+            SCOPED_TRACE("country " + std::to_string(markers));
+            const tinyxml2::XMLElement* at = e->FirstChildElement("position");
+            EXPECT_TRUE(onLand(at->IntAttribute("x") + 20.0, at->IntAttribute("y") + 20.0, 19.0))
+                << "the marker at " << at->IntAttribute("x") << ", " << at->IntAttribute("y") << " stands off its land";
+            for (const tinyxml2::XMLElement* p = e->FirstChildElement("positionSmall"); p != nullptr;
+                 p = p->NextSiblingElement("positionSmall")) {
+                const double x = p->IntAttribute("x");
+                const double y = p->IntAttribute("y");
+                EXPECT_TRUE(onLand(x + 6.0, y + 6.0, 6.0) && onLand(x + 6.0, y + 1.0, 8.0))
+                    << "the level point at " << x << ", " << y << " stands off its land";
+            }
+        } else if (e->Name() == std::string("CountryNoActive")) {
+            ++covers;
+            const Picture cover = ReadTexture(std::string(e->Attribute("Texture")).substr(1));
+            const tinyxml2::XMLElement* at = e->FirstChildElement("Position");
+            const int left = at->IntAttribute("x");
+            int reach = -1; // the rightmost column of mist a player sees
+            for (int y = 0; y < cover.height; ++y) {
+                for (int x = 0; x < cover.width; ++x) {
+                    reach = cover.Alpha(x, y) >= 12 ? std::max(reach, left + x) : reach;
+                }
+            }
+            EXPECT_LT(reach, kFrameLine - 4) << e->Attribute("Texture") << " runs under the frame";
+        }
+    }
+    EXPECT_EQ(markers, 7);
+    EXPECT_EQ(covers, 7);
+    // The sea between the bar of the buttons (its top at 76) and the frame's
+    // top.
+    std::vector<int> touching;
+    for (int y = 76; y < 594; ++y) {
+        for (int x = kFrameLine - kOpenSea; x < kFrameLine; ++x) {
+            if (land.Alpha(x, y) >= 16) {
+                touching.push_back(y);
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(touching.empty()) << touching.size() << " rows of land reach within " << kOpenSea
+                                  << " points of the frame, the first at y " << touching.front();
+}
+
 // The map's plate under the country's name and round (printed centred at
 // 675, in the fonts "CountryName" and "TextInPanel17") holds the longest
 // name with a margin at both sides, and ends above the paper's upper roll,

@@ -312,6 +312,48 @@ TEST_F(ScreenPagesDataTest, EachHistoryPageShowsAllItHoldsBetweenTheRollsAndBesi
     }
 }
 
+// The story before a new game reads to a finished end: down the page no
+// stretch of empty paper taller than a few lines stands between one item and
+// the next, and read to its end, its last line stands level with the page's
+// button (the button that begins the journey beside the words that close the
+// story), while its title has passed wholly under the upper roll, no cut
+// letters of it peeking out below the roll.
+TEST_F(ScreenPagesDataTest, TheStoryPageReadsToItsEndWithoutBlankPaperItsLastLineBesideItsButton)
+{
+    HistoryScroll scroll("history");
+    ASSERT_GE(scroll.items.size(), 2u);
+    const tinyxml2::XMLElement* control = Control("History", "Continue");
+    ASSERT_NE(control, nullptr);
+    const RectangleTexture* look =
+        Core::g_resourceManager.GetTexture(control->FirstChildElement("state")->Attribute("normal"));
+    ASSERT_NE(look, nullptr);
+    const Rect button = PlacedRect(*control, *look);
+
+    std::vector<PageExtent> extents;
+    for (const std::unique_ptr<HistoryImage>& item : scroll.items) {
+        extents.push_back(ExtentOf(*item));
+    }
+    std::sort(extents.begin(), extents.end(), [](const PageExtent& a, const PageExtent& b) { return a.top > b.top; });
+    for (size_t k = 1; k < extents.size(); ++k) {
+        EXPECT_LE(extents[k - 1].bottom - extents[k].top, 60)
+            << "empty paper between the item ending at " << extents[k - 1].bottom << " and the one starting at "
+            << extents[k].top;
+    }
+
+    const int endTop = PageTopAtEnd(scroll);
+    const int lastFoot = endTop + extents.back().bottom;
+    EXPECT_TRUE(lastFoot >= button.y && lastFoot <= button.y + button.height)
+        << "read to its end, the last line's foot stands at " << lastFoot << ", not beside the button ("
+        << button.y << " to " << button.y + button.height << ")";
+    // The title is the first line of the page's first text; the upper
+    // roll's foot stands at 505.
+    const auto* first = dynamic_cast<const HistoryText*>(scroll.items.front().get());
+    ASSERT_TRUE(first != nullptr && first->text != nullptr && !first->text->GetLines().empty());
+    const int titleFoot = first->position.y - first->text->GetLines().front().lineHeight;
+    EXPECT_GE(endTop + titleFoot, scroll.paperPos.y + 205)
+        << "read to its end, the title's foot peeks out below the upper roll";
+}
+
 // The credits roll their emblem and its divider down the middle of the
 // sheet, under their centred lines (the scroll draws the emblem 160 points
 // right of its reference point).

@@ -36,6 +36,7 @@
 #include "hidden/prepare_altar_level.h"
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
+#include "screens/credits.h"
 #include "screens/game_statistics.h"
 #include "screens/mult_country.h"
 #include "state/game_info.h"
@@ -265,17 +266,18 @@ public:
     // The story page on top read to its end and left by its button.
     void TurnTheStoryPage() { ReadTheHistory(); }
     // The story page turned with the wheel, a notch a frame, until its
-    // button shows; true once it does.
+    // button shows and the page has reached its end; true once it has.
     bool ScrollTheStoryToItsEnd()
     {
         const Layer* top = Core::screen.GetMainLayer();
         const auto* button = top != nullptr && top->GetName() == "History"
             ? dynamic_cast<const GUI::SmoothButton*>(top->getWidget("Continue"))
             : nullptr;
-        if (button == nullptr) {
+        const auto* page = top != nullptr ? dynamic_cast<const Credits*>(top->getWidget("Scroll")) : nullptr;
+        if (button == nullptr || page == nullptr) {
             return false;
         }
-        if (button->IsEnabled()) {
+        if (button->IsEnabled() && page->GetScroll().GetScroller().GetProgress(1.0f) >= 1.0f) {
             return true;
         }
         if (input.empty()) {

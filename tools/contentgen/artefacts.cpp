@@ -3,6 +3,7 @@
 #include "tools/contentgen/main_menu_pictures.h"
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
+#include "tools/contentgen/start_pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -467,6 +468,10 @@ const std::vector<ArtefactLook>& ArtefactLooks()
         // The help screen's artefact of five pieces, side by side.
         { "Laurel", 100, 48, { { 0, 0, 20, 48 }, { 20, 0, 20, 48 }, { 40, 0, 20, 48 }, { 60, 0, 20, 48 }, { 80, 0, 20, 48 } },
             true, true, false },
+        // The help's hidden-object room in small, cut like the scene's
+        // artefacts.
+        { "HelpRoom", 84, 70, { { 0, 0, 42, 35 }, { 42, 0, 42, 35 }, { 0, 35, 42, 35 }, { 42, 35, 42, 35 } },
+            true, false, false },
         // The crystal that closes the first stage's bonus quest: its four
         // quarters are hidden in the quest's scene once it breaks.
         { "RomeCrystal", 96, 112, { { 0, 0, 48, 56 }, { 48, 0, 48, 56 }, { 0, 56, 48, 56 }, { 48, 56, 48, 56 } },
@@ -506,6 +511,9 @@ Image DrawArtefact(const ArtefactLook& look)
     }
     if (look.folder == "Scutum") {
         return DrawScutum(look.width, look.height);
+    }
+    if (look.folder == "HelpRoom") {
+        return DrawHelpRoom(look.width, look.height);
     }
     if (look.folder == "RomeCrystal") {
         return DrawRomeCrystal(look.width, look.height);

@@ -32,7 +32,18 @@ const Rgba kLandColours[kMapCountries] = {
 const Rgba kWood = Rgb(96, 62, 34);
 const Rgba kWoodDark = Rgb(58, 36, 18);
 
-// A land's edge: an ellipse whose rim wanders with the noise.
+// The lands at the right keep a strip of open sea before the frame's gold
+// line at x 554: no land reaches past kMapLandEast, and its pale shore ends
+// kMapShore further out. The markers there stand up to x 535.
+constexpr float kMapLandEast = 541.0f;
+constexpr float kMapShore = 3.0f;
+// The mist over a land not yet reached thins out to nothing by here.
+constexpr float kMapMistEast = 549.0f;
+
+// A land's edge: an ellipse whose rim wanders with the noise. Where the
+// ellipse would run on towards the frame, a coast of its own, that wanders
+// a few points inside kMapLandEast, turns it back; the two meet in a
+// rounded bend rather than a corner.
 Shape LandShape(const MapCountryShape& land, float imageHeight, uint32_t seed)
 {
     const float cy = imageHeight - land.cy;
@@ -40,7 +51,11 @@ Shape LandShape(const MapCountryShape& land, float imageHeight, uint32_t seed)
         const float dx = (x - land.cx) / land.rx;
         const float dy = (y - cy) / land.ry;
         const float wobble = (FractalNoise(x * 0.03f, y * 0.03f, 3, seed) - 0.5f) * 0.45f;
-        return (std::sqrt(dx * dx + dy * dy) - 1.0f - wobble) * std::min(land.rx, land.ry);
+        const float rim = (std::sqrt(dx * dx + dy * dy) - 1.0f - wobble) * std::min(land.rx, land.ry);
+        const float coast = x - (kMapLandEast - 4.0f * FractalNoise(3.0f, y * 0.05f, 2, seed + 40u));
+        constexpr float bend = 12.0f;
+        const float h = std::max(bend - std::fabs(rim - coast), 0.0f) / bend;
+        return std::max(rim, coast) + h * h * bend * 0.25f;
     };
 }
 
@@ -88,7 +103,7 @@ Image DrawMapLand()
         const Box bounds { land.cx - land.rx * 1.6f, 600.0f - land.cy - land.ry * 1.6f, land.cx + land.rx * 1.6f,
             600.0f - land.cy + land.ry * 1.6f };
         // A pale shore, then the land shaded with hills.
-        canvas.Draw(Grow(shape, 3.0f), Rgb(230, 214, 160), bounds);
+        canvas.Draw(Grow(shape, kMapShore), Rgb(230, 214, 160), bounds);
         canvas.Draw(shape,
             [=](float x, float y) {
                 return Shade(colour, 0.8f + 0.35f * FractalNoise(x * 0.05f, y * 0.05f, 3, 500u + static_cast<uint32_t>(k)));
@@ -195,7 +210,11 @@ Image DrawMapCover(int k)
         const float dy = (y - h / 2.0f) / (h / 2.0f);
         const float fall = Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
         const float mist = FractalNoise(x * 0.04f, y * 0.04f, 3, 700u + static_cast<uint32_t>(k));
-        return WithAlpha(Rgb(220, 226, 236), Clamp01(fall * 2.2f) * (0.75f + 0.25f * mist));
+        // The map centres the cover on its land; near the frame the mist
+        // thins out over the open sea, as the land itself stops short.
+        const float mapX = land.cx - w / 2.0f + x;
+        const float open = Clamp01((kMapMistEast - mapX) / 10.0f);
+        return WithAlpha(Rgb(220, 226, 236), Clamp01(fall * 2.2f) * (0.75f + 0.25f * mist) * open);
     });
     return canvas.TakeImage(Rgb(220, 226, 236));
 }

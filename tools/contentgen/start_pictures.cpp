@@ -1,6 +1,7 @@
 #include "tools/contentgen/start_pictures.h"
 
 #include "tools/contentgen/artefacts.h"
+#include "tools/contentgen/hidden_scene.h"
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/pictures.h"
 #include "tools/contentgen/repeatable_math.h"
@@ -296,9 +297,9 @@ void DrawHiddenObjectPage(Canvas& canvas)
 }
 
 // The third page: the crystal's handle (the help blinks a ring round it and
-// points the cursor at it) under the mosaic, the piece of the crystal that
-// the pointer shows lying in its niche, and the stand on which the crystal
-// grows whole again.
+// points the cursor at it) under the hidden-object room in small, the piece
+// of the crystal that the pointer shows lying in its niche, and the stand on
+// which the crystal grows whole again.
 void DrawCrystalPage(Canvas& canvas)
 {
     const Box all = Whole(canvas);
@@ -382,6 +383,84 @@ Image DrawHelpPage(int width, int height, int page)
     }
     DrawCrystalPage(canvas);
     return canvas.TakeImage();
+}
+
+Image DrawHelpRoom(int width, int height)
+{
+    // The furniture where the sample level puts it: the middle of each
+    // picture, y up from the room's foot, its zoom and a tint (the blue
+    // vase's cooler glaze). The pieces hidden among it stay out; the page's
+    // light points stand for them.
+    struct Placed {
+        const char* file;
+        float x, y, zoom;
+        Rgba tint;
+    };
+    const Rgba plain = Rgb(255, 255, 255);
+    const Placed placed[] = {
+        { "rug.png", 520.0f, 80.0f, 1.0f, plain },
+        { "column.png", 250.0f, 312.0f, 1.0f, plain },
+        { "column.png", 760.0f, 312.0f, 1.0f, plain },
+        { "shelf.png", 520.0f, 440.0f, 1.0f, plain },
+        { "table.png", 500.0f, 162.0f, 1.0f, plain },
+        { "vase.png", 410.0f, 487.0f, 0.6f, plain },
+        { "bowl.png", 600.0f, 476.0f, 0.8f, plain },
+        { "vase.png", 700.0f, 172.0f, 1.0f, Rgb(200, 216, 255) },
+        { "bowl.png", 470.0f, 239.0f, 1.0f, plain },
+        { "vase.png", 330.0f, 120.0f, 1.0f, plain },
+        { "basket.png", 660.0f, 60.0f, 1.0f, plain },
+        { "plant.png", 330.0f, 217.0f, 1.0f, plain },
+    };
+    Image room = DrawSceneBackground();
+    const std::vector<ScenePicture> furniture = DrawSceneFurniture();
+    for (const Placed& p : placed) {
+        const auto found = std::find_if(furniture.begin(), furniture.end(),
+            [&p](const ScenePicture& piece) { return piece.file == p.file; });
+        if (found == furniture.end()) {
+            continue;
+        }
+        Image picture = p.zoom == 1.0f
+            ? found->image
+            : Scaled(found->image, static_cast<int>(std::lround(static_cast<float>(found->image.width) * p.zoom)),
+                static_cast<int>(std::lround(static_cast<float>(found->image.height) * p.zoom)));
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                uint8_t* c = picture.At(x, y);
+                c[0] = static_cast<uint8_t>(std::lround(c[0] * p.tint.r));
+                c[1] = static_cast<uint8_t>(std::lround(c[1] * p.tint.g));
+                c[2] = static_cast<uint8_t>(std::lround(c[2] * p.tint.b));
+            }
+        }
+        PasteOver(room, picture, static_cast<int>(std::lround(p.x)) - picture.width / 2,
+            room.height - static_cast<int>(std::lround(p.y)) - picture.height / 2);
+    }
+    // The level's panel covers the room's left 200 points; below the
+    // frieze's top, down to the rug, the rest keeps the frame's proportions.
+    const int frame = 2;
+    const int inner = width - 2 * frame;
+    const int innerHeight = height - 2 * frame;
+    const int seenWidth = room.width - 200;
+    const int seenHeight = seenWidth * innerHeight / inner;
+    const Image seen = room.Cropped(200, std::min(56, room.height - seenHeight), seenWidth, seenHeight);
+
+    Canvas canvas(width, height);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    canvas.Draw(RoundedRect(0.0f, 0.0f, w, h, 2.0f), GoldLit(w * 0.5f, h * 0.5f, w * 0.4f), Whole(canvas));
+    Image picture = canvas.TakeImage(kGold);
+    PasteOver(picture, Scaled(seen, inner, innerHeight), frame, frame);
+    // A dark line inside the gold sets the room back into its frame.
+    for (int y = frame; y < height - frame; ++y) {
+        for (int x = frame; x < width - frame; ++x) {
+            if (y == frame || y == height - frame - 1 || x == frame || x == width - frame - 1) {
+                uint8_t* c = picture.At(x, y);
+                for (int k = 0; k < 3; ++k) {
+                    c[k] = static_cast<uint8_t>(c[k] / 2);
+                }
+            }
+        }
+    }
+    return picture;
 }
 
 Image DrawHelpOutline(int side)

@@ -18,6 +18,11 @@ Image DrawLoadingStone(int n);
 // A page of the help screen: a dark glass pane with a thin gold rim, its
 // tint a little different for each page (1 to 3).
 Image DrawHelpPage(int width, int height, int page);
+// The hidden-object room in small, as the help's third page shows it
+// beside the crystal: the sample room's wall, columns, shelf and furniture
+// where its level places them, the part a player sees right of the level's
+// panel, shrunk into a thin gold frame.
+Image DrawHelpRoom(int width, int height);
 // A gold ring with a soft edge, side x side, the outline that blinks round
 // the crystal's handle on the help screen.
 Image DrawHelpOutline(int side);
