@@ -27,6 +27,7 @@ namespace levellook {
 namespace {
 
 using sampledata::DataFolderTest;
+using sampledata::PathOfTexture;
 using sampledata::Picture;
 
 // The view of the field between the side panels: the left panel is 200
@@ -207,27 +208,6 @@ TEST_F(LevelLookTest, TheScoreStandsOnTheSidePanelsBareStone)
     EXPECT_GT(underScore, 0.85 * bareStone);
 }
 
-// The path the resource lists of the levels give a texture id (with its
-// "#").
-std::string LevelTexturePath(const std::string& id)
-{
-    for (const char* file : { "Screens.xml", "LevelControls.xml" }) {
-        tinyxml2::XMLDocument document;
-        if (document.LoadFile(file) != tinyxml2::XML_SUCCESS) {
-            continue;
-        }
-        const tinyxml2::XMLElement* list = document.RootElement()->FirstChildElement("Textures2D");
-        for (const tinyxml2::XMLElement* t = list != nullptr ? list->FirstChildElement("texture2D") : nullptr;
-             t != nullptr; t = t->NextSiblingElement("texture2D")) {
-            if (t->Attribute("id", id.substr(1).c_str()) && t->Attribute("path") != nullptr) {
-                return t->Attribute("path");
-            }
-        }
-    }
-    ADD_FAILURE() << "no resource list declares the texture " << id;
-    return std::string();
-}
-
 // The hidden-object level's score, centred on its point in the font
 // "ScoreBig", stands on even stone of the side panel as the level draws it
 // on the first stage: the panel's own picture with the match-3 panel's over
@@ -249,8 +229,8 @@ TEST_F(LevelLookTest, TheHiddenObjectLevelsScoreStandsOnEvenStone)
     ASSERT_NE(field, nullptr);
     // The constants as the level reads them: the layer's own over the file's.
     const ISpyConstants constants(field->FirstChildElement("Constants"), "GameplayConst.xml", "HiddenObject");
-    const Picture panel = Read(LevelTexturePath(constants.GetString("PanelBackground")));
-    const Picture overlay = Read(LevelTexturePath("#LeftPanel8"));
+    const Picture panel = Read(PathOfTexture(constants.GetString("PanelBackground").substr(1)));
+    const Picture overlay = Read(PathOfTexture("LeftPanel8"));
     ASSERT_TRUE(panel.width > 0 && overlay.width > 0);
     const Point shift = constants.GetPoint("Background8Shift");
     // The colour a screen point shows, y up: the overlay's where it is
