@@ -5,6 +5,7 @@
 #include "engine/system/paths.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <cstdint>
 #include <string>
@@ -38,6 +39,27 @@ inline Picture ReadPicture(const std::string& path, const DecodeBuffers& buffers
     picture.height = record.height;
     picture.pixels.assign(buffers.shared, buffers.shared + static_cast<size_t>(record.width) * record.height * 4);
     return picture;
+}
+
+// The path the resource lists give a texture id (without its "#").
+inline std::string PathOfTexture(const std::string& id)
+{
+    for (const char* file : { "Common.xml", "MainMenu.xml", "Screens.xml", "Shop.xml", "Credits.xml", "Map.xml",
+             "LevelControls.xml" }) {
+        tinyxml2::XMLDocument document;
+        if (document.LoadFile(file) != tinyxml2::XML_SUCCESS) {
+            continue;
+        }
+        const tinyxml2::XMLElement* list = document.RootElement()->FirstChildElement("Textures2D");
+        for (const tinyxml2::XMLElement* t = list != nullptr ? list->FirstChildElement("texture2D") : nullptr;
+             t != nullptr; t = t->NextSiblingElement("texture2D")) {
+            if (t->Attribute("id", id.c_str())) {
+                return t->Attribute("path");
+            }
+        }
+    }
+    ADD_FAILURE() << "no resource list declares the texture " << id;
+    return std::string();
 }
 
 } // namespace sampledata

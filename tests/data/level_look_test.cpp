@@ -3,7 +3,8 @@
 // recess of its panel cell; the match-3 field's captions and warnings stay
 // between the side panels, and the time bonus's "+N" inside the window; the
 // score stands on the bare stone of the side panel, clear of the artefact's
-// card above it; the hint button's plate lies whole inside the window.
+// card above it, and the hidden-object level's score on even stone; the hint
+// button's plate lies whole inside the window.
 #include "tests/data/data_picture.h"
 #include "tests/data/sample_data_support.h"
 
@@ -13,6 +14,7 @@
 #include "engine/render/image_loader.h"
 #include "gui/gui_manager.h"
 #include "gui/text_table.h"
+#include "state/ispy_constants.h"
 
 #include <tinyxml2.h>
 
@@ -25,6 +27,7 @@ namespace levellook {
 namespace {
 
 using sampledata::DataFolderTest;
+using sampledata::PathOfTexture;
 using sampledata::Picture;
 
 // The view of the field between the side panels: the left panel is 200
@@ -203,6 +206,69 @@ TEST_F(LevelLookTest, TheScoreStandsOnTheSidePanelsBareStone)
     const double underScore = mean(95, 185, 303 - half, 303 + half);
     const double bareStone = mean(95, 185, 600 - 96, 600 - 82);
     EXPECT_GT(underScore, 0.85 * bareStone);
+}
+
+// The hidden-object level's score, centred on its point in the font
+// "ScoreBig", stands on even stone of the side panel as the level draws it
+// on the first stage: the panel's own picture with the match-3 panel's over
+// it where "Background8Shift" puts that. No edge of a recess runs through
+// the digits: under their lower half the panel is as light as under their
+// upper half.
+TEST_F(LevelLookTest, TheHiddenObjectLevelsScoreStandsOnEvenStone)
+{
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* field = nullptr;
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer");
+         layer != nullptr; layer = layer->NextSiblingElement("Layer")) {
+        const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
+        if (layer->Attribute("name", "ISpyFieldControl") && controls != nullptr) {
+            field = controls->FirstChildElement("ISpyFieldControl");
+        }
+    }
+    ASSERT_NE(field, nullptr);
+    // The constants as the level reads them: the layer's own over the file's.
+    const ISpyConstants constants(field->FirstChildElement("Constants"), "GameplayConst.xml", "HiddenObject");
+    const Picture panel = Read(PathOfTexture(constants.GetString("PanelBackground").substr(1)));
+    const Picture overlay = Read(PathOfTexture("LeftPanel8"));
+    ASSERT_TRUE(panel.width > 0 && overlay.width > 0);
+    const Point shift = constants.GetPoint("Background8Shift");
+    // The colour a screen point shows, y up: the overlay's where it is
+    // opaque, else the panel's.
+    const auto luminance = [&](int x, int y) {
+        const int ox = x - shift.x;
+        const int oy = y - shift.y;
+        if (ox >= 0 && oy >= 0 && ox < overlay.width && oy < overlay.height && overlay.Alpha(ox, oy) == 255) {
+            return LuminanceAt(overlay, ox, oy);
+        }
+        EXPECT_TRUE(x < panel.width && y < panel.height && panel.Alpha(x, y) == 255)
+            << "the score at (" << x << ", " << y << ") is off the panel";
+        return x < panel.width && y < panel.height ? LuminanceAt(panel, x, y) : 0.0;
+    };
+    FontMetrics score;
+    ASSERT_TRUE(ReadFontMetrics(FontMetricsPath("ScoreBig"), score));
+    const Point at = constants.GetPoint("ScoreCounterPos");
+    // Printed centred on its point both ways: the figures stand on the
+    // baseline and reach three quarters of the ascent.
+    const int baseline = at.y - score.lineHeight / 2 + score.descent;
+    const int top = baseline + score.ascent * 3 / 4;
+    const int middle = (baseline + top) / 2;
+    const Ink ink = InkOf("8888", "ScoreBig");
+    auto mean = [&](int y0, int y1) {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = at.x + static_cast<int>(ink.left); x < at.x + static_cast<int>(ink.right); ++x) {
+                sum += luminance(x, y);
+                ++count;
+            }
+        }
+        return sum / count;
+    };
+    const double lower = mean(baseline, middle);
+    const double upper = mean(middle, top);
+    EXPECT_NEAR(lower / upper, 1.0, 0.1)
+        << "under the score's lower half " << lower << ", under its upper half " << upper;
 }
 
 // Every element of that name below an element, in document order.

@@ -91,6 +91,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -1875,8 +1876,9 @@ Rect Grown(const Rect& r, int by) { return Rect(r.x - by, r.y - by, r.width + 2 
 // The hidden-object level's side panel, as the level lays out each of its
 // levels: the cards of the four artefacts being assembled stand two by two,
 // a visible gap apart, inside the panel (its gilded rim begins at 190)
-// between the score and the hint button, below the country's title; and
-// every artefact's picture, drawn from its card's corner moved by the
+// between the score and the hint button, below the country's title, and
+// on the panel as the level draws it, not over the scene past its edge;
+// and every artefact's picture, drawn from its card's corner moved by the
 // artefact's big shift, stays inside its card with a margin, with each of
 // its pieces.
 TEST_F(ResourceLoadTest, TheHiddenObjectLevelsCardsStandApartAndHoldTheirArtefacts)
@@ -1900,6 +1902,40 @@ TEST_F(ResourceLoadTest, TheHiddenObjectLevelsCardsStandApartAndHoldTheirArtefac
     const auto constants
         = std::make_shared<ISpyConstants>(field->FirstChildElement("Constants"), "GameplayConst.xml", "HiddenObject");
     AssemblingGrid grid(field->FirstChildElement("AssemblingArtefacts"), constants, nullptr);
+
+    // The panel as drawn: its own picture, and on the first stage the
+    // match-3 panel's picture over it where "Background8Shift" puts that.
+    Core::g_resourceManager.LoadResource("Screens.xml");
+    const auto& pictures = Core::g_resourceManager.GetRectangleTextures();
+    const auto maskOf = [&pictures](const std::string& id) {
+        const auto entry = pictures.find(id.substr(1));
+        EXPECT_NE(entry, pictures.end()) << id;
+        return entry != pictures.end() ? std::make_unique<RectangleTexture>(entry->second.path, true)
+                                       : nullptr;
+    };
+    const std::unique_ptr<RectangleTexture> panel = maskOf(constants->GetString("PanelBackground"));
+    const std::unique_ptr<RectangleTexture> overlay = maskOf("#LeftPanel8");
+    ASSERT_TRUE(panel != nullptr && overlay != nullptr);
+    const Point overlayAt = constants->GetPoint("Background8Shift");
+    // The first point round a rectangle's edge, every 2 points, where
+    // neither picture is opaque; none when the panel holds it all.
+    const auto offThePanel = [&](const Rect& r, bool firstStage) -> std::optional<Point> {
+        std::vector<Point> edge;
+        for (int x = r.x; x < r.x + r.width; x += 2) {
+            edge.emplace_back(x, r.y);
+            edge.emplace_back(x, r.y + r.height - 1);
+        }
+        for (int y = r.y; y < r.y + r.height; y += 2) {
+            edge.emplace_back(r.x, y);
+            edge.emplace_back(r.x + r.width - 1, y);
+        }
+        for (const Point& p : edge) {
+            if (!panel->HitTest(p) && !(firstStage && overlay->HitTest(p - overlayAt))) {
+                return p;
+            }
+        }
+        return std::nullopt;
+    };
 
     Rect card;
     for (const char* back : { "BackArtefactIncompleteTexture", "BackArtefactCompleteTexture" }) {
@@ -1949,6 +1985,10 @@ TEST_F(ResourceLoadTest, TheHiddenObjectLevelsCardsStandApartAndHoldTheirArtefac
                 const Rect r(item->GetPosition().x, item->GetPosition().y, card.width, card.height);
                 EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= kSidePanelRight && r.y + r.height <= 600)
                     << name << " at " << Described(r) << " runs out of the side panel";
+                if (const std::optional<Point> off = offThePanel(r, s == 0)) {
+                    ADD_FAILURE() << name << " at " << Described(r) << " hangs over the scene at (" << off->x
+                                  << ", " << off->y << ")";
+                }
                 for (const auto& [other, o] : cards) {
                     EXPECT_TRUE(Apart(Grown(r, kCardGap), o))
                         << name << " at " << Described(r) << " stands less than " << kCardGap << " from " << other

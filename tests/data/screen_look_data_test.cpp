@@ -42,28 +42,8 @@ namespace {
 using sampledata::DataFolderTest;
 using sampledata::Listed;
 using sampledata::Picture;
+using sampledata::PathOfTexture;
 using sampledata::ReadPicture;
-
-// The path the resource lists give a texture id (without its "#").
-std::string PathOfTexture(const std::string& id)
-{
-    for (const char* file : { "Common.xml", "MainMenu.xml", "Screens.xml", "Shop.xml", "Credits.xml", "Map.xml",
-             "LevelControls.xml" }) {
-        tinyxml2::XMLDocument document;
-        if (document.LoadFile(file) != tinyxml2::XML_SUCCESS) {
-            continue;
-        }
-        const tinyxml2::XMLElement* list = document.RootElement()->FirstChildElement("Textures2D");
-        for (const tinyxml2::XMLElement* t = list != nullptr ? list->FirstChildElement("texture2D") : nullptr;
-             t != nullptr; t = t->NextSiblingElement("texture2D")) {
-            if (t->Attribute("id", id.c_str())) {
-                return t->Attribute("path");
-            }
-        }
-    }
-    ADD_FAILURE() << "no resource list declares the texture " << id;
-    return std::string();
-}
 
 // The relative luminance of an sRGB colour, and the contrast of two.
 double Luminance(double r, double g, double b)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace ContentGen {
 
@@ -282,31 +283,261 @@ Image DrawSceneBackground()
     return canvas.TakeImage();
 }
 
+namespace {
+
+// The quest room's lower part, rows from the top: the dado rail, the
+// skirting's top and the line where the wall meets the floor. The floor is
+// seen in perspective from eye level (the horizon), its lines meeting over
+// the middle of the room beside the quest's side panel (256 wide).
+constexpr float kQuestRail = 392.0f;
+constexpr float kQuestSkirting = 446.0f;
+constexpr float kQuestFloorLine = 458.0f;
+constexpr float kQuestHorizon = 300.0f;
+constexpr float kQuestMiddle = 528.0f;
+// How deep the floor runs for a pixel along the wall's foot: the eye's
+// distance from the screen in those pixels.
+constexpr float kQuestEye = 700.0f;
+// The pilasters' middles, between the columns of niches and at the ends.
+constexpr float kQuestPilasters[] = { 270.0f, 390.0f, 510.0f, 630.0f, 750.0f };
+
+// The average of nine samples of a paint over the pixel round (x, y), so
+// that the floor's fine lines, drawn small towards the wall, do not break up.
+Rgba Smoothed(Rgba (*paint)(float, float), float x, float y)
+{
+    Rgba sum;
+    for (float dy : { -1.0f / 3.0f, 0.0f, 1.0f / 3.0f }) {
+        for (float dx : { -1.0f / 3.0f, 0.0f, 1.0f / 3.0f }) {
+            const Rgba c = paint(x + dx, y + dy);
+            sum.r += c.r;
+            sum.g += c.g;
+            sum.b += c.b;
+            sum.a += c.a;
+        }
+    }
+    return Rgba { sum.r / 9.0f, sum.g / 9.0f, sum.b / 9.0f, sum.a / 9.0f };
+}
+
+// The rug on the floor, in the floor's own units: `across` from its left
+// edge and `along` from its far edge, over a 220 x 170 field with fringes
+// beyond its two short ends.
+constexpr float kRugWidth = 220.0f;
+constexpr float kRugLength = 170.0f;
+constexpr float kRugNear = 140.0f; // its far edge's distance from the wall
+
+Rgba RugAt(float across, float along)
+{
+    const float edge = std::min(std::min(across, kRugWidth - across), std::min(along, kRugLength - along));
+    const Rgba red = Shade(Rgb(140, 36, 32), 0.9f + 0.2f * ValueNoise(across / 2.0f, along / 2.0f, 171u));
+    if (edge < 3.0f) {
+        return Rgb(70, 30, 24);
+    }
+    if (edge < 16.0f) {
+        // The border: an ochre band with a row of dark blue squares along
+        // it.
+        const bool longSide = std::min(across, kRugWidth - across) < std::min(along, kRugLength - along);
+        const float step = std::fmod(longSide ? along : across, 12.0f);
+        if (edge > 6.0f && edge < 13.0f && step > 3.0f && step < 9.0f) {
+            return Rgb(38, 52, 96);
+        }
+        return Shade(Rgb(214, 164, 76), 0.95f);
+    }
+    if (edge < 19.0f) {
+        return Rgb(236, 222, 190);
+    }
+    // The field: a lozenge in the middle, with a blue heart, and a quarter
+    // of one in each corner.
+    const float u = std::fabs(across - kRugWidth / 2.0f) / (kRugWidth / 2.0f - 19.0f);
+    const float w = std::fabs(along - kRugLength / 2.0f) / (kRugLength / 2.0f - 19.0f);
+    const float lozenge = u + w;
+    if (lozenge < 0.42f) {
+        return Rgb(38, 52, 96);
+    }
+    if (lozenge < 0.48f) {
+        return Rgb(236, 222, 190);
+    }
+    if (lozenge < 0.62f) {
+        return Shade(Rgb(214, 164, 76), 0.95f);
+    }
+    const float corner = (1.0f - u) + (1.0f - w);
+    if (corner < 0.3f) {
+        return Shade(Rgb(214, 164, 76), 0.95f);
+    }
+    if (corner < 0.35f) {
+        return Rgb(236, 222, 190);
+    }
+    return red;
+}
+
+// The floor at a point below the wall's foot: a border of the frieze's wave
+// along the wall, then squares of pale and warm marble, with the rug laid
+// in the middle; shaded where the wall meets it and towards the sides.
+Rgba QuestFloor(float x, float y)
+{
+    const float v = (kQuestFloorLine - kQuestHorizon) / (y - kQuestHorizon);
+    const float across = (x - kQuestMiddle) * v;
+    const float depth = (1.0f - v) * kQuestEye;
+    // The border's depth from the wall.
+    constexpr float kBorder = 56.0f;
+    Rgba c;
+    const float rugAcross = across + kRugWidth / 2.0f;
+    const float rugAlong = depth - kRugNear;
+    const bool onRug = rugAcross >= 0.0f && rugAcross <= kRugWidth;
+    if (onRug && rugAlong >= 0.0f && rugAlong <= kRugLength) {
+        c = RugAt(rugAcross, rugAlong);
+    } else if (onRug && (rugAlong > -9.0f && rugAlong < kRugLength + 9.0f)
+        && std::fmod(rugAcross, 4.0f) < 2.0f) {
+        // The fringes, pale threads beyond the rug's short ends.
+        c = Rgb(226, 212, 176);
+    } else if (depth < kBorder) {
+        // The border: the frieze's red with its pale wave, between two pale
+        // lines.
+        const float wave = kBorder / 2.0f + 12.0f * Sin(across * 2.0f * kPi / 64.0f);
+        if (depth > kBorder - 5.0f || depth < 3.0f) {
+            c = Rgb(226, 212, 176);
+        } else {
+            c = std::fabs(depth - wave) < 3.5f
+                ? Rgb(236, 220, 180)
+                : Shade(Rgb(120, 44, 34), 0.9f + 0.15f * ValueNoise(across / 9.0f, depth / 5.0f, 173u));
+        }
+    } else {
+        // Squares of 52 along the wall's foot, pale and warm in turn, with
+        // thin dark joints.
+        const float tu = (across + 1300.0f) / 52.0f;
+        const float tv = (depth - kBorder) / 52.0f;
+        const float fu = tu - std::floor(tu);
+        const float fv = tv - std::floor(tv);
+        const bool pale = (static_cast<int>(std::floor(tu)) + static_cast<int>(std::floor(tv))) % 2 == 0;
+        c = pale ? Marble(across * 1.6f, depth * 1.6f, 175u)
+                 : Mix(Rgb(164, 116, 76), Rgb(204, 158, 108), Stone(across * 1.6f, depth * 1.6f, 177u));
+        const float joint = 1.2f / 52.0f;
+        if (fu < joint || fu > 1.0f - joint || fv < joint || fv > 1.0f - joint) {
+            c = Shade(c, 0.6f);
+        }
+    }
+    // The rug lies a little raised: a soft shade along its near side.
+    if (onRug && rugAlong > kRugLength + 9.0f && rugAlong < kRugLength + 14.0f) {
+        c = Shade(c, 0.85f);
+    }
+    // Dark where the floor meets the wall, and towards the room's sides and
+    // front; a little light falls in the middle.
+    const float nearWall = 1.0f - 0.35f * Exp(-depth / 14.0f);
+    const float side = (x - kQuestMiddle) / 300.0f;
+    const float front = (y - kQuestFloorLine) / (600.0f - kQuestFloorLine);
+    return Shade(c, nearWall * (1.06f - 0.22f * side * side - 0.12f * front * front));
+}
+
+// The wall between the dado rail and the floor at a point: the dado's red
+// ground, with the pilasters' pedestals and the skirting drawn over it.
+Rgba QuestDado(float x, float y)
+{
+    if (y >= kQuestSkirting) {
+        // The skirting: dark veined marble, lit along its rounded top.
+        const float top = Clamp01(1.0f - (y - kQuestSkirting) / 4.0f);
+        return Shade(Mix(Rgb(70, 44, 36), Rgb(120, 84, 66), Stone(x, y * 2.0f, 181u)), 1.0f + 0.5f * top);
+    }
+    return Shade(Rgb(120, 44, 34), 0.88f + 0.2f * FractalNoise(x / 30.0f, y / 30.0f, 3, 183u));
+}
+
+} // namespace
+
 Image DrawQuestBackground()
 {
     Canvas canvas(800, 600);
-    canvas.Fill([](float x, float y) { return VillaRoom(x, y, false); });
-    // Fluted pilasters between the columns of niches and at the room's two
-    // ends, from the frieze to the skirting, and a dado rail along the wall.
+    canvas.Fill([](float x, float y) {
+        if (y >= kQuestFloorLine) {
+            return Smoothed(QuestFloor, x, y);
+        }
+        if (y >= kQuestRail) {
+            return QuestDado(x, y);
+        }
+        return VillaRoom(x, y, false);
+    });
     const Box all = Whole(canvas);
-    for (float middle : { 270.0f, 390.0f, 510.0f, 630.0f, 750.0f }) {
+    // The dado's bays between the pedestals: dark marble panels in a pale
+    // frame, each with a gilt rosette in its middle.
+    for (size_t i = 0; i + 1 < std::size(kQuestPilasters); ++i) {
+        const float x0 = kQuestPilasters[i] + 28.0f;
+        const float x1 = kQuestPilasters[i + 1] - 28.0f;
+        const float y0 = kQuestRail + 16.0f;
+        const float y1 = kQuestSkirting - 8.0f;
+        canvas.Draw(RoundedRect(x0, y0, x1, y1, 1.0f), Rgb(232, 216, 178), all);
+        canvas.Draw(
+            RoundedRect(x0 + 2.0f, y0 + 2.0f, x1 - 2.0f, y1 - 2.0f, 0.5f),
+            [](float x, float y) {
+                return Mix(Rgb(34, 30, 28), Rgb(84, 74, 64), Stone(x * 1.3f, y * 1.3f, 185u));
+            },
+            all);
+        const float mx = (x0 + x1) / 2.0f;
+        const float my = (y0 + y1) / 2.0f;
+        for (int petal = 0; petal < 4; ++petal) {
+            const float a = static_cast<float>(petal) * kPi / 2.0f;
+            canvas.Draw(
+                Capsule(mx, my, mx + 6.0f * Cos(a), my + 6.0f * Sin(a), 2.2f), GoldLit(mx, my, 4.0f), all);
+        }
+        canvas.Draw(Circle(mx, my, 2.0f), kGoldDark, all);
+    }
+    // The dado rail: a pale moulding lit from above, shading the dado
+    // under it.
+    canvas.Draw(Soft(RoundedRect(0.0f, kQuestRail + 4.0f, 800.0f, kQuestRail + 9.0f, 1.0f), 3.0f),
+        WithAlpha(kInk, 0.35f), all);
+    canvas.Draw(
+        RoundedRect(0.0f, kQuestRail, 800.0f, kQuestRail + 6.0f, 1.0f),
+        [](float, float y) {
+            return Shade(Rgb(236, 220, 180), 1.05f - 0.25f * Clamp01((y - kQuestRail) / 6.0f));
+        },
+        all);
+    // Fluted pilasters between the columns of niches and at the room's two
+    // ends, from the frieze to the rail, each on a pedestal down to the
+    // floor.
+    for (float middle : kQuestPilasters) {
         const float x0 = middle - 12.0f;
         const float x1 = middle + 12.0f;
-        canvas.Draw(Soft(RoundedRect(x0 + 2.0f, 96.0f, x1 + 4.0f, kFloorTop - 24.0f, 1.0f), 3.0f),
+        canvas.Draw(Soft(RoundedRect(x0 + 2.0f, 96.0f, x1 + 4.0f, kQuestRail, 1.0f), 3.0f),
             WithAlpha(kInk, 0.25f), all);
-        canvas.Draw(RoundedRect(x0, 96.0f, x1, kFloorTop - 24.0f, 1.0f),
+        canvas.Draw(
+            RoundedRect(x0, 96.0f, x1, kQuestRail, 1.0f),
             [middle](float x, float y) {
                 const float flute = 0.5f + 0.5f * Cos((x - middle) * 2.0f * kPi / 6.0f);
                 const float across = (x - middle) / 12.0f;
                 return Shade(Marble(x, y, 161u), 0.9f + 0.12f * flute - 0.15f * across);
             },
             all);
-        for (float y : { 96.0f, kFloorTop - 34.0f }) {
+        for (float y : { 96.0f, kQuestRail - 10.0f }) {
             canvas.Draw(RoundedRect(x0 - 3.0f, y, x1 + 3.0f, y + 10.0f, 1.5f),
                 [](float x, float yy) { return Shade(Marble(x, yy, 163u), 1.05f); }, all);
         }
+        // The pedestal: a block lit from the left under a cap as deep as
+        // the rail, standing on a foot; its shade falls to the right.
+        const auto lit = [middle](float x, float y) {
+            return Shade(Marble(x, y, 165u), 1.08f - 0.2f * Clamp01((x - middle + 16.0f) / 32.0f));
+        };
+        canvas.Draw(Soft(RoundedRect(x0 - 2.0f, kQuestRail, x1 + 10.0f, kQuestFloorLine, 1.0f), 3.0f),
+            WithAlpha(kInk, 0.3f), all);
+        canvas.Draw(RoundedRect(x0 - 4.0f, kQuestRail, x1 + 4.0f, kQuestFloorLine, 1.0f), lit, all);
+        canvas.Draw(
+            RoundedRect(x0 - 7.0f, kQuestRail - 1.0f, x1 + 7.0f, kQuestRail + 7.0f, 1.5f),
+            [](float x, float y) { return Shade(Marble(x, y, 167u), 1.1f); }, all);
+        canvas.Draw(RoundedRect(x0 - 7.0f, kQuestRail + 7.0f, x1 + 7.0f, kQuestRail + 8.5f, 0.5f),
+            WithAlpha(kInk, 0.3f), all);
+        // A sunk panel on its face: shaded along its top and left, lit
+        // along its foot and right.
+        const float py0 = kQuestRail + 13.0f;
+        const float py1 = kQuestFloorLine - 14.0f;
+        canvas.Draw(Subtract(RoundedRect(x0, py0, x1, py1, 1.0f),
+                        RoundedRect(x0 + 1.5f, py0 + 1.5f, x1 + 2.0f, py1 + 2.0f, 1.0f)),
+            WithAlpha(kInk, 0.3f), all);
+        canvas.Draw(Subtract(RoundedRect(x0, py0, x1, py1, 1.0f),
+                        RoundedRect(x0 - 2.0f, py0 - 2.0f, x1 - 1.5f, py1 - 1.5f, 1.0f)),
+            WithAlpha(Rgb(255, 255, 255), 0.5f), all);
+        canvas.Draw(
+            RoundedRect(x0 - 7.0f, kQuestFloorLine - 8.0f, x1 + 7.0f, kQuestFloorLine, 1.5f),
+            [](float x, float y) { return Shade(Marble(x, y, 169u), 1.0f); }, all);
+        // Its shade on the floor, cast to the right and forward.
+        canvas.Draw(Soft(Polygon({ { x1 + 7.0f, kQuestFloorLine }, { x1 + 24.0f, kQuestFloorLine + 8.0f },
+                             { x0 + 4.0f, kQuestFloorLine + 8.0f }, { x0 - 7.0f, kQuestFloorLine } }),
+                        3.0f),
+            WithAlpha(kInk, 0.25f), all);
     }
-    canvas.Draw(RoundedRect(0.0f, 392.0f, 800.0f, 396.0f, 1.0f), Rgb(236, 220, 180), all);
     return canvas.TakeImage();
 }
 

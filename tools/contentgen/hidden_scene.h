@@ -16,8 +16,11 @@ namespace ContentGen {
 // 800 x 600, opaque: a plastered wall with a painted frieze and panels over
 // a floor of stone slabs.
 Image DrawSceneBackground();
-// 800 x 600, opaque: the bonus quest's room, the same wall, frieze and floor
-// without the panels, so that the quest's niches stand on plain plaster.
+// 800 x 600, opaque: the bonus quest's room, the same wall and frieze
+// without the panels, so that the quest's niches stand on plain plaster,
+// between fluted pilasters; under them a dado of framed marble panels
+// behind the pilasters' pedestals, a skirting, and a floor of marble
+// squares in perspective with a bordered rug in its middle.
 Image DrawQuestBackground();
 
 // A piece of furniture: its file name under Textures/ISpy/ and its picture.

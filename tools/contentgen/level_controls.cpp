@@ -155,19 +155,47 @@ Image DrawHintButton(ControlLook look)
     return canvas.TakeImage(tone(kGoldDark));
 }
 
+namespace {
+
+// The side panel's right edge at a row: straight at 196 beside the cards
+// and the artefacts' slots, curving in by 22 round the hint button's plate
+// (rows 278..346), so the scene shows beside the panel's middle.
+float SidePanelEdge(float y)
+{
+    const float from = (y - 312.0f) / 34.0f;
+    if (std::fabs(from) >= 1.0f) {
+        return 196.0f;
+    }
+    return 196.0f - 11.0f * (1.0f + Cos(from * kPi));
+}
+
+} // namespace
+
 Image DrawSidePanel()
 {
     Canvas canvas(200, 600);
     const Box all = Whole(canvas);
-    // The right edge bows in by 30 between the title (top 90) and the foot
-    // (bottom 90), so the scene shows beside the panel's middle.
-    const std::vector<Point2> outline = {{0.0f, 0.0f}, {196.0f, 0.0f}, {196.0f, 90.0f}, {176.0f, 200.0f},
-        {166.0f, 300.0f}, {176.0f, 400.0f}, {196.0f, 510.0f}, {196.0f, 600.0f}, {0.0f, 600.0f}};
-    const Shape panel = Polygon(outline);
+    // The edge slopes at most by 1 in 1.5, so the distance across is near
+    // enough the edge's own distance for its smoothing.
+    const Shape panel = [](float x, float y) { return x - SidePanelEdge(y); };
     canvas.Draw(panel, [](float x, float y) { return SideStone(x, y, 81u); }, all);
-    canvas.Draw(Subtract(Grow(panel, 0.5f), Grow(panel, -4.5f)), GoldLit(100.0f, 300.0f, 300.0f), all);
-    // The title's plaque, that of the match-3 level's panel.
+    // A gold rule down the edge, where the panel meets the scene; the
+    // screen's edges need none.
+    canvas.Draw(Subtract(Grow(panel, 0.5f), Grow(panel, -5.0f)), GoldLit(100.0f, 300.0f, 300.0f), all);
+    // The title's plaque, that of the match-3 level's panel; the score
+    // stands on the bare stone under it (its digits on rows 86..112).
     DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 78.0f }, 82u);
+    // The tray the four artefact cards stand in (their pictures cover
+    // 3..186 across and 118..272 down), and the recess of the artefacts'
+    // slots at the foot (a cross of cells on 8..182 across, 352..582 down),
+    // each sunk into the stone.
+    const Box recesses[] = { { 0.5f, 115.0f, 189.5f, 276.0f }, { 3.0f, 344.0f, 189.0f, 592.0f } };
+    for (const Box& r : recesses) {
+        canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 7.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+        canvas.Draw(
+            RoundedRect(r.x0 + 2.0f, r.y0 + 2.0f, r.x1 - 2.0f, r.y1 - 2.0f, 6.0f),
+            [](float x, float y) { return Shade(SideStone(x, y, 82u), 0.62f); }, all);
+    }
     return canvas.TakeImage(kGoldDark);
 }
 

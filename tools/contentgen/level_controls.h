@@ -26,8 +26,12 @@ Image DrawHintPlate();
 // 64 x 64: a round lens in a golden ring; ready (Normal), hovered, pressed,
 // and not ready (Inactive, grey).
 Image DrawHintButton(ControlLook look);
-// 200 x 600: the side panel of carved stone; its right edge bows in
-// between the title and the foot, transparent beyond it.
+// 200 x 600: the hidden-object level's side panel of carved stone, with a
+// gold rule down its right edge (at column 196, curving in by 22 round
+// the hint button's plate, rows 278..346 from the top; transparent beyond
+// it), the title's plaque at its top, bare stone for the score under it,
+// the tray of the four artefact cards (rows 115..276) and the recess of
+// the artefacts' slots at its foot (rows 344..592).
 Image DrawSidePanel();
 // 256 x 600: the bonus quest's side panel of carved stone, wide enough for
 // the quest's scroll (which reaches 250 points in from the screen's left),
