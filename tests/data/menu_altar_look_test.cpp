@@ -4,10 +4,11 @@
 // call grass) and its fishes keep below the title, the right-hand column
 // stands under the medallion on its plank, the bottom buttons and the tips
 // keep off the frame's right side; the altar's paper and name plate keep
-// clear of its frame and its slab, its tablets rest in its seats and its
-// symbols in the cups of its slab, its weed grows clear of the seats; the
-// altar level's tutorial windows open where they hide none of the slots,
-// cells, paper or board they speak of.
+// clear of its frame and its slab, the altar stands whole between the
+// frame's sides, its tablets rest in its seats and its symbols in the cups
+// of its slab, its weed grows clear of the seats; the altar level's tutorial
+// windows open where they hide none of the slots, cells, paper or board they
+// speak of.
 #include "tests/data/data_picture.h"
 #include "tests/data/loaded_sample_fixture.h"
 
@@ -323,6 +324,46 @@ TEST_F(MenuAltarLookTest, TheAltarsPaperAndNamePlateKeepClearOfItsFrameAndSlab)
     for (const ScreenArea& sheet : sheets) {
         EXPECT_FALSE(altar.OpaqueIn(sheet)) << "the paper " << sheet << " covers the altar";
     }
+}
+
+// The altar stands whole in the frame's opening: none of its stone (its
+// faint shade on the sand aside) runs under the frame's sides, and it ends as
+// far from the one side as from the other, so that neither end looks cut off.
+TEST_F(MenuAltarLookTest, TheAltarStandsWholeBetweenTheFramesSides)
+{
+    const Placed altar = PlaceResource("#Altar", Point(0, 0), 200);
+    ASSERT_NE(altar.picture, nullptr);
+    const std::vector<Placed> frame = AltarFrame();
+    ASSERT_EQ(frame.size(), 4u);
+    const Placed& left = frame[0];
+    const Placed& right = frame[3];
+    const ScreenArea a = altar.Area();
+    int first = a.x1;
+    int last = a.x0;
+    for (int y = a.y0; y <= a.y1; ++y) {
+        for (int x = a.x0; x <= a.x1; ++x) {
+            if (!altar.Opaque(x, y)) {
+                continue;
+            }
+            first = std::min(first, x);
+            last = std::max(last, x);
+            ASSERT_FALSE(left.Opaque(x, y) || right.Opaque(x, y)) << "the altar runs under the frame at " << x << ", "
+                                                                  << y;
+        }
+    }
+    ASSERT_LT(first, last) << "no stone in the altar's picture";
+    // The sides' inner edges, in a row where the altar stands.
+    int leftEdge = 0;
+    while (leftEdge < 400 && left.Opaque(leftEdge + 1, a.y1)) {
+        ++leftEdge;
+    }
+    int rightEdge = 799;
+    while (rightEdge > 400 && right.Opaque(rightEdge - 1, a.y1)) {
+        --rightEdge;
+    }
+    EXPECT_NEAR(first - leftEdge, rightEdge - last, 4) << "the altar x " << first << ".." << last
+                                                       << " between the frame's sides at " << leftEdge << " and "
+                                                       << rightEdge;
 }
 
 // The altar screen's buttons stand on its top board, and "map" under the

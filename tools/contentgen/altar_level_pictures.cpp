@@ -168,8 +168,8 @@ Image DrawAltarSocket(const Image& emblem)
 
 Image DrawOfferingTray()
 {
-    // A dark polished stone tray in a bronze rim, laid on the altar's step
-    // under the artefacts it asks for, with a shallow bed for each of its
+    // A dark polished stone tray in a bronze rim, standing in the niche of
+    // the altar's step under the artefacts the altar asks for, with a shallow bed for each of its
     // two cells (56 square, 80 apart, 12 in from the tray's left and 12
     // down from its top).
     Canvas canvas(kOfferingTrayWidth, kOfferingTrayHeight);

@@ -33,9 +33,10 @@ Image DrawAltarSeal(int k);
 // clear round it; the shape of the artefact it waits for (`emblem`, drawn
 // 46 across) cut shallow into the recess's floor.
 Image DrawAltarSocket(const Image& emblem);
-// The tray under the cells of the artefacts the altar asks for: a stone
-// plate in a bronze rim with a shallow bed under each of its two cells;
-// its shade falls past its right and lower edges.
+// The tray under the cells of the artefacts the altar asks for, which
+// stands in the niche of the altar's step: a stone plate in a bronze rim
+// with a shallow bed under each of its two cells; its shade falls past its
+// right and lower edges onto the niche's wall.
 constexpr int kOfferingTrayWidth = 160;
 constexpr int kOfferingTrayHeight = 84;
 Image DrawOfferingTray();

@@ -165,36 +165,87 @@ void DrawGroove(Canvas& canvas, const Shape& outline, float alpha)
     canvas.Draw(lip, WithAlpha(Rgb(220, 232, 236), alpha * 0.45f), all);
 }
 
+// The niche cut into the step's right end, where the altar level stands
+// its tray of offerings (x 588..748, rows 220..304 of the altar picture) on
+// the niche's floor. Seen from the left and above, as the rest of the altar
+// is: its back wall lies in the shade of its top and left edges, its floor,
+// lit from above, shows as a strip under the wall, and its right side, which
+// faces the light, as a strip at its right.
+void DrawOfferingNiche(Canvas& canvas)
+{
+    const Box all = Whole(canvas);
+    constexpr float x0 = 578.0f;
+    constexpr float x1 = 762.0f;
+    constexpr float y0 = 211.0f;
+    constexpr float y1 = 304.0f;
+    constexpr float deepX = 8.0f;
+    constexpr float deepY = 11.0f;
+    const Shape opening = RoundedRect(x0, y0, x1, y1, 3.0f);
+    const Paint stone = SeaStone(131u, y0, y1, 0.0f);
+    canvas.Draw(opening,
+        [=](float x, float y) {
+            // The wall's shade under the niche's top and beside its left
+            // edge, darkest in the corner between them.
+            const float underTop = Clamp01(1.0f - (y - y0) / 22.0f);
+            const float besideLeft = Clamp01(1.0f - (x - x0) / 16.0f);
+            return Shade(stone(x, y), 0.62f - 0.28f * std::max(underTop, besideLeft));
+        },
+        all);
+    const auto within = [opening](Shape part) {
+        return [opening, part](float x, float y) { return std::max(opening(x, y), part(x, y)); };
+    };
+    const Shape floor
+        = within(Polygon({ { x0 - deepX, y1 - deepY }, { x1 - deepX, y1 - deepY }, { x1, y1 }, { x0, y1 } }));
+    canvas.Draw(floor, [=](float x, float y) { return Shade(stone(x, y), 1.08f - 0.3f * (y1 - y) / deepY); }, all);
+    const Shape side
+        = within(Polygon({ { x1 - deepX, y0 - deepY }, { x1, y0 }, { x1, y1 }, { x1 - deepX, y1 - deepY } }));
+    canvas.Draw(side, [=](float x, float y) { return Shade(stone(x, y), 0.92f); }, all);
+    // The cut's edge: a dark line round the opening with a lit lip.
+    DrawGroove(canvas, opening, 0.6f);
+}
+
 } // namespace
 
 Image DrawAltarBlock()
 {
     Canvas canvas(800, 360);
     const Box all = Whole(canvas);
+    // The long step stands on the sand between the frame's sides (x 24 and
+    // 784 on the altar screen), as far from each, so that both its ends show.
+    constexpr float kStepLeft = 32.0f;
+    constexpr float kStepRight = 776.0f;
     // The whole block's shadow on the sand.
-    canvas.Draw(Soft(RoundedRect(20.0f, 286.0f, 770.0f, 350.0f, 30.0f), 14.0f), WithAlpha(kInk, 0.55f), all);
+    canvas.Draw(Soft(RoundedRect(kStepLeft + 2.0f, 286.0f, kStepRight + 6.0f, 350.0f, 30.0f), 14.0f),
+        WithAlpha(kInk, 0.55f), all);
 
     // The long step in front, its face holding the seven seats of the
     // tablets (70 apart from x 40, rows 216..280: the stones' and the slots'
     // places), and its top, seen a little from above.
-    const Shape stepTop = Polygon({ { 30.0f, 186.0f }, { 734.0f, 186.0f }, { 746.0f, 202.0f }, { 18.0f, 202.0f } });
+    const Shape stepTop = Polygon({ { kStepLeft + 12.0f, 186.0f }, { kStepRight - 12.0f, 186.0f },
+        { kStepRight, 202.0f }, { kStepLeft, 202.0f } });
     canvas.Draw(stepTop, Bevelled(stepTop, SeaStone(97u, 186.0f, 330.0f, 0.55f), 3.0f, 0.3f), all);
-    const Shape step = RoundedRect(18.0f, 200.0f, 746.0f, 318.0f, 5.0f);
+    const Shape step = RoundedRect(kStepLeft, 200.0f, kStepRight, 318.0f, 5.0f);
     DrawFace(canvas, step, SeaStone(101u, 200.0f, 318.0f, 0.0f), 5.0f);
-    DrawGroove(canvas, RoundedRect(26.0f, 208.0f, 738.0f, 300.0f, 3.0f), 0.55f);
-    for (const float joint : { 247.0f, 457.0f, 642.0f }) {
-        DrawGroove(canvas, RoundedRect(joint, 208.0f, joint + 0.01f, 300.0f, 0.0f), 0.4f);
+    DrawGroove(canvas, RoundedRect(kStepLeft + 6.0f, 207.0f, kStepRight - 6.0f, 309.0f, 3.0f), 0.55f);
+    for (const float joint : { 247.0f, 457.0f }) {
+        DrawGroove(canvas, RoundedRect(joint, 207.0f, joint + 0.01f, 309.0f, 0.0f), 0.4f);
     }
-    // Waves carved where no seat is, under the paper scroll's side.
+    DrawOfferingNiche(canvas);
+    // Between the last seat and the niche, a roundel with the sea's waves
+    // carved in it.
+    const float roundelX = 547.0f;
+    const float roundelY = 248.0f;
+    canvas.Draw(Circle(roundelX, roundelY, 17.0f), WithAlpha(Rgb(30, 40, 48), 0.22f), all);
+    DrawGroove(canvas, Circle(roundelX, roundelY, 17.0f), 0.5f);
     for (int row = 0; row < 3; ++row) {
-        const float y0 = 232.0f + 18.0f * static_cast<float>(row);
-        const Shape wave = [y0](float x, float y) {
-            if (x < 560.0f || x > 725.0f) {
+        const float y0 = roundelY - 8.0f + 8.0f * static_cast<float>(row);
+        const Shape wave = [=](float x, float y) {
+            if (Hypot(x - roundelX, y - roundelY) > 13.0f) {
                 return 10.0f;
             }
-            return std::fabs(y - (y0 + 5.0f * Sin((x - 560.0f) / 11.0f))) - 1.1f;
+            return std::fabs(y - (y0 + 2.5f * Sin((x - roundelX) / 3.5f))) - 0.9f;
         };
-        canvas.Draw(wave, WithAlpha(Rgb(30, 38, 44), 0.5f), all);
+        canvas.Draw(wave, WithAlpha(Rgb(30, 38, 44), 0.55f), all);
     }
     for (int k = 0; k < kAltarStones; ++k) {
         const Image seat = DrawAltarSlot(k);

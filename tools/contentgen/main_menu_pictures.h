@@ -23,8 +23,11 @@ constexpr float kAltarSymbolCupY = 33.0f;
 // 800 x 360 stone altar on the sea floor, clear round it: a slab round
 // (461, 59) from the top (x 355..571, rows 4..124) with a frieze of seven
 // cups for the lands' symbols along its top and a round bed for its socket
-// round (463, 82), on a fluted pillar over a long step whose face holds the
-// seven seats of the tablets (70 apart from x 40, rows 216..280).
+// round (463, 82), on a fluted pillar over a long step (x 32..776, clear of
+// the altar screen's frame by as much on either side) whose face holds the
+// seven seats of the tablets (70 apart from x 40, rows 216..280) and, at its
+// right end, a niche (x 578..762, rows 211..304) on whose floor the altar
+// level stands its tray of offerings.
 Image DrawAltarBlock();
 // `base` lit from the top left: within `bevel` pixels of the shape's edge
 // the surface rounds off, lighter (by up to `strength`) where it turns to
