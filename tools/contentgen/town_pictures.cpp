@@ -237,6 +237,9 @@ void DrawHouse(Canvas& canvas, const TownLook& look, const House& house)
 
     DrawPaint(canvas, Rect(fx0, top, fx1, ground), Plaster(house.wall, ground, house.seed), body);
     DrawPaint(canvas, Rect(sx0, top, sx1, ground), Plaster(sideWall, ground, house.seed + 1), body);
+    // The corner where the front turns away, a crisp darker line.
+    const float corner = house.sideRight ? fx1 : fx0;
+    DrawFlat(canvas, Rect(corner - 0.35f, top, corner + 0.35f, ground), Shade(house.wall, 0.72f), body);
 
     // The roof, from the eave line `top` up.
     const float over = 1.6f;
