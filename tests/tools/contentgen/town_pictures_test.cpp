@@ -16,7 +16,7 @@ namespace {
 using namespace ContentGen;
 
 // The scene's pictures, drawn once for the suite.
-const Image& ScenePicture(const std::string& file)
+const Image& OldMenuPicture(const std::string& file)
 {
     static const std::vector<NamedPicture> pictures = DrawOldMenuScene();
     for (const NamedPicture& picture : pictures) {
@@ -40,8 +40,8 @@ constexpr int kSeaRow = 140;
 
 TEST(TownPicturesTest, TheDayAndStormTownsShareOneOutlineStandingOnTheQuay)
 {
-    const Image& day = ScenePicture("old_town.png");
-    const Image& storm = ScenePicture("old_town_storm.png");
+    const Image& day = OldMenuPicture("old_town.png");
+    const Image& storm = OldMenuPicture("old_town_storm.png");
     ASSERT_EQ(day.width, 400);
     ASSERT_EQ(day.height, 210);
     ASSERT_EQ(storm.width, day.width);
@@ -60,7 +60,7 @@ TEST(TownPicturesTest, TheDayAndStormTownsShareOneOutlineStandingOnTheQuay)
         }
     }
     // The reflection begins where the town ends.
-    const Image& mirror = ScenePicture("old_town_mirror.png");
+    const Image& mirror = OldMenuPicture("old_town_mirror.png");
     for (int x = 0; x < mirror.width; ++x) {
         EXPECT_EQ(AlphaOf(mirror, x, kQuayRow), 0) << x;
         EXPECT_GT(AlphaOf(mirror, x, kSeaRow), 0) << x;
@@ -71,7 +71,7 @@ TEST(TownPicturesTest, TheDayAndStormTownsShareOneOutlineStandingOnTheQuay)
 // column: no roof or ornament stands higher or beside it.
 TEST(TownPicturesTest, TheFlagpolesTipIsTheTownsHighestPointOverItsMiddle)
 {
-    const Image& town = ScenePicture("old_town.png");
+    const Image& town = OldMenuPicture("old_town.png");
     int top = -1;
     for (int y = 0; y < town.height && top < 0; ++y) {
         for (int x = 0; x < town.width; ++x) {
@@ -96,7 +96,7 @@ TEST(TownPicturesTest, TheFlagpolesTipIsTheTownsHighestPointOverItsMiddle)
 // fifth: no roof or tower reaches there to be cut.
 TEST(TownPicturesTest, TheFarShoreLeavesItsTopFifthToTheSky)
 {
-    const Image& shore = ScenePicture("old_horizon.png");
+    const Image& shore = OldMenuPicture("old_horizon.png");
     ASSERT_EQ(shore.width, 800);
     ASSERT_EQ(shore.height, 100);
     EXPECT_TRUE(shore.IsOpaque());
