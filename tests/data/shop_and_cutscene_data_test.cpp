@@ -14,15 +14,19 @@
 #include "effects/letter_text.h"
 #include "match3/level_data.h"
 #include "match3/match3_shared.h"
+#include "screens/movie/key_curve.h"
+#include "screens/movie/movie_resources.h"
 #include "screens/stat_lines.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -476,6 +480,129 @@ TEST_F(ShopAndCutsceneDataTest, EveryCutsceneMovieFillsItsWindow)
         ++checked;
     }
     EXPECT_GE(checked, 3);
+}
+
+// The intro's god scene keeps what moves in it (the sun, the god's hall,
+// the gull) off its caption's letters in every frame of its movie, where a
+// picture would make them hard to read. The caption is the intro's second
+// scene's subtitle, its lines in their fonts, each centred on its height,
+// the first half the block above the subtitle's point; in a new game the
+// cutscenes print it 20 points lower and draw the movie 15 lower than
+// written, on the history screen neither. The sky and the sea, as wide as
+// the window, lie under everything.
+TEST_F(ShopAndCutsceneDataTest, TheIntrosGodSceneKeepsClearOfItsCaption)
+{
+    tinyxml2::XMLDocument scenes;
+    ASSERT_EQ(scenes.LoadFile("MenuEffectOld.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* intro = scenes.RootElement()->FirstChildElement("MultCountry");
+    for (const char* step : { "Layings", "Laying", "Scene" }) {
+        ASSERT_NE(intro, nullptr) << step;
+        intro = intro->FirstChildElement(step);
+    }
+    ASSERT_NE(intro, nullptr);
+    const tinyxml2::XMLElement* subtitle = intro->NextSiblingElement("Scene");
+    subtitle = subtitle != nullptr ? subtitle->FirstChildElement("Text") : nullptr;
+    ASSERT_NE(subtitle, nullptr);
+    const tinyxml2::XMLElement* point = subtitle->FirstChildElement("pos");
+    ASSERT_NE(point, nullptr);
+    const std::string id = subtitle->Attribute("Text");
+
+    tinyxml2::XMLDocument texts;
+    ASSERT_EQ(texts.LoadFile("TextMult.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* text = texts.RootElement()->FirstChildElement("text");
+    while (text != nullptr && id != text->Attribute("id")) {
+        text = text->NextSiblingElement("text");
+    }
+    ASSERT_NE(text, nullptr) << id;
+    int width = 0;
+    int total = 0;
+    int first = 0;
+    for (const tinyxml2::XMLElement* line = text->FirstChildElement("string"); line != nullptr;
+         line = line->NextSiblingElement("string")) {
+        const SampleFont font = ReadSampleFont(line->Attribute("font"));
+        width = std::max(width, font.Width(line->GetText()));
+        first = first == 0 ? font.lineHeight : first;
+        total += font.lineHeight;
+    }
+    ASSERT_GT(width, 0) << id;
+    // The caption's box from the bottom, as written.
+    const int x = point->IntAttribute("x");
+    const int y = point->IntAttribute("y");
+    const ScreenBox caption { x - width / 2, y - total / 2 + first / 2, x + width / 2, y + total / 2 + first / 2 };
+
+    tinyxml2::XMLDocument movie;
+    ASSERT_EQ(movie.LoadFile("Video/Intro.xml"), tinyxml2::XML_SUCCESS);
+    const int frames = movie.RootElement()->IntAttribute("frameCount");
+    ASSERT_GT(frames, 1);
+    // Each texture's picture files: one for a picture, every frame for an
+    // animation.
+    std::map<std::string, std::vector<std::string>> files;
+    for (const tinyxml2::XMLElement* resource = movie.RootElement()->FirstChildElement("Resources")->FirstChildElement();
+         resource != nullptr; resource = resource->NextSiblingElement()) {
+        std::vector<std::string>& paths = files[resource->Attribute("id")];
+        if (std::string(resource->Name()) == "texture") {
+            paths.push_back(resource->Attribute("path"));
+        } else if (std::string(resource->Name()) == "FrameAnimation") {
+            const MoviePlayerAnimationResource animation(resource->Attribute("path"), resource->Attribute("prefix"),
+                resource->Attribute("extension"), resource->IntAttribute("first"), resource->IntAttribute("count"),
+                resource->IntAttribute("step", 1));
+            for (int k = 0; k < animation.GetCount(); ++k) {
+                paths.push_back(animation.FileName(k));
+            }
+        }
+    }
+    int checked = 0;
+    for (const tinyxml2::XMLElement* object = movie.RootElement()->FirstChildElement("objects")->FirstChildElement();
+         object != nullptr; object = object->NextSiblingElement()) {
+        const std::string name = object->Attribute("id");
+        SCOPED_TRACE(name);
+        // What of its pictures shows, from its lower left corner (the
+        // pictures' rows run from the top).
+        int pictureWidth = 0;
+        ScreenBox shown { 1 << 20, 1 << 20, -(1 << 20), -(1 << 20) };
+        for (const std::string& path : files[object->Attribute("resId")]) {
+            const ShownPicture picture = Load(path);
+            pictureWidth = std::max(pictureWidth, picture.width);
+            shown.x0 = std::min(shown.x0, picture.shown.x0);
+            shown.x1 = std::max(shown.x1, picture.shown.x1);
+            shown.y0 = std::min(shown.y0, picture.height - picture.shown.y1);
+            shown.y1 = std::max(shown.y1, picture.height - picture.shown.y0);
+        }
+        ASSERT_GT(pictureWidth, 0);
+        if (pictureWidth >= 590) {
+            continue;
+        }
+        const auto curve = [object, frames](const char* curveName, float neutral) {
+            KeyCurve values(neutral);
+            values.Read(object, curveName, frames);
+            values.Prepare();
+            return values;
+        };
+        const KeyCurve cx = curve("x", 0.0f), cy = curve("y", 0.0f), pivotX = curve("centerX", 0.0f),
+                       pivotY = curve("centerY", 0.0f), zoomX = curve("xZoom", 1.0f), zoomY = curve("yZoom", 1.0f);
+        for (int frame = 0; frame < frames; ++frame) {
+            const float t = MovieFrameTime(frame, frames);
+            const auto place = [&](const KeyCurve& at, const KeyCurve& pivot, const KeyCurve& zoom, int v) {
+                return static_cast<int>(std::lround(at.GetValue(t) + (static_cast<float>(v) - pivot.GetValue(t)) * zoom.GetValue(t)));
+            };
+            const ScreenBox placed { place(cx, pivotX, zoomX, shown.x0), place(cy, pivotY, zoomY, shown.y0),
+                place(cx, pivotX, zoomX, shown.x1), place(cy, pivotY, zoomY, shown.y1) };
+            for (const auto& [movieShift, captionShift] : { std::pair { 15, 20 }, std::pair { 0, 0 } }) {
+                const ScreenBox letters = caption.Moved(0, -captionShift);
+                const ScreenBox figure = placed.Moved(0, -movieShift);
+                const bool apart = figure.x1 <= letters.x0 || figure.x0 >= letters.x1 || figure.y1 <= letters.y0
+                    || figure.y0 >= letters.y1;
+                if (!apart) {
+                    ADD_FAILURE() << "at frame " << frame << " it lies at x " << figure.x0 << ".." << figure.x1 << ", y "
+                                  << figure.y0 << ".." << figure.y1 << " from the bottom, on the caption at x "
+                                  << letters.x0 << ".." << letters.x1 << ", y " << letters.y0 << ".." << letters.y1;
+                    return;
+                }
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 3) << "the sun, the hall and the gull";
 }
 
 // Where the statistics window of Layers.xml prints its captions and its

@@ -451,9 +451,10 @@ bool IntroShows(int scene)
     return shown.index == 0 && shown.alpha >= 255.0f;
 }
 
-// The cutscenes on top playing country `laying`'s cutscene, with a line of
+// The cutscenes on top playing country `laying`'s cutscene, in its scene
+// `scene` (any for -1) and not fading between two scenes, with a line of
 // its subtitles shown whole.
-bool CutsceneSubtitleShows(size_t laying)
+bool CutsceneSubtitleShows(size_t laying, int scene = -1)
 {
     const Layer* layer = Core::guiManager.getLayer("Mult");
     const auto* cutscenes = layer != nullptr ? dynamic_cast<const MultCountry*>(layer->getWidget("Mult")) : nullptr;
@@ -461,7 +462,8 @@ bool CutsceneSubtitleShows(size_t laying)
         return false;
     }
     const MultLaying& playing = cutscenes->GetLayings()[laying];
-    if (playing.currentScene < 0 || static_cast<size_t>(playing.currentScene) >= playing.scenes.size()) {
+    if (playing.currentScene < 0 || static_cast<size_t>(playing.currentScene) >= playing.scenes.size()
+        || (scene >= 0 && playing.currentScene != scene) || cutscenes->GetSceneState() != 2) {
         return false;
     }
     const MultScene& shown = playing.scenes[static_cast<size_t>(playing.currentScene)];
@@ -815,7 +817,11 @@ std::vector<Station> TheRoad()
     });
     // Shot while a line of its subtitles stands whole, not as it fades.
     road.back().ready = [] { return CutsceneSubtitleShows(2); };
-    add("map-2-cutscene-2", nullptr, "Mult", 300);
+    // The second scene, once its subtitle has come in whole: the frames
+    // counted while it stands, not a while of the clock, which would end
+    // as the subtitle fades or the roll comes.
+    add("map-2-cutscene-2", nullptr, "Mult", 10);
+    road.back().ready = [] { return CutsceneSubtitleShows(2, 1); };
     // The map once the cutscene has ended, skipped scene by scene as a
     // player in a hurry skips it.
     add("map-2", nullptr, "Map", 90, [] { g_tour->SkipCutscene(); });

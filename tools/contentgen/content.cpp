@@ -790,6 +790,7 @@ void WriteMoviePictures(Writer& out)
     out.Save(video + "sea.png", EncodePng(DrawMovieSea()));
     out.Save(video + "sky.png", EncodePng(DrawMovieSky()));
     out.Save(video + "ship.png", EncodePng(DrawMovieShip()));
+    out.Save(video + "hall.png", EncodePng(DrawMovieHall()));
     for (int frame = 0; frame < kMovieGullFrames; ++frame) {
         out.Save(video + "gull0" + std::to_string(frame + 1) + ".png", EncodePng(DrawMovieGull(frame)));
     }

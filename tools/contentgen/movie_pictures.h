@@ -1,8 +1,9 @@
 #pragma once
 
-// The pictures of the sample movie that the movie test screen plays: a sun
-// rising over a strip of sea, a ship sailing across it and a gull flapping
-// its wings.
+// The pictures of the sample movie that the movie test screen plays and of
+// the cutscenes' movies: a sun rising over a strip of sea, a ship sailing
+// across it, a gull flapping its wings and the sea god's hall above the
+// clouds.
 
 #include "tools/contentgen/image.h"
 
@@ -22,6 +23,13 @@ Image DrawMovieSky();
 // 128 x 64 ship facing right, its keel 56 pixels below its top and clear round it: a
 // wooden hull, a mast and a cream sail with a pennant.
 Image DrawMovieShip();
+
+// kMovieHallWidth x kMovieHallHeight: the sea god's hall above the clouds,
+// a temple of marble lit from the left on a bank of cloud, its inside
+// glowing with his anger, clear round it.
+constexpr int kMovieHallWidth = 200;
+constexpr int kMovieHallHeight = 150;
+Image DrawMovieHall();
 
 // The gull's flap: kMovieGullFrames pictures of 64 x 32, the wings' tips
 // from high above the body in the first to below it in the last, so that a

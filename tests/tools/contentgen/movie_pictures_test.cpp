@@ -1,7 +1,8 @@
-// The generated pictures of the sample movie, checked against how the movie
-// shows them: the gull's frames beat its wings from up to down, so that
+// The generated pictures of the movies, checked against how the movies
+// show them: the gull's frames beat its wings from up to down, so that
 // played there and back they flap; the ship sits in its picture with its
-// keel where the movie puts its pivot, clear round it.
+// keel where the movie puts its pivot, clear round it; the god's hall,
+// which floats in the sky, is clear round it too.
 
 #include "tests/tools/contentgen/file_readers.h"
 
@@ -61,6 +62,20 @@ TEST(MoviePicturesTest, TheGullsWingTipsGoDownFrameByFrame)
     EXPECT_GT(previousTip, 17);
 }
 
+// Every pixel along the picture's four edges is clear: nothing of it ends
+// in a straight cut on the sky.
+void ExpectClearEdges(const Image& image)
+{
+    for (int x = 0; x < image.width; ++x) {
+        EXPECT_EQ(Alpha(image, x, 0), 0) << x;
+        EXPECT_EQ(Alpha(image, x, image.height - 1), 0) << x;
+    }
+    for (int y = 0; y < image.height; ++y) {
+        EXPECT_EQ(Alpha(image, 0, y), 0) << y;
+        EXPECT_EQ(Alpha(image, image.width - 1, y), 0) << y;
+    }
+}
+
 TEST(MoviePicturesTest, TheShipsKeelIs56PixelsBelowItsTopAndItsEdgesAreClear)
 {
     const Image ship = ReadMoviePicture("ship.png");
@@ -68,13 +83,25 @@ TEST(MoviePicturesTest, TheShipsKeelIs56PixelsBelowItsTopAndItsEdgesAreClear)
     ASSERT_EQ(ship.height, 64);
     // The last row the keel covers ends 56 pixels below the top.
     EXPECT_EQ(InkRows(ship, 0, 128).second, 55);
-    for (int x = 0; x < ship.width; ++x) {
-        EXPECT_EQ(Alpha(ship, x, 0), 0) << x;
-        EXPECT_EQ(Alpha(ship, x, 63), 0) << x;
-    }
-    for (int y = 0; y < ship.height; ++y) {
-        EXPECT_EQ(Alpha(ship, 0, y), 0) << y;
-        EXPECT_EQ(Alpha(ship, 127, y), 0) << y;
+    ExpectClearEdges(ship);
+}
+
+// The hall stands on its cloud: below the temple's steps the picture's
+// middle column is cloud, not sky, and the picture fades out before its
+// edges.
+TEST(MoviePicturesTest, TheGodsHallStandsOnItsCloudClearRoundIt)
+{
+    const Image hall = ReadMoviePicture("hall.png");
+    ASSERT_EQ(hall.width, 200);
+    ASSERT_EQ(hall.height, 150);
+    ExpectClearEdges(hall);
+    // From the pediment's ornament (its soft rim left aside) down to where
+    // the cloud's foot fades out.
+    const auto [top, bottom] = InkRows(hall, 88, 92);
+    ASSERT_GE(top, 0);
+    EXPECT_GT(bottom - top, 100) << "the temple and the cloud under it";
+    for (int y = top + 2; y <= bottom - 8; ++y) {
+        EXPECT_GT(Alpha(hall, 90, y), 200) << "the sky shows through the hall or its cloud at row " << y;
     }
 }
 

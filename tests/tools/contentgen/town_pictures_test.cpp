@@ -1,0 +1,114 @@
+// The pictures of the old menu scene's town, checked against how the scene
+// lays them: the day and storm looks swap over one outline, the sea and the
+// town's reflection lie below the quay, the flag flies from the pole's tip,
+// and the far shore leaves the top of its band to the sky laid over it.
+
+#include "tools/contentgen/town_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ContentGen;
+
+// The scene's pictures, drawn once for the suite.
+const Image& OldMenuPicture(const std::string& file)
+{
+    static const std::vector<NamedPicture> pictures = DrawOldMenuScene();
+    for (const NamedPicture& picture : pictures) {
+        if (picture.file == file) {
+            return picture.image;
+        }
+    }
+    static const Image none;
+    ADD_FAILURE() << "no picture " << file;
+    return none;
+}
+
+int AlphaOf(const Image& image, int x, int y)
+{
+    return image.At(x, y)[3];
+}
+
+// The quay's row and the first row below it, where the sea begins.
+constexpr int kQuayRow = 139;
+constexpr int kSeaRow = 140;
+
+TEST(TownPicturesTest, TheDayAndStormTownsShareOneOutlineStandingOnTheQuay)
+{
+    const Image& day = OldMenuPicture("old_town.png");
+    const Image& storm = OldMenuPicture("old_town_storm.png");
+    ASSERT_EQ(day.width, 400);
+    ASSERT_EQ(day.height, 210);
+    ASSERT_EQ(storm.width, day.width);
+    ASSERT_EQ(storm.height, day.height);
+    int differing = 0;
+    for (int y = 0; y < day.height; ++y) {
+        for (int x = 0; x < day.width; ++x) {
+            differing += std::abs(AlphaOf(day, x, y) - AlphaOf(storm, x, y)) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the storm would move the town's outline";
+    for (int x = 0; x < day.width; ++x) {
+        EXPECT_EQ(AlphaOf(day, x, kQuayRow), 255) << "a gap in the quay at " << x;
+        for (int y = kSeaRow; y < day.height; ++y) {
+            ASSERT_EQ(AlphaOf(day, x, y), 0) << "the town covers the sea at " << x << ", " << y;
+        }
+    }
+    // The reflection begins where the town ends.
+    const Image& mirror = OldMenuPicture("old_town_mirror.png");
+    for (int x = 0; x < mirror.width; ++x) {
+        EXPECT_EQ(AlphaOf(mirror, x, kQuayRow), 0) << x;
+        EXPECT_GT(AlphaOf(mirror, x, kSeaRow), 0) << x;
+    }
+}
+
+// The scene hangs the flag on the pole's tip at the top of the middle
+// column: no roof or ornament stands higher or beside it.
+TEST(TownPicturesTest, TheFlagpolesTipIsTheTownsHighestPointOverItsMiddle)
+{
+    const Image& town = OldMenuPicture("old_town.png");
+    int top = -1;
+    for (int y = 0; y < town.height && top < 0; ++y) {
+        for (int x = 0; x < town.width; ++x) {
+            if (AlphaOf(town, x, y) > 128) {
+                top = y;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top, 2);
+    for (int y = 0; y <= 6; ++y) {
+        for (int x = 0; x < town.width; ++x) {
+            if (AlphaOf(town, x, y) > 128) {
+                EXPECT_NEAR(x, town.width / 2, 3) << "ink beside the pole at row " << y;
+            }
+        }
+    }
+}
+
+// The far shore is an opaque band the sky's foot overlaps by its top
+// fifth: no roof or tower reaches there to be cut.
+TEST(TownPicturesTest, TheFarShoreLeavesItsTopFifthToTheSky)
+{
+    const Image& shore = OldMenuPicture("old_horizon.png");
+    ASSERT_EQ(shore.width, 800);
+    ASSERT_EQ(shore.height, 100);
+    EXPECT_TRUE(shore.IsOpaque());
+    const auto grey = [&shore](int x, int y) {
+        const uint8_t* p = shore.At(x, y);
+        return p[0] + p[1] + p[2];
+    };
+    for (int y = 0; y < shore.height / 5; ++y) {
+        for (int x = 1; x < shore.width; ++x) {
+            ASSERT_NEAR(grey(x, y), grey(0, y), 3) << "something stands in the sky's overlap at " << x << ", " << y;
+        }
+    }
+}
+
+} // namespace
