@@ -527,44 +527,36 @@ void DrawCrystalStand(Canvas& canvas, float cx, float top)
 void DrawCrystalHollow(Canvas& canvas, float x, float top, float width, float height)
 {
     const Box all = Whole(canvas);
-    const auto at = [&](float u, float v) { return Point2 { x + u * width, top + v * height }; };
-    const Point2 peak = at(0.5f, 0.0f);
-    const Point2 point = at(0.5f, 1.0f);
-    const Point2 left = at(0.0f, 0.42f);
-    const Point2 right = at(1.0f, 0.42f);
-    const Point2 middle = at(0.5f, 0.45f);
-    const Point2 girdleLeft = at(0.25f, 0.43f);
-    const Point2 girdleRight = at(0.75f, 0.43f);
+    const std::vector<CrystalFacet> facets = RomeCrystalFacets(x, top, width, height);
+    // The crystal's outline: a diamond through its highest, rightmost,
+    // lowest and leftmost corners.
+    Point2 peak = facets.front().corners.front();
+    Point2 right = peak;
+    Point2 point = peak;
+    Point2 left = peak;
+    for (const CrystalFacet& f : facets) {
+        for (const Point2& p : f.corners) {
+            peak = p.y < peak.y ? p : peak;
+            right = p.x > right.x ? p : right;
+            point = p.y > point.y ? p : point;
+            left = p.x < left.x ? p : left;
+        }
+    }
     const Shape gem = Polygon({ peak, right, point, left });
     canvas.Draw(Soft(Grow(gem, 3.0f), 6.0f), WithAlpha(Rgb(190, 160, 255), 0.25f), all);
     canvas.Draw(gem, WithAlpha(Rgb(18, 14, 36), 0.55f), all);
-    const struct {
-        std::vector<Point2> facet;
-        float light;
-    } facets[] = {
-        { { peak, left, girdleLeft }, 1.0f },
-        { { peak, girdleLeft, middle }, 0.8f },
-        { { peak, middle, girdleRight }, 0.62f },
-        { { peak, girdleRight, right }, 0.5f },
-        { { left, point, girdleLeft }, 0.55f },
-        { { girdleLeft, point, middle }, 0.42f },
-        { { middle, point, girdleRight }, 0.34f },
-        { { girdleRight, point, right }, 0.26f },
-    };
-    for (const auto& f : facets) {
-        const float light = f.light;
+    for (const CrystalFacet& f : facets) {
+        // The crystal's brightest facet the clearest, its darkest faint.
+        const float light = Clamp01((f.light - 0.3f) / 1.1f);
+        const Shape facet = Polygon(f.corners);
         canvas.Draw(
-            Polygon(f.facet),
+            facet,
             [&](float, float y) {
                 return WithAlpha(Rgb(176, 150, 236), light * (0.42f - 0.12f * (y - top) / height));
             },
             all);
-    }
-    const Point2 lines[][2] = { { peak, girdleLeft }, { peak, middle }, { peak, girdleRight },
-        { left, right }, { girdleLeft, point }, { middle, point }, { girdleRight, point } };
-    for (const auto& line : lines) {
-        canvas.Draw(Capsule(line[0].x, line[0].y, line[1].x, line[1].y, 0.5f),
-            WithAlpha(Rgb(226, 208, 255), 0.4f), all);
+        // Its edges, where it meets its neighbours.
+        canvas.Draw(Subtract(facet, Grow(facet, -0.6f)), WithAlpha(Rgb(226, 208, 255), 0.3f), all);
     }
     canvas.Draw(Subtract(Grow(gem, 2.0f), gem), WithAlpha(Rgb(232, 214, 255), 0.85f), all);
 }
