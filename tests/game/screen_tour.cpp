@@ -638,7 +638,9 @@ std::vector<Station> TheRoad()
     }, "HiScores", 150);
     add("help-1", menuThen("ShowHelp()"), "Help", 60);
     for (int page = 2; page <= 4; ++page) {
-        add("help-" + std::to_string(page), message("HelpHandler", "Right"), "Help", 90);
+        // The crystal's page once its first piece has landed and stopped
+        // flashing, while the next one flies in.
+        add("help-" + std::to_string(page), message("HelpHandler", "Right"), "Help", page == 3 ? 150 : 90);
         if (page == 3) {
             // The crystal whole, once its pieces have flown in.
             add("help-3-crystal", nullptr, "Help", 480);

@@ -242,6 +242,32 @@ Image DrawCrown(int width, int height)
     return canvas.TakeImage(goldDark);
 }
 
+} // namespace
+
+std::vector<CrystalFacet> RomeCrystalFacets(float x, float y, float width, float height)
+{
+    const auto at = [&](float u, float v) { return Point2 { x + u * width, y + v * height }; };
+    const Point2 top = at(0.5f, 0.0f);
+    const Point2 bottom = at(0.5f, 1.0f);
+    const Point2 left = at(0.0f, 0.42f);
+    const Point2 right = at(1.0f, 0.42f);
+    const Point2 middle = at(0.5f, 0.45f);
+    const Point2 girdleLeft = at(0.25f, 0.43f);
+    const Point2 girdleRight = at(0.75f, 0.43f);
+    return {
+        { { top, left, girdleLeft }, 1.4f },
+        { { top, girdleLeft, middle }, 1.2f },
+        { { top, middle, girdleRight }, 1.0f },
+        { { top, girdleRight, right }, 0.85f },
+        { { left, bottom, girdleLeft }, 0.95f },
+        { { girdleLeft, bottom, middle }, 0.78f },
+        { { middle, bottom, girdleRight }, 0.66f },
+        { { girdleRight, bottom, right }, 0.55f },
+    };
+}
+
+namespace {
+
 // A Roman crystal: a faceted violet gem, lit from the top left, its crown of
 // four facets over a point below, filling its picture so that each quarter,
 // a piece hidden in the bonus quest's scene, has something to find.
@@ -262,22 +288,9 @@ Image DrawRomeCrystal(int width, int height)
     const Point2 middle { 0.5f * w, 0.45f * h };
     const Point2 girdleLeft { 0.25f * w, 0.43f * h };
     const Point2 girdleRight { 0.75f * w, 0.43f * h };
-    const struct {
-        std::vector<Point2> facet;
-        float light;
-    } facets[] = {
-        { { top, left, girdleLeft }, 1.4f },
-        { { top, girdleLeft, middle }, 1.2f },
-        { { top, middle, girdleRight }, 1.0f },
-        { { top, girdleRight, right }, 0.85f },
-        { { left, bottom, girdleLeft }, 0.95f },
-        { { girdleLeft, bottom, middle }, 0.78f },
-        { { middle, bottom, girdleRight }, 0.66f },
-        { { girdleRight, bottom, right }, 0.55f },
-    };
-    for (const auto& f : facets) {
+    for (const CrystalFacet& f : RomeCrystalFacets(0.0f, 0.0f, w, h)) {
         const float light = f.light;
-        canvas.Draw(Polygon(f.facet), [&](float, float y) {
+        canvas.Draw(Polygon(f.corners), [&](float, float y) {
             return Shade(colour, light * (1.1f - 0.25f * y / h));
         }, all);
     }

@@ -34,6 +34,14 @@ const std::vector<ArtefactLook>& ArtefactLooks();
 
 // The whole artefact of a folder.
 Image DrawArtefact(const ArtefactLook& look);
+
+// One facet of the Roman crystal drawn width x height from (x, y): its
+// corners and how brightly the light from the top left falls on it.
+struct CrystalFacet {
+    std::vector<Point2> corners;
+    float light;
+};
+std::vector<CrystalFacet> RomeCrystalFacets(float x, float y, float width, float height);
 // Its dark silhouette, the backdrop under the assembled pieces.
 Image DrawArtefactSubstr(const Image& whole);
 // The side of an artefact panel cell's pictures ("cell.png", "cell_off.png").

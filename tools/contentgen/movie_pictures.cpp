@@ -61,22 +61,139 @@ Image DrawMovieSky()
     return canvas.TakeImage();
 }
 
+namespace {
+
+// Points along a quadratic curve from a to b bent towards c, a excluded.
+void AddCurve(std::vector<Point2>& points, Point2 a, Point2 c, Point2 b, int steps)
+{
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const float u = 1.0f - t;
+        points.push_back({ u * u * a.x + 2.0f * u * t * c.x + t * t * b.x,
+            u * u * a.y + 2.0f * u * t * c.y + t * t * b.y });
+    }
+}
+
+} // namespace
+
+void DrawSailingBoat(Canvas& canvas, const Box& box, const BoatLook& look)
+{
+    const float w = box.x1 - box.x0;
+    const float h = box.y1 - box.y0;
+    const auto at = [&](float u, float v) { return Point2 { box.x0 + u * w, box.y0 + v * h }; };
+    const Box all { box.x0 - 1.0f, box.y0 - 1.0f, box.x1 + 1.0f, box.y1 + 1.0f };
+    // Line widths follow the boat's size; at the smallest they stay a pixel
+    // wide, so that the rigging still reads.
+    const float line = std::max(0.5f, h * 0.012f);
+    const Rgba rope = WithAlpha(Shade(look.wood, 0.45f), 0.8f);
+
+    // The hull: its bow on the right rising above its stern, the stem
+    // curving down to the keel. Its sheer runs from stern to bow.
+    const Point2 sternTop = at(0.03f, 0.71f);
+    const Point2 bowTop = at(0.99f, 0.65f);
+    std::vector<Point2> hull { sternTop, bowTop };
+    AddCurve(hull, bowTop, at(0.94f, 0.97f), at(0.78f, 1.0f), 6);
+    hull.push_back(at(0.2f, 1.0f));
+    AddCurve(hull, at(0.2f, 1.0f), at(0.06f, 0.95f), sternTop, 4);
+    const Shape hullShape = Polygon(hull);
+    const auto sheer = [&](float x) {
+        const float t = Clamp01((x - sternTop.x) / (bowTop.x - sternTop.x));
+        return sternTop.y + t * (bowTop.y - sternTop.y);
+    };
+    const float hullHeight = box.y1 - sheer(box.x0 + 0.5f * w);
+    const float plank = std::max(2.0f, hullHeight / 4.5f);
+    canvas.Draw(
+        hullShape,
+        [&](float x, float y) {
+            const float below = y - sheer(x);
+            const float depth = Clamp01(below / hullHeight);
+            // Planks along the sheer, each of its own tone, their seams dark.
+            const float k = below / plank;
+            const float row = std::floor(k);
+            const float tone = 0.94f + 0.12f * ValueNoise(row * 3.1f, x * 0.05f, 71u);
+            float light = (1.2f - 0.55f * depth) * tone;
+            // A dark seam about a pixel wide between planks, unbroken along the
+            // sloping sheer, each plank lit just under it.
+            const float nearest = std::round(k);
+            const float fromSeam = std::fabs(k - nearest) * plank;
+            if (nearest >= 1.0f) {
+                light *= 1.0f - 0.42f * Clamp01(1.0f - fromSeam / 1.1f);
+            }
+            light *= 1.0f + 0.1f * Clamp01(1.0f - std::fabs((k - row) * plank - 1.6f) / 1.0f);
+            // Round towards the keel, and a little darker towards the stern.
+            light *= 0.9f + 0.1f * Clamp01((x - box.x0) / w);
+            return Shade(look.wood, light);
+        },
+        all);
+    // The wale under the rail and the rail along the sheer.
+    canvas.Draw(Capsule(sternTop.x + 0.5f, sternTop.y + plank * 0.9f, bowTop.x - 1.5f,
+                    bowTop.y + plank * 0.9f, std::max(0.6f, plank * 0.22f)),
+        Shade(look.trim, 0.8f), all);
+    canvas.Draw(
+        Capsule(sternTop.x, sternTop.y + 0.3f, bowTop.x, bowTop.y + 0.3f, std::max(0.7f, plank * 0.25f)),
+        look.trim, all);
+    canvas.Draw(
+        Capsule(sternTop.x + 1.0f, sternTop.y, bowTop.x - 1.0f, bowTop.y, std::max(0.4f, plank * 0.1f)),
+        WithAlpha(Rgb(255, 244, 210), 0.7f), all);
+
+    // The mast and the boom; the stays from the masthead to bow and stern.
+    const Point2 masthead = at(0.56f, 0.03f);
+    const Point2 mastFoot = at(0.56f, 0.7f);
+    const Point2 boomEnd = at(0.13f, 0.655f);
+    const Point2 boomFoot = at(0.56f, 0.64f);
+    canvas.Draw(Capsule(masthead.x, masthead.y, bowTop.x, bowTop.y, line * 0.6f), rope, all);
+    canvas.Draw(Capsule(masthead.x, masthead.y, sternTop.x + 1.0f, sternTop.y, line * 0.6f), rope, all);
+
+    // The mainsail abaft the mast, its leech bellied out, and the jib
+    // before it; cream cloth shaded from its luff to its leech, its seams
+    // across it, darker where the wind hollows it.
+    std::vector<Point2> main { at(0.545f, 0.06f) };
+    AddCurve(main, main.back(), at(0.3f, 0.3f), at(0.15f, 0.63f), 8);
+    AddCurve(main, main.back(), at(0.34f, 0.6f), at(0.545f, 0.62f), 4);
+    const float panel = std::max(2.5f, h * 0.075f);
+    const auto cloth = [&](Point2 luff, float reach) {
+        return [&look, luff, reach, panel](float x, float y) {
+            const float across = Clamp01(std::fabs(x - luff.x) / reach);
+            const float belly = Sin(across * kPi);
+            float light = 0.78f + 0.3f * belly - 0.12f * Clamp01((y - luff.y) / (reach * 1.6f));
+            // The cloth's seams, soft lines across it.
+            const float k = (y - luff.y - 0.25f * (x - luff.x)) / panel;
+            const float off = std::fabs(k - std::round(k)) * panel;
+            light *= 1.0f - 0.1f * Clamp01(1.0f - off / 0.8f);
+            return Shade(look.sail, light);
+        };
+    };
+    canvas.Draw(Polygon(main), cloth(at(0.545f, 0.06f), 0.4f * w), all);
+    std::vector<Point2> jib { at(0.585f, 0.09f) };
+    AddCurve(jib, jib.back(), at(0.8f, 0.34f), at(0.92f, 0.61f), 6);
+    jib.push_back(at(0.62f, 0.61f));
+    canvas.Draw(Polygon(jib), cloth(at(0.585f, 0.09f), 0.33f * w), all);
+    // The sails' edges, a shade darker than their cloth.
+    for (size_t i = 0; i + 1 < main.size(); ++i) {
+        canvas.Draw(Capsule(main[i].x, main[i].y, main[i + 1].x, main[i + 1].y, line * 0.45f),
+            WithAlpha(Shade(look.sail, 0.6f), 0.7f), all);
+    }
+    canvas.Draw(
+        Capsule(boomFoot.x, boomFoot.y, boomEnd.x, boomEnd.y, line * 1.1f), Shade(look.wood, 0.7f), all);
+    canvas.Draw(
+        Capsule(masthead.x, masthead.y, mastFoot.x, mastFoot.y, line * 1.4f),
+        [&](float x, float) { return Shade(look.wood, x < masthead.x ? 1.15f : 0.75f); }, all);
+    // The pennant flying from the masthead.
+    const float flag = 0.09f * h + 1.0f;
+    canvas.Draw(
+        Polygon({ { masthead.x, masthead.y - 0.4f }, { masthead.x + 2.2f * flag, masthead.y + 0.3f * flag },
+            { masthead.x + 0.4f * flag, masthead.y + 0.55f * flag },
+            { masthead.x, masthead.y + 0.75f * flag } }),
+        [&](float, float y) { return Shade(look.pennant, 1.15f - 0.3f * Clamp01((y - masthead.y) / flag)); },
+        all);
+}
+
 Image DrawMovieShip()
 {
     Canvas canvas(128, 64);
-    const Box all = Whole(canvas);
-    const Rgba wood = Rgb(120, 70, 34);
-    // The hull, its bow on the right rising higher than its stern.
-    canvas.Draw(Polygon({ { 10.0f, 40.0f }, { 122.0f, 36.0f }, { 104.0f, 56.0f }, { 24.0f, 56.0f } }),
-        [&](float, float y) { return Shade(wood, 1.15f - 0.5f * Clamp01((y - 40.0f) / 16.0f)); }, all);
-    canvas.Draw(Capsule(12.0f, 41.0f, 120.0f, 37.0f, 1.2f), kGold, all);
-    // The mast, the sail bellied towards the bow and the pennant on top.
-    canvas.Draw(Capsule(62.0f, 39.0f, 62.0f, 6.0f, 1.6f), Shade(wood, 0.8f), all);
-    canvas.Draw(Polygon({ { 64.0f, 8.0f }, { 98.0f, 24.0f }, { 102.0f, 34.0f }, { 64.0f, 35.0f } }),
-        [](float x, float) { return Mix(Rgb(246, 236, 206), Rgb(214, 196, 160), Clamp01((x - 64.0f) / 40.0f)); },
-        all);
-    canvas.Draw(Polygon({ { 62.0f, 4.0f }, { 76.0f, 7.0f }, { 62.0f, 10.0f } }), Rgb(200, 40, 36), all);
-    return canvas.TakeImage(wood);
+    const BoatLook look { Rgb(132, 82, 44), Rgb(244, 234, 210), Rgb(214, 170, 86), Rgb(206, 44, 38) };
+    DrawSailingBoat(canvas, Box { 6.0f, 3.0f, 122.0f, 56.0f }, look);
+    return canvas.TakeImage(look.wood);
 }
 
 namespace {

@@ -20,8 +20,23 @@ Image DrawMovieSea();
 // 800 x 300 opaque sky: deep blue at its top row, pale and warm along its
 // foot, where the sea's horizon covers it, with long thin clouds.
 Image DrawMovieSky();
+// The colours of a sailing boat: its hull's planks, its sails' cloth, its
+// rail and wale, and its pennant.
+struct BoatLook {
+    Rgba wood;
+    Rgba sail;
+    Rgba trim;
+    Rgba pennant;
+};
+
+// A sailing boat facing right, its masthead along the top of `box` and its
+// keel along its foot: a planked hull shaded from its lit rail down to the
+// keel, a mainsail and a jib of shaded cloth, mast, boom and stays, and a
+// pennant at the masthead.
+void DrawSailingBoat(Canvas& canvas, const Box& box, const BoatLook& look);
+
 // 128 x 64 ship facing right, its keel 56 pixels below its top and clear round it: a
-// wooden hull, a mast and a cream sail with a pennant.
+// planked hull, mast and rigging, and shaded cream sails with a pennant.
 Image DrawMovieShip();
 
 // kMovieHallWidth x kMovieHallHeight: the sea god's hall above the clouds,

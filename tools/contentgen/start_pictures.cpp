@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,171 @@ void DrawMatch3Places(Canvas& canvas)
     DrawRecess(canvas, PageX(511.0f), PageY(315.0f), PageX(567.0f), PageY(259.0f), 8.0f);
 }
 
+// A sunken place framed by a thin bevelled gold moulding.
+void DrawTrimmedRecess(Canvas& canvas, float x0, float y0, float x1, float y1, float radius)
+{
+    const Box all = Whole(canvas);
+    const Shape outer = RoundedRect(x0 - 4.0f, y0 - 4.0f, x1 + 4.0f, y1 + 4.0f, radius + 4.0f);
+    canvas.Draw(Soft(Grow(outer, 1.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(
+        outer,
+        [=](float, float y) {
+            return Mix(Rgb(250, 222, 140), kGoldDark, Clamp01((y - y0 + 4.0f) / (y1 - y0 + 8.0f)));
+        },
+        all);
+    canvas.Draw(Subtract(outer, Grow(outer, -1.0f)), WithAlpha(Rgb(80, 50, 16), 0.7f), all);
+    canvas.Draw(RoundedRect(x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, radius + 1.0f), Rgb(70, 48, 20), all);
+    DrawRecess(canvas, x0, y0, x1, y1, radius);
+}
+
+// A glazed vase standing on the floor at `floorTop` + 46, its middle at x:
+// a cobalt body with a white band of blue waves round its belly, a flared
+// lip and a foot ring, lit from the left.
+void DrawHelpVase(Canvas& canvas, float cx, float floorTop)
+{
+    const Box all = Whole(canvas);
+    const float top = floorTop;
+    const float bottom = floorTop + 46.0f;
+    // The profile: half widths down the vase, from lip to foot.
+    static const Point2 profile[] = { { 0.0f, 9.5f }, { 0.06f, 9.0f }, { 0.1f, 5.5f }, { 0.28f, 6.0f },
+        { 0.44f, 12.5f }, { 0.62f, 16.0f }, { 0.82f, 13.0f }, { 0.93f, 8.0f }, { 1.0f, 9.0f } };
+    const auto halfWidth = [&](float y) {
+        const float t = Clamp01((y - top) / (bottom - top));
+        for (size_t i = 1; i < std::size(profile); ++i) {
+            if (t <= profile[i].x) {
+                const float k = (t - profile[i - 1].x) / (profile[i].x - profile[i - 1].x);
+                const float smooth = k * k * (3.0f - 2.0f * k);
+                return profile[i - 1].y + smooth * (profile[i].y - profile[i - 1].y);
+            }
+        }
+        return profile[std::size(profile) - 1].y;
+    };
+    const Shape body = [=](float x, float y) {
+        const float outside = std::max(top - y, y - bottom);
+        return std::max(std::fabs(x - cx) - halfWidth(y), outside);
+    };
+    canvas.Draw(Soft(RoundedRect(cx - 17.0f, bottom - 3.0f, cx + 21.0f, bottom + 5.0f, 4.0f), 3.0f),
+        WithAlpha(kInk, 0.45f), all);
+    const Rgba cobalt = Rgb(36, 78, 168);
+    canvas.Draw(
+        body,
+        [=](float x, float y) {
+            const float t = (y - top) / (bottom - top);
+            const float r = std::max(1.0f, halfWidth(y));
+            const float across = std::clamp((x - cx) / r, -1.0f, 1.0f);
+            // Round: lit on the left, a glint near the left edge.
+            const float light
+                = 0.62f + 0.55f * std::sqrt(std::max(0.0f, 1.0f - across * across)) - 0.2f * across;
+            Rgba glaze = cobalt;
+            if (t > 0.52f && t < 0.7f) {
+                // The white band with a running wave drawn in blue.
+                const float wave = (t - 0.61f) * 46.0f - 2.2f * Sin((x - cx) * 0.45f);
+                glaze = std::fabs(wave) < 1.1f ? Rgb(50, 96, 190) : Rgb(236, 238, 246);
+            } else if ((t > 0.49f && t < 0.52f) || (t > 0.7f && t < 0.73f) || t < 0.07f || t > 0.93f) {
+                glaze = Rgb(222, 190, 100);
+            }
+            Rgba c = Shade(glaze, light);
+            const float glint = Clamp01(1.0f - std::fabs(across + 0.55f) / 0.12f)
+                * Clamp01(1.0f - std::fabs(t - 0.55f) / 0.3f);
+            return Mix(c, Rgb(255, 255, 255), 0.55f * glint);
+        },
+        all);
+    // The lip's dark mouth.
+    canvas.Draw(RoundedRect(cx - 7.0f, top + 0.5f, cx + 7.0f, top + 2.2f, 1.0f), Rgb(14, 22, 44), all);
+}
+
+// A wooden chest with a domed lid, bands and corners of bronze and a lock
+// plate, standing on the floor from x to x + 54, its foot at `floorTop` + 48.
+void DrawHelpChest(Canvas& canvas, float x, float floorTop)
+{
+    const Box all = Whole(canvas);
+    const float x1 = x + 54.0f;
+    const float lidTop = floorTop + 6.0f;
+    const float seam = floorTop + 19.0f;
+    const float foot = floorTop + 48.0f;
+    canvas.Draw(Soft(RoundedRect(x - 2.0f, foot - 4.0f, x1 + 6.0f, foot + 4.0f, 4.0f), 3.0f),
+        WithAlpha(kInk, 0.5f), all);
+    const Rgba oak = Rgb(132, 80, 40);
+    const auto wood = [=](float px, float py, float shade) {
+        const float grain = FractalNoise(px * 0.08f, py * 0.7f, 3, 157u);
+        const float plank = std::fmod(py - seam + 100.0f, 9.5f) < 1.0f ? 0.65f : 1.0f;
+        const float side = 1.1f - 0.3f * Clamp01((px - x) / 54.0f);
+        return Shade(oak, shade * side * plank * (0.85f + 0.3f * grain));
+    };
+    // The body, its planks lying across it.
+    canvas.Draw(
+        RoundedRect(x, seam, x1, foot, 2.0f),
+        [=](float px, float py) { return wood(px, py, 1.0f - 0.25f * Clamp01((py - seam) / 29.0f)); }, all);
+    // The domed lid, lit along its crown.
+    canvas.Draw(
+        RoundedRect(x - 1.0f, lidTop, x1 + 1.0f, seam + 1.0f, 6.0f),
+        [=](float px, float py) {
+            const float crown = Clamp01(1.0f - std::fabs(py - lidTop - 4.0f) / 9.0f);
+            return wood(px, py + 40.0f, 0.85f + 0.4f * crown);
+        },
+        all);
+    canvas.Draw(RoundedRect(x - 1.0f, seam, x1 + 1.0f, seam + 2.0f, 0.5f), Rgb(52, 30, 14), all);
+    // Bronze bands over lid and body, and the corners' brackets.
+    const auto bronze = [](float, float py) {
+        return Mix(Rgb(246, 210, 120), Rgb(120, 80, 30), Clamp01(0.5f + 0.5f * Sin(py * 0.35f)));
+    };
+    for (const float bx : { x + 9.0f, x1 - 12.0f }) {
+        canvas.Draw(RoundedRect(bx, lidTop + 0.5f, bx + 4.0f, foot, 1.0f), bronze, all);
+        for (float ry = lidTop + 4.0f; ry < foot - 2.0f; ry += 8.0f) {
+            canvas.Draw(Circle(bx + 2.0f, ry, 0.9f), Rgb(80, 52, 20), all);
+        }
+    }
+    canvas.Draw(RoundedRect(x, foot - 4.0f, x1, foot, 1.0f), bronze, all);
+    canvas.Draw(RoundedRect(x - 1.0f, seam - 2.0f, x1 + 1.0f, seam, 0.5f), bronze, all);
+    // The lock plate with its keyhole.
+    const float lx = x + 27.0f;
+    canvas.Draw(RoundedRect(lx - 5.0f, seam - 3.0f, lx + 5.0f, seam + 9.0f, 2.0f),
+        GoldLit(lx, seam + 3.0f, 4.0f), all);
+    canvas.Draw(Circle(lx, seam + 2.5f, 1.4f), Rgb(30, 18, 8), all);
+    canvas.Draw(RoundedRect(lx - 0.6f, seam + 2.5f, lx + 0.6f, seam + 6.0f, 0.3f), Rgb(30, 18, 8), all);
+}
+
+// A carved border inside the panel's edge: a thin gold line along a dark
+// groove, a key pattern along its top, and rosettes in its corners.
+void DrawHelpPanelOrnament(Canvas& canvas, float x0, float y0, float x1, float y1)
+{
+    const Box all = Whole(canvas);
+    const float inset = 4.0f;
+    const Shape frame = Subtract(RoundedRect(x0 + inset, y0 + inset, x1 - inset, y1 - inset, 4.0f),
+        RoundedRect(x0 + inset + 2.0f, y0 + inset + 2.0f, x1 - inset - 2.0f, y1 - inset - 2.0f, 3.0f));
+    canvas.Draw(Grow(frame, 1.0f), WithAlpha(kInk, 0.35f), all);
+    canvas.Draw(
+        frame, [=](float, float y) { return Mix(kGold, kGoldDark, Clamp01((y - y0) / (y1 - y0))); }, all);
+    // The key pattern: a running meander cut into the stone between the
+    // border and a second line under it.
+    const float bandTop = y0 + inset + 6.0f;
+    const float band = 12.0f;
+    const float left = x0 + inset + 14.0f;
+    const float right = x1 - inset - 14.0f;
+    const Shape key = [=](float x, float y) {
+        if (x < left || x > right || y < bandTop || y > bandTop + band) {
+            return 1.0f;
+        }
+        const float u = std::fmod(x - left, 12.0f);
+        const float v = y - bandTop;
+        // One step of the meander: a hook of 1.5-wide strokes in a 12 x 12 cell.
+        const bool stroke = v < 1.5f || (u < 1.5f && v < 10.5f) || (v > 9.0f && v < 10.5f && u < 9.0f)
+            || (u > 7.5f && u < 9.0f && v > 4.5f && v < 10.5f)
+            || (v > 4.5f && v < 6.0f && u > 4.5f && u < 9.0f) || v > 10.5f;
+        return stroke ? -1.0f : 1.0f;
+    };
+    canvas.Draw(key, WithAlpha(Rgb(40, 30, 36), 0.45f), all);
+    canvas.Draw(
+        [=](float x, float y) { return key(x - 0.7f, y - 0.7f) < 0.0f && key(x, y) > 0.0f ? -1.0f : 1.0f; },
+        WithAlpha(Rgb(255, 236, 190), 0.3f), all);
+    for (const float rx : { x0 + inset + 1.0f, x1 - inset - 1.0f }) {
+        for (const float ry : { y0 + inset + 1.0f, y1 - inset - 1.0f }) {
+            canvas.Draw(Circle(rx, ry, 5.0f), GoldLit(rx, ry, 3.5f), all);
+            canvas.Draw(Circle(rx, ry, 1.6f), Rgb(90, 60, 20), all);
+        }
+    }
+}
+
 // The second page: a room of the hidden-object levels on the left, the
 // level's panel on the right. The piece the pointer shows lies on the
 // room's floor between a vase and a chest; on the panel, the recess where
@@ -258,42 +424,141 @@ void DrawHiddenObjectPage(Canvas& canvas)
                     { fx0 + 54.0f, fy0 + 24.0f }, { fx0 + 54.0f, fy0 + 42.0f }, { fx0 + 6.0f, fy0 + 42.0f } }),
         Rgb(70, 120, 70), all);
     // A vase left of the piece and a chest right of it.
-    const float vx = PageX(112.0f);
-    canvas.Draw(Soft(RoundedRect(vx - 16.0f, floorTop + 44.0f, vx + 18.0f, floorTop + 52.0f, 4.0f), 3.0f),
-        WithAlpha(kInk, 0.4f), all);
-    canvas.Draw(Circle(vx, floorTop + 30.0f, 16.0f), Rgb(40, 90, 170), all);
-    canvas.Draw(RoundedRect(vx - 6.0f, floorTop + 2.0f, vx + 6.0f, floorTop + 18.0f, 2.0f), Rgb(40, 90, 170), all);
-    canvas.Draw(RoundedRect(vx - 9.0f, floorTop, vx + 9.0f, floorTop + 4.0f, 2.0f), Rgb(60, 110, 190), all);
-    canvas.Draw(RoundedRect(vx - 16.0f, floorTop + 26.0f, vx + 16.0f, floorTop + 30.0f, 1.0f), Rgb(230, 230, 240), all);
-    const float chestX = PageX(168.0f);
-    canvas.Draw(Soft(RoundedRect(chestX - 2.0f, floorTop + 44.0f, chestX + 56.0f, floorTop + 52.0f, 4.0f), 3.0f),
-        WithAlpha(kInk, 0.4f), all);
-    canvas.Draw(RoundedRect(chestX, floorTop + 14.0f, chestX + 54.0f, floorTop + 48.0f, 3.0f), Rgb(120, 72, 36), all);
-    canvas.Draw(RoundedRect(chestX, floorTop + 6.0f, chestX + 54.0f, floorTop + 18.0f, 5.0f), Rgb(140, 86, 44), all);
-    canvas.Draw(RoundedRect(chestX + 24.0f, floorTop + 14.0f, chestX + 30.0f, floorTop + 24.0f, 1.0f), kGold, all);
+    DrawHelpVase(canvas, PageX(112.0f), floorTop);
+    DrawHelpChest(canvas, PageX(168.0f), floorTop);
     // The piece's shadow on the floor, where the help draws the piece at
     // screen (130, 250), 20 wide.
     canvas.Draw(Soft(RoundedRect(PageX(126.0f), PageY(252.0f), PageX(156.0f), PageY(246.0f), 3.0f), 3.0f),
         WithAlpha(kInk, 0.45f), all);
 
-    // The panel: carved stone behind a gold rule.
-    canvas.Draw(RoundedRect(room, 3.0f, w - 3.0f, h - 3.0f, 0.0f), [](float x, float y) {
-        const float stone = Stone(x * 1.5f, y * 1.5f, 151u);
-        return Mix(Rgb(58, 54, 66), Rgb(104, 96, 108), 0.2f + 0.6f * stone);
-    }, all);
+    // The panel: veined marble, lit from the top left and darker towards
+    // its edges, behind a gold rule.
+    canvas.Draw(
+        RoundedRect(room, 3.0f, w - 3.0f, h - 3.0f, 0.0f),
+        [&](float x, float y) {
+            const float stone = Stone(x * 1.5f, y * 1.5f, 151u);
+            const float edge = std::min(std::min(x - room, w - 3.0f - x), std::min(y - 3.0f, h - 3.0f - y));
+            const float light
+                = (0.8f + 0.25f * Clamp01(edge / 40.0f)) * (1.08f - 0.2f * (x - room) / (w - room));
+            return Shade(Mix(Rgb(70, 62, 76), Rgb(126, 116, 126), 0.2f + 0.6f * stone), light);
+        },
+        all);
+    DrawHelpPanelOrnament(canvas, room + 5.0f, 3.0f, w - 3.0f, h - 3.0f);
     canvas.Draw(RoundedRect(room - 1.0f, 3.0f, room + 5.0f, h - 3.0f, 0.0f),
         [&](float, float y) { return Mix(kGold, kGoldDark, y / h); }, all);
     canvas.Draw(Soft(RoundedRect(room + 5.0f, 3.0f, room + 12.0f, h - 3.0f, 0.0f), 4.0f), WithAlpha(kInk, 0.35f), all);
     // The recess where the laurel (100 x 48) is put together at screen
     // (292, 280).
-    DrawRecess(canvas, PageX(286.0f), PageY(334.0f), PageX(398.0f), PageY(274.0f), 8.0f);
+    DrawTrimmedRecess(canvas, PageX(286.0f), PageY(334.0f), PageX(398.0f), PageY(274.0f), 8.0f);
     // The niche of the hint's find (50 square at screen (585, 360)) and the
     // ledge it stands on.
-    DrawRecess(canvas, PageX(575.0f), PageY(420.0f), PageX(645.0f), PageY(356.0f), 10.0f);
+    DrawTrimmedRecess(canvas, PageX(575.0f), PageY(420.0f), PageX(645.0f), PageY(356.0f), 10.0f);
     canvas.Draw(Soft(RoundedRect(PageX(571.0f), PageY(360.0f), PageX(649.0f), PageY(351.0f), 2.0f), 2.0f),
         WithAlpha(kInk, 0.5f), all);
     canvas.Draw(RoundedRect(PageX(571.0f), PageY(361.0f), PageX(649.0f), PageY(354.0f), 2.0f),
         [](float, float y) { return Mix(Rgb(176, 160, 150), Rgb(96, 84, 84), Clamp01((y - 100.0f) / 8.0f)); }, all);
+}
+
+// The pedestal the crystal grows on, its point resting at (cx, top): a
+// gold cup round the point, a fluted marble drum under a gold capital and
+// a stepped base, all lit from the left, over its shadow on the wall.
+void DrawCrystalStand(Canvas& canvas, float cx, float top)
+{
+    const Box all = Whole(canvas);
+    const float side = 1.0f;
+    const auto marble = [=](float x, float y, float half) {
+        const float across = std::clamp((x - cx) / half, -1.0f, 1.0f);
+        const float round
+            = 0.7f + 0.45f * std::sqrt(std::max(0.0f, 1.0f - across * across)) - 0.18f * across * side;
+        const float vein = Stone(x * 2.0f, y * 2.0f, 163u);
+        return Shade(Mix(Rgb(196, 188, 176), Rgb(236, 230, 218), vein), round);
+    };
+    // The shadow the stand throws down and to the right.
+    canvas.Draw(Soft(RoundedRect(cx - 38.0f, top + 6.0f, cx + 50.0f, top + 70.0f, 8.0f), 6.0f),
+        WithAlpha(kInk, 0.4f), all);
+    // The stepped base.
+    canvas.Draw(
+        RoundedRect(cx - 46.0f, top + 56.0f, cx + 46.0f, top + 64.0f, 2.0f),
+        [&](float x, float y) { return Shade(marble(x, y, 46.0f), 0.85f); }, all);
+    canvas.Draw(
+        RoundedRect(cx - 38.0f, top + 49.0f, cx + 38.0f, top + 57.0f, 2.0f),
+        [&](float x, float y) { return marble(x, y, 38.0f); }, all);
+    canvas.Draw(
+        RoundedRect(cx - 38.0f, top + 56.0f, cx + 38.0f, top + 57.5f, 0.5f), WithAlpha(kInk, 0.35f), all);
+    // The fluted drum.
+    canvas.Draw(
+        RoundedRect(cx - 24.0f, top + 21.0f, cx + 24.0f, top + 50.0f, 1.0f),
+        [&](float x, float y) {
+            const float flute = 0.5f + 0.5f * Cos((x - cx) * 2.0f * kPi / 6.0f);
+            return Shade(marble(x, y, 24.0f), 0.8f + 0.25f * flute);
+        },
+        all);
+    canvas.Draw(
+        RoundedRect(cx - 24.0f, top + 48.5f, cx + 24.0f, top + 50.0f, 0.5f), WithAlpha(kInk, 0.3f), all);
+    // The gold capital and the neck under the cup.
+    canvas.Draw(RoundedRect(cx - 30.0f, top + 14.0f, cx + 30.0f, top + 22.0f, 3.0f),
+        GoldLit(cx - 8.0f, top + 16.0f, 24.0f), all);
+    canvas.Draw(
+        RoundedRect(cx - 30.0f, top + 20.5f, cx + 30.0f, top + 22.0f, 0.5f), WithAlpha(kGoldDark, 0.9f), all);
+    canvas.Draw(
+        RoundedRect(cx - 8.0f, top + 5.0f, cx + 8.0f, top + 15.0f, 2.0f),
+        [=](float x, float) { return Mix(Rgb(246, 214, 130), kGoldDark, Clamp01((x - cx + 8.0f) / 16.0f)); },
+        all);
+    // The cup: a shallow bowl whose rim rises round the crystal's point,
+    // its inside dark.
+    const Shape cup = Polygon({ { cx - 22.0f, top - 8.0f }, { cx + 22.0f, top - 8.0f },
+        { cx + 10.0f, top + 6.0f }, { cx - 10.0f, top + 6.0f } });
+    canvas.Draw(
+        cup,
+        [=](float x, float y) {
+            const float lit = Clamp01((x - cx + 22.0f) / 44.0f);
+            return Shade(Mix(Rgb(252, 226, 150), Rgb(150, 100, 34), lit),
+                1.05f - 0.25f * Clamp01((y - top + 8.0f) / 14.0f));
+        },
+        all);
+    canvas.Draw(RoundedRect(cx - 22.0f, top - 10.0f, cx + 22.0f, top - 6.0f, 2.0f), Rgb(255, 236, 170), all);
+    canvas.Draw(RoundedRect(cx - 19.0f, top - 9.0f, cx + 19.0f, top - 7.0f, 1.0f), Rgb(70, 46, 16), all);
+}
+
+// The crystal's place over the stand, `width` x `height` from (x, top):
+// glass that the crystal's facets show faintly, lit from the top left like
+// the crystal itself, in a thin bright rim just outside its outline, so
+// that the pieces that land fill it edge to edge.
+void DrawCrystalHollow(Canvas& canvas, float x, float top, float width, float height)
+{
+    const Box all = Whole(canvas);
+    const std::vector<CrystalFacet> facets = RomeCrystalFacets(x, top, width, height);
+    // The crystal's outline: a diamond through its highest, rightmost,
+    // lowest and leftmost corners.
+    Point2 peak = facets.front().corners.front();
+    Point2 right = peak;
+    Point2 point = peak;
+    Point2 left = peak;
+    for (const CrystalFacet& f : facets) {
+        for (const Point2& p : f.corners) {
+            peak = p.y < peak.y ? p : peak;
+            right = p.x > right.x ? p : right;
+            point = p.y > point.y ? p : point;
+            left = p.x < left.x ? p : left;
+        }
+    }
+    const Shape gem = Polygon({ peak, right, point, left });
+    canvas.Draw(Soft(Grow(gem, 3.0f), 6.0f), WithAlpha(Rgb(190, 160, 255), 0.25f), all);
+    canvas.Draw(gem, WithAlpha(Rgb(18, 14, 36), 0.55f), all);
+    for (const CrystalFacet& f : facets) {
+        // The crystal's brightest facet the clearest, its darkest faint.
+        const float light = Clamp01((f.light - 0.3f) / 1.1f);
+        const Shape facet = Polygon(f.corners);
+        canvas.Draw(
+            facet,
+            [&](float, float y) {
+                return WithAlpha(Rgb(176, 150, 236), light * (0.42f - 0.12f * (y - top) / height));
+            },
+            all);
+        // Its edges, where it meets its neighbours.
+        canvas.Draw(Subtract(facet, Grow(facet, -0.6f)), WithAlpha(Rgb(226, 208, 255), 0.3f), all);
+    }
+    canvas.Draw(Subtract(Grow(gem, 2.0f), gem), WithAlpha(Rgb(232, 214, 255), 0.85f), all);
 }
 
 // The third page: the crystal's handle (the help blinks a ring round it and
@@ -321,23 +586,10 @@ void DrawCrystalPage(Canvas& canvas)
     canvas.Draw(Polygon({ { px - 4.0f, py - 16.0f }, { px + 2.0f, py + 16.0f }, { px - 12.0f, py + 4.0f } }),
         Shade(violet, 0.8f), all);
     canvas.Draw(Capsule(px - 4.0f, py - 16.0f, px + 2.0f, py + 16.0f, 0.6f), WithAlpha(Rgb(255, 255, 255), 0.6f), all);
-    // The stand under the crystal (96 x 112 at screen (551, 316)).
-    const float cx = PageX(599.0f);
-    const float top = PageY(316.0f);
-    canvas.Draw(Soft(RoundedRect(cx - 58.0f, top + 2.0f, cx + 62.0f, top + 30.0f, 8.0f), 4.0f), WithAlpha(kInk, 0.5f), all);
-    canvas.Draw(RoundedRect(cx - 56.0f, top, cx + 56.0f, top + 12.0f, 5.0f), GoldLit(cx, top + 6.0f, 40.0f), all);
-    canvas.Draw(RoundedRect(cx - 36.0f, top + 12.0f, cx + 36.0f, top + 26.0f, 4.0f), Rgb(96, 70, 40), all);
-    // The crystal's shape on the wall behind, where it grows: a dark
-    // hollow with a light rim and its facets, plain on the green.
-    const float ct = PageY(428.0f);
-    const float cb = PageY(316.0f);
-    const float mid = ct + 0.42f * (cb - ct);
-    const Shape gem = Polygon({ { cx, ct }, { cx + 48.0f, mid }, { cx, cb }, { cx - 48.0f, mid } });
-    canvas.Draw(gem, WithAlpha(Rgb(20, 14, 40), 0.45f), all);
-    canvas.Draw(Subtract(Grow(gem, 1.0f), Grow(gem, -2.0f)), WithAlpha(Rgb(220, 196, 255), 0.8f), all);
-    for (const Shape& facet : { Capsule(cx - 48.0f, mid, cx + 48.0f, mid, 0.7f), Capsule(cx, ct, cx, cb, 0.7f) }) {
-        canvas.Draw(facet, WithAlpha(Rgb(220, 196, 255), 0.35f), all);
-    }
+    // The stand under the crystal (96 x 112 at screen (551, 316)) and the
+    // crystal's shape above it.
+    DrawCrystalStand(canvas, PageX(599.0f), PageY(316.0f));
+    DrawCrystalHollow(canvas, PageX(551.0f), PageY(428.0f), 96.0f, 112.0f);
 }
 
 } // namespace

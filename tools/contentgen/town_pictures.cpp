@@ -1,5 +1,6 @@
 #include "tools/contentgen/town_pictures.h"
 
+#include "tools/contentgen/movie_pictures.h"
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
 
@@ -704,21 +705,24 @@ Image OldTownReflection(const Image& town)
     return canvas.TakeImage(water);
 }
 
-// A boat's reflection: the boat upside down, darkened by the water and
-// fading away from its keel, which lies along the top row.
+// A boat's reflection: the boat upside down, tinted by the water, broken
+// by the same small ripples as the town's and fading away from its keel,
+// which lies along the top row.
 Image BoatReflection(const Image& boat)
 {
     Canvas canvas(boat.width, boat.height);
-    const Rgba water = Rgb(30, 60, 90);
+    const Rgba water = Rgb(40, 84, 120);
     for (int y = 0; y < boat.height; ++y) {
         const int source = boat.height - 1 - y;
         const float fade = 1.0f - static_cast<float>(y) / static_cast<float>(boat.height);
+        const int ripple = static_cast<int>(std::lround(1.2f * Sin(static_cast<float>(y) * 0.9f)));
         for (int x = 0; x < boat.width; ++x) {
-            const uint8_t* p = boat.At(x, source);
+            const uint8_t* p = boat.At(std::clamp(x + ripple, 0, boat.width - 1), source);
             if (p[3] == 0) {
                 continue;
             }
-            canvas.Blend(x, y, Mix(Rgb(p[0], p[1], p[2]), water, 0.5f), 0.6f * fade * static_cast<float>(p[3]) / 255.0f);
+            canvas.Blend(x, y, Mix(Rgb(p[0], p[1], p[2]), water, 0.4f),
+                0.75f * fade * static_cast<float>(p[3]) / 255.0f);
         }
     }
     return canvas.TakeImage(water);
@@ -824,9 +828,12 @@ std::vector<NamedPicture> DrawOldMenuScene()
     add("old_town_storm.png", OldTown(storm, 17));
     add("old_wave.png", Glow(32, 8, Rgb(255, 255, 255), 1.0f));
     add("old_wave_storm.png", Glow(32, 8, Rgb(170, 180, 190), 1.0f));
-    Image boat = Figure(48, 32,
-        Union(Polygon({ { 2, 20 }, { 46, 20 }, { 38, 31 }, { 10, 31 } }), Polygon({ { 24, 2 }, { 24, 19 }, { 40, 19 } })),
-        Rgb(120, 80, 50));
+    // The boats of the harbour: light sails and a honey hull, so that the
+    // storm's grey over them shows as it does over the town.
+    Canvas boatCanvas(48, 32);
+    const BoatLook boatLook { Rgb(150, 96, 54), Rgb(246, 238, 218), Rgb(226, 190, 120), Rgb(200, 50, 40) };
+    DrawSailingBoat(boatCanvas, Box { 1.0f, 0.5f, 47.0f, 31.5f }, boatLook);
+    Image boat = boatCanvas.TakeImage(boatLook.wood);
     add("old_boat_mirror.png", BoatReflection(boat));
     add("old_boat.png", std::move(boat));
     add("old_flag.png", Pennant());

@@ -303,6 +303,55 @@ TEST(HelpPictureTest, TheFirstPagesMarkedPairSwappedMakesThreeAlike)
     EXPECT_EQ(first[3], 255);
 }
 
+// The help's crystal (RomeCrystal's whole picture) stands with its lower-left
+// corner at screen (551, 316) over the third page; the bright rim of its
+// place on the page runs just outside it, so that its pieces, landing, fill
+// the place to the rim and none of them reaches over it.
+TEST(HelpPictureTest, TheCrystalsPlaceOnTheThirdPageFitsTheCrystal)
+{
+    const Image page = Read(kData + "/Textures/Help/page3.png");
+    const Image crystal = Read(kData + "/Textures/Artefacts/RomeCrystal/full.png");
+    ASSERT_EQ(page.width, 660);
+    ASSERT_EQ(page.height, 230);
+    ASSERT_EQ(crystal.width, 96);
+    ASSERT_EQ(crystal.height, 112);
+    const int left = 551 - 70;
+    const int top = 466 - (316 + crystal.height);
+    const auto rim = [&](int x, int y) {
+        const uint8_t* p = page.At(left + x, top + y);
+        return p[0] > 180 && p[1] > 160 && p[2] > 210;
+    };
+    int rimPixels = 0;
+    for (int y = 0; y < crystal.height; ++y) {
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < crystal.width; ++x) {
+            // At its two sharp tips the rim's smoothed edge meets the
+            // crystal's; everywhere else it stays off it.
+            if (Alpha(crystal, x, y) >= 200) {
+                EXPECT_TRUE(!rim(x, y) || y < 2 || y >= crystal.height - 2)
+                    << "the rim runs over the crystal at " << x << "," << y;
+                first = first < 0 ? x : first;
+                last = x;
+            }
+            rimPixels += rim(x, y) ? 1 : 0;
+        }
+        if (first < 0 || y < 4 || y > crystal.height - 5) {
+            continue;
+        }
+        // On both sides the rim lies within a few pixels of the crystal.
+        bool leftRim = false;
+        bool rightRim = false;
+        for (int d = 1; d <= 3; ++d) {
+            leftRim = leftRim || (first - d >= -left && rim(first - d, y));
+            rightRim = rightRim || rim(last + d, y);
+        }
+        EXPECT_TRUE(leftRim) << "no rim left of the crystal in row " << y;
+        EXPECT_TRUE(rightRim) << "no rim right of the crystal in row " << y;
+    }
+    EXPECT_GT(rimPixels, 200);
+}
+
 TEST(ParticlePictureTest, FramesAreFourCellsCountedFromTheTopLeft)
 {
     const Image frames = Read(kData + "/textures/Particles/frames.png");

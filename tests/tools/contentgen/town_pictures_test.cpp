@@ -1,12 +1,14 @@
 // The pictures of the old menu scene's town, checked against how the scene
 // lays them: the day and storm looks swap over one outline, the sea and the
 // town's reflection lie below the quay, the flag flies from the pole's tip,
-// and the far shore leaves the top of its band to the sky laid over it.
+// the far shore leaves the top of its band to the sky laid over it, and a
+// boat's reflection hangs from its keel.
 
 #include "tools/contentgen/town_pictures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -109,6 +111,52 @@ TEST(TownPicturesTest, TheFarShoreLeavesItsTopFifthToTheSky)
             ASSERT_NEAR(grey(x, y), grey(0, y), 3) << "something stands in the sky's overlap at " << x << ", " << y;
         }
     }
+}
+
+// The scene hangs a boat's reflection 31 points under the boat's top
+// ("PositionMirror"), so its first row lies on the boat's last: the keel
+// sits on the boat picture's foot, and the reflection starts there as wide
+// as the hull and fades away below.
+TEST(TownPicturesTest, TheBoatsReflectionHangsFromItsKeel)
+{
+    const Image& boat = OldMenuPicture("old_boat.png");
+    const Image& mirror = OldMenuPicture("old_boat_mirror.png");
+    ASSERT_EQ(boat.width, 48);
+    ASSERT_EQ(boat.height, 32);
+    ASSERT_EQ(mirror.width, boat.width);
+    ASSERT_EQ(mirror.height, boat.height);
+    const auto inkWidth = [](const Image& image, int y) {
+        int count = 0;
+        for (int x = 0; x < image.width; ++x) {
+            count += AlphaOf(image, x, y) > 32 ? 1 : 0;
+        }
+        return count;
+    };
+    const auto alphaSum = [](const Image& image, int y0, int y1) {
+        int sum = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                sum += AlphaOf(image, x, y);
+            }
+        }
+        return sum;
+    };
+    // The keel along the last row, the hull above it wider still.
+    EXPECT_GT(inkWidth(boat, boat.height - 1), 16);
+    EXPECT_GT(inkWidth(boat, boat.height - 8), inkWidth(boat, boat.height - 1));
+    // The reflection starts at its top row, under the keel, and thins out.
+    EXPECT_GE(inkWidth(mirror, 0), inkWidth(boat, boat.height - 1) - 2);
+    EXPECT_GT(alphaSum(mirror, 0, 8), 2 * alphaSum(mirror, 24, 32));
+    // It is the boat's colours dimmed by the water, never brighter: the
+    // light sails under the hull.
+    int brightest = 0;
+    for (int y = 16; y < mirror.height; ++y) {
+        for (int x = 0; x < mirror.width; ++x) {
+            const uint8_t* p = mirror.At(x, y);
+            brightest = std::max(brightest, p[3] > 8 ? static_cast<int>(p[0]) : 0);
+        }
+    }
+    EXPECT_GT(brightest, 120) << "no sail shows in the reflection";
 }
 
 } // namespace
