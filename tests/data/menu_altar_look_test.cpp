@@ -4,7 +4,8 @@
 // call grass) and its fishes keep below the title, the right-hand column
 // stands under the medallion on its plank, the bottom buttons and the tips
 // keep off the frame's right side; the altar's paper and name plate keep
-// clear of its frame and its slab, the altar stands whole between the
+// clear of its frame and its slab, the sea floor behind the altar goes on
+// from the water above it without a seam, the altar stands whole between the
 // frame's sides, its tablets rest in its seats and its symbols in the cups
 // of its slab, its weed grows clear of the seats; the altar level's tutorial
 // windows open where they hide none of the slots, cells, paper or board they
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,6 +366,32 @@ TEST_F(MenuAltarLookTest, TheAltarStandsWholeBetweenTheFramesSides)
     EXPECT_NEAR(first - leftEdge, rightEdge - last, 4) << "the altar x " << first << ".." << last
                                                        << " between the frame's sides at " << leftEdge << " and "
                                                        << rightEdge;
+}
+
+// On the way down to the altar the sea floor's water rises into view under
+// the deep water above it (drawn from 550 up, the floor from 0, each 600
+// high): the floor's top row goes on from the row of the water above that it
+// meets, with no seam across the screen.
+TEST_F(MenuAltarLookTest, TheSeaFloorGoesOnFromTheWaterAboveWithoutASeam)
+{
+    OwnedDecodeBuffers floorBuffers;
+    OwnedDecodeBuffers aboveBuffers;
+    const Picture floor = ReadPicture(sampledata::PathOfTexture("AltarFon"), floorBuffers.View());
+    const Picture above = ReadPicture(sampledata::PathOfTexture("FonSeaBetween"), aboveBuffers.View());
+    ASSERT_EQ(floor.height, 600);
+    ASSERT_EQ(above.height, 600);
+    ASSERT_EQ(floor.width, above.width);
+    // Rows counted from the bottom of the screen: the floor's top row lies
+    // at 599, over the water above's lowest 50 rows; its row 50 lies at 600.
+    const int floorTop = floor.height - 1;
+    const int aboveRow = floor.height - 550;
+    for (int c = 0; c < 3; ++c) {
+        double difference = 0.0;
+        for (int x = 0; x < floor.width; ++x) {
+            difference += std::abs(floor.At(x, floorTop)[c] - above.At(x, aboveRow)[c]);
+        }
+        EXPECT_LT(difference / floor.width, 5.0) << "channel " << c << " steps across the seam";
+    }
 }
 
 // The altar screen's buttons stand on its top board, and "map" under the

@@ -69,15 +69,137 @@ Image DrawSeaDepth(Rgba top, Rgba bottom, uint32_t seed)
     return canvas.TakeImage();
 }
 
+namespace {
+
+// The sea floor's line where the near sand begins.
+float DuneTop(float x)
+{
+    return 470.0f + 22.0f * std::sin(x / 90.0f) + 10.0f * std::sin(x / 31.0f);
+}
+
+// Where the far floor meets the water, behind the rocks: a low line of
+// hazy sand a little above the near dune.
+float FarFloorTop(float x)
+{
+    return 392.0f + 10.0f * Sin(x / 77.0f + 1.3f) + 6.0f * FractalNoise(x / 40.0f, 3.0f, 2, 223u);
+}
+
+// The tops of the far rocks: a low hazy ridge with a few crags, higher
+// towards the picture's sides, where the altar leaves the water open.
+float FarRidgeTop(float x)
+{
+    const float rolling = 40.0f * FractalNoise(x / 130.0f, 0.5f, 3, 227u);
+    const float crags = 55.0f * Pow(FractalNoise(x / 38.0f, 1.5f, 2, 229u), 3.0f);
+    const float sides = 70.0f * Pow(std::fabs(x - 420.0f) / 420.0f, 2.0f);
+    return 372.0f - rolling - crags - sides;
+}
+
+// A boulder of the near rocks: a rough rounded heap standing on the floor
+// round (cx, cy), rx wide and ry high each way, cut off where the near dune
+// lies in front of it.
+Shape Boulder(float cx, float cy, float rx, float ry, uint32_t seed)
+{
+    return [=](float x, float y) {
+        const float dx = (x - cx) / rx;
+        const float dy = (y - cy) / ry;
+        const float rough = 22.0f * FractalNoise(x / 40.0f, y / 40.0f, 2, seed) - 11.0f
+            + 6.0f * FractalNoise(x / 9.0f, y / 9.0f, 2, seed + 2u) - 3.0f;
+        const float round = (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry) + rough;
+        return std::max(round, y - DuneTop(x));
+    };
+}
+
+// The face of a boulder: lit from the top left, lighter high up where the
+// light from above reaches it, lumps and cracks on it, its foot in the haze
+// over the floor.
+Paint BoulderStone(float cx, float top, float rx, uint32_t seed, Rgba haze)
+{
+    return [=](float x, float y) {
+        const auto lump = [seed](float px, float py) { return FractalNoise(px / 22.0f, py / 16.0f, 3, seed); };
+        const float facing = std::max(-1.0f, std::min(1.0f, (lump(x - 1.5f, y - 1.5f) - lump(x + 1.5f, y + 1.5f)) * 6.0f));
+        const float crack = Clamp01(1.0f - std::fabs(FractalNoise(x / 30.0f, y / 20.0f, 2, seed + 4u) - 0.5f) * 50.0f);
+        const float down = Clamp01((y - top) / 120.0f);
+        const float across = (x - cx) / rx;
+        Rgba c = Mix(Rgb(40, 76, 100), Rgb(20, 46, 70), down);
+        c = Shade(c, 0.92f - 0.2f * across + 0.2f * Stone(x * 0.7f, y * 0.7f, seed + 6u) + 0.18f * facing - 0.2f * crack);
+        c = Mix(c, Rgb(150, 200, 214), 0.22f * GatheredLight(x, y) * Clamp01(1.0f - (y - top) / 40.0f));
+        return Mix(c, haze, 0.45f * Clamp01((y - 400.0f) / 70.0f));
+    };
+}
+
+// Shafts of sunlight fanning down from the surface far above, each
+// wavering a little along its length and fading with the depth: 0..1.
+float SunShafts(float x, float y)
+{
+    constexpr float sourceX = 330.0f;
+    constexpr float sourceY = -420.0f;
+    const float angle = Atan2(x - sourceX, y - sourceY);
+    // Direction from the vertical, half-width and strength of each shaft.
+    const float shafts[7][3] = { { -0.50f, 0.035f, 0.7f }, { -0.34f, 0.055f, 1.0f }, { -0.19f, 0.025f, 0.6f },
+        { -0.06f, 0.06f, 0.9f }, { 0.10f, 0.03f, 0.75f }, { 0.24f, 0.05f, 0.95f }, { 0.40f, 0.03f, 0.55f } };
+    const float along = Hypot(x - sourceX, y - sourceY);
+    float light = 0.0f;
+    for (const auto& s : shafts) {
+        const float d = (angle - s[0]) / s[1];
+        light += s[2] * Exp(-d * d);
+    }
+    const float waver = 0.6f + 0.4f * FractalNoise(angle * 30.0f, along / 160.0f, 2, 239u);
+    // In from the top edge (where the water above ends at this picture's
+    // first row), strongest in the upper water, gone above the floor.
+    const float in = Clamp01(y / 80.0f);
+    const float out = Clamp01(1.0f - y / 440.0f);
+    return Clamp01(light * waver) * in * in * (3.0f - 2.0f * in) * out * out;
+}
+
+// The open water at a point: the deep colour that the water above ends
+// in at the top row, lighter under the surface's glow, a haze over the
+// floor.
+Rgba OpenWater(float x, float y)
+{
+    Rgba water = Mix(Rgb(13, 44, 90), Rgb(20, 66, 108), y / 470.0f);
+    const float in = Clamp01(y / 90.0f);
+    const float dx = (x - 330.0f) / 420.0f;
+    const float glow = in * Exp(-dx * dx) * Clamp01(1.0f - y / 420.0f);
+    water = Mix(water, Rgb(48, 118, 164), 0.6f * glow);
+    return Mix(water, Rgb(200, 236, 250), 0.24f * SunShafts(x, y));
+}
+
+} // namespace
+
 Image DrawSeaFloor()
 {
     Canvas canvas(800, 600);
+    const Rgba haze = Rgb(38, 84, 112);
     canvas.Fill([&](float x, float y) {
-        const float dune = 470.0f + 22.0f * std::sin(x / 90.0f) + 10.0f * std::sin(x / 31.0f);
+        const float dune = DuneTop(x);
         if (y < dune) {
-            // The water darkens into a haze just above the sand.
-            const Rgba water = Mix(Rgb(8, 30, 70), Rgb(18, 62, 96), y / dune);
-            return Mix(water, Rgb(40, 70, 84), 0.5f * Clamp01(1.0f - (dune - y) / 40.0f));
+            const Rgba water = OpenWater(x, y);
+            // Far things grow paler the further off they lie, towards the
+            // haze over the floor.
+            const float farFloor = FarFloorTop(x);
+            if (y >= farFloor) {
+                // The far floor: sand seen through the water, clearer
+                // and warmer towards the near dune.
+                const float near = Clamp01((y - farFloor) / std::max(1.0f, dune - farFloor));
+                const float grain = FractalNoise(x / 6.0f, y / 3.0f, 2, 251u);
+                Rgba sand = Mix(Rgb(70, 96, 106), Rgb(118, 116, 96), near * near);
+                sand = Shade(sand, 0.92f + 0.16f * grain);
+                sand = Mix(sand, Rgb(190, 224, 226), 0.18f * GatheredLight(x * 1.6f, y * 3.0f) * (0.4f + near));
+                // Its far edge melts into the haze.
+                const float edge = Clamp01((y - farFloor) / 8.0f);
+                return Mix(haze, sand, (0.35f + 0.6f * near) * edge);
+            }
+            const float ridge = FarRidgeTop(x);
+            if (y >= ridge) {
+                // The far ridge: hardly darker than the water, fading
+                // into the haze at its foot.
+                const float rock = FractalNoise(x / 14.0f, y / 14.0f, 3, 243u);
+                const Rgba c = Mix(Rgb(22, 58, 92), Rgb(30, 70, 102), rock);
+                const Rgba lit = Mix(c, Rgb(52, 100, 132), 0.5f * Clamp01(1.0f - (y - ridge) / 5.0f));
+                return Mix(Mix(lit, water, 0.35f), haze, 0.7f * Clamp01((y - ridge) / (farFloor - ridge + 1.0f)));
+            }
+            // The water thickens into a haze over the floor.
+            return Mix(water, haze, 0.6f * Clamp01(1.0f - (farFloor - y) / 120.0f));
         }
         const float down = (y - dune) / (600.0f - dune);
         const float grain = FractalNoise(x / 8.0f, y / 8.0f, 3, 89u);
@@ -91,11 +213,37 @@ Image DrawSeaFloor()
         return Mix(sand, Rgb(226, 236, 226), 0.25f * (1.0f - down) * GatheredLight(x, y));
     });
     const Box all = Whole(canvas);
+    // The near rocks, only at the sides, where the altar leaves the floor
+    // open: heaped boulders on the left and a lower heap on the right,
+    // darker and clearer than the far ridge, each over the shade of the
+    // one in front of it. Centre, half-width and height of each, the ones
+    // behind first.
+    const float boulders[6][3] = { { 30.0f, 130.0f, 235.0f }, { 150.0f, 80.0f, 150.0f }, { 215.0f, 46.0f, 70.0f },
+        { 790.0f, 120.0f, 175.0f }, { 690.0f, 62.0f, 95.0f }, { 92.0f, 50.0f, 80.0f } };
+    uint32_t seed = 271u;
+    for (const auto& b : boulders) {
+        const float cx = b[0];
+        const float cy = 486.0f;
+        const Shape boulder = Boulder(cx, cy, b[1], b[2], seed);
+        canvas.Draw(Soft([boulder](float x, float y) { return boulder(x + 6.0f, y + 2.0f); }, 8.0f),
+            WithAlpha(Rgb(6, 18, 32), 0.4f), all);
+        canvas.Draw(boulder, Bevelled(boulder, BoulderStone(cx, cy - b[2], b[1], seed, haze), 5.0f, 0.5f), all);
+        seed += 10u;
+    }
+    // Motes drifting in the water, brighter where the light falls on them.
+    Random motes(263u);
+    for (int k = 0; k < 160; ++k) {
+        const float x = motes.Range(10.0f, 790.0f);
+        const float y = motes.Range(20.0f, 440.0f);
+        const float r = motes.Range(0.6f, 1.6f);
+        const float a = motes.Range(0.15f, 0.4f) * (0.5f + SunShafts(x, y)) * Clamp01(1.0f - y / 520.0f);
+        canvas.Draw(Soft(Circle(x, y, r), 1.2f), WithAlpha(Rgb(196, 228, 240), a), all);
+    }
     // Pebbles and shells strewn on the sand, each with its shade.
     Random random(211u);
     for (int k = 0; k < 26; ++k) {
         const float x = random.Range(20.0f, 780.0f);
-        const float dune = 470.0f + 22.0f * std::sin(x / 90.0f) + 10.0f * std::sin(x / 31.0f);
+        const float dune = DuneTop(x);
         const float y = random.Range(dune + 12.0f, 590.0f);
         const float r = random.Range(2.5f, 6.5f);
         const Rgba colour = k % 4 == 0 ? Rgb(232, 214, 196) : Mix(Rgb(96, 100, 104), Rgb(150, 140, 120), random.Uniform());
@@ -165,6 +313,30 @@ void DrawGroove(Canvas& canvas, const Shape& outline, float alpha)
     canvas.Draw(lip, WithAlpha(Rgb(220, 232, 236), alpha * 0.45f), all);
 }
 
+// The carving on the niche's back wall, as a factor on the stone's light:
+// three rows of the sea's waves standing out of the wall, lit on their
+// upper flanks, shaded on their lower ones and casting a thin shade below.
+// The altar level's tray stands in front of it and hides it.
+float WaveRelief(float x, float y)
+{
+    float light = 1.0f;
+    for (int row = 0; row < 3; ++row) {
+        const float phase = (x - 584.0f) / 8.5f + 1.4f * static_cast<float>(row);
+        const float crest = 236.0f + 21.0f * static_cast<float>(row) + 5.0f * Sin(phase);
+        const float slope = 5.0f / 8.5f * Cos(phase);
+        // Across the ridge, from above (negative) to below it.
+        const float across = (y - crest) / std::sqrt(1.0f + slope * slope);
+        // The ridges end short of the wall's sides, rounded off.
+        const float along = Clamp01(std::min(x - 586.0f, 750.0f - x) / 6.0f);
+        if (std::fabs(across) < 3.2f) {
+            light += along * 0.45f * (-across / 3.2f);
+        } else if (across >= 3.2f && across < 6.0f) {
+            light -= along * 0.22f * (1.0f - (across - 3.2f) / 2.8f);
+        }
+    }
+    return light;
+}
+
 // The niche cut into the step's right end, where the altar level stands
 // its tray of offerings (x 588..748, rows 220..304 of the altar picture) on
 // the niche's floor. Seen from the left and above, as the rest of the altar
@@ -188,7 +360,7 @@ void DrawOfferingNiche(Canvas& canvas)
             // edge, darkest in the corner between them.
             const float underTop = Clamp01(1.0f - (y - y0) / 22.0f);
             const float besideLeft = Clamp01(1.0f - (x - x0) / 16.0f);
-            return Shade(stone(x, y), 0.62f - 0.28f * std::max(underTop, besideLeft));
+            return Shade(stone(x, y), (0.62f - 0.28f * std::max(underTop, besideLeft)) * WaveRelief(x, y));
         },
         all);
     const auto within = [opening](Shape part) {
@@ -202,6 +374,32 @@ void DrawOfferingNiche(Canvas& canvas)
     canvas.Draw(side, [=](float x, float y) { return Shade(stone(x, y), 0.92f); }, all);
     // The cut's edge: a dark line round the opening with a lit lip.
     DrawGroove(canvas, opening, 0.6f);
+}
+
+// A pilaster standing out of the step between the last seat and the
+// niche, fluted, on a base and under a capital: a column carved in the
+// stone that closes the row of seats and frames the niche.
+void DrawPilaster(Canvas& canvas)
+{
+    const Box all = Whole(canvas);
+    constexpr float cx = 547.5f;
+    const Shape shaft = RoundedRect(cx - 11.0f, 220.0f, cx + 11.0f, 297.0f, 2.0f);
+    const Shape capital = RoundedRect(cx - 15.0f, 211.0f, cx + 15.0f, 221.0f, 2.0f);
+    const Shape base = RoundedRect(cx - 15.0f, 296.0f, cx + 15.0f, 306.0f, 2.0f);
+    for (const Shape& part : { shaft, capital, base }) {
+        canvas.Draw(Soft([part](float x, float y) { return part(x - 3.0f, y - 3.0f); }, 3.0f),
+            WithAlpha(kInk, 0.3f), all);
+    }
+    const Paint stone = SeaStone(137u, 211.0f, 306.0f, 0.0f);
+    canvas.Draw(shaft, Bevelled(shaft, stone, 3.0f, 0.45f), all);
+    for (int f = -1; f <= 1; ++f) {
+        const float x = cx + 6.0f * static_cast<float>(f);
+        const Shape flute = Capsule(x, 226.0f, x, 291.0f, 1.8f);
+        canvas.Draw(flute, Bevelled(flute, [stone](float px, float py) { return Shade(stone(px, py), 0.7f); }, 1.8f, -0.6f),
+            all);
+    }
+    canvas.Draw(capital, Bevelled(capital, stone, 3.0f, 0.45f), all);
+    canvas.Draw(base, Bevelled(base, stone, 3.0f, 0.45f), all);
 }
 
 } // namespace
@@ -231,22 +429,7 @@ Image DrawAltarBlock()
         DrawGroove(canvas, RoundedRect(joint, 207.0f, joint + 0.01f, 309.0f, 0.0f), 0.4f);
     }
     DrawOfferingNiche(canvas);
-    // Between the last seat and the niche, a roundel with the sea's waves
-    // carved in it.
-    const float roundelX = 547.0f;
-    const float roundelY = 248.0f;
-    canvas.Draw(Circle(roundelX, roundelY, 17.0f), WithAlpha(Rgb(30, 40, 48), 0.22f), all);
-    DrawGroove(canvas, Circle(roundelX, roundelY, 17.0f), 0.5f);
-    for (int row = 0; row < 3; ++row) {
-        const float y0 = roundelY - 8.0f + 8.0f * static_cast<float>(row);
-        const Shape wave = [=](float x, float y) {
-            if (Hypot(x - roundelX, y - roundelY) > 13.0f) {
-                return 10.0f;
-            }
-            return std::fabs(y - (y0 + 2.5f * Sin((x - roundelX) / 3.5f))) - 0.9f;
-        };
-        canvas.Draw(wave, WithAlpha(Rgb(30, 38, 44), 0.55f), all);
-    }
+    DrawPilaster(canvas);
     for (int k = 0; k < kAltarStones; ++k) {
         const Image seat = DrawAltarSlot(k);
         const int x0 = 40 + 70 * k;

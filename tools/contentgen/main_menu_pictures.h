@@ -13,7 +13,10 @@ namespace ContentGen {
 // 800 x 600 opaque water: `top` at the top row fading to `bottom`, with soft
 // shafts of light falling from the surface.
 Image DrawSeaDepth(Rgba top, Rgba bottom, uint32_t seed);
-// 800 x 600 opaque sea floor: dark water over a band of sand.
+// 800 x 600 opaque sea floor: deep water, its top row the colour the water
+// above ends in, lit by shafts of light from the surface and flecked with
+// drifting motes, over a hazy far ridge and far floor, heaped boulders at
+// the sides and a band of near sand.
 Image DrawSeaFloor();
 // Centres of the seven cups carved in a frieze along the top of the altar's
 // slab, where the lands' symbols light, in the altar picture's pixels.
@@ -25,9 +28,10 @@ constexpr float kAltarSymbolCupY = 33.0f;
 // cups for the lands' symbols along its top and a round bed for its socket
 // round (463, 82), on a fluted pillar over a long step (x 32..776, clear of
 // the altar screen's frame by as much on either side) whose face holds the
-// seven seats of the tablets (70 apart from x 40, rows 216..280) and, at its
-// right end, a niche (x 578..762, rows 211..304) on whose floor the altar
-// level stands its tray of offerings.
+// seven seats of the tablets (70 apart from x 40, rows 216..280), a fluted
+// pilaster after them and, at its right end, a niche (x 578..762, rows
+// 211..304) with the sea's waves carved on its back wall, on whose floor the
+// altar level stands its tray of offerings in front of the carving.
 Image DrawAltarBlock();
 // `base` lit from the top left: within `bevel` pixels of the shape's edge
 // the surface rounds off, lighter (by up to `strength`) where it turns to

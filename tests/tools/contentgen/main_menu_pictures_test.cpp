@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace ContentGen;
@@ -93,6 +95,29 @@ TEST(MainMenuPicturesTest, TheSeaIsOpaqueAndLighterAtItsTop)
     EXPECT_TRUE(floor.IsOpaque());
     // Deep water above, sand below.
     EXPECT_LT(SumOfChannels(floor, 400, 100), SumOfChannels(floor, 400, 590));
+}
+
+// The open water over the floor, where the altar screen shows it (left of
+// the altar, above its step), is no flat fill: shafts of light cross it,
+// brighter than the water between them, and the floor shows above the
+// step's top (row 426), lighter than the water over it.
+TEST(MainMenuPicturesTest, TheWaterOverTheFloorIsCrossedByLightAndShowsTheFloor)
+{
+    const Image floor = DrawSeaFloor();
+    for (int y : { 120, 200 }) {
+        int darkest = 255 * 3;
+        int brightest = 0;
+        for (int x = 30; x < 350; ++x) {
+            darkest = std::min(darkest, SumOfChannels(floor, x, y));
+            brightest = std::max(brightest, SumOfChannels(floor, x, y));
+        }
+        EXPECT_GT(brightest - darkest, 24) << "flat water along row " << y;
+    }
+    int floorSeen = 0;
+    for (int x = 250; x < 350; x += 10) {
+        floorSeen += SumOfChannels(floor, x, 420) > SumOfChannels(floor, x, 300) + 20 ? 1 : 0;
+    }
+    EXPECT_GE(floorSeen, 8) << "no floor above the altar's step";
 }
 
 TEST(MainMenuPicturesTest, TheAltarStandsInTheMiddleWithClearRoundIt)
