@@ -619,16 +619,24 @@ Rgba ShopWall(ShopRoom room, float x, float y)
     }
 }
 
-// A recess framed in gold over `box`, its floor painted by `floor`.
-void FramedRecess(Canvas& canvas, const Box& box, const Paint& floor)
+// A gold rim over `box`, lit from above, with its shadow cast down to the
+// right; what it holds is drawn inside it afterwards.
+void GoldRimmedBox(Canvas& canvas, const Box& box)
 {
     const Box all = Whole(canvas);
-    canvas.Draw(Soft(RoundedRect(box.x0 + 3.0f, box.y0 + 5.0f, box.x1 + 3.0f, box.y1 + 7.0f, 16.0f), 8.0f),
-        WithAlpha(kInk, 0.55f), all);
+    canvas.Draw(Soft(RoundedRect(box.x0 + 3.0f, box.y0 + 5.0f, box.x1 + 3.0f, box.y1 + 7.0f, 16.0f), 7.0f),
+        WithAlpha(kInk, 0.58f), all);
     canvas.Draw(RoundedRect(box.x0 - 1.0f, box.y0 - 1.0f, box.x1 + 1.0f, box.y1 + 1.0f, 15.0f), kGoldDark, all);
     canvas.Draw(RoundedRect(box.x0, box.y0, box.x1, box.y1, 14.0f), [&box](float, float y) {
         return Mix(Rgb(255, 232, 150), kGoldDark, Clamp01((y - box.y0) / (box.y1 - box.y0)));
     }, all);
+}
+
+// A recess framed in gold over `box`, its floor painted by `floor`.
+void FramedRecess(Canvas& canvas, const Box& box, const Paint& floor)
+{
+    const Box all = Whole(canvas);
+    GoldRimmedBox(canvas, box);
     canvas.Draw(RoundedRect(box.x0 + 5.0f, box.y0 + 5.0f, box.x1 - 5.0f, box.y1 - 5.0f, 10.0f), kGoldDark, all);
     canvas.Draw(RoundedRect(box.x0 + 6.0f, box.y0 + 6.0f, box.x1 - 6.0f, box.y1 - 6.0f, 9.5f), floor, all);
     // The floor's upper edge lies in the frame's shadow.
@@ -714,12 +722,7 @@ Image DrawShopBackdrop(ShopRoom room)
         canvas.Draw(RoundedRect(std::min(from, to), mid - 1.5f, std::max(from, to), mid + 1.5f, 1.0f), kGold, all);
         GoldDiamond(canvas, to, mid, 7.0f);
     }
-    canvas.Draw(Soft(RoundedRect(plaque.x0 + 3.0f, plaque.y0 + 5.0f, plaque.x1 + 3.0f, plaque.y1 + 6.0f, 14.0f), 6.0f),
-        WithAlpha(kInk, 0.6f), all);
-    canvas.Draw(RoundedRect(plaque.x0 - 1.0f, plaque.y0 - 1.0f, plaque.x1 + 1.0f, plaque.y1 + 1.0f, 15.0f), kGoldDark, all);
-    canvas.Draw(RoundedRect(plaque.x0, plaque.y0, plaque.x1, plaque.y1, 14.0f), [&plaque](float, float y) {
-        return Mix(Rgb(255, 232, 150), kGoldDark, Clamp01((y - plaque.y0) / (plaque.y1 - plaque.y0)));
-    }, all);
+    GoldRimmedBox(canvas, plaque);
     canvas.Draw(RoundedRect(plaque.x0 + 4.0f, plaque.y0 + 4.0f, plaque.x1 - 4.0f, plaque.y1 - 4.0f, 11.0f), [&](float x, float y) {
         const float grain = 0.9f + 0.1f * FractalNoise(x / 12.0f, y / 12.0f, 2, 351u);
         return Shade(Mix(Rgb(62, 36, 20), Rgb(34, 18, 10), Clamp01((y - plaque.y0) / (plaque.y1 - plaque.y0))), grain);
