@@ -379,6 +379,10 @@ TEST_F(ScreenLookTest, TextsStandOutFromThePicturesTheyArePrintedOn)
         { "the credits' lines", "TextInPanel17", "CreditsPapper", 0.0, 0.0, 1.0, 1.0 },
         { "the extras' names in their bands", "TextInPanel17", "screensavers_normal", 0.2, 0.8, 0.8, 0.9 },
         { "the store's prices on the gold card", "CountryName", "StoreOption2Normal", 0.45, 0.78, 0.75, 0.86 },
+        { "the treasure's amounts on their cards", "MapCountryActive", "TreasureOption2Normal", 0.35, 0.28, 0.65, 0.37 },
+        { "the store's heading on its plaque", "ActiveFont", "StoreBackdrop", 0.38, 0.05, 0.62, 0.11 },
+        { "the treasure's heading on its plaque", "ActiveFont", "TreasureBackdrop", 0.38, 0.05, 0.62, 0.11 },
+        { "the more-games heading on its plaque", "ActiveFont", "MoreGamesBackdrop", 0.38, 0.05, 0.62, 0.11 },
         { "the players' names in their box", "ButtonNormal", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
         { "the chosen player's name in its box", "Welcome", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
         { "the bonus boxes' titles", "BonusBoxTitle", "BoxListBack", 0.25, 0.72, 0.75, 0.86 },
@@ -747,9 +751,10 @@ TEST_F(ScreenLookTest, TheMapsNamePlateHoldsEveryCountrysNameAboveTheRoll)
 }
 
 // The more-games descriptions open above or below their icons by the rule
-// of the panel: on the sample's pages none of them meets a button of the
-// page, nor the web button.
-TEST_F(ScreenLookTest, TheMoreGamesDescriptionsOpenWhereNoButtonStands)
+// of the panel: on the sample's pages none of them, and no icon, meets a
+// button of the page (the arrows either side of the icons among them), nor
+// the web button.
+TEST_F(ScreenLookTest, TheMoreGamesIconsAndDescriptionsStandWhereNoButtonStands)
 {
     LoadScreens();
     const tinyxml2::XMLElement* controls = ControlsOf("MoreGames");
@@ -759,7 +764,11 @@ TEST_F(ScreenLookTest, TheMoreGamesDescriptionsOpenWhereNoButtonStands)
          b = b->NextSiblingElement("Button")) {
         buttons.push_back({ b->Attribute("name"), LayerButton(*b) });
     }
+    // An icon stands on its page only with its web page's link.
+    advertisingLinks.clear();
+    gameInfo.LoadAdvertisementLinks();
     MoreGamesWidget panel("MoreGames", controls->FirstChildElement("MoreGames"));
+    advertisingLinks.clear();
     const HandButtonSimple* web = panel.GetTryButton();
     ASSERT_NE(web, nullptr);
     const RectangleTexture* webPicture = Core::g_resourceManager.GetTexture("#ButtonNormalPicture");
@@ -768,17 +777,24 @@ TEST_F(ScreenLookTest, TheMoreGamesDescriptionsOpenWhereNoButtonStands)
     buttons.push_back({ "TryMoreGames",
         { centre.x - webPicture->GetPictureWidth() / 2.0, centre.y - webPicture->GetPictureHeight() / 2.0,
             centre.x + webPicture->GetPictureWidth() / 2.0, centre.y + webPicture->GetPictureHeight() / 2.0 } });
+    const RectangleTexture* framePicture = Core::g_resourceManager.GetTexture("#KLV_Frame");
+    ASSERT_NE(framePicture, nullptr);
     ASSERT_FALSE(panel.GetPages().empty());
     for (const auto& page : panel.GetPages()) {
+        EXPECT_FALSE(page.empty()) << "a page of the sample shows no icon";
         for (const auto& icon : page) {
             Box box;
             Box text;
             const Point anchor = icon->description->GetAnchor();
             TooltipBoxes(*icon->description, Point(icon->position.x + anchor.x, icon->position.y + anchor.y), box, text);
             const Box shaded { box.x0, box.y0 - kShadeDown, box.x1 + kShadeRight, box.y1 };
+            const Box frame { static_cast<double>(icon->position.x), static_cast<double>(icon->position.y),
+                static_cast<double>(icon->position.x + framePicture->GetPictureWidth()),
+                static_cast<double>(icon->position.y + framePicture->GetPictureHeight()) };
             for (const auto& [name, rect] : buttons) {
                 EXPECT_FALSE(Overlap(shaded, rect))
                     << "the description of " << icon->link << " " << Describe(shaded) << " meets " << name;
+                EXPECT_FALSE(Overlap(frame, rect)) << "the icon of " << icon->link << " " << Describe(frame) << " meets " << name;
             }
         }
     }

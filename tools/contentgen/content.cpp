@@ -594,6 +594,16 @@ void WritePictures(Writer& out)
     out.Save(shop + "dot_active.png", EncodePng(DrawPageDot(true)));
     out.Save(shop + "dot_inactive.png", EncodePng(DrawPageDot(false)));
     out.Save(shop + "free_badge.png", EncodePng(DrawFreeBadge()));
+    const std::pair<const char*, ShopRoom> rooms[] = { { "store", ShopRoom::Store }, { "treasure", ShopRoom::Treasure },
+        { "more_games", ShopRoom::MoreGames } };
+    for (const auto& room : rooms) {
+        out.Save(shop + room.first + "_backdrop.jpg", EncodeJpeg(DrawShopBackdrop(room.second), 90));
+    }
+    for (const auto& look : shopLooks) {
+        const std::string suffix = std::string("_") + look.first + ".png";
+        out.Save(shop + "page_left" + suffix, EncodePng(DrawPageArrow(false, look.second)));
+        out.Save(shop + "page_right" + suffix, EncodePng(DrawPageArrow(true, look.second)));
+    }
     // The bonus boxes are this chest, drawn as a particle.
     out.Save("textures/Particles/chest.png", EncodePng(DrawBoxListChest()));
 

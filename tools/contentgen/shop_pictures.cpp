@@ -267,34 +267,49 @@ Image DrawPageDot(bool active)
 
 Image DrawFreeBadge()
 {
-    Canvas canvas(40, 40);
+    const float side = static_cast<float>(kFreeBadgeSide);
+    const float c = side / 2.0f;
+    Canvas canvas(kFreeBadgeSide, kFreeBadgeSide);
     const Box all = Whole(canvas);
+    // Turned a little to the left, as a seal stuck on by hand.
+    const float turn = -0.26f;
+    const float ct = std::cos(turn);
+    const float st = std::sin(turn);
+    const auto at = [&](float x, float y) { return Point2 { c + x * ct - y * st, c + x * st + y * ct }; };
     std::vector<Point2> star;
-    for (int i = 0; i < 16; ++i) {
-        const float angle = static_cast<float>(i) * 3.14159265f / 8.0f;
-        const float r = i % 2 == 0 ? 19.5f : 16.5f;
-        star.push_back({ 20.0f + r * std::cos(angle), 20.0f + r * std::sin(angle) });
+    std::vector<Point2> shadow;
+    for (int i = 0; i < 24; ++i) {
+        const float angle = static_cast<float>(i) * kPi / 12.0f;
+        const float r = i % 2 == 0 ? 26.0f : 22.5f;
+        star.push_back(at(r * std::cos(angle), r * std::sin(angle)));
+        shadow.push_back({ star.back().x + 1.5f, star.back().y + 2.0f });
     }
-    canvas.Draw(Polygon(star), Rgb(200, 40, 32), all);
-    canvas.Draw(Circle(20.0f, 20.0f, 15.0f), Rgb(226, 60, 46), all);
-    // "FREE" across the middle, in strokes: each letter 6 wide, 9 tall.
+    canvas.Draw(Soft(Polygon(shadow), 2.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(Polygon(star), Rgb(170, 28, 24), all);
+    canvas.Draw(Circle(c, c, 20.5f), [c](float x, float y) {
+        return Mix(Rgb(244, 92, 70), Rgb(190, 36, 28), Clamp01((x + y - 2.0f * c + 24.0f) / 48.0f));
+    }, all);
+    canvas.Draw(Subtract(Circle(c, c, 18.5f), Circle(c, c, 17.3f)), WithAlpha(Rgb(255, 226, 190), 0.8f), all);
+    // "FREE" across the middle, in strokes: each letter 7 wide, 11 tall.
     struct Stroke {
         float x0, y0, x1, y1;
     };
     const std::vector<Stroke> letters[4] = {
-        { { 0, 0, 0, 9 }, { 0, 0, 5, 0 }, { 0, 4.5f, 4, 4.5f } },
-        { { 0, 0, 0, 9 }, { 0, 0, 4, 0 }, { 4, 0, 5.5f, 2 }, { 5.5f, 2, 4, 4.5f }, { 4, 4.5f, 0, 4.5f }, { 2, 4.5f, 5.5f, 9 } },
-        { { 0, 0, 0, 9 }, { 0, 0, 5, 0 }, { 0, 4.5f, 4, 4.5f }, { 0, 9, 5, 9 } },
-        { { 0, 0, 0, 9 }, { 0, 0, 5, 0 }, { 0, 4.5f, 4, 4.5f }, { 0, 9, 5, 9 } },
+        { { 0, 0, 0, 11 }, { 0, 0, 6, 0 }, { 0, 5.5f, 5, 5.5f } },
+        { { 0, 0, 0, 11 }, { 0, 0, 5, 0 }, { 5, 0, 6.5f, 2.5f }, { 6.5f, 2.5f, 5, 5.5f }, { 5, 5.5f, 0, 5.5f },
+            { 2.5f, 5.5f, 6.5f, 11 } },
+        { { 0, 0, 0, 11 }, { 0, 0, 6, 0 }, { 0, 5.5f, 5, 5.5f }, { 0, 11, 6, 11 } },
+        { { 0, 0, 0, 11 }, { 0, 0, 6, 0 }, { 0, 5.5f, 5, 5.5f }, { 0, 11, 6, 11 } },
     };
     for (int k = 0; k < 4; ++k) {
-        const float left = 7.5f + 7.0f * static_cast<float>(k);
+        const float left = -15.5f + 8.5f * static_cast<float>(k);
         for (const Stroke& stroke : letters[k]) {
-            canvas.Draw(Capsule(left + stroke.x0, 15.5f + stroke.y0, left + stroke.x1, 15.5f + stroke.y1, 0.9f),
-                Rgb(255, 244, 210), all);
+            const Point2 a = at(left + stroke.x0, -5.5f + stroke.y0);
+            const Point2 b = at(left + stroke.x1, -5.5f + stroke.y1);
+            canvas.Draw(Capsule(a.x, a.y, b.x, b.y, 1.1f), Rgb(255, 246, 220), all);
         }
     }
-    return canvas.TakeImage(Rgb(200, 40, 32));
+    return canvas.TakeImage(Rgb(170, 28, 24));
 }
 
 Image DrawBoxListChest()
@@ -539,6 +554,14 @@ Image DrawTreasureCard(int coins, int seed, ShopLook look)
     const float w = static_cast<float>(kTreasureCardWidth);
     const float h = static_cast<float>(kTreasureCardHeight);
     TitleRibbon(canvas, w, h - kTreasureTitleTop, h - kTreasureTitleBottom, light);
+    // A dark plate with a gold rim under the amount (its middle 40 above the
+    // card's): the amount's pale blue letters would fade into the card.
+    const float amountY = h / 2.0f - 40.0f;
+    canvas.Draw(RoundedRect(40.0f, amountY - 17.0f, w - 40.0f, amountY + 17.0f, 9.0f), Shade(kGoldDark, light),
+        Whole(canvas));
+    canvas.Draw(RoundedRect(42.0f, amountY - 15.0f, w - 42.0f, amountY + 15.0f, 8.0f), [&](float, float y) {
+        return Shade(Mix(Rgb(84, 54, 30), Rgb(52, 32, 16), Clamp01((y - amountY + 15.0f) / 30.0f)), light);
+    }, Whole(canvas));
     // A pile of coins below the amount, wider for the bigger pack.
     const Image coin = DrawCoin();
     Random random(static_cast<uint32_t>(77 + seed));
@@ -551,6 +574,196 @@ Image DrawTreasureCard(int coins, int seed, ShopLook look)
         const float cy = h - 66.0f - 16.0f * static_cast<float>(row) + random.Range(-2.0f, 2.0f);
         Stamp(canvas, coin, cx - 16.0f, cy - 16.0f, 1.0f, light);
     }
+    return canvas.TakeImage(kGoldDark);
+}
+
+namespace {
+
+// The wall of a shop room at a point, before its light falls off towards
+// the edges.
+Rgba ShopWall(ShopRoom room, float x, float y)
+{
+    const float h = static_cast<float>(kShopBackdropHeight);
+    switch (room) {
+    case ShopRoom::Store: {
+        // Upright planks, each with a grain of its own and a dark seam.
+        const float plank = std::floor(x / 64.0f);
+        const float grain = 0.82f + 0.18f * FractalNoise(x / 5.0f + plank * 17.0f, y / 70.0f, 3, 301u);
+        const float seam = std::fmod(x, 64.0f) < 1.5f ? 0.62f : 1.0f;
+        const float tone = 0.92f + 0.08f * ValueNoise(plank * 3.7f, 0.5f, 303u);
+        return Shade(Mix(Rgb(112, 70, 38), Rgb(74, 44, 22), y / h), grain * seam * tone);
+    }
+    case ShopRoom::Treasure: {
+        // Courses of dressed stone, every other course shifted by half a
+        // block, with dark mortar between the blocks.
+        const float course = std::floor(y / 48.0f);
+        const float shifted = x + (std::fmod(course, 2.0f) == 0.0f ? 0.0f : 48.0f);
+        const float block = std::floor(shifted / 96.0f);
+        const bool mortar = std::fmod(y, 48.0f) < 2.0f || std::fmod(shifted, 96.0f) < 2.0f;
+        const float grain = 0.86f + 0.14f * FractalNoise(x / 14.0f, y / 14.0f, 3, 311u);
+        const float tone = 0.88f + 0.12f * ValueNoise(block * 2.3f, course * 3.1f, 313u);
+        return Shade(Mix(Rgb(64, 68, 94), Rgb(36, 38, 58), y / h), mortar ? 0.55f : grain * tone);
+    }
+    default: {
+        // A navy silk with a faint lattice of diamonds and a dot in each.
+        const float a = std::fmod(x + y + 4800.0f, 48.0f);
+        const float b = std::fmod(x - y + 4800.0f, 48.0f);
+        const float line = std::min(std::min(a, 48.0f - a), std::min(b, 48.0f - b));
+        const float lattice = line < 1.2f ? 1.22f : 1.0f;
+        const float dx = std::fmod(x + 4800.0f, 48.0f) - 24.0f;
+        const float dy = std::fmod(y + 4824.0f, 48.0f) - 24.0f;
+        const float dot = dx * dx + dy * dy < 5.0f ? 1.3f : 1.0f;
+        const float grain = 0.94f + 0.06f * FractalNoise(x / 30.0f, y / 30.0f, 2, 321u);
+        return Shade(Mix(Rgb(30, 58, 90), Rgb(14, 30, 50), y / h), lattice * dot * grain);
+    }
+    }
+}
+
+// A gold rim over `box`, lit from above, with its shadow cast down to the
+// right; what it holds is drawn inside it afterwards.
+void GoldRimmedBox(Canvas& canvas, const Box& box)
+{
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(RoundedRect(box.x0 + 3.0f, box.y0 + 5.0f, box.x1 + 3.0f, box.y1 + 7.0f, 16.0f), 7.0f),
+        WithAlpha(kInk, 0.58f), all);
+    canvas.Draw(RoundedRect(box.x0 - 1.0f, box.y0 - 1.0f, box.x1 + 1.0f, box.y1 + 1.0f, 15.0f), kGoldDark, all);
+    canvas.Draw(RoundedRect(box.x0, box.y0, box.x1, box.y1, 14.0f), [&box](float, float y) {
+        return Mix(Rgb(255, 232, 150), kGoldDark, Clamp01((y - box.y0) / (box.y1 - box.y0)));
+    }, all);
+}
+
+// A recess framed in gold over `box`, its floor painted by `floor`.
+void FramedRecess(Canvas& canvas, const Box& box, const Paint& floor)
+{
+    const Box all = Whole(canvas);
+    GoldRimmedBox(canvas, box);
+    canvas.Draw(RoundedRect(box.x0 + 5.0f, box.y0 + 5.0f, box.x1 - 5.0f, box.y1 - 5.0f, 10.0f), kGoldDark, all);
+    canvas.Draw(RoundedRect(box.x0 + 6.0f, box.y0 + 6.0f, box.x1 - 6.0f, box.y1 - 6.0f, 9.5f), floor, all);
+    // The floor's upper edge lies in the frame's shadow.
+    canvas.Draw(Subtract(RoundedRect(box.x0 + 6.0f, box.y0 + 6.0f, box.x1 - 6.0f, box.y1 - 6.0f, 9.5f),
+                    Soft(RoundedRect(box.x0 + 12.0f, box.y0 + 14.0f, box.x1 - 8.0f, box.y1 - 6.0f, 8.0f), 6.0f)),
+        WithAlpha(kInk, 0.35f), all);
+}
+
+// A gold diamond round (cx, cy).
+void GoldDiamond(Canvas& canvas, float cx, float cy, float r)
+{
+    const Box all = Whole(canvas);
+    canvas.Draw(Polygon({ { cx, cy - r - 1.0f }, { cx + r + 1.0f, cy }, { cx, cy + r + 1.0f }, { cx - r - 1.0f, cy } }),
+        kGoldDark, all);
+    canvas.Draw(Polygon({ { cx, cy - r }, { cx + r, cy }, { cx, cy + r }, { cx - r, cy } }), GoldLit(cx, cy, r), all);
+}
+
+} // namespace
+
+Image DrawShopBackdrop(ShopRoom room)
+{
+    Canvas canvas(kShopBackdropWidth, kShopBackdropHeight);
+    const Box all = Whole(canvas);
+    const float w = static_cast<float>(kShopBackdropWidth);
+    const float h = static_cast<float>(kShopBackdropHeight);
+    // The rail, the recess behind the screen's offers or icons, and the
+    // floor of that recess.
+    float rail = 440.0f;
+    Box recess { 30.0f, 150.0f, 770.0f, 404.0f };
+    Paint floor;
+    switch (room) {
+    case ShopRoom::Store:
+        floor = [](float x, float y) { return Shade(ShopWall(ShopRoom::Store, x, y), 0.62f); };
+        break;
+    case ShopRoom::Treasure:
+        // Red velvet, softly folded, under the packs.
+        rail = 486.0f;
+        recess = Box { 112.0f, 172.0f, 688.0f, 462.0f };
+        floor = [](float x, float y) {
+            const float fold = 0.84f + 0.16f * std::sin(x / 23.0f + 2.0f * FractalNoise(x / 80.0f, y / 80.0f, 2, 331u));
+            return Shade(Mix(Rgb(128, 30, 40), Rgb(76, 14, 24), Clamp01((y - 172.0f) / 290.0f)), fold);
+        };
+        break;
+    case ShopRoom::MoreGames:
+        rail = 432.0f;
+        recess = Box { 98.0f, 122.0f, 702.0f, 412.0f };
+        floor = [](float x, float y) {
+            const float glow = Clamp01(1.0f - std::fabs(y - 264.0f) / 160.0f) * Clamp01(1.0f - std::fabs(x - 400.0f) / 420.0f);
+            return Mix(Rgb(12, 24, 40), Rgb(40, 74, 110), 0.8f * glow);
+        };
+        break;
+    }
+    canvas.Fill([&](float x, float y) {
+        const float dx = (x - w / 2.0f) / (w / 2.0f);
+        const float dy = (y - h * 0.42f) / (h * 0.6f);
+        const float vignette = 1.0f - 0.38f * Clamp01(dx * dx * 0.7f + dy * dy);
+        const float lower = y > rail ? 0.66f : 1.0f;
+        return Shade(ShopWall(room, x, y), vignette * lower);
+    });
+    // The rail: a gold moulding with a dark lip under it.
+    canvas.Draw(RoundedRect(-4.0f, rail + 6.0f, w + 4.0f, rail + 12.0f, 2.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(RoundedRect(-4.0f, rail - 4.0f, w + 4.0f, rail + 6.0f, 2.0f), [rail](float, float y) {
+        return Mix(Rgb(255, 232, 150), kGoldDark, Clamp01((y - rail + 4.0f) / 10.0f));
+    }, all);
+    FramedRecess(canvas, recess, floor);
+    if (room == ShopRoom::Store) {
+        // The shelf the offers stand on, a little below their feet.
+        const float top = 350.0f;
+        canvas.Draw(Soft(RoundedRect(40.0f, top + 14.0f, 760.0f, top + 30.0f, 4.0f), 6.0f), WithAlpha(kInk, 0.6f), all);
+        canvas.Draw(RoundedRect(38.0f, top, 762.0f, top + 18.0f, 3.0f), [top](float x, float y) {
+            const float grain = 0.85f + 0.15f * FractalNoise(x / 40.0f, y / 2.0f, 2, 341u);
+            return Shade(Mix(Rgb(168, 112, 62), Rgb(96, 58, 28), Clamp01((y - top) / 18.0f)), grain);
+        }, all);
+        canvas.Draw(RoundedRect(38.0f, top, 762.0f, top + 2.0f, 1.0f), WithAlpha(Rgb(255, 226, 170), 0.6f), all);
+    }
+    // The heading's plaque: dark, in a gold rim, with gold rules running
+    // out from it to a diamond at each end.
+    const Box plaque { kShopPlaque[0], kShopPlaque[1], kShopPlaque[2], kShopPlaque[3] };
+    const float mid = (plaque.y0 + plaque.y1) / 2.0f;
+    for (const float side : { -1.0f, 1.0f }) {
+        const float from = side < 0.0f ? plaque.x0 : plaque.x1;
+        const float to = side < 0.0f ? 70.0f : w - 70.0f;
+        canvas.Draw(RoundedRect(std::min(from, to), mid - 1.5f, std::max(from, to), mid + 1.5f, 1.0f), kGold, all);
+        GoldDiamond(canvas, to, mid, 7.0f);
+    }
+    GoldRimmedBox(canvas, plaque);
+    canvas.Draw(RoundedRect(plaque.x0 + 4.0f, plaque.y0 + 4.0f, plaque.x1 - 4.0f, plaque.y1 - 4.0f, 11.0f), [&](float x, float y) {
+        const float grain = 0.9f + 0.1f * FractalNoise(x / 12.0f, y / 12.0f, 2, 351u);
+        return Shade(Mix(Rgb(62, 36, 20), Rgb(34, 18, 10), Clamp01((y - plaque.y0) / (plaque.y1 - plaque.y0))), grain);
+    }, all);
+    for (const float x : { plaque.x0 + 16.0f, plaque.x1 - 16.0f }) {
+        GoldDiamond(canvas, x, mid, 5.0f);
+    }
+    return canvas.TakeImage();
+}
+
+Image DrawPageArrow(bool right, ShopLook look)
+{
+    const float side = static_cast<float>(kPageArrowSide);
+    const float c = side / 2.0f;
+    const float light = LookLight(look);
+    const float sink = look == ShopLook::Press ? 1.0f : 0.0f;
+    Canvas canvas(kPageArrowSide, kPageArrowSide);
+    const Box all = Whole(canvas);
+    canvas.Draw(Soft(Circle(c + 2.0f, c + 3.0f, 28.0f), 4.0f), WithAlpha(kInk, 0.55f), all);
+    canvas.Draw(Circle(c, c + sink, 29.0f), kGoldDark, all);
+    canvas.Draw(Circle(c, c + sink, 28.0f), [=](float x, float y) { return Shade(GoldLit(c, c + sink, 25.0f)(x, y), light); }, all);
+    canvas.Draw(Circle(c, c + sink, 22.5f), Shade(kGoldDark, light), all);
+    canvas.Draw(Circle(c, c + sink, 21.5f), [=](float, float y) {
+        return Shade(Mix(Rgb(86, 140, 210), Rgb(20, 52, 112), Clamp01((y - c - sink + 21.5f) / 43.0f)), light);
+    }, all);
+    // The gloss over the button's upper half.
+    canvas.Draw(Soft([=](float x, float y) {
+        const float ex = (x - c) / 16.0f;
+        const float ey = (y - (c + sink - 10.0f)) / 9.0f;
+        return (std::sqrt(ex * ex + ey * ey) - 1.0f) * 9.0f;
+    }, 3.0f), WithAlpha(Rgb(255, 255, 255), 0.28f), all);
+    // The chevron, with a dark line under it.
+    const float dir = right ? 1.0f : -1.0f;
+    const auto chevron = [&](float dx, float dy, float width, Rgba colour) {
+        const float tipX = c + dir * 8.0f + dx;
+        const float backX = c - dir * 6.0f + dx;
+        const float y0 = c + sink + dy;
+        canvas.Draw(Union(Capsule(backX, y0 - 12.0f, tipX, y0, width), Capsule(tipX, y0, backX, y0 + 12.0f, width)), colour, all);
+    };
+    chevron(1.0f, 1.5f, 4.5f, WithAlpha(kInk, 0.6f));
+    chevron(0.0f, 0.0f, 4.0f, Shade(Rgb(255, 240, 200), light));
     return canvas.TakeImage(kGoldDark);
 }
 

@@ -35,7 +35,10 @@ constexpr int kGameIconSide = 112;
 Image DrawGameFrame();
 // A page dot, lit or not.
 Image DrawPageDot(bool active);
-// A red seal, 40 x 40, with "FREE" written across it.
+// A red seal, kFreeBadgeSide square, with "FREE" written across it, turned a
+// little as if stuck on by hand. The treasure lays it 45 points from a
+// card's right edge, so that it hangs over that edge like a sticker.
+constexpr int kFreeBadgeSide = 56;
 Image DrawFreeBadge();
 // The bonus boxes' chest, 128 x 128: a wooden chest with an arched lid,
 // iron bands and a gold lock, in the middle of clear margins.
@@ -77,5 +80,20 @@ constexpr int kTreasureCardHeight = 230;
 constexpr float kTreasureTitleTop = 207.0f;
 constexpr float kTreasureTitleBottom = 179.0f;
 Image DrawTreasureCard(int coins, int seed, ShopLook look);
+
+// The backdrops of the store, the treasure and the more-games pages, 800 x
+// 600 and opaque: a wall of the room's own (wooden panelling, vault stone,
+// a navy lattice) with a rail and a darker lower part, the plaque that the
+// screen's heading stands on (kShopPlaque, round the heading's middle 45
+// from the top), and a framed recess behind what the screen shows.
+enum class ShopRoom { Store, Treasure, MoreGames };
+constexpr int kShopBackdropWidth = 800;
+constexpr int kShopBackdropHeight = 600;
+constexpr float kShopPlaque[4] = { 250.0f, 14.0f, 550.0f, 76.0f };
+Image DrawShopBackdrop(ShopRoom room);
+// The more-games pages' arrow buttons, kPageArrowSide square: a round blue
+// button in a gold ring with a cream chevron pointing left or right.
+constexpr int kPageArrowSide = 64;
+Image DrawPageArrow(bool right, ShopLook look);
 
 } // namespace ContentGen
