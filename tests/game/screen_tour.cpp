@@ -476,13 +476,18 @@ Match3* StageField()
     return layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
 }
 
-// The match-3 level on the first stage's layer won, as the field ends a
-// level whose artefact is whole: its end writes the level's results.
-void WinTheStage()
+// The bonus level won as a player wins it: the runs scored and the clock
+// ran for 1:35 before the last piece came down, so the panel's score and
+// the window's coins both show what the play earned.
+void WinTheBonusLevelPlayed()
 {
-    if (Match3* field = StageField()) {
-        field->AcceptMessage(Message("Complete"));
+    Match3* field = StageField();
+    if (field == nullptr) {
+        return;
     }
+    field->AddScore(1150);
+    field->levelTimer.Reset(std::max(1.0f, field->timeToLevel - 95.0f));
+    field->AcceptMessage(Message("Complete"));
 }
 
 // The first round won as a player wins it after a while of play: the
@@ -863,9 +868,9 @@ std::vector<Station> TheRoad()
     add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 90);
     road.back().tutorials = true;
     road.back().ready = TheStageStands;
-    // The bonus level won as a player wins it: its end writes the coins it
-    // earned, which the window shows.
-    add("bonus-statistics", WinTheStage, "Statistics", 30);
+    // The bonus level won after a while of play: its end writes the coins
+    // it earned, which the window shows.
+    add("bonus-statistics", WinTheBonusLevelPlayed, "Statistics", 30);
     road.back().tutorials = true;
     road.back().ready = StatisticsDone;
     add("altar-level", [] {

@@ -180,9 +180,11 @@ std::vector<FontRecipe> Fonts()
         // letters, stays in its column.
         { "HiScore", "DejaVuSansMono-Bold.ttf", 22, gold },
         { "NamePanel", "DejaVuSerif-Bold.ttf", 30, panel },
-        // The bonus boxes' titles and the level list's rows.
+        // The bonus boxes' titles and the level list's rows; a locked row
+        // prints its title at half light, which thin strokes lose on the
+        // dark band.
         { "BonusBoxTitle", "DejaVuSerif-Bold.ttf", 25, gold },
-        { "LevelListTitle", "DejaVuSans.ttf", 17, outlinedWhite },
+        { "LevelListTitle", "DejaVuSans-Bold.ttf", 17, outlinedWhite },
         // The sample movie's caption, rendered into a texture of its own.
         { "MovieCaption", "DejaVuSerif-Bold.ttf", 26, gold },
         // The row of countries of the cutscenes' screen: reached and not.

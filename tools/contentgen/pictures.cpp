@@ -1056,7 +1056,9 @@ Image DrawHintWindow()
     const Shape box = HintBox(96.0f, 80.0f);
     canvas.Draw(Grow(box, 1.5f), kGoldDark, all);
     canvas.Draw(box, GoldLit(48.0f, 40.0f, 60.0f), all);
-    canvas.Draw(RoundedRect(9.0f, 9.0f, 86.0f, 70.0f, 7.0f),
+    // A slim rim: the players' card prints its last line 10 points above
+    // the box's lower edge, and its descenders must stay on the parchment.
+    canvas.Draw(RoundedRect(7.0f, 7.0f, 89.0f, 73.0f, 8.0f),
         [](float x, float y) { return Shade(Rgb(244, 230, 196), 0.94f + 0.08f * FractalNoise(x / 16.0f, y / 16.0f, 2, 71u)); },
         all);
     return canvas.TakeImage(kGoldDark);

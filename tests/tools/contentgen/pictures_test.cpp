@@ -422,6 +422,19 @@ TEST(HintPictureTest, TheHintBoxKeepsItsRimInsideTheUnstretchedEdges)
     EXPECT_EQ(Alpha(box, 0, 0), 0);
 }
 
+TEST(HintPictureTest, TheParchmentReachesBelowTheLastLineOfThePlayersCard)
+{
+    // The players' card prints its last line with the foot of its letters
+    // about 10 points above the box's lower edge: the parchment must reach
+    // down past the descenders, not end in the rim under them. Parchment is
+    // cream, the rim gold: the blue tells them apart.
+    const Image box = Read(kData + "/Textures/Hints/hint_window.png");
+    ASSERT_EQ(box.height, 80);
+    for (int y = 18; y <= 80 - 8; ++y) {
+        EXPECT_GT(box.At(48, y)[2], 165) << "row " << y << " is not parchment";
+    }
+}
+
 // A match-3 level's artefact lies on the field one piece a cell, with chips
 // between its pieces: a piece drawn to its cell's edges would join up with
 // its neighbours across those chips into one picture under them. Each piece
