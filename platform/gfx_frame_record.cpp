@@ -20,27 +20,37 @@ GfxRect Hull(const GfxRect& a, const GfxRect& b)
     return GfxRect { std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1) };
 }
 
-// Adds the rectangle to disjoint ones, merging those it meets (and those
-// their hull then meets), so that no pixel lies in two.
-void MergeDamage(std::vector<GfxRect>& damage, GfxRect rect)
+// The rectangle that joins damage[first] and damage[second] and keeps the
+// list disjoint: their hull, grown over every rectangle it meets (and those
+// the larger hull then meets), and the pixels it adds to those it takes in
+// (the rectangles are disjoint: those it takes in are those it meets).
+long long JoinedHull(const std::vector<GfxRect>& damage, size_t first, size_t second, GfxRect& hull)
 {
-    if (rect.IsEmpty()) {
-        return;
-    }
-    for (size_t i = 0; i < damage.size();) {
-        if (damage[i].Intersect(rect).IsEmpty()) {
-            ++i;
-            continue;
+    hull = Hull(damage[first], damage[second]);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const GfxRect& rect : damage) {
+            if (!hull.Contains(rect) && !hull.Intersect(rect).IsEmpty()) {
+                hull = Hull(hull, rect);
+                grew = true;
+            }
         }
-        rect = Hull(rect, damage[i]);
-        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(i));
-        i = 0;
     }
-    damage.push_back(rect);
+    long long taken = 0;
+    for (const GfxRect& rect : damage) {
+        taken += hull.Intersect(rect).Area();
+    }
+    return hull.Area() - taken;
 }
 
-// Merges the two rectangles whose hull adds the fewest pixels until at most
-// `most` are left.
+// Joins rectangles until at most `most` are left, each time the two whose
+// joined rectangle adds the fewest pixels. The hull of two may meet a
+// third, and the joined rectangle then reaches further than the hull: a
+// pixel-wide frame of strips round a picture (its edges blending with what
+// moves under it) joins two of its sides into all of the picture. So the
+// pair whose hull alone adds the fewest is taken only when its hull meets
+// no other; otherwise the pairs whose hulls add fewer pixels than its
+// joined rectangle are weighed by their own joined rectangles.
 void LimitDamage(std::vector<GfxRect>& damage, size_t most)
 {
     while (damage.size() > most) {
@@ -57,10 +67,29 @@ void LimitDamage(std::vector<GfxRect>& damage, size_t most)
                 }
             }
         }
-        const GfxRect hull = Hull(damage[first], damage[second]);
-        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(second));
-        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(first));
-        MergeDamage(damage, hull);
+        GfxRect joined;
+        long long added = JoinedHull(damage, first, second, joined);
+        if (added > least) {
+            for (size_t i = 0; i < damage.size(); ++i) {
+                for (size_t j = i + 1; j < damage.size(); ++j) {
+                    const long long own = Hull(damage[i], damage[j]).Area() - damage[i].Area() - damage[j].Area();
+                    if (own >= added) {
+                        continue;
+                    }
+                    GfxRect hull;
+                    const long long pairAdded = JoinedHull(damage, i, j, hull);
+                    if (pairAdded < added) {
+                        added = pairAdded;
+                        joined = hull;
+                    }
+                }
+            }
+        }
+        // Every rectangle the joined one meets lies inside it.
+        damage.erase(std::remove_if(damage.begin(), damage.end(),
+                         [&joined](const GfxRect& rect) { return !joined.Intersect(rect).IsEmpty(); }),
+            damage.end());
+        damage.push_back(joined);
     }
 }
 
