@@ -20,6 +20,13 @@ GfxRect Hull(const GfxRect& a, const GfxRect& b)
     return GfxRect { std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1) };
 }
 
+// A hull that adds no more pixels than this to the two rectangles it joins
+// (and meets no other) is taken whole; otherwise the rectangle is split
+// around those before it.
+// Two wide bands that cross (water along the bottom, a sea down the side)
+// would otherwise make the whole window.
+constexpr long long kHullSlack = 4096;
+
 // The rectangle that joins damage[first] and damage[second] and keeps the
 // list disjoint: their hull, grown over every rectangle it meets (and those
 // the larger hull then meets), and the pixels it adds to those it takes in
@@ -48,42 +55,60 @@ long long JoinedHull(const std::vector<GfxRect>& damage, size_t first, size_t se
 // third, and the joined rectangle then reaches further than the hull: a
 // pixel-wide frame of strips round a picture (its edges blending with what
 // moves under it) joins two of its sides into all of the picture. So the
-// pair whose hull alone adds the fewest is taken only when its hull meets
-// no other; otherwise the pairs whose hulls add fewer pixels than its
-// joined rectangle are weighed by their own joined rectangles.
+// pairs are taken by the pixels their hulls alone add, fewest first, and
+// each one's joined rectangle is weighed until one adds at most kHullSlack
+// pixels more than its hull alone (one whose hull meets no other, or takes
+// in a few close ones: fewer rectangles cost fewer calls), or the next
+// pair's hull alone would add as many as the best found; a few pairs at
+// most.
 void LimitDamage(std::vector<GfxRect>& damage, size_t most)
 {
+    constexpr int kMostWeighed = 8;
     while (damage.size() > most) {
-        size_t first = 0;
-        size_t second = 1;
-        long long least = -1;
-        for (size_t i = 0; i < damage.size(); ++i) {
-            for (size_t j = i + 1; j < damage.size(); ++j) {
-                const long long added = Hull(damage[i], damage[j]).Area() - damage[i].Area() - damage[j].Area();
-                if (least < 0 || added < least) {
-                    least = added;
-                    first = i;
-                    second = j;
-                }
-            }
-        }
+        // The pairs weighed already, and the best joined rectangle.
+        size_t weighed[kMostWeighed][2];
+        int weighedCount = 0;
         GfxRect joined;
-        long long added = JoinedHull(damage, first, second, joined);
-        if (added > least) {
+        long long joinedAdds = -1;
+        while (weighedCount < kMostWeighed) {
+            size_t first = 0;
+            size_t second = 0;
+            long long least = -1;
             for (size_t i = 0; i < damage.size(); ++i) {
                 for (size_t j = i + 1; j < damage.size(); ++j) {
-                    const long long own = Hull(damage[i], damage[j]).Area() - damage[i].Area() - damage[j].Area();
-                    if (own >= added) {
+                    const long long added = Hull(damage[i], damage[j]).Area() - damage[i].Area() - damage[j].Area();
+                    if (least >= 0 && added >= least) {
                         continue;
                     }
-                    GfxRect hull;
-                    const long long pairAdded = JoinedHull(damage, i, j, hull);
-                    if (pairAdded < added) {
-                        added = pairAdded;
-                        joined = hull;
+                    bool seen = false;
+                    for (int k = 0; k < weighedCount && !seen; ++k) {
+                        seen = weighed[k][0] == i && weighed[k][1] == j;
+                    }
+                    if (!seen) {
+                        least = added;
+                        first = i;
+                        second = j;
                     }
                 }
             }
+            if (least < 0 || (joinedAdds >= 0 && least >= joinedAdds)) {
+                break;
+            }
+            GfxRect hull;
+            const long long adds = JoinedHull(damage, first, second, hull);
+            if (joinedAdds < 0 || adds < joinedAdds) {
+                joinedAdds = adds;
+                joined = hull;
+            }
+            if (adds <= least + kHullSlack) {
+                break;
+            }
+            weighed[weighedCount][0] = first;
+            weighed[weighedCount][1] = second;
+            ++weighedCount;
+        }
+        if (joinedAdds < 0) {
+            return;
         }
         // Every rectangle the joined one meets lies inside it.
         damage.erase(std::remove_if(damage.begin(), damage.end(),
@@ -93,12 +118,6 @@ void LimitDamage(std::vector<GfxRect>& damage, size_t most)
     }
 }
 
-// A hull that adds no more pixels than this to the two rectangles it joins
-// (and meets no other) is taken whole; otherwise the rectangle is split
-// around those before it.
-// Two wide bands that cross (water along the bottom, a sea down the side)
-// would otherwise make the whole window.
-constexpr long long kHullSlack = 4096;
 // Scattered changes are joined into fewer rectangles as they come, so that
 // the list stays short (and within the room its owner keeps for it).
 constexpr size_t kMostDamageKept = 32;

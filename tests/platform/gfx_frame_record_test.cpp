@@ -605,6 +605,11 @@ TEST(GfxFrameRecordTest, JoinedDamageDoesNotSpanAPictureFramedByStripsThatChange
     }
     for (const auto& damage : { next.DamageSince(last), last.DamageSince(next) }) {
         EXPECT_LE(damage.size(), GfxFrameRecord::kMaxDamage);
+        for (size_t i = 0; i < damage.size(); ++i) {
+            for (size_t j = i + 1; j < damage.size(); ++j) {
+                EXPECT_TRUE(damage[i].Intersect(damage[j]).IsEmpty()) << damage[i] << " and " << damage[j];
+            }
+        }
         // The sparks' ring is 128 pixels across; the map is 560 x 600.
         EXPECT_TRUE(Damaged(damage, changed, 140 * 140));
     }
