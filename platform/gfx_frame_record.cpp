@@ -30,8 +30,9 @@ constexpr long long kHullSlack = 4096;
 // The rectangle that joins damage[first] and damage[second] and keeps the
 // list disjoint: their hull, grown over every rectangle it meets (and those
 // the larger hull then meets), and the pixels it adds to those it takes in
-// (the rectangles are disjoint: those it takes in are those it meets).
-long long JoinedHull(const std::vector<GfxRect>& damage, size_t first, size_t second, GfxRect& hull)
+// (the rectangles are disjoint: those it takes in are those it meets);
+// `taken`: how many it takes in.
+long long JoinedHull(const std::vector<GfxRect>& damage, size_t first, size_t second, GfxRect& hull, long long& taken)
 {
     hull = Hull(damage[first], damage[second]);
     for (bool grew = true; grew;) {
@@ -43,11 +44,14 @@ long long JoinedHull(const std::vector<GfxRect>& damage, size_t first, size_t se
             }
         }
     }
-    long long taken = 0;
+    long long area = 0;
+    taken = 0;
     for (const GfxRect& rect : damage) {
-        taken += hull.Intersect(rect).Area();
+        const long long inside = hull.Intersect(rect).Area();
+        area += inside;
+        taken += inside > 0 ? 1 : 0;
     }
-    return hull.Area() - taken;
+    return hull.Area() - area;
 }
 
 // Joins rectangles until at most `most` are left, each time the two whose
@@ -57,10 +61,11 @@ long long JoinedHull(const std::vector<GfxRect>& damage, size_t first, size_t se
 // moves under it) joins two of its sides into all of the picture. So the
 // pairs are taken by the pixels their hulls alone add, fewest first, and
 // each one's joined rectangle is weighed until one adds at most kHullSlack
-// pixels more than its hull alone (one whose hull meets no other, or takes
-// in a few close ones: fewer rectangles cost fewer calls), or the next
-// pair's hull alone would add as many as the best found; a few pairs at
-// most.
+// pixels more than its hull alone, and kHullSlack more for each further
+// rectangle it takes in (one whose hull meets no other, or takes in close
+// ones: each rectangle fewer spares the calls of the runs that meet it), or
+// the next pair's hull alone would add as many as the best found; a few
+// pairs at most.
 void LimitDamage(std::vector<GfxRect>& damage, size_t most)
 {
     constexpr int kMostWeighed = 8;
@@ -95,12 +100,13 @@ void LimitDamage(std::vector<GfxRect>& damage, size_t most)
                 break;
             }
             GfxRect hull;
-            const long long adds = JoinedHull(damage, first, second, hull);
+            long long taken = 0;
+            const long long adds = JoinedHull(damage, first, second, hull, taken);
             if (joinedAdds < 0 || adds < joinedAdds) {
                 joinedAdds = adds;
                 joined = hull;
             }
-            if (adds <= least + kHullSlack) {
+            if (adds <= least + kHullSlack * (taken - 1)) {
                 break;
             }
             weighed[weighedCount][0] = first;
