@@ -259,7 +259,7 @@ public:
         // in the middle of play; they rarely hold more than a few dozen.
         for (std::vector<GfxRect>* list :
             { &m_limits, &m_regions, &m_scratchParts, &m_cellOpaque, &m_cellRest, &m_shownParts, &m_watchRest,
-                &m_keepWithin, &m_pendingParts }) {
+                &m_keepWithin, &m_pendingParts, &m_moreCovers }) {
             list->reserve(kReservedRects);
         }
         for (CoverWatch& watch : m_watches) {
@@ -972,10 +972,12 @@ private:
         if (!mayWriteOpaque) {
             cuts.opaque = GfxRect();
         }
+        FindMoreCovers(picture, *coverage, clip, pointSampled, mayWriteOpaque);
         if (DrawPictureInCells(vertices, picture, *coverage, whole.shown, cuts, hidesTransparent, mayWriteOpaque)) {
             return true;
         }
-        if (whole.shown.Area() - cuts.shown.Area() < kWorthCutting && cuts.opaque.Area() < kWorthCutting) {
+        if (whole.shown.Area() - cuts.shown.Area() < kWorthCutting && cuts.opaque.Area() < kWorthCutting
+            && AreaOf(m_moreCovers) < kWorthCutting) {
             return false;
         }
         m_frameCuts.leftOut += whole.shown.Area() - cuts.shown.Area();
@@ -995,10 +997,46 @@ private:
         if (!rest.empty()) {
             m_record.AddTriangles(m_state, GfxPrimitive::TriangleStrip, vertices, 4, false, depthTest, rest, false);
         }
-        if (!cuts.opaque.IsEmpty() && !depthTest) {
-            m_frameCuts.leftOut += Cover(cuts.opaque, index);
+        if (!depthTest) {
+            if (!cuts.opaque.IsEmpty()) {
+                m_frameCuts.leftOut += Cover(cuts.opaque, index);
+            }
+            CoverMore(index);
         }
         return true;
+    }
+
+    // The pixels of the texture's further opaque parts that the picture
+    // surely covers, as CutPicture finds those of its largest; none unless
+    // it writes its opaque texels as they are.
+    void FindMoreCovers(const UprightPicture& picture, const TexelCoverage& coverage, const GfxRect& clip,
+        bool pointSampled, bool mayWriteOpaque)
+    {
+        m_moreCovers.clear();
+        if (!mayWriteOpaque) {
+            return;
+        }
+        TexelCoverage part;
+        part.width = coverage.width;
+        part.height = coverage.height;
+        part.shown = coverage.shown;
+        for (int k = 0; k < coverage.moreOpaqueCount; ++k) {
+            part.opaque = coverage.moreOpaque[k];
+            const GfxRect covered = CutPicture(picture, part, m_state.address, clip, false, pointSampled).opaque;
+            if (!covered.IsEmpty()) {
+                m_moreCovers.push_back(covered);
+            }
+        }
+    }
+
+    // The kept runs before `before` left out under m_moreCovers. Drawn
+    // blended with the rest of the picture, opaque texels still write
+    // themselves as they are.
+    void CoverMore(size_t before)
+    {
+        for (const GfxRect& covered : m_moreCovers) {
+            m_frameCuts.leftOut += Cover(covered, before);
+        }
     }
 
     // A large picture of a texture with cells, drawn by its cells: none of
@@ -1063,6 +1101,7 @@ private:
             for (auto part = m_cellOpaque.rbegin(); part != m_cellOpaque.rend(); ++part) {
                 m_frameCuts.leftOut += Cover(*part, index);
             }
+            CoverMore(index);
         }
         return true;
     }
@@ -1832,6 +1871,9 @@ private:
     // A picture's parts by its cells: opaque, and the rest it draws.
     std::vector<GfxRect> m_cellOpaque;
     std::vector<GfxRect> m_cellRest;
+    // The pixels a picture surely covers with its texture's further opaque
+    // parts (TexelCoverage::moreOpaque).
+    std::vector<GfxRect> m_moreCovers;
     int m_flushesOfFrame = 0;
     // A frame drawn and shown later (ShowLater): its parts, or the whole
     // window.

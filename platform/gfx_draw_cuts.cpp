@@ -218,10 +218,12 @@ namespace {
 // a rectangle of opaque texels inside: they would cover too little.
 constexpr long long kSearchedOpaqueTexels = 4096;
 
-// The largest rectangle of texels of alpha 255 within `within`: row by
-// row, the opaque texels above each one in its column form a histogram
-// whose largest rectangle a stack of rising columns finds.
-GfxRect LargestOpaqueRectangle(const uint8_t* bgra, int width, const GfxRect& within)
+// The largest rectangle of texels of alpha 255 within `within`, but for
+// those of the `found` rectangles: row by row, the opaque texels above each
+// one in its column form a histogram whose largest rectangle a stack of
+// rising columns finds.
+GfxRect LargestOpaqueRectangle(
+    const uint8_t* bgra, int width, const GfxRect& within, const GfxRect* found = nullptr, int foundCount = 0)
 {
     const int columns = within.x1 - within.x0;
     // Kept from picture to picture: a texture filled again in the middle of
@@ -240,6 +242,16 @@ GfxRect LargestOpaqueRectangle(const uint8_t* bgra, int width, const GfxRect& wi
         const uint8_t* row = bgra + (static_cast<size_t>(y) * width + within.x0) * 4 + 3;
         for (int c = 0; c < columns; ++c) {
             height[c] = row[static_cast<size_t>(c) * 4] == 0xff ? height[c] + 1 : 0;
+        }
+        for (int k = 0; k < foundCount; ++k) {
+            const GfxRect& taken = found[k];
+            if (y >= taken.y0 && y < taken.y1) {
+                const int first = std::max(taken.x0, within.x0) - within.x0;
+                const int last = std::min(taken.x1, within.x1) - within.x0;
+                for (int c = first; c < last; ++c) {
+                    height[c] = 0;
+                }
+            }
         }
         // The column past the end, of height 0, ends every rectangle.
         int top = 0;
@@ -376,6 +388,18 @@ TexelCoverage MeasureTexels(const uint8_t* bgra, int width, int height, bool has
     // opaque texels.
     if (full.Area() >= kSearchedOpaqueTexels) {
         coverage.opaque = LargestOpaqueRectangle(bgra, width, full);
+        // Its other opaque parts, as long as each found covers as much as a
+        // picture worth searching.
+        GfxRect found[1 + TexelCoverage::kMostOpaqueParts] = { coverage.opaque };
+        int count = coverage.opaque.IsEmpty() ? 0 : 1;
+        while (count > 0 && count <= TexelCoverage::kMostOpaqueParts) {
+            const GfxRect next = LargestOpaqueRectangle(bgra, width, full, found, count);
+            if (next.Area() < kSearchedOpaqueTexels) {
+                break;
+            }
+            found[count++] = next;
+            coverage.moreOpaque[coverage.moreOpaqueCount++] = next;
+        }
     }
     return coverage;
 }

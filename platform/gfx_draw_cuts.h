@@ -46,6 +46,13 @@ struct TexelCoverage {
     int height = 0;
     // Every texel inside has alpha 255; empty when no such rectangle is known.
     GfxRect opaque;
+    // Further rectangles of texels of alpha 255 beside `opaque`, apart from
+    // it and from each other, largest first: the other opaque parts of a
+    // large picture that holds several (a frame's side panel and its bar
+    // under a window onto the scene).
+    static constexpr int kMostOpaqueParts = 3;
+    GfxRect moreOpaque[kMostOpaqueParts];
+    int moreOpaqueCount = 0;
     // Every texel outside has alpha 0.
     GfxRect shown;
     // A large texture with see-through texels in cells, row by row, each

@@ -20,56 +20,110 @@ GfxRect Hull(const GfxRect& a, const GfxRect& b)
     return GfxRect { std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1) };
 }
 
-// Adds the rectangle to disjoint ones, merging those it meets (and those
-// their hull then meets), so that no pixel lies in two.
-void MergeDamage(std::vector<GfxRect>& damage, GfxRect rect)
-{
-    if (rect.IsEmpty()) {
-        return;
-    }
-    for (size_t i = 0; i < damage.size();) {
-        if (damage[i].Intersect(rect).IsEmpty()) {
-            ++i;
-            continue;
-        }
-        rect = Hull(rect, damage[i]);
-        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(i));
-        i = 0;
-    }
-    damage.push_back(rect);
-}
-
-// Merges the two rectangles whose hull adds the fewest pixels until at most
-// `most` are left.
-void LimitDamage(std::vector<GfxRect>& damage, size_t most)
-{
-    while (damage.size() > most) {
-        size_t first = 0;
-        size_t second = 1;
-        long long least = -1;
-        for (size_t i = 0; i < damage.size(); ++i) {
-            for (size_t j = i + 1; j < damage.size(); ++j) {
-                const long long added = Hull(damage[i], damage[j]).Area() - damage[i].Area() - damage[j].Area();
-                if (least < 0 || added < least) {
-                    least = added;
-                    first = i;
-                    second = j;
-                }
-            }
-        }
-        const GfxRect hull = Hull(damage[first], damage[second]);
-        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(second));
-        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(first));
-        MergeDamage(damage, hull);
-    }
-}
-
 // A hull that adds no more pixels than this to the two rectangles it joins
 // (and meets no other) is taken whole; otherwise the rectangle is split
 // around those before it.
 // Two wide bands that cross (water along the bottom, a sea down the side)
 // would otherwise make the whole window.
 constexpr long long kHullSlack = 4096;
+
+// The rectangle that joins damage[first] and damage[second] and keeps the
+// list disjoint: their hull, grown over every rectangle it meets (and those
+// the larger hull then meets), and the pixels it adds to those it takes in
+// (the rectangles are disjoint: those it takes in are those it meets);
+// `taken`: how many it takes in.
+long long JoinedHull(const std::vector<GfxRect>& damage, size_t first, size_t second, GfxRect& hull, long long& taken)
+{
+    hull = Hull(damage[first], damage[second]);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const GfxRect& rect : damage) {
+            if (!hull.Contains(rect) && !hull.Intersect(rect).IsEmpty()) {
+                hull = Hull(hull, rect);
+                grew = true;
+            }
+        }
+    }
+    long long area = 0;
+    taken = 0;
+    for (const GfxRect& rect : damage) {
+        const long long inside = hull.Intersect(rect).Area();
+        area += inside;
+        taken += inside > 0 ? 1 : 0;
+    }
+    return hull.Area() - area;
+}
+
+// Joins rectangles until at most `most` are left, each time the two whose
+// joined rectangle adds the fewest pixels. The hull of two may meet a
+// third, and the joined rectangle then reaches further than the hull: a
+// pixel-wide frame of strips round a picture (its edges blending with what
+// moves under it) joins two of its sides into all of the picture. So the
+// pairs are taken by the pixels their hulls alone add, fewest first, and
+// each one's joined rectangle is weighed until one adds at most kHullSlack
+// pixels more than its hull alone, and kHullSlack more for each further
+// rectangle it takes in (one whose hull meets no other, or takes in close
+// ones: each rectangle fewer spares the calls of the runs that meet it), or
+// the next pair's hull alone would add as many as the best found; a few
+// pairs at most.
+void LimitDamage(std::vector<GfxRect>& damage, size_t most)
+{
+    constexpr int kMostWeighed = 8;
+    while (damage.size() > most) {
+        // The pairs weighed already, and the best joined rectangle.
+        size_t weighed[kMostWeighed][2];
+        int weighedCount = 0;
+        GfxRect joined;
+        long long joinedAdds = -1;
+        while (weighedCount < kMostWeighed) {
+            size_t first = 0;
+            size_t second = 0;
+            long long least = -1;
+            for (size_t i = 0; i < damage.size(); ++i) {
+                for (size_t j = i + 1; j < damage.size(); ++j) {
+                    const long long added = Hull(damage[i], damage[j]).Area() - damage[i].Area() - damage[j].Area();
+                    if (least >= 0 && added >= least) {
+                        continue;
+                    }
+                    bool seen = false;
+                    for (int k = 0; k < weighedCount && !seen; ++k) {
+                        seen = weighed[k][0] == i && weighed[k][1] == j;
+                    }
+                    if (!seen) {
+                        least = added;
+                        first = i;
+                        second = j;
+                    }
+                }
+            }
+            if (least < 0 || (joinedAdds >= 0 && least >= joinedAdds)) {
+                break;
+            }
+            GfxRect hull;
+            long long taken = 0;
+            const long long adds = JoinedHull(damage, first, second, hull, taken);
+            if (joinedAdds < 0 || adds < joinedAdds) {
+                joinedAdds = adds;
+                joined = hull;
+            }
+            if (adds <= least + kHullSlack * (taken - 1)) {
+                break;
+            }
+            weighed[weighedCount][0] = first;
+            weighed[weighedCount][1] = second;
+            ++weighedCount;
+        }
+        if (joinedAdds < 0) {
+            return;
+        }
+        // Every rectangle the joined one meets lies inside it.
+        damage.erase(std::remove_if(damage.begin(), damage.end(),
+                         [&joined](const GfxRect& rect) { return !joined.Intersect(rect).IsEmpty(); }),
+            damage.end());
+        damage.push_back(joined);
+    }
+}
+
 // Scattered changes are joined into fewer rectangles as they come, so that
 // the list stays short (and within the room its owner keeps for it).
 constexpr size_t kMostDamageKept = 32;

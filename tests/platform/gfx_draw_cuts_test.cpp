@@ -94,6 +94,60 @@ TEST(TexelCoverageTest, ALargePictureWithAHoleIsOpaqueInItsLargestOpaqueRectangl
     }
 }
 
+// A texture opaque in several parts apart (a frame's bar and its side panel
+// round a window onto the scene) keeps its largest opaque rectangle and the
+// largest of what is left, as long as each is worth covering with.
+TEST(TexelCoverageTest, ATextureOpaqueInSeveralPartsKeepsARectangleForEach)
+{
+    struct Case {
+        const char* name;
+        std::function<uint8_t(int, int)> alpha;
+        GfxRect opaque;
+        std::vector<GfxRect> more;
+    };
+    const Case cases[] = {
+        // The bar runs under the panel: the panel is what it leaves.
+        { "a bar and a panel round a window", [](int x, int y) { return uint8_t(x >= 192 || y < 40 ? 255 : 0); },
+            { 0, 0, 256, 40 }, { { 192, 40, 256, 128 } } },
+        { "a bar, a panel and a tab too small to cover with",
+            [](int x, int y) { return uint8_t(x >= 192 || y < 40 || (x < 30 && y >= 90 && y < 120) ? 255 : 0); },
+            { 0, 0, 256, 40 }, { { 192, 40, 256, 128 } } },
+        // Six islands in a faint sea, each larger than the last: the
+        // largest four.
+        { "six opaque islands",
+            [](int x, int y) {
+                const GfxRect islands[] = { { 0, 0, 70, 60 }, { 80, 0, 152, 60 }, { 160, 0, 234, 60 },
+                    { 0, 68, 76, 128 }, { 84, 68, 162, 128 }, { 170, 68, 250, 128 } };
+                bool in = false;
+                for (const GfxRect& island : islands) {
+                    in = in || island.Contains(GfxRect { x, y, x + 1, y + 1 });
+                }
+                return uint8_t(in ? 255 : 30);
+            },
+            { 170, 68, 250, 128 }, { { 84, 68, 162, 128 }, { 0, 68, 76, 128 }, { 160, 0, 234, 60 } } },
+        { "one opaque part", [](int x, int y) { return uint8_t(x < 200 && y < 100 ? 255 : 0); }, { 0, 0, 200, 100 }, {} },
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bgra = Texels(256, 128, c.alpha);
+        const TexelCoverage coverage = MeasureTexels(bgra.data(), 256, 128, true);
+        EXPECT_EQ(coverage.opaque, c.opaque) << c.name;
+        const std::vector<GfxRect> more(coverage.moreOpaque, coverage.moreOpaque + coverage.moreOpaqueCount);
+        EXPECT_EQ(more, c.more) << c.name;
+        std::vector<GfxRect> all(1, coverage.opaque);
+        all.insert(all.end(), more.begin(), more.end());
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                EXPECT_TRUE(all[i].Intersect(all[j]).IsEmpty()) << c.name << ": " << all[i] << " and " << all[j];
+            }
+            for (int y = all[i].y0; y < all[i].y1; ++y) {
+                for (int x = all[i].x0; x < all[i].x1; ++x) {
+                    ASSERT_EQ(c.alpha(x, y), 255) << c.name << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(TexelCoverageTest, ATextureWithoutAlphaIsOpaqueAndUnknownTexelsAreNeither)
 {
     const std::vector<uint8_t> transparent = Texels(8, 4, [](int, int) { return uint8_t { 0 }; });

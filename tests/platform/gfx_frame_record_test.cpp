@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <vector>
 
@@ -561,6 +562,57 @@ TEST(GfxFrameRecordTest, ScatteredAndOverlappingChangesGiveAFewDisjointRectangle
     // Each is drawn again around where it moved (those that overlap with a
     // little more), not in hulls that join them across the window.
     EXPECT_LE(area, 2 * 10 * 55 * 45);
+}
+
+// Water that moves under an opaque picture a pixel short of its edges (a
+// map whose edges blend with the sea under it) changes a pixel-wide frame
+// of strips round the picture; sparks that flicker beside it make more
+// rectangles than are kept, and some must be joined. Two sides of the frame
+// joined would take in all of the picture, which did not change: the sparks
+// are joined instead.
+TEST(GfxFrameRecordTest, JoinedDamageDoesNotSpanAPictureFramedByStripsThatChanged)
+{
+    GfxFrameRecord last(4000);
+    GfxFrameRecord next(4000);
+    const std::vector<GfxRect> frame { { 0, 0, 800, 1 }, { 0, 76, 561, 77 }, { 0, 1, 1, 76 }, { 560, 5, 561, 76 },
+        { 0, 77, 1, 600 }, { 560, 77, 561, 595 } };
+    std::vector<GfxRect> changed = frame;
+    for (GfxFrameRecord* record : { &last, &next }) {
+        record->AddClear(0xff000000u, 1.0f, GfxRect { 0, 0, 800, 600 });
+        GfxDrawState state = ScreenState();
+        state.texture = 1;
+        state.textureMatrix[8] = record == &last ? 0.0f : 0.25f;
+        const RectangleStrip water(0, 0, 800, 600);
+        record->AddTriangles(state, GfxPrimitive::TriangleStrip, water.v, 4, false, false, frame, false);
+        // A ring of sparks on the panel right of the map, each a few
+        // pixels across, that all change colour.
+        state = ScreenState();
+        state.texture = 2;
+        for (int i = 0; i < 40; ++i) {
+            const float angle = static_cast<float>(i) * 0.157f;
+            const float x = 680.0f + 60.0f * std::cos(angle);
+            const float y = 300.0f + 60.0f * std::sin(angle);
+            RectangleStrip spark(x, y, x + 4, y + 4);
+            for (GfxVertex& v : spark.v) {
+                v.color = record == &last ? 0xffffffffu : 0x80ffffffu;
+            }
+            record->AddTriangles(state, GfxPrimitive::TriangleStrip, spark.v, 4, false, false, {}, true);
+            if (record == &next) {
+                changed.push_back(GfxRect { static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 4,
+                    static_cast<int>(y) + 4 });
+            }
+        }
+    }
+    for (const auto& damage : { next.DamageSince(last), last.DamageSince(next) }) {
+        EXPECT_LE(damage.size(), GfxFrameRecord::kMaxDamage);
+        for (size_t i = 0; i < damage.size(); ++i) {
+            for (size_t j = i + 1; j < damage.size(); ++j) {
+                EXPECT_TRUE(damage[i].Intersect(damage[j]).IsEmpty()) << damage[i] << " and " << damage[j];
+            }
+        }
+        // The sparks' ring is 128 pixels across; the map is 560 x 600.
+        EXPECT_TRUE(Damaged(damage, changed, 140 * 140));
+    }
 }
 
 // A check that counts how often it is asked and answers that drawing in

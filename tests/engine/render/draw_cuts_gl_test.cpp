@@ -27,7 +27,7 @@ using Platform::GfxColorOp;
 using Platform::GfxFilter;
 using Platform::GfxTexture;
 
-enum Picture { Padded, Holed, Opaque, Faint, Islands, PictureCount };
+enum Picture { Padded, Holed, Opaque, Faint, Islands, Framed, PictureCount };
 
 // A picture of w x h texels in the corner of a texture of side x side,
 // padded with transparent texels as pictures are loaded; each texel's alpha
@@ -48,7 +48,7 @@ std::vector<uint8_t> PictureTexels(int side, int w, int h, const std::function<u
 }
 
 // The side of each picture's texture.
-const int kSides[PictureCount] = { 512, 256, 64, 128, 256 };
+const int kSides[PictureCount] = { 512, 256, 64, 128, 256, 256 };
 
 // The texels of the pictures, made once: every frame of the suite starts
 // with new textures of them.
@@ -75,6 +75,12 @@ const std::vector<uint8_t>& Texels(Picture which)
                 alpha = std::max(alpha, d < c[2] ? 255 : d < c[2] + 12 ? static_cast<int>(255 - (d - c[2]) * 20) : 0);
             }
             return static_cast<uint8_t>(alpha);
+        });
+        // A frame round a window onto the scene: a panel down its right
+        // side, the largest of its opaque parts, and a bar along its top
+        // and along its bottom.
+        made[Framed] = PictureTexels(256, 256, 256, [](int x, int y) {
+            return static_cast<uint8_t>(x >= 192 || y < 40 || y >= 216 ? 255 : 0);
         });
         return made;
     }();
@@ -534,6 +540,37 @@ TEST_F(DrawCutsTest, WhatAnOpaquePictureCoversCostsNoCall)
         EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
         EXPECT_EQ(cut.drawCalls, c.callsWithCuts) << c.name << ", " << plain.drawCalls << " calls without the cuts";
         EXPECT_GT(cut.cuts.leftOut, 0) << c.name;
+    }
+}
+
+// Each opaque part of a texture covers what lies under it, not only its
+// largest: a picture wholly under the frame's panel or either of its bars
+// costs no call.
+TEST_F(DrawCutsTest, EachOpaquePartOfAPictureCoversWhatLiesUnderIt)
+{
+    const auto frame = [](const auto& t) {
+        Bind(t, Framed);
+        Placed(0.0f, 0.0f, 800.0f / 256, 600.0f / 256, [] { WholeTexture(0, 0, 256); });
+    };
+    struct Case {
+        const char* name;
+        float x;
+        float y;
+    };
+    // The bars are 94 pixels high, the panel 200 wide.
+    const Case cases[] = { { "under the panel", 630, 250 }, { "under the top bar", 100, 12 },
+        { "under the bottom bar", 300, 522 } };
+    const FrameResult alone = DrawFrame(true, frame);
+    for (const Case& c : cases) {
+        const Scene scene = [&](const auto& t) {
+            Bind(t, Faint);
+            Placed(c.x, c.y, 1.0f, 0.5f, [] { WholeTexture(0, 0, 128); });
+            frame(t);
+        };
+        const FrameResult plain = DrawFrame(false, scene);
+        const FrameResult cut = DrawFrame(true, scene);
+        EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
+        EXPECT_EQ(cut.drawCalls, alone.drawCalls) << c.name << ", " << plain.drawCalls << " calls without the cuts";
     }
 }
 
