@@ -383,6 +383,7 @@ TEST_F(ScreenLookTest, TextsStandOutFromThePicturesTheyArePrintedOn)
         { "the store's heading on its plaque", "ActiveFont", "StoreBackdrop", 0.38, 0.05, 0.62, 0.11 },
         { "the treasure's heading on its plaque", "ActiveFont", "TreasureBackdrop", 0.38, 0.05, 0.62, 0.11 },
         { "the more-games heading on its plaque", "ActiveFont", "MoreGamesBackdrop", 0.38, 0.05, 0.62, 0.11 },
+        { "the extras' heading on its plaque", "ActiveFont", "ExtrasBackdrop", 0.38, 0.05, 0.62, 0.11 },
         { "the players' names in their box", "ButtonNormal", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
         { "the chosen player's name in its box", "Welcome", "PlayersListBox", 0.2, 0.3, 0.8, 0.7 },
         { "the bonus boxes' titles", "BonusBoxTitle", "BoxListBack", 0.25, 0.72, 0.75, 0.86 },

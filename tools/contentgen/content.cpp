@@ -597,7 +597,7 @@ void WritePictures(Writer& out)
     out.Save(shop + "dot_inactive.png", EncodePng(DrawPageDot(false)));
     out.Save(shop + "free_badge.png", EncodePng(DrawFreeBadge()));
     const std::pair<const char*, ShopRoom> rooms[] = { { "store", ShopRoom::Store }, { "treasure", ShopRoom::Treasure },
-        { "more_games", ShopRoom::MoreGames } };
+        { "more_games", ShopRoom::MoreGames }, { "extras", ShopRoom::Extras } };
     for (const auto& room : rooms) {
         out.Save(shop + room.first + "_backdrop.jpg", EncodeJpeg(DrawShopBackdrop(room.second), 90));
     }

@@ -604,6 +604,16 @@ Rgba ShopWall(ShopRoom room, float x, float y)
         const float tone = 0.88f + 0.12f * ValueNoise(block * 2.3f, course * 3.1f, 313u);
         return Shade(Mix(Rgb(64, 68, 94), Rgb(36, 38, 58), y / h), mortar ? 0.55f : grain * tone);
     }
+    case ShopRoom::Extras: {
+        // A green striped paper, broad and narrow stripes in turn, with a
+        // fine gold pin line between them.
+        const float stripe = std::fmod(x + 4800.0f, 40.0f);
+        const float band = stripe < 26.0f ? 1.0f : 0.86f;
+        const float pin = std::fabs(stripe - 26.0f) < 0.8f || stripe < 0.8f ? 1.0f : 0.0f;
+        const float grain = 0.92f + 0.08f * FractalNoise(x / 9.0f, y / 40.0f, 3, 361u);
+        const Rgba paper = Shade(Mix(Rgb(52, 84, 58), Rgb(26, 44, 30), y / h), band * grain);
+        return Mix(paper, Rgb(150, 128, 70), 0.55f * pin);
+    }
     default: {
         // A navy silk with a faint lattice of diamonds and a dot in each.
         const float a = std::fmod(x + y + 4800.0f, 48.0f);
@@ -654,6 +664,29 @@ void GoldDiamond(Canvas& canvas, float cx, float cy, float r)
     canvas.Draw(Polygon({ { cx, cy - r }, { cx + r, cy }, { cx, cy + r }, { cx - r, cy } }), GoldLit(cx, cy, r), all);
 }
 
+// A short gold-edged wooden ledge on two corbels, its top at `top`, that a
+// card centred on `cx` stands on.
+void ExtrasLedge(Canvas& canvas, float cx, float top)
+{
+    const Box all = Whole(canvas);
+    const float half = 90.0f;
+    for (const float side : { -1.0f, 1.0f }) {
+        const float x = cx + side * (half - 24.0f);
+        canvas.Draw(Soft(Polygon({ { x - 8.0f, top + 8.0f }, { x + 10.0f, top + 8.0f }, { x + 3.0f, top + 26.0f } }), 3.0f),
+            WithAlpha(kInk, 0.5f), all);
+        canvas.Draw(Polygon({ { x - 7.0f, top + 6.0f }, { x + 7.0f, top + 6.0f }, { x, top + 22.0f } }), [top](float, float y) {
+            return Mix(Rgb(150, 98, 52), Rgb(70, 40, 18), Clamp01((y - top) / 22.0f));
+        }, all);
+    }
+    canvas.Draw(Soft(RoundedRect(cx - half + 4.0f, top + 6.0f, cx + half + 4.0f, top + 16.0f, 3.0f), 4.0f),
+        WithAlpha(kInk, 0.6f), all);
+    canvas.Draw(RoundedRect(cx - half, top - 4.0f, cx + half, top + 8.0f, 3.0f), [top](float x, float y) {
+        const float grain = 0.85f + 0.15f * FractalNoise(x / 30.0f, y / 2.0f, 2, 381u);
+        return Shade(Mix(Rgb(176, 118, 64), Rgb(92, 54, 26), Clamp01((y - top + 4.0f) / 12.0f)), grain);
+    }, all);
+    canvas.Draw(RoundedRect(cx - half, top - 4.0f, cx + half, top - 2.0f, 1.0f), WithAlpha(Rgb(255, 226, 150), 0.75f), all);
+}
+
 } // namespace
 
 Image DrawShopBackdrop(ShopRoom room)
@@ -688,6 +721,16 @@ Image DrawShopBackdrop(ShopRoom room)
             return Mix(Rgb(12, 24, 40), Rgb(40, 74, 110), 0.8f * glow);
         };
         break;
+    case ShopRoom::Extras:
+        // Dark green baize behind the three cards.
+        rail = 506.0f;
+        recess = Box { 92.0f, 98.0f, 726.0f, 494.0f };
+        floor = [](float x, float y) {
+            const float nap = 0.9f + 0.1f * FractalNoise(x / 3.0f, y / 3.0f, 2, 371u);
+            const float glow = Clamp01(1.0f - std::hypot(x - 409.0f, y - 296.0f) / 420.0f);
+            return Shade(Mix(Rgb(14, 30, 20), Rgb(36, 66, 44), glow), nap);
+        };
+        break;
     }
     canvas.Fill([&](float x, float y) {
         const float dx = (x - w / 2.0f) / (w / 2.0f);
@@ -711,6 +754,11 @@ Image DrawShopBackdrop(ShopRoom room)
             return Shade(Mix(Rgb(168, 112, 62), Rgb(96, 58, 28), Clamp01((y - top) / 18.0f)), grain);
         }, all);
         canvas.Draw(RoundedRect(38.0f, top, 762.0f, top + 2.0f, 1.0f), WithAlpha(Rgb(255, 226, 170), 0.6f), all);
+    }
+    if (room == ShopRoom::Extras) {
+        for (const auto& card : kExtrasCardPlaces) {
+            ExtrasLedge(canvas, card[0] + kExtrasCardWidth / 2.0f, card[1] + kExtrasCardHeight);
+        }
     }
     // The heading's plaque: dark, in a gold rim, with gold rules running
     // out from it to a diamond at each end.

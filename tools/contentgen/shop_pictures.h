@@ -23,6 +23,9 @@ enum class ExtrasKind { Screensavers, Soundtrack, Wallpapers };
 constexpr int kExtrasCardWidth = 220;
 constexpr int kExtrasCardHeight = 160;
 Image DrawExtrasCard(ExtrasKind kind, ShopLook look);
+// Where the extras screen shows its cards (their top left corners, in the
+// order of ExtrasKind), so that the room's ledges stand under them.
+constexpr float kExtrasCardPlaces[3][2] = { { 290.0f, 120.0f }, { 118.0f, 310.0f }, { 480.0f, 290.0f } };
 // The seven country thumbnails side by side (297 x 40), plain or lit.
 Image DrawCountryThumbnails(bool lit);
 // A veil with a padlock in each thumbnail, laid over the locked ones.
@@ -81,12 +84,14 @@ constexpr float kTreasureTitleTop = 207.0f;
 constexpr float kTreasureTitleBottom = 179.0f;
 Image DrawTreasureCard(int coins, int seed, ShopLook look);
 
-// The backdrops of the store, the treasure and the more-games pages, 800 x
-// 600 and opaque: a wall of the room's own (wooden panelling, vault stone,
-// a navy lattice) with a rail and a darker lower part, the plaque that the
-// screen's heading stands on (kShopPlaque, round the heading's middle 45
-// from the top), and a framed recess behind what the screen shows.
-enum class ShopRoom { Store, Treasure, MoreGames };
+// The backdrops of the store, the treasure, the more-games pages and the
+// extras, 800 x 600 and opaque: a wall of the room's own (wooden
+// panelling, vault stone, a navy lattice, striped green paper) with a rail
+// and a darker lower part, the plaque that the screen's heading stands on
+// (kShopPlaque, round the heading's middle 45 from the top), and a framed
+// recess behind what the screen shows; in the extras' a ledge under each
+// card.
+enum class ShopRoom { Store, Treasure, MoreGames, Extras };
 constexpr int kShopBackdropWidth = 800;
 constexpr int kShopBackdropHeight = 600;
 constexpr float kShopPlaque[4] = { 250.0f, 14.0f, 550.0f, 76.0f };

@@ -572,6 +572,28 @@ Image OldTown(const TownLook& look, uint32_t seed)
             return Shade(stone, joint < 0.1f ? 0.7f : 0.95f - 0.1f * (y - quay + 3.2f) / 3.2f);
         },
         Box { 0.0f, quay - 4.0f, static_cast<float>(kOldTownWidth), quay });
+    // The quay's ends: the right one runs out past the last house into a
+    // pier head, a raised block of the same stone with a lamp on a post;
+    // both ends show a face turned from the light rather than stopping
+    // short like a cut picture.
+    const float w = static_cast<float>(kOldTownWidth);
+    const float head = w - 15.0f;
+    DrawPaint(canvas, RoundedRect(head, quay - 9.0f, w - 1.0f, quay + 3.0f, 2.5f),
+        [=](float x, float y) {
+            if (y < quay - 7.8f) {
+                return LitFace(look, stone);
+            }
+            const float course = std::fmod(y - quay + 9.0f, 3.6f) < 0.5f ? 0.72f : 0.92f;
+            return Shade(stone, x > w - 4.0f ? 0.7f * course : course);
+        },
+        Box { head, quay - 9.0f, w - 1.0f, quay - 2.0f });
+    const float post = head + 7.0f;
+    DrawFlat(canvas, Rect(post - 0.8f, quay - 26.0f, post + 0.8f, quay - 9.0f), look.opening, Box { post - 1.0f, quay - 26.0f, post + 1.0f, quay - 9.0f });
+    DrawFlat(canvas, RoundedRect(post - 2.4f, quay - 31.0f, post + 2.4f, quay - 25.0f, 1.2f), look.opening,
+        Box { post - 2.5f, quay - 31.0f, post + 2.5f, quay - 25.0f });
+    DrawFlat(canvas, RoundedRect(post - 1.4f, quay - 30.0f, post + 1.4f, quay - 26.0f, 0.8f), Mix(look.sun, look.marble, 0.3f),
+        Box { post - 1.5f, quay - 30.0f, post + 1.5f, quay - 26.0f });
+    DrawFlat(canvas, Rect(0.0f, quay - 4.0f, 2.0f, quay), Shade(stone, 0.66f), Box { 0.0f, quay - 4.0f, 2.0f, quay });
     return canvas.TakeImage(look.plasters.front());
 }
 
@@ -693,13 +715,18 @@ Image OldTownReflection(const Image& town)
         const float fade = 1.0f - static_cast<float>(depth) / static_cast<float>(town.height - quay);
         const int ripple = static_cast<int>(std::lround(1.2f * Sin(static_cast<float>(depth) * 0.45f)));
         for (int x = 0; x < town.width; ++x) {
+            // Towards the picture's ends the image thins out into the open
+            // water, which shows no seam where the reflection stops; a
+            // trace of it still lies under the quay's very ends.
+            const float edge = static_cast<float>(std::min(x, town.width - 1 - x)) / 56.0f;
+            const float thin = edge >= 1.0f ? 1.0f : 0.12f + 0.88f * edge * edge * (3.0f - 2.0f * edge);
             const int sx = std::clamp(x + ripple, 0, town.width - 1);
             const uint8_t* p = town.At(sx, source);
             if (p[3] == 0) {
                 continue;
             }
             const Rgba c = Rgb(p[0], p[1], p[2]);
-            canvas.Blend(x, y, Mix(c, water, 0.45f), 0.7f * fade * static_cast<float>(p[3]) / 255.0f);
+            canvas.Blend(x, y, Mix(c, water, 0.5f), 0.6f * fade * thin * static_cast<float>(p[3]) / 255.0f);
         }
     }
     return canvas.TakeImage(water);
