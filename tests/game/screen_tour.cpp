@@ -456,6 +456,9 @@ bool IntroShows(int scene)
 // its subtitles shown whole.
 bool CutsceneSubtitleShows(size_t laying, int scene = -1)
 {
+    // The cutscenes' state while a scene plays, after its fade-in and
+    // before its fade-out.
+    constexpr int kScenePlaying = 2;
     const Layer* layer = Core::guiManager.getLayer("Mult");
     const auto* cutscenes = layer != nullptr ? dynamic_cast<const MultCountry*>(layer->getWidget("Mult")) : nullptr;
     if (cutscenes == nullptr || laying >= cutscenes->GetLayings().size()) {
@@ -463,7 +466,7 @@ bool CutsceneSubtitleShows(size_t laying, int scene = -1)
     }
     const MultLaying& playing = cutscenes->GetLayings()[laying];
     if (playing.currentScene < 0 || static_cast<size_t>(playing.currentScene) >= playing.scenes.size()
-        || (scene >= 0 && playing.currentScene != scene) || cutscenes->GetSceneState() != 2) {
+        || (scene >= 0 && playing.currentScene != scene) || cutscenes->GetSceneState() != kScenePlaying) {
         return false;
     }
     const MultScene& shown = playing.scenes[static_cast<size_t>(playing.currentScene)];

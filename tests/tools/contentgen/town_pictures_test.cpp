@@ -31,6 +31,17 @@ const Image& OldMenuPicture(const std::string& file)
     return none;
 }
 
+// Whether a picture and its other look (or its reflection) both have the
+// size the scene lays them at.
+::testing::AssertionResult BothOfSize(const Image& one, const Image& other, int width, int height)
+{
+    if (one.width == width && one.height == height && other.width == width && other.height == height) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << one.width << "x" << one.height << " and " << other.width << "x"
+                                         << other.height << ", not " << width << "x" << height;
+}
+
 int AlphaOf(const Image& image, int x, int y)
 {
     return image.At(x, y)[3];
@@ -44,10 +55,7 @@ TEST(TownPicturesTest, TheDayAndStormTownsShareOneOutlineStandingOnTheQuay)
 {
     const Image& day = OldMenuPicture("old_town.png");
     const Image& storm = OldMenuPicture("old_town_storm.png");
-    ASSERT_EQ(day.width, 400);
-    ASSERT_EQ(day.height, 210);
-    ASSERT_EQ(storm.width, day.width);
-    ASSERT_EQ(storm.height, day.height);
+    ASSERT_TRUE(BothOfSize(day, storm, 400, 210));
     int differing = 0;
     for (int y = 0; y < day.height; ++y) {
         for (int x = 0; x < day.width; ++x) {
@@ -121,10 +129,7 @@ TEST(TownPicturesTest, TheBoatsReflectionHangsFromItsKeel)
 {
     const Image& boat = OldMenuPicture("old_boat.png");
     const Image& mirror = OldMenuPicture("old_boat_mirror.png");
-    ASSERT_EQ(boat.width, 48);
-    ASSERT_EQ(boat.height, 32);
-    ASSERT_EQ(mirror.width, boat.width);
-    ASSERT_EQ(mirror.height, boat.height);
+    ASSERT_TRUE(BothOfSize(boat, mirror, 48, 32));
     const auto inkWidth = [](const Image& image, int y) {
         int count = 0;
         for (int x = 0; x < image.width; ++x) {
