@@ -13,11 +13,6 @@ namespace ContentGen {
 
 namespace {
 
-Box WholeOf(const Canvas& canvas)
-{
-    return Box { 0.0f, 0.0f, static_cast<float>(canvas.Width()), static_cast<float>(canvas.Height()) };
-}
-
 // Light from the top left over a shape's bounding box: 0 dark .. 1 lit.
 float Lit(float x, float y, float cx, float cy, float radius)
 {
@@ -49,7 +44,7 @@ const AmphoraGlaze kAmphoraGlazes[] = {
 Image DrawAmphora(int width, int height, const AmphoraGlaze& glaze)
 {
     Canvas canvas(width, height);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const float cx = width * 0.5f;
     const Shape body = Union(Union(Circle(cx, height * 0.56f, width * 0.32f), Capsule(cx, height * 0.12f, cx,
                                                                                       height * 0.4f, width * 0.1f)),
@@ -97,7 +92,7 @@ struct StoneLook {
 Canvas DrawStone(int width, int height, const StoneLook& look, const std::function<Rgba(float, float, Rgba)>& mark)
 {
     Canvas canvas(width, height);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const Shape block = RoundedRect(look.inset, look.inset, width - look.inset, height - look.inset, look.corner);
     canvas.Draw(Grow(block, 2.0f), look.outline, all);
     canvas.Draw(
@@ -146,7 +141,7 @@ Shape CarvedSign(int kind, float cx, float cy)
 Image DrawTablet(int width, int height)
 {
     Canvas canvas(width, height);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const Rgba outline = Rgb(40, 40, 44);
@@ -205,7 +200,7 @@ Image DrawAltarStone(int width, int height)
 {
     const StoneLook look { 3.0f, 8.0f, Rgb(36, 30, 44), Rgb(80, 70, 100), Rgb(150, 140, 170), 20.0f, 91u };
     Canvas canvas = DrawStone(width, height, look, [](float, float, Rgba c) { return c; });
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const float c = width * 0.5f;
     const Shape rune = Union(Union(Capsule(c, height * 0.2f, c, height * 0.8f, 3.0f),
                                  Capsule(c - width * 0.25f, height * 0.4f, c + width * 0.25f, height * 0.4f, 3.0f)),
@@ -219,7 +214,7 @@ Image DrawAltarStone(int width, int height)
 Image DrawCrown(int width, int height)
 {
     Canvas canvas(width, height);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const std::vector<Point2> outline { { 0.06f * w, 0.92f * h }, { 0.06f * w, 0.3f * h }, { 0.28f * w, 0.55f * h },
@@ -274,7 +269,7 @@ namespace {
 Image DrawRomeCrystal(int width, int height)
 {
     Canvas canvas(width, height);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const Rgba colour = Rgb(150, 90, 210);
@@ -317,7 +312,7 @@ Image DrawRomeCrystal(int width, int height)
 Image DrawMosaic(int width, int height)
 {
     Canvas canvas(width, height);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const float k = std::min(w, h) / 88.0f;
@@ -359,7 +354,7 @@ Image DrawMosaic(int width, int height)
 Image DrawChest(int width, int height)
 {
     Canvas canvas(width, height);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const Rgba rim = Rgb(48, 26, 12);
@@ -389,7 +384,7 @@ Image DrawChest(int width, int height)
 Image DrawScroll(int width, int height)
 {
     Canvas canvas(width, height);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     canvas.Draw(RoundedRect(8.0f, 0.0f, w - 8.0f, h, 0.0f),
@@ -422,7 +417,7 @@ constexpr int kScutumWidth = 46;
 Image DrawScutum(int width, int height)
 {
     Canvas canvas(width, height);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const float w = static_cast<float>(std::min(width, kScutumWidth));
     const float h = static_cast<float>(height);
     const float left = (static_cast<float>(width) - w) * 0.5f;
@@ -592,7 +587,7 @@ Image DrawArtefactSmallSubstr(const Image& whole)
 Image DrawArtefactListPicture(const Image& whole, bool active)
 {
     Canvas canvas(64, 64);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     const Rgba frame = active ? Rgb(255, 214, 110) : Rgb(120, 100, 70);
     canvas.Draw(RoundedRect(1.0f, 1.0f, 63.0f, 63.0f, 8.0f), frame, all);
     canvas.Draw(RoundedRect(4.0f, 4.0f, 60.0f, 60.0f, 6.0f), active ? Rgb(70, 50, 30) : Rgb(36, 30, 26), all);
@@ -660,7 +655,7 @@ Image DrawFieldPiece(const Image& cut, uint32_t seed)
         // Points towards the cell's corners reach further out than those
         // towards its sides; the shard stays three points in from every edge.
         const float reach = (k % 2 == 0 ? 15.5f : 20.5f) - random.Range(0.0f, 2.5f);
-        outline.push_back({ c + reach * std::cos(angle), c + reach * std::sin(angle) });
+        outline.push_back({ c + reach * Cos(angle), c + reach * Sin(angle) });
     }
     const Shape shard = Polygon(outline);
 
@@ -684,7 +679,7 @@ Image DrawFieldPiece(const Image& cut, uint32_t seed)
     const Rgba edge = Mix(own, Rgb(255, 240, 210), 0.45f);
 
     Canvas canvas(kSide, kSide);
-    const Box all = WholeOf(canvas);
+    const Box all = Whole(canvas);
     canvas.Draw(Grow(shard, 1.0f), Rgb(20, 14, 10), all);
     canvas.Draw(shard, edge, all);
     canvas.Draw(Grow(shard, -1.3f), body, all);

@@ -19,8 +19,8 @@ float TilingGrain(float x, float y, float size)
 {
     const float a = 2.0f * kPi * x / size;
     const float b = 2.0f * kPi * y / size;
-    return 0.5f + 0.18f * std::sin(a * 3.0f + 1.1f) * std::sin(b * 2.0f) + 0.12f * std::sin(a * 7.0f + b * 5.0f)
-        + 0.08f * std::sin(b * 11.0f + 0.4f);
+    return 0.5f + 0.18f * Sin(a * 3.0f + 1.1f) * Sin(b * 2.0f) + 0.12f * Sin(a * 7.0f + b * 5.0f)
+        + 0.08f * Sin(b * 11.0f + 0.4f);
 }
 
 void FillShape(Canvas& canvas, const Shape& shape, Rgba colour) { canvas.Draw(shape, colour, Whole(canvas)); }
@@ -53,7 +53,7 @@ Image DrawCreditsRollPaper()
         // Each half is one turn of the roll: lit in its middle, dark where it
         // turns away.
         const float turn = std::fmod(y, 64.0f) / 64.0f;
-        const float light = std::sin(kPi * turn);
+        const float light = Sin(kPi * turn);
         const Rgba paper = Mix(kParchmentDark, kParchment, 0.3f + 0.7f * light);
         return Mix(paper, kParchmentDark, Clamp01(TilingGrain(x, y, 256.0f) * 0.3f));
     });

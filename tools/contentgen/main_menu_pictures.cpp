@@ -63,7 +63,7 @@ Image DrawSeaDepth(Rgba top, Rgba bottom, uint32_t seed)
         const float t = y / 600.0f;
         const Rgba water = Mix(top, bottom, t);
         // Slanted shafts, brightest near the surface.
-        const float shaft = 0.5f + 0.5f * std::sin((x + 0.35f * y) / 37.0f + FractalNoise(x / 90.0f, 0.0f, 2, seed) * 4.0f);
+        const float shaft = 0.5f + 0.5f * Sin((x + 0.35f * y) / 37.0f + FractalNoise(x / 90.0f, 0.0f, 2, seed) * 4.0f);
         return Mix(water, Rgb(200, 236, 255), 0.12f * shaft * shaft * (1.0f - t));
     });
     return canvas.TakeImage();
@@ -74,7 +74,7 @@ namespace {
 // The sea floor's line where the near sand begins.
 float DuneTop(float x)
 {
-    return 470.0f + 22.0f * std::sin(x / 90.0f) + 10.0f * std::sin(x / 31.0f);
+    return 470.0f + 22.0f * Sin(x / 90.0f) + 10.0f * Sin(x / 31.0f);
 }
 
 // Where the far floor meets the water, behind the rocks: a low line of

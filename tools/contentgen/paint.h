@@ -20,6 +20,10 @@ Shape Soft(Shape shape, float width);
 
 Box Whole(const Canvas& canvas);
 
+// A star of `points` points between two radii round (cx, cy), turned by
+// `turn` radians.
+Shape Star(float cx, float cy, int points, float outer, float inner, float turn);
+
 // Marbled stone: soft cloudy noise crossed by thin veins. 0..1.
 float Stone(float x, float y, uint32_t seed);
 

@@ -23,6 +23,18 @@ Box Whole(const Canvas& canvas)
     return Box { 0.0f, 0.0f, static_cast<float>(canvas.Width()), static_cast<float>(canvas.Height()) };
 }
 
+// A star of `points` points between two radii, turned by `turn` radians.
+Shape Star(float cx, float cy, int points, float outer, float inner, float turn)
+{
+    std::vector<Point2> corners;
+    for (int i = 0; i < 2 * points; ++i) {
+        const float a = turn + i * kPi / points;
+        const float r = (i % 2 == 0) ? outer : inner;
+        corners.push_back({ cx + r * Cos(a), cy + r * Sin(a) });
+    }
+    return Polygon(corners);
+}
+
 float Stone(float x, float y, uint32_t seed)
 {
     const float cloud = FractalNoise(x / 64.0f, y / 64.0f, 4, seed);
@@ -302,18 +314,6 @@ Paint TurquoiseLit(float cx, float cy)
         const float r = Hypot(dx, dy) + 1e-3f;
         return Mix(Rgb(10, 70, 80), Rgb(170, 250, 240), 0.5f + 0.5f * (-dx - dy) / (r * std::sqrt(2.0f)));
     };
-}
-
-// A star of `points` points between two radii, turned by `turn` radians.
-Shape Star(float cx, float cy, int points, float outer, float inner, float turn)
-{
-    std::vector<Point2> corners;
-    for (int i = 0; i < 2 * points; ++i) {
-        const float a = turn + i * kPi / points;
-        const float r = (i % 2 == 0) ? outer : inner;
-        corners.push_back({ cx + r * Cos(a), cy + r * Sin(a) });
-    }
-    return Polygon(corners);
 }
 
 } // namespace

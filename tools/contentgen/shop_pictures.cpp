@@ -143,7 +143,7 @@ Image DrawExtrasCard(ExtrasKind kind, ShopLook look)
         canvas.Draw(RoundedRect(cx - 14.0f, cy + 26.0f, cx + 14.0f, cy + 40.0f, 3.0f), lit(Rgb(70, 62, 58)), all);
         canvas.Draw(RoundedRect(cx - 52.0f, cy - 36.0f, cx + 52.0f, cy + 30.0f, 6.0f), lit(Rgb(52, 46, 44)), all);
         canvas.Draw(RoundedRect(cx - 46.0f, cy - 30.0f, cx + 46.0f, cy + 24.0f, 3.0f), [&](float x, float y) {
-            const float land = cy + 6.0f + 6.0f * std::sin((x - cx) / 14.0f);
+            const float land = cy + 6.0f + 6.0f * Sin((x - cx) / 14.0f);
             const float sea = cy + 14.0f;
             if (y > sea) {
                 return lit(Mix(Rgb(40, 110, 170), Rgb(20, 60, 120), (y - sea) / 10.0f));
@@ -194,7 +194,7 @@ Image DrawExtrasCard(ExtrasKind kind, ShopLook look)
             return lit(Mix(Rgb(255, 226, 140), kGoldDark, Clamp01((y - (cy - 29.0f)) / 62.0f)));
         }, all);
         canvas.Draw(RoundedRect(cx - 36.0f, cy - 22.0f, cx + 36.0f, cy + 26.0f, 2.0f), [&](float x, float y) {
-            const float hill = cy + 8.0f + 7.0f * std::sin((x - cx) / 11.0f + 1.0f);
+            const float hill = cy + 8.0f + 7.0f * Sin((x - cx) / 11.0f + 1.0f);
             if (y > hill) {
                 return lit(Mix(Rgb(110, 150, 70), Rgb(70, 110, 50), (y - hill) / 18.0f));
             }
@@ -214,7 +214,7 @@ Image DrawCountryThumbnails(bool lit)
         const Rgba hue = kCountryHues[i];
         const float k = lit ? 1.25f : 0.7f;
         canvas.Draw(RoundedRect(x0, 1.0f, x0 + 39.0f, 39.0f, 5.0f), [&](float x, float y) {
-            const float hill = 26.0f + 6.0f * std::sin((x - x0) / 6.0f + static_cast<float>(i));
+            const float hill = 26.0f + 6.0f * Sin((x - x0) / 6.0f + static_cast<float>(i));
             const Rgba sky = Mix(Rgb(150, 190, 230), Rgb(240, 210, 170), y / 40.0f);
             return Shade(y > hill ? hue : sky, k);
         }, all);
@@ -273,19 +273,11 @@ Image DrawFreeBadge()
     const Box all = Whole(canvas);
     // Turned a little to the left, as a seal stuck on by hand.
     const float turn = -0.26f;
-    const float ct = std::cos(turn);
-    const float st = std::sin(turn);
+    const float ct = Cos(turn);
+    const float st = Sin(turn);
     const auto at = [&](float x, float y) { return Point2 { c + x * ct - y * st, c + x * st + y * ct }; };
-    std::vector<Point2> star;
-    std::vector<Point2> shadow;
-    for (int i = 0; i < 24; ++i) {
-        const float angle = static_cast<float>(i) * kPi / 12.0f;
-        const float r = i % 2 == 0 ? 26.0f : 22.5f;
-        star.push_back(at(r * std::cos(angle), r * std::sin(angle)));
-        shadow.push_back({ star.back().x + 1.5f, star.back().y + 2.0f });
-    }
-    canvas.Draw(Soft(Polygon(shadow), 2.0f), WithAlpha(kInk, 0.45f), all);
-    canvas.Draw(Polygon(star), Rgb(170, 28, 24), all);
+    canvas.Draw(Soft(Star(c + 1.5f, c + 2.0f, 12, 26.0f, 22.5f, turn), 2.0f), WithAlpha(kInk, 0.45f), all);
+    canvas.Draw(Star(c, c, 12, 26.0f, 22.5f, turn), Rgb(170, 28, 24), all);
     canvas.Draw(Circle(c, c, 20.5f), [c](float x, float y) {
         return Mix(Rgb(244, 92, 70), Rgb(190, 36, 28), Clamp01((x + y - 2.0f * c + 24.0f) / 48.0f));
     }, all);
@@ -709,7 +701,7 @@ Image DrawShopBackdrop(ShopRoom room)
         rail = 486.0f;
         recess = Box { 112.0f, 172.0f, 688.0f, 462.0f };
         floor = [](float x, float y) {
-            const float fold = 0.84f + 0.16f * std::sin(x / 23.0f + 2.0f * FractalNoise(x / 80.0f, y / 80.0f, 2, 331u));
+            const float fold = 0.84f + 0.16f * Sin(x / 23.0f + 2.0f * FractalNoise(x / 80.0f, y / 80.0f, 2, 331u));
             return Shade(Mix(Rgb(128, 30, 40), Rgb(76, 14, 24), Clamp01((y - 172.0f) / 290.0f)), fold);
         };
         break;
@@ -727,7 +719,7 @@ Image DrawShopBackdrop(ShopRoom room)
         recess = Box { 92.0f, 98.0f, 726.0f, 494.0f };
         floor = [](float x, float y) {
             const float nap = 0.9f + 0.1f * FractalNoise(x / 3.0f, y / 3.0f, 2, 371u);
-            const float glow = Clamp01(1.0f - std::hypot(x - 409.0f, y - 296.0f) / 420.0f);
+            const float glow = Clamp01(1.0f - Hypot(x - 409.0f, y - 296.0f) / 420.0f);
             return Shade(Mix(Rgb(14, 30, 20), Rgb(36, 66, 44), glow), nap);
         };
         break;

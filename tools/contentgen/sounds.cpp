@@ -494,7 +494,7 @@ Pcm SynthShower()
     float peak = 0.0f;
     for (int i = 0; i < frames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(frames - 1);
-        const float envelope = std::sin(3.14159265f * t);
+        const float envelope = Sin(3.14159265f * t);
         for (int c = 0; c < pcm.channels; ++c) {
             float& sample = pcm.samples[static_cast<size_t>(i * pcm.channels + c)];
             sample *= envelope * envelope;

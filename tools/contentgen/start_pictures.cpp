@@ -401,7 +401,7 @@ void DrawHiddenObjectPage(Canvas& canvas)
     const float floorTop = PageY(300.0f);
     const float room = PageX(kHiddenRoomRight);
     canvas.Draw(RoundedRect(3.0f, 3.0f, room, floorTop, 0.0f), [](float x, float y) {
-        const float stripe = 0.5f + 0.5f * std::sin(x / 9.0f);
+        const float stripe = 0.5f + 0.5f * Sin(x / 9.0f);
         return WithAlpha(Mix(Rgb(88, 62, 96), Rgb(70, 48, 80), 0.3f * stripe + y / 400.0f), 0.9f);
     }, all);
     canvas.Draw(RoundedRect(3.0f, floorTop, room, h - 3.0f, 0.0f),
@@ -465,11 +465,10 @@ void DrawHiddenObjectPage(Canvas& canvas)
 void DrawCrystalStand(Canvas& canvas, float cx, float top)
 {
     const Box all = Whole(canvas);
-    const float side = 1.0f;
     const auto marble = [=](float x, float y, float half) {
         const float across = std::clamp((x - cx) / half, -1.0f, 1.0f);
         const float round
-            = 0.7f + 0.45f * std::sqrt(std::max(0.0f, 1.0f - across * across)) - 0.18f * across * side;
+            = 0.7f + 0.45f * std::sqrt(std::max(0.0f, 1.0f - across * across)) - 0.18f * across;
         const float vein = Stone(x * 2.0f, y * 2.0f, 163u);
         return Shade(Mix(Rgb(196, 188, 176), Rgb(236, 230, 218), vein), round);
     };

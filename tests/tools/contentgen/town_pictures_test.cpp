@@ -6,6 +6,8 @@
 
 #include "tools/contentgen/town_pictures.h"
 
+#include "tests/tools/contentgen/file_readers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 namespace {
 
 using namespace ContentGen;
+using ContentGenTest::Alpha;
 
 // The scene's pictures, drawn once for the suite.
 const Image& OldMenuPicture(const std::string& file)
@@ -42,11 +45,6 @@ const Image& OldMenuPicture(const std::string& file)
                                          << other.height << ", not " << width << "x" << height;
 }
 
-int AlphaOf(const Image& image, int x, int y)
-{
-    return image.At(x, y)[3];
-}
-
 // The quay's row and the first row below it, where the sea begins.
 constexpr int kQuayRow = 139;
 constexpr int kSeaRow = 140;
@@ -59,21 +57,21 @@ TEST(TownPicturesTest, TheDayAndStormTownsShareOneOutlineStandingOnTheQuay)
     int differing = 0;
     for (int y = 0; y < day.height; ++y) {
         for (int x = 0; x < day.width; ++x) {
-            differing += std::abs(AlphaOf(day, x, y) - AlphaOf(storm, x, y)) > 2 ? 1 : 0;
+            differing += std::abs(Alpha(day, x, y) - Alpha(storm, x, y)) > 2 ? 1 : 0;
         }
     }
     EXPECT_EQ(differing, 0) << "the storm would move the town's outline";
     for (int x = 0; x < day.width; ++x) {
-        EXPECT_EQ(AlphaOf(day, x, kQuayRow), 255) << "a gap in the quay at " << x;
+        EXPECT_EQ(Alpha(day, x, kQuayRow), 255) << "a gap in the quay at " << x;
         for (int y = kSeaRow; y < day.height; ++y) {
-            ASSERT_EQ(AlphaOf(day, x, y), 0) << "the town covers the sea at " << x << ", " << y;
+            ASSERT_EQ(Alpha(day, x, y), 0) << "the town covers the sea at " << x << ", " << y;
         }
     }
     // The reflection begins where the town ends.
     const Image& mirror = OldMenuPicture("old_town_mirror.png");
     for (int x = 0; x < mirror.width; ++x) {
-        EXPECT_EQ(AlphaOf(mirror, x, kQuayRow), 0) << x;
-        EXPECT_GT(AlphaOf(mirror, x, kSeaRow), 0) << x;
+        EXPECT_EQ(Alpha(mirror, x, kQuayRow), 0) << x;
+        EXPECT_GT(Alpha(mirror, x, kSeaRow), 0) << x;
     }
 }
 
@@ -85,17 +83,17 @@ TEST(TownPicturesTest, TheFlagpolesTipIsTheTownsHighestPointOverItsMiddle)
     int top = -1;
     for (int y = 0; y < town.height && top < 0; ++y) {
         for (int x = 0; x < town.width; ++x) {
-            if (AlphaOf(town, x, y) > 128) {
+            if (Alpha(town, x, y) > 128) {
                 top = y;
                 break;
             }
         }
     }
-    EXPECT_GE(top, 0);
+    ASSERT_GE(top, 0) << "the town has no ink";
     EXPECT_LE(top, 2);
     for (int y = 0; y <= 6; ++y) {
         for (int x = 0; x < town.width; ++x) {
-            if (AlphaOf(town, x, y) > 128) {
+            if (Alpha(town, x, y) > 128) {
                 EXPECT_NEAR(x, town.width / 2, 3) << "ink beside the pole at row " << y;
             }
         }
@@ -133,7 +131,7 @@ TEST(TownPicturesTest, TheBoatsReflectionHangsFromItsKeel)
     const auto inkWidth = [](const Image& image, int y) {
         int count = 0;
         for (int x = 0; x < image.width; ++x) {
-            count += AlphaOf(image, x, y) > 32 ? 1 : 0;
+            count += Alpha(image, x, y) > 32 ? 1 : 0;
         }
         return count;
     };
@@ -141,7 +139,7 @@ TEST(TownPicturesTest, TheBoatsReflectionHangsFromItsKeel)
         int sum = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = 0; x < image.width; ++x) {
-                sum += AlphaOf(image, x, y);
+                sum += Alpha(image, x, y);
             }
         }
         return sum;
