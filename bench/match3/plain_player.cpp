@@ -61,11 +61,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // Tries of one round before the campaign places the player past it.
 constexpr int kMaxTries = 4;
-// The bonuses' slots.
-constexpr int kFlash = 0;
-constexpr int kBomb = 1;
-constexpr int kSwaper = 2;
-constexpr int kTime = 3;
 // The hourglass waits until this share of the round's time is left.
 constexpr float kTimeBonusShare = 0.25f;
 
@@ -262,6 +257,15 @@ private:
 
     bool SlotHolds(int index) const { return m_field.bonusSlots[index].count > 0; }
 
+    int HeldBonuses() const
+    {
+        int held = 0;
+        for (int i = 0; i < kHeldBonusCount; ++i) {
+            held += m_field.bonusSlots[i].count;
+        }
+        return held;
+    }
+
     // A carried bonus that its target refused goes back to its slot, and
     // the swap's first chip, still picked, is let go.
     void PutBack(int index)
@@ -297,21 +301,20 @@ private:
 
     bool UseBonus()
     {
-        const int before = m_field.bonusSlots[kFlash].count + m_field.bonusSlots[kBomb].count
-            + m_field.bonusSlots[kSwaper].count + m_field.bonusSlots[kTime].count;
+        const int before = HeldBonuses();
         const Point under = UnderNearestPiece();
-        if (SlotHolds(kTime) && !m_field.timeBonusRunning
+        if (SlotHolds(BonusTime) && !m_field.timeBonusRunning
             && m_field.levelTimer.target < kTimeBonusShare * m_field.timeToLevel) {
-            Click(SlotCentre(m_field.bonusSlots[kTime]));
-        } else if (under.x >= 0 && SlotHolds(kFlash) && IsFreeColour(under)) {
-            Click(SlotCentre(m_field.bonusSlots[kFlash]));
+            Click(SlotCentre(m_field.bonusSlots[BonusTime]));
+        } else if (under.x >= 0 && SlotHolds(BonusFlash) && IsFreeColour(under)) {
+            Click(SlotCentre(m_field.bonusSlots[BonusFlash]));
             Click(CellCentre(under));
-            PutBack(kFlash);
-        } else if (under.x >= 0 && SlotHolds(kBomb)) {
-            Click(SlotCentre(m_field.bonusSlots[kBomb]));
+            PutBack(BonusFlash);
+        } else if (under.x >= 0 && SlotHolds(BonusBomb)) {
+            Click(SlotCentre(m_field.bonusSlots[BonusBomb]));
             Click(CellCentre(under));
-            PutBack(kBomb);
-        } else if (under.x >= 0 && SlotHolds(kSwaper) && IsFreeColour(under)) {
+            PutBack(BonusBomb);
+        } else if (under.x >= 0 && SlotHolds(BonusSwaper) && IsFreeColour(under)) {
             // The chip under the piece exchanged with one whose colour makes
             // a run there.
             std::vector<Point> partners;
@@ -328,16 +331,14 @@ private:
                 return false;
             }
             const Point other = partners[std::uniform_int_distribution<size_t>(0, partners.size() - 1)(m_choices)];
-            Click(SlotCentre(m_field.bonusSlots[kSwaper]));
+            Click(SlotCentre(m_field.bonusSlots[BonusSwaper]));
             Click(CellCentre(under));
             Click(CellCentre(other));
-            PutBack(kSwaper);
+            PutBack(BonusSwaper);
         } else {
             return false;
         }
-        const int after = m_field.bonusSlots[kFlash].count + m_field.bonusSlots[kBomb].count
-            + m_field.bonusSlots[kSwaper].count + m_field.bonusSlots[kTime].count;
-        return after < before;
+        return HeldBonuses() < before;
     }
 
     bool Swap()
