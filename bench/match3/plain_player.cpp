@@ -17,9 +17,13 @@
 // that a quick win raises and a lost round lowers. A lost round is played
 // again, up to four tries; the hidden-object level and the quest between
 // the rounds count as won. With --fresh each round is played by a new
-// player placed there instead.
+// player placed there instead (one use of each bonus, difficulty 0); with
+// --bonus, the levels of the bonus chests, each by a new player placed
+// there, a lost level giving more time to the next try as the game does.
+// --rounds measures the rounds named (the campaign passes over the others
+// as won); --levels plays another level file; --verbose prints every try.
 //
-//   bench_match3_plain_player [--seeds N] [--pace SECONDS] [--fresh]
+//   bench_match3_plain_player [--seeds N] [--pace SECONDS] [--fresh | --bonus]
 //       [--rounds Level_1_2,Level_2_1] [--levels OTHER/level.xml] [--verbose]
 //
 // It prints a table per round: the first tries won, the rounds won by the
@@ -27,9 +31,10 @@
 // clock, which stands while the field is busy), the sun's uses and the
 // bonuses used per try. It exits 1 when a round of the first country is won
 // at the first try in fewer than 8 of 10 seeds, or a later round in fewer
-// than 6 of 10 (counted per ten seeds). The test suite's short run
-// (AQN_BENCH_SHORT=1) plays the first country with two seeds and checks the
-// same shares.
+// than 6 of 10 (counted per ten seeds), or when the sun was used less than
+// once a try in a round; the bonus chests' levels have no such goal. The
+// test suite's short run (AQN_BENCH_SHORT=1) plays the first country, a
+// couple of seconds on the sanitizer build, and checks the same goals.
 #include "artefacts/artefact_catalogue.h"
 #include "bench/bench_short.h"
 #include "effects/game_effect.h"
@@ -86,6 +91,7 @@ struct Try {
 // Every try of a round, by seed.
 struct RoundRecord {
     std::string name;
+    // The campaign's stage; 0 for a bonus chest's level.
     int stage = 0;
     std::map<int, std::vector<Try>> tries;
 };
@@ -94,6 +100,7 @@ struct Options {
     int seeds = 10;
     double pace = 2.0;
     bool fresh = false;
+    bool bonus = false;
     bool verbose = false;
     std::vector<std::string> rounds;
     std::string levels;
@@ -520,6 +527,40 @@ void PlayFresh(const Options& options, std::vector<RoundRecord>& records)
     }
 }
 
+// Each level of the bonus chests (the second campaign) by a new player
+// placed at it, once per seed; a lost level gives more time to the next try,
+// as the game does.
+void PlayBonus(const Options& options, std::vector<RoundRecord>& records)
+{
+    for (size_t box = 0; box < gameInfo.bonusBoxes.size(); ++box) {
+        const auto& levels = gameInfo.bonusBoxes[box].levels;
+        if (levels.empty() || levels[0].type != LevelTypeMatch3) {
+            continue;
+        }
+        for (size_t n = 0; n < levels[0].levelIds.size(); ++n) {
+            const std::string& name = levels[0].levelIds[n];
+            if (!options.rounds.empty()
+                && std::find(options.rounds.begin(), options.rounds.end(), name) == options.rounds.end()) {
+                continue;
+            }
+            RoundRecord record { name, 0, {} };
+            for (int seed = 1; seed <= options.seeds; ++seed) {
+                bool won = false;
+                NewPlayer("Plain" + std::to_string(seed));
+                for (int attempt = 1; attempt <= kMaxTries && !won; ++attempt) {
+                    gameInfo.SetCurrentGameType("BonusMatch3");
+                    gameInfo.SetBonusLevel(static_cast<int>(box) + 1, static_cast<int>(n) + 1);
+                    const Try t = PlayTry(SeedOf(seed, 100 + records.size(), attempt), options.pace);
+                    Report(t, name, seed, attempt, options.verbose);
+                    record.tries[seed].push_back(t);
+                    won = t.won;
+                }
+            }
+            records.push_back(record);
+        }
+    }
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty()) {
@@ -566,8 +607,10 @@ bool PrintTable(const std::vector<RoundRecord>& records)
                 bonuses += t.bonuses;
                 moves += t.moves;
                 played += t.played;
-                // The difficulty scales the time once for each whole step.
-                time = t.timeAllowed * std::pow(0.875f, -std::floor(t.difficulty));
+                // The difficulty scales the campaign's time once for each
+                // whole step; a bonus level's first try has its own.
+                time = record.stage == 0 ? list[0].timeAllowed
+                                         : t.timeAllowed * std::pow(0.875f, -std::floor(t.difficulty));
                 if (t.won) {
                     used.push_back(t.timeUsed);
                     shares.push_back(t.timeAllowed > 0.0f ? 100.0 * t.timeUsed / t.timeAllowed : 0.0);
@@ -582,7 +625,7 @@ bool PrintTable(const std::vector<RoundRecord>& records)
         // 8 of 10 in the first country, 6 of 10 later, as a share of the
         // seeds played; and the sun used once a try at least, on the whole.
         const int goal = record.stage == 1 ? 8 : 6;
-        if (first * 10 < goal * seeds || suns < tries) {
+        if (record.stage > 0 && (first * 10 < goal * seeds || suns < tries)) {
             met = false;
             missed += " " + record.name;
         }
@@ -591,7 +634,11 @@ bool PrintTable(const std::vector<RoundRecord>& records)
                 "stands while the field is busy, and its share of that try's time.\n");
     const char* goal = "the first country's rounds won at the first try by 8 of 10 seeds, later rounds by 6 of 10, "
                        "and the sun used once a try or more";
-    if (met) {
+    const bool campaign = std::any_of(
+        records.begin(), records.end(), [](const RoundRecord& record) { return record.stage > 0; });
+    if (!campaign) {
+        std::printf("The bonus chests' levels have no goal here.\n");
+    } else if (met) {
         std::printf("Every round met its goal: %s.\n", goal);
     } else {
         std::printf("Below the goal (%s):%s\n", goal, missed.c_str());
@@ -627,11 +674,14 @@ bool ReadOptions(int argc, char** argv, Options& options)
             options.levels = std::filesystem::absolute(argv[++i]).string();
         } else if (arg == "--fresh") {
             options.fresh = true;
+        } else if (arg == "--bonus") {
+            options.bonus = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else {
             std::fprintf(stderr,
-                "usage: %s [--seeds N] [--pace SECONDS] [--fresh] [--rounds A,B] [--levels FILE] [--verbose]\n",
+                "usage: %s [--seeds N] [--pace SECONDS] [--fresh | --bonus] [--rounds A,B] [--levels FILE] "
+                "[--verbose]\n",
                 argv[0]);
             return false;
         }
@@ -664,7 +714,9 @@ int main(int argc, char** argv)
     Match3FieldEffects::samplePlayer = nullptr;
 
     std::vector<RoundRecord> records;
-    if (options.fresh) {
+    if (options.bonus) {
+        PlayBonus(options, records);
+    } else if (options.fresh) {
         PlayFresh(options, records);
     } else {
         PlayCampaign(options, records);
