@@ -19,7 +19,8 @@
 // the rounds count as won. With --fresh each round is played by a new
 // player placed there instead (one use of each bonus, difficulty 0); with
 // --bonus, the levels of the bonus chests, each by a new player placed
-// there, a lost level giving more time to the next try as the game does.
+// there, a lost level played again with what the game gives after a loss
+// (its retry factor, empty in the sample, and bonus chips on the field).
 // --rounds measures the rounds named (the campaign passes over the others
 // as won); --levels plays another level file; --verbose prints every try.
 //
@@ -528,8 +529,8 @@ void PlayFresh(const Options& options, std::vector<RoundRecord>& records)
 }
 
 // Each level of the bonus chests (the second campaign) by a new player
-// placed at it, once per seed; a lost level gives more time to the next try,
-// as the game does.
+// placed at it, once per seed; a lost level is played again as the game
+// plays it after a loss.
 void PlayBonus(const Options& options, std::vector<RoundRecord>& records)
 {
     for (size_t box = 0; box < gameInfo.bonusBoxes.size(); ++box) {
