@@ -35,6 +35,7 @@ void Match3Board::FallAndRefill()
         }
     }
 
+    bool moved = false;
     for (int column = 0; column < kFieldSize; ++column) {
         float delay = 0.0f;
         for (int row = 0; row < kFieldSize; ++row) {
@@ -59,6 +60,7 @@ void Match3Board::FallAndRefill()
                     cell.chip = std::move(source.chip);
                     chip->MoveTo(column, row, 0.0f, delay);
                     delay += kColumnStepDelay;
+                    moved = true;
                 }
                 continue;
             }
@@ -68,7 +70,15 @@ void Match3Board::FallAndRefill()
             shared.columnSpawnY[column] += kCellSize;
             chip->StartFall(0.0f, delay);
             cell.chip = std::move(chip);
+            moved = true;
         }
+    }
+    // The match pass and the move check wait for a chip to land. When
+    // nothing falls (the emptied cells lie under ice or a block) none will:
+    // the refill asks for them itself, or a field left without a move
+    // would never be reshuffled.
+    if (!moved) {
+        fieldChanged = true;
     }
     FindHint();
 }

@@ -334,6 +334,40 @@ TEST_F(Match3MatchingTest, MoveCheckWaitsForTheEmptiedCells)
     EXPECT_TRUE(effects.noMovesTexts.empty());
 }
 
+// A run whose cells no chip can fill again (the ice above them holds its
+// chips) makes nothing fall, so no chip lands to ask for the move check:
+// the emptied cells ask for it themselves, and a field left without a move
+// is reshuffled rather than waiting for a move that never comes.
+TEST_F(Match3MatchingTest, RunThatNothingRefillsStillLooksForMoves)
+{
+    struct Case {
+        const char* what;
+        const char* top;
+        bool reshuffled;
+    };
+    const Case cases[] = {
+        { "no move left", "2 3 1 2", true },
+        { "a move left in the top row", "3 1 3 3", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The reshuffle of the case before has its refill still waiting.
+        actions.Clear();
+        board.ReleaseCells();
+        board.reshuffling = false;
+        effects.noMovesTexts.clear();
+        Build({ c.top, "1x 2x 3x 1", "0 0 0 2" });
+        board.fieldChanged = true;
+        Run(0.5f);
+        EXPECT_EQ(board.reshuffling || board.busy, c.reshuffled);
+        EXPECT_EQ(effects.noMovesTexts.size(), c.reshuffled ? 1u : 0u);
+        if (!c.reshuffled) {
+            EXPECT_EQ(Rows(4, 3), std::vector<std::string>({ c.top, "1x 2x 3x 1", "_ _ _ 2" }));
+            EXPECT_FALSE(board.fieldChanged);
+        }
+    }
+}
+
 TEST_F(Match3MatchingTest, RefusedSwapBouncesBackInPointFourSeconds)
 {
     Build({
