@@ -50,6 +50,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +102,9 @@ const char* const kTextVariables[] = {
 };
 
 constexpr int kStageLayers = 7;
+
+// How long the start script has to stop once the game is asked to end.
+constexpr std::chrono::milliseconds kStartScriptStopWait(10000);
 
 RectangleTexture* LookUpTexture(const std::string& id)
 {
@@ -199,6 +205,50 @@ void EmptyFreeFunctionLinks()
 Application* GetApplication()
 {
     return g_application;
+}
+
+namespace {
+
+std::atomic<bool> g_endsAsUsual { true };
+
+void EndOnALibrarysExit(int code, void*)
+{
+    if (!g_endsAsUsual.load()) {
+        EndTheProgramAtOnce(
+            "The program was ended from inside a library (exit code " + std::to_string(code) + ")", code);
+    }
+}
+
+} // namespace
+
+void EndAtOnceOnLibraryExits()
+{
+    static bool registered = false;
+    if (!registered) {
+        registered = on_exit(EndOnALibrarysExit, nullptr) == 0;
+    }
+    g_endsAsUsual = false;
+}
+
+void LetTheProgramEndAsUsual()
+{
+    g_endsAsUsual = true;
+}
+
+void EndTheProgramAtOnce(const std::string& why, int code)
+{
+    static std::atomic<bool> ending { false };
+    if (ending.exchange(true)) {
+        for (;;) {
+            pause();
+        }
+    }
+    Application* application = g_application;
+    const bool saved = application != nullptr && application->SaveWhatIsHeld();
+    const std::string said = why + (saved ? ": the game saved its state and ends." : ": the game ends.");
+    LogError("Application", said);
+    SayOnStandardError(said);
+    _exit(code);
 }
 
 Application::Application(const ApplicationLinks& links)
@@ -652,16 +702,34 @@ bool Application::RunScriptThreaded(const std::string& fileName)
     // Everything the window hears now waits until the script has ended, so
     // the wait only peeks: blocking for a message could outlast the script.
     // Closing the window, its destruction from outside or ending the
-    // program (SIGTERM comes as a quit) stops the script, so that one that
-    // never ends cannot keep the game from closing; the shut-down then
-    // follows as usual.
+    // program (SIGTERM, SIGINT and SIGHUP come as a quit) stops the script,
+    // so that one that never ends cannot keep the game from closing; the
+    // shut-down then follows as usual. The script stops between two of its
+    // steps: one that does not come back (a loader stuck in the driver)
+    // would keep the game waiting for good, so after a while the game ends
+    // without it. Nothing is saved before the start script has ended, so
+    // nothing is lost that a close now would have saved.
+    const std::chrono::milliseconds stopWait
+        = m_links.startScriptStopWait.count() > 0 ? m_links.startScriptStopWait : kStartScriptStopWait;
     bool quit = false;
+    std::chrono::steady_clock::time_point stopAsked;
+    bool stopping = false;
     while (m_workerRunning) {
+        if (stopping && std::chrono::steady_clock::now() - stopAsked > stopWait) {
+            const float seconds = static_cast<float>(stopWait.count()) / 1000.0f;
+            EndTheProgramAtOnce("The start script did not stop within " + ToString(seconds)
+                    + " s of the request to end the game",
+                0);
+        }
         WindowMessage message;
         if (!quit && m_window->TakeMessage(false, message)) {
             if (message.type == WindowMessage::Quit || message.type == WindowMessage::Close
                 || message.type == WindowMessage::Destroy) {
                 Script::RequestStop();
+                if (!stopping) {
+                    stopping = true;
+                    stopAsked = std::chrono::steady_clock::now();
+                }
             }
             if (message.type == WindowMessage::Quit) {
                 m_running = false;
@@ -1075,7 +1143,7 @@ void Application::UpdateCursorVisibility()
 
 // --- Shut-down -------------------------------------------------------------------------
 
-void Application::Shutdown()
+void Application::SaveTheRunningRound()
 {
     const std::string current = CallLuaStringFunction("getCurrentLayer");
     for (int stage = 1; stage <= kStageLayers; ++stage) {
@@ -1089,6 +1157,23 @@ void Application::Shutdown()
         }
         break;
     }
+}
+
+bool Application::SaveWhatIsHeld()
+{
+    // The start script's thread owns the game while it runs, and nothing is
+    // saved before it has ended.
+    if (!OnMainThread() || m_holdingBack || !gameInfo.saveEnabled) {
+        return false;
+    }
+    SaveTheRunningRound();
+    gameInfo.SaveGameState();
+    return true;
+}
+
+void Application::Shutdown()
+{
+    SaveTheRunningRound();
     // The rain's effects go before the observer that runs them, and its bolt
     // with the resources.
     rain.splashGroup.Destroy();

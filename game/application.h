@@ -11,6 +11,7 @@
 #include "gui/screen.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,9 @@ struct ApplicationLinks {
     // null: the system's.
     Platform::Clock* clock = nullptr;
     Platform::CpuAffinity* affinity = nullptr;
+    // How long the threaded start script has to stop once the game is asked
+    // to end, before the game ends without it; zero: ten seconds.
+    std::chrono::milliseconds startScriptStopWait { 0 };
 };
 
 class Application : public GameApplication, public WindowApplication, public Core::ScreenLinks {
@@ -106,6 +110,10 @@ public:
     void Run() override;
     // Saves the running level and the game state and lets the resources go.
     void Shutdown() override;
+    // The running level and the game state saved, when this is the main
+    // thread and the start script has ended (nothing is saved before);
+    // false when nothing could be saved.
+    bool SaveWhatIsHeld();
 
     // Runs a Lua file on a thread of its own while this thread only takes
     // the window's messages; returns when the file has run, false when it
@@ -205,6 +213,8 @@ private:
     void LookUpSidePictures();
     void LookUpCrossPictures();
     void RunStartScript();
+    // The match-3 field of the current stage layer, if any, saves its round.
+    void SaveTheRunningRound();
     // The requests the start script's thread made of the window.
     void ActOnDeferredRequests();
     bool IsWideFullScreen() const;
@@ -260,3 +270,21 @@ private:
 
 // The application while it exists (set by Init), else null.
 Application* GetApplication();
+
+// Ends the program at once from inside a call that cannot go on: the
+// display lost, a library's own exit(), a start script that does not stop.
+// Whatever the application can save safely from this thread is saved (the
+// running round and the game state, from the main thread once the start
+// script has ended), the log says why, and the process ends with the code
+// without destroying anything: the objects may be in use on the very stack
+// that called, or on another thread. Only the first caller goes on; any
+// other waits for the end.
+[[noreturn]] void EndTheProgramAtOnce(const std::string& why, int code);
+
+// From now on an exit() from inside a library (Xlib's, for an error it does
+// not forgive) ends the program as EndTheProgramAtOnce does, with that
+// exit's code: left to itself it would destroy the process-wide objects
+// while the layers and levels still hold on to them. Until the program's own
+// end (LetTheProgramEndAsUsual), which destroys them in their order.
+void EndAtOnceOnLibraryExits();
+void LetTheProgramEndAsUsual();

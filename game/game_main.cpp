@@ -2,6 +2,7 @@
 #include "game/application.h"
 #include "game/entry.h"
 #include "game/program_parts.h"
+#include "platform/end_requests.h"
 #include "platform/instance_guard.h"
 #include "platform/message_box.h"
 #include "platform/message_box_window.h"
@@ -32,10 +33,20 @@ private:
     Platform::InstanceGuard m_guard;
 };
 
+void EndOnTheLostDisplay()
+{
+    EndTheProgramAtOnce("The connection to the display was lost", 0);
+}
+
 } // namespace
 
 int GameMain(int argc, char** argv)
 {
+    // A hang-up (the terminal the game was started from was closed), SIGTERM
+    // and SIGINT end the game as a close of its window does.
+    Platform::CatchEndRequests();
+    Platform::SetDisplayLostHandler(EndOnTheLostDisplay);
+    EndAtOnceOnLibraryExits();
     Platform::UseWindowMessageBoxes();
     GuardedInstance instance;
     OpenGLRuntime graphics;
@@ -50,5 +61,7 @@ int GameMain(int argc, char** argv)
     services.installCrashHandler = InstallCrashFilter;
     services.makeApplication = [&parts] { return std::make_unique<Application>(parts.Links()); };
     services.missingDisplay = Platform::MissingDisplay;
-    return RunEntry(argc, argv, services);
+    const int code = RunEntry(argc, argv, services);
+    LetTheProgramEndAsUsual();
+    return code;
 }

@@ -383,9 +383,17 @@ public:
     {
         ShowPendingFrame();
         Flush();
+        const bool gone = WindowGone();
         m_flushesOfFrame = 0;
         m_lastFrameDrawCalls = m_drawCalls;
         m_drawCalls = 0;
+        if (gone) {
+            m_frameCuts = GfxFrameCuts();
+            m_shownParts.clear();
+            m_watchCount = 0;
+            m_keepWithin.clear();
+            return;
+        }
         const bool asked = m_windowAsks.exchange(false);
         // The frame repeats the one on the window: showing it again would
         // cost the copy put back and the swap, and change no pixel.
@@ -613,6 +621,9 @@ public:
             return false;
         }
         Flush();
+        if (WindowGone()) {
+            return false;
+        }
         RestorePending();
         pixels.assign(static_cast<size_t>(width) * height * 4, 0);
         while (glGetError() != GL_NO_ERROR) {
@@ -1125,6 +1136,10 @@ private:
         if (m_record.IsEmpty()) {
             return;
         }
+        if (WindowGone()) {
+            m_record.Clear();
+            return;
+        }
         ShowPendingFrame();
         const bool whole = m_cutting && !m_depthUsed && m_flushesOfFrame == 0;
         const bool keeps = whole && PrepareKeptFrame();
@@ -1417,6 +1432,18 @@ private:
         m_restorePending = false;
     }
 
+    // A window destroyed from outside, or whose display is gone, is drawn
+    // on no more: the driver would size the frame from a window that is not
+    // there. Asked once a frame, before its first draws reach the driver
+    // (the driver asks the window's size then); once gone, always gone.
+    bool WindowGone()
+    {
+        if (!m_windowGone && m_flushesOfFrame == 0 && m_window != nullptr && !CanDrawOn(m_window)) {
+            m_windowGone = true;
+        }
+        return m_windowGone;
+    }
+
     // Whether frames are shown by copying the parts that changed onto the
     // window, the back buffer keeping each frame.
     bool ShowsInParts() const { return m_showsInParts && m_keepingOnWindow; }
@@ -1489,6 +1516,10 @@ private:
         }
         m_showPending = false;
         SetPendingFrameShow(nullptr, nullptr);
+        if (m_windowGone) {
+            m_pendingParts.clear();
+            return;
+        }
         if (m_pendingWhole) {
             int width = 0;
             int height = 0;
@@ -1875,6 +1906,8 @@ private:
     // parts (TexelCoverage::moreOpaque).
     std::vector<GfxRect> m_moreCovers;
     int m_flushesOfFrame = 0;
+    // The window is known to be gone (WindowGone).
+    bool m_windowGone = false;
     // A frame drawn and shown later (ShowLater): its parts, or the whole
     // window.
     bool m_showPending = false;

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <mutex>
 #include <pthread.h>
 #include <sys/prctl.h>
@@ -43,7 +44,9 @@ Uint32 SdlFlags(MessageBoxKind kind)
 // answer SIGTERM either. While a box is up, the process forked for it ends
 // on SIGTERM as a process does by default and with the program that showed
 // it, and tells the program who it is; a SIGTERM to the program ends the
-// box, and is then handled as it would have been without one.
+// box, and is then handled as it would have been without one. So do SIGINT
+// and SIGHUP, which the program handles as it handles SIGTERM.
+const int kBoxEndingSignals[] = { SIGTERM, SIGINT, SIGHUP };
 std::atomic<bool> g_boxShowing { false };
 pid_t g_boxProgram = 0;
 // The box's process tells its number through this pipe.
@@ -59,8 +62,9 @@ void InTheBoxProcess()
     struct sigaction plain { };
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
-    sigaction(SIGTERM, &plain, nullptr);
-    sigaction(SIGINT, &plain, nullptr);
+    for (int signal : kBoxEndingSignals) {
+        sigaction(signal, &plain, nullptr);
+    }
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The program may have ended before the request above took hold.
     if (getppid() != g_boxProgram) {
@@ -105,17 +109,18 @@ bool ShowSdlMessageBox(const std::string& text, const std::string& title, Messag
     struct sigaction end { };
     end.sa_handler = EndTheBox;
     sigemptyset(&end.sa_mask);
-    struct sigaction oldTerm { };
-    struct sigaction oldInt { };
-    sigaction(SIGTERM, &end, &oldTerm);
-    sigaction(SIGINT, &end, &oldInt);
+    struct sigaction old[std::size(kBoxEndingSignals)] = {};
+    for (size_t i = 0; i < std::size(kBoxEndingSignals); ++i) {
+        sigaction(kBoxEndingSignals[i], &end, &old[i]);
+    }
     g_boxShowing = true;
 
     const bool shown = SDL_ShowSimpleMessageBox(SdlFlags(kind), title.c_str(), text.c_str(), nullptr) == 0;
 
     g_boxShowing = false;
-    sigaction(SIGTERM, &oldTerm, nullptr);
-    sigaction(SIGINT, &oldInt, nullptr);
+    for (size_t i = 0; i < std::size(kBoxEndingSignals); ++i) {
+        sigaction(kBoxEndingSignals[i], &old[i], nullptr);
+    }
     for (int& side : g_boxPipe) {
         if (side >= 0) {
             close(side);

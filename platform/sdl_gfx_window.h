@@ -26,6 +26,12 @@ bool DesktopDisplaySize(SDL_Window* window, int& width, int& height);
 // does not tell.
 int DisplayRefreshRate(SDL_Window* window);
 
+// Whether the device may still draw on the window: false once the game's
+// window is known to have been destroyed from outside, or it is found gone
+// at the server now. A driver asked to draw on a window that is gone may
+// size its buffers from answers it never got. From any thread.
+bool CanDrawOn(SDL_Window* window);
+
 // Whether what the windows show reaches a display: false on SDL's offscreen
 // and dummy drivers.
 bool IsDisplayShown();

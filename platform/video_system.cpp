@@ -23,6 +23,9 @@ bool HoldVideoForTheProcess(std::string& error)
     // with it: a window manager that focuses on a click puts the two right
     // together, and a loaded machine can put a late focus next to any press.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SIGTERM and SIGINT are the program's to handle (end_requests.h), with
+    // SIGHUP: the video system's own handlers would take the first two only.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;

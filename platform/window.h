@@ -90,6 +90,16 @@ public:
 // the video system starts with the first question that needs it.
 std::unique_ptr<Window> CreateSdlWindow();
 
+// What the program does when the connection to its window's display is
+// lost (the X server ended, or the connection was cut from outside). It is
+// called on the thread whose call found the loss out, from inside the
+// window system's library, which cannot go on with that call: it must not
+// return, and may not touch the display or end the process in a way that
+// destroys objects still in use (exit() would). Without one, the library's
+// own handling stands.
+using DisplayLostHandler = void (*)();
+void SetDisplayLostHandler(DisplayLostHandler handler);
+
 // Asks the window to come to the front from any thread: the request reaches
 // the window through its message queue, and does nothing when no window is
 // open.

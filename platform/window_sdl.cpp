@@ -3,6 +3,8 @@
 #include "platform/window.h"
 #include "platform/window_keep.h"
 
+#include "platform/end_requests.h"
+
 #include "platform/sdl_gfx_window.h"
 #include "platform/video_system.h"
 
@@ -15,11 +17,15 @@
 #include <deque>
 #include <string>
 
+#include <unistd.h>
+
 namespace Platform {
 
 namespace {
 
 constexpr Uint32 kFrameWaitMs = 500;
+// How long a wait for messages goes before it looks for a request to end.
+constexpr int kEndRequestCheckMs = 100;
 
 // Whether a window manager runs on the window's X display: one that follows
 // the conventions owns the selection WM_S<screen> or names its window on the
@@ -67,8 +73,9 @@ bool WindowManagerRuns(SDL_Window* window)
 struct WatchedWindow {
     Display* display = nullptr;
     ::Window window = 0;
+    SDL_Window* sdl = nullptr;
     XErrorHandler previous = nullptr;
-    bool installed = false;
+    XIOErrorHandler previousIo = nullptr;
 };
 WatchedWindow g_watched;
 // Set by the handler; read and cleared on the thread that pumps the events.
@@ -97,6 +104,24 @@ int NoteProbeError(Display*, XErrorEvent*)
     return 0;
 }
 
+// The connection to the display of the watched window is gone (the X server
+// ended, or a tool such as xkill cut it): Xlib cannot go on with the call
+// that found it out, and its own handler would end the process from inside
+// it, destroying objects the program still uses. The program's handler
+// ends it instead, without touching the display again.
+DisplayLostHandler g_displayLostHandler = nullptr;
+
+int OnDisplayIOError(Display* display)
+{
+    if (display == g_watched.display && g_displayLostHandler != nullptr) {
+        g_displayLostHandler();
+        // The handler does not return; should it, the process still must
+        // not go back into Xlib.
+        _exit(1);
+    }
+    return g_watched.previousIo != nullptr ? g_watched.previousIo(display) : 0;
+}
+
 // Whether the watched window still exists on its display.
 bool WatchedWindowExists()
 {
@@ -118,11 +143,17 @@ void WatchWindow(SDL_Window* window)
     }
     g_watched.display = info.info.x11.display;
     g_watched.window = info.info.x11.window;
+    g_watched.sdl = window;
     g_watchedWindowErred = false;
     g_watchedWindowGone = false;
-    if (!g_watched.installed) {
-        g_watched.previous = XSetErrorHandler(NoteWatchedWindowError);
-        g_watched.installed = true;
+    // Installed again where something else put its own in their place since.
+    const XErrorHandler previous = XSetErrorHandler(NoteWatchedWindowError);
+    if (previous != NoteWatchedWindowError) {
+        g_watched.previous = previous;
+    }
+    const XIOErrorHandler previousIo = XSetIOErrorHandler(OnDisplayIOError);
+    if (previousIo != OnDisplayIOError) {
+        g_watched.previousIo = previousIo;
     }
     // The window's own end comes as an X event too, which wakes a program
     // that waits for events while it is inactive.
@@ -158,6 +189,7 @@ void StopWatchingWindow()
     if (!g_watchedWindowGone.load()) {
         g_watched.window = 0;
     }
+    g_watched.sdl = nullptr;
     g_watchedWindowErred = false;
 }
 
@@ -570,6 +602,14 @@ private:
     bool NextMessage(WindowMessage& message, bool wait)
     {
         while (m_pending.empty()) {
+            std::vector<WindowMessage> messages;
+            if (TakeEndRequest()) {
+                WindowEvent quit;
+                quit.type = WindowEvent::Quit;
+                m_translator.Translate(quit, messages);
+                m_pending.insert(m_pending.end(), messages.begin(), messages.end());
+                continue;
+            }
             if (!m_videoStarted) {
                 return false;
             }
@@ -580,11 +620,17 @@ private:
                 // window it finds destroyed is seen before the wait.
                 ShowPendingFrame();
             }
-            const int got = WatchedWindowDestroyed(nullptr) ? -1 : wait ? SDL_WaitEvent(&sdl) : SDL_PollEvent(&sdl);
+            // A wait is cut in steps: a request to end the program comes
+            // from a signal, which wakes nothing.
+            const int got = WatchedWindowDestroyed(nullptr) ? -1
+                : wait                                      ? SDL_WaitEventTimeout(&sdl, kEndRequestCheckMs)
+                                                            : SDL_PollEvent(&sdl);
             if (got == 0) {
+                if (wait) {
+                    continue;
+                }
                 return false;
             }
-            std::vector<WindowMessage> messages;
             if (got < 0 || WatchedWindowDestroyed(&sdl)) {
                 m_translator.Translate(DestroyedEvent(), messages);
                 m_pending.insert(m_pending.end(), messages.begin(), messages.end());
@@ -632,6 +678,34 @@ private:
 std::unique_ptr<Window> CreateSdlWindow()
 {
     return std::make_unique<SdlWindow>();
+}
+
+void SetDisplayLostHandler(DisplayLostHandler handler)
+{
+    g_displayLostHandler = handler;
+}
+
+bool CanDrawOn(SDL_Window* window)
+{
+    if (window == nullptr || window != g_watched.sdl || g_watched.window == 0) {
+        return true;
+    }
+    if (g_watchedWindowGone.load()) {
+        return false;
+    }
+    // Asked at the server: the window may have gone since the messages were
+    // last taken, or be going on another thread's watch. An error about it
+    // is noted by the watch, and the thread that takes the messages then
+    // hears of its end.
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    return XGetGeometry(g_watched.display, g_watched.window, &root, &x, &y, &width, &height, &border, &depth)
+        != 0;
 }
 
 void PostBringToFrontRequest()

@@ -6,9 +6,12 @@
 #include "engine/system/log.h"
 #include "engine/core/math_utils.h"
 #include "engine/system/paths.h"
+#include "state/state_numbers.h"
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <map>
 #include <utility>
 
 namespace {
@@ -133,6 +136,46 @@ bool IsBox(const std::vector<LevelStage>& boxes, int box, const char* operation)
 // The levels of a map are numbered 1..28 round and round.
 const int kMapLevels = 28;
 
+// A saved place that the campaign does not hold (a save edited by hand, or
+// one made under another level list) sends every "play" of the map to a
+// level that is not there, and the player can never move on: the stage,
+// level and round are brought to the nearest ones the campaign holds, each
+// change logged. A player before the first stage (0, the altar) stays there;
+// a stage or level without levels or rounds has nothing to bring the place
+// to.
+void FitSavedPlaces(const std::vector<LevelStage>& stages, std::map<std::string, PlayerInfo>& profiles)
+{
+    if (stages.empty()) {
+        return;
+    }
+    const auto fit = [](const char* what, int& value, int count, const std::string& where) {
+        const int fitted = std::clamp(value, 1, count);
+        if (fitted != value) {
+            LogStateProblem("the saved " + std::string(what) + " " + ToString(value) + where + " is not in 1.."
+                + ToString(count) + " of the level list; it is read as " + ToString(fitted));
+            value = fitted;
+        }
+    };
+    for (auto& [name, player] : profiles) {
+        if (player.stage < 1) {
+            continue;
+        }
+        const StateReadingPlayer reading(name);
+        fit("stage", player.stage, static_cast<int>(stages.size()), std::string());
+        const LevelStage& stage = stages[static_cast<size_t>(player.stage - 1)];
+        if (stage.levels.empty()) {
+            continue;
+        }
+        fit("level", player.level, static_cast<int>(stage.levels.size()), " of stage " + ToString(player.stage));
+        const LevelInfo& level = stage.levels[static_cast<size_t>(player.level - 1)];
+        if (level.levelIds.empty()) {
+            continue;
+        }
+        fit("round", player.number, static_cast<int>(level.levelIds.size()),
+            " of level " + ToString(player.level) + " of stage " + ToString(player.stage));
+    }
+}
+
 } // namespace
 
 void GameInfo::LoadLevelLists()
@@ -144,6 +187,7 @@ void GameInfo::LoadLevelLists()
 void GameInfo::LoadLevelList()
 {
     stages = ReadLevelList("LevelList.xml", false);
+    FitSavedPlaces(stages, profiles);
 }
 
 void GameInfo::LoadBonusLevelList()

@@ -6,6 +6,10 @@
 
 #include <tinyxml2.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
 namespace {
 
 using tinyxml2::XMLElement;
@@ -16,12 +20,28 @@ void WriteFlag(XMLElement* e, const char* name, bool value)
     e->SetAttribute(name, value ? 1 : 0);
 }
 
+// A flag keeps the rule of a number read as "%d" reads it: a text that does
+// not start with one ("true") is 0, false. A number that does not fit an
+// int is logged and leaves the flag as it was.
 void ReadFlag(const XMLElement* e, const char* name, bool& target)
 {
-    int value = 0;
-    if (ReadStateInt(e, name, value)) {
-        target = value != 0;
+    const char* text = e->Attribute(name);
+    if (text == nullptr) {
+        return;
     }
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text) {
+        target = false;
+        return;
+    }
+    if (errno == ERANGE || value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
+        LogStateProblem(std::string(name) + " = \"" + text + "\" is out of range; it keeps "
+            + std::to_string(target ? 1 : 0));
+        return;
+    }
+    target = value != 0;
 }
 
 // The file keeps the sun energy in thousandths and the difficulty in
@@ -48,7 +68,8 @@ XMLElement* WriteCounters(XMLElement* parent, const char* name, const int (&coun
 }
 
 // The first four children, whatever their names, each set one counter. A
-// number that names no counter is ignored rather than written past the end.
+// number that names no counter is ignored rather than written past the end,
+// and logged: the count it carries is not read.
 void ReadCounters(const XMLElement* e, int (&counts)[BonusKindCount])
 {
     if (e == nullptr) {
@@ -57,7 +78,19 @@ void ReadCounters(const XMLElement* e, int (&counts)[BonusKindCount])
     const XMLElement* child = e->FirstChildElement();
     for (int i = 0; i < BonusKindCount && child != nullptr; ++i, child = child->NextSiblingElement()) {
         int number = -1;
-        if (!ReadStateInt(child, "number", number) || number < 0 || number >= BonusKindCount) {
+        const bool given = child->Attribute("number") != nullptr;
+        if (!ReadStateInt(child, "number", number)) {
+            // A number that is there but not read was logged by the reader.
+            if (!given) {
+                LogStateProblem(std::string("a <") + child->Name() + "> of <" + e->Name()
+                    + "> has no number; its count is not read");
+            }
+            continue;
+        }
+        if (number < 0 || number >= BonusKindCount) {
+            LogStateProblem(std::string("<") + child->Name() + " number=\"" + std::to_string(number) + "\"> of <"
+                + e->Name() + "> is no bonus kind of 0.." + std::to_string(BonusKindCount - 1)
+                + "; its count is not read");
             continue;
         }
         ReadStateCount(child, "count", counts[number]);
@@ -136,6 +169,7 @@ PlayerInfo::PlayerInfo(const std::string& playerName)
 void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
 {
     ReadXmlString(e, "name", name);
+    const StateReadingPlayer reading(name);
     ReadStateCount(e, "lives", lives);
     ReadStateCount(e, "score", score);
     ReadStateCount(e, "pieces", pieces);

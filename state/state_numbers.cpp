@@ -15,6 +15,24 @@
 
 namespace {
 
+// The player of the record being read on this thread, as the log shows it.
+thread_local const std::string* t_readingPlayer = nullptr;
+
+// A name as long as a player could type it is shown whole; a longer one
+// (a file edited by hand) is cut in the log.
+constexpr size_t kShownNameLength = 40;
+
+// The text without the blanks around it.
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
 int ClampToInt(double value)
 {
     if (std::isnan(value)) {
@@ -46,22 +64,45 @@ int ClampedRound(float value)
     return ClampToInt(std::round(static_cast<double>(value)));
 }
 
+StateReadingPlayer::StateReadingPlayer(const std::string& name)
+    : m_shown(name.size() > kShownNameLength ? name.substr(0, kShownNameLength) + "..." : name)
+    , m_before(t_readingPlayer)
+{
+    t_readingPlayer = &m_shown;
+}
+
+StateReadingPlayer::~StateReadingPlayer()
+{
+    t_readingPlayer = m_before;
+}
+
+void LogStateProblem(const std::string& text)
+{
+    const std::string whose = t_readingPlayer != nullptr ? "player \"" + *t_readingPlayer + "\": " : std::string();
+    LogError("Game info", whose + text);
+}
+
 bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target)
 {
     std::string text;
     if (!ReadXmlString(element, name, text)) {
         return false;
     }
-    const char* start = text.c_str();
+    // A value that is not a number, or a number with more after it, would
+    // be read as 0 or as its first digits: progress, coins and lives lost
+    // in silence.
+    const std::string number = Trimmed(text);
+    const char* start = number.c_str();
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(start, &end, 10);
-    if (end == start) {
-        target = 0;
-        return true;
+    if (number.empty() || end != start + number.size()) {
+        LogStateProblem(std::string(name) + " = \"" + text + "\" is not a whole number; it keeps "
+            + std::to_string(target));
+        return false;
     }
     if (errno == ERANGE || value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
-        LogError("Game info", std::string(name) + " = \"" + text + "\" is out of range; it keeps "
+        LogStateProblem(std::string(name) + " = \"" + text + "\" is out of range; it keeps "
             + std::to_string(target));
         return false;
     }
@@ -73,8 +114,8 @@ int CutStateInt(const char* name, int value, int lo, int hi)
 {
     const int cut = std::clamp(value, lo, hi);
     if (cut != value) {
-        LogError("Game info", std::string(name) + " = " + std::to_string(value) + " is outside "
-            + std::to_string(lo) + ".." + std::to_string(hi) + "; it is read as " + std::to_string(cut));
+        LogStateProblem(std::string(name) + " = " + std::to_string(value) + " is outside " + std::to_string(lo)
+            + ".." + std::to_string(hi) + "; it is read as " + std::to_string(cut));
     }
     return cut;
 }
@@ -101,7 +142,7 @@ bool ReadStateStage(const tinyxml2::XMLElement* element, const char* name, int& 
         return false;
     }
     if (value < 0 || value > kSavedStages) {
-        LogError("Game info", std::string(name) + " = " + std::to_string(value) + " is no stage of 0.."
+        LogStateProblem(std::string(name) + " = " + std::to_string(value) + " is no stage of 0.."
             + std::to_string(kSavedStages) + "; it is read as 1");
         value = 1;
     }
@@ -111,17 +152,24 @@ bool ReadStateStage(const tinyxml2::XMLElement* element, const char* name, int& 
 
 bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float& target, float lo, float hi)
 {
-    float value = target;
-    if (!ReadXmlFloat(element, name, value)) {
+    std::string text;
+    if (!ReadXmlString(element, name, text)) {
+        return false;
+    }
+    const std::string number = Trimmed(text);
+    char* end = nullptr;
+    const float value = std::strtof(number.c_str(), &end);
+    if (number.empty() || end != number.c_str() + number.size()) {
+        LogStateProblem(std::string(name) + " = \"" + text + "\" is not a number; it keeps " + ToString(target));
         return false;
     }
     if (std::isnan(value)) {
-        LogError("Game info", std::string(name) + " is not a number; it keeps " + ToString(target));
+        LogStateProblem(std::string(name) + " is not a number; it keeps " + ToString(target));
         return true;
     }
     const float cut = std::clamp(value, lo, hi);
     if (cut != value) {
-        LogError("Game info", std::string(name) + " = " + ToString(value) + " is outside " + ToString(lo) + ".."
+        LogStateProblem(std::string(name) + " = " + ToString(value) + " is outside " + ToString(lo) + ".."
             + ToString(hi) + "; it is read as " + ToString(cut));
     }
     target = cut;

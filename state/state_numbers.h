@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tinyxml2 {
 class XMLElement;
 }
@@ -11,10 +13,30 @@ int ClampedTruncate(float value);
 int ClampedFloor(float value);
 int ClampedRound(float value); // half away from zero
 
-// An integer of the game-state file, read as "%d" reads it (a text that
-// does not start with a number gives 0), except that a number that does not
-// fit an int is logged and leaves the target as it was instead of wrapping.
-// False when the attribute is missing or the number did not fit.
+// The player whose record is being read while this lives: the readers
+// below name the player in every line they log. One at a time per thread;
+// a later one stands for the earlier until it ends.
+class StateReadingPlayer {
+public:
+    explicit StateReadingPlayer(const std::string& name);
+    ~StateReadingPlayer();
+    StateReadingPlayer(const StateReadingPlayer&) = delete;
+    StateReadingPlayer& operator=(const StateReadingPlayer&) = delete;
+
+private:
+    std::string m_shown;
+    const std::string* m_before;
+};
+
+// Logs a problem of a value read from the game-state file, naming the
+// player whose record is being read, if any.
+void LogStateProblem(const std::string& text);
+
+// An integer of the game-state file. A text that is not a whole number
+// ("", "nan", "12abc", "1e30") is logged and read as a missing attribute
+// is; so is a number that does not fit an int, instead of wrapping. False
+// when the attribute is missing or was not read; the target then keeps its
+// value.
 bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target);
 
 // The most that a count or an amount of the game-state file holds (lives,
@@ -46,7 +68,9 @@ bool ReadStateStage(const tinyxml2::XMLElement* element, const char* name, int& 
 
 // A float of the game-state file within lo..hi: a number outside is logged
 // and cut to the nearer end; one that is not a number (NaN) is logged and
-// leaves the target as it was. False when the attribute is missing.
+// leaves the target as it was. A text that is no number at all ("",
+// "12abc") is logged and read as a missing attribute is. False when the
+// attribute is missing or was not read.
 bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float& target, float lo, float hi);
 
 // An int of the game's own that came from a file, held within lo..hi; what

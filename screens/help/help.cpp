@@ -45,6 +45,9 @@ constexpr int kKeyReread = 117;
 // Where "Back" stands when the help data does not place it: under the
 // paper's middle.
 const Point kUsualBackPlace(400, 90);
+// The logical screen the help is shown on.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
 
 RectangleTexture* LinearPicture(const std::string& id)
 {
@@ -62,6 +65,27 @@ Point ReadPosition(const tinyxml2::XMLElement* parent)
         p.ReadXml(position);
     }
     return p;
+}
+
+// Where the data puts the centre of "Back", as the file writes it, when the
+// screen at `origin` would show it: both coordinates whole numbers and the
+// centre on the 800 x 600 screen. Anywhere else the player could not leave
+// the screen.
+bool PlacesBackOnScreen(const tinyxml2::XMLElement* entry, const Point& origin, std::string& written)
+{
+    const tinyxml2::XMLElement* position = entry->FirstChildElement("Position");
+    const char* x = position != nullptr ? position->Attribute("x") : nullptr;
+    const char* y = position != nullptr ? position->Attribute("y") : nullptr;
+    written = std::string("(") + (x != nullptr ? x : "none") + ", " + (y != nullptr ? y : "none") + ")";
+    int px = 0;
+    int py = 0;
+    if (position == nullptr || position->QueryIntAttribute("x", &px) != tinyxml2::XML_SUCCESS
+        || position->QueryIntAttribute("y", &py) != tinyxml2::XML_SUCCESS) {
+        return false;
+    }
+    const long long screenX = static_cast<long long>(origin.x) + px;
+    const long long screenY = static_cast<long long>(origin.y) + py;
+    return screenX >= 0 && screenX < kScreenWidth && screenY >= 0 && screenY < kScreenHeight;
 }
 
 } // namespace
@@ -187,6 +211,10 @@ void Help::ReadHelpData()
     if (root != nullptr && m_pages.empty()) {
         LogError(kHelpLogTitle, std::string(kHelpDataFile) + " has no pages");
     }
+    Point at;
+    if (const tinyxml2::XMLElement* init = root != nullptr ? root->FirstChildElement("InitPos") : nullptr) {
+        at.ReadXml(init);
+    }
     const tinyxml2::XMLElement* buttons = root != nullptr ? root->FirstChildElement("Buttons") : nullptr;
     if (root != nullptr && buttons == nullptr) {
         LogError(kHelpLogTitle, std::string(kHelpDataFile) + " has no buttons; \"Back\" stands at its usual place");
@@ -202,21 +230,23 @@ void Help::ReadHelpData()
         if (entry == nullptr && !back) {
             continue;
         }
-        const Point at = entry != nullptr ? ReadPosition(entry) : kUsualBackPlace;
+        Point place = entry != nullptr ? ReadPosition(entry) : kUsualBackPlace;
+        std::string written;
+        if (back && entry != nullptr && !PlacesBackOnScreen(entry, at, written)) {
+            LogError(kHelpLogTitle, std::string(kHelpDataFile) + ": \"Back\" at " + written
+                    + " would not be on the screen; it stands at its usual place");
+            place = kUsualBackPlace;
+        }
         const std::string look = std::string("#Help") + name;
-        m_buttons.Add(new HandButtonSimple(name, this, at.x, at.y, GUI::LookUpLayerTexture(look + "Normal"),
+        m_buttons.Add(new HandButtonSimple(name, this, place.x, place.y, GUI::LookUpLayerTexture(look + "Normal"),
             GUI::LookUpLayerTexture(look + "Active"), GUI::LookUpLayerTexture(look + "Pressed"), nullptr));
     }
-    Point at;
     if (const tinyxml2::XMLElement* caption = root != nullptr ? root->FirstChildElement("Caption") : nullptr) {
         m_captionPos = ReadPosition(caption);
         ReadXmlString(caption, "font", m_captionFont);
         std::string text;
         ReadXmlString(caption, "text", text);
         m_caption = !text.empty() && text[0] == '#' ? TextTable::GetText(text.substr(1)) : text;
-    }
-    if (const tinyxml2::XMLElement* init = root != nullptr ? root->FirstChildElement("InitPos") : nullptr) {
-        at.ReadXml(init);
     }
     SetRect(Rect(at.x, at.y, m_background != nullptr ? m_background->GetPictureWidth() : 0,
         m_background != nullptr ? m_background->GetPictureHeight() : 0));

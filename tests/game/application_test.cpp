@@ -25,11 +25,13 @@
 
 #include <lua.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -139,6 +141,24 @@ int LuaLetMessagesIn(lua_State*)
     return 0;
 }
 
+// A call that does not come back for a minute, whatever asks the script to
+// stop: a loader stuck in the driver.
+int LuaHoldTheScript(lua_State*)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+    return 0;
+}
+
+// Notes whether the game's state could be saved from where the script runs.
+int LuaSaveFromHere(lua_State*)
+{
+    ScriptNote note
+        = NoteNow(GetApplication() != nullptr && GetApplication()->SaveWhatIsHeld() ? "saved" : "not saved");
+    std::lock_guard<std::mutex> lock(g_notesMutex);
+    g_notes.push_back(note);
+    return 0;
+}
+
 std::vector<ScriptNote> TakeNotes()
 {
     std::lock_guard<std::mutex> lock(g_notesMutex);
@@ -210,6 +230,8 @@ protected:
         Script::CreateState();
         lua_register(Script::GetState(), "note", LuaNote);
         lua_register(Script::GetState(), "letMessagesIn", LuaLetMessagesIn);
+        lua_register(Script::GetState(), "holdTheScript", LuaHoldTheScript);
+        lua_register(Script::GetState(), "saveFromHere", LuaSaveFromHere);
     }
 
     void TearDown() override
@@ -247,6 +269,7 @@ protected:
         links.frame = &frame;
         links.clock = &clock;
         links.affinity = &m_affinity;
+        links.startScriptStopWait = startScriptStopWait;
         m_app = std::make_unique<Application>(links);
         return *m_app;
     }
@@ -295,6 +318,7 @@ protected:
 
     imagetest::WorkingFolder m_folder;
     LogLines m_log;
+    std::chrono::milliseconds startScriptStopWait { 0 };
     Journal journal;
     FakeGameState windowGameState;
     RecordingFrame frame { journal };
@@ -696,6 +720,103 @@ TEST_F(ApplicationTest, ClosingOrEndingTheGameStopsAStartScriptThatNeverEnds)
         TearDown();
         SetUp();
     }
+}
+
+// A start script stuck in a call that does not come back (a loader caught in
+// the driver after its window was destroyed) kept the game waiting for good,
+// and SIGTERM could not end it. Asked to end, the game gives the script a
+// while and then ends without it, with the code of a close: nothing is
+// saved before the start script has ended, so nothing is lost.
+TEST_F(ApplicationTest, AStartScriptThatDoesNotStopWhenAskedIsLeftAndTheGameEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (WindowMessage::Type type : { WindowMessage::Destroy, WindowMessage::Quit }) {
+        SCOPED_TRACE(type == WindowMessage::Destroy ? "destroyed" : "quit");
+        EXPECT_EXIT(
+            {
+                WriteWholeFile("start.lua", "letMessagesIn()\nholdTheScript()\nnote('never')");
+                startScriptStopWait = std::chrono::milliseconds(300);
+                Application& app = MakeApp();
+                Window().AddGated(WindowMessage(type));
+                app.Init(false);
+                std::_Exit(9);
+            },
+            ::testing::ExitedWithCode(0),
+            "The start script did not stop within 0.3 s of the request to end the game: the game ends\\.");
+    }
+}
+
+// Ended at once from inside a call that cannot go on (the display lost), the
+// game saves what it holds when it may, says why on its error stream and in
+// its log, and ends with the code given, destroying nothing.
+TEST_F(ApplicationTest, EndedAtOnceTheGameSavesWhatItMaySaysWhyAndEndsWithItsCode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            WriteStartScript("note('start')");
+            Application& app = MakeApp();
+            app.Init(false);
+            EndTheProgramAtOnce("The test ends the game", 3);
+        },
+        ::testing::ExitedWithCode(3), "The test ends the game: the game saved its state and ends\\.");
+    // Before the start-up there is nothing to save.
+    EXPECT_EXIT(EndTheProgramAtOnce("The test ends the game", 4), ::testing::ExitedWithCode(4),
+        "The test ends the game: the game ends\\.");
+    // A library's exit() while the game runs (Xlib's for an error it does
+    // not forgive) ends it so too, with the library's code; after the
+    // program's own end the exit is the usual one.
+    EXPECT_EXIT(
+        {
+            WriteStartScript("note('start')");
+            Application& app = MakeApp();
+            app.Init(false);
+            EndAtOnceOnLibraryExits();
+            std::exit(5);
+        },
+        ::testing::ExitedWithCode(5),
+        "The program was ended from inside a library \\(exit code 5\\): the game saved its state and "
+        "ends\\.");
+    EXPECT_EXIT(
+        {
+            EndAtOnceOnLibraryExits();
+            LetTheProgramEndAsUsual();
+            std::exit(6);
+        },
+        ::testing::ExitedWithCode(6), ::testing::Not(::testing::HasSubstr("from inside a library")));
+}
+
+// What the game holds (the running round, the current stage layer's field,
+// and the game state) is saved only from the main thread once the start
+// script has ended: the start script's thread, or any other, saves nothing,
+// as the game is not theirs to touch.
+TEST_F(ApplicationTest, WhatTheGameHoldsIsSavedFromTheMainThreadOnceTheStartScriptHasEnded)
+{
+    WriteWholeFile("Layers.xml",
+        "<Layers><Layer name=\"StageLayer_2\"><Controls><MessageProbe "
+        "name=\"GameField\"/></Controls></Layer></Layers>");
+    Core::guiManager.LoadLayers("Layers.xml");
+    WriteStartScript("function getCurrentLayer() return 'StageLayer_2' end\nsaveFromHere()", "start.lua");
+    std::remove("GameInfo.xml");
+    Application& app = MakeApp();
+    app.Init(false);
+    const std::vector<ScriptNote> notes = TakeNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].name, "not saved") << "from the start script's thread";
+    EXPECT_NE(notes[0].thread, std::this_thread::get_id());
+    EXPECT_TRUE(apptest::MessageProbe::received.empty());
+    EXPECT_FALSE(FileExists("GameInfo.xml"));
+
+    bool savedElsewhere = true;
+    std::thread([&] { savedElsewhere = app.SaveWhatIsHeld(); }).join();
+    EXPECT_FALSE(savedElsewhere);
+    EXPECT_TRUE(apptest::MessageProbe::received.empty());
+    EXPECT_FALSE(FileExists("GameInfo.xml"));
+
+    EXPECT_TRUE(app.SaveWhatIsHeld());
+    EXPECT_EQ(
+        apptest::MessageProbe::received, std::vector<std::string> { "StageLayer_2.GameField SaveGame" });
+    EXPECT_TRUE(FileExists("GameInfo.xml"));
 }
 
 TEST_F(ApplicationTest, WindowRequestsOfTheThreadedStartScriptAreMadeOnTheMainThreadAfterIt)

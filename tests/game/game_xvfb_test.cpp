@@ -90,19 +90,21 @@ bool ShowsTheMenusSea(const std::vector<Rgb>& grid)
 // display given, its runtime and data folders in root and its errors in
 // root/errors.txt.
 struct SampleGame {
-    SampleGame(const TempFolder& root, const std::string& driverName, const std::optional<std::string>& displayName)
+    // folder: the game's working folder; empty: the build's data folder.
+    SampleGame(const TempFolder& root, const std::string& driverName,
+        const std::optional<std::string>& displayName, const std::string& folder = std::string())
         : display("DISPLAY", displayName)
         , driver("SDL_VIDEODRIVER", driverName)
         , runtime("XDG_RUNTIME_DIR", root.Path())
         , dataHome("XDG_DATA_HOME", root / "data")
-        , game(Start(root))
+        , game(Start(root, folder))
     {
     }
 
-    static pid_t Start(const TempFolder& root)
+    static pid_t Start(const TempFolder& root, const std::string& folder)
     {
         TestSupport::ProcessOptions options;
-        options.folder = TestPaths::BuiltDataFolder();
+        options.folder = folder.empty() ? TestPaths::BuiltDataFolder() : folder;
         options.errorFile = root / "errors.txt";
         return TestSupport::StartProcess(TestPaths::GameProgram(), { "aquenor" }, options);
     }
@@ -125,6 +127,27 @@ void ClickAt(Display* display, int x, int y)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     XTestFakeButtonEvent(display, 1, False, 0);
     XSync(display, False);
+}
+
+// The game's data folder as the build made it, file by file in root/game,
+// whose start script first logs that the loading begins (a resource file
+// that is not there is logged by its name) and then runs as the sample's:
+// the loading screen is up, and the script's thread draws its frames.
+const char kLoadingBegins[] = "LoadingBegins.xml";
+
+std::string DataWithAMarkedStart(const TempFolder& root)
+{
+    const std::string folder = root / "game";
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(TestPaths::BuiltDataFolder())) {
+        if (entry.path().filename() != "start.lua") {
+            std::filesystem::create_symlink(entry.path(), folder + "/" + entry.path().filename().string());
+        }
+    }
+    WriteWholeFile(folder + "/start.lua",
+        std::string("LoadResource('") + kLoadingBegins + "')\n"
+            + ReadWholeFile(TestPaths::BuiltDataFolder() + "/start.lua"));
+    return folder;
 }
 
 // One desktop for the suite: each case's game has left it, window and all,
@@ -206,17 +229,29 @@ TEST_F(GameOnXTest, ShowsTheTitleScreenAndSavesItsStateWhenItsWindowIsClosed)
 // followed wrote no dump. Destroyed while the start-up still runs or once
 // the title stands, the game ends with 0, says so in its log, reports no
 // crash, and on the title saves its state first.
+//
+// While the start script loads, its own thread draws the loading frames: a
+// destruction then left a process that only SIGKILL ended (the driver,
+// asked to draw on the window that was gone, cleared gigabytes for good), or
+// crashed it with a report; now the script stops and the game ends as a
+// close ends it.
 TEST_F(GameOnXTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose)
 {
     Display* x = Desktop().GetDisplay();
     const struct {
         const char* when;
         bool onTheTitle;
-    } cases[] = { { "during the start-up", false }, { "on the title", true } };
+        bool whileLoading; // as soon as the start script has begun to load
+    } cases[] = {
+        { "during the start-up", false, false },
+        { "while the start script loads", false, true },
+        { "on the title", true, false },
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         TempFolder root;
-        SampleGame run(root, "x11", Desktop().Name());
+        SampleGame run(
+            root, "x11", Desktop().Name(), c.whileLoading ? DataWithAMarkedStart(root) : std::string());
         const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         Window window = None;
@@ -230,6 +265,10 @@ TEST_F(GameOnXTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose)
                 << ReadWholeFile(root / "errors.txt");
             // A few frames on the title.
             std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        if (c.whileLoading) {
+            ASSERT_TRUE(LogSaysBy(folder + "Log/log.htm", kLoadingBegins, deadline))
+                << ReadWholeFile(root / "errors.txt");
         }
         XDestroyWindow(x, window);
         XSync(x, False);
@@ -309,7 +348,9 @@ struct GameWithABrokenStart {
 // handling of SIGTERM with it, and outlived a killed game.
 TEST_F(GameOnXTest, TheBoxOfAFailedStartEndsWithTheGame)
 {
-    for (const int signal : { SIGTERM, SIGKILL }) {
+    // A hang-up (the terminal the game was started from closed) is a
+    // SIGTERM's like.
+    for (const int signal : { SIGTERM, SIGHUP, SIGKILL }) {
         SCOPED_TRACE(signal);
         TempFolder root;
         GameWithABrokenStart data(root);
@@ -341,7 +382,7 @@ TEST_F(GameOnXTest, TheBoxOfAFailedStartEndsWithTheGame)
 
         ASSERT_EQ(kill(game.Pid(), signal), 0);
         const std::optional<int> ended = game.Wait(std::chrono::seconds(30));
-        EXPECT_EQ(ended, signal == SIGTERM ? std::optional<int>(0) : std::optional<int>(128 + SIGKILL))
+        EXPECT_EQ(ended, signal != SIGKILL ? std::optional<int>(0) : std::optional<int>(128 + SIGKILL))
             << ReadWholeFile(root / "errors.txt");
         const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (ProcessLives(box) && std::chrono::steady_clock::now() < gone) {
@@ -443,7 +484,10 @@ TEST_F(GameOnXTest, InFullScreenAPressOnTheFullScreenBoxTurnsItOff)
 // it saves its state and exits with 0, promptly, after its frames have run
 // for a while. Off-screen, the frames of a surface that is never swapped
 // once piled up in the driver and were all drawn in the device's shut-down.
-void TitleRunsThenEndsOnSigterm(const char* driverName, const std::optional<std::string>& displayName)
+// So does a hang-up (the terminal the game was started from closed), which
+// used to end it at once without a save.
+void TitleRunsThenEndsOnSigterm(
+    const char* driverName, const std::optional<std::string>& displayName, int signal = SIGTERM)
 {
     TempFolder root;
     SampleGame run(root, driverName, displayName);
@@ -459,7 +503,7 @@ void TitleRunsThenEndsOnSigterm(const char* driverName, const std::optional<std:
     std::this_thread::sleep_for(std::chrono::seconds(5));
 
     // A generous limit: the machine may be busy with many other tests.
-    ASSERT_EQ(kill(game.Pid(), SIGTERM), 0);
+    ASSERT_EQ(kill(game.Pid(), signal), 0);
     EXPECT_EQ(game.Wait(std::chrono::seconds(120)), std::optional<int>(0))
         << ReadWholeFile(root / "errors.txt") << ReadWholeFile(folder + "Log/log.htm");
     EXPECT_NE(ReadWholeFile(folder + "Log/log.htm").find("Application shutdown!"), std::string::npos);
@@ -469,6 +513,101 @@ void TitleRunsThenEndsOnSigterm(const char* driverName, const std::optional<std:
 TEST(GameTerminatedOffScreenTest, SavesAndEndsPromptly)
 {
     TitleRunsThenEndsOnSigterm("offscreen", std::nullopt);
+}
+
+TEST(GameTerminatedOffScreenTest, AHangUpSavesAndEndsAsSigtermDoes)
+{
+    TitleRunsThenEndsOnSigterm("offscreen", std::nullopt, SIGHUP);
+}
+
+// A request to end the game while its start script loads (the script's own
+// thread drawing the loading frames) stops the script, and the game ends as
+// a close ends it, whichever signal it was.
+TEST(GameTerminatedOffScreenTest, ARequestWhileTheStartScriptLoadsEndsTheGameAsAClose)
+{
+    for (const int signal : { SIGTERM, SIGHUP }) {
+        SCOPED_TRACE(signal);
+        TempFolder root;
+        SampleGame run(root, "offscreen", std::nullopt, DataWithAMarkedStart(root));
+        const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
+        ASSERT_TRUE(LogSaysBy(folder + "Log/log.htm", kLoadingBegins,
+            std::chrono::steady_clock::now() + std::chrono::seconds(60)))
+            << ReadWholeFile(root / "errors.txt");
+        ASSERT_EQ(kill(run.game.Pid(), signal), 0);
+        EXPECT_EQ(run.game.Wait(std::chrono::seconds(120)), std::optional<int>(0))
+            << ReadWholeFile(root / "errors.txt") << ReadWholeFile(folder + "Log/log.htm");
+        const std::string log = ReadWholeFile(folder + "Log/log.htm");
+        EXPECT_NE(log.find("Application shutdown!"), std::string::npos) << log;
+        EXPECT_EQ(log.find("FATAL ERROR"), std::string::npos) << log;
+    }
+}
+
+// The display lost under the game (its connection cut by a tool such as
+// xkill, or the X server ending): Xlib's own handler ended the process from
+// inside its call, the process-wide objects were destroyed with the layers
+// still holding on to them (a use after free in the sanitizer build), and
+// nothing was saved. Now the game saves what it holds (the save needs no
+// display), says so, touches the display no more and ends with 0; while the
+// start script still loads there is nothing to save yet.
+TEST(GameOnALostDisplayTest, SavesWhatItHoldsAndEnds)
+{
+    const std::string missing = XvfbDesktop::Missing(true);
+    if (!missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
+    const struct {
+        const char* what;
+        bool serverEnds; // else the connection is cut
+        bool onTheTitle; // else while the start script loads
+    } cases[] = {
+        { "the connection cut on the title", false, true },
+        { "the connection cut while the start script loads", false, false },
+        { "the X server ending on the title", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto desktop = std::make_unique<XvfbDesktop>(1024, 768, true);
+        ASSERT_TRUE(desktop->Started()) << "the X desktop did not start";
+        Display* x = desktop->GetDisplay();
+        // The game's window may be gone between two questions about it.
+        const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        TempFolder root;
+        SampleGame run(
+            root, "x11", desktop->Name(), c.onTheTitle ? std::string() : DataWithAMarkedStart(root));
+        const std::string folder = root / "data/Quorvane Entertainment/Aquenor Qir/";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        ASSERT_TRUE(
+            LogSaysBy(folder + "Log/log.htm", c.onTheTitle ? "Select player : " : kLoadingBegins, deadline))
+            << ReadWholeFile(root / "errors.txt");
+        if (c.onTheTitle) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        if (c.serverEnds) {
+            desktop.reset();
+        } else {
+            Window window = None;
+            while (window == None && std::chrono::steady_clock::now() < deadline) {
+                window = FindClientWindowNamed(x, "Aquenor: Sunderhall");
+            }
+            ASSERT_NE(window, None);
+            XKillClient(x, window);
+            XSync(x, False);
+        }
+
+        EXPECT_EQ(run.game.Wait(std::chrono::seconds(60)), std::optional<int>(0))
+            << ReadWholeFile(root / "errors.txt");
+        const std::string log = ReadWholeFile(folder + "Log/log.htm");
+        EXPECT_NE(log.find(c.onTheTitle
+                          ? "The connection to the display was lost: the game saved its state and ends."
+                          : "The connection to the display was lost: the game ends."),
+            std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("FATAL ERROR"), std::string::npos) << log;
+        EXPECT_FALSE(FileExists(folder + "Log/crash.dmp"));
+        // The start seeded the state; a save over it kept the seeded copy.
+        EXPECT_EQ(FileExists(folder + "GameInfo.xml.bak"), c.onTheTitle);
+        XSetErrorHandler(before);
+    }
 }
 
 TEST(GameTerminatedOnXTest, SavesAndEndsPromptly)

@@ -21,6 +21,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -528,6 +529,70 @@ TEST_F(MainWindowOnXTest, FramesDrawnWhereTheyChangedReachTheWindowWhole)
             last = place;
         }
     }
+    device.reset();
+    m_drawnWindow->Close();
+}
+
+// A window destroyed from outside is drawn on no more, by the thread that
+// takes its messages or by another (the start script's, which draws the
+// loading frames): the driver sizes a frame from the window, and asked about
+// a window that is gone it went on with sizes it never got, clearing
+// gigabytes for good or crashing. The frames are dropped, the back buffer
+// reads as unreadable, and the window's messages say it was destroyed.
+TEST_F(MainWindowOnXTest, AWindowDestroyedFromOutsideIsDrawnOnNoMore)
+{
+    std::unique_ptr<Platform::GfxDevice> device = OpenDrawnWindow(true);
+    ASSERT_FALSE(HasFailure());
+    DrawSquareAt(*device, 100);
+    device->Present();
+    ASSERT_GT(device->DrawCallsOfLastFrame(), 0);
+    ASSERT_EQ(ShownAt(120, 220), kSquare);
+
+    // The device goes to another thread, as to the start script's, and the
+    // window is destroyed under it.
+    device->ReleaseCurrent();
+    std::atomic<bool> current { false };
+    std::atomic<bool> tried { false };
+    std::atomic<bool> destroyed { false };
+    std::vector<int> drawCalls;
+    bool read = true;
+    std::thread other([&] {
+        current = device->MakeCurrent();
+        tried = true;
+        while (!destroyed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int x : { 200, 300 }) {
+            DrawSquareAt(*device, x);
+            device->Present();
+            drawCalls.push_back(device->DrawCallsOfLastFrame());
+        }
+        std::vector<uint8_t> pixels;
+        read = device->ReadBackBuffer(0, 0, 1, 1, pixels);
+        device->ReleaseCurrent();
+    });
+    while (!tried) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    XDestroyWindow(m_x, m_shown);
+    XSync(m_x, False);
+    destroyed = true;
+    other.join();
+    EXPECT_TRUE(current);
+    EXPECT_EQ(drawCalls, (std::vector<int> { 0, 0 }));
+    EXPECT_FALSE(read);
+
+    // Back on the thread of the messages, which hears of the end.
+    device->MakeCurrent();
+    DrawSquareAt(*device, 400);
+    device->Present();
+    EXPECT_EQ(device->DrawCallsOfLastFrame(), 0);
+    bool told = false;
+    Platform::WindowMessage message;
+    while (m_drawnWindow->PeekMessage(message)) {
+        told = told || message.type == Platform::WindowMessage::Destroy;
+    }
+    EXPECT_TRUE(told) << "the window's messages said nothing of its end";
     device.reset();
     m_drawnWindow->Close();
 }

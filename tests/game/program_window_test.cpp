@@ -3,9 +3,15 @@
 #include "game/program_links.h"
 
 #include "engine/render/render_device.h"
+#include "platform/end_requests.h"
 #include "tests/game/window_fakes.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <iterator>
+#include <thread>
 
 namespace {
 
@@ -52,6 +58,55 @@ TEST(ProgramWindowTest, TheDeviceDrawsOnTheGameWindowAndFollowsItsMode)
     window.Destroy();
     EXPECT_FALSE(g_renderDevice.IsCreated()) << "the device goes before its window";
     EXPECT_FALSE(window.GetNativeWindow().IsOpen());
+}
+
+// SIGTERM, SIGINT and a hang-up (the terminal the game was started from
+// closed) each come as one quit message of the window, which ends the game
+// as a close does; a hang-up used to end the process at once, unsaved. A
+// window waiting for messages hears a request too, though no event comes
+// with it.
+TEST(ProgramWindowTest, EachRequestToEndTheProgramComesAsOneQuit)
+{
+    const int signals[] = { SIGTERM, SIGINT, SIGHUP };
+    struct sigaction before[std::size(signals)] = {};
+    for (size_t i = 0; i < std::size(signals); ++i) {
+        sigaction(signals[i], nullptr, &before[i]);
+    }
+    Platform::CatchEndRequests();
+    while (Platform::TakeEndRequest()) { }
+    std::unique_ptr<Platform::Window> window = Platform::CreateSdlWindow();
+    std::string error;
+    ASSERT_TRUE(window->Open("Requests", 800, 600, false, error)) << error;
+    const auto quitsWaiting = [&](bool wait) {
+        int quits = 0;
+        Platform::WindowMessage message;
+        while ((wait && quits == 0) ? window->WaitMessage(message) : window->PeekMessage(message)) {
+            quits += message.type == Platform::WindowMessage::Quit ? 1 : 0;
+        }
+        return quits;
+    };
+    quitsWaiting(false);
+
+    for (const int signal : signals) {
+        SCOPED_TRACE(signal);
+        raise(signal);
+        EXPECT_EQ(quitsWaiting(false), 1);
+        EXPECT_EQ(quitsWaiting(false), 0) << "one request, one quit";
+
+        // Raised while the window waits for its next message.
+        std::thread late([signal] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            raise(signal);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(quitsWaiting(true), 1);
+        late.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    window->Close();
+    for (size_t i = 0; i < std::size(signals); ++i) {
+        sigaction(signals[i], &before[i], nullptr);
+    }
 }
 
 } // namespace

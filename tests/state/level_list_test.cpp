@@ -1,6 +1,7 @@
 #include "state/game_info.h"
 
 #include "state_test_util.h"
+#include "tests/support/log_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,74 @@ TEST_F(LevelListTest, TheActiveProfileIsAskedNotTheDefaultRecord)
     EXPECT_EQ(info->getLevelFileName(), "i1");
     EXPECT_EQ(info->getStage(), 1);
     EXPECT_EQ(info->getRound(), 4);
+}
+
+// A saved place the campaign does not hold sent every "play" to a level
+// that is not there (an empty level id) and the player could never move on.
+// Read with the level list, it is brought to the nearest place the campaign
+// holds, each change logged with the player; a sound place, and one before
+// the first stage, stay as they are. Stage 1 of the list has four levels (of
+// 3, 1, 1 and 1 rounds), stage 2 one level of 2 rounds.
+TEST_F(LevelListTest, ASavedPlaceOutsideTheCampaignIsBroughtIntoItWhenTheListIsRead)
+{
+    WriteLists();
+    struct Case {
+        int stage, level, number;
+        int fittedStage, fittedLevel, fittedNumber;
+        std::vector<const char*> logged; // what each log line says, in order
+        const char* levelFileName;
+    } cases[] = {
+        { 2, 1, 5, 2, 1, 2, { "the saved round 5 of level 1 of stage 2 is not in 1..2" }, "s2m2" },
+        { 2, 1, 999, 2, 1, 2, { "the saved round 999 of level 1 of stage 2 is not in 1..2" }, "s2m2" },
+        { 1, 2, 4, 1, 2, 1, { "the saved round 4 of level 2 of stage 1 is not in 1..1" }, "i1" },
+        { 1, 1, 0, 1, 1, 1, { "the saved round 0" }, "m1" },
+        { 1, 9, 1, 1, 4, 1, { "the saved level 9 of stage 1 is not in 1..4" }, "x1" },
+        { 1, 0, 2, 1, 1, 2, { "the saved level 0 of stage 1" }, "m2" },
+        { 5, 3, 3, 2, 1, 2,
+            { "the saved stage 5 is not in 1..2", "the saved level 3 of stage 2", "the saved round 3" }, "s2m2" },
+        { 1, 1, 3, 1, 1, 3, {}, "m3" },
+        { 2, 1, 1, 2, 1, 1, {}, "s2m1" },
+        // Before the first stage: the altar, whatever the level and round.
+        { 0, 1, 7, 0, 1, 7, {}, "Altar" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " level " << c.level << " number " << c.number);
+        info = std::make_unique<GameInfo>();
+        PlayerInfo ann("Ann");
+        ann.stage = c.stage;
+        ann.level = c.level;
+        ann.number = c.number;
+        info->profiles.emplace("Ann", ann);
+        info->ResetPlayerLookup();
+        info->activePlayerName = "Ann";
+        const size_t before = RawLogLines(LogText()).size();
+        info->LoadLevelList();
+        const PlayerInfo& read = info->profiles.at("Ann");
+        EXPECT_EQ(read.stage, c.fittedStage);
+        EXPECT_EQ(read.level, c.fittedLevel);
+        EXPECT_EQ(read.number, c.fittedNumber);
+        const std::vector<std::string> lines = RawLogLines(LogText());
+        ASSERT_EQ(lines.size() - before, c.logged.size());
+        for (size_t i = 0; i < c.logged.size(); ++i) {
+            const std::string& line = lines[before + i];
+            EXPECT_NE(line.find(c.logged[i]), std::string::npos) << line;
+            EXPECT_NE(line.find("player \"Ann\""), std::string::npos) << line;
+        }
+        EXPECT_EQ(info->getLevelFileName(), c.levelFileName);
+    }
+
+    // Without a level list there is nothing to bring a place to.
+    std::filesystem::remove(work / "LevelList.xml");
+    info = std::make_unique<GameInfo>();
+    PlayerInfo far("Far");
+    far.stage = 3;
+    far.number = 50;
+    info->profiles.emplace("Far", far);
+    const size_t before = RawLogLines(LogText()).size();
+    info->LoadLevelList();
+    EXPECT_EQ(info->profiles.at("Far").stage, 3);
+    EXPECT_EQ(info->profiles.at("Far").number, 50);
+    EXPECT_EQ(RawLogLines(LogText()).size(), before);
 }
 
 TEST_F(LevelListTest, StoredStagesOutsideTheCampaignReadAsTheFirst)

@@ -482,6 +482,100 @@ TEST(PlayerInfoFileTest, BonusNumbersOutsideTheCountersAreIgnored)
     }
 }
 
+// A saved value that is not a whole number (or, for a time, no number at
+// all) was read as 0 or as its first digits: "12abc" coins as 12, "1e30"
+// as 1, an empty stage as the altar. It now reads as a missing one does,
+// keeping what the record held, and the log names the attribute and the
+// player; blanks around a number are no fault. (A 0/1 flag keeps its own
+// rule: FlagsAreReadByTheirOwnRule.)
+TEST(PlayerInfoFileTest, ValuesThatAreNotNumbersKeepTheRecordsValueAndAreLoggedWithThePlayer)
+{
+    struct Case {
+        const char* xml;
+        double (*get)(const PlayerInfo&);
+        const char* logged; // the attribute named in the one log line, or null for none
+    };
+    const Case cases[] = {
+        { "<Player name='Ann' stage=''/>", [](const PlayerInfo& p) { return double(p.stage); }, "stage" },
+        { "<Player name='Ann' stage='nan'/>", [](const PlayerInfo& p) { return double(p.stage); }, "stage" },
+        { "<Player name='Ann' lives='12abc'/>", [](const PlayerInfo& p) { return double(p.lives); }, "lives" },
+        { "<Player name='Ann' money='1e30'/>", [](const PlayerInfo& p) { return double(p.money); }, "money" },
+        { "<Player name='Ann' money='12abc'/>", [](const PlayerInfo& p) { return double(p.money); }, "money" },
+        { "<Player name='Ann' score='  '/>", [](const PlayerInfo& p) { return double(p.score); }, "score" },
+        { "<Player name='Ann' score='0x10'/>", [](const PlayerInfo& p) { return double(p.score); }, "score" },
+        { "<Player name='Ann' number='2.5'/>", [](const PlayerInfo& p) { return double(p.number); }, "number" },
+        { "<Player name='Ann' uid=''/>", [](const PlayerInfo& p) { return double(p.uid); }, "uid" },
+        { "<Player name='Ann'><Bonuses><Bonus number='1' count='nan'/></Bonuses></Player>",
+            [](const PlayerInfo& p) { return double(p.bonusCounts[1]); }, "count" },
+        { "<Player name='Ann'><BonusesQir><Bonus number='2' count='7 coins'/></BonusesQir></Player>",
+            [](const PlayerInfo& p) { return double(p.bonusQirCounts[2]); }, "count" },
+        { "<Player name='Ann'><Bonuses><Bonus number='one' count='5'/></Bonuses></Player>",
+            [](const PlayerInfo& p) { return double(p.bonusCounts[0]); }, "number" },
+        { "<Player name='Ann'><Bonuses globalUsesBomb='many'/></Player>",
+            [](const PlayerInfo& p) { return double(p.globalUses.at("Bomb")); }, "globalUsesBomb" },
+        { "<Player name='Ann' levelTime=''/>", [](const PlayerInfo& p) { return double(p.levelTime); }, "levelTime" },
+        { "<Player name='Ann' totalTime='12abc'/>", [](const PlayerInfo& p) { return double(p.totalTime); },
+            "totalTime" },
+        // Blanks around a number: the number.
+        { "<Player name='Ann' lives=' 5 '/>", [](const PlayerInfo&) { return 5.0; }, nullptr },
+        { "<Player name='Ann' totalTime=' 60 '/>", [](const PlayerInfo&) { return 60.0; }, nullptr },
+    };
+    const PlayerInfo held = FullRecord();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        XMLDocument doc;
+        ASSERT_EQ(doc.Parse(c.xml), tinyxml2::XML_SUCCESS);
+        LogLines log;
+        PlayerInfo p = held;
+        p.Read(doc.RootElement(), kNoLogs);
+        const std::vector<std::string> lines = log.Take();
+        if (c.logged == nullptr) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(c.get(p), c.get(held)) << "read as missing: the record keeps its value";
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(std::string(c.logged) + " = "), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("player \"Ann\""), std::string::npos) << lines[0];
+    }
+}
+
+// A count whose number names no counter is not read, and the log says so,
+// with the player, the list and the number.
+TEST(PlayerInfoFileTest, ABonusThatNamesNoCounterIsLogged)
+{
+    struct Case {
+        const char* xml;
+        const char* logged;
+    } cases[] = {
+        { "<Player name='Bo'><Bonuses><Bonus number='7' count='5'/></Bonuses></Player>",
+            "<Bonus number=\"7\"> of <Bonuses> is no bonus kind of 0..3" },
+        { "<Player name='Bo'><BonusesQir><Bonus number='-1' count='5'/></BonusesQir></Player>",
+            "<Bonus number=\"-1\"> of <BonusesQir> is no bonus kind of 0..3" },
+        { "<Player name='Bo'><BonusesBeforeStage><Bonus number='4' count='5'/></BonusesBeforeStage></Player>",
+            "<Bonus number=\"4\"> of <BonusesBeforeStage> is no bonus kind of 0..3" },
+        { "<Player name='Bo'><Bonuses><Bonus count='5'/></Bonuses></Player>",
+            "a <Bonus> of <Bonuses> has no number" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        LogLines log;
+        const PlayerInfo p = ReadFrom(c.xml);
+        for (int k = 0; k < BonusKindCount; ++k) {
+            EXPECT_EQ(p.bonusCounts[k] + p.bonusQirCounts[k] + p.bonusBeforeStageCounts[k], 0);
+        }
+        const std::vector<std::string> lines = log.Take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("player \"Bo\""), std::string::npos) << lines[0];
+    }
+    // The four counters of a sound list say nothing.
+    LogLines log;
+    ReadFrom("<Player name='Bo'><Bonuses><Bonus number='0' count='1'/><Bonus number='1' count='2'/>"
+             "<Bonus number='2' count='3'/><Bonus number='3' count='4'/></Bonuses></Player>");
+    EXPECT_TRUE(log.Take().empty());
+}
+
 TEST(PlayerInfoFileTest, BonusChildrenAreTakenByPositionUpToFour)
 {
     const PlayerInfo p = ReadFrom("<Player><Bonuses>"

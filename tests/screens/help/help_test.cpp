@@ -255,6 +255,19 @@ TEST_F(HelpTest, WhateverItsDataTheScreenKeepsItsWayBackAndSaysWhy)
         { "pages without buttons", pagesWithoutButtons, 3, { "Back" }, "HelpData.xml has no buttons" },
         { "buttons without Back", "<Help><Buttons><Right><Position x='700' y='50'/></Right></Buttons></Help>", 0,
             { "Back", "Right" }, "HelpData.xml has no button \"Back\"" },
+        // A Back the data puts where the screen does not show it: no way
+        // out at all.
+        { "Back far off the screen", "<Help><Buttons><Back><Position x='-90000' y='nan'/></Back></Buttons></Help>",
+            0, { "Back" }, "\"Back\" at (-90000, nan) would not be on the screen" },
+        { "Back past the right edge", "<Help><Buttons><Back><Position x='800' y='90'/></Back></Buttons></Help>", 0,
+            { "Back" }, "\"Back\" at (800, 90) would not be on the screen" },
+        { "Back above the screen", "<Help><Buttons><Back><Position x='400' y='600'/></Back></Buttons></Help>", 0,
+            { "Back" }, "\"Back\" at (400, 600) would not be on the screen" },
+        { "Back at a height that is no number",
+            "<Help><Buttons><Back><Position x='400' y='nan'/></Back></Buttons></Help>", 0, { "Back" },
+            "\"Back\" at (400, nan) would not be on the screen" },
+        { "Back without a position", "<Help><Buttons><Back/></Buttons></Help>", 0, { "Back" },
+            "\"Back\" at (none, none) would not be on the screen" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
