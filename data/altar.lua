@@ -54,8 +54,9 @@ local function BackToMenu()
     end
 end
 
--- The campaign is won: the hi-score table over the main menu, whose OK
--- leaves the player on the menu. The end of the story waits on the map,
+-- The campaign is won: the player's result goes into the hi-scores, and
+-- the table shows over the main menu, whose OK leaves the player on the
+-- menu. The end of the story waits on the map,
 -- where the next journey begins.
 local function WinTheGame()
     -- Once: a second click, or the scroll's next frame, finds the altar
@@ -64,7 +65,7 @@ local function WinTheGame()
         return
     end
     gameInfo:setNeedShowFinalTextOnMap(true)
-    gameInfo:SaveGameState()
+    EnterResult()
     BackToMenu()
     ShowHiScores()
 end

@@ -53,6 +53,14 @@ local function ShowBonusLevel()
     Screen:pushLayer(layer)
 end
 
+-- The store, opened from an empty slot of the bonus level, has closed back
+-- into the level: the level's slots take the counts the store has left.
+function ShowBoughtBonusesInLevel()
+    if gameInfo:GetCurrentGameType() == "BonusMatch3" and Screen:getMainLayerName() == "StageLayer_1" then
+        GUI:getLayer("StageLayer_1"):getWidget("GameField"):AcceptMessage(Message("UpdateQirBonusesAndMoney"))
+    end
+end
+
 -- "Start level" comes again at every frame while the choice stands: the
 -- first one leaves the list.
 function LevelListHandler(message)

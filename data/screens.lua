@@ -573,6 +573,17 @@ function StageLayerHandler(message)
     end
 end
 
+-- The active player's result goes into the hi-scores, which keep one
+-- entry a player, the last entered, and is saved. It is entered at the end
+-- of every level of the campaign, won or lost, and when the campaign is
+-- won: the game has no end but that, and a player's score never falls (a
+-- lost round keeps its points), so the entry is the player's best so far,
+-- and its country and round say how far the player has come.
+function EnterResult()
+    gameInfo:WriteResultToHiScores()
+    gameInfo:SaveGameState()
+end
+
 -- A level has ended and written its result, and its statistics, if it has
 -- any, are closed. Until there is a lose-a-life dialog, the game goes on to
 -- the map: after a won level the flag hops to the player's next level,
@@ -581,6 +592,12 @@ function EndLevel(field, lost)
     field:AcceptMessage(Message("ReleaseResources"))
     Screen:popLayer()
     ShowProgress()
+    -- A level of the campaign sends the player's game to the map; those of
+    -- the bonus chests, which pay coins and leave the score as it was, to
+    -- the chests.
+    if gameInfo:GetCurrentGameType() == "Map" then
+        EnterResult()
+    end
     if lost then
         BackToMap()
     else

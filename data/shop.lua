@@ -36,6 +36,7 @@ function StoreHandler(message)
     elseif message:is("Back", "press") then
         store:AcceptMessage(Message("Reset"))
         Screen:popLayer()
+        ShowBoughtBonusesInLevel()
     elseif string.find(name, "StoreOption", 1, true) then
         if message:getData() == "press" then
             pressedOffer = tonumber(string.match(name, "StoreOption(%d+)")) or pressedOffer

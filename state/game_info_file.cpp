@@ -147,40 +147,39 @@ bool SetUserFileAside(const std::string& path, const std::string& tag)
 }
 
 // The name with the first number from 2 on that no profile is filed under,
-// within the names' limit (0: none).
-std::string FreeProfileName(const std::map<std::string, PlayerInfo>& profiles, const std::string& name, int limit)
+// no longer than a name keeps on load, so that the next load finds it as
+// saved.
+std::string FreeProfileName(const std::map<std::string, PlayerInfo>& profiles, const std::string& name)
 {
     for (int n = 2;; ++n) {
         const std::string number = " " + ToString(n);
-        const int room = limit > 0 ? std::max(0, limit - static_cast<int>(number.size())) : 0;
-        const std::string candidate = (limit > 0 ? CutPlayerName(name, room) : name) + number;
+        const std::string candidate = CutPlayerName(name, kLongestPlayerName - number.size()) + number;
         if (profiles.count(candidate) == 0) {
             return candidate;
         }
     }
 }
 
-// Cuts the names of a game-state file to what the new-player box takes,
-// logging each name cut once, however many places hold it.
+// Cuts the names of a game-state file that no player could have typed,
+// logging each name cut once, however many places hold it. Every other
+// name is read as saved.
 class NameCutter {
 public:
-    explicit NameCutter(int limit) : m_limit(limit) {}
-
-    int Limit() const { return m_limit; }
-
     std::string operator()(const std::string& name)
     {
-        const std::string cut = CutPlayerName(name, m_limit);
+        const std::string cut = CutPlayerName(name, kLongestPlayerName);
         if (cut != name && m_logged.insert(name).second) {
+            // The log names the player by the name's start alone.
             LogError("Game info",
-                "a player's name of " + ToString(PlayerNameLength(name)) + " characters is cut to the "
-                    + ToString(m_limit) + " that the new-player box takes: \"" + cut + "\"");
+                "a player's name of " + ToString(static_cast<int>(name.size())) + " bytes is cut to its first "
+                    + ToString(static_cast<int>(cut.size())) + ": \"" + CutPlayerName(cut, kLoggedNameStart)
+                    + "...\"");
         }
         return cut;
     }
 
 private:
-    int m_limit;
+    static constexpr size_t kLoggedNameStart = 40;
     std::set<std::string> m_logged;
 };
 
@@ -364,7 +363,7 @@ void GameInfo::ReadStateDocument()
     // A name no player could have typed (a file edited by hand) would be
     // drawn, logged and compared at full length wherever the game names
     // the player.
-    NameCutter cutName(ReadNewPlayerNameLimit(kPlayerNameLayerFile));
+    NameCutter cutName;
     ResetPlayerLookup();
     profiles.clear();
     if (const XMLElement* list = root->FirstChildElement("Profiles")) {
@@ -375,7 +374,7 @@ void GameInfo::ReadStateDocument()
             record.name = cutName(record.name);
             // A second profile of a name would be lost at the next save.
             if (profiles.count(record.name) != 0) {
-                const std::string name = FreeProfileName(profiles, record.name, cutName.Limit());
+                const std::string name = FreeProfileName(profiles, record.name);
                 LogError("Game info", "a second player named \"" + record.name + "\" is kept as \"" + name + "\"");
                 record.name = name;
             }

@@ -1,24 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// Player names as the game keeps them: no longer than the new-player box
-// takes them, whatever a game-state file holds.
+// Player names as the game keeps them: as saved, but for a name so long
+// that no player could have typed it (a file edited by hand), which would
+// be drawn, logged and compared at full length wherever the game names the
+// player.
 
-// The layer file that the start scripts load the screens from.
-extern const char* const kPlayerNameLayerFile;
+// The bytes a name keeps on load. An edit box takes one letter, digit or
+// space (one byte each) per key press, up to its limit: 6 in the sample's
+// new-player box, 20 by the control's own default. A name of thousands of
+// letters could not be shown on the 800-point-wide screen by any box, so no
+// typed name comes near this, while a name cut to it still costs nothing
+// to draw, log or compare.
+constexpr size_t kLongestPlayerName = 4096;
 
-// The characters the new-player box takes: the "limit" of the edit box
-// "Name" in the layer "NewPlayer" of the layer file, where the box itself
-// takes it, so that a shorter box means shorter names here too. 0 when the
-// layer data does not say (no file, no such layer or box, or no limit: the
-// box then takes the control's own default, which this layer cannot see);
-// names are then not cut.
-int ReadNewPlayerNameLimit(const std::string& layerFile);
-
-// The name's number of characters, a UTF-8 sequence counting as one.
-int PlayerNameLength(const std::string& name);
-
-// The name cut to at most `limit` characters, never inside a UTF-8
-// sequence; the name itself when it is not longer or the limit is 0.
-std::string CutPlayerName(const std::string& name, int limit);
+// The name cut to at most `bytes` bytes, never inside a UTF-8 sequence: a
+// character that does not fit whole goes whole. The name itself when it is
+// not longer.
+std::string CutPlayerName(const std::string& name, size_t bytes);

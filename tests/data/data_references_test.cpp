@@ -84,14 +84,13 @@ TEST_F(SampleDataReferencesTest, TheMenuScenesGroupsHoldPictures)
     }
 }
 
-// A start script of this name would run in place of start.lua.
-// The game state cuts a saved name to what the new-player box takes, and
-// reads that from where the box takes it: in the sample data both are one
-// number, whatever the box's layer says.
-TEST_F(SampleDataReferencesTest, TheGameStateCutsNamesWhereTheNewPlayerBoxStops)
+// The game state cuts on load only a name no player could have typed: the
+// new-player box, one byte a key press, stops far below where a name is
+// cut.
+TEST_F(SampleDataReferencesTest, NoNameTheNewPlayerBoxTakesIsCutOnLoad)
 {
     tinyxml2::XMLDocument layers;
-    ASSERT_EQ(layers.LoadFile(kPlayerNameLayerFile), tinyxml2::XML_SUCCESS);
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
     const tinyxml2::XMLElement* element = nullptr;
     for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
          layer = layer->NextSiblingElement("Layer")) {
@@ -108,9 +107,10 @@ TEST_F(SampleDataReferencesTest, TheGameStateCutsNamesWhereTheNewPlayerBoxStops)
     ASSERT_NE(element, nullptr);
     const GUI::EditBox box("Name", element);
     EXPECT_GT(box.GetLimit(), 0);
-    EXPECT_EQ(ReadNewPlayerNameLimit(kPlayerNameLayerFile), box.GetLimit());
+    EXPECT_LT(static_cast<size_t>(box.GetLimit()), kLongestPlayerName / 4);
 }
 
+// A start script of this name would run in place of start.lua.
 TEST_F(SampleDataReferencesTest, NoLocalStartScriptShips)
 {
     EXPECT_FALSE(FileExists("start_local.lua"));

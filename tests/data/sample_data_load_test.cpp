@@ -2156,8 +2156,9 @@ TEST_F(ResourceLoadTest, TheNewPlayerBoxTakesWhatTheHiScoreColumnHolds)
 
 // The closing credits on the altar screen end the campaign either way: a
 // click on them ("GameWin") or their end, which their scroll reports with
-// "Exit" at every frame from then on, takes the player to the hi-score
-// table once, and only while the altar stands on top.
+// "Exit" at every frame from then on, enters the player's result and then
+// takes the player to the hi-score table, once, and only while the altar
+// stands on top.
 TEST_F(SampleDataLoadTest, TheAltarsCreditsEndTheCampaignByAClickOrByTheirEnd)
 {
     const bool saveEnabled = gameInfo.saveEnabled;
@@ -2168,7 +2169,11 @@ TEST_F(SampleDataLoadTest, TheAltarsCreditsEndTheCampaignByAClickOrByTheirEnd)
     // The screen and the layers the script reaches, as plain tables that
     // count what is asked of them.
     Script::DoString(R"(
-        won, top = 0, "Altar"
+        won, entered, top = 0, 0, "Altar"
+        EnterResult = function()
+            assert(won == 0, "the result was entered after the table showed")
+            entered = entered + 1
+        end
         local widget = { AcceptMessage = function() end }
         local layer = { getWidget = function() return widget end }
         GUI = { getLayer = function() return layer end }
@@ -2183,9 +2188,10 @@ TEST_F(SampleDataLoadTest, TheAltarsCreditsEndTheCampaignByAClickOrByTheirEnd)
         int won;
     };
     for (const Case& c : { Case { "GameWin", "", 1 }, Case { "Exit", "", 1 }, Case { "Other", "", 0 } }) {
-        Script::DoString(std::string("won, top = 0, \"Altar\" AltarHandler(Message(\"") + c.message + "\", \"" + c.data
-            + "\")) AltarHandler(Message(\"" + c.message + "\", \"" + c.data + "\")) assert(won == " + std::to_string(c.won)
-            + ", \"" + c.message + " took the player to the hi-scores \" .. won .. \" times\")");
+        Script::DoString(std::string("won, entered, top = 0, 0, \"Altar\" AltarHandler(Message(\"") + c.message + "\", \""
+            + c.data + "\")) AltarHandler(Message(\"" + c.message + "\", \"" + c.data + "\")) assert(won == "
+            + std::to_string(c.won) + ", \"" + c.message + " took the player to the hi-scores \" .. won .. \" times\")"
+            + " assert(entered == won, \"" + c.message + " entered the result \" .. entered .. \" times\")");
         EXPECT_TRUE(ErrorLines().empty()) << c.message << Listed(ErrorLines());
     }
     // Over another screen the scroll's end is not the altar's.

@@ -33,6 +33,7 @@
 #include "engine/system/paths.h"
 #include "engine/system/time_scale.h"
 #include "gui/controller_manager.h"
+#include "gui/text_table.h"
 #include "gui/script/lua_host.h"
 #include "gui/timed_action_queue.h"
 #include "hidden/ispy_bonus_field.h"
@@ -98,9 +99,20 @@ public:
     // After a round left by "Menu": every cell of the map's panel with its
     // artefact's pictures in memory.
     bool panelShownAfterMenu = false;
+    // The hi-scores as the altar level found them (entered at the end of
+    // the round before it); the table is then emptied, so that what the
+    // table shows after the win is what the win entered.
+    std::vector<HiScoresElem> scoresAtTheAltar;
+    // The rows of the table after the win, and the player as he stood
+    // then: name, score, stage, round and cycle.
+    std::vector<HiScoreRow> rowsAfterTheWin;
+    HiScoresElem playerAfterTheWin;
     bool quitPressed = false;
     int sunsUsed = 0;
     double seconds = 0.0;
+
+    int FirstStage() const { return m_firstStage; }
+    int LastStage() const { return m_lastStage; }
 
     void DrawScreen() override
     {
@@ -359,6 +371,10 @@ private:
         if (level == nullptr || level->GetRegions() == nullptr) {
             return;
         }
+        if (road.empty() || road.back() != "altar level") {
+            scoresAtTheAltar = gameInfo.hiScores;
+            gameInfo.hiScores.clear();
+        }
         NoteOnce("altar level");
         if (level->GetLevelState() == PrepareAltarLevel::StatePlay && level->GetPanelSlideX() == 0.0f) {
             UseNextArtefact(level->GetArtefactPanel(), *level->GetRegions());
@@ -401,6 +417,12 @@ private:
     {
         const auto* table = WidgetOf<const HiScores>("HiScores", "HiScores");
         if (table != nullptr && table->IsFinished() && !m_asked) {
+            rowsAfterTheWin = table->GetRows();
+            playerAfterTheWin.name = gameInfo.getName();
+            playerAfterTheWin.score = gameInfo.getScore();
+            playerAfterTheWin.stage = gameInfo.getStage();
+            playerAfterTheWin.round = gameInfo.getRound();
+            playerAfterTheWin.cycle = gameInfo.getCycle();
             Note("hi-scores");
             Click(kHiScoresOkX, kHiScoresOkY);
             m_asked = true;
@@ -501,7 +523,14 @@ constexpr double kCampaignFrameStep = 0.05;
 
 class SampleCampaignTest : public SampleProgramTest {
 protected:
-    void PlayPart(int firstStage, int lastStage, const std::vector<std::string>& expected);
+    // Plays a part and checks its road; the frame stays for the checks
+    // after it.
+    void PlayPart(CampaignFrame& frame, const std::vector<std::string>& expected);
+    void PlayPart(int firstStage, int lastStage, const std::vector<std::string>& expected)
+    {
+        CampaignFrame frame(firstStage, lastStage);
+        PlayPart(frame, expected);
+    }
     void PlayCountry(int stage)
     {
         const std::string n = std::to_string(stage);
@@ -541,9 +570,8 @@ TEST_F(SampleQuitTest, TheMenusQuitEndsTheGameWithNoErrorLine)
 // Plays a part of the campaign and checks the road the player took, with
 // no error line on the way; a round lost on the way is played again, as a
 // player plays it, and only reported.
-void SampleCampaignTest::PlayPart(int firstStage, int lastStage, const std::vector<std::string>& expected)
+void SampleCampaignTest::PlayPart(CampaignFrame& frame, const std::vector<std::string>& expected)
 {
-    CampaignFrame frame(firstStage, lastStage);
     ProgramApplicationParts parts;
     ApplicationLinks links = parts.Links(&frame);
     links.makeWindow = [&frame] { return std::make_unique<PlayerWindow>(frame.input); };
@@ -561,7 +589,7 @@ void SampleCampaignTest::PlayPart(int firstStage, int lastStage, const std::vect
     // Three times as fast, once its label's font is loaded.
     GetTimeScaleControl().OnKey(TimeScaleControl::kKeyScrollLock);
     app.Run();
-    std::cout << "Stages " << firstStage << " to " << lastStage << " took " << frame.seconds << " s; suns used: "
+    std::cout << "Stages " << frame.FirstStage() << " to " << frame.LastStage() << " took " << frame.seconds << " s; suns used: "
               << frame.sunsUsed << "; rounds lost and played again: " << frame.lost.size() << std::endl;
 
     std::vector<std::string> road = frame.road;
@@ -668,16 +696,36 @@ SAMPLE_CAMPAIGN_COUNTRY_TEST(Babylon, 5)
 SAMPLE_CAMPAIGN_COUNTRY_TEST(Egypt, 6)
 
 // Carthage, the last country, then the altar level, whose end lets the
-// seventh stone fall; the credits roll, the hi-scores come, and the menu's
-// "Quit" ends the game.
+// seventh stone fall; the credits roll, the hi-scores come, holding the
+// player's result, and the menu's "Quit" ends the game.
 class SampleCampaignEndTest : public SampleCampaignTest {
 };
 
 TEST_F(SampleCampaignEndTest, APlayerSavedInCarthageWinsToTheAltarLevelItsEndAndQuits)
 {
-    PlayPart(7, 7,
-        { "saved at 7/3", "won Level_7_3", "altar level", "stone 7", "credits", "hi-scores", "quit" });
+    CampaignFrame frame(7, 7);
+    PlayPart(frame, { "saved at 7/3", "won Level_7_3", "altar level", "stone 7", "credits", "hi-scores", "quit" });
     EXPECT_EQ(gameInfo.getCycle(), 2) << "the campaign is done";
+
+    // The round's end entered the player's result.
+    const HiScoresElem& player = frame.playerAfterTheWin;
+    ASSERT_EQ(frame.scoresAtTheAltar.size(), 1u);
+    EXPECT_EQ(frame.scoresAtTheAltar[0].name, player.name);
+    EXPECT_EQ(frame.scoresAtTheAltar[0].score, player.score);
+    // The win entered it again, before the table showed: where the player
+    // stands, at the first country of the next journey.
+    EXPECT_GT(player.score, 0);
+    EXPECT_EQ(player.stage, 1);
+    EXPECT_EQ(player.round, 1);
+    EXPECT_EQ(player.cycle, 2);
+    ASSERT_EQ(frame.rowsAfterTheWin.size(), static_cast<size_t>(HiScores::kRows));
+    const HiScoreRow& first = frame.rowsAfterTheWin[0];
+    EXPECT_FALSE(first.empty);
+    EXPECT_EQ(first.name, player.name);
+    EXPECT_EQ(first.score, std::to_string(player.score));
+    EXPECT_EQ(first.progress, TextTable::GetText("Country1") + " - " + TextTable::GetText("Round") + " 1");
+    EXPECT_EQ(first.cycle, "2");
+    EXPECT_TRUE(frame.rowsAfterTheWin[1].empty) << "one entry a player";
 }
 
 } // namespace campaignplay

@@ -3622,10 +3622,16 @@ TEST_F(SampleScreensaverEndTest, TheFourthLargeMouseMoveEndsTheScreensaver)
 // bonus boxes slides to the first box, which unlocks; a click on it shows
 // its levels, whose first visit scrolls by itself; a click on the first
 // level opens it in the first stage's layer over the map, in place of the
-// screens that led there, with "Ready". The level won, its statistics are
+// screens that led there, with "Ready". There the "+" beside the empty
+// swap slot opens the store, where the player, who has coins, buys "Two
+// swaps"; its "Back" returns to the level, whose slot then holds them, and
+// a click on the slot takes one up. The level won, its statistics are
 // passed and the game is back on the map, where the window closes.
 class BonusRoadFrame : public RoadFrame {
 public:
+    static constexpr int kCoins = 4700;
+    static constexpr size_t kTwoSwaps = 3;
+
     void DrawScreen() override
     {
         StartedFrame::DrawScreen();
@@ -3674,9 +3680,57 @@ public:
                     const auto* text = dynamic_cast<const GoText*>(effect.get());
                     readyShown = readyShown || (text != nullptr && ready != nullptr && text->picture == ready);
                 }
-                Field()->AcceptMessage(Message("Complete"));
-                step = Step::End;
+                gameInfo.setMoney(kCoins);
+                step = Step::Plus;
             }
+            break;
+        case Step::Plus:
+            // Once the level is played, past its intro and tutorials.
+            if (top == "StageLayer_1" && !CloseTheFieldsTutorial(*Field()) && AtRest(*Field())) {
+                swapsBefore = Field()->bonusSlots[BonusSwaper].count;
+                const Rect& plus = Field()->addBonusButtons[BonusSwaper]->GetHitRect();
+                Click(plus.x + plus.width / 2, 600 - (plus.y + plus.height / 2));
+                step = Step::Store;
+            }
+            break;
+        case Step::Store:
+            if (StoreWidget* store = top == "Store" ? WidgetOf<StoreWidget>("Store", "Store") : nullptr;
+                store != nullptr && store->GetOptions().size() > kTwoSwaps) {
+                const StoreOption& offer = *store->GetOptions()[kTwoSwaps];
+                price = offer.price;
+                const Point centre = offer.position + offer.button->GetPosition();
+                Click(centre.x, 600 - centre.y);
+                step = Step::Buy;
+            }
+            break;
+        case Step::Buy:
+            if (top == "StoreConfirm") {
+                ClickOn("StoreConfirm", "Yes");
+                step = Step::Back;
+            }
+            break;
+        case Step::Back:
+            if (top == "Store" && gameInfo.GetActivePlayerCoins() != kCoins) {
+                coinsAfterPurchase = gameInfo.GetActivePlayerCoins();
+                ClickOn("Store", "Back");
+                step = Step::Slot;
+            }
+            break;
+        case Step::Slot:
+            if (top == "StageLayer_1") {
+                const BonusSlot& slot = Field()->bonusSlots[BonusSwaper];
+                swapsInTheSlot = slot.count;
+                // An empty slot would open the store again.
+                if (slot.count > 0) {
+                    ClickOnScreen(Point(slot.x + slot.size / 2, slot.y + slot.size / 2));
+                }
+                step = Step::TakeUp;
+            }
+            break;
+        case Step::TakeUp:
+            swapTakenUp = Field()->carryingBonus && Field()->carriedBonus == BonusSwaper;
+            Field()->AcceptMessage(Message("Complete"));
+            step = Step::End;
             break;
         case Step::End:
             if (PassStatistics(top, true)) {
@@ -3693,9 +3747,14 @@ public:
         }
     }
 
-    enum class Step { Menu, Boxes, Levels, Level, End, Done };
+    enum class Step { Menu, Boxes, Levels, Level, Plus, Store, Buy, Back, Slot, TakeUp, End, Done };
     Step step = Step::Menu;
     bool backOnTheMap = false;
+    int swapsBefore = -1;
+    int price = 0;
+    int coinsAfterPurchase = -1;
+    int swapsInTheSlot = -1;
+    bool swapTakenUp = false;
     size_t boxesOpened = 0;
     int firstBox = -1;
     bool introSeen = false;
@@ -3737,6 +3796,12 @@ TEST_F(SampleBonusRoadTest, ThePlayerOpensTheFirstBoxItsLevelsAndABonusLevelThat
         EXPECT_EQ(gameInfo.getOpeningBonusBox(), 1) << "the slide opened the first box";
         EXPECT_EQ(frame.statistics.type, 2) << "the second campaign's statistics";
         EXPECT_TRUE(frame.backOnTheMap);
+        // The swaps bought from the level arrive in its slot.
+        EXPECT_EQ(frame.swapsBefore, 0);
+        EXPECT_EQ(frame.price, 450);
+        EXPECT_EQ(frame.coinsAfterPurchase, BonusRoadFrame::kCoins - frame.price);
+        EXPECT_EQ(frame.swapsInTheSlot, 2);
+        EXPECT_TRUE(frame.swapTakenUp) << "a click on the slot takes up a swap";
     });
 }
 

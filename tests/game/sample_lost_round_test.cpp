@@ -1,8 +1,10 @@
 // A round of the first country lost by its time, as a player loses it:
-// one swap that scores, then the clock left to run out. The sample scripts
-// take the life the round's end announces ("You lost a life") when they
-// show its loss, save it at once, and go back to the map; the points the
-// round scored stay the player's. The player's saved game stands in the
+// one swap that scores, then the clock left to run out (and another swap
+// whenever a bonus chip reaching its slot has stopped the clock). The
+// sample scripts take the life the round's end announces ("You lost a
+// life") when they show its loss, save it at once, and go back to the
+// map; the points the round scored stay the player's, and are the
+// player's result in the hi-scores. The player's saved game stands in the
 // first country with one life left, so that the second loss finds none to
 // take; the game is closed the moment the map is back after it.
 #include "effects/game_effect.h"
@@ -102,6 +104,8 @@ struct LostRound {
     int scoreAtEnd = -1;
     int livesAfter = -1;
     int scoreAfter = -1;
+    // The player's hi-score entry then, -1 for none.
+    int entryScore = -1;
     SavedRecord saved;
 };
 
@@ -164,6 +168,11 @@ private:
             LostRound& round = rounds.back();
             round.livesAfter = gameInfo.getLives();
             round.scoreAfter = gameInfo.getScore();
+            for (const HiScoresElem& entry : gameInfo.hiScores) {
+                if (entry.name == gameInfo.getName()) {
+                    round.entryScore = entry.score;
+                }
+            }
             round.saved = ReadSavedRecord(PathUtils::GetBaseFolder() + "GameInfo.xml", gameInfo.getName());
             if (rounds.size() == kRounds) {
                 // Closed at once, as a player who quits there.
@@ -203,18 +212,21 @@ private:
             }
             return;
         }
-        if (m_moved || !AtRest(*field)) {
+        // One swap that makes a run (and starts the clock), and then the
+        // clock runs out. A bonus chip that reaches its slot stops the
+        // clock until the next move: the player moves again then.
+        if ((m_moved && field->timerRunning) || !AtRest(*field)) {
             return;
         }
-        // One swap that makes a run (and starts the clock), and then the
-        // clock runs out.
         const sampleplay::Swap swap = sampleplay::ChooseSwap(*field);
         if (swap.worth < 0) {
             return;
         }
-        m_moved = true;
-        rounds.push_back(LostRound());
-        rounds.back().startScore = static_cast<int>(field->scoreDisplay.target);
+        if (!m_moved) {
+            m_moved = true;
+            rounds.push_back(LostRound());
+            rounds.back().startScore = static_cast<int>(field->scoreDisplay.target);
+        }
         for (const Point& cell : { swap.from, swap.to }) {
             ClickOnScreen(field->fieldOrigin + Point(cell.x * kCellSize + 20, cell.y * kCellSize + 20));
         }
@@ -267,6 +279,8 @@ TEST_F(SampleLostRoundTest, ALostRoundCostsOneLifeNeverBelowNoneAndKeepsItsPoint
         EXPECT_EQ(round.scoreAfter, round.scoreAtEnd);
         EXPECT_EQ(round.saved.lives, 0);
         EXPECT_EQ(round.saved.score, round.scoreAtEnd);
+        // The lost round's points are the player's result in the hi-scores.
+        EXPECT_EQ(round.entryScore, round.scoreAtEnd);
         // The words of the loss stand inside the field's frame as long as
         // they show.
         EXPECT_FALSE(round.caption.text.empty()) << "no caption said the life was lost";

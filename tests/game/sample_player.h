@@ -70,9 +70,21 @@ inline void Begin(const std::string& writtenFolder)
 // starts as the first did. The next run starts its own effect observer and
 // must not run this one's delayed actions on the fields deleted with the
 // layers; a run as the screensaver stops every stage's field and lets the
-// rain fall; the clock runs at its own pace again.
+// rain fall; the clock runs at its own pace again. A player placed before
+// the start script had made the first profile was written into the record
+// that stands for no profile, which the next run's load keeps: the next
+// start-up would read that player's progress (the weather of the first
+// country, say) and draw other random numbers, and so deal its levels
+// other chips. So would the weather where this run left it: the storm's
+// phase, which a start goes on from, and the splash points, which each
+// start appends.
 inline void End()
 {
+    gameInfo.defaultPlayer = PlayerInfo(std::string());
+    rain.phase = 0.0f;
+    rain.rainPoints.clear();
+    rain.lastDrawnIntensity = 0.0f;
+    rain.drawnSinceUpdate = false;
     while (GetTimeScaleControl().GetFactor() != 1.0f) {
         GetTimeScaleControl().OnKey(TimeScaleControl::kKeyScrollLock);
     }

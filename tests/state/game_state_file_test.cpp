@@ -1,5 +1,8 @@
 #include "state/game_info.h"
 
+#include "engine/core/conversions.h"
+#include "state/player_names.h"
+
 #include "game_state_test_files.h"
 #include "state_test_util.h"
 #include "tests/support/log_lines.h"
@@ -544,79 +547,115 @@ TEST_F(GameStateFileTest, MissingSectionsKeepTheirDefaultsAndNoProfileIsDropped)
     EXPECT_TRUE(info->hiScores.empty());
 }
 
-// A name no player could type (a file edited by hand) is cut on load to
-// what the new-player box takes, as its layer gives it, wherever the file
-// names the player; the cut is logged once, and the cut name is the one
-// saved.
-TEST_F(GameStateFileTest, NamesAreCutToWhatTheNewPlayerBoxTakes)
+// Saved names are read as saved, whatever the new-player box takes today:
+// two profiles that share their first six letters stay two, under their
+// own names, and the active one stays the one the file names, with no
+// word in the log.
+TEST_F(GameStateFileTest, SavedNamesAreReadAsSaved)
 {
     WriteDefault();
-    const std::string huge(2 * 1024 * 1024, 'x');
-    const std::string twin = std::string(10, 'y');
+    // The sample's box takes six letters; the names are not its business.
+    WriteText(work / "Layers.xml", "<Layers><Layer name='NewPlayer'><Controls><EditBox name='Name' limit='6'/>"
+                                   "</Controls></Layer></Layers>");
     WriteUser("<AqnState version='1'><Profiles>"
-              "<Player name='" + huge + "' score='7'/><Player name='Ann' score='1'/>"
-              "<Player name='" + twin + "1' score='2'/><Player name='" + twin + "2' score='3'/>"
-              "</Profiles><ActivePlayer name='" + huge + "'/>"
-              "<HiScores><HiScoresElem name='" + huge + "' score='9' uid='1' cycle='1'/></HiScores></AqnState>");
-    struct Case {
-        const char* what;
-        std::string layers; // empty: no layer file
-        size_t cut;         // 0: not cut
-    };
-    const std::string box = "<Layers><Layer name='Other'><Controls><EditBox name='Name' limit='3'/></Controls></Layer>"
-                            "<Layer name='NewPlayer'><Controls><Text name='Name'/><EditBox name='Name' limit='8'/>"
-                            "</Controls></Layer></Layers>";
-    const Case cases[] = {
-        { "the box's limit", box, 8 },
-        { "no layer file", "", 0 },
-        { "a box without a limit", "<Layers><Layer name='NewPlayer'><Controls><EditBox name='Name'/></Controls>"
-                                   "</Layer></Layers>", 0 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove(work / "Layers.xml");
-        if (!c.layers.empty()) {
-            WriteText(work / "Layers.xml", c.layers);
-        }
-        GetLog().Init((data / "Log" / "log.htm").string(), true);
-        auto info = Loaded();
-        const std::string name = c.cut > 0 ? huge.substr(0, c.cut) : huge;
-        EXPECT_EQ(info->activePlayerName, name);
-        ASSERT_EQ(info->profiles.count(name), 1u);
+              "<Player name='ABCDEF' stage='1' money='111'/><Player name='ABCDEFH' stage='3' money='333'/>"
+              "<Player name='Seventh' stage='2' money='7'/>"
+              "</Profiles><ActivePlayer name='ABCDEFH'/>"
+              "<HiScores><HiScoresElem name='ABCDEFH' score='9' uid='1' cycle='1'/></HiScores></AqnState>");
+    GetLog().Init((data / "Log" / "log.htm").string(), true);
+    auto info = Loaded();
+    EXPECT_EQ(info->activePlayerName, "ABCDEFH");
+    EXPECT_EQ(info->getStage(), 3);
+    EXPECT_EQ(info->GetActivePlayerCoins(), 333);
+    ASSERT_EQ(info->profiles.size(), 3u);
+    for (const auto& [name, money] : std::map<std::string, int> { { "ABCDEF", 111 }, { "ABCDEFH", 333 },
+             { "Seventh", 7 } }) {
+        ASSERT_EQ(info->profiles.count(name), 1u) << name;
         EXPECT_EQ(info->profiles.at(name).name, name);
-        EXPECT_EQ(info->profiles.at(name).score, 7);
-        EXPECT_EQ(info->hiScores.at(0).name, name);
-        EXPECT_EQ(info->GetPlayerInfo(info->activePlayerName).score, 7) << "the active player is still found";
-        const std::string log = LogText();
-        if (c.cut > 0) {
-            // One line for the name, however many places hold it, and none
-            // of it at full length.
-            size_t lines = 0;
-            for (size_t at = log.find("characters is cut"); at != std::string::npos;
-                 at = log.find("characters is cut", at + 1)) {
-                ++lines;
-            }
-            EXPECT_EQ(lines, 3u) << "the long name and the two twins";
-            EXPECT_LT(log.size(), 100000u);
-            // Two names that are one once cut: both kept, within the limit.
-            EXPECT_EQ(info->profiles.at("yyyyyyyy").score, 2);
-            EXPECT_EQ(info->profiles.at("yyyyyy 2").score, 3);
-            EXPECT_EQ(info->profiles.at("Ann").score, 1) << "a short name stays";
-            // What is saved is the cut name, which the next start reads
-            // without a word.
-            auto again = SavedAndReloaded(*info);
-            EXPECT_EQ(again->activePlayerName, name);
-            EXPECT_EQ(again->profiles.count(name), 1u);
-            EXPECT_LT(fs::file_size(UserFile()), 100000u);
-            WriteUser("<AqnState version='1'><Profiles>"
-                      "<Player name='" + huge + "' score='7'/><Player name='Ann' score='1'/>"
-                      "<Player name='" + twin + "1' score='2'/><Player name='" + twin + "2' score='3'/>"
-                      "</Profiles><ActivePlayer name='" + huge + "'/>"
-                      "<HiScores><HiScoresElem name='" + huge + "' score='9' uid='1' cycle='1'/></HiScores></AqnState>");
-        } else {
-            EXPECT_EQ(log.find("characters is cut"), std::string::npos);
-        }
+        EXPECT_EQ(info->profiles.at(name).money, money) << name;
     }
+    ASSERT_EQ(info->hiScores.size(), 1u);
+    EXPECT_EQ(info->hiScores[0].name, "ABCDEFH");
+    // Nothing cut, renamed or chosen in place of the file's word.
+    const std::string log = LogText();
+    for (const char* word : { "is cut", "is kept as", "no player named" }) {
+        EXPECT_EQ(log.find(word), std::string::npos) << word;
+    }
+    // And saved as read.
+    auto again = SavedAndReloaded(*info);
+    EXPECT_EQ(again->activePlayerName, "ABCDEFH");
+    EXPECT_EQ(again->GetActivePlayerCoins(), 333);
+    EXPECT_EQ(again->profiles.count("ABCDEF"), 1u);
+}
+
+// A name no player could type (a file edited by hand, of megabytes) is cut
+// on load to the bytes a name keeps, by whole characters, wherever the file
+// names the player, so that the active player is still the same profile;
+// the cut is logged once with the name's start alone, and the cut name is
+// the one saved. A name at the bound is kept whole.
+TEST_F(GameStateFileTest, ANameNoPlayerCouldTypeIsCutByWholeCharactersAndLogged)
+{
+    WriteDefault();
+    // Two-byte letters, one byte off the bound's parity: the bound falls
+    // inside the letter after the last whole one.
+    std::string huge = "x";
+    while (huge.size() < 2 * 1024 * 1024) {
+        huge += "\xc3\xa9";
+    }
+    const std::string cut = huge.substr(0, kLongestPlayerName - 1);
+    const std::string atTheBound(kLongestPlayerName, 'b');
+    // Two names that differ past the bound are one once cut.
+    const std::string twin(kLongestPlayerName + 10, 'y');
+    const std::string file = "<AqnState version='1'><Profiles>"
+                             "<Player name='" + huge + "' score='7'/><Player name='" + atTheBound + "' score='1'/>"
+                             "<Player name='" + twin + "1' score='2'/><Player name='" + twin + "2' score='3'/>"
+                             "</Profiles><ActivePlayer name='" + huge + "'/>"
+                             "<HiScores><HiScoresElem name='" + huge + "' score='9' uid='1' cycle='1'/></HiScores>"
+                             "</AqnState>";
+    WriteUser(file);
+    GetLog().Init((data / "Log" / "log.htm").string(), true);
+    auto info = Loaded();
+    ASSERT_EQ(cut.size(), kLongestPlayerName - 1) << "the bound falls inside a letter";
+    EXPECT_EQ(info->activePlayerName, cut);
+    ASSERT_EQ(info->profiles.count(cut), 1u);
+    EXPECT_EQ(info->profiles.at(cut).name, cut);
+    EXPECT_EQ(info->profiles.at(cut).score, 7);
+    EXPECT_EQ(info->hiScores.at(0).name, cut);
+    EXPECT_EQ(info->GetPlayerInfo(info->activePlayerName).score, 7) << "the active player is still found";
+    EXPECT_EQ(info->profiles.at(atTheBound).score, 1) << "a name at the bound stays whole";
+    // Both twins kept, the second under a number, within the bound.
+    const std::string twinCut = twin.substr(0, kLongestPlayerName);
+    const std::string twinNumbered = twin.substr(0, kLongestPlayerName - 2) + " 2";
+    ASSERT_EQ(info->profiles.count(twinCut), 1u);
+    ASSERT_EQ(info->profiles.count(twinNumbered), 1u);
+    EXPECT_EQ(info->profiles.at(twinCut).score, 2);
+    EXPECT_EQ(info->profiles.at(twinNumbered).score, 3);
+
+    // One line for each name cut, however many places hold it, none of it
+    // at full length.
+    const std::string log = LogText();
+    size_t lines = 0;
+    for (size_t at = log.find("bytes is cut"); at != std::string::npos; at = log.find("bytes is cut", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3u) << "the long name and the two twins";
+    EXPECT_NE(log.find(ToString(static_cast<int>(huge.size())) + " bytes is cut"), std::string::npos);
+    EXPECT_LT(log.size(), 100000u);
+
+    // What is saved is the cut name, which the next start reads without a
+    // word.
+    auto again = SavedAndReloaded(*info);
+    EXPECT_EQ(again->activePlayerName, cut);
+    EXPECT_EQ(again->profiles.count(cut), 1u);
+    EXPECT_EQ(again->profiles.count(twinNumbered), 1u);
+    EXPECT_LT(fs::file_size(UserFile()), 100000u);
+    size_t linesAfter = 0;
+    const std::string logAfter = LogText();
+    for (size_t at = logAfter.find("bytes is cut"); at != std::string::npos;
+         at = logAfter.find("bytes is cut", at + 1)) {
+        ++linesAfter;
+    }
+    EXPECT_EQ(linesAfter, lines);
 }
 
 // The writer escapes what XML cannot hold as it is: tabs, line feeds and
