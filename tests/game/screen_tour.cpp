@@ -308,6 +308,16 @@ private:
             if (top == "Train-Bonus-Drag" && PickUpTheTrainingArtefact()) {
                 return true;
             }
+            // The altar level's tips, which come whenever the player has
+            // been idle long enough (sooner in game time on a slow machine):
+            // the drag tip is answered by picking up the artefact it points
+            // at, the tip that follows by putting it in its slot.
+            if (top == "Train-Prepare-Drag" && PickUpTheAltarsTrainingArtefact()) {
+                return true;
+            }
+            if (top == "Train-Prepare-Use" && PutTheCarriedArtefactInItsSlot()) {
+                return true;
+            }
             // Enter answers a window as its OK does, with or without a
             // button.
             using Platform::WindowMessage;
@@ -339,6 +349,13 @@ private:
         MoveTo(500, 420);
         return true;
     }
+
+    // A press on the altar level's cell of the artefact its tutorial
+    // names; false when there is none to pick up.
+    bool PickUpTheAltarsTrainingArtefact();
+    // The artefact the altar level's player carries, put in its slot;
+    // false when none is carried.
+    bool PutTheCarriedArtefactInItsSlot();
 
     void Shoot(const std::string& name, bool shown)
     {
@@ -410,8 +427,41 @@ const ISpyRegion* CarriedArtefactsSlot(const PrepareAltarLevel& level)
     return level.GetRegions()->FindByArtefact(panel.GetCurrentArtefactId());
 }
 
+bool TourFrame::PickUpTheAltarsTrainingArtefact()
+{
+    PrepareAltarLevel* level = AltarLevel();
+    if (level == nullptr || level->GetArtefactPanel().IsCarrying()) {
+        return false;
+    }
+    const ArtefactPanel::CellPtr cell
+        = level->GetArtefactPanel().FindCell(level->GetConstants().GetString("TrainArtefactId"));
+    if (!cell || !cell->IsShown()) {
+        return false;
+    }
+    const Point at = cell->GetDrawPosition() + Point(28, 28);
+    Click(at.x, 600 - at.y);
+    return true;
+}
+
+bool TourFrame::PutTheCarriedArtefactInItsSlot()
+{
+    const PrepareAltarLevel* level = AltarLevel();
+    const ISpyRegion* slot = level != nullptr ? CarriedArtefactsSlot(*level) : nullptr;
+    if (slot == nullptr) {
+        return false;
+    }
+    const Point at = slot->GetCentre();
+    MoveTo(at.x, 600 - at.y);
+    Click(at.x, 600 - at.y);
+    return true;
+}
+
+// The artefact the altar level's player carries over its slot for the
+// picture, and then puts in.
+std::string g_altarArtefactCarried;
+
 // Once the altar level is played with its panel in place, the first
-// artefact is picked up from its cell and held over its slot.
+// artefact still waiting in its cell is picked up and held over its slot.
 void CarryAnArtefactToItsSlot()
 {
     PrepareAltarLevel* level = AltarLevel();
@@ -421,12 +471,15 @@ void CarryAnArtefactToItsSlot()
     }
     const ArtefactPanel& panel = level->GetArtefactPanel();
     if (!panel.IsCarrying()) {
-        if (!panel.GetCells().empty()) {
-            const Point at = panel.GetCells().front()->GetDrawPosition() + Point(28, 28);
+        const auto waiting = std::find_if(panel.GetCells().begin(), panel.GetCells().end(),
+            [](const ArtefactPanel::CellPtr& cell) { return cell->IsShown(); });
+        if (waiting != panel.GetCells().end()) {
+            const Point at = (*waiting)->GetDrawPosition() + Point(28, 28);
             g_tour->Press(at.x, 600 - at.y);
         }
         return;
     }
+    g_altarArtefactCarried = panel.GetCurrentArtefactId();
     const ISpyRegion* slot = CarriedArtefactsSlot(*level);
     if (slot != nullptr && !slot->IsHovered()) {
         const Point at = slot->GetCentre() + Point(6, -4);
@@ -886,7 +939,9 @@ std::vector<Station> TheRoad()
     road.back().tutorials = true;
     // An artefact picked up and held over its slot, which glows under it:
     // shot at the glow's brightest.
-    add("altar-level-slots-carrying", nullptr, "PrepareAltarLevel", 60, CarryAnArtefactToItsSlot);
+    add("altar-level-slots-carrying", [] { g_altarArtefactCarried.clear(); }, "PrepareAltarLevel", 60,
+        CarryAnArtefactToItsSlot);
+    road.back().tutorials = true;
     road.back().ready = [] {
         const PrepareAltarLevel* level = AltarLevel();
         const ISpyRegion* slot = level != nullptr ? CarriedArtefactsSlot(*level) : nullptr;
@@ -902,11 +957,12 @@ std::vector<Station> TheRoad()
             g_tour->Press(at.x, 600 - at.y);
         }
     });
+    road.back().tutorials = true;
     road.back().ready = [] {
         const PrepareAltarLevel* level = AltarLevel();
         const ISpyRegionList* slots = level != nullptr ? level->GetRegions() : nullptr;
-        const ISpyRegion* slot = slots != nullptr && !level->GetArtefactPanel().GetCells().empty()
-            ? slots->FindByArtefact(level->GetArtefactPanel().GetCells().front()->GetArtefactId())
+        const ISpyRegion* slot = slots != nullptr && !g_altarArtefactCarried.empty()
+            ? slots->FindByArtefact(g_altarArtefactCarried)
             : nullptr;
         return slot != nullptr && slot->IsUsed() && !slot->IsRunning();
     };
