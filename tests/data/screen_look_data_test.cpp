@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -630,6 +631,69 @@ TEST_F(ScreenLookTest, TheBonusBoxesTitlesStandOnOneLine)
         RichText text;
         text.SetText(title, "BonusBoxTitle", 400, 1.0f);
         EXPECT_EQ(text.GetLines().size(), 1u) << title;
+    }
+}
+
+// Each bonus box is drawn by the effect of its state, whose first particle
+// carries the chest: locked, with its key turning, and open. The three
+// pictures differ where a player looks first, over the lid and the lock: a
+// box whose list has opened does not keep its locked picture.
+TEST_F(ScreenLookTest, TheBonusBoxesShowTheirChestLockedUnlockingAndOpen)
+{
+    tinyxml2::XMLDocument effects;
+    ASSERT_EQ(effects.LoadFile("Particles.xml"), tinyxml2::XML_SUCCESS);
+    std::map<std::string, std::string> textures;
+    std::map<std::string, std::string> firstSystem;
+    for (const tinyxml2::XMLElement* e = effects.RootElement()->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        const char* name = e->Attribute("name");
+        if (name == nullptr) {
+            continue;
+        }
+        if (std::string(e->Name()) == "ParticleSystem" && e->Attribute("texture") != nullptr) {
+            textures[name] = e->Attribute("texture");
+        } else if (std::string(e->Name()) == "Effect" && e->FirstChildElement("ParticleSystem") != nullptr) {
+            firstSystem[name] = e->FirstChildElement("ParticleSystem")->Attribute("name");
+        }
+    }
+    const auto chestOf = [&](const std::string& effect) {
+        const auto system = firstSystem.find(effect);
+        EXPECT_NE(system, firstSystem.end()) << "no effect " << effect;
+        const auto texture = system != firstSystem.end() ? textures.find(system->second) : textures.end();
+        EXPECT_NE(texture, textures.end()) << effect << " draws no picture first";
+        return texture != textures.end() ? Read("textures\\Particles\\" + texture->second) : Picture();
+    };
+    // The mean difference of two pictures' colours and coverage over the
+    // upper half, where the lid and the lock stand (rows counted from the
+    // foot).
+    const auto difference = [](const Picture& a, const Picture& b) {
+        if (a.width != b.width || a.height != b.height || a.width == 0) {
+            return 0.0;
+        }
+        double sum = 0.0;
+        int count = 0;
+        for (int y = a.height / 2; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    sum += std::abs(a.At(x, y)[c] - b.At(x, y)[c]);
+                }
+                ++count;
+            }
+        }
+        return sum / (4.0 * count);
+    };
+    gameInfo.LoadLevelLists();
+    const int boxes = gameInfo.GetBonusBoxCount();
+    ASSERT_GT(boxes, 0);
+    for (int box = 1; box <= boxes; ++box) {
+        const std::string name = "Box" + std::to_string(box);
+        SCOPED_TRACE(name);
+        const Picture locked = chestOf(name + "_lock");
+        const Picture unlocking = chestOf(name + "_open_key");
+        const Picture open = chestOf(name + "_open");
+        EXPECT_GT(difference(locked, open), 4.0) << "the open box shows the locked chest";
+        EXPECT_GT(difference(unlocking, open), 4.0) << "the open box shows the chest still shut";
+        EXPECT_GT(difference(locked, unlocking), 0.5) << "the unlocking box shows no key in its lock";
     }
 }
 

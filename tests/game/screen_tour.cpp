@@ -34,6 +34,7 @@
 #include "hidden/ispy_regions.h"
 #include "hidden/ispy_train_window.h"
 #include "hidden/prepare_altar_level.h"
+#include "menu/map/box_list.h"
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
 #include "screens/credits.h"
@@ -919,7 +920,14 @@ std::vector<Station> TheRoad()
         Lua("ShowMap()");
     }, "Map", 90, [] { g_tour->SkipCutscene(); });
     road.back().tutorials = true;
-    add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 240);
+    // The first chest once it has unlocked and opened (a player's click
+    // opens its list only after its lock has turned), shot open.
+    add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 60);
+    road.back().ready = [] {
+        const GUI::BoxListWidget* boxes = sampleplay::BoxListOnTop();
+        return boxes != nullptr && !boxes->GetBoxes().empty() && boxes->GetCurrentBox() == 0
+            && boxes->GetBoxes().front().state == "open";
+    };
     add("level-list", [] { Lua("BoxListHandler(Message(\"Show levels\", \"\"))"); }, "LevelList", 120);
     add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 90);
     road.back().tutorials = true;
