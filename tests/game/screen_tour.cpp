@@ -527,9 +527,11 @@ bool CutsceneSubtitleShows(size_t laying, int scene = -1)
     return shown.index >= 0 && shown.alpha >= 255.0f;
 }
 
-Match3* StageField()
+// The match-3 field of a stage's layer (the first stage's also plays the
+// bonus levels).
+Match3* StageField(int stage = 1)
 {
-    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_" + std::to_string(stage));
     return layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
 }
 
@@ -564,12 +566,11 @@ void WinTheRoundPlayed()
     field->AcceptMessage(Message("Complete"));
 }
 
-// The match-3 level on the first stage's layer has loaded and its "Ready"
-// and "Go" are over: its chips stand on the field.
-bool TheStageStands()
+// The match-3 level on a stage's layer has loaded and its "Ready" and "Go"
+// are over: its chips stand on the field.
+bool TheStageStands(int stage = 1)
 {
-    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-    const Match3* field = layer != nullptr ? dynamic_cast<const Match3*>(layer->getWidget("GameField")) : nullptr;
+    const Match3* field = StageField(stage);
     if (field == nullptr || !field->levelLoaded) {
         return false;
     }
@@ -586,10 +587,10 @@ bool TheStageTutorialStands()
 
 // The match-3 level stands as a player plays it: its chips have fallen into
 // place, and its round caption, its "Go!" and any tutorial window are gone.
-bool TheStageIsPlayed()
+bool TheStageIsPlayed(int stage = 1)
 {
-    const Match3* field = StageField();
-    if (!TheStageStands() || field->busy || (field->captionRunning && !field->roundCaption->IsFinished())
+    const Match3* field = StageField(stage);
+    if (!TheStageStands(stage) || field->busy || (field->captionRunning && !field->roundCaption->IsFinished())
         || (field->hintWindow != nullptr && !field->hintWindow->IsHidden())) {
         return false;
     }
@@ -765,7 +766,7 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowLevel()");
     }, "StageLayer_1", 30);
-    road.back().ready = TheStageIsPlayed;
+    road.back().ready = [] { return TheStageIsPlayed(); };
     add("match3-statistics", WinTheRoundPlayed, "Statistics", 30);
     road.back().ready = StatisticsDone;
     // A round lost by its time: the caption of the lost life over the
@@ -892,8 +893,19 @@ std::vector<Station> TheRoad()
     road.back().tutorials = true;
     add("altar-screen", [] { Lua("ShowAltar()"); }, "Altar", 120);
     road.back().tutorials = true;
+    // A round of a later country, whose three artefacts stand in the side
+    // panel's tray, played with no tip over it.
+    add("match3-later", [] {
+        BackToTheMenu();
+        gameInfo.HintsEnabled() = false;
+        PlaceThePlayer(2, 1, 1);
+        Lua("ShowMap() ShowLevel()");
+    }, "StageLayer_2", 30);
+    road.back().ready = [] { return TheStageIsPlayed(2); };
     add("altar-new-stone", [] {
         BackToTheMenu();
+        // The tips on again, as the road had them before the later round.
+        gameInfo.HintsEnabled() = true;
         PlaceThePlayer(3, 1, 1);
         Lua("ShowMap() ShowAltarNewStone()");
     }, "Altar", 200);
@@ -931,7 +943,7 @@ std::vector<Station> TheRoad()
     add("level-list", [] { Lua("BoxListHandler(Message(\"Show levels\", \"\"))"); }, "LevelList", 120);
     add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 90);
     road.back().tutorials = true;
-    road.back().ready = TheStageStands;
+    road.back().ready = [] { return TheStageStands(); };
     // The bonus level won after a while of play: its end writes the coins
     // it earned, which the window shows.
     add("bonus-statistics", WinTheBonusLevelPlayed, "Statistics", 30);
