@@ -902,7 +902,10 @@ TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
 // panel's title recess (from 14 to 74 points below the screen's top), at
 // 0.6 of the size of its lines laid 190 points wide in the font
 // "CountryName", centred half a line above the title point raised by 8:
-// every description of the sample stays inside the recess.
+// every description of the sample stays inside the recess. The lines stand
+// 0.7 of the font's height apart, closer than its letters reach: the
+// description of each artefact a bonus chest awards stands on one line, so
+// that no two lines of it touch.
 TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
 {
     Core::g_resourceManager.LoadResource("Common.xml");
@@ -921,6 +924,14 @@ TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
     Core::GUIManager texts;
     texts.LoadText("Text.xml");
     texts.PublishTextTable();
+    gameInfo.LoadLevelLists();
+    std::set<std::string> bonusArtefacts;
+    for (const LevelStage& box : gameInfo.bonusBoxes) {
+        for (const LevelInfo& level : box.levels) {
+            bonusArtefacts.insert(level.artefactIds.begin(), level.artefactIds.end());
+        }
+    }
+    ASSERT_FALSE(bonusArtefacts.empty());
     tinyxml2::XMLDocument file;
     ASSERT_EQ(file.LoadFile("Text.xml"), tinyxml2::XML_SUCCESS);
     int checked = 0;
@@ -943,6 +954,10 @@ TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
         EXPECT_TRUE(top >= 14.0f && bottom <= 74.0f)
             << id << " (\"" << TextTable::GetText(id) << "\", " << description.GetLines().size()
             << " lines) stands from " << top << " to " << bottom << " points below the screen's top";
+        if (bonusArtefacts.count(id.substr(0, id.size() - 5)) != 0) {
+            EXPECT_EQ(description.GetLines().size(), 1u)
+                << id << " (\"" << TextTable::GetText(id) << "\") is shown by a bonus level on lines that touch";
+        }
     }
     SetFontMetrics(nullptr);
     EXPECT_GT(checked, 0);
