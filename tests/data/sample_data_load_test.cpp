@@ -23,6 +23,7 @@
 #include "game/screensaver_links.h"
 #include "game/script_bindings.h"
 #include "gui/controller_manager.h"
+#include "gui/controls/hint_window.h"
 #include "gui/controls/screen_widgets.h"
 #include "gui/controls/smooth_button.h"
 #include "gui/controls/text_button.h"
@@ -961,6 +962,38 @@ TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
     }
     SetFontMetrics(nullptr);
     EXPECT_GT(checked, 0);
+}
+
+// A bonus that reaches its slot for the first time has its tip open left of
+// the slot's top (the lightning's at 402, the bomb's at 308, the swap's at
+// 666 and the hourglass's at 572, each 50 points up), the window's right
+// edge 30 points left of the arrow: every tip is narrow enough to stand
+// there whole, not pushed over its arrow and its slot by the screen's left
+// edge.
+TEST_F(ResourceLoadTest, TheBonusTipsOpenBesideTheirSlots)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    Core::g_resourceManager.LoadResource("Match3.xml");
+    ASSERT_GT(g_renderDevice.GetFontHeight("Hint"), 0);
+    SetFontMetrics(&g_renderDevice.GetFontTable());
+    Core::GUIManager texts;
+    texts.LoadText("Text.xml");
+    texts.PublishTextTable();
+    const struct {
+        const char* id;
+        float x;
+    } tips[] = { { "TutorialTakeLight", 402.0f }, { "TutorialTakeBomb", 308.0f }, { "TutorialTakeSwaper", 666.0f },
+        { "TutorialTakeTimeBonus", 572.0f } };
+    for (const auto& tip : tips) {
+        SCOPED_TRACE(tip.id);
+        HintWindow window;
+        window.ShowText(tip.id, false);
+        ASSERT_NE(window.GetShownText(), nullptr);
+        window.PlaceLeftOf(tip.x - 30.0f, 50.0f);
+        EXPECT_LE(window.GetRight(), tip.x - 30.0f + 0.5f)
+            << "the tip, " << window.GetWidth() << " points wide, is pushed over its arrow";
+    }
+    SetFontMetrics(nullptr);
 }
 
 // When a hidden-object level's artefact is assembled, its card turns over
