@@ -815,6 +815,38 @@ TEST_F(ScreenLookTest, TheMapsNamePlateHoldsEveryCountrysNameAboveTheRoll)
     }
 }
 
+// The map's journey line ("Journey" and the journey's number, in the font
+// "Journey" centred at (284, 570), swelling to 1.11 of its size while the
+// new-journey notice pulses) stands on the dark plaque that hangs from the
+// frame, not on the sea under the frame's top bar: the frame's picture is
+// opaque under the line's letters and 4 points round them, from 3 points
+// below the line's foot up to the screen's top, and dark enough there that
+// the gold letters stand out.
+TEST_F(ScreenLookTest, TheMapsJourneyLineStandsOnItsPlaque)
+{
+    LoadScreens();
+    const Picture border = ReadTexture("MapBorder");
+    ASSERT_EQ(border.width, 800);
+    ASSERT_EQ(border.height, 600);
+    for (int journey = 1; journey <= 9; ++journey) {
+        const std::string line = TextTable::GetText("Journey") + " " + std::to_string(journey);
+        SCOPED_TRACE(line);
+        const double half = 1.11 * g_renderDevice.GetTextWidthInFont(line, "Journey") / 2.0;
+        ASSERT_GT(half, 0.0);
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 570 - 3; y < 600; ++y) {
+            for (int x = static_cast<int>(284.0 - half) - 4; x <= static_cast<int>(284.0 + half) + 4; ++x) {
+                ASSERT_GE(border.Alpha(x, y), 250) << "the line stands over the sea at " << x << ", " << y;
+                const uint8_t* p = border.At(x, y);
+                sum += Luminance(p[2], p[1], p[0]);
+                ++count;
+            }
+        }
+        EXPECT_LT(sum / count, 0.35) << "the plaque under the line is as light as its letters";
+    }
+}
+
 // The more-games descriptions open above or below their icons by the rule
 // of the panel: on the sample's pages none of them, and no icon, meets a
 // button of the page (the arrows either side of the icons among them), nor
