@@ -996,6 +996,71 @@ TEST_F(ResourceLoadTest, TheBonusTipsOpenBesideTheirSlots)
     SetFontMetrics(nullptr);
 }
 
+// A match-3 level shows, when it loads, a tip about each of its special
+// cells (the last of each kind, walking the columns from the left and each
+// from the foot), its arrow on the top middle of that cell and its window
+// left of the arrow, 30 points off. No tip of any level covers the score,
+// right-aligned on x 185 in the side panel with its middle 303 points above
+// the screen's foot, nor with the shade under it.
+TEST_F(ResourceLoadTest, TheLevelsTipsLeaveTheScoreInView)
+{
+    Core::g_resourceManager.LoadResource("Common.xml");
+    Core::g_resourceManager.LoadResource("Match3.xml");
+    const int scoreHeight = g_renderDevice.GetFontHeight("ScoreBig");
+    ASSERT_GT(scoreHeight, 0);
+    SetFontMetrics(&g_renderDevice.GetFontTable());
+    Core::GUIManager texts;
+    texts.LoadText("Text.xml");
+    texts.PublishTextTable();
+    const Rect score(95, 303 - scoreHeight / 2, 90, scoreHeight);
+    const std::map<char, const char*> tips = { { 'Z', "TutorialIce" }, { 'X', "TutorialDoubleIce" },
+        { '-', "TutorialLock" }, { '+', "TutorialDoubleLock" }, { 'M', "TutorialDerbis" },
+        { 'T', "TutorialTimeBonus" }, { 'L', "TutorialLight" }, { 'B', "TutorialBomb" },
+        { 'R', "TutorialReshaffle" }, { '*', "TutorialBlock" } };
+    tinyxml2::XMLDocument levels;
+    ASSERT_EQ(levels.LoadFile("level.xml"), tinyxml2::XML_SUCCESS);
+    int shown = 0;
+    for (const tinyxml2::XMLElement* e = levels.RootElement()->FirstChildElement("Level"); e != nullptr;
+         e = e->NextSiblingElement("Level")) {
+        const std::string name = e->Attribute("name") != nullptr ? e->Attribute("name") : "";
+        const Match3LevelEntry level = ReadMatch3LevelEntry(levels.RootElement(), name, "level.xml");
+        if (!level.valid) {
+            continue;
+        }
+        const Point origin = CentredFieldOrigin(level.width, level.height);
+        for (const auto& [letter, id] : tips) {
+            Point last(-1, -1);
+            for (int column = 0; column < level.width; ++column) {
+                for (int row = 0; row < level.height; ++row) {
+                    last = level.layout[column][row] == letter ? Point(column, row) : last;
+                }
+            }
+            if (last.x < 0) {
+                continue;
+            }
+            ++shown;
+            HintWindow window;
+            window.ShowText(id, false);
+            ASSERT_NE(window.GetShownText(), nullptr) << id;
+            const float x = static_cast<float>(origin.x + last.x * kCellSize + 20);
+            const float y = static_cast<float>(origin.y + (last.y + 1) * kCellSize);
+            window.PlaceLeftOf(x - 30.0f, y);
+            // The window and its shade, 10 points right of it and below.
+            const FPoint centre = window.GetCentre();
+            const Rect box(static_cast<int>(centre.x) - window.GetWidth() / 2,
+                static_cast<int>(centre.y) - window.GetHeight() / 2 - 10, window.GetWidth() + 10,
+                window.GetHeight() + 10);
+            const bool apart = box.x + box.width <= score.x || score.x + score.width <= box.x
+                || box.y + box.height <= score.y || score.y + score.height <= box.y;
+            EXPECT_TRUE(apart) << name << ": the tip " << id << " of the cell " << last.x << ", " << last.y
+                               << " covers the score (its window " << box.x << ".." << box.x + box.width << " across, "
+                               << box.y << ".." << box.y + box.height << " up)";
+        }
+    }
+    EXPECT_GT(shown, 0);
+    SetFontMetrics(nullptr);
+}
+
 // When a hidden-object level's artefact is assembled, its card turns over
 // to show the tick "#TickAssembled" 25 points right of and 17 above the
 // artefact's corner, which lies where the artefact's centre meets the
