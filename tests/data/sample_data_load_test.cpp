@@ -899,6 +899,27 @@ TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
     }
 }
 
+// The match-3 screen's fonts, their measures given to the formatted texts,
+// and the text table: what a level lays out its captions and tips with.
+// The measures are withdrawn again at the end.
+class Match3Texts {
+public:
+    Match3Texts()
+    {
+        Core::g_resourceManager.LoadResource("Common.xml");
+        Core::g_resourceManager.LoadResource("Match3.xml");
+        SetFontMetrics(&g_renderDevice.GetFontTable());
+        m_texts.LoadText("Text.xml");
+        m_texts.PublishTextTable();
+    }
+    ~Match3Texts() { SetFontMetrics(nullptr); }
+    Match3Texts(const Match3Texts&) = delete;
+    Match3Texts& operator=(const Match3Texts&) = delete;
+
+private:
+    Core::GUIManager m_texts;
+};
+
 // A bonus level's side panel writes its artefact's description in the
 // panel's title recess (from 14 to 74 points below the screen's top), at
 // 0.6 of the size of its lines laid 190 points wide in the font
@@ -909,8 +930,7 @@ TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
 // that no two lines of it touch.
 TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
 {
-    Core::g_resourceManager.LoadResource("Common.xml");
-    Core::g_resourceManager.LoadResource("Match3.xml");
+    const Match3Texts texts;
     ASSERT_GT(g_renderDevice.GetFontHeight("CountryName"), 0);
     tinyxml2::XMLDocument constants;
     ASSERT_EQ(constants.LoadFile("GameConstants.xml"), tinyxml2::XML_SUCCESS);
@@ -921,10 +941,6 @@ TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
     }
     ASSERT_NE(title, nullptr) << "GameConstants.xml: PanelTitlePos";
     const float centre = static_cast<float>(title->IntAttribute("y") + 8);
-    SetFontMetrics(&g_renderDevice.GetFontTable());
-    Core::GUIManager texts;
-    texts.LoadText("Text.xml");
-    texts.PublishTextTable();
     gameInfo.LoadLevelLists();
     std::set<std::string> bonusArtefacts;
     for (const LevelStage& box : gameInfo.bonusBoxes) {
@@ -960,7 +976,6 @@ TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
                 << id << " (\"" << TextTable::GetText(id) << "\") is shown by a bonus level on lines that touch";
         }
     }
-    SetFontMetrics(nullptr);
     EXPECT_GT(checked, 0);
 }
 
@@ -972,13 +987,8 @@ TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
 // edge.
 TEST_F(ResourceLoadTest, TheBonusTipsOpenBesideTheirSlots)
 {
-    Core::g_resourceManager.LoadResource("Common.xml");
-    Core::g_resourceManager.LoadResource("Match3.xml");
+    const Match3Texts texts;
     ASSERT_GT(g_renderDevice.GetFontHeight("Hint"), 0);
-    SetFontMetrics(&g_renderDevice.GetFontTable());
-    Core::GUIManager texts;
-    texts.LoadText("Text.xml");
-    texts.PublishTextTable();
     const struct {
         const char* id;
         float x;
@@ -1004,14 +1014,9 @@ TEST_F(ResourceLoadTest, TheBonusTipsOpenBesideTheirSlots)
 // the screen's foot, nor with the shade under it.
 TEST_F(ResourceLoadTest, TheLevelsTipsLeaveTheScoreInView)
 {
-    Core::g_resourceManager.LoadResource("Common.xml");
-    Core::g_resourceManager.LoadResource("Match3.xml");
+    const Match3Texts texts;
     const int scoreHeight = g_renderDevice.GetFontHeight("ScoreBig");
     ASSERT_GT(scoreHeight, 0);
-    SetFontMetrics(&g_renderDevice.GetFontTable());
-    Core::GUIManager texts;
-    texts.LoadText("Text.xml");
-    texts.PublishTextTable();
     const Rect score(95, 303 - scoreHeight / 2, 90, scoreHeight);
     const std::map<char, const char*> tips = { { 'Z', "TutorialIce" }, { 'X', "TutorialDoubleIce" },
         { '-', "TutorialLock" }, { '+', "TutorialDoubleLock" }, { 'M', "TutorialDerbis" },
