@@ -1,5 +1,6 @@
 // A round of the first country lost by its time, as a player loses it:
-// one swap that scores, then the clock left to run out. The sample scripts
+// one swap that scores (another when its run has brought a bonus down and
+// so stood the clock), then the clock left to run out. The sample scripts
 // take the life the round's end announces ("You lost a life") when they
 // show its loss, save it at once, and go back to the map; the points the
 // round scored stay the player's. The player's saved game stands in the
@@ -203,18 +204,21 @@ private:
             }
             return;
         }
-        if (m_moved || !AtRest(*field)) {
+        // One swap that makes a run (and starts the clock), and then the
+        // clock runs out. A run that brings a bonus chip down stands the
+        // clock until the next move, which the player then makes.
+        if (!AtRest(*field) || (m_moved && field->timerRunning)) {
             return;
         }
-        // One swap that makes a run (and starts the clock), and then the
-        // clock runs out.
         const sampleplay::Swap swap = sampleplay::ChooseSwap(*field);
         if (swap.worth < 0) {
             return;
         }
-        m_moved = true;
-        rounds.push_back(LostRound());
-        rounds.back().startScore = static_cast<int>(field->scoreDisplay.target);
+        if (!m_moved) {
+            m_moved = true;
+            rounds.push_back(LostRound());
+            rounds.back().startScore = static_cast<int>(field->scoreDisplay.target);
+        }
         for (const Point& cell : { swap.from, swap.to }) {
             ClickOnScreen(field->fieldOrigin + Point(cell.x * kCellSize + 20, cell.y * kCellSize + 20));
         }
