@@ -107,7 +107,6 @@ void ArtefactPanel::FillForLevel(bool withholdLast)
     const std::vector<std::string> ids = gameInfo.GetStageArtefacts();
     const std::vector<std::string> found = gameInfo.GetFoundArtefacts();
 
-    const Point origin = m_position - kOriginShift;
     const bool bonus = gameInfo.GetCurrentGameType() == "BonusMatch3";
     // A round from the saved file may be any number: no fewer than none and
     // no more cells are complete than the level has.
@@ -121,7 +120,7 @@ void ArtefactPanel::FillForLevel(bool withholdLast)
         completed += 3;
     }
 
-    const std::vector<Point> positions = LayoutFor(n, origin, m_cellStep);
+    const std::vector<Point> positions = GetLayout(n);
     if (ids.size() < positions.size()) {
         LogError(kPanelLogTitle,
             "the stage names " + ToString(static_cast<int>(ids.size())) + " artefacts for "
@@ -139,6 +138,11 @@ void ArtefactPanel::FillForLevel(bool withholdLast)
         m_cells.push_back(cell);
     }
     m_current.reset();
+}
+
+std::vector<Point> ArtefactPanel::GetLayout(int artefactCount) const
+{
+    return LayoutFor(artefactCount, m_position - kOriginShift, m_cellStep);
 }
 
 void ArtefactPanel::RevealAll()

@@ -90,6 +90,10 @@ public:
     bool IsFrozen() const { return m_frozen; }
     float GetTime() const { return m_now; }
     const Point& GetPosition() const { return m_position; }
+    // Where FillForLevel puts the cells of a level of `artefactCount`
+    // artefacts (their lower left corners), in the order of the stage's ids;
+    // a stage of fewer ids fills the first places.
+    std::vector<Point> GetLayout(int artefactCount) const;
 
     // --- Group operations ---------------------------------------------------
     void ShowCell(const CellPtr& cell);

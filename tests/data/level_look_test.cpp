@@ -8,18 +8,21 @@
 #include "tests/data/data_picture.h"
 #include "tests/data/sample_data_support.h"
 
+#include "artefacts/artefact_panel.h"
 #include "engine/render/font.h"
 #include "engine/render/font_glyphs.h"
 #include "engine/render/font_metrics.h"
 #include "engine/render/image_loader.h"
 #include "gui/gui_manager.h"
 #include "gui/text_table.h"
+#include "state/game_info.h"
 #include "state/ispy_constants.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,155 @@ TEST_F(LevelLookTest, TheScoreStandsOnTheSidePanelsBareStone)
     const double underScore = mean(95, 185, 303 - half, 303 + half);
     const double bareStone = mean(95, 185, 600 - 96, 600 - 82);
     EXPECT_GT(underScore, 0.85 * bareStone);
+}
+
+// The artefact panel of an element (the child "AssembledArtefacts" of a
+// layer's control or of the field's constants) and the lower left corners
+// of the cells it lays out for the player's stage (or bonus chest), as the
+// level fills it.
+std::vector<Point> StageCells(const tinyxml2::XMLElement* panel)
+{
+    const ArtefactPanel layout(panel, nullptr, false);
+    const std::vector<Point> places = layout.GetLayout(gameInfo.GetCurrentLevelArtefactCount());
+    const size_t count = std::min(places.size(), gameInfo.GetStageArtefacts().size());
+    return std::vector<Point>(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// How far a point lies outside the nearest of some 56-point cells.
+double DistanceToCells(const std::vector<Point>& cells, int x, int y)
+{
+    double nearest = 1e9;
+    for (const Point& c : cells) {
+        const double dx = std::max({ static_cast<double>(c.x - x), 0.0, static_cast<double>(x - (c.x + 55)) });
+        const double dy = std::max({ static_cast<double>(c.y - y), 0.0, static_cast<double>(y - (c.y + 55)) });
+        nearest = std::min(nearest, std::hypot(dx, dy));
+    }
+    return nearest;
+}
+
+// A rim of gold, as the panels' trays are edged: red well above blue,
+// where the panels' stone and the trays' beds are greyish.
+bool IsGold(const Picture& picture, int x, int y)
+{
+    const uint8_t* p = picture.At(x, y);
+    return p[2] >= 110 && p[2] - p[0] >= 70;
+}
+
+// Each stage's artefacts stand in a tray laid out for them, on the map's
+// panel and on the match-3 field's: the map's frame pictures ("#MapBorder",
+// and on the first country "#MapBorder8" at (558, 0)) lie under every cell
+// and a little round it, a later country's tray holds no bed without a cell
+// (no part of it lies more than 12 points from one), and on the first
+// country the eight cells' frame hides the later countries' tray. On the
+// match-3 field's panel of the later countries and of the bonus chests
+// (the first country's has its own picture over it), each cell is edged by
+// the tray's gold rim, or by its neighbour, on every side, and the rim runs
+// only round the places that those levels' cells take.
+TEST_F(LevelLookTest, EveryStagesArtefactCellsStandInATrayLaidOutForThem)
+{
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* mapPanel = nullptr;
+    for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
+        if (layer->Attribute("name", "Map") && controls != nullptr && controls->FirstChildElement("Map") != nullptr) {
+            mapPanel = controls->FirstChildElement("Map")->FirstChildElement("AssembledArtefacts");
+        }
+    }
+    ASSERT_NE(mapPanel, nullptr);
+    tinyxml2::XMLDocument constants;
+    ASSERT_EQ(constants.LoadFile("GameConstants.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* fieldPanel = constants.RootElement()->FirstChildElement("AssembledArtefacts");
+    ASSERT_NE(fieldPanel, nullptr);
+
+    const Picture border = Read(PathOfTexture("MapBorder"));
+    const Picture border8 = Read(PathOfTexture("MapBorder8"));
+    const Picture leftPanel = Read(PathOfTexture("LeftPanel"));
+    ASSERT_TRUE(border.width == 800 && border8.width > 0 && leftPanel.width > 0);
+    const auto framed = [&](int x, int y, bool firstCountry) {
+        const int x8 = x - 558;
+        return border.Alpha(x, y) >= 250
+            || (firstCountry && x8 >= 0 && x8 < border8.width && y < border8.height && border8.Alpha(x8, y) >= 250);
+    };
+
+    const PlayerInfo before = gameInfo.defaultPlayer;
+    gameInfo.LoadLevelLists();
+    PlayerInfo& player = gameInfo.defaultPlayer;
+    player.level = 1;
+    player.number = 1;
+    std::vector<Point> fieldPlaces; // every place a later or bonus round's cell takes
+    std::vector<std::vector<Point>> fieldLayouts;
+    for (int stage = 1; stage <= static_cast<int>(gameInfo.stages.size()); ++stage) {
+        SCOPED_TRACE("country " + std::to_string(stage));
+        player.currentGameType = "Match3";
+        player.stage = stage;
+        const std::vector<Point> cells = StageCells(mapPanel);
+        ASSERT_FALSE(cells.empty());
+        for (const Point& c : cells) {
+            for (int y = c.y - 2; y <= c.y + 57; ++y) {
+                for (int x = c.x - 2; x <= c.x + 57; ++x) {
+                    ASSERT_TRUE(framed(x, y, stage == 1))
+                        << "on the map, the cell at " << c.x << ", " << c.y << " stands on bare wood at " << x << ", " << y;
+                }
+            }
+        }
+        for (int y = 8; y < 290; ++y) {
+            for (int x = 570; x < 790; ++x) {
+                if (border.Alpha(x, y) == 0) {
+                    continue;
+                }
+                if (stage == 1) {
+                    ASSERT_TRUE(framed(x, y, true) && border8.Alpha(x - 558, y) >= 250)
+                        << "the later countries' tray shows on the first country's map at " << x << ", " << y;
+                } else {
+                    ASSERT_LE(DistanceToCells(cells, x, y), 12.0)
+                        << "the map's tray holds an empty bed at " << x << ", " << y;
+                }
+            }
+        }
+        if (stage > 1) {
+            fieldLayouts.push_back(StageCells(fieldPanel));
+        }
+    }
+    for (int box = 1; box <= static_cast<int>(gameInfo.bonusBoxes.size()); ++box) {
+        player.currentGameType = "BonusMatch3";
+        player.bonusStage = box;
+        fieldLayouts.push_back(StageCells(fieldPanel));
+    }
+    gameInfo.defaultPlayer = before;
+    gameInfo.stages.clear();
+    gameInfo.bonusBoxes.clear();
+
+    ASSERT_FALSE(fieldLayouts.empty());
+    for (const std::vector<Point>& cells : fieldLayouts) {
+        SCOPED_TRACE(std::to_string(cells.size()) + " cells on the field's panel");
+        ASSERT_FALSE(cells.empty());
+        fieldPlaces.insert(fieldPlaces.end(), cells.begin(), cells.end());
+        // From the middle of each side of a cell outwards: the gold rim, or
+        // the next cell, within the tray's width.
+        for (const Point& c : cells) {
+            const Point middle(c.x + 28, c.y + 28);
+            for (const Point step : { Point(-1, 0), Point(1, 0), Point(0, -1), Point(0, 1) }) {
+                bool edged = false;
+                for (int d = 29; d <= 40 && !edged; ++d) {
+                    const int x = middle.x + step.x * d;
+                    const int y = middle.y + step.y * d;
+                    edged = x < 0 || x >= leftPanel.width || IsGold(leftPanel, x, y) || DistanceToCells(cells, x, y) == 0.0;
+                }
+                EXPECT_TRUE(edged) << "the cell at " << c.x << ", " << c.y << " has no tray's edge towards "
+                                   << step.x << ", " << step.y;
+            }
+        }
+    }
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 186; ++x) {
+            if (IsGold(leftPanel, x, y)) {
+                ASSERT_LE(DistanceToCells(fieldPlaces, x, y), 10.0)
+                    << "the field's panel has a tray's rim round no cell at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 // The hidden-object level's score, centred on its point in the font

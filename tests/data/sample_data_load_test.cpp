@@ -23,6 +23,7 @@
 #include "game/screensaver_links.h"
 #include "game/script_bindings.h"
 #include "gui/controller_manager.h"
+#include "gui/controls/hint_window.h"
 #include "gui/controls/screen_widgets.h"
 #include "gui/controls/smooth_button.h"
 #include "gui/controls/text_button.h"
@@ -898,15 +899,38 @@ TEST_F(ResourceLoadTest, TheCreditsLeaveRoomForTheirEmblem)
     }
 }
 
+// The match-3 screen's fonts, their measures given to the formatted texts,
+// and the text table: what a level lays out its captions and tips with.
+// The measures are withdrawn again at the end.
+class Match3Texts {
+public:
+    Match3Texts()
+    {
+        Core::g_resourceManager.LoadResource("Common.xml");
+        Core::g_resourceManager.LoadResource("Match3.xml");
+        SetFontMetrics(&g_renderDevice.GetFontTable());
+        m_texts.LoadText("Text.xml");
+        m_texts.PublishTextTable();
+    }
+    ~Match3Texts() { SetFontMetrics(nullptr); }
+    Match3Texts(const Match3Texts&) = delete;
+    Match3Texts& operator=(const Match3Texts&) = delete;
+
+private:
+    Core::GUIManager m_texts;
+};
+
 // A bonus level's side panel writes its artefact's description in the
 // panel's title recess (from 14 to 74 points below the screen's top), at
 // 0.6 of the size of its lines laid 190 points wide in the font
 // "CountryName", centred half a line above the title point raised by 8:
-// every description of the sample stays inside the recess.
+// every description of the sample stays inside the recess. The lines stand
+// 0.7 of the font's height apart, closer than its letters reach: the
+// description of each artefact a bonus chest awards stands on one line, so
+// that no two lines of it touch.
 TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
 {
-    Core::g_resourceManager.LoadResource("Common.xml");
-    Core::g_resourceManager.LoadResource("Match3.xml");
+    const Match3Texts texts;
     ASSERT_GT(g_renderDevice.GetFontHeight("CountryName"), 0);
     tinyxml2::XMLDocument constants;
     ASSERT_EQ(constants.LoadFile("GameConstants.xml"), tinyxml2::XML_SUCCESS);
@@ -917,10 +941,14 @@ TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
     }
     ASSERT_NE(title, nullptr) << "GameConstants.xml: PanelTitlePos";
     const float centre = static_cast<float>(title->IntAttribute("y") + 8);
-    SetFontMetrics(&g_renderDevice.GetFontTable());
-    Core::GUIManager texts;
-    texts.LoadText("Text.xml");
-    texts.PublishTextTable();
+    gameInfo.LoadLevelLists();
+    std::set<std::string> bonusArtefacts;
+    for (const LevelStage& box : gameInfo.bonusBoxes) {
+        for (const LevelInfo& level : box.levels) {
+            bonusArtefacts.insert(level.artefactIds.begin(), level.artefactIds.end());
+        }
+    }
+    ASSERT_FALSE(bonusArtefacts.empty());
     tinyxml2::XMLDocument file;
     ASSERT_EQ(file.LoadFile("Text.xml"), tinyxml2::XML_SUCCESS);
     int checked = 0;
@@ -943,9 +971,99 @@ TEST_F(ResourceLoadTest, TheBonusLevelsDescriptionsFitTheirCaptionBox)
         EXPECT_TRUE(top >= 14.0f && bottom <= 74.0f)
             << id << " (\"" << TextTable::GetText(id) << "\", " << description.GetLines().size()
             << " lines) stands from " << top << " to " << bottom << " points below the screen's top";
+        if (bonusArtefacts.count(id.substr(0, id.size() - 5)) != 0) {
+            EXPECT_EQ(description.GetLines().size(), 1u)
+                << id << " (\"" << TextTable::GetText(id) << "\") is shown by a bonus level on lines that touch";
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// A bonus that reaches its slot for the first time has its tip open left of
+// the slot's top (the lightning's at 402, the bomb's at 308, the swap's at
+// 666 and the hourglass's at 572, each 50 points up), the window's right
+// edge 30 points left of the arrow: every tip is narrow enough to stand
+// there whole, not pushed over its arrow and its slot by the screen's left
+// edge.
+TEST_F(ResourceLoadTest, TheBonusTipsOpenBesideTheirSlots)
+{
+    const Match3Texts texts;
+    ASSERT_GT(g_renderDevice.GetFontHeight("Hint"), 0);
+    const struct {
+        const char* id;
+        float x;
+    } tips[] = { { "TutorialTakeLight", 402.0f }, { "TutorialTakeBomb", 308.0f }, { "TutorialTakeSwaper", 666.0f },
+        { "TutorialTakeTimeBonus", 572.0f } };
+    for (const auto& tip : tips) {
+        SCOPED_TRACE(tip.id);
+        HintWindow window;
+        window.ShowText(tip.id, false);
+        ASSERT_NE(window.GetShownText(), nullptr);
+        window.PlaceLeftOf(tip.x - 30.0f, 50.0f);
+        EXPECT_LE(window.GetRight(), tip.x - 30.0f + 0.5f)
+            << "the tip, " << window.GetWidth() << " points wide, is pushed over its arrow";
     }
     SetFontMetrics(nullptr);
-    EXPECT_GT(checked, 0);
+}
+
+// A match-3 level shows, when it loads, a tip about each of its special
+// cells (the last of each kind, walking the columns from the left and each
+// from the foot), its arrow on the top middle of that cell and its window
+// left of the arrow, 30 points off. No tip of any level covers the score,
+// right-aligned on x 185 in the side panel with its middle 303 points above
+// the screen's foot, nor with the shade under it.
+TEST_F(ResourceLoadTest, TheLevelsTipsLeaveTheScoreInView)
+{
+    const Match3Texts texts;
+    const int scoreHeight = g_renderDevice.GetFontHeight("ScoreBig");
+    ASSERT_GT(scoreHeight, 0);
+    const Rect score(95, 303 - scoreHeight / 2, 90, scoreHeight);
+    const std::map<char, const char*> tips = { { 'Z', "TutorialIce" }, { 'X', "TutorialDoubleIce" },
+        { '-', "TutorialLock" }, { '+', "TutorialDoubleLock" }, { 'M', "TutorialDerbis" },
+        { 'T', "TutorialTimeBonus" }, { 'L', "TutorialLight" }, { 'B', "TutorialBomb" },
+        { 'R', "TutorialReshaffle" }, { '*', "TutorialBlock" } };
+    tinyxml2::XMLDocument levels;
+    ASSERT_EQ(levels.LoadFile("level.xml"), tinyxml2::XML_SUCCESS);
+    int shown = 0;
+    for (const tinyxml2::XMLElement* e = levels.RootElement()->FirstChildElement("Level"); e != nullptr;
+         e = e->NextSiblingElement("Level")) {
+        const std::string name = e->Attribute("name") != nullptr ? e->Attribute("name") : "";
+        const Match3LevelEntry level = ReadMatch3LevelEntry(levels.RootElement(), name, "level.xml");
+        if (!level.valid) {
+            continue;
+        }
+        const Point origin = CentredFieldOrigin(level.width, level.height);
+        for (const auto& [letter, id] : tips) {
+            Point last(-1, -1);
+            for (int column = 0; column < level.width; ++column) {
+                for (int row = 0; row < level.height; ++row) {
+                    last = level.layout[column][row] == letter ? Point(column, row) : last;
+                }
+            }
+            if (last.x < 0) {
+                continue;
+            }
+            ++shown;
+            HintWindow window;
+            window.ShowText(id, false);
+            ASSERT_NE(window.GetShownText(), nullptr) << id;
+            const float x = static_cast<float>(origin.x + last.x * kCellSize + 20);
+            const float y = static_cast<float>(origin.y + (last.y + 1) * kCellSize);
+            window.PlaceLeftOf(x - 30.0f, y);
+            // The window and its shade, 10 points right of it and below.
+            const FPoint centre = window.GetCentre();
+            const Rect box(static_cast<int>(centre.x) - window.GetWidth() / 2,
+                static_cast<int>(centre.y) - window.GetHeight() / 2 - 10, window.GetWidth() + 10,
+                window.GetHeight() + 10);
+            const bool apart = box.x + box.width <= score.x || score.x + score.width <= box.x
+                || box.y + box.height <= score.y || score.y + score.height <= box.y;
+            EXPECT_TRUE(apart) << name << ": the tip " << id << " of the cell " << last.x << ", " << last.y
+                               << " covers the score (its window " << box.x << ".." << box.x + box.width << " across, "
+                               << box.y << ".." << box.y + box.height << " up)";
+        }
+    }
+    EXPECT_GT(shown, 0);
+    SetFontMetrics(nullptr);
 }
 
 // When a hidden-object level's artefact is assembled, its card turns over

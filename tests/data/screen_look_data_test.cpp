@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -633,6 +634,69 @@ TEST_F(ScreenLookTest, TheBonusBoxesTitlesStandOnOneLine)
     }
 }
 
+// Each bonus box is drawn by the effect of its state, whose first particle
+// carries the chest: locked, with its key turning, and open. The three
+// pictures differ where a player looks first, over the lid and the lock: a
+// box whose list has opened does not keep its locked picture.
+TEST_F(ScreenLookTest, TheBonusBoxesShowTheirChestLockedUnlockingAndOpen)
+{
+    tinyxml2::XMLDocument effects;
+    ASSERT_EQ(effects.LoadFile("Particles.xml"), tinyxml2::XML_SUCCESS);
+    std::map<std::string, std::string> textures;
+    std::map<std::string, std::string> firstSystem;
+    for (const tinyxml2::XMLElement* e = effects.RootElement()->FirstChildElement(); e != nullptr;
+         e = e->NextSiblingElement()) {
+        const char* name = e->Attribute("name");
+        if (name == nullptr) {
+            continue;
+        }
+        if (std::string(e->Name()) == "ParticleSystem" && e->Attribute("texture") != nullptr) {
+            textures[name] = e->Attribute("texture");
+        } else if (std::string(e->Name()) == "Effect" && e->FirstChildElement("ParticleSystem") != nullptr) {
+            firstSystem[name] = e->FirstChildElement("ParticleSystem")->Attribute("name");
+        }
+    }
+    const auto chestOf = [&](const std::string& effect) {
+        const auto system = firstSystem.find(effect);
+        EXPECT_NE(system, firstSystem.end()) << "no effect " << effect;
+        const auto texture = system != firstSystem.end() ? textures.find(system->second) : textures.end();
+        EXPECT_NE(texture, textures.end()) << effect << " draws no picture first";
+        return texture != textures.end() ? Read("textures\\Particles\\" + texture->second) : Picture();
+    };
+    // The mean difference of two pictures' colours and coverage over the
+    // upper half, where the lid and the lock stand (rows counted from the
+    // foot).
+    const auto difference = [](const Picture& a, const Picture& b) {
+        if (a.width != b.width || a.height != b.height || a.width == 0) {
+            return 0.0;
+        }
+        double sum = 0.0;
+        int count = 0;
+        for (int y = a.height / 2; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    sum += std::abs(a.At(x, y)[c] - b.At(x, y)[c]);
+                }
+                ++count;
+            }
+        }
+        return sum / (4.0 * count);
+    };
+    gameInfo.LoadLevelLists();
+    const int boxes = gameInfo.GetBonusBoxCount();
+    ASSERT_GT(boxes, 0);
+    for (int box = 1; box <= boxes; ++box) {
+        const std::string name = "Box" + std::to_string(box);
+        SCOPED_TRACE(name);
+        const Picture locked = chestOf(name + "_lock");
+        const Picture unlocking = chestOf(name + "_open_key");
+        const Picture open = chestOf(name + "_open");
+        EXPECT_GT(difference(locked, open), 4.0) << "the open box shows the locked chest";
+        EXPECT_GT(difference(unlocking, open), 4.0) << "the open box shows the chest still shut";
+        EXPECT_GT(difference(locked, unlocking), 0.5) << "the unlocking box shows no key in its lock";
+    }
+}
+
 // The map lays its land over the whole screen and each country's marker,
 // level points and mist at their places of MenuEffect.xml. The marker's
 // round base (19 points from the middle of its 40 x 40 picture) and every
@@ -748,6 +812,38 @@ TEST_F(ScreenLookTest, TheMapsNamePlateHoldsEveryCountrysNameAboveTheRoll)
         const double half = g_renderDevice.GetTextWidthInFont(name, "CountryName") / 2.0;
         EXPECT_GE(675.0 - half - x0, 8.0) << name << " reaches the plate's left edge at " << x0;
         EXPECT_GE(x1 - 675.0 - half, 8.0) << name << " reaches the plate's right edge at " << x1;
+    }
+}
+
+// The map's journey line ("Journey" and the journey's number, in the font
+// "Journey" centred at (284, 570), swelling to 1.11 of its size while the
+// new-journey notice pulses) stands on the dark plaque that hangs from the
+// frame, not on the sea under the frame's top bar: the frame's picture is
+// opaque under the line's letters and 4 points round them, from 3 points
+// below the line's foot up to the screen's top, and dark enough there that
+// the gold letters stand out.
+TEST_F(ScreenLookTest, TheMapsJourneyLineStandsOnItsPlaque)
+{
+    LoadScreens();
+    const Picture border = ReadTexture("MapBorder");
+    ASSERT_EQ(border.width, 800);
+    ASSERT_EQ(border.height, 600);
+    for (int journey = 1; journey <= 9; ++journey) {
+        const std::string line = TextTable::GetText("Journey") + " " + std::to_string(journey);
+        SCOPED_TRACE(line);
+        const double half = 1.11 * g_renderDevice.GetTextWidthInFont(line, "Journey") / 2.0;
+        ASSERT_GT(half, 0.0);
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 570 - 3; y < 600; ++y) {
+            for (int x = static_cast<int>(284.0 - half) - 4; x <= static_cast<int>(284.0 + half) + 4; ++x) {
+                ASSERT_GE(border.Alpha(x, y), 250) << "the line stands over the sea at " << x << ", " << y;
+                const uint8_t* p = border.At(x, y);
+                sum += Luminance(p[2], p[1], p[0]);
+                ++count;
+            }
+        }
+        EXPECT_LT(sum / count, 0.35) << "the plaque under the line is as light as its letters";
     }
 }
 

@@ -202,6 +202,15 @@ int PageTopAtEnd(HistoryScroll& scroll)
     return kPageClipFoot + static_cast<int>(static_cast<float>(scroll.height) - scroll.scroll);
 }
 
+// The lowest point of the screen that shows the sheet above the lower roll,
+// which bends the upper half of its picture into bands that curl 3 points,
+// standing on the scroll's reference point less 279.
+int LowerRollTop(const HistoryScroll& scroll)
+{
+    const int rollDepth = scroll.smallPaper != nullptr ? scroll.smallPaper->GetPictureHeight() / 2 : 0;
+    return scroll.paperPos.y - 279 + rollDepth + 2 * 3;
+}
+
 // The history pages (the story before a new game and its end) lie on a
 // picture of the whole screen with no see-through pixel, drawn first: the
 // screen the page opens over (the main menu's buttons, the new journey's
@@ -266,7 +275,7 @@ TEST_F(ScreenPagesDataTest, EachHistoryPageShowsAllItHoldsBetweenTheRollsAndBesi
         const int sheetRight = sheetLeft + 590;
         const int rollDepth = roll->GetPictureHeight() / 2;
         const int topRollFoot = reference.y + 205;
-        const int lowerRollTop = reference.y - 279 + rollDepth + 2 * 3;
+        const int lowerRollTop = LowerRollTop(scroll);
         EXPECT_GE(topRollFoot + rollDepth + 2 * 4, kPageClipFoot + 512) << "the upper roll leaves the sheet's top edge bare";
         EXPECT_LE(reference.y - 279, kPageClipFoot) << "the lower roll stands above the sheet's foot";
         EXPECT_EQ(ImageLoader::PowerOfTwoSide(roll->GetPictureHeight()), roll->GetPictureHeight())
@@ -315,8 +324,8 @@ TEST_F(ScreenPagesDataTest, EachHistoryPageShowsAllItHoldsBetweenTheRollsAndBesi
 // The story before a new game reads to a finished end: down the page no
 // stretch of empty paper taller than a few lines stands between one item and
 // the next, and read to its end, its last line stands level with the page's
-// button (the button that begins the journey beside the words that close the
-// story), while its title has passed wholly under the upper roll, no cut
+// button (the button that begins the journey beside the farewell that closes
+// the page), while its title has passed wholly under the upper roll, no cut
 // letters of it peeking out below the roll.
 TEST_F(ScreenPagesDataTest, TheStoryPageReadsToItsEndWithoutBlankPaperItsLastLineBesideItsButton)
 {
@@ -352,6 +361,42 @@ TEST_F(ScreenPagesDataTest, TheStoryPageReadsToItsEndWithoutBlankPaperItsLastLin
     const int titleFoot = first->position.y - first->text->GetLines().front().lineHeight;
     EXPECT_GE(endTop + titleFoot, scroll.paperPos.y + 205)
         << "read to its end, the title's foot peeks out below the upper roll";
+}
+
+// The story before a new game shows its button as the reader nears the end
+// of the page, once its view has come within 265 points of the page's foot:
+// by then the story's closing words (the text "HistoryPageEnd") have come
+// wholly into view above the lower roll, letters that hang below the line
+// included. At the start they stand partly under the roll, so the button is
+// not there before the reader has scrolled to them.
+TEST_F(ScreenPagesDataTest, TheStoryShowsItsButtonOnceItsClosingWordsHaveComeIntoView)
+{
+    HistoryScroll scroll("history");
+    const RichText* closing = TextTable::GetFormattedText("HistoryPageEnd");
+    ASSERT_NE(closing, nullptr);
+    const HistoryImage* words = nullptr;
+    for (const std::unique_ptr<HistoryImage>& item : scroll.items) {
+        const auto* text = dynamic_cast<const HistoryText*>(item.get());
+        words = text != nullptr && text->text == closing ? item.get() : words;
+    }
+    ASSERT_NE(words, nullptr) << "the page does not hold the story's closing words";
+    const int foot = ExtentOf(*words).bottom;
+    const int inView = LowerRollTop(scroll) + 2;
+    const auto pageTop = [&scroll] {
+        return kPageClipFoot + static_cast<int>(static_cast<float>(scroll.height) - scroll.scroll);
+    };
+
+    scroll.Start(nullptr, false);
+    scroll.Update(0.0f);
+    EXPECT_LT(pageTop() + foot, inView) << "the closing words stand wholly in view at the start";
+    EXPECT_FALSE(scroll.buttonShown) << "the button shows before the reader has scrolled";
+    // The page moved up a point at a time, as its arrows move it.
+    for (float position = 0.0f; !scroll.buttonShown && position >= scroll.scroller.GetRange(); position -= 1.0f) {
+        scroll.scroller.SetPosition(position);
+        scroll.Update(0.0f);
+    }
+    ASSERT_TRUE(scroll.buttonShown) << "read to its end, the page never shows its button";
+    EXPECT_GE(pageTop() + foot, inView) << "the button shows while the closing words still stand under the lower roll";
 }
 
 // The credits roll their emblem and its divider down the middle of the

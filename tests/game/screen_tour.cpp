@@ -34,6 +34,7 @@
 #include "hidden/ispy_regions.h"
 #include "hidden/ispy_train_window.h"
 #include "hidden/prepare_altar_level.h"
+#include "menu/map/box_list.h"
 #include "match3/match3_field.h"
 #include "platform/gfx_device.h"
 #include "screens/credits.h"
@@ -308,6 +309,16 @@ private:
             if (top == "Train-Bonus-Drag" && PickUpTheTrainingArtefact()) {
                 return true;
             }
+            // The altar level's tips, which come whenever the player has
+            // been idle long enough (sooner in game time on a slow machine):
+            // the drag tip is answered by picking up the artefact it points
+            // at, the tip that follows by putting it in its slot.
+            if (top == "Train-Prepare-Drag" && PickUpTheAltarsTrainingArtefact()) {
+                return true;
+            }
+            if (top == "Train-Prepare-Use" && PutTheCarriedArtefactInItsSlot()) {
+                return true;
+            }
             // Enter answers a window as its OK does, with or without a
             // button.
             using Platform::WindowMessage;
@@ -339,6 +350,13 @@ private:
         MoveTo(500, 420);
         return true;
     }
+
+    // A press on the altar level's cell of the artefact its tutorial
+    // names; false when there is none to pick up.
+    bool PickUpTheAltarsTrainingArtefact();
+    // The artefact the altar level's player carries, put in its slot;
+    // false when none is carried.
+    bool PutTheCarriedArtefactInItsSlot();
 
     void Shoot(const std::string& name, bool shown)
     {
@@ -410,8 +428,41 @@ const ISpyRegion* CarriedArtefactsSlot(const PrepareAltarLevel& level)
     return level.GetRegions()->FindByArtefact(panel.GetCurrentArtefactId());
 }
 
+bool TourFrame::PickUpTheAltarsTrainingArtefact()
+{
+    PrepareAltarLevel* level = AltarLevel();
+    if (level == nullptr || level->GetArtefactPanel().IsCarrying()) {
+        return false;
+    }
+    const ArtefactPanel::CellPtr cell
+        = level->GetArtefactPanel().FindCell(level->GetConstants().GetString("TrainArtefactId"));
+    if (!cell || !cell->IsShown()) {
+        return false;
+    }
+    const Point at = cell->GetDrawPosition() + Point(28, 28);
+    Click(at.x, 600 - at.y);
+    return true;
+}
+
+bool TourFrame::PutTheCarriedArtefactInItsSlot()
+{
+    const PrepareAltarLevel* level = AltarLevel();
+    const ISpyRegion* slot = level != nullptr ? CarriedArtefactsSlot(*level) : nullptr;
+    if (slot == nullptr) {
+        return false;
+    }
+    const Point at = slot->GetCentre();
+    MoveTo(at.x, 600 - at.y);
+    Click(at.x, 600 - at.y);
+    return true;
+}
+
+// The artefact the altar level's player carries over its slot for the
+// picture, and then puts in.
+std::string g_altarArtefactCarried;
+
 // Once the altar level is played with its panel in place, the first
-// artefact is picked up from its cell and held over its slot.
+// artefact still waiting in its cell is picked up and held over its slot.
 void CarryAnArtefactToItsSlot()
 {
     PrepareAltarLevel* level = AltarLevel();
@@ -421,12 +472,15 @@ void CarryAnArtefactToItsSlot()
     }
     const ArtefactPanel& panel = level->GetArtefactPanel();
     if (!panel.IsCarrying()) {
-        if (!panel.GetCells().empty()) {
-            const Point at = panel.GetCells().front()->GetDrawPosition() + Point(28, 28);
+        const auto waiting = std::find_if(panel.GetCells().begin(), panel.GetCells().end(),
+            [](const ArtefactPanel::CellPtr& cell) { return cell->IsShown(); });
+        if (waiting != panel.GetCells().end()) {
+            const Point at = (*waiting)->GetDrawPosition() + Point(28, 28);
             g_tour->Press(at.x, 600 - at.y);
         }
         return;
     }
+    g_altarArtefactCarried = panel.GetCurrentArtefactId();
     const ISpyRegion* slot = CarriedArtefactsSlot(*level);
     if (slot != nullptr && !slot->IsHovered()) {
         const Point at = slot->GetCentre() + Point(6, -4);
@@ -473,9 +527,11 @@ bool CutsceneSubtitleShows(size_t laying, int scene = -1)
     return shown.index >= 0 && shown.alpha >= 255.0f;
 }
 
-Match3* StageField()
+// The match-3 field of a stage's layer (the first stage's also plays the
+// bonus levels).
+Match3* StageField(int stage = 1)
 {
-    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
+    const Layer* layer = Core::guiManager.getLayer("StageLayer_" + std::to_string(stage));
     return layer != nullptr ? dynamic_cast<Match3*>(layer->getWidget("GameField")) : nullptr;
 }
 
@@ -510,12 +566,11 @@ void WinTheRoundPlayed()
     field->AcceptMessage(Message("Complete"));
 }
 
-// The match-3 level on the first stage's layer has loaded and its "Ready"
-// and "Go" are over: its chips stand on the field.
-bool TheStageStands()
+// The match-3 level on a stage's layer has loaded and its "Ready" and "Go"
+// are over: its chips stand on the field.
+bool TheStageStands(int stage = 1)
 {
-    const Layer* layer = Core::guiManager.getLayer("StageLayer_1");
-    const Match3* field = layer != nullptr ? dynamic_cast<const Match3*>(layer->getWidget("GameField")) : nullptr;
+    const Match3* field = StageField(stage);
     if (field == nullptr || !field->levelLoaded) {
         return false;
     }
@@ -532,10 +587,10 @@ bool TheStageTutorialStands()
 
 // The match-3 level stands as a player plays it: its chips have fallen into
 // place, and its round caption, its "Go!" and any tutorial window are gone.
-bool TheStageIsPlayed()
+bool TheStageIsPlayed(int stage = 1)
 {
-    const Match3* field = StageField();
-    if (!TheStageStands() || field->busy || (field->captionRunning && !field->roundCaption->IsFinished())
+    const Match3* field = StageField(stage);
+    if (!TheStageStands(stage) || field->busy || (field->captionRunning && !field->roundCaption->IsFinished())
         || (field->hintWindow != nullptr && !field->hintWindow->IsHidden())) {
         return false;
     }
@@ -711,7 +766,7 @@ std::vector<Station> TheRoad()
         PlaceThePlayer(1, 1, 1);
         Lua("ShowMap() ShowLevel()");
     }, "StageLayer_1", 30);
-    road.back().ready = TheStageIsPlayed;
+    road.back().ready = [] { return TheStageIsPlayed(); };
     add("match3-statistics", WinTheRoundPlayed, "Statistics", 30);
     road.back().ready = StatisticsDone;
     // A round lost by its time: the caption of the lost life over the
@@ -838,8 +893,19 @@ std::vector<Station> TheRoad()
     road.back().tutorials = true;
     add("altar-screen", [] { Lua("ShowAltar()"); }, "Altar", 120);
     road.back().tutorials = true;
+    // A round of a later country, whose three artefacts stand in the side
+    // panel's tray, played with no tip over it.
+    add("match3-later", [] {
+        BackToTheMenu();
+        gameInfo.HintsEnabled() = false;
+        PlaceThePlayer(2, 1, 1);
+        Lua("ShowMap() ShowLevel()");
+    }, "StageLayer_2", 30);
+    road.back().ready = [] { return TheStageIsPlayed(2); };
     add("altar-new-stone", [] {
         BackToTheMenu();
+        // The tips on again, as the road had them before the later round.
+        gameInfo.HintsEnabled() = true;
         PlaceThePlayer(3, 1, 1);
         Lua("ShowMap() ShowAltarNewStone()");
     }, "Altar", 200);
@@ -866,11 +932,18 @@ std::vector<Station> TheRoad()
         Lua("ShowMap()");
     }, "Map", 90, [] { g_tour->SkipCutscene(); });
     road.back().tutorials = true;
-    add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 240);
+    // The first chest once it has unlocked and opened (a player's click
+    // opens its list only after its lock has turned), shot open.
+    add("box-list", [] { Lua("ShowBoxList()"); }, "BoxList", 60);
+    road.back().ready = [] {
+        const GUI::BoxListWidget* boxes = sampleplay::BoxListOnTop();
+        return boxes != nullptr && !boxes->GetBoxes().empty() && boxes->GetCurrentBox() == 0
+            && boxes->GetBoxes().front().state == "open";
+    };
     add("level-list", [] { Lua("BoxListHandler(Message(\"Show levels\", \"\"))"); }, "LevelList", 120);
     add("bonus-level", [] { Lua("LevelListHandler(Message(\"Start level\", \"\"))"); }, "StageLayer_1", 90);
     road.back().tutorials = true;
-    road.back().ready = TheStageStands;
+    road.back().ready = [] { return TheStageStands(); };
     // The bonus level won after a while of play: its end writes the coins
     // it earned, which the window shows.
     add("bonus-statistics", WinTheBonusLevelPlayed, "Statistics", 30);
@@ -886,7 +959,9 @@ std::vector<Station> TheRoad()
     road.back().tutorials = true;
     // An artefact picked up and held over its slot, which glows under it:
     // shot at the glow's brightest.
-    add("altar-level-slots-carrying", nullptr, "PrepareAltarLevel", 60, CarryAnArtefactToItsSlot);
+    add("altar-level-slots-carrying", [] { g_altarArtefactCarried.clear(); }, "PrepareAltarLevel", 60,
+        CarryAnArtefactToItsSlot);
+    road.back().tutorials = true;
     road.back().ready = [] {
         const PrepareAltarLevel* level = AltarLevel();
         const ISpyRegion* slot = level != nullptr ? CarriedArtefactsSlot(*level) : nullptr;
@@ -902,11 +977,12 @@ std::vector<Station> TheRoad()
             g_tour->Press(at.x, 600 - at.y);
         }
     });
+    road.back().tutorials = true;
     road.back().ready = [] {
         const PrepareAltarLevel* level = AltarLevel();
         const ISpyRegionList* slots = level != nullptr ? level->GetRegions() : nullptr;
-        const ISpyRegion* slot = slots != nullptr && !level->GetArtefactPanel().GetCells().empty()
-            ? slots->FindByArtefact(level->GetArtefactPanel().GetCells().front()->GetArtefactId())
+        const ISpyRegion* slot = slots != nullptr && !g_altarArtefactCarried.empty()
+            ? slots->FindByArtefact(g_altarArtefactCarried)
             : nullptr;
         return slot != nullptr && slot->IsUsed() && !slot->IsRunning();
     };

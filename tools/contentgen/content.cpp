@@ -606,8 +606,11 @@ void WritePictures(Writer& out)
         out.Save(shop + "page_left" + suffix, EncodePng(DrawPageArrow(false, look.second)));
         out.Save(shop + "page_right" + suffix, EncodePng(DrawPageArrow(true, look.second)));
     }
-    // The bonus boxes are this chest, drawn as a particle.
-    out.Save("textures/Particles/chest.png", EncodePng(DrawBoxListChest()));
+    // The bonus boxes are this chest, drawn as a particle: locked, with its
+    // key turned, and open.
+    out.Save("textures/Particles/chest.png", EncodePng(DrawBoxListChest(ChestLook::Locked)));
+    out.Save("textures/Particles/chest_unlocked.png", EncodePng(DrawBoxListChest(ChestLook::Unlocked)));
+    out.Save("textures/Particles/chest_open.png", EncodePng(DrawBoxListChest(ChestLook::Open)));
 
     const char* chipNames[kChipKinds] = { "red", "orange", "yellow", "green", "blue", "purple", "white" };
     for (int kind = 0; kind < kChipKinds; ++kind) {

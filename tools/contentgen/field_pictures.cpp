@@ -403,18 +403,52 @@ Image DrawLeftPanel(bool secondLook)
     Canvas canvas(200, 600);
     canvas.Fill([=](float x, float y) { return PanelStone(x, y, h, 31); });
     const Box all = Whole(canvas);
-    // The title's pale plaque at the top; recesses (from the picture's top):
-    // the artefact's card in the middle, around the artefact standing on
-    // (60..140, 373..453) of the screen; below it the score, printed on the
-    // bare stone with its middle 303 points above the foot; the slots of the
-    // stage's artefacts at the foot, a cross three slots wide and four high
-    // on (7..183, 36..269) of the screen.
+    // The title's pale plaque at the top; the recess of the artefact's card
+    // in the middle, around the artefact standing on (60..140, 373..453) of
+    // the screen; below it the score, printed on the bare stone with its
+    // middle 303 points above the foot. At the foot the slots of the stage's
+    // artefacts: the first country's eight, a cross three slots wide and
+    // four high on (7..183, 36..269) of the screen, in a recess of their
+    // own; the other countries' three and the bonus levels' two in a tray
+    // that frames the first three places of that cross.
     DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 78.0f }, 33u);
-    const Box recesses[] = { { 8.0f, 100.0f, 188.0f, 270.0f }, { 3.0f, 323.0f, 187.0f, 572.0f } };
-    for (const Box& r : recesses) {
+    const auto recess = [&](const Box& r) {
         canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
         canvas.Draw(RoundedRect(r.x0 + 2.0f, r.y0 + 2.0f, r.x1 - 2.0f, r.y1 - 2.0f, 7.0f),
             [=](float x, float y) { return Shade(PanelStone(x, y, h, 32), 0.7f); }, all);
+    };
+    recess(Box { 8.0f, 100.0f, 188.0f, 270.0f });
+    if (secondLook) {
+        recess(Box { 3.0f, 323.0f, 187.0f, 572.0f });
+    } else {
+        // The places as the field's panel ("AssembledArtefacts" of
+        // GameConstants.xml at (22, 36), less its shift of 15) lays them, in
+        // the picture's points: 56 square, a step of (60, 59).
+        const auto place = [](int column, int row) {
+            const float x = 7.0f + 60.0f * static_cast<float>(column);
+            const float y = 564.0f - 59.0f * static_cast<float>(row) - 56.0f;
+            return Box { x, y, x + 56.0f, y + 56.0f };
+        };
+        const Box third = place(1, 3);
+        DrawCellTray(canvas, { third, place(0, 2), place(0, 1) }, 4.0f,
+            [=](float x, float y) { return Shade(PanelStone(x, y, h, 32), 0.7f); });
+        // Where a bonus level, which has two artefacts, has no third cell,
+        // the seal of the seven lands is carved into the tray's floor there:
+        // a seven-pointed star in a ring, cut in low relief in the stone
+        // (lit on its upper left, shaded on its lower right), small enough
+        // that a third cell hides it whole.
+        const float cx = (third.x0 + third.x1) * 0.5f;
+        const float cy = (third.y0 + third.y1) * 0.5f;
+        const Box seal { third.x0 + 4.0f, third.y0 + 4.0f, third.x1 - 4.0f, third.y1 - 4.0f };
+        const auto relief = [&](const Shape& shape) {
+            const Shape lit = [shape](float x, float y) { return shape(x + 1.0f, y + 1.0f); };
+            const Shape shaded = [shape](float x, float y) { return shape(x - 1.0f, y - 1.0f); };
+            canvas.Draw(lit, WithAlpha(Rgb(190, 164, 124), 0.7f), seal);
+            canvas.Draw(shaded, WithAlpha(kInk, 0.55f), seal);
+            canvas.Draw(shape, [=](float x, float y) { return Shade(PanelStone(x, y, h, 32), 0.78f); }, seal);
+        };
+        relief(Subtract(Circle(cx, cy, 18.0f), Circle(cx, cy, 15.5f)));
+        relief(Star(cx, cy, 7, 12.0f, 5.5f, -kPi / 2.0f));
     }
     const Rgba trim = secondLook ? Rgb(255, 226, 140) : kGold;
     canvas.Draw(RoundedRect(w - 10.0f, 0.0f, w, h, 2.0f),

@@ -115,6 +115,33 @@ Image DrawMapLand()
     return canvas.TakeImage(Rgb(40, 110, 160));
 }
 
+namespace {
+
+// The map's artefact panel, as the Map's "AssembledArtefacts" place in
+// Layers.xml (615, 50) less the panel's shift of 15 puts its cells: 56
+// square, a step of (60, 59) apart, here in the picture's points (y from
+// the top). A later country's three artefacts take the first three places of
+// the panel's layout of eight: one column over and three rows up, then the
+// two places of the first column two and one rows up.
+constexpr float kMapCellsLeft = 600.0f;
+constexpr float kMapCellsFoot = 550.0f;
+constexpr float kMapCellSide = 56.0f;
+
+Box MapCell(int column, int row)
+{
+    const float x = kMapCellsLeft + 60.0f * static_cast<float>(column);
+    const float y = kMapCellsFoot - 59.0f * static_cast<float>(row) - kMapCellSide;
+    return Box { x, y, x + kMapCellSide, y + kMapCellSide };
+}
+
+// The first country's frame as it stands on the map, and the picture that
+// carries it drawn at (558, 0), y up: 300 rows from the foot.
+constexpr float kBorder8Left = 558.0f;
+constexpr float kBorder8Top = 300.0f;
+const Box kFrame8 { 34.0f, 9.0f, 226.0f, 258.0f };
+
+} // namespace
+
 Image DrawMapBorder()
 {
     Canvas canvas(800, 600);
@@ -124,12 +151,27 @@ Image DrawMapBorder()
     // A light plate under the country's name and round, which the map
     // prints above the paper panel's upper roll: its dark round line would
     // not show on the wood. It holds the two lines (rows 36..68) with a
-    // little room above them, ends where the roll's top begins (row 72),
-    // and leaves a margin round the longest name.
-    canvas.Draw(RoundedRect(578.0f, 26.0f, 772.0f, 70.0f, 8.0f),
+    // little room above them and leaves a margin round the longest name; it
+    // runs on down to the roll's top (row 72) with no rim of its own there,
+    // so that the round's line does not sit on a gold line.
+    const Box plate { 576.0f, 24.0f, 774.0f, 72.0f };
+    canvas.Draw(RoundedRect(578.0f, 26.0f, 772.0f, 90.0f, 8.0f),
         [](float x, float y) { return Shade(Rgb(238, 222, 184), 0.92f + 0.16f * FractalNoise(x * 0.05f, y * 0.08f, 2, 611)); },
-        Box { 576.0f, 24.0f, 774.0f, 72.0f });
-    DrawGoldFrame(canvas, 576.0f, 24.0f, 774.0f, 72.0f, 2.0f);
+        plate);
+    canvas.Draw(Subtract(RoundedRect(576.0f, 24.0f, 774.0f, 92.0f, 10.0f), RoundedRect(578.0f, 26.0f, 772.0f, 90.0f, 8.0f)),
+        [](float, float y) { return Mix(kGold, kGoldDark, Clamp01((y - 24.0f) / 48.0f)); },
+        Box { plate.x0 - 1.0f, plate.y0 - 1.0f, plate.x1 + 1.0f, plate.y1 });
+    // The journey line (its letters on rows 7..25, centred on x 284) stands
+    // on a dark plaque that hangs from the frame's top bar, rimmed in gold
+    // along its sides and foot.
+    const Shape plaque = RoundedRect(189.0f, -12.0f, 379.0f, 33.0f, 9.0f);
+    const Box plaqueBox { 186.0f, 0.0f, 382.0f, 36.0f };
+    canvas.Draw(Soft(Grow(plaque, 2.0f), 2.0f), WithAlpha(kInk, 0.4f), Box { 184.0f, 0.0f, 385.0f, 39.0f });
+    canvas.Draw(Grow(plaque, 2.0f), [](float, float y) { return Mix(kGold, kGoldDark, Clamp01(y / 35.0f)); }, plaqueBox);
+    canvas.Draw(plaque, [](float x, float y) { return Shade(WoodGrain(612)(x, y), 0.75f); }, plaqueBox);
+    // A later country's three cells in a tray of the side panel.
+    DrawCellTray(canvas, { MapCell(1, 3), MapCell(0, 2), MapCell(0, 1) }, 5.0f,
+        [](float x, float y) { return Shade(WoodGrain(602)(x, y), 0.62f); });
     return canvas.TakeImage(kGold);
 }
 
@@ -137,7 +179,11 @@ Image DrawMapBorder8()
 {
     Canvas canvas(242, 300);
     // The cells stand from 42 to 218 across and 17 to 250 from the top.
-    DrawGoldFrame(canvas, 34.0f, 9.0f, 226.0f, 258.0f, 5.0f);
+    // Inside the frame lies the side panel's own wood, as the land's picture
+    // has it there, over the later countries' tray.
+    canvas.Draw(RoundedRect(kFrame8.x0, kFrame8.y0, kFrame8.x1, kFrame8.y1, 4.0f),
+        [](float x, float y) { return WoodGrain(602)(x + kBorder8Left, y + kBorder8Top); }, Whole(canvas));
+    DrawGoldFrame(canvas, kFrame8.x0, kFrame8.y0, kFrame8.x1, kFrame8.y1, 5.0f);
     return canvas.TakeImage(kGold);
 }
 

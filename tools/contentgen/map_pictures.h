@@ -28,10 +28,13 @@ Image DrawMapSea();
 // 800 x 600: the seven lands on a transparent sea, a wooden bar along the
 // bottom for the buttons and the wooden side panel right of x 560.
 Image DrawMapLand();
-// 800 x 600 golden frame, transparent inside.
+// 800 x 600 golden frame, transparent inside but for the light plate under
+// the country's name and round, the dark plaque under the journey line at
+// the top, and, in the side panel, the gold-rimmed tray of the three cells
+// that a later country's artefacts stand in.
 Image DrawMapBorder();
 // 242 x 300 golden frame round the eight cells of the first country's panel,
-// transparent inside.
+// the panel's wood inside it, which hides the later countries' tray.
 Image DrawMapBorder8();
 // 48 x 40 small pyramid.
 Image DrawMapPyramid();

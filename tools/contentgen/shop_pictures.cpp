@@ -304,7 +304,7 @@ Image DrawFreeBadge()
     return canvas.TakeImage(Rgb(170, 28, 24));
 }
 
-Image DrawBoxListChest()
+Image DrawBoxListChest(ChestLook look)
 {
     // The particle that draws it lays the whole texture over its square, so
     // the chest stands in the middle of a square picture of power-of-two
@@ -313,11 +313,13 @@ Image DrawBoxListChest()
     constexpr int kSide = 128;
     Canvas canvas(kSide, kSide);
     const Box all = Whole(canvas);
+    const bool open = look == ChestLook::Open;
     const float x0 = 16.0f;
     const float x1 = 112.0f;
     const float lidTop = 26.0f;
     const float rim = 56.0f; // where the lid meets the body
     const float foot = 104.0f;
+    const float cx = (x0 + x1) * 0.5f;
     const Rgba wood = Rgb(132, 78, 38);
     const Rgba woodDark = Rgb(74, 40, 18);
     const Rgba iron = Rgb(70, 66, 70);
@@ -326,43 +328,94 @@ Image DrawBoxListChest()
         const float seam = std::fmod(y - lidTop, 12.0f) < 1.2f ? 0.7f : 1.0f;
         return Shade(Mix(wood, woodDark, Clamp01((y - lidTop) / (foot - lidTop)) * 0.6f), grain * seam);
     };
+    const auto bands = [&](float top, float bottom) {
+        for (const float bx : { x0 + 16.0f, x1 - 16.0f }) {
+            canvas.Draw(RoundedRect(bx - 5.0f, top, bx + 5.0f, bottom, 2.0f), [&](float x, float) {
+                return Shade(iron, 0.8f + 0.4f * Clamp01((x - bx + 5.0f) / 10.0f));
+            }, all);
+        }
+    };
     // Its shadow on the ground.
     canvas.Draw(Soft(RoundedRect(x0 + 4.0f, foot - 4.0f, x1 + 6.0f, foot + 8.0f, 6.0f), 4.0f), WithAlpha(kInk, 0.5f), all);
-    // The body, a little wider at the foot, and the arched lid.
+    // The body, a little wider at the foot.
     const Shape body = Polygon({ { x0 + 2.0f, rim }, { x1 - 2.0f, rim }, { x1, foot }, { x0, foot } });
-    const Shape lid = [=](float x, float y) {
-        const float cx = (x0 + x1) * 0.5f;
-        const float rx = (x1 - x0) * 0.5f;
-        const float ex = (x - cx) / rx;
-        const float arch = rim - (rim - lidTop) * std::sqrt(std::max(0.0f, 1.0f - ex * ex * 0.55f));
-        return std::max(std::max(x0 - x, x - x1), std::max(arch - y, y - rim));
-    };
-    canvas.Draw(Grow(Union(body, lid), 1.5f), woodDark, all);
-    canvas.Draw(body, planks, all);
-    canvas.Draw(lid, [&](float x, float y) { return Shade(planks(x, y), 1.0f + 0.25f * Clamp01((rim - y) / 30.0f)); }, all);
-    // The iron bands over the lid and down the body, the rim between them,
-    // and the studs.
-    for (const float bx : { x0 + 16.0f, x1 - 16.0f }) {
-        canvas.Draw(RoundedRect(bx - 5.0f, lidTop - 2.0f, bx + 5.0f, foot, 2.0f), [&](float x, float) {
-            return Shade(iron, 0.8f + 0.4f * Clamp01((x - bx + 5.0f) / 10.0f));
+    if (open) {
+        // The lid thrown back: its inside faces the player above the body,
+        // leaning away and so a little narrower at its far edge, banded
+        // like its outside; the light of the gold falls on its lower part.
+        const float back = rim - 44.0f;
+        const Shape inside = Polygon({ { x0 + 6.0f, back }, { x1 - 6.0f, back }, { x1, rim - 4.0f }, { x0, rim - 4.0f } });
+        canvas.Draw(Grow(inside, 1.5f), woodDark, all);
+        canvas.Draw(inside, [&](float x, float y) {
+            const float glow = Clamp01((y - back) / (rim - back));
+            return Mix(Shade(planks(x, y), 0.55f), Rgb(214, 150, 70), 0.45f * glow * glow);
         }, all);
+        bands(back, rim - 4.0f);
+        // The gold heaped in the open body: coins lit from the top left,
+        // and a soft glow over them.
+        canvas.Draw(RoundedRect(x0 + 3.0f, rim - 7.0f, x1 - 3.0f, rim + 2.0f, 3.0f), Rgb(120, 76, 24), all);
+        const auto coin = [&](float x, float y, float r) {
+            canvas.Draw(Circle(x, y, r), kGoldDark, all);
+            canvas.Draw(Circle(x, y, r - 1.2f), [=](float px, float py) {
+                return Mix(Rgb(255, 236, 150), kGold, Clamp01((px - x + py - y + r) / (2.0f * r)));
+            }, all);
+        };
+        for (int i = 0; i < 9; ++i) {
+            coin(x0 + 12.0f + 9.0f * static_cast<float>(i), rim - 6.0f + 2.5f * std::sin(static_cast<float>(i) * 2.1f), 5.0f);
+        }
+        coin(cx - 6.0f, rim - 12.0f, 5.0f);
+        coin(cx + 7.0f, rim - 11.0f, 4.5f);
+        canvas.Draw(Soft(Circle(cx, rim - 10.0f, 16.0f), 12.0f), WithAlpha(Rgb(255, 230, 150), 0.4f), all);
+        canvas.Draw(Grow(body, 1.5f), woodDark, all);
+        canvas.Draw(body, planks, all);
+    } else {
+        const Shape lid = [=](float x, float y) {
+            const float rx = (x1 - x0) * 0.5f;
+            const float ex = (x - cx) / rx;
+            const float arch = rim - (rim - lidTop) * std::sqrt(std::max(0.0f, 1.0f - ex * ex * 0.55f));
+            return std::max(std::max(x0 - x, x - x1), std::max(arch - y, y - rim));
+        };
+        canvas.Draw(Grow(Union(body, lid), 1.5f), woodDark, all);
+        canvas.Draw(body, planks, all);
+        canvas.Draw(lid, [&](float x, float y) { return Shade(planks(x, y), 1.0f + 0.25f * Clamp01((rim - y) / 30.0f)); }, all);
+    }
+    // The iron bands down the body (over the lid too when it is shut), the
+    // rim and the studs.
+    bands(open ? rim : lidTop - 2.0f, foot);
+    for (const float bx : { x0 + 16.0f, x1 - 16.0f }) {
         for (const float sy : { 40.0f, 66.0f, 82.0f, 98.0f }) {
-            canvas.Draw(Circle(bx, sy, 1.8f), Rgb(190, 186, 180), all);
+            if (!open || sy > rim) {
+                canvas.Draw(Circle(bx, sy, 1.8f), Rgb(190, 186, 180), all);
+            }
         }
     }
     canvas.Draw(RoundedRect(x0 - 1.0f, rim - 3.0f, x1 + 1.0f, rim + 3.0f, 1.5f), [&](float, float y) {
         return Mix(Rgb(150, 146, 150), iron, Clamp01((y - rim + 3.0f) / 6.0f));
     }, all);
     canvas.Draw(RoundedRect(x0, foot - 5.0f, x1, foot, 1.5f), iron, all);
-    // The gold lock plate with its keyhole.
-    const float cx = (x0 + x1) * 0.5f;
-    canvas.Draw(RoundedRect(cx - 11.0f, rim - 6.0f, cx + 11.0f, rim + 20.0f, 3.0f), GoldLit(cx, rim + 7.0f, 12.0f), all);
-    canvas.Draw(Circle(cx, rim + 5.0f, 3.0f), kInk, all);
-    canvas.Draw(Polygon({ { cx - 1.8f, rim + 6.0f }, { cx + 1.8f, rim + 6.0f }, { cx + 2.6f, rim + 14.0f }, { cx - 2.6f, rim + 14.0f } }),
-        kInk, all);
-    // Light along the lid's arch.
-    canvas.Draw(Soft(Capsule(x0 + 26.0f, lidTop + 6.0f, x1 - 26.0f, lidTop + 6.0f, 2.0f), 2.0f),
-        WithAlpha(Rgb(255, 230, 180), 0.35f), all);
+    // The gold lock plate: with its keyhole while locked, a key standing in
+    // it once unlocked; open, only the plate under the rim stays.
+    if (open) {
+        canvas.Draw(RoundedRect(cx - 11.0f, rim + 2.0f, cx + 11.0f, rim + 18.0f, 3.0f), GoldLit(cx, rim + 9.0f, 12.0f), all);
+        canvas.Draw(RoundedRect(cx - 5.0f, rim + 6.0f, cx + 5.0f, rim + 9.0f, 1.0f), WithAlpha(kInk, 0.6f), all);
+    } else {
+        canvas.Draw(RoundedRect(cx - 11.0f, rim - 6.0f, cx + 11.0f, rim + 20.0f, 3.0f), GoldLit(cx, rim + 7.0f, 12.0f), all);
+        canvas.Draw(Circle(cx, rim + 5.0f, 3.0f), kInk, all);
+        canvas.Draw(Polygon({ { cx - 1.8f, rim + 6.0f }, { cx + 1.8f, rim + 6.0f }, { cx + 2.6f, rim + 14.0f }, { cx - 2.6f, rim + 14.0f } }),
+            kInk, all);
+        if (look == ChestLook::Unlocked) {
+            // The key's shank in the keyhole and its ring bow standing out
+            // to the right, in brighter gold than the plate.
+            const Rgba keyGold = Rgb(255, 220, 120);
+            canvas.Draw(Capsule(cx, rim + 5.0f, cx + 13.0f, rim + 5.0f, 1.8f), keyGold, all);
+            canvas.Draw(Grow(Subtract(Circle(cx + 19.0f, rim + 5.0f, 6.0f), Circle(cx + 19.0f, rim + 5.0f, 3.0f)), 0.8f),
+                kGoldDark, all);
+            canvas.Draw(Subtract(Circle(cx + 19.0f, rim + 5.0f, 6.0f), Circle(cx + 19.0f, rim + 5.0f, 3.0f)), keyGold, all);
+        }
+        // Light along the lid's arch.
+        canvas.Draw(Soft(Capsule(x0 + 26.0f, lidTop + 6.0f, x1 - 26.0f, lidTop + 6.0f, 2.0f), 2.0f),
+            WithAlpha(Rgb(255, 230, 180), 0.35f), all);
+    }
     return canvas.TakeImage(woodDark);
 }
 

@@ -44,8 +44,11 @@ Image DrawPageDot(bool active);
 constexpr int kFreeBadgeSide = 56;
 Image DrawFreeBadge();
 // The bonus boxes' chest, 128 x 128: a wooden chest with an arched lid,
-// iron bands and a gold lock, in the middle of clear margins.
-Image DrawBoxListChest();
+// iron bands and a gold lock, in the middle of clear margins. Locked, its
+// lock plate shows a keyhole; unlocked, a key stands in it; open, the lid
+// stands raised behind the body and the gold inside glows.
+enum class ChestLook { Locked, Unlocked, Open };
+Image DrawBoxListChest(ChestLook look);
 // A game's picture inside the frame, in the frame's three looks: a scene of
 // the game (1 to 4; any other a game still to come) above a dark band
 // along its foot that carries the game's name, `title`, centred.
