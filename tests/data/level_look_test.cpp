@@ -92,6 +92,49 @@ protected:
         return { left - half, right - half };
     }
 
+    // The points a text shows on the screen, y up, printed as the game
+    // prints it: centred on x, its cell's foot on y or, centred
+    // vertically, its cell's middle; a point shows where its glyph's
+    // picture is more than a quarter opaque.
+    std::vector<Point> InkPoints(
+        const std::string& text, const std::string& fontName, Point at, float scale, bool centreVertically)
+    {
+        FontMetrics metrics;
+        EXPECT_TRUE(ReadFontMetrics(FontMetricsPath(fontName), metrics)) << fontName;
+        std::string picturePath = FontMetricsPath(fontName);
+        picturePath.replace(picturePath.size() - 3, 3, "png");
+        const Picture atlas = Read(picturePath);
+        std::vector<Point> points;
+        if (atlas.width == 0) {
+            return points;
+        }
+        const DeviceFont font
+            = BuildDeviceFont(metrics, atlas.width, atlas.height, Font::kDefaultTrack, Font::kNoSpaceSize);
+        GlyphBuffer glyphs;
+        FillGlyphBuffer(font, text, 0xFFFFFFFFu, glyphs);
+        const TextOrigin origin
+            = PrintStringOrigin(at.x, at.y, scale, 2, centreVertically, glyphs.penWidth, font.baselineHeight);
+        for (int g = 0; g < glyphs.glyphCount; ++g) {
+            const Platform::GfxVertex* quad = &glyphs.vertices[static_cast<size_t>(g) * GlyphBuffer::kVerticesPerGlyph];
+            // Corners 0 and 5: the lower left and the upper right.
+            const int u0 = static_cast<int>(std::lround(quad[0].u * atlas.width));
+            const int u1 = static_cast<int>(std::lround(quad[5].u * atlas.width));
+            const int v0 = static_cast<int>(std::lround(quad[0].v * atlas.height));
+            const int v1 = static_cast<int>(std::lround(quad[5].v * atlas.height));
+            for (int y = std::max(v0, 0); y < std::min(v1, atlas.height); ++y) {
+                for (int x = std::max(u0, 0); x < std::min(u1, atlas.width); ++x) {
+                    if (atlas.Alpha(x, y) > 64) {
+                        points.emplace_back(
+                            static_cast<int>(std::lround(origin.x + scale * (quad[0].x + static_cast<float>(x - u0)))),
+                            static_cast<int>(std::lround(origin.y + scale * static_cast<float>(y - v0))));
+                    }
+                }
+            }
+        }
+        EXPECT_FALSE(points.empty()) << text;
+        return points;
+    }
+
 private:
     OwnedDecodeBuffers m_buffers;
     Core::GUIManager m_texts;
@@ -181,6 +224,86 @@ TEST_F(LevelLookTest, TimeBonusPointsStayInsideTheWindow)
     const std::string label = "+" + std::to_string(static_cast<int>(step->FloatAttribute("value")));
     const Ink ink = InkOf(label, "ActiveFont");
     EXPECT_LE(770.0 + 1.1 * ink.right, 800.0) << label;
+}
+
+// The country's name and its round's line under it, as each screen prints
+// them on its plate: the map from fixed points (the name's foot at
+// (675, 540) in "CountryName", the round's 13 points lower in
+// "TextInPanel17"), the hidden-object level and the bonus quest from
+// "PanelTitlePos" (the round's foot 13 points under the name's), the match-3
+// field centred on it (the name narrowed to 160 points at the most, the
+// round in "TextInPanel20" 20 points lower). For every country and round,
+// wherever a letter of the name stands over a letter of the round, at least
+// three clear rows lie between them.
+TEST_F(LevelLookTest, TheCountrysNameAndItsRoundStandApartOnTheirPlates)
+{
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const auto layerConstants = [&layers](const char* layerName) -> const tinyxml2::XMLElement* {
+        for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+             layer = layer->NextSiblingElement("Layer")) {
+            const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
+            if (layer->Attribute("name", layerName) && controls != nullptr
+                && controls->FirstChildElement() != nullptr) {
+                return controls->FirstChildElement()->FirstChildElement("Constants");
+            }
+        }
+        return nullptr;
+    };
+    tinyxml2::XMLDocument fieldFile;
+    ASSERT_EQ(fieldFile.LoadFile("GameConstants.xml"), tinyxml2::XML_SUCCESS);
+    const ISpyConstants hidden(layerConstants("ISpyFieldControl"), "GameplayConst.xml", "HiddenObject");
+    const ISpyConstants quest(layerConstants("ISpyBonusField"), "GameplayConst.xml", "Quest");
+    const ISpyConstants field(fieldFile.RootElement()->FirstChildElement("Constants"), "GameplayConst.xml", "Common");
+
+    constexpr int kRoundDrop = 13;
+    struct Plate {
+        const char* screen;
+        Point name;
+        Point round;
+        const char* roundFont;
+        bool centred;
+        int widest;
+    };
+    const Point hiddenTitle = hidden.GetPoint("PanelTitlePos");
+    const Point questTitle = quest.GetPoint("PanelTitlePos");
+    const Point fieldTitle = field.GetPoint("PanelTitlePos");
+    const Plate plates[] = {
+        { "the map", Point(675, 540), Point(675, 527), "TextInPanel17", false, 0 },
+        { "the hidden-object level", hiddenTitle, hiddenTitle - Point(0, kRoundDrop), "TextInPanel17", false, 0 },
+        { "the bonus quest", questTitle, questTitle - Point(0, kRoundDrop), "TextInPanel17", false, 0 },
+        { "the match-3 field", fieldTitle, fieldTitle - Point(0, 20), "TextInPanel20", true, 160 },
+    };
+    FontMetrics nameMetrics;
+    ASSERT_TRUE(ReadFontMetrics(FontMetricsPath("CountryName"), nameMetrics));
+    const DeviceFont nameFont = BuildDeviceFont(nameMetrics, 1024, 1024, Font::kDefaultTrack, Font::kNoSpaceSize);
+    for (const Plate& plate : plates) {
+        SCOPED_TRACE(plate.screen);
+        for (int stage = 1; stage <= 7; ++stage) {
+            const std::string name = TextTable::GetText("Country" + std::to_string(stage));
+            ASSERT_FALSE(name.empty());
+            const int width = MeasureTextWidth(nameFont, name, nullptr);
+            const float scale
+                = plate.widest > 0 && width > plate.widest ? static_cast<float>(plate.widest) / static_cast<float>(width) : 1.0f;
+            // The lowest ink of the name in each column.
+            std::vector<int> lowest(800, 10000);
+            for (const Point& p : InkPoints(name, "CountryName", plate.name, scale, plate.centred)) {
+                if (p.x >= 0 && p.x < 800) {
+                    lowest[static_cast<size_t>(p.x)] = std::min(lowest[static_cast<size_t>(p.x)], p.y);
+                }
+            }
+            for (int round = 1; round <= 9; ++round) {
+                const std::string line = TextTable::GetText("Round") + " " + std::to_string(round);
+                int gap = 10000;
+                for (const Point& p : InkPoints(line, plate.roundFont, plate.round, 1.0f, plate.centred)) {
+                    for (int x = std::max(p.x - 1, 0); x <= std::min(p.x + 1, 799); ++x) {
+                        gap = std::min(gap, lowest[static_cast<size_t>(x)] - p.y - 1);
+                    }
+                }
+                EXPECT_GE(gap, 3) << name << " over \"" << line << "\"";
+            }
+        }
+    }
 }
 
 // The score, right-aligned on x 185 with its middle 303 points above the

@@ -161,7 +161,12 @@ std::vector<FontRecipe> Fonts()
         // panel's title and its second line.
         { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, deepGold },
         { "bonus", "DejaVuSans-Bold.ttf", 16, outlinedWhite },
-        { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold },
+        // The country's name over its round: a little narrower than the
+        // face, so that the longest name keeps a margin on the side panels'
+        // plaques, which print it unscaled, and standing clear above the
+        // round, which the map and those panels print 13 points under the
+        // name's foot.
+        { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold, 0.9f, 4 },
         // The treasure's pack amounts and its dollar sign.
         { "MapCountryActive", "DejaVuSerif-Bold.ttf", 22, scores },
         // The map: the names of the countries not reached and the journey.

@@ -150,16 +150,17 @@ Image DrawMapBorder()
     DrawGoldFrame(canvas, 0.0f, 520.0f, 560.0f, 530.0f, 3.0f);
     // A light plate under the country's name and round, which the map
     // prints above the paper panel's upper roll: its dark round line would
-    // not show on the wood. It holds the two lines (rows 36..68) with a
-    // little room above them and leaves a margin round the longest name; it
-    // runs on down to the roll's top (row 72) with no rim of its own there,
-    // so that the round's line does not sit on a gold line.
-    const Box plate { 576.0f, 24.0f, 774.0f, 72.0f };
-    canvas.Draw(RoundedRect(578.0f, 26.0f, 772.0f, 90.0f, 8.0f),
+    // not show on the wood. It holds the two lines (the name's letters on
+    // rows 31..49, the round's on 55..67) with as much room above them as
+    // the roll leaves under them (its top at row 71), and a margin round the
+    // longest name; it runs on down to the roll's top with no rim of its own
+    // there, so that the round's line does not sit on a gold line.
+    const Box plate { 576.0f, 25.0f, 774.0f, 72.0f };
+    canvas.Draw(RoundedRect(578.0f, 27.0f, 772.0f, 90.0f, 8.0f),
         [](float x, float y) { return Shade(Rgb(238, 222, 184), 0.92f + 0.16f * FractalNoise(x * 0.05f, y * 0.08f, 2, 611)); },
         plate);
-    canvas.Draw(Subtract(RoundedRect(576.0f, 24.0f, 774.0f, 92.0f, 10.0f), RoundedRect(578.0f, 26.0f, 772.0f, 90.0f, 8.0f)),
-        [](float, float y) { return Mix(kGold, kGoldDark, Clamp01((y - 24.0f) / 48.0f)); },
+    canvas.Draw(Subtract(RoundedRect(576.0f, 25.0f, 774.0f, 92.0f, 10.0f), RoundedRect(578.0f, 27.0f, 772.0f, 90.0f, 8.0f)),
+        [](float, float y) { return Mix(kGold, kGoldDark, Clamp01((y - 25.0f) / 47.0f)); },
         Box { plate.x0 - 1.0f, plate.y0 - 1.0f, plate.x1 + 1.0f, plate.y1 });
     // The journey line (its letters on rows 7..25, centred on x 284) stands
     // on a dark plaque that hangs from the frame's top bar, rimmed in gold
