@@ -366,17 +366,19 @@ bool IsGold(const Picture& picture, int x, int y)
     return p[2] >= 110 && p[2] - p[0] >= 70;
 }
 
-// Each stage's artefacts stand in a tray laid out for them, on the map's
-// panel and on the match-3 field's: the map's frame pictures ("#MapBorder",
-// and on the first country "#MapBorder8" at (558, 0)) lie under every cell
-// and a little round it, a later country's tray holds no bed without a cell
-// (no part of it lies more than 12 points from one), and on the first
-// country the eight cells' frame hides the later countries' tray. On the
-// match-3 field's panel of the later countries and of the bonus chests
-// (the first country's has its own picture over it), each cell is edged by
-// the tray's gold rim, or by its neighbour, on every side, and the rim runs
-// only round the places that those levels' cells take.
-TEST_F(LevelLookTest, EveryStagesArtefactCellsStandInATrayLaidOutForThem)
+// Each stage's artefacts stand in a panel laid out for them, on the map and
+// on the match-3 field. On the map the frame pictures ("#MapBorder", and on
+// the first country "#MapBorder8" at (558, 0)) lie under every cell and a
+// little round it; no gold of them runs where the dotted highlight of the
+// next level's cell stands (7 points round the cell, its pieces a point
+// further on the lower left), so that the highlight shows whole on plain
+// wood; and on the first country the eight cells' frame hides whatever the
+// later countries' picture shows in the panel. On the match-3 field's panel
+// of the later countries and of the bonus chests (the first country's has
+// its own picture over it), each cell stands with a margin on the panel's
+// sunk recess, darker than the bare stone round the score, and no gold rim
+// runs round a place that no cell takes.
+TEST_F(LevelLookTest, EveryStagesArtefactCellsStandInAPanelLaidOutForThem)
 {
     tinyxml2::XMLDocument layers;
     ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
@@ -425,17 +427,31 @@ TEST_F(LevelLookTest, EveryStagesArtefactCellsStandInATrayLaidOutForThem)
                 }
             }
         }
-        for (int y = 8; y < 290; ++y) {
-            for (int x = 570; x < 790; ++x) {
-                if (border.Alpha(x, y) == 0) {
-                    continue;
+        if (stage == 1) {
+            for (int y = 8; y < 290; ++y) {
+                for (int x = 570; x < 790; ++x) {
+                    if (border.Alpha(x, y) != 0) {
+                        ASSERT_TRUE(framed(x, y, true) && border8.Alpha(x - 558, y) >= 250)
+                            << "the later countries' panel shows on the first country's map at " << x << ", " << y;
+                    }
                 }
-                if (stage == 1) {
-                    ASSERT_TRUE(framed(x, y, true) && border8.Alpha(x - 558, y) >= 250)
-                        << "the later countries' tray shows on the first country's map at " << x << ", " << y;
-                } else {
-                    ASSERT_LE(DistanceToCells(cells, x, y), 12.0)
-                        << "the map's tray holds an empty bed at " << x << ", " << y;
+            }
+        }
+        // The map as the player sees it there: the first country's frame
+        // over the later countries' picture.
+        const auto gold = [&](int x, int y) {
+            const int x8 = x - 558;
+            if (stage == 1 && x8 >= 0 && x8 < border8.width && y < border8.height && border8.Alpha(x8, y) >= 128) {
+                return IsGold(border8, x8, y);
+            }
+            return border.Alpha(x, y) >= 128 && IsGold(border, x, y);
+        };
+        for (const Point& c : cells) {
+            for (int y = c.y - 8; y <= c.y + 59; ++y) {
+                for (int x = c.x - 8; x <= c.x + 59; ++x) {
+                    ASSERT_FALSE(DistanceToCells(cells, x, y) > 0.0 && gold(x, y))
+                        << "on the map, gold runs through the highlight round the cell at " << c.x << ", " << c.y
+                        << " at " << x << ", " << y;
                 }
             }
         }
@@ -453,24 +469,41 @@ TEST_F(LevelLookTest, EveryStagesArtefactCellsStandInATrayLaidOutForThem)
     gameInfo.bonusBoxes.clear();
 
     ASSERT_FALSE(fieldLayouts.empty());
+    // The bare stone the score stands on, in the panel's middle.
+    double stone = 0.0;
+    int stonePoints = 0;
+    for (int y = 290; y < 316; ++y) {
+        for (int x = 20; x < 170; ++x) {
+            stone += LuminanceAt(leftPanel, x, y);
+            ++stonePoints;
+        }
+    }
+    stone /= stonePoints;
     for (const std::vector<Point>& cells : fieldLayouts) {
         SCOPED_TRACE(std::to_string(cells.size()) + " cells on the field's panel");
         ASSERT_FALSE(cells.empty());
         fieldPlaces.insert(fieldPlaces.end(), cells.begin(), cells.end());
-        // From the middle of each side of a cell outwards: the gold rim, or
-        // the next cell, within the tray's width.
+        // The ring from 1 to 3 points round each cell, where no other cell
+        // stands, lies on the recess: inside the picture and darker than
+        // the bare stone.
         for (const Point& c : cells) {
-            const Point middle(c.x + 28, c.y + 28);
-            for (const Point step : { Point(-1, 0), Point(1, 0), Point(0, -1), Point(0, 1) }) {
-                bool edged = false;
-                for (int d = 29; d <= 40 && !edged; ++d) {
-                    const int x = middle.x + step.x * d;
-                    const int y = middle.y + step.y * d;
-                    edged = x < 0 || x >= leftPanel.width || IsGold(leftPanel, x, y) || DistanceToCells(cells, x, y) == 0.0;
+            double ring = 0.0;
+            int ringPoints = 0;
+            for (int y = c.y - 3; y <= c.y + 58; ++y) {
+                for (int x = c.x - 3; x <= c.x + 58; ++x) {
+                    const double d = DistanceToCells(cells, x, y);
+                    if (d < 1.0) {
+                        continue;
+                    }
+                    ASSERT_TRUE(x >= 0 && y >= 0 && x < leftPanel.width && y < leftPanel.height)
+                        << "the cell at " << c.x << ", " << c.y << " stands at the panel's edge";
+                    ring += LuminanceAt(leftPanel, x, y);
+                    ++ringPoints;
                 }
-                EXPECT_TRUE(edged) << "the cell at " << c.x << ", " << c.y << " has no tray's edge towards "
-                                   << step.x << ", " << step.y;
             }
+            ASSERT_GT(ringPoints, 0);
+            EXPECT_LT(ring / ringPoints, 0.85 * stone)
+                << "the cell at " << c.x << ", " << c.y << " stands on no dark recess";
         }
     }
     for (int y = 0; y < 300; ++y) {

@@ -51,43 +51,6 @@ void DrawTitlePlaque(Canvas& canvas, const Box& box, uint32_t seed)
         all);
 }
 
-Shape CellTrayShape(const std::vector<Box>& cells, float margin)
-{
-    // Neighbouring cells stand a few points apart: each square widened by
-    // half that meets the next, so that the tray runs on between them
-    // without a notch, and its outer corners are rounded by the rest.
-    constexpr float kBridge = 2.0f;
-    Shape squares = [](float, float) { return 1e9f; };
-    for (const Box& cell : cells) {
-        squares = Union(squares, RoundedRect(cell.x0 - kBridge, cell.y0 - kBridge, cell.x1 + kBridge, cell.y1 + kBridge, 0.0f));
-    }
-    return Grow(squares, std::max(margin - kBridge, 0.0f));
-}
-
-void DrawCellTray(Canvas& canvas, const std::vector<Box>& cells, float margin, const Paint& bed)
-{
-    if (cells.empty()) {
-        return;
-    }
-    constexpr float kRim = 2.5f;
-    Box bounds = cells.front();
-    for (const Box& cell : cells) {
-        bounds = Box { std::min(bounds.x0, cell.x0), std::min(bounds.y0, cell.y0), std::max(bounds.x1, cell.x1),
-            std::max(bounds.y1, cell.y1) };
-    }
-    const float out = margin + kRim + 2.0f;
-    bounds = Box { bounds.x0 - out, bounds.y0 - out, bounds.x1 + out, bounds.y1 + out };
-    const Shape tray = CellTrayShape(cells, margin);
-    const float top = bounds.y0;
-    const float height = std::max(bounds.y1 - bounds.y0, 1.0f);
-    canvas.Draw(Grow(tray, kRim), [=](float, float y) { return Mix(Rgb(246, 210, 120), kGoldDark, Clamp01((y - top) / height)); },
-        bounds);
-    canvas.Draw(tray, bed, bounds);
-    // The rim's shadow on the bed, along its upper and left edges.
-    const Shape lower = [tray](float x, float y) { return tray(x - 3.0f, y - 3.0f); };
-    canvas.Draw(Soft(Subtract(tray, lower), 1.5f), WithAlpha(kInk, 0.4f), bounds);
-}
-
 namespace {
 
 // --- Cursors ------------------------------------------------------------------
