@@ -159,7 +159,10 @@ std::vector<FontRecipe> Fonts()
         { "AssemblingCount", "DejaVuSerif-Bold.ttf", 26, gold },
         // The match-3 screen: the score, the bonus slots' counts, the side
         // panel's title and its second line.
-        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, deepGold },
+        // A little narrower than the face: a level's total of five figures
+        // stays inside the statistics window, and a bonus level's total of
+        // three clear of the coin beside it.
+        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, deepGold, 0.88f },
         { "bonus", "DejaVuSans-Bold.ttf", 16, outlinedWhite },
         // The country's name over its round: a little narrower than the
         // face, so that the longest name keeps a margin on the side panels'
@@ -538,7 +541,7 @@ void WritePictures(Writer& out)
     // The end-of-level statistics: the levels' window, the second
     // campaign's smaller one and the plate under its OK.
     out.Save("Textures/Statistics/window.png", EncodePng(DrawPanel(380, 480)));
-    out.Save("Textures/Statistics/window_bonus.png", EncodePng(DrawPanel(340, 320)));
+    out.Save("Textures/Statistics/window_bonus.png", EncodePng(DrawBonusStatisticsWindow()));
     out.Save("Textures/Statistics/under_button.png", EncodePng(DrawButtonSeat()));
 
     out.Save("Textures/Title/medallion.png", EncodePng(DrawMedallion()));
