@@ -900,8 +900,12 @@ void WriteLevelControls(Writer& out)
                 EncodePng(DrawArrowButton(arrow.first, look.second)));
         }
     }
-    out.Save("Textures/Lists/row.png", EncodePng(DrawListRow(600, 84)));
-    out.Save("Textures/Lists/row_border.png", EncodePng(DrawListRowBorder(600, 84)));
+    // The level list draws a row's band at its point, its artefact's
+    // picture 12 points higher and its title centred 51 points higher: the
+    // band, 84 high, stands 10 points up, so that the title and the picture
+    // (80 square) stand in its middle.
+    out.Save("Textures/Lists/row.png", EncodePng(DrawListRow(600, 94, 10)));
+    out.Save("Textures/Lists/row_border.png", EncodePng(DrawListRowBorder(600, 94, 10)));
     const std::string ispy = "Textures/ISpy/";
     out.Save(ispy + "hint_plate.png", EncodePng(DrawHintPlate()));
     const std::pair<const char*, ControlLook> hintLooks[] = {{"", ControlLook::Normal},
