@@ -87,6 +87,8 @@ std::vector<FontRecipe> Fonts()
     FontStyle deepGold = gold;
     deepGold.top = Rgb(255, 222, 120);
     deepGold.bottom = Rgb(196, 100, 16);
+    FontStyle goldThinOutline = gold;
+    goldThinOutline.outline = 1;
     FontStyle goldNarrowFigures = gold;
     goldNarrowFigures.figuresFaceFile = "DejaVuSerifCondensed-Bold.ttf";
     auto button = [](Rgba top, Rgba bottom) {
@@ -196,8 +198,11 @@ std::vector<FontRecipe> Fonts()
         // The sample movie's caption, rendered into a texture of its own.
         { "MovieCaption", "DejaVuSerif-Bold.ttf", 26, gold },
         // The row of countries of the cutscenes' screen: reached and not.
-        { "MultCountryOpen", "DejaVuSerif-Bold.ttf", 12, gold },
-        { "MultCountryNoOpen", "DejaVuSerif-Bold.ttf", 12, button(Rgb(204, 204, 204), Rgb(150, 150, 150)) },
+        // The screen prints a name narrower than 71 points at its size and
+        // shrinks a wider one, which then stands smaller and lower on its
+        // tile: a narrow cut keeps every country's name under that width.
+        { "MultCountryOpen", "DejaVuSerifCondensed-Bold.ttf", 12, goldThinOutline, 0.72f },
+        { "MultCountryNoOpen", "DejaVuSerifCondensed-Bold.ttf", 12, button(Rgb(204, 204, 204), Rgb(150, 150, 150)), 0.72f },
         // The headings of the credits on their paper.
         { "CreditsHeading", "DejaVuSerif-Bold.ttf", 19, heading },
         // The cutscenes' developer readout.
