@@ -92,6 +92,49 @@ protected:
         return { left - half, right - half };
     }
 
+    // The points a text shows on the screen, y up, printed as the game
+    // prints it: centred on x, its cell's foot on y or, centred
+    // vertically, its cell's middle; a point shows where its glyph's
+    // picture is more than a quarter opaque.
+    std::vector<Point> InkPoints(
+        const std::string& text, const std::string& fontName, Point at, float scale, bool centreVertically)
+    {
+        FontMetrics metrics;
+        EXPECT_TRUE(ReadFontMetrics(FontMetricsPath(fontName), metrics)) << fontName;
+        std::string picturePath = FontMetricsPath(fontName);
+        picturePath.replace(picturePath.size() - 3, 3, "png");
+        const Picture atlas = Read(picturePath);
+        std::vector<Point> points;
+        if (atlas.width == 0) {
+            return points;
+        }
+        const DeviceFont font
+            = BuildDeviceFont(metrics, atlas.width, atlas.height, Font::kDefaultTrack, Font::kNoSpaceSize);
+        GlyphBuffer glyphs;
+        FillGlyphBuffer(font, text, 0xFFFFFFFFu, glyphs);
+        const TextOrigin origin
+            = PrintStringOrigin(at.x, at.y, scale, 2, centreVertically, glyphs.penWidth, font.baselineHeight);
+        for (int g = 0; g < glyphs.glyphCount; ++g) {
+            const Platform::GfxVertex* quad = &glyphs.vertices[static_cast<size_t>(g) * GlyphBuffer::kVerticesPerGlyph];
+            // Corners 0 and 5: the lower left and the upper right.
+            const int u0 = static_cast<int>(std::lround(quad[0].u * atlas.width));
+            const int u1 = static_cast<int>(std::lround(quad[5].u * atlas.width));
+            const int v0 = static_cast<int>(std::lround(quad[0].v * atlas.height));
+            const int v1 = static_cast<int>(std::lround(quad[5].v * atlas.height));
+            for (int y = std::max(v0, 0); y < std::min(v1, atlas.height); ++y) {
+                for (int x = std::max(u0, 0); x < std::min(u1, atlas.width); ++x) {
+                    if (atlas.Alpha(x, y) > 64) {
+                        points.emplace_back(
+                            static_cast<int>(std::lround(origin.x + scale * (quad[0].x + static_cast<float>(x - u0)))),
+                            static_cast<int>(std::lround(origin.y + scale * static_cast<float>(y - v0))));
+                    }
+                }
+            }
+        }
+        EXPECT_FALSE(points.empty()) << text;
+        return points;
+    }
+
 private:
     OwnedDecodeBuffers m_buffers;
     Core::GUIManager m_texts;
@@ -183,6 +226,86 @@ TEST_F(LevelLookTest, TimeBonusPointsStayInsideTheWindow)
     EXPECT_LE(770.0 + 1.1 * ink.right, 800.0) << label;
 }
 
+// The country's name and its round's line under it, as each screen prints
+// them on its plate: the map from fixed points (the name's foot at
+// (675, 540) in "CountryName", the round's 13 points lower in
+// "TextInPanel17"), the hidden-object level and the bonus quest from
+// "PanelTitlePos" (the round's foot 13 points under the name's), the match-3
+// field centred on it (the name narrowed to 160 points at the most, the
+// round in "TextInPanel20" 20 points lower). For every country and round,
+// wherever a letter of the name stands over a letter of the round, at least
+// three clear rows lie between them.
+TEST_F(LevelLookTest, TheCountrysNameAndItsRoundStandApartOnTheirPlates)
+{
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const auto layerConstants = [&layers](const char* layerName) -> const tinyxml2::XMLElement* {
+        for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+             layer = layer->NextSiblingElement("Layer")) {
+            const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
+            if (layer->Attribute("name", layerName) && controls != nullptr
+                && controls->FirstChildElement() != nullptr) {
+                return controls->FirstChildElement()->FirstChildElement("Constants");
+            }
+        }
+        return nullptr;
+    };
+    tinyxml2::XMLDocument fieldFile;
+    ASSERT_EQ(fieldFile.LoadFile("GameConstants.xml"), tinyxml2::XML_SUCCESS);
+    const ISpyConstants hidden(layerConstants("ISpyFieldControl"), "GameplayConst.xml", "HiddenObject");
+    const ISpyConstants quest(layerConstants("ISpyBonusField"), "GameplayConst.xml", "Quest");
+    const ISpyConstants field(fieldFile.RootElement()->FirstChildElement("Constants"), "GameplayConst.xml", "Common");
+
+    constexpr int kRoundDrop = 13;
+    struct Plate {
+        const char* screen;
+        Point name;
+        Point round;
+        const char* roundFont;
+        bool centred;
+        int widest;
+    };
+    const Point hiddenTitle = hidden.GetPoint("PanelTitlePos");
+    const Point questTitle = quest.GetPoint("PanelTitlePos");
+    const Point fieldTitle = field.GetPoint("PanelTitlePos");
+    const Plate plates[] = {
+        { "the map", Point(675, 540), Point(675, 527), "TextInPanel17", false, 0 },
+        { "the hidden-object level", hiddenTitle, hiddenTitle - Point(0, kRoundDrop), "TextInPanel17", false, 0 },
+        { "the bonus quest", questTitle, questTitle - Point(0, kRoundDrop), "TextInPanel17", false, 0 },
+        { "the match-3 field", fieldTitle, fieldTitle - Point(0, 20), "TextInPanel20", true, 160 },
+    };
+    FontMetrics nameMetrics;
+    ASSERT_TRUE(ReadFontMetrics(FontMetricsPath("CountryName"), nameMetrics));
+    const DeviceFont nameFont = BuildDeviceFont(nameMetrics, 1024, 1024, Font::kDefaultTrack, Font::kNoSpaceSize);
+    for (const Plate& plate : plates) {
+        SCOPED_TRACE(plate.screen);
+        for (int stage = 1; stage <= 7; ++stage) {
+            const std::string name = TextTable::GetText("Country" + std::to_string(stage));
+            ASSERT_FALSE(name.empty());
+            const int width = MeasureTextWidth(nameFont, name, nullptr);
+            const float scale
+                = plate.widest > 0 && width > plate.widest ? static_cast<float>(plate.widest) / static_cast<float>(width) : 1.0f;
+            // The lowest ink of the name in each column.
+            std::vector<int> lowest(800, 10000);
+            for (const Point& p : InkPoints(name, "CountryName", plate.name, scale, plate.centred)) {
+                if (p.x >= 0 && p.x < 800) {
+                    lowest[static_cast<size_t>(p.x)] = std::min(lowest[static_cast<size_t>(p.x)], p.y);
+                }
+            }
+            for (int round = 1; round <= 9; ++round) {
+                const std::string line = TextTable::GetText("Round") + " " + std::to_string(round);
+                int gap = 10000;
+                for (const Point& p : InkPoints(line, plate.roundFont, plate.round, 1.0f, plate.centred)) {
+                    for (int x = std::max(p.x - 1, 0); x <= std::min(p.x + 1, 799); ++x) {
+                        gap = std::min(gap, lowest[static_cast<size_t>(x)] - p.y - 1);
+                    }
+                }
+                EXPECT_GE(gap, 3) << name << " over \"" << line << "\"";
+            }
+        }
+    }
+}
+
 // The score, right-aligned on x 185 with its middle 303 points above the
 // screen's foot in the font "ScoreBig", at most 90 points wide, stands on
 // the side panel's bare stone: as light there as the stone just under the
@@ -243,17 +366,19 @@ bool IsGold(const Picture& picture, int x, int y)
     return p[2] >= 110 && p[2] - p[0] >= 70;
 }
 
-// Each stage's artefacts stand in a tray laid out for them, on the map's
-// panel and on the match-3 field's: the map's frame pictures ("#MapBorder",
-// and on the first country "#MapBorder8" at (558, 0)) lie under every cell
-// and a little round it, a later country's tray holds no bed without a cell
-// (no part of it lies more than 12 points from one), and on the first
-// country the eight cells' frame hides the later countries' tray. On the
-// match-3 field's panel of the later countries and of the bonus chests
-// (the first country's has its own picture over it), each cell is edged by
-// the tray's gold rim, or by its neighbour, on every side, and the rim runs
-// only round the places that those levels' cells take.
-TEST_F(LevelLookTest, EveryStagesArtefactCellsStandInATrayLaidOutForThem)
+// Each stage's artefacts stand in a panel laid out for them, on the map and
+// on the match-3 field. On the map the frame pictures ("#MapBorder", and on
+// the first country "#MapBorder8" at (558, 0)) lie under every cell and a
+// little round it; no gold of them runs where the dotted highlight of the
+// next level's cell stands (7 points round the cell, its pieces a point
+// further on the lower left), so that the highlight shows whole on plain
+// wood; and on the first country the eight cells' frame hides whatever the
+// later countries' picture shows in the panel. On the match-3 field's panel
+// of the later countries and of the bonus chests (the first country's has
+// its own picture over it), each cell stands with a margin on the panel's
+// sunk recess, darker than the bare stone round the score, and no gold rim
+// runs round a place that no cell takes.
+TEST_F(LevelLookTest, EveryStagesArtefactCellsStandInAPanelLaidOutForThem)
 {
     tinyxml2::XMLDocument layers;
     ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
@@ -302,17 +427,31 @@ TEST_F(LevelLookTest, EveryStagesArtefactCellsStandInATrayLaidOutForThem)
                 }
             }
         }
-        for (int y = 8; y < 290; ++y) {
-            for (int x = 570; x < 790; ++x) {
-                if (border.Alpha(x, y) == 0) {
-                    continue;
+        if (stage == 1) {
+            for (int y = 8; y < 290; ++y) {
+                for (int x = 570; x < 790; ++x) {
+                    if (border.Alpha(x, y) != 0) {
+                        ASSERT_TRUE(framed(x, y, true) && border8.Alpha(x - 558, y) >= 250)
+                            << "the later countries' panel shows on the first country's map at " << x << ", " << y;
+                    }
                 }
-                if (stage == 1) {
-                    ASSERT_TRUE(framed(x, y, true) && border8.Alpha(x - 558, y) >= 250)
-                        << "the later countries' tray shows on the first country's map at " << x << ", " << y;
-                } else {
-                    ASSERT_LE(DistanceToCells(cells, x, y), 12.0)
-                        << "the map's tray holds an empty bed at " << x << ", " << y;
+            }
+        }
+        // The map as the player sees it there: the first country's frame
+        // over the later countries' picture.
+        const auto gold = [&](int x, int y) {
+            const int x8 = x - 558;
+            if (stage == 1 && x8 >= 0 && x8 < border8.width && y < border8.height && border8.Alpha(x8, y) >= 128) {
+                return IsGold(border8, x8, y);
+            }
+            return border.Alpha(x, y) >= 128 && IsGold(border, x, y);
+        };
+        for (const Point& c : cells) {
+            for (int y = c.y - 8; y <= c.y + 59; ++y) {
+                for (int x = c.x - 8; x <= c.x + 59; ++x) {
+                    ASSERT_FALSE(DistanceToCells(cells, x, y) > 0.0 && gold(x, y))
+                        << "on the map, gold runs through the highlight round the cell at " << c.x << ", " << c.y
+                        << " at " << x << ", " << y;
                 }
             }
         }
@@ -330,24 +469,41 @@ TEST_F(LevelLookTest, EveryStagesArtefactCellsStandInATrayLaidOutForThem)
     gameInfo.bonusBoxes.clear();
 
     ASSERT_FALSE(fieldLayouts.empty());
+    // The bare stone the score stands on, in the panel's middle.
+    double stone = 0.0;
+    int stonePoints = 0;
+    for (int y = 290; y < 316; ++y) {
+        for (int x = 20; x < 170; ++x) {
+            stone += LuminanceAt(leftPanel, x, y);
+            ++stonePoints;
+        }
+    }
+    stone /= stonePoints;
     for (const std::vector<Point>& cells : fieldLayouts) {
         SCOPED_TRACE(std::to_string(cells.size()) + " cells on the field's panel");
         ASSERT_FALSE(cells.empty());
         fieldPlaces.insert(fieldPlaces.end(), cells.begin(), cells.end());
-        // From the middle of each side of a cell outwards: the gold rim, or
-        // the next cell, within the tray's width.
+        // The ring from 1 to 3 points round each cell, where no other cell
+        // stands, lies on the recess: inside the picture and darker than
+        // the bare stone.
         for (const Point& c : cells) {
-            const Point middle(c.x + 28, c.y + 28);
-            for (const Point step : { Point(-1, 0), Point(1, 0), Point(0, -1), Point(0, 1) }) {
-                bool edged = false;
-                for (int d = 29; d <= 40 && !edged; ++d) {
-                    const int x = middle.x + step.x * d;
-                    const int y = middle.y + step.y * d;
-                    edged = x < 0 || x >= leftPanel.width || IsGold(leftPanel, x, y) || DistanceToCells(cells, x, y) == 0.0;
+            double ring = 0.0;
+            int ringPoints = 0;
+            for (int y = c.y - 3; y <= c.y + 58; ++y) {
+                for (int x = c.x - 3; x <= c.x + 58; ++x) {
+                    const double d = DistanceToCells(cells, x, y);
+                    if (d < 1.0) {
+                        continue;
+                    }
+                    ASSERT_TRUE(x >= 0 && y >= 0 && x < leftPanel.width && y < leftPanel.height)
+                        << "the cell at " << c.x << ", " << c.y << " stands at the panel's edge";
+                    ring += LuminanceAt(leftPanel, x, y);
+                    ++ringPoints;
                 }
-                EXPECT_TRUE(edged) << "the cell at " << c.x << ", " << c.y << " has no tray's edge towards "
-                                   << step.x << ", " << step.y;
             }
+            ASSERT_GT(ringPoints, 0);
+            EXPECT_LT(ring / ringPoints, 0.85 * stone)
+                << "the cell at " << c.x << ", " << c.y << " stands on no dark recess";
         }
     }
     for (int y = 0; y < 300; ++y) {

@@ -586,17 +586,19 @@ Image DrawArtefactSmallSubstr(const Image& whole)
 
 Image DrawArtefactListPicture(const Image& whole, bool active)
 {
-    Canvas canvas(64, 64);
+    constexpr int kSide = 80;
+    Canvas canvas(kSide, kSide);
     const Box all = Whole(canvas);
+    const float side = static_cast<float>(kSide);
     const Rgba frame = active ? Rgb(255, 214, 110) : Rgb(120, 100, 70);
-    canvas.Draw(RoundedRect(1.0f, 1.0f, 63.0f, 63.0f, 8.0f), frame, all);
-    canvas.Draw(RoundedRect(4.0f, 4.0f, 60.0f, 60.0f, 6.0f), active ? Rgb(70, 50, 30) : Rgb(36, 30, 26), all);
-    const float scale = 48.0f / static_cast<float>(whole.width > whole.height ? whole.width : whole.height);
+    canvas.Draw(RoundedRect(1.0f, 1.0f, side - 1.0f, side - 1.0f, 9.0f), frame, all);
+    canvas.Draw(RoundedRect(4.0f, 4.0f, side - 4.0f, side - 4.0f, 7.0f), active ? Rgb(70, 50, 30) : Rgb(36, 30, 26), all);
+    const float scale = 60.0f / static_cast<float>(whole.width > whole.height ? whole.width : whole.height);
     const int w = static_cast<int>(whole.width * scale + 0.5f);
     const int h = static_cast<int>(whole.height * scale + 0.5f);
     const Image thumbnail = Scaled(whole, w, h);
-    const int left = (64 - w) / 2;
-    const int top = (64 - h) / 2;
+    const int left = (kSide - w) / 2;
+    const int top = (kSide - h) / 2;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = thumbnail.At(x, y);

@@ -53,8 +53,9 @@ constexpr int kArtefactCellRecess = 46;
 // stone, in the middle of its recess, the carving's shades following the
 // artefact's own light and dark.
 Image DrawArtefactSmallSubstr(const Image& whole);
-// A 64 x 64 framed thumbnail of the silhouette for the level list, plain or
-// lit for the current level.
+// An 80 x 80 framed thumbnail of the silhouette for the level list, plain or
+// lit for the current level: as large as the artefact's picture that the
+// list shows in its place once the level is won.
 Image DrawArtefactListPicture(const Image& whole, bool active);
 // The side of a match-3 field cell, where an artefact's piece lies.
 constexpr int kFieldCellSide = 40;

@@ -87,6 +87,8 @@ std::vector<FontRecipe> Fonts()
     FontStyle deepGold = gold;
     deepGold.top = Rgb(255, 222, 120);
     deepGold.bottom = Rgb(196, 100, 16);
+    FontStyle goldThinOutline = gold;
+    goldThinOutline.outline = 1;
     FontStyle goldNarrowFigures = gold;
     goldNarrowFigures.figuresFaceFile = "DejaVuSerifCondensed-Bold.ttf";
     auto button = [](Rgba top, Rgba bottom) {
@@ -159,9 +161,17 @@ std::vector<FontRecipe> Fonts()
         { "AssemblingCount", "DejaVuSerif-Bold.ttf", 26, gold },
         // The match-3 screen: the score, the bonus slots' counts, the side
         // panel's title and its second line.
-        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, deepGold },
+        // A little narrower than the face: a level's total of five figures
+        // stays inside the statistics window, and a bonus level's total of
+        // three clear of the coin beside it.
+        { "ScoreBig", "DejaVuSerif-Bold.ttf", 34, deepGold, 0.88f },
         { "bonus", "DejaVuSans-Bold.ttf", 16, outlinedWhite },
-        { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold },
+        // The country's name over its round: a little narrower than the
+        // face, so that the longest name keeps a margin on the side panels'
+        // plaques, which print it unscaled, and standing clear above the
+        // round, which the map and those panels print 13 points under the
+        // name's foot.
+        { "CountryName", "DejaVuSerif-Bold.ttf", 22, gold, 0.9f, 4 },
         // The treasure's pack amounts and its dollar sign.
         { "MapCountryActive", "DejaVuSerif-Bold.ttf", 22, scores },
         // The map: the names of the countries not reached and the journey.
@@ -188,8 +198,11 @@ std::vector<FontRecipe> Fonts()
         // The sample movie's caption, rendered into a texture of its own.
         { "MovieCaption", "DejaVuSerif-Bold.ttf", 26, gold },
         // The row of countries of the cutscenes' screen: reached and not.
-        { "MultCountryOpen", "DejaVuSerif-Bold.ttf", 12, gold },
-        { "MultCountryNoOpen", "DejaVuSerif-Bold.ttf", 12, button(Rgb(204, 204, 204), Rgb(150, 150, 150)) },
+        // The screen prints a name narrower than 71 points at its size and
+        // shrinks a wider one, which then stands smaller and lower on its
+        // tile: a narrow cut keeps every country's name under that width.
+        { "MultCountryOpen", "DejaVuSerifCondensed-Bold.ttf", 12, goldThinOutline, 0.72f },
+        { "MultCountryNoOpen", "DejaVuSerifCondensed-Bold.ttf", 12, button(Rgb(204, 204, 204), Rgb(150, 150, 150)), 0.72f },
         // The headings of the credits on their paper.
         { "CreditsHeading", "DejaVuSerif-Bold.ttf", 19, heading },
         // The cutscenes' developer readout.
@@ -533,7 +546,7 @@ void WritePictures(Writer& out)
     // The end-of-level statistics: the levels' window, the second
     // campaign's smaller one and the plate under its OK.
     out.Save("Textures/Statistics/window.png", EncodePng(DrawPanel(380, 480)));
-    out.Save("Textures/Statistics/window_bonus.png", EncodePng(DrawPanel(340, 320)));
+    out.Save("Textures/Statistics/window_bonus.png", EncodePng(DrawBonusStatisticsWindow()));
     out.Save("Textures/Statistics/under_button.png", EncodePng(DrawButtonSeat()));
 
     out.Save("Textures/Title/medallion.png", EncodePng(DrawMedallion()));
@@ -892,8 +905,12 @@ void WriteLevelControls(Writer& out)
                 EncodePng(DrawArrowButton(arrow.first, look.second)));
         }
     }
-    out.Save("Textures/Lists/row.png", EncodePng(DrawListRow(600, 84)));
-    out.Save("Textures/Lists/row_border.png", EncodePng(DrawListRowBorder(600, 84)));
+    // The level list draws a row's band at its point, its artefact's
+    // picture 12 points higher and its title centred 51 points higher: the
+    // band, 84 high, stands 10 points up, so that the title and the picture
+    // (80 square) stand in its middle.
+    out.Save("Textures/Lists/row.png", EncodePng(DrawListRow(600, 94, 10)));
+    out.Save("Textures/Lists/row_border.png", EncodePng(DrawListRowBorder(600, 94, 10)));
     const std::string ispy = "Textures/ISpy/";
     out.Save(ispy + "hint_plate.png", EncodePng(DrawHintPlate()));
     const std::pair<const char*, ControlLook> hintLooks[] = {{"", ControlLook::Normal},

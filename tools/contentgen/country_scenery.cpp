@@ -326,6 +326,47 @@ Image DrawTree(const Palette& leaves, const Palette& bark)
     return canvas.TakeImage(leaves.dark);
 }
 
+Image DrawCypress(const Palette& leaves, const Palette& bark)
+{
+    constexpr float kW = 28.0f;
+    constexpr float kH = 150.0f;
+    Canvas canvas(28, 150);
+    const Box all { 0.0f, 0.0f, kW, kH };
+    const float mid = kW / 2.0f;
+    // A short trunk at the foot, under the crown.
+    canvas.Draw(Polygon({ { mid - 2.5f, kH }, { mid + 2.5f, kH }, { mid + 1.5f, kH - 14.0f }, { mid - 1.5f, kH - 14.0f } }),
+        [&](float x, float) { return Mix(bark.light, bark.dark, Clamp01((x - mid + 2.5f) / 5.0f)); }, all);
+    // The crown: a tall flame, widest a third of the way up from its foot
+    // and drawn out to a point at the top, its rim ragged with the tufts of
+    // its foliage.
+    const float foot = kH - 8.0f;
+    const float top = 1.0f;
+    const auto halfWidth = [=](float y) {
+        const float t = Clamp01((foot - y) / (foot - top)); // 0 at the foot, 1 at the tip
+        const float swell = t < 0.3f ? std::sqrt(t / 0.3f) : 1.0f - std::pow((t - 0.3f) / 0.7f, 1.6f);
+        return 12.5f * std::max(swell, 0.0f);
+    };
+    const Shape crown = [=](float x, float y) {
+        if (y > foot + 2.0f) {
+            return y - foot;
+        }
+        const float ragged = 1.6f * (FractalNoise(x / 3.0f, y / 4.0f, 2, 71u) - 0.5f) * 2.0f;
+        return std::fabs(x - mid) - halfWidth(y) - ragged;
+    };
+    canvas.Draw(crown,
+        [&](float x, float y) {
+            // Lit on the left, in the shade on the right, in bands of tufts
+            // that lean up and out from the stem, each lit along its top.
+            const float across = Clamp01((x - mid) / 13.0f * 0.5f + 0.5f);
+            const float tuft = std::fmod(y + std::fabs(x - mid) * 0.8f + 40.0f * FractalNoise(x / 6.0f, y / 9.0f, 2, 72u), 9.0f) / 9.0f;
+            const float leaf = FractalNoise(x / 2.5f, y / 3.0f, 2, 73u);
+            return Mix(leaves.dark, leaves.light,
+                Clamp01(0.85f - 0.75f * across + 0.3f * (0.5f - tuft) + 0.25f * (leaf - 0.5f)));
+        },
+        all);
+    return canvas.TakeImage(leaves.dark);
+}
+
 } // namespace
 
 Palette NightOf(const Palette& day)
@@ -435,9 +476,14 @@ std::vector<CountryPicture> DrawCountryScenery()
     const Palette green = Look(Rgb(36, 70, 34), Rgb(122, 168, 84));
 
     // Shared plants and lights.
-    SceneryPiece cypress { 28, 150, {}, { Box2(0.0f, 0.0f, 28.0f, 150.0f, 0.5f, true) } };
-    AddPair(pictures, "cypress", cypress, Look(Rgb(20, 52, 30), Rgb(70, 120, 60)));
     const Palette bark = Look(Rgb(52, 34, 22), Rgb(130, 98, 66));
+    // A cypress: a dark green flame on a short trunk, lit on its left, that
+    // reads as a tree even in the dusk of its night picture.
+    const Palette cypress = Look(Rgb(18, 46, 28), Rgb(92, 140, 70));
+    pictures.push_back({ "cypress_day.png", DrawCypress(cypress, bark) });
+    Palette cypressNight = NightOf(cypress);
+    cypressNight.light = Mix(cypressNight.light, Rgb(96, 110, 130), 0.35f);
+    pictures.push_back({ "cypress_night.png", DrawCypress(cypressNight, NightOf(bark)) });
     pictures.push_back({ "tree_day.png", DrawTree(green, bark) });
     pictures.push_back({ "tree_night.png", DrawTree(NightOf(green), NightOf(bark)) });
     Palette shadow = Look(Rgb(0, 0, 10), Rgb(10, 10, 30));

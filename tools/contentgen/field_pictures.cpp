@@ -406,11 +406,12 @@ Image DrawLeftPanel(bool secondLook)
     // The title's pale plaque at the top; the recess of the artefact's card
     // in the middle, around the artefact standing on (60..140, 373..453) of
     // the screen; below it the score, printed on the bare stone with its
-    // middle 303 points above the foot. At the foot the slots of the stage's
-    // artefacts: the first country's eight, a cross three slots wide and
-    // four high on (7..183, 36..269) of the screen, in a recess of their
-    // own; the other countries' three and the bonus levels' two in a tray
-    // that frames the first three places of that cross.
+    // middle 303 points above the foot. At the foot the recess of the
+    // stage's artefacts, the same for every country: the first country's
+    // eight stand in it as a cross three slots wide and four high on
+    // (7..183, 36..269) of the screen; the other countries' three take the
+    // first three places of that cross, and the bonus levels' two the places
+    // two and three.
     DrawTitlePlaque(canvas, Box { 5.0f, 8.0f, 189.0f, 78.0f }, 33u);
     const auto recess = [&](const Box& r) {
         canvas.Draw(Soft(RoundedRect(r.x0, r.y0, r.x1, r.y1, 8.0f), 3.0f), WithAlpha(kInk, 0.45f), all);
@@ -418,9 +419,8 @@ Image DrawLeftPanel(bool secondLook)
             [=](float x, float y) { return Shade(PanelStone(x, y, h, 32), 0.7f); }, all);
     };
     recess(Box { 8.0f, 100.0f, 188.0f, 270.0f });
-    if (secondLook) {
-        recess(Box { 3.0f, 323.0f, 187.0f, 572.0f });
-    } else {
+    recess(Box { 3.0f, 323.0f, 187.0f, 572.0f });
+    if (!secondLook) {
         // The places as the field's panel ("AssembledArtefacts" of
         // GameConstants.xml at (22, 36), less its shift of 15) lays them, in
         // the picture's points: 56 square, a step of (60, 59).
@@ -429,26 +429,43 @@ Image DrawLeftPanel(bool secondLook)
             const float y = 564.0f - 59.0f * static_cast<float>(row) - 56.0f;
             return Box { x, y, x + 56.0f, y + 56.0f };
         };
-        const Box third = place(1, 3);
-        DrawCellTray(canvas, { third, place(0, 2), place(0, 1) }, 4.0f,
-            [=](float x, float y) { return Shade(PanelStone(x, y, h, 32), 0.7f); });
+        // Carved in low relief into the recess's floor: lit on the upper
+        // left, shaded on the lower right.
+        const Paint floor = [=](float x, float y) { return Shade(PanelStone(x, y, h, 32), 0.7f); };
+        const auto relief = [&](const Shape& shape, const Box& area, float depth) {
+            const Shape lit = [shape, depth](float x, float y) { return shape(x + depth, y + depth); };
+            const Shape shaded = [shape, depth](float x, float y) { return shape(x - depth, y - depth); };
+            canvas.Draw(lit, WithAlpha(Rgb(190, 164, 124), 0.7f), area);
+            canvas.Draw(shaded, WithAlpha(kInk, 0.55f), area);
+            canvas.Draw(shape, [=](float x, float y) { return Shade(floor(x, y), 1.1f); }, area);
+        };
         // Where a bonus level, which has two artefacts, has no third cell,
-        // the seal of the seven lands is carved into the tray's floor there:
-        // a seven-pointed star in a ring, cut in low relief in the stone
-        // (lit on its upper left, shaded on its lower right), small enough
-        // that a third cell hides it whole.
+        // the seal of the seven lands: a seven-pointed star in a ring, small
+        // enough that a third cell hides it whole.
+        const Box third = place(1, 3);
         const float cx = (third.x0 + third.x1) * 0.5f;
         const float cy = (third.y0 + third.y1) * 0.5f;
         const Box seal { third.x0 + 4.0f, third.y0 + 4.0f, third.x1 - 4.0f, third.y1 - 4.0f };
-        const auto relief = [&](const Shape& shape) {
-            const Shape lit = [shape](float x, float y) { return shape(x + 1.0f, y + 1.0f); };
-            const Shape shaded = [shape](float x, float y) { return shape(x - 1.0f, y - 1.0f); };
-            canvas.Draw(lit, WithAlpha(Rgb(190, 164, 124), 0.7f), seal);
-            canvas.Draw(shaded, WithAlpha(kInk, 0.55f), seal);
-            canvas.Draw(shape, [=](float x, float y) { return Shade(PanelStone(x, y, h, 32), 0.78f); }, seal);
-        };
-        relief(Subtract(Circle(cx, cy, 18.0f), Circle(cx, cy, 15.5f)));
-        relief(Star(cx, cy, 7, 12.0f, 5.5f, -kPi / 2.0f));
+        relief(Subtract(Circle(cx, cy, 18.0f), Circle(cx, cy, 15.5f)), seal, 1.0f);
+        relief(Star(cx, cy, 7, 12.0f, 5.5f, -kPi / 2.0f), seal, 1.0f);
+        // The block of places no cell of those levels takes (two columns,
+        // three rows): a sunk panel with a rosette of eight petals in a ring.
+        const Box block { place(1, 2).x0, place(1, 2).y0, place(2, 0).x1, place(2, 0).y1 };
+        const Box panel { block.x0 + 3.0f, block.y0 + 3.0f, block.x1 - 3.0f, block.y1 - 3.0f };
+        const Shape frame = Subtract(RoundedRect(panel.x0, panel.y0, panel.x1, panel.y1, 6.0f),
+            RoundedRect(panel.x0 + 3.0f, panel.y0 + 3.0f, panel.x1 - 3.0f, panel.y1 - 3.0f, 4.0f));
+        relief(frame, block, 1.0f);
+        const float rx = (block.x0 + block.x1) * 0.5f;
+        const float ry = (block.y0 + block.y1) * 0.5f;
+        const Box rose { rx - 48.0f, ry - 48.0f, rx + 48.0f, ry + 48.0f };
+        relief(Subtract(Circle(rx, ry, 42.0f), Circle(rx, ry, 38.5f)), rose, 1.2f);
+        Shape petals = Circle(rx, ry, 7.0f);
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * kPi / 4.0f;
+            petals = Union(petals, Capsule(rx + 12.0f * Cos(a), ry + 12.0f * Sin(a), rx + 27.0f * Cos(a),
+                                       ry + 27.0f * Sin(a), 6.5f));
+        }
+        relief(Subtract(petals, Circle(rx, ry, 3.0f)), rose, 1.2f);
     }
     const Rgba trim = secondLook ? Rgb(255, 226, 140) : kGold;
     canvas.Draw(RoundedRect(w - 10.0f, 0.0f, w, h, 2.0f),

@@ -232,6 +232,7 @@ BitmapFont BuildBitmapFont(const FontRecipe& recipe, const std::string& fontDir)
         ascent = std::max(ascent, g.top);
         descent = std::max(descent, g.ink.height - g.top);
     }
+    descent += std::max(recipe.lift, 0);
     const int height = ascent + descent;
 
     // Cells left to right in rows; a transparent row between rows of cells and

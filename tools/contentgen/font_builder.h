@@ -42,6 +42,10 @@ struct FontRecipe {
     // Below 1 the letters are drawn that much narrower than the face's own,
     // for texts that must fit columns the face is too wide for.
     float widthScale = 1.0f;
+    // Clear rows added to every cell under its deepest descender: a text
+    // printed from the foot of its cell stands that much higher, clear of
+    // a line that the screen prints a fixed distance below it.
+    int lift = 0;
 };
 
 struct BitmapFont {

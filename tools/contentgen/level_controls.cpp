@@ -89,12 +89,12 @@ Image DrawArrowButton(char direction, ControlLook look)
     return canvas.TakeImage(kGoldDark);
 }
 
-Image DrawListRow(int width, int height)
+Image DrawListRow(int width, int height, int foot)
 {
     Canvas canvas(width, height);
     const Box all = Whole(canvas);
     const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
+    const float h = static_cast<float>(height - foot);
     canvas.Draw(RoundedRect(1.0f, 1.0f, w - 1.0f, h - 1.0f, 10.0f), kGoldDark, all);
     canvas.Draw(RoundedRect(3.0f, 3.0f, w - 3.0f, h - 3.0f, 8.0f),
         // Dark enough that a locked row's title, at half its light, reads.
@@ -102,12 +102,12 @@ Image DrawListRow(int width, int height)
     return canvas.TakeImage(kGoldDark);
 }
 
-Image DrawListRowBorder(int width, int height)
+Image DrawListRowBorder(int width, int height, int foot)
 {
     Canvas canvas(width, height);
     const Box all = Whole(canvas);
     const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
+    const float h = static_cast<float>(height - foot);
     canvas.Draw(Soft(Subtract(RoundedRect(1.0f, 1.0f, w - 1.0f, h - 1.0f, 10.0f),
                          RoundedRect(6.0f, 6.0f, w - 6.0f, h - 6.0f, 6.0f)), 2.0f),
         GoldLit(w / 2.0f, h / 2.0f, w / 2.0f), all);

@@ -17,9 +17,11 @@ Image DrawOkButton(ControlLook look);
 // 'r'); normal, hovered, pressed.
 Image DrawArrowButton(char direction, ControlLook look);
 // A row of a list, width x height: a dark stone band with a thin golden
-// edge, and the glowing golden frame laid over a marked row.
-Image DrawListRow(int width, int height);
-Image DrawListRowBorder(int width, int height);
+// edge, and the glowing golden frame laid over a marked row. The band
+// leaves the bottom `foot` rows clear, so that it stands that much above
+// the point the list draws the picture at.
+Image DrawListRow(int width, int height, int foot = 0);
+Image DrawListRowBorder(int width, int height, int foot = 0);
 // 200 x 60: the stone plate the hint button sits on, its left part under the
 // button.
 Image DrawHintPlate();

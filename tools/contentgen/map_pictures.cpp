@@ -134,11 +134,75 @@ Box MapCell(int column, int row)
     return Box { x, y, x + kMapCellSide, y + kMapCellSide };
 }
 
-// The first country's frame as it stands on the map, and the picture that
-// carries it drawn at (558, 0), y up: 300 rows from the foot.
+// The panel's frame round the places of the eight cells (600..776 across,
+// 317..550 down), the same for every country. Its gold band stays clear of
+// the dotted highlight the map lays round the next level's cell, which
+// reaches 8 points left of and below a cell and 4 right of and above it,
+// and round a column of four cells for the hidden-object level.
+const Box kPanelFrame { 583.0f, 301.0f, 791.0f, 569.0f };
+constexpr float kPanelBand = 5.0f;
+
+// The picture that carries the first country's panel is drawn at (558, 0),
+// y up: 300 rows from the foot.
 constexpr float kBorder8Left = 558.0f;
 constexpr float kBorder8Top = 300.0f;
-const Box kFrame8 { 34.0f, 9.0f, 226.0f, 258.0f };
+
+// The side panel's own wood, as the land's picture has it, here in the
+// screen's points.
+Rgba PanelWood(float x, float y)
+{
+    return WoodGrain(602)(x, y);
+}
+
+// The wood inside the panel's frame and the frame, drawn on a canvas whose
+// corner stands at (left, top) of the screen. The wood reaches `spill`
+// points past the frame's outer edge: a picture laid over another that
+// draws the same frame covers the other's soft outer edge with the land's
+// own wood.
+void DrawPanelFrame(Canvas& canvas, float left, float top, float spill)
+{
+    const Box f { kPanelFrame.x0 - left, kPanelFrame.y0 - top, kPanelFrame.x1 - left, kPanelFrame.y1 - top };
+    const float reach = spill + 1.0f;
+    canvas.Draw(Grow(RoundedRect(f.x0, f.y0, f.x1, f.y1, 4.0f), spill),
+        [=](float x, float y) { return PanelWood(x + left, y + top); },
+        Box { f.x0 - reach, f.y0 - reach, f.x1 + reach, f.y1 + reach });
+    DrawGoldFrame(canvas, f.x0, f.y0, f.x1, f.y1, kPanelBand);
+}
+
+// A compass rose inlaid in gold in the wood, round (cx, cy): a ring with a
+// bead at each quarter, four long points and four short ones between them,
+// each lit on one half and shaded on the other.
+void DrawCompassRose(Canvas& canvas, float cx, float cy, float radius)
+{
+    const Box area { cx - radius - 3.0f, cy - radius - 3.0f, cx + radius + 3.0f, cy + radius + 3.0f };
+    const Rgba light = Rgb(246, 214, 128);
+    const Rgba dark = Rgb(150, 104, 40);
+    canvas.Draw(Soft(Grow(Circle(cx, cy, radius * 0.72f), 1.5f), 1.5f), WithAlpha(kInk, 0.35f), area);
+    canvas.Draw(Subtract(Circle(cx, cy, radius * 0.72f), Circle(cx, cy, radius * 0.64f)), kGold, area);
+    for (int i = 0; i < 4; ++i) {
+        const float a = static_cast<float>(i) * kPi / 2.0f;
+        canvas.Draw(Circle(cx + radius * 0.68f * Cos(a + kPi / 4.0f), cy + radius * 0.68f * Sin(a + kPi / 4.0f), 2.2f),
+            light, area);
+    }
+    // One point: its two halves either side of its spine, from the middle
+    // out to `reach`, `width` across at its foot.
+    const auto point = [&](float a, float reach, float width) {
+        const Point2 tip { cx + reach * Cos(a), cy + reach * Sin(a) };
+        const Point2 left { cx + width * Cos(a - kPi / 2.0f), cy + width * Sin(a - kPi / 2.0f) };
+        const Point2 right { cx + width * Cos(a + kPi / 2.0f), cy + width * Sin(a + kPi / 2.0f) };
+        const Point2 middle { cx, cy };
+        canvas.Draw(Polygon({ middle, left, tip }), light, area);
+        canvas.Draw(Polygon({ middle, tip, right }), dark, area);
+    };
+    for (int i = 0; i < 4; ++i) {
+        point(kPi / 4.0f + static_cast<float>(i) * kPi / 2.0f, radius * 0.6f, radius * 0.13f);
+    }
+    for (int i = 0; i < 4; ++i) {
+        point(-kPi / 2.0f + static_cast<float>(i) * kPi / 2.0f, radius, radius * 0.18f);
+    }
+    canvas.Draw(Circle(cx, cy, radius * 0.09f), dark, area);
+    canvas.Draw(Circle(cx, cy, radius * 0.05f), light, area);
+}
 
 } // namespace
 
@@ -150,16 +214,17 @@ Image DrawMapBorder()
     DrawGoldFrame(canvas, 0.0f, 520.0f, 560.0f, 530.0f, 3.0f);
     // A light plate under the country's name and round, which the map
     // prints above the paper panel's upper roll: its dark round line would
-    // not show on the wood. It holds the two lines (rows 36..68) with a
-    // little room above them and leaves a margin round the longest name; it
-    // runs on down to the roll's top (row 72) with no rim of its own there,
-    // so that the round's line does not sit on a gold line.
-    const Box plate { 576.0f, 24.0f, 774.0f, 72.0f };
-    canvas.Draw(RoundedRect(578.0f, 26.0f, 772.0f, 90.0f, 8.0f),
+    // not show on the wood. It holds the two lines (the name's letters on
+    // rows 31..49, the round's on 55..67) with as much room above them as
+    // the roll leaves under them (its top at row 71), and a margin round the
+    // longest name; it runs on down to the roll's top with no rim of its own
+    // there, so that the round's line does not sit on a gold line.
+    const Box plate { 576.0f, 25.0f, 774.0f, 72.0f };
+    canvas.Draw(RoundedRect(578.0f, 27.0f, 772.0f, 90.0f, 8.0f),
         [](float x, float y) { return Shade(Rgb(238, 222, 184), 0.92f + 0.16f * FractalNoise(x * 0.05f, y * 0.08f, 2, 611)); },
         plate);
-    canvas.Draw(Subtract(RoundedRect(576.0f, 24.0f, 774.0f, 92.0f, 10.0f), RoundedRect(578.0f, 26.0f, 772.0f, 90.0f, 8.0f)),
-        [](float, float y) { return Mix(kGold, kGoldDark, Clamp01((y - 24.0f) / 48.0f)); },
+    canvas.Draw(Subtract(RoundedRect(576.0f, 25.0f, 774.0f, 92.0f, 10.0f), RoundedRect(578.0f, 27.0f, 772.0f, 90.0f, 8.0f)),
+        [](float, float y) { return Mix(kGold, kGoldDark, Clamp01((y - 25.0f) / 47.0f)); },
         Box { plate.x0 - 1.0f, plate.y0 - 1.0f, plate.x1 + 1.0f, plate.y1 });
     // The journey line (its letters on rows 7..25, centred on x 284) stands
     // on a dark plaque that hangs from the frame's top bar, rimmed in gold
@@ -169,21 +234,28 @@ Image DrawMapBorder()
     canvas.Draw(Soft(Grow(plaque, 2.0f), 2.0f), WithAlpha(kInk, 0.4f), Box { 184.0f, 0.0f, 385.0f, 39.0f });
     canvas.Draw(Grow(plaque, 2.0f), [](float, float y) { return Mix(kGold, kGoldDark, Clamp01(y / 35.0f)); }, plaqueBox);
     canvas.Draw(plaque, [](float x, float y) { return Shade(WoodGrain(612)(x, y), 0.75f); }, plaqueBox);
-    // A later country's three cells in a tray of the side panel.
-    DrawCellTray(canvas, { MapCell(1, 3), MapCell(0, 2), MapCell(0, 1) }, 5.0f,
-        [](float x, float y) { return Shade(WoodGrain(602)(x, y), 0.62f); });
+    // The artefact panel: a later country's three cells stand in the
+    // frame at the first three places of the first country's layout; the
+    // block of places that their levels leave (two columns, three rows)
+    // carries a compass rose in a gold line, and the frame's foot and its
+    // top right corner keep the wood bare, as round the first country's
+    // cross.
+    DrawPanelFrame(canvas, 0.0f, 0.0f, 0.0f);
+    const Box block { MapCell(1, 2).x0, MapCell(1, 2).y0, MapCell(2, 0).x1, MapCell(2, 0).y1 };
+    // The line keeps clear of the highlight of the cell above the block,
+    // which reaches 8 points under that cell.
+    const Shape inset = RoundedRect(block.x0 + 3.0f, block.y0 + 6.0f, block.x1 - 3.0f, block.y1 - 3.0f, 6.0f);
+    canvas.Draw(Subtract(inset, Grow(inset, -1.5f)), WithAlpha(kGold, 0.85f), block);
+    DrawCompassRose(canvas, (block.x0 + block.x1) / 2.0f, (block.y0 + 6.0f + block.y1 - 3.0f) / 2.0f, 50.0f);
     return canvas.TakeImage(kGold);
 }
 
 Image DrawMapBorder8()
 {
+    // The first country's eight cells stand in the same frame, on plain
+    // wood that hides the later countries' rose.
     Canvas canvas(242, 300);
-    // The cells stand from 42 to 218 across and 17 to 250 from the top.
-    // Inside the frame lies the side panel's own wood, as the land's picture
-    // has it there, over the later countries' tray.
-    canvas.Draw(RoundedRect(kFrame8.x0, kFrame8.y0, kFrame8.x1, kFrame8.y1, 4.0f),
-        [](float x, float y) { return WoodGrain(602)(x + kBorder8Left, y + kBorder8Top); }, Whole(canvas));
-    DrawGoldFrame(canvas, kFrame8.x0, kFrame8.y0, kFrame8.x1, kFrame8.y1, 5.0f);
+    DrawPanelFrame(canvas, kBorder8Left, kBorder8Top, 2.0f);
     return canvas.TakeImage(kGold);
 }
 

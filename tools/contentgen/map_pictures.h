@@ -30,11 +30,12 @@ Image DrawMapSea();
 Image DrawMapLand();
 // 800 x 600 golden frame, transparent inside but for the light plate under
 // the country's name and round, the dark plaque under the journey line at
-// the top, and, in the side panel, the gold-rimmed tray of the three cells
-// that a later country's artefacts stand in.
+// the top, and, in the side panel, the framed artefact panel that a later
+// country's three cells stand in, with a compass rose where they leave
+// places of the first country's eight empty.
 Image DrawMapBorder();
-// 242 x 300 golden frame round the eight cells of the first country's panel,
-// the panel's wood inside it, which hides the later countries' tray.
+// 242 x 300: the same frame of the artefact panel with plain wood inside,
+// which the first country's eight cells stand on and which hides the rose.
 Image DrawMapBorder8();
 // 48 x 40 small pyramid.
 Image DrawMapPyramid();

@@ -5,7 +5,6 @@
 #include "tools/contentgen/image.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace ContentGen {
 
@@ -36,13 +35,5 @@ Paint GoldLit(float cx, float cy, float mid);
 // over `box`: pale stone, so that a country's gold name with its dark
 // outline and the dark round line under it both read on it.
 void DrawTitlePlaque(Canvas& canvas, const Box& box, uint32_t seed);
-
-// A tray sunk into a panel round some artefact cells (`cells`, the squares
-// they stand on), `margin` wider than they are on every side: its bed
-// painted by `bed`, shaded under its upper and left edges, and a gold rim
-// round it, so that the cells stand laid out in it and no bed is left
-// empty.
-Shape CellTrayShape(const std::vector<Box>& cells, float margin);
-void DrawCellTray(Canvas& canvas, const std::vector<Box>& cells, float margin, const Paint& bed);
 
 } // namespace ContentGen

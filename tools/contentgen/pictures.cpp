@@ -51,43 +51,6 @@ void DrawTitlePlaque(Canvas& canvas, const Box& box, uint32_t seed)
         all);
 }
 
-Shape CellTrayShape(const std::vector<Box>& cells, float margin)
-{
-    // Neighbouring cells stand a few points apart: each square widened by
-    // half that meets the next, so that the tray runs on between them
-    // without a notch, and its outer corners are rounded by the rest.
-    constexpr float kBridge = 2.0f;
-    Shape squares = [](float, float) { return 1e9f; };
-    for (const Box& cell : cells) {
-        squares = Union(squares, RoundedRect(cell.x0 - kBridge, cell.y0 - kBridge, cell.x1 + kBridge, cell.y1 + kBridge, 0.0f));
-    }
-    return Grow(squares, std::max(margin - kBridge, 0.0f));
-}
-
-void DrawCellTray(Canvas& canvas, const std::vector<Box>& cells, float margin, const Paint& bed)
-{
-    if (cells.empty()) {
-        return;
-    }
-    constexpr float kRim = 2.5f;
-    Box bounds = cells.front();
-    for (const Box& cell : cells) {
-        bounds = Box { std::min(bounds.x0, cell.x0), std::min(bounds.y0, cell.y0), std::max(bounds.x1, cell.x1),
-            std::max(bounds.y1, cell.y1) };
-    }
-    const float out = margin + kRim + 2.0f;
-    bounds = Box { bounds.x0 - out, bounds.y0 - out, bounds.x1 + out, bounds.y1 + out };
-    const Shape tray = CellTrayShape(cells, margin);
-    const float top = bounds.y0;
-    const float height = std::max(bounds.y1 - bounds.y0, 1.0f);
-    canvas.Draw(Grow(tray, kRim), [=](float, float y) { return Mix(Rgb(246, 210, 120), kGoldDark, Clamp01((y - top) / height)); },
-        bounds);
-    canvas.Draw(tray, bed, bounds);
-    // The rim's shadow on the bed, along its upper and left edges.
-    const Shape lower = [tray](float x, float y) { return tray(x - 3.0f, y - 3.0f); };
-    canvas.Draw(Soft(Subtract(tray, lower), 1.5f), WithAlpha(kInk, 0.4f), bounds);
-}
-
 namespace {
 
 // --- Cursors ------------------------------------------------------------------
@@ -543,12 +506,15 @@ Image DrawListBox(int width, int height, int rowStep, int firstLine)
     return canvas.TakeImage(kGoldDark);
 }
 
-Image DrawPanel(int width, int height)
+namespace {
+
+// The panel's wooden frame, gold-edged parchment and corner studs over the
+// whole canvas.
+void PaintPanel(Canvas& canvas)
 {
-    Canvas canvas(width, height);
     const Box all = Whole(canvas);
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
+    const float w = static_cast<float>(canvas.Width());
+    const float h = static_cast<float>(canvas.Height());
     canvas.Draw(Soft(RoundedRect(6.0f, 10.0f, w - 2.0f, h - 1.0f, 20.0f), 4.0f), WithAlpha(kInk, 0.5f), all);
     const Shape frame = RoundedRect(3.0f, 3.0f, w - 7.0f, h - 9.0f, 18.0f);
     const Shape inner = RoundedRect(15.0f, 15.0f, w - 19.0f, h - 21.0f, 8.0f);
@@ -575,6 +541,47 @@ Image DrawPanel(int width, int height)
         canvas.Draw(Circle(p[0], p[1], 4.5f), kGoldDark, all);
         canvas.Draw(Circle(p[0], p[1], 3.5f), GoldLit(p[0], p[1], 10.0f), all);
     }
+}
+
+// A gold coin round (cx, cy), `radius` to its rim: a milled edge, and an
+// eight-rayed sun struck in relief in its sunk field, lit on its top left.
+// Its details keep their proportions at every size (given for a radius of
+// 14).
+void DrawStruckCoin(Canvas& canvas, float cx, float cy, float radius)
+{
+    const Box all = Whole(canvas);
+    const float k = radius / 14.0f;
+    canvas.Draw(Soft(Circle(cx + 1.0f * k, cy + 1.5f * k, radius), 1.5f * k), WithAlpha(kInk, 0.4f), all);
+    canvas.Draw(Grow(Circle(cx, cy, radius), 1.0f * k), kGoldDark, all);
+    canvas.Draw(Circle(cx, cy, radius), GoldLit(cx, cy, 12.0f * k), all);
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * kPi / 12.0f;
+        canvas.Draw(Capsule(cx + 12.6f * k * Cos(a), cy + 12.6f * k * Sin(a), cx + 14.2f * k * Cos(a),
+                        cy + 14.2f * k * Sin(a), 0.45f * k),
+            WithAlpha(kGoldDark, 0.7f), all);
+    }
+    canvas.Draw(Grow(Circle(cx, cy, 9.5f * k), 0.8f * k), kGoldDark, all);
+    const Paint field = GoldLit(cx + 2.0f * k, cy + 2.0f * k, 8.0f * k);
+    canvas.Draw(Circle(cx, cy, 9.5f * k), [field](float x, float y) { return Shade(field(x, y), 0.72f); }, all);
+    std::vector<Point2> rays;
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * kPi / 8.0f - kPi / 2.0f;
+        const float r = (i % 2 == 0 ? 7.5f : 3.2f) * k;
+        rays.push_back({ cx + r * Cos(a), cy + r * Sin(a) });
+    }
+    const Shape sun = Polygon(rays);
+    const float drop = 0.7f * k;
+    canvas.Draw([sun, drop](float x, float y) { return sun(x - drop, y - drop); }, WithAlpha(kGoldDark, 0.8f), all);
+    const Paint bright = GoldLit(cx - 2.0f * k, cy - 2.0f * k, 6.0f * k);
+    canvas.Draw(sun, [bright](float x, float y) { return Shade(bright(x, y), 1.2f); }, all);
+}
+
+} // namespace
+
+Image DrawPanel(int width, int height)
+{
+    Canvas canvas(width, height);
+    PaintPanel(canvas);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -693,34 +700,32 @@ Image DrawUnderStart()
     return canvas.TakeImage(kGoldDark);
 }
 
+Image DrawBonusStatisticsWindow()
+{
+    constexpr int kWidth = 392;
+    constexpr int kHeight = 396;
+    Canvas canvas(kWidth, kHeight);
+    PaintPanel(canvas);
+    const Box all = Whole(canvas);
+    const float cx = static_cast<float>(kWidth) / 2.0f;
+    const float cy = 50.0f;
+    // The two rules, each ending in a bead, and a smaller bead halfway.
+    for (const float side : { -1.0f, 1.0f }) {
+        const float near = cx + side * 30.0f;
+        const float far = cx + side * 130.0f;
+        canvas.Draw(Capsule(near, cy, far, cy, 1.3f), kGoldDark, all);
+        canvas.Draw(Circle(far + side * 3.0f, cy, 3.2f), GoldLit(far + side * 3.0f, cy, 4.0f), all);
+        canvas.Draw(Circle((near + far) / 2.0f, cy, 2.2f), GoldLit((near + far) / 2.0f, cy, 3.0f), all);
+    }
+    // The coin, struck as the coins of the game are.
+    DrawStruckCoin(canvas, cx, cy, 21.0f);
+    return canvas.TakeImage(kGoldDark);
+}
+
 Image DrawCoin()
 {
     Canvas canvas(32, 32);
-    const Box all = Whole(canvas);
-    const float c = 16.0f;
-    canvas.Draw(Soft(Circle(c + 1.0f, c + 1.5f, 14.0f), 1.5f), WithAlpha(kInk, 0.4f), all);
-    canvas.Draw(Grow(Circle(c, c, 14.0f), 1.0f), kGoldDark, all);
-    canvas.Draw(Circle(c, c, 14.0f), GoldLit(c, c, 12.0f), all);
-    // The milled edge: notches all round the rim.
-    for (int i = 0; i < 24; ++i) {
-        const float a = static_cast<float>(i) * kPi / 12.0f;
-        canvas.Draw(Capsule(c + 12.6f * Cos(a), c + 12.6f * Sin(a), c + 14.2f * Cos(a), c + 14.2f * Sin(a), 0.45f),
-            WithAlpha(kGoldDark, 0.7f), all);
-    }
-    canvas.Draw(Grow(Circle(c, c, 9.5f), 0.8f), kGoldDark, all);
-    const Paint field = GoldLit(c + 2.0f, c + 2.0f, 8.0f);
-    canvas.Draw(Circle(c, c, 9.5f), [field](float x, float y) { return Shade(field(x, y), 0.72f); }, all);
-    // Its mark: an eight-rayed sun struck in relief, lit on its top left.
-    std::vector<Point2> rays;
-    for (int i = 0; i < 16; ++i) {
-        const float a = static_cast<float>(i) * kPi / 8.0f - kPi / 2.0f;
-        const float r = i % 2 == 0 ? 7.5f : 3.2f;
-        rays.push_back({ c + r * Cos(a), c + r * Sin(a) });
-    }
-    const Shape sun = Polygon(rays);
-    canvas.Draw([sun](float x, float y) { return sun(x - 0.7f, y - 0.7f); }, WithAlpha(kGoldDark, 0.8f), all);
-    const Paint bright = GoldLit(c - 2.0f, c - 2.0f, 6.0f);
-    canvas.Draw(sun, [bright](float x, float y) { return Shade(bright(x, y), 1.2f); }, all);
+    DrawStruckCoin(canvas, 16.0f, 16.0f, 14.0f);
     return canvas.TakeImage(kGoldDark);
 }
 

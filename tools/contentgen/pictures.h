@@ -52,6 +52,11 @@ enum class ButtonState { Normal, Active, Pressed, Deactive };
 Image DrawButton(ButtonState state, int width = 200, int height = 60);
 
 Image DrawPanel(int width, int height);
+// 392 x 396: the panel of a bonus level's results, large enough to hide
+// the field's frame round its eight rows and columns, which it is drawn
+// over; above its title, which stands 105 points over its middle, a gold
+// coin between two rules.
+Image DrawBonusStatisticsWindow();
 // The brass seat, 150 x 44, that the statistics window hangs under its OK
 // button: drawn 23 points lower than the button's middle, so that the
 // button's lower half (rows 0..18, columns 35..115) sits in its dark socket,

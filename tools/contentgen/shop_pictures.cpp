@@ -709,21 +709,21 @@ void GoldDiamond(Canvas& canvas, float cx, float cy, float r)
     canvas.Draw(Polygon({ { cx, cy - r }, { cx + r, cy }, { cx, cy + r }, { cx - r, cy } }), GoldLit(cx, cy, r), all);
 }
 
-// A short gold-edged wooden ledge on two corbels, its top at `top`, that a
-// card centred on `cx` stands on.
-void ExtrasLedge(Canvas& canvas, float cx, float top)
+// A short gold-edged wooden ledge on two corbels `depth` deep, its top at
+// `top`, that a card centred on `cx` stands on.
+void ExtrasLedge(Canvas& canvas, float cx, float top, float depth)
 {
     const Box all = Whole(canvas);
     const float half = 90.0f;
     for (const float side : { -1.0f, 1.0f }) {
         const float x = cx + side * (half - 24.0f);
-        canvas.Draw(Soft(Polygon({ { x - 8.0f, top + 8.0f }, { x + 10.0f, top + 8.0f }, { x + 3.0f, top + 26.0f } }), 3.0f),
+        canvas.Draw(Soft(Polygon({ { x - 8.0f, top + 8.0f }, { x + 10.0f, top + 8.0f }, { x + 3.0f, top + 6.0f + depth } }), 2.0f),
             WithAlpha(kInk, 0.5f), all);
-        canvas.Draw(Polygon({ { x - 7.0f, top + 6.0f }, { x + 7.0f, top + 6.0f }, { x, top + 22.0f } }), [top](float, float y) {
-            return Mix(Rgb(150, 98, 52), Rgb(70, 40, 18), Clamp01((y - top) / 22.0f));
-        }, all);
+        canvas.Draw(Polygon({ { x - 7.0f, top + 6.0f }, { x + 7.0f, top + 6.0f }, { x, top + 6.0f + depth } }),
+            [top, depth](float, float y) { return Mix(Rgb(150, 98, 52), Rgb(70, 40, 18), Clamp01((y - top) / (depth + 6.0f))); },
+            all);
     }
-    canvas.Draw(Soft(RoundedRect(cx - half + 4.0f, top + 6.0f, cx + half + 4.0f, top + 16.0f, 3.0f), 4.0f),
+    canvas.Draw(Soft(RoundedRect(cx - half + 4.0f, top + 6.0f, cx + half + 4.0f, top + 12.0f, 3.0f), 3.0f),
         WithAlpha(kInk, 0.6f), all);
     canvas.Draw(RoundedRect(cx - half, top - 4.0f, cx + half, top + 8.0f, 3.0f), [top](float x, float y) {
         const float grain = 0.85f + 0.15f * FractalNoise(x / 30.0f, y / 2.0f, 2, 381u);
@@ -801,8 +801,16 @@ Image DrawShopBackdrop(ShopRoom room)
         canvas.Draw(RoundedRect(38.0f, top, 762.0f, top + 2.0f, 1.0f), WithAlpha(Rgb(255, 226, 170), 0.6f), all);
     }
     if (room == ShopRoom::Extras) {
+        // The corbels, as deep under every ledge, end with their shadows
+        // on the recess's floor above its rim (the floor ends 6 above the
+        // recess's foot), under the lowest ledge too.
+        float lowest = 0.0f;
         for (const auto& card : kExtrasCardPlaces) {
-            ExtrasLedge(canvas, card[0] + kExtrasCardWidth / 2.0f, card[1] + kExtrasCardHeight);
+            lowest = std::max(lowest, card[1] + kExtrasCardHeight);
+        }
+        const float depth = std::min(16.0f, recess.y1 - 6.0f - 4.0f - (lowest + 6.0f));
+        for (const auto& card : kExtrasCardPlaces) {
+            ExtrasLedge(canvas, card[0] + kExtrasCardWidth / 2.0f, card[1] + kExtrasCardHeight, depth);
         }
     }
     // The heading's plaque: dark, in a gold rim, with gold rules running

@@ -865,15 +865,30 @@ std::vector<NamedPicture> DrawOldMenuScene()
     add("old_boat.png", std::move(boat));
     add("old_flag.png", Pennant());
     add("old_strip.png", SunGlints(64, 16));
-    // The dive: the surface seen from below and the rock walls. The narrow
-    // strip's upper rows stand along the screen's foot in the menu view,
-    // under the sea's last rows: they are that water, lit as the sea is
-    // there, and only its last row is the surface's bright edge.
-    add("old_transit_strip.png", Band(800, 32, Rgb(60, 130, 180), Rgb(150, 200, 230), 0.2f, 22));
+    // The dive: the surface seen from below and the rock walls. The strips
+    // hang under the sea's picture wherever the view stands, the wide one's
+    // top 2 rows and the narrow one's top 7 over the sea's last rows, the
+    // narrow one drawn after the sea's moving water: those rows are clear,
+    // so that the water shows moving down to the screen's foot in the menu
+    // view, and only the narrow strip's last row, the surface's bright edge,
+    // lies under the sea.
+    Image deep = Band(800, 32, Rgb(60, 130, 180), Rgb(150, 200, 230), 0.2f, 22);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < deep.width; ++x) {
+            deep.At(x, y)[3] = 0;
+        }
+    }
+    add("old_transit_strip.png", std::move(deep));
     Image strip = Band(800, 8, Rgb(54, 94, 156), Rgb(50, 90, 152), 0.2f, 23);
-    for (int x = 0; x < strip.width; ++x) {
-        uint8_t* pixel = strip.At(x, strip.height - 1);
-        pixel[0] = 120, pixel[1] = 170, pixel[2] = 210;
+    for (int y = 0; y < strip.height; ++y) {
+        for (int x = 0; x < strip.width; ++x) {
+            uint8_t* pixel = strip.At(x, y);
+            if (y == strip.height - 1) {
+                pixel[0] = 120, pixel[1] = 170, pixel[2] = 210;
+            } else {
+                pixel[3] = 0;
+            }
+        }
     }
     add("old_transit_strip2.png", std::move(strip));
     add("old_rock.png", Rock(131, 256, 24));
