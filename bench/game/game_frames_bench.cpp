@@ -803,14 +803,18 @@ private:
         const bool measured = m_meter->Frame();
         // The road on to the next screen may run fast.
         m_holding = m_holding && !measured;
+        // Counted while the screen still stands, before the click that
+        // leaves it.
+        if (measured && m_breakdown && !m_brokenDown) {
+            m_brokenDown = true;
+            Breakdown();
+        }
         return measured;
     }
 
     void Next()
     {
-        if (m_breakdown) {
-            Breakdown();
-        }
+        m_brokenDown = false;
         m_meter.reset();
         m_settledSince = std::chrono::steady_clock::time_point();
         m_holding = false;
@@ -821,6 +825,8 @@ private:
     CountingProgramDevice& m_device;
     Screen m_screen = Menu;
     std::unique_ptr<ScreenMeter> m_meter;
+    // Whether the screen's layers were counted one by one (--layers).
+    bool m_brokenDown = false;
     std::chrono::steady_clock::time_point m_settledSince;
     std::vector<uint8_t> m_leftOutPixels;
     std::vector<uint8_t> m_everyLayerPixels;
