@@ -733,15 +733,35 @@ private:
             return;
         }
         const GfxFilter asked = m_state.filter;
-        if (m_cutting && asked == GfxFilter::Linear && primitive == GfxPrimitive::TriangleStrip && count == 4) {
+        const bool picture = primitive == GfxPrimitive::TriangleStrip && count == 4;
+        const bool small = picture && IsSmallPicture(*reinterpret_cast<const GfxVertex(*)[4]>(vertices));
+        if (m_cutting && asked == GfxFilter::Linear && picture && !small) {
             const GfxRect sampled = PointSampledPixels(*reinterpret_cast<const GfxVertex(*)[4]>(vertices));
             if (!sampled.IsEmpty()) {
                 m_state.filter = GfxFilter::Point;
                 m_frameCuts.pointSampled += sampled.Area();
             }
         }
-        DrawKept(primitive, vertices, count);
+        DrawKept(primitive, vertices, count, small);
         m_state.filter = asked;
+    }
+
+    // Whether the picture covers so few pixels that sampling them point by
+    // point, or drawing it in parts (DrawPictureInParts), could not spare
+    // what finding out costs: such pictures, most of a frame's (glyphs,
+    // the bands of swaying weed, sprites), are drawn as they come, which
+    // gives the same pixels.
+    bool IsSmallPicture(const GfxVertex (&vertices)[4]) const
+    {
+        if (!m_cutting) {
+            return false;
+        }
+        const GfxRect bounds = GfxFrameRecord::BoundsOf(m_state, vertices, 4);
+        // Less the pixel the bounds spare on every side, and the one that
+        // rounding the edges outwards may add.
+        const long long width = std::max(0, bounds.x1 - bounds.x0 - 3);
+        const long long height = std::max(0, bounds.y1 - bounds.y0 - 3);
+        return width * height <= kWorthCutting;
     }
 
     // The pixels of a linearly filtered picture that falls a texel to a
@@ -764,7 +784,7 @@ private:
         return CutPicture(picture, TexelCoverage {}, m_state.address, clip, false).shown;
     }
 
-    void DrawKept(GfxPrimitive primitive, const GfxVertex* vertices, int count)
+    void DrawKept(GfxPrimitive primitive, const GfxVertex* vertices, int count, bool small)
     {
         const size_t triangles = primitive == GfxPrimitive::TriangleStrip ? static_cast<size_t>(count) - 2
                                                                           : static_cast<size_t>(count) / 3;
@@ -783,7 +803,7 @@ private:
         // to it) cover what was drawn under them.
         const bool opaque = m_cutting && (!m_state.blend || m_state.BlendsNormally())
             && OpaqueFragments(vertices, count);
-        if (m_cutting && picture && !opaque
+        if (m_cutting && picture && !opaque && !small
             && DrawPictureInParts(*reinterpret_cast<const GfxVertex(*)[4]>(vertices))) {
             return;
         }
