@@ -23,7 +23,9 @@
 // next: for each screen while it stands (from the moment it has come in
 // until the click that leaves it) and for each change from one screen to
 // the next, the longest frame and the frames that took longer than two
-// periods of the display, which a player sees as a stutter.
+// periods of the display, which a player sees as a stutter. A walk whose
+// log lacks a screen or a change, or clocked one without frames, fails the
+// run, the short one too; the times themselves are only reported.
 //
 // Between the idle and the played level, the level idles for minutes of game
 // time, its clock run 30 times as fast by the program's own time scale, and
@@ -69,6 +71,7 @@
 #include <malloc.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -843,6 +846,56 @@ public:
 // What the heap in use may grow by over the long idle level.
 constexpr double kMostHeapGrowthKb = 4096.0;
 
+// The parts the walk's frame log must hold, each with its goal (0: none):
+// every screen while it stands, and every change from one screen to the
+// next, the changes that bring a screen back held to the comeback goal.
+struct ExpectedPart {
+    const char* name;
+    double goalMs;
+};
+const ExpectedPart kExpectedParts[] = {
+    { "start -> main menu", 0.0 },
+    { "main menu", FrameLog::kStandingGoalMs },
+    { "main menu -> title", 0.0 },
+    { "title", FrameLog::kStandingGoalMs },
+    { "title -> credits", 0.0 },
+    { "credits", FrameLog::kStandingGoalMs },
+    { "credits -> country map", 0.0 },
+    { "country map", FrameLog::kStandingGoalMs },
+    { "country map -> bonus level", 0.0 },
+    { "bonus level", FrameLog::kStandingGoalMs },
+    { "bonus level -> map after a level", FrameLog::kComebackGoalMs },
+    { "map after a level", FrameLog::kStandingGoalMs },
+    { "map after a level -> match-3 idle", FrameLog::kComebackGoalMs },
+    { "match-3 idle", FrameLog::kStandingGoalMs },
+    { "match-3 long idle", 0.0 },
+    { "match-3 swapping", FrameLog::kStandingGoalMs },
+    { "match-3 swapping -> map after match-3", FrameLog::kComebackGoalMs },
+    { "map after match-3", FrameLog::kStandingGoalMs },
+    { "map after match-3 -> menu after the map", FrameLog::kComebackGoalMs },
+    { "menu after the map", FrameLog::kStandingGoalMs },
+};
+
+// What the frame log lacks of the walk: a part missing or clocked without
+// frames or a longest frame, or held to another goal. Empty when whole.
+std::vector<std::string> GapsInTheFrameLog(const std::vector<FrameLog::Part>& parts)
+{
+    std::vector<std::string> gaps;
+    for (const ExpectedPart& expected : kExpectedParts) {
+        const auto part = std::find_if(
+            parts.begin(), parts.end(), [&](const FrameLog::Part& p) { return p.name == expected.name; });
+        if (part == parts.end()) {
+            gaps.push_back(std::string(expected.name) + ": not in the log");
+        } else if (part->frames == 0 || part->longestMs <= 0.0) {
+            gaps.push_back(std::string(expected.name) + ": no frame clocked");
+        } else if (part->goalMs != expected.goalMs) {
+            gaps.push_back(std::string(expected.name) + ": goal " + std::to_string(static_cast<int>(part->goalMs))
+                + " ms, not " + std::to_string(static_cast<int>(expected.goalMs)));
+        }
+    }
+    return gaps;
+}
+
 void Print(const ScreenFigures& f)
 {
     if (!f.measured) {
@@ -944,12 +997,13 @@ int main(int argc, char** argv)
         const bool over = part.goalMs > 0 && part.longestMs > part.goalMs;
         std::printf("%-44s %7d %11.1f %9d %5s%s\n", part.name.c_str(), part.frames, part.longestMs, part.stutters,
             part.goalMs > 0 ? std::to_string(static_cast<int>(part.goalMs)).c_str() : "-", over ? "  over" : "");
-        // Every screen and every change is clocked: a part without frames
-        // is a walk whose clock missed it.
-        if (part.frames == 0) {
-            std::fprintf(stderr, "bench_game_frames: no frame clocked for %s\n", part.name.c_str());
-            all = false;
-        }
+    }
+    // Every screen and every change of the walk is clocked, the comebacks
+    // held to their goal: a part missing, or without frames, is a walk
+    // whose clock missed it.
+    for (const std::string& gap : GapsInTheFrameLog(frame.frameLog.Parts())) {
+        std::fprintf(stderr, "bench_game_frames: frame log: %s\n", gap.c_str());
+        all = false;
     }
     if (check) {
         // A frame drawn only where it changed must show what it shows drawn
