@@ -502,7 +502,12 @@ public:
         while (glGetError() != GL_NO_ERROR) {
         }
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, hasAlpha ? GL_RGBA8 : GL_RGB8, width, height, 0, GL_BGRA,
+        // Left to the driver, four channels of bytes are kept in the order
+        // they come, blue first, and copied as they are: a software driver
+        // asked for red first reordered every texel, about a millisecond a
+        // 1024 x 1024 picture. Without alpha, the texels read as opaque
+        // whatever the fourth byte holds.
+        glTexImage2D(GL_TEXTURE_2D, 0, hasAlpha ? GL_RGBA : GL_RGB8, width, height, 0, GL_BGRA,
                      GL_UNSIGNED_BYTE, pixels);
         const bool ok = glGetError() == GL_NO_ERROR;
         glBindTexture(GL_TEXTURE_2D, m_boundTexture);
@@ -739,15 +744,35 @@ private:
             return;
         }
         const GfxFilter asked = m_state.filter;
-        if (m_cutting && asked == GfxFilter::Linear && primitive == GfxPrimitive::TriangleStrip && count == 4) {
+        const bool picture = primitive == GfxPrimitive::TriangleStrip && count == 4;
+        const bool small = picture && IsSmallPicture(*reinterpret_cast<const GfxVertex(*)[4]>(vertices));
+        if (m_cutting && asked == GfxFilter::Linear && picture && !small) {
             const GfxRect sampled = PointSampledPixels(*reinterpret_cast<const GfxVertex(*)[4]>(vertices));
             if (!sampled.IsEmpty()) {
                 m_state.filter = GfxFilter::Point;
                 m_frameCuts.pointSampled += sampled.Area();
             }
         }
-        DrawKept(primitive, vertices, count);
+        DrawKept(primitive, vertices, count, small);
         m_state.filter = asked;
+    }
+
+    // Whether the picture covers so few pixels that sampling them point by
+    // point, or drawing it in parts (DrawPictureInParts), could not spare
+    // what finding out costs: such pictures, most of a frame's (glyphs,
+    // the bands of swaying weed, sprites), are drawn as they come, which
+    // gives the same pixels.
+    bool IsSmallPicture(const GfxVertex (&vertices)[4]) const
+    {
+        if (!m_cutting) {
+            return false;
+        }
+        const GfxRect bounds = GfxFrameRecord::BoundsOf(m_state, vertices, 4);
+        // Less the pixel the bounds spare on every side, and the one that
+        // rounding the edges outwards may add.
+        const long long width = std::max(0, bounds.x1 - bounds.x0 - 3);
+        const long long height = std::max(0, bounds.y1 - bounds.y0 - 3);
+        return width * height <= kWorthCutting;
     }
 
     // The pixels of a linearly filtered picture that falls a texel to a
@@ -770,7 +795,7 @@ private:
         return CutPicture(picture, TexelCoverage {}, m_state.address, clip, false).shown;
     }
 
-    void DrawKept(GfxPrimitive primitive, const GfxVertex* vertices, int count)
+    void DrawKept(GfxPrimitive primitive, const GfxVertex* vertices, int count, bool small)
     {
         const size_t triangles = primitive == GfxPrimitive::TriangleStrip ? static_cast<size_t>(count) - 2
                                                                           : static_cast<size_t>(count) / 3;
@@ -789,7 +814,7 @@ private:
         // to it) cover what was drawn under them.
         const bool opaque = m_cutting && (!m_state.blend || m_state.BlendsNormally())
             && OpaqueFragments(vertices, count);
-        if (m_cutting && picture && !opaque
+        if (m_cutting && picture && !opaque && !small
             && DrawPictureInParts(*reinterpret_cast<const GfxVertex(*)[4]>(vertices))) {
             return;
         }
@@ -1279,6 +1304,9 @@ private:
             if (run.dead) {
                 continue;
             }
+            if (run.depthTest) {
+                SendPendingDepthClear();
+            }
             if (limits.empty() && run.parts.empty()) {
                 SendStates(states[run.state], run);
                 glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
@@ -1322,17 +1350,24 @@ private:
         }
     }
 
-    // A clear covered by later draws still clears the depth buffer of the
-    // window; the frame drawn off the window has none, being drawn there
-    // only while depth is unused.
+    // The clear's colour goes to the window at once; its depth only when a
+    // draw first tests depth (SendPendingDepthClear): most frames never
+    // do, and clearing the depth buffer of the whole window cost a software
+    // renderer about as much as clearing its colour, every frame. A clear
+    // covered by later draws still clears depth for the draws after it. The
+    // frame drawn off the window has no depth, being drawn there only while
+    // depth is unused.
     void SendClear(const GfxRun& run, const std::vector<GfxRect>& limits)
     {
-        GLfloat color[4];
-        ArgbToFloats(run.clearColor, color);
-        glClearColor(color[0], color[1], color[2], color[3]);
-        glClearDepth(run.clearDepth);
-        // A clear writes depth whatever the depth-write state says.
-        glDepthMask(GL_TRUE);
+        if (!m_clearColorKnown || m_clearColorSent != run.clearColor) {
+            m_clearColorKnown = true;
+            m_clearColorSent = run.clearColor;
+            GLfloat color[4];
+            ArgbToFloats(run.clearColor, color);
+            glClearColor(color[0], color[1], color[2], color[3]);
+        }
+        m_depthClearPending = true;
+        m_pendingClearDepth = run.clearDepth;
         if (!limits.empty()) {
             std::vector<GfxRect>& regions = m_regions;
             regions.clear();
@@ -1345,21 +1380,30 @@ private:
                 glClear(GL_COLOR_BUFFER_BIT);
             }
             glDisable(GL_SCISSOR_TEST);
-        } else {
-            if (run.dead || !run.parts.empty()) {
-                glClear(GL_DEPTH_BUFFER_BIT);
+        } else if (!run.dead && !run.parts.empty()) {
+            glEnable(GL_SCISSOR_TEST);
+            for (const GfxRect& part : run.parts) {
+                glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+                glClear(GL_COLOR_BUFFER_BIT);
             }
-            if (!run.dead && !run.parts.empty()) {
-                glEnable(GL_SCISSOR_TEST);
-                for (const GfxRect& part : run.parts) {
-                    glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
-                    glClear(GL_COLOR_BUFFER_BIT);
-                }
-                glDisable(GL_SCISSOR_TEST);
-            } else if (!run.dead) {
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            }
+            glDisable(GL_SCISSOR_TEST);
+        } else if (!run.dead) {
+            glClear(GL_COLOR_BUFFER_BIT);
         }
+    }
+
+    // The depth of the last clear, before the first draw after it that
+    // tests depth; with the scissor test off.
+    void SendPendingDepthClear()
+    {
+        if (!m_depthClearPending) {
+            return;
+        }
+        m_depthClearPending = false;
+        glClearDepth(m_pendingClearDepth);
+        // A clear writes depth whatever the depth-write state says.
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
         glDepthMask(m_sent.depthWrite ? GL_TRUE : GL_FALSE);
     }
 
@@ -1857,6 +1901,12 @@ private:
     Known m_textureEnabled = Known::Unknown;
     GLuint m_boundTexture = 0;
     GLuint m_boundBuffer = 0;
+    bool m_clearColorKnown = false;
+    uint32_t m_clearColorSent = 0;
+    // The last clear's depth, not sent yet: the depth buffer takes it
+    // before the first draw that tests depth.
+    bool m_depthClearPending = false;
+    float m_pendingClearDepth = 1.0f;
     bool m_cutting = true;
     bool m_checking = false;
     std::vector<uint8_t> m_checkKept;

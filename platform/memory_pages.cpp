@@ -1,9 +1,6 @@
 #include "platform/memory_pages.h"
 
 #include <cstdint>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,13 +18,6 @@ void ReleaseMemoryPages(void* start, size_t bytes)
     if (end > begin) {
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
     }
-}
-
-void ReturnFreedHeap()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 } // namespace Platform

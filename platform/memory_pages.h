@@ -11,9 +11,4 @@ namespace Platform {
 // towards its resident size.
 void ReleaseMemoryPages(void* start, size_t bytes);
 
-// Gives the whole pages of the heap's freed memory back to the system (the
-// allocator otherwise keeps much of it for later allocations): for after
-// much was freed at once and will not be needed soon.
-void ReturnFreedHeap();
-
 } // namespace Platform

@@ -11,11 +11,21 @@
 // bonus level, left idle, then won and its statistics passed, back to the
 // map, timed again once the device has let the level's pictures go. The
 // map's "play" opens the first match-3 level, which it leaves idle and then
-// plays, swapping the chips of the moves the field's hint search finds.
-// Each screen is timed once it has settled: frames per second and the
-// processor time of all the process's threads per frame (user + system),
-// with the main thread's share. Then, for a second with the timing done,
-// the device counts what a frame asks of the renderer.
+// plays, swapping the chips of the moves the field's hint search finds; the
+// level won, the map stands again until the level's pictures have gone, and
+// its "menu" brings the main menu back. Each screen is timed once it has
+// settled: frames per second and the processor time of all the process's
+// threads per frame (user + system), with the main thread's share. Then,
+// for a second with the timing done, the device counts what a frame asks of
+// the renderer.
+//
+// Every frame of the walk is also clocked, from one frame's start to the
+// next: for each screen while it stands (from the moment it has come in
+// until the click that leaves it) and for each change from one screen to
+// the next, the longest frame and the frames that took longer than two
+// periods of the display, which a player sees as a stutter. A walk whose
+// log lacks a screen or a change, or clocked one without frames, fails the
+// run, the short one too; the times themselves are only reported.
 //
 // Between the idle and the played level, the level idles for minutes of game
 // time, its clock run 30 times as fast by the program's own time scale, and
@@ -61,6 +71,7 @@
 #include <malloc.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -70,8 +81,10 @@ namespace {
 using sampleplay::BoxesTakeAClick;
 using sampleplay::BoxListOnTop;
 using sampleplay::FirstLevelClick;
+using sampleplay::kMapMenuX;
 using sampleplay::kMapPlayX;
 using sampleplay::kMapPlayY;
+using sampleplay::kMapQuestX;
 using sampleplay::LevelListOnTop;
 using sampleplay::MapTakesPresses;
 using sampleplay::MenuButtonCentre;
@@ -222,6 +235,83 @@ private:
     bool m_timed = false;
 };
 
+
+// The frames of the walk, clocked from one frame's start to the next, in
+// parts: a screen while it stands, and the change from one screen to the
+// next (the first from the program's start to the first screen).
+class FrameLog {
+public:
+    // The virtual desktop's display, to whose refresh the game paces its
+    // frames.
+    static constexpr double kDisplayPeriodMs = 1000.0 / 60.0;
+    static constexpr double kStandingGoalMs = 34.0;
+    static constexpr double kComebackGoalMs = 50.0;
+
+    struct Part {
+        std::string name;
+        // A screen standing, else a change between screens.
+        bool standing = false;
+        // The longest frame the part should take: 34 ms where a screen
+        // stands, 50 ms where a screen comes back after a stay elsewhere;
+        // 0 where no goal applies (a first visit, the level idling at the
+        // time scale's fastest).
+        double goalMs = 0;
+        int frames = 0;
+        double longestMs = 0;
+        // Frames longer than two periods of the display.
+        int stutters = 0;
+    };
+
+    FrameLog() { m_parts.push_back(Part { "start -> ", false, 0.0 }); }
+
+    // At the start of each frame.
+    void Frame()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_last != std::chrono::steady_clock::time_point()) {
+            const double ms = std::chrono::duration<double, std::milli>(now - m_last).count();
+            Part& part = m_parts.back();
+            ++part.frames;
+            part.longestMs = std::max(part.longestMs, ms);
+            part.stutters += ms > 2.0 * kDisplayPeriodMs ? 1 : 0;
+        }
+        m_last = now;
+    }
+
+    // The screen has come in and stands: the change that brought it ends.
+    // A screen that stands goes on as another without a change (the level
+    // idle, then played). `cameBack`: the screen was shown before the
+    // screens the change passed; `atRest`: nothing but the screen's own
+    // life moves it at the game's pace.
+    void Stands(const std::string& screen, bool cameBack, bool atRest)
+    {
+        Part& last = m_parts.back();
+        if (last.standing && last.name == screen) {
+            return;
+        }
+        if (!last.standing) {
+            last.name += screen;
+            last.goalMs = cameBack ? kComebackGoalMs : 0.0;
+        }
+        m_parts.push_back(Part { screen, true, atRest ? kStandingGoalMs : 0.0 });
+    }
+
+    // The player leaves the screen that stands.
+    void Leaves()
+    {
+        const Part& screen = m_parts.back();
+        if (screen.standing) {
+            m_parts.push_back(Part { screen.name + " -> ", false, 0.0 });
+        }
+    }
+
+    const std::vector<Part>& Parts() const { return m_parts; }
+
+private:
+    std::vector<Part> m_parts;
+    std::chrono::steady_clock::time_point m_last;
+};
+
 // The player of the road: each screen settles for a second before it is
 // timed.
 class BenchFrame : public PlayerFrame {
@@ -236,6 +326,8 @@ public:
         IdleLevel,
         LongIdle,
         Swapping,
+        MapLast,
+        MenuAgain,
         ScreenCount
     };
 
@@ -244,7 +336,8 @@ public:
     {
         keepDrawingCuts = true;
         const char* names[ScreenCount] = { "main menu", "title", "credits", "country map", "bonus level",
-            "map after a level", "match-3 idle", "match-3 long idle", "match-3 swapping" };
+            "map after a level", "match-3 idle", "match-3 long idle", "match-3 swapping", "map after match-3",
+            "menu after the map" };
         for (int screen = 0; screen < ScreenCount; ++screen) {
             figures[screen].name = names[screen];
         }
@@ -252,6 +345,7 @@ public:
 
     void DrawScreen() override
     {
+        frameLog.Frame();
         StartedFrame::DrawScreen();
         if (GivesUp()) {
             return;
@@ -266,7 +360,14 @@ public:
             if (MenuTakesPresses() && Settled() && Measure()) {
                 // "Title"
                 Click(694, 274);
+                frameLog.Leaves();
                 Next();
+            }
+            break;
+        case MenuAgain:
+            if (MenuTakesPresses() && input.empty() && Settled() && Measure()) {
+                Next();
+                GetApplication()->CloseWindow();
             }
             break;
         case Title:
@@ -276,6 +377,7 @@ public:
                 gameInfo.HintsEnabled() = false;
                 // "Play": back to the menu.
                 Click(400, 350);
+                frameLog.Leaves();
                 m_creditsDue = true;
             }
             if (m_creditsDue && input.empty() && ClickOnTheMenu("Credits")) {
@@ -287,6 +389,7 @@ public:
             if (!m_newGameDue && top == "Credits" && input.empty() && Settled() && Measure()) {
                 // A click leaves them for the menu.
                 Click(400, 300);
+                frameLog.Leaves();
                 m_newGameDue = true;
             }
             if (m_newGameDue && MenuTakesPresses() && input.empty()) {
@@ -303,7 +406,8 @@ public:
         case MapScreen:
             if (MapTakesPresses() && input.empty() && Settled() && Measure()) {
                 // "quest", right of "play"
-                Click(kMapPlayX + 70, kMapPlayY);
+                Click(kMapQuestX, kMapPlayY);
+                frameLog.Leaves();
                 Next();
             }
             break;
@@ -315,7 +419,20 @@ public:
             // to go; then "play".
             if (MapTakesPresses() && input.empty() && Settled(LeftBehindSettling()) && Measure()) {
                 Click(kMapPlayX, kMapPlayY);
+                frameLog.Leaves();
                 Next();
+            }
+            break;
+        case MapLast:
+            // The level won and left, the map stands until the level's
+            // pictures have gone; then its "menu".
+            if (m_levelWon && MapTakesPresses() && input.empty() && Settled(LeftBehindSettling())
+                && Measure()) {
+                Click(kMapMenuX, kMapPlayY);
+                frameLog.Leaves();
+                Next();
+            } else if (!m_levelWon) {
+                m_levelWon = WinTheLevel(top);
             }
             break;
         case LongIdle:
@@ -338,6 +455,7 @@ public:
     }
 
     ScreenFigures figures[ScreenCount];
+    FrameLog frameLog;
     // The long idle level: real seconds at the fastest time scale, and the
     // tenth percentile of the heap in use (bytes) in its first and last
     // quarters.
@@ -362,6 +480,7 @@ private:
         const auto now = std::chrono::steady_clock::now();
         if (m_longStart == std::chrono::steady_clock::time_point()) {
             std::fprintf(stderr, "bench_game_frames: idling on the level\n");
+            frameLog.Stands(figures[m_screen].name, false, false);
             SetTimeScale(kLongIdleScale);
             m_longStart = now;
             m_lastFrame = now;
@@ -438,6 +557,7 @@ private:
     bool m_creditsDue = false;
     bool m_newGameDue = false;
     bool m_playDue = false;
+    bool m_levelWon = false;
     // A button of the main menu by its name, clicked once the menu takes
     // presses; true on that frame.
     bool ClickOnTheMenu(const std::string& name)
@@ -487,26 +607,61 @@ private:
             }
             if (Measure() && field != nullptr) {
                 field->AcceptMessage(Message("Complete"));
+                frameLog.Leaves();
                 m_bonusStep = BonusStep::Statistics;
             }
             break;
         }
         case BonusStep::Statistics:
-            if (const GameStatistics* window = StatisticsOnTop(); window != nullptr) {
-                const Point ok = StatisticsOk(*window);
-                if (!m_statisticsHurried) {
-                    // A click lands every value at once.
-                    Click(400, 300);
-                    m_statisticsHurried = true;
-                } else if (!m_okClicked && ok.x >= 0) {
-                    m_okClicked = true;
-                    Click(ok.x, ok.y);
-                }
-            } else if (m_statisticsHurried && MapTakesPresses()) {
+            if (PassTheStatistics()) {
                 Next();
             }
             break;
         }
+    }
+
+    // The level's end-of-level statistics passed in a hurry: a click lands
+    // every value at once, then OK once it shows; true once the window has
+    // gone and the map takes presses again.
+    bool PassTheStatistics()
+    {
+        if (const GameStatistics* window = StatisticsOnTop(); window != nullptr) {
+            const Point ok = StatisticsOk(*window);
+            if (!m_statisticsHurried) {
+                Click(400, 300);
+                m_statisticsHurried = true;
+            } else if (!m_okClicked && ok.x >= 0) {
+                m_okClicked = true;
+                Click(ok.x, ok.y);
+            }
+            return false;
+        }
+        if (m_statisticsHurried && MapTakesPresses()) {
+            m_statisticsHurried = false;
+            m_okClicked = false;
+            return true;
+        }
+        return false;
+    }
+
+    // The match-3 level won once it is at rest, and its statistics passed;
+    // true once the map takes presses again.
+    bool m_levelCompleted = false;
+    bool WinTheLevel(const std::string& top)
+    {
+        if (!input.empty()) {
+            return false;
+        }
+        if (!m_levelCompleted) {
+            Match3* field = top == "StageLayer_1" ? Field() : nullptr;
+            if (field != nullptr && field->levelLoaded && AtRest(*field)) {
+                field->AcceptMessage(Message("Complete"));
+                frameLog.Leaves();
+                m_levelCompleted = true;
+            }
+            return false;
+        }
+        return PassTheStatistics();
     }
 
     void PlayLevel(const std::string& top)
@@ -516,11 +671,7 @@ private:
             return;
         }
         if (Measure()) {
-            const bool last = m_screen == Swapping;
             Next();
-            if (last) {
-                GetApplication()->CloseWindow();
-            }
             return;
         }
         if (m_screen == Swapping && field != nullptr && input.empty() && AtRest(*field)) {
@@ -624,6 +775,13 @@ private:
         return std::chrono::milliseconds(static_cast<long>(frames / 60.0 * 1000.0) + 1000);
     }
 
+    // The screens that come back after a stay on others: the map after a
+    // level, the level after the map, the menu after the map.
+    static bool CameBack(Screen screen)
+    {
+        return screen == MapAgain || screen == IdleLevel || screen == MapLast || screen == MenuAgain;
+    }
+
     // A second of frames on the screen before it is timed.
     bool Settled()
     {
@@ -635,6 +793,7 @@ private:
         if (m_settledSince == std::chrono::steady_clock::time_point()) {
             m_settledSince = std::chrono::steady_clock::now();
             m_holding = true;
+            frameLog.Stands(figures[m_screen].name, CameBack(m_screen), m_screen != LongIdle);
         }
         return std::chrono::steady_clock::now() - m_settledSince >= settling;
     }
@@ -647,14 +806,18 @@ private:
         const bool measured = m_meter->Frame();
         // The road on to the next screen may run fast.
         m_holding = m_holding && !measured;
+        // Counted while the screen still stands, before the click that
+        // leaves it.
+        if (measured && m_breakdown && !m_brokenDown) {
+            m_brokenDown = true;
+            Breakdown();
+        }
         return measured;
     }
 
     void Next()
     {
-        if (m_breakdown) {
-            Breakdown();
-        }
+        m_brokenDown = false;
         m_meter.reset();
         m_settledSince = std::chrono::steady_clock::time_point();
         m_holding = false;
@@ -665,6 +828,8 @@ private:
     CountingProgramDevice& m_device;
     Screen m_screen = Menu;
     std::unique_ptr<ScreenMeter> m_meter;
+    // Whether the screen's layers were counted one by one (--layers).
+    bool m_brokenDown = false;
     std::chrono::steady_clock::time_point m_settledSince;
     std::vector<uint8_t> m_leftOutPixels;
     std::vector<uint8_t> m_everyLayerPixels;
@@ -681,15 +846,65 @@ public:
 // What the heap in use may grow by over the long idle level.
 constexpr double kMostHeapGrowthKb = 4096.0;
 
+// The parts the walk's frame log must hold, each with its goal (0: none):
+// every screen while it stands, and every change from one screen to the
+// next, the changes that bring a screen back held to the comeback goal.
+struct ExpectedPart {
+    const char* name;
+    double goalMs;
+};
+const ExpectedPart kExpectedParts[] = {
+    { "start -> main menu", 0.0 },
+    { "main menu", FrameLog::kStandingGoalMs },
+    { "main menu -> title", 0.0 },
+    { "title", FrameLog::kStandingGoalMs },
+    { "title -> credits", 0.0 },
+    { "credits", FrameLog::kStandingGoalMs },
+    { "credits -> country map", 0.0 },
+    { "country map", FrameLog::kStandingGoalMs },
+    { "country map -> bonus level", 0.0 },
+    { "bonus level", FrameLog::kStandingGoalMs },
+    { "bonus level -> map after a level", FrameLog::kComebackGoalMs },
+    { "map after a level", FrameLog::kStandingGoalMs },
+    { "map after a level -> match-3 idle", FrameLog::kComebackGoalMs },
+    { "match-3 idle", FrameLog::kStandingGoalMs },
+    { "match-3 long idle", 0.0 },
+    { "match-3 swapping", FrameLog::kStandingGoalMs },
+    { "match-3 swapping -> map after match-3", FrameLog::kComebackGoalMs },
+    { "map after match-3", FrameLog::kStandingGoalMs },
+    { "map after match-3 -> menu after the map", FrameLog::kComebackGoalMs },
+    { "menu after the map", FrameLog::kStandingGoalMs },
+};
+
+// What the frame log lacks of the walk: a part missing or clocked without
+// frames or a longest frame, or held to another goal. Empty when whole.
+std::vector<std::string> GapsInTheFrameLog(const std::vector<FrameLog::Part>& parts)
+{
+    std::vector<std::string> gaps;
+    for (const ExpectedPart& expected : kExpectedParts) {
+        const auto part = std::find_if(
+            parts.begin(), parts.end(), [&](const FrameLog::Part& p) { return p.name == expected.name; });
+        if (part == parts.end()) {
+            gaps.push_back(std::string(expected.name) + ": not in the log");
+        } else if (part->frames == 0 || part->longestMs <= 0.0) {
+            gaps.push_back(std::string(expected.name) + ": no frame clocked");
+        } else if (part->goalMs != expected.goalMs) {
+            gaps.push_back(std::string(expected.name) + ": goal " + std::to_string(static_cast<int>(part->goalMs))
+                + " ms, not " + std::to_string(static_cast<int>(expected.goalMs)));
+        }
+    }
+    return gaps;
+}
+
 void Print(const ScreenFigures& f)
 {
     if (!f.measured) {
-        std::printf("%-17s not reached\n", f.name);
+        std::printf("%-19s not reached\n", f.name);
         return;
     }
     const FrameCounts& c = f.counts;
     constexpr double kScreenPixels = 800.0 * 600.0;
-    std::printf("%-17s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f %6.1f\n",
+    std::printf("%-19s %5.1f %5.0f %7.2f %7.2f %6.0f %5.0f %6.2f %7.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.1f %7.1f %5.0f %6.0f %5.0f %6.1f\n",
         f.name, f.framesPerSecond, f.processMs * f.framesPerSecond / 10.0, f.processMs, f.mainThreadMs, c.engineDraws, c.driverDraws,
         c.pixels / kScreenPixels, c.blendedPixels / kScreenPixels, c.additivePixels / kScreenPixels,
         c.leftOutPixels / kScreenPixels, c.unblendedPixels / kScreenPixels, c.pointSampledPixels / kScreenPixels,
@@ -762,7 +977,7 @@ int main(int argc, char** argv)
     RunEntry(1, programArguments, services);
 
     std::printf("the sample game's screens in an 800x600 window under Xvfb, %.0f s each; per frame:\n", seconds);
-    std::printf("%-17s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s %6s\n", "", "fps", "core%", "cpu ms",
+    std::printf("%-19s %5s %5s %7s %7s %6s %5s %6s %7s %6s %6s %6s %6s %6s %6s %5s %5s %7s %5s %6s %5s %6s\n", "", "fps", "core%", "cpu ms",
         "main ms", "draws", "calls", "passes", "blended", "added", "cut", "opaque", "point", "kept", "chg", "same", "upl.", "KiB up.",
         "tex.", "matrix", "state", "res MB");
     bool all = true;
@@ -772,6 +987,23 @@ int main(int argc, char** argv)
             Print(figures);
         }
         all = all && figures.measured;
+    }
+    std::printf("\nthe frames of the walk, from one frame's start to the next: while each screen stands and\n"
+                "on the way from one screen to the next; stutters: frames over two periods of the display\n"
+                "(%.1f ms); goal: the longest frame where a screen stands (%.0f ms) or comes back (%.0f ms)\n",
+        2.0 * FrameLog::kDisplayPeriodMs, FrameLog::kStandingGoalMs, FrameLog::kComebackGoalMs);
+    std::printf("%-44s %7s %11s %9s %5s\n", "", "frames", "longest ms", "stutters", "goal");
+    for (const FrameLog::Part& part : frame.frameLog.Parts()) {
+        const bool over = part.goalMs > 0 && part.longestMs > part.goalMs;
+        std::printf("%-44s %7d %11.1f %9d %5s%s\n", part.name.c_str(), part.frames, part.longestMs, part.stutters,
+            part.goalMs > 0 ? std::to_string(static_cast<int>(part.goalMs)).c_str() : "-", over ? "  over" : "");
+    }
+    // Every screen and every change of the walk is clocked, the comebacks
+    // held to their goal: a part missing, or without frames, is a walk
+    // whose clock missed it.
+    for (const std::string& gap : GapsInTheFrameLog(frame.frameLog.Parts())) {
+        std::fprintf(stderr, "bench_game_frames: frame log: %s\n", gap.c_str());
+        all = false;
     }
     if (check) {
         // A frame drawn only where it changed must show what it shows drawn

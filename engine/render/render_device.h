@@ -258,12 +258,19 @@ public:
     // the device may let them go when no frame draws it for a while.
     void NoteTextureFromFile(::Texture& texture, const std::string& path);
     // Lets go of the pixels of the pictures read from files that no frame has
-    // bound for kIdleTextureFrames: they are read from their files again when
-    // next bound (EndFrame does this every kIdleSweepFrames frames). Only the
-    // textures of the screens shown take memory.
+    // bound for kIdleTextureFrames, the longest unused first, until those
+    // left idle take no more than the idle budget: they are read from their
+    // files again when next bound (EndFrame does this every kIdleSweepFrames
+    // frames). The screens shown, and the last ones left as far as the
+    // budget holds them, take memory; a screen that comes back within it
+    // reads nothing again.
     void LetGoOfIdleTextures();
     static constexpr uint64_t kIdleTextureFrames = 600;
     static constexpr uint64_t kIdleSweepFrames = 60;
+    // The bytes of pixels that idle pictures may keep.
+    static constexpr size_t kIdlePictureBytes = 24u << 20;
+    void SetIdlePictureBudget(size_t bytes) { m_idlePictureBudget = bytes; }
+    size_t GetIdlePictureBudget() const { return m_idlePictureBudget; }
     // Binds the texture on stage 0 with its address mode, filter and colour
     // operation, and remembers it as the last bound. A texture with nothing
     // uploaded binds a transparent stand-in, so it draws nothing. A texture
@@ -423,6 +430,10 @@ private:
     // files (::Texture::DeviceSlot, held by their textures).
     uint64_t m_frames = 0;
     std::vector<std::weak_ptr<void>> m_fileTextures;
+    size_t m_idlePictureBudget = kIdlePictureBytes;
+    // The idle ones of them at a sweep; kept, so that a sweep allocates
+    // nothing once the list has held as many.
+    std::vector<std::shared_ptr<void>> m_idleTextures;
     // The decode buffer's stamp at the last sweep: pictures decoded since.
     uint64_t m_sweptDecodeStamp = 0;
 

@@ -123,6 +123,8 @@ private:
         std::string sourcePath;
         // The device's frame count when it was last bound.
         uint64_t lastBound = 0;
+        // The bytes of the device texture's pixels.
+        size_t bytes = 0;
         // Its pixels let go until the next bind.
         bool letGo = false;
         // In the device's list of textures it may let go.

@@ -7,7 +7,6 @@
 #include "engine/render/image_loader.h"
 #include "engine/render/texture.h"
 #include "engine/system/log.h"
-#include "platform/memory_pages.h"
 
 #include <glm/vec3.hpp>
 
@@ -64,6 +63,7 @@ bool RenderDevice::UploadTexture(::Texture& texture)
     texture.m_device->handle = handle;
     texture.m_device->generation = m_generation;
     texture.m_device->lastBound = m_frames;
+    texture.m_device->bytes = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4;
     // Whoever read the pixels says where from (NoteTextureFromFile).
     texture.m_device->sourcePath.clear();
     return true;
@@ -76,39 +76,55 @@ void RenderDevice::NoteTextureFromFile(::Texture& texture, const std::string& pa
     if (!slot->listed) {
         slot->listed = true;
         m_fileTextures.push_back(std::static_pointer_cast<void>(slot));
+        // Room for all of them idle at once, made while a picture loads.
+        m_idleTextures.reserve(m_fileTextures.capacity());
     }
 }
 
 void RenderDevice::LetGoOfIdleTextures()
 {
-    size_t letGo = 0;
+    using Slot = ::Texture::DeviceSlot;
+    m_idleTextures.clear();
+    size_t idleBytes = 0;
     for (size_t i = 0; i < m_fileTextures.size();) {
-        const std::shared_ptr<::Texture::DeviceSlot> slot
-            = std::static_pointer_cast<::Texture::DeviceSlot>(m_fileTextures[i].lock());
+        std::shared_ptr<void> slot = m_fileTextures[i].lock();
         if (!slot) {
             m_fileTextures[i] = m_fileTextures.back();
             m_fileTextures.pop_back();
             continue;
         }
         ++i;
+        const Slot& texture = *static_cast<const Slot*>(slot.get());
         // The texture bound now stays: a draw may follow without binding.
-        if (!m_gfx || slot->handle == 0 || slot->generation != m_generation || slot->sourcePath.empty()
-            || slot->handle == m_lastBoundTexture || m_frames - slot->lastBound < kIdleTextureFrames) {
+        if (!m_gfx || texture.handle == 0 || texture.generation != m_generation || texture.sourcePath.empty()
+            || texture.handle == m_lastBoundTexture || m_frames - texture.lastBound < kIdleTextureFrames) {
             continue;
         }
-        m_gfx->ReleaseTexture(slot->handle);
-        slot->handle = 0;
-        slot->generation = 0;
-        slot->deferredPath = slot->sourcePath;
-        slot->letGo = true;
-        ++letGo;
+        idleBytes += texture.bytes;
+        m_idleTextures.push_back(std::move(slot));
     }
-    // The screens left behind freed much more than their pictures (the
-    // driver's own copies of small ones among it): the heap's freed pages go
-    // back to the system with them, once.
-    if (letGo > 0) {
-        Platform::ReturnFreedHeap();
+    if (idleBytes > m_idlePictureBudget) {
+        std::sort(m_idleTextures.begin(), m_idleTextures.end(), [](const auto& a, const auto& b) {
+            return static_cast<const Slot*>(a.get())->lastBound < static_cast<const Slot*>(b.get())->lastBound;
+        });
+        for (const std::shared_ptr<void>& idle : m_idleTextures) {
+            if (idleBytes <= m_idlePictureBudget) {
+                break;
+            }
+            Slot& slot = *static_cast<Slot*>(idle.get());
+            m_gfx->ReleaseTexture(slot.handle);
+            slot.handle = 0;
+            slot.generation = 0;
+            slot.deferredPath = slot.sourcePath;
+            slot.letGo = true;
+            idleBytes -= slot.bytes;
+        }
     }
+    // The heap keeps the memory of the pixels let go for the pictures read
+    // next: giving it back to the system took a frame of tens of
+    // milliseconds, and the pictures read after it had every page of theirs
+    // made anew.
+    m_idleTextures.clear();
 }
 
 void RenderDevice::ReleaseTexture(::Texture& texture)

@@ -307,6 +307,10 @@ void WriteMainMenuPictures(Writer& out, const std::string& fontDir)
 {
     const std::string menu = "Textures/MainMenu/";
     out.Save(menu + "sea_surface.png", EncodePng(DrawSeaDepth(Rgb(96, 176, 214), Rgb(34, 96, 156), 3u)));
+    // The menu's wandering light shows on the lowest 240 points of the
+    // water; the veil over its top 60 fades it out (MenuEffect.xml).
+    out.Save(menu + "sea_light_fade.png",
+        EncodePng(DrawSeaLightFade(Rgb(96, 176, 214), Rgb(34, 96, 156), 3u, 576, 600 - 240, 60)));
     out.Save(menu + "sea_between.png", EncodePng(DrawSeaDepth(Rgb(34, 96, 156), Rgb(10, 38, 84), 5u)));
     out.Save(menu + "sea_floor.png", EncodePng(DrawSeaFloor()));
     out.Save(menu + "altar.png", EncodePng(DrawAltarBlock()));

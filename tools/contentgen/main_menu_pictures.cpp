@@ -56,15 +56,34 @@ float GatheredLight(float x, float y)
 }
 } // namespace
 
+namespace {
+
+// The water of DrawSeaDepth at (x, y) of its 800 x 600.
+Rgba SeaDepthColour(Rgba top, Rgba bottom, uint32_t seed, float x, float y)
+{
+    const float t = y / 600.0f;
+    const Rgba water = Mix(top, bottom, t);
+    // Slanted shafts, brightest near the surface.
+    const float shaft = 0.5f + 0.5f * Sin((x + 0.35f * y) / 37.0f + FractalNoise(x / 90.0f, 0.0f, 2, seed) * 4.0f);
+    return Mix(water, Rgb(200, 236, 255), 0.12f * shaft * shaft * (1.0f - t));
+}
+
+} // namespace
+
 Image DrawSeaDepth(Rgba top, Rgba bottom, uint32_t seed)
 {
     Canvas canvas(800, 600);
+    canvas.Fill([&](float x, float y) { return SeaDepthColour(top, bottom, seed, x, y); });
+    return canvas.TakeImage();
+}
+
+Image DrawSeaLightFade(Rgba top, Rgba bottom, uint32_t seed, int width, int firstRow, int rows)
+{
+    Canvas canvas(width, rows);
     canvas.Fill([&](float x, float y) {
-        const float t = y / 600.0f;
-        const Rgba water = Mix(top, bottom, t);
-        // Slanted shafts, brightest near the surface.
-        const float shaft = 0.5f + 0.5f * Sin((x + 0.35f * y) / 37.0f + FractalNoise(x / 90.0f, 0.0f, 2, seed) * 4.0f);
-        return Mix(water, Rgb(200, 236, 255), 0.12f * shaft * shaft * (1.0f - t));
+        // Opaque at the top row, clear at the bottom one, easing in and out.
+        const float t = Clamp01(1.0f - (y - 0.5f) / static_cast<float>(std::max(rows - 1, 1)));
+        return WithAlpha(SeaDepthColour(top, bottom, seed, x, y + static_cast<float>(firstRow)), t * t * (3.0f - 2.0f * t));
     });
     return canvas.TakeImage();
 }

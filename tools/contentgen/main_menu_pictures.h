@@ -13,6 +13,11 @@ namespace ContentGen {
 // 800 x 600 opaque water: `top` at the top row fading to `bottom`, with soft
 // shafts of light falling from the surface.
 Image DrawSeaDepth(Rgba top, Rgba bottom, uint32_t seed);
+// `rows` rows of that water from `firstRow` down, `width` wide, as a veil
+// that is opaque along its top row and clear along its bottom one: laid
+// over light drawn on the water, it fades the light out upwards into the
+// plain water above.
+Image DrawSeaLightFade(Rgba top, Rgba bottom, uint32_t seed, int width, int firstRow, int rows);
 // 800 x 600 opaque sea floor: deep water, its top row the colour the water
 // above ends in, lit by shafts of light from the surface and flecked with
 // drifting motes, over a hazy far ridge and far floor, heaped boulders at

@@ -349,6 +349,43 @@ TEST_F(GLPixelTest, PerspectiveClipsOutsideNearAndFar)
     }
 }
 
+// A frame's draws that test depth test it against the frame's own clear,
+// whatever an earlier frame wrote into the depth buffer, also when they come
+// after the frame's first draws have gone to the driver.
+TEST_F(GLPixelTest, DepthIsTestedAgainstTheFramesOwnClear)
+{
+    Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+    // z -60 lies at depth 0.2 of the ortho projection, z 0 at 0.5.
+    const auto quad = [](float z, const Color& color) {
+        const glm::vec3 corners[4] = { { 100, 100, z }, { 200, 100, z }, { 100, 200, z }, { 200, 200, z } };
+        const Color colors[4] = { color, color, color, color };
+        g_renderDevice.DrawQuad(corners, colors, 0.0f, 1.0f, 0.0f, 1.0f);
+    };
+    g_renderDevice.EnableTexture(false);
+    for (const bool sentBefore : { false, true }) {
+        SCOPED_TRACE(sentBefore ? "after draws sent" : "first draw");
+        // A frame writes a near depth where the next one draws.
+        gfx->SetDepthWrite(true);
+        quad(-60.0f, Color(255, 0, 0));
+        ExpectPixel(150, 150, Pixel { 255, 0, 0 });
+        g_renderDevice.EndFrame();
+
+        g_renderDevice.BeginFrame();
+        if (sentBefore) {
+            quad(50.0f, Color(0, 0, 255));
+            ExpectPixel(150, 150, Pixel { 0, 0, 255 });
+        }
+        // Written with depth, so the test is made: farther than the last
+        // frame's depth, nearer than the clear's.
+        quad(0.0f, Color(0, 255, 0));
+        gfx->SetDepthWrite(false);
+        ExpectPixel(150, 150, Pixel { 0, 255, 0 });
+        g_renderDevice.EndFrame();
+        g_renderDevice.BeginFrame();
+    }
+    g_renderDevice.EnableTexture(true);
+}
+
 TEST_F(GLPixelTest, VertexBuffersDrawTheirQuads)
 {
     VertexBuffer buffer;

@@ -48,6 +48,7 @@ protected:
     void TearDown() override
     {
         g_renderDevice.SetTexture(0);
+        g_renderDevice.SetIdlePictureBudget(RenderDevice::kIdlePictureBytes);
         g_renderDevice.Release();
     }
 
@@ -242,6 +243,8 @@ TEST_F(TextureTest, PicturesNoFrameDrewForAWhileAreLetGoAndReadAgainWhenBound)
             g_renderDevice.EndFrame();
         }
     };
+    // Nothing idle is kept.
+    g_renderDevice.SetIdlePictureBudget(0);
     RectangleTexture idle;
     ASSERT_TRUE(idle.LoadAndUpload("small.png"));
     const GfxTexture idleHandle = record.nextTexture - 1;
@@ -292,6 +295,61 @@ TEST_F(TextureTest, PicturesNoFrameDrewForAWhileAreLetGoAndReadAgainWhenBound)
     EXPECT_EQ(g_renderDevice.GetLastBoundTexture(), emptyTexture);
     drawn.Unload();
     fromElsewhere.Unload();
+}
+
+TEST_F(TextureTest, IdlePicturesAreKeptWithinTheBudgetAndTheLongestUnusedGoFirst)
+{
+    // Three idle pictures of 16 x 16 (1 KiB of pixels each) and room for two.
+    WriteFilledPng("a.png", 16, 16, 255, 0, 0, 255);
+    WriteFilledPng("b.png", 16, 16, 0, 255, 0, 255);
+    WriteFilledPng("c.png", 16, 16, 0, 0, 255, 255);
+    g_renderDevice.SetIdlePictureBudget(2 * 16 * 16 * 4);
+    RectangleTexture a;
+    RectangleTexture b;
+    RectangleTexture c;
+    RectangleTexture shown;
+    ASSERT_TRUE(a.LoadAndUpload("a.png"));
+    ASSERT_TRUE(b.LoadAndUpload("b.png"));
+    ASSERT_TRUE(c.LoadAndUpload("c.png"));
+    ASSERT_TRUE(shown.LoadAndUpload("small.png"));
+    // Each bound once, a few frames apart: a is the longest unused, c the
+    // last; then only `shown` is drawn.
+    const auto frames = [&](uint64_t count) {
+        for (uint64_t i = 0; i < count; ++i) {
+            shown.Bind();
+            g_renderDevice.EndFrame();
+        }
+    };
+    a.Bind();
+    frames(5);
+    b.Bind();
+    frames(5);
+    c.Bind();
+    frames(RenderDevice::kIdleTextureFrames + RenderDevice::kIdleSweepFrames);
+    EXPECT_FALSE(g_renderDevice.IsUploaded(a));
+    EXPECT_TRUE(g_renderDevice.IsUploaded(b));
+    EXPECT_TRUE(g_renderDevice.IsUploaded(c));
+    // Within the budget nothing more goes, however long they stay idle.
+    frames(10 * RenderDevice::kIdleSweepFrames);
+    EXPECT_TRUE(g_renderDevice.IsUploaded(b));
+    EXPECT_TRUE(g_renderDevice.IsUploaded(c));
+
+    // a comes back and is left again: now b is the longest unused.
+    a.Bind();
+    EXPECT_TRUE(g_renderDevice.IsUploaded(a));
+    frames(RenderDevice::kIdleTextureFrames + RenderDevice::kIdleSweepFrames);
+    EXPECT_FALSE(g_renderDevice.IsUploaded(b));
+    EXPECT_TRUE(g_renderDevice.IsUploaded(a));
+    EXPECT_TRUE(g_renderDevice.IsUploaded(c));
+    // The picture drawn every frame never counts as idle, whatever the budget.
+    g_renderDevice.SetIdlePictureBudget(0);
+    frames(RenderDevice::kIdleSweepFrames);
+    EXPECT_FALSE(g_renderDevice.IsUploaded(a));
+    EXPECT_FALSE(g_renderDevice.IsUploaded(c));
+    EXPECT_TRUE(g_renderDevice.IsUploaded(shown));
+    for (RectangleTexture* texture : { &a, &b, &c, &shown }) {
+        texture->Unload();
+    }
 }
 
 TEST_F(TextureTest, ATextureUploadedOnAnEarlierDeviceIsNotUploadedOnTheNext)

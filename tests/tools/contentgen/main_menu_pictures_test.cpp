@@ -97,6 +97,32 @@ TEST(MainMenuPicturesTest, TheSeaIsOpaqueAndLighterAtItsTop)
     EXPECT_LT(SumOfChannels(floor, 400, 100), SumOfChannels(floor, 400, 590));
 }
 
+// The veil over the top of the menu's light is the sea's own rows: opaque
+// and the sea's colour along its top row, where the light stops, clear
+// along its bottom row and more opaque from row to row upwards, so that the
+// light fades into the plain water above without a seam.
+TEST(MainMenuPicturesTest, TheLightsVeilIsTheSeaFadingFromOpaqueAtItsTopToClear)
+{
+    const Rgba top = Rgb(100, 180, 220);
+    const Rgba bottom = Rgb(10, 40, 90);
+    const Image sea = DrawSeaDepth(top, bottom, 3u);
+    const Image veil = DrawSeaLightFade(top, bottom, 3u, 576, 360, 60);
+    ASSERT_EQ(veil.width, 576);
+    ASSERT_EQ(veil.height, 60);
+    for (int x : { 0, 200, 575 }) {
+        EXPECT_EQ(AlphaAt(veil, x, 0), 255) << x;
+        EXPECT_EQ(AlphaAt(veil, x, 59), 0) << x;
+        for (int y = 1; y < 60; ++y) {
+            EXPECT_LE(AlphaAt(veil, x, y), AlphaAt(veil, x, y - 1)) << x << ", " << y;
+        }
+        for (int y : { 0, 30 }) {
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(veil.At(x, y)[c], sea.At(x, 360 + y)[c], 1) << x << ", " << y << " channel " << c;
+            }
+        }
+    }
+}
+
 // The open water over the floor, where the altar screen shows it (left of
 // the altar, above its step), is no flat fill: shafts of light cross it,
 // brighter than the water between them, and the floor shows above the
