@@ -702,6 +702,231 @@ Image DrawFieldPiece(const Image& cut, uint32_t seed)
     return canvas.TakeImage(body);
 }
 
+PieceSides BrokenSides(const ArtefactLook& look, size_t piece)
+{
+    const PieceCut& cut = look.pieces.at(piece);
+    // Pieces cut along a grid meet along whole sides: a side is broken when
+    // the pixel just outside its middle belongs to another piece.
+    const auto another = [&](int x, int y) {
+        for (size_t i = 0; i < look.pieces.size(); ++i) {
+            const PieceCut& other = look.pieces[i];
+            if (i != piece && x >= other.x && x < other.x + other.width && y >= other.y
+                && y < other.y + other.height) {
+                return true;
+            }
+        }
+        return false;
+    };
+    PieceSides sides;
+    sides.left = another(cut.x - 1, cut.y + cut.height / 2);
+    sides.right = another(cut.x + cut.width, cut.y + cut.height / 2);
+    sides.top = another(cut.x + cut.width / 2, cut.y - 1);
+    sides.bottom = another(cut.x + cut.width / 2, cut.y + cut.height);
+    return sides;
+}
+
+namespace {
+
+// A broken side's line: points (along the side, depth into the piece),
+// running a little past both ends of the side so that it crosses the
+// corners. The depth wanders irregularly, as a break in clay, stone or
+// glass does, by more than a pixel from one point to the next but where it
+// drops onto a tooth; a tooth that reaches the side itself (so the piece's
+// opaque pixels keep touching it) comes at least every 16 pixels.
+std::vector<Point2> BreakLine(float length, Random& random)
+{
+    constexpr float kDeepest = 4.8f;
+    std::vector<Point2> line;
+    float along = -8.0f;
+    float depth = random.Range(0.0f, kDeepest);
+    float lastTooth = along;
+    while (along < length + 8.0f) {
+        line.push_back({ along, depth });
+        if (depth < 0.7f) {
+            lastTooth = along;
+        }
+        along += random.Range(3.0f, 8.0f);
+        if (along - lastTooth > 8.0f) {
+            depth = depth >= 1.2f ? random.Range(0.0f, 0.6f) : 0.0f;
+            continue;
+        }
+        const float step = random.Range(1.2f, 3.0f);
+        const bool down = depth + step > kDeepest || (depth - step >= 0.0f && random.Uniform() < 0.5f);
+        depth = down ? std::max(0.0f, depth - step) : depth + step;
+    }
+    line.push_back({ along, depth });
+    return line;
+}
+
+// The signed distance of the point (along, depth) from a break line:
+// negative on the piece's side of it.
+float BreakDistance(const std::vector<Point2>& line, float along, float depth)
+{
+    float best = 1e9f;
+    float lineDepth = line.front().y;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Point2 a = line[i];
+        const Point2 b = line[i + 1];
+        const float ex = b.x - a.x;
+        const float ey = b.y - a.y;
+        const float t = Clamp01(((along - a.x) * ex + (depth - a.y) * ey) / (ex * ex + ey * ey));
+        const float dx = along - a.x - ex * t;
+        const float dy = depth - a.y - ey * t;
+        best = std::min(best, dx * dx + dy * dy);
+        if (along >= a.x && along < b.x) {
+            lineDepth = a.y + ey * (along - a.x) / ex;
+        }
+    }
+    const float distance = std::sqrt(best);
+    return depth > lineDepth ? -distance : distance;
+}
+
+// Sets a tooth of the line's side depth round the point `at` along it.
+void AddTooth(std::vector<Point2>& line, float at)
+{
+    const auto near = [at](const Point2& p) { return std::fabs(p.x - at) < 2.5f; };
+    line.erase(std::remove_if(line.begin(), line.end(), near), line.end());
+    const auto after = std::find_if(line.begin(), line.end(), [at](const Point2& p) { return p.x > at; });
+    line.insert(after, { { at - 1.0f, 0.0f }, { at + 1.0f, 0.0f } });
+}
+
+uint32_t SeedOf(const std::string& text, size_t number)
+{
+    uint32_t h = 2166136261u;
+    for (const unsigned char c : text) {
+        h = (h ^ c) * 16777619u;
+    }
+    return (h ^ static_cast<uint32_t>(number)) * 16777619u;
+}
+
+} // namespace
+
+Image DrawLoosePiece(const Image& whole, const ArtefactLook& look, size_t piece)
+{
+    const PieceCut& cut = look.pieces.at(piece);
+    Image out = whole.Cropped(cut.x, cut.y, cut.width, cut.height);
+    const PieceSides broken = BrokenSides(look, piece);
+    const float w = static_cast<float>(cut.width);
+    const float h = static_cast<float>(cut.height);
+    // Each broken side: whether it is, its line, and how a pixel centre
+    // maps to (along it, depth into the piece); how pale its fracture face
+    // shows: those of the top and left sides face the light from the top
+    // left.
+    struct Side {
+        bool broken;
+        std::vector<Point2> line;
+        float lit;
+        std::function<Point2(float, float)> frame;
+    };
+    Random random(SeedOf(look.folder, piece));
+    Side sides[] = {
+        { broken.top, BreakLine(w, random), 0.7f,
+            [](float x, float y) {
+                return Point2 { x, y };
+            } },
+        { broken.left, BreakLine(h, random), 0.7f,
+            [](float x, float y) {
+                return Point2 { y, x };
+            } },
+        { broken.bottom, BreakLine(w, random), 0.45f,
+            [h](float x, float y) {
+                return Point2 { x, h - y };
+            } },
+        { broken.right, BreakLine(h, random), 0.45f,
+            [w](float x, float y) {
+                return Point2 { y, w - x };
+            } },
+    };
+    // The piece's outermost opaque pixels towards each of its four edges
+    // keep whole on a tooth of every break near them, so that its opaque
+    // bounds are the straight cut's: the cropping tool, which moves a piece
+    // by them, leaves it where the level puts it. Of the outermost pixels,
+    // the one farthest in from the breaks.
+    const auto inFromBreaks = [&sides](int x, int y) {
+        float in = 1e9f;
+        for (const Side& side : sides) {
+            if (side.broken) {
+                in = std::min(in, side.frame(x + 0.5f, y + 0.5f).y);
+            }
+        }
+        return in;
+    };
+    const auto keep = [&](int x, int y) {
+        for (Side& side : sides) {
+            const Point2 at = side.frame(x + 0.5f, y + 0.5f);
+            if (side.broken && at.y <= static_cast<float>(kBrokenEdgeReach) + 1.0f) {
+                AddTooth(side.line, at.x);
+            }
+        }
+    };
+    const auto opaque = [&out](int x, int y) { return out.At(x, y)[3] != 0; };
+    const auto keepOutermost = [&](bool byColumn, bool fromEnd) {
+        const int lines = byColumn ? out.width : out.height;
+        const int across = byColumn ? out.height : out.width;
+        for (int k = 0; k < lines; ++k) {
+            const int line = fromEnd ? lines - 1 - k : k;
+            int best = -1;
+            for (int i = 0; i < across; ++i) {
+                const int x = byColumn ? line : i;
+                const int y = byColumn ? i : line;
+                const int bx = byColumn ? line : best;
+                const int by = byColumn ? best : line;
+                if (opaque(x, y) && (best < 0 || inFromBreaks(x, y) > inFromBreaks(bx, by))) {
+                    best = i;
+                }
+            }
+            if (best >= 0) {
+                keep(byColumn ? line : best, byColumn ? best : line);
+                return;
+            }
+        }
+    };
+    keepOutermost(true, false);
+    keepOutermost(true, true);
+    keepOutermost(false, false);
+    keepOutermost(false, true);
+
+    const Rgba pale = Rgb(246, 232, 204);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            // The nearest break, as a distance inside the piece.
+            float inside = 1e9f;
+            float lit = 0.0f;
+            for (const Side& side : sides) {
+                if (!side.broken) {
+                    continue;
+                }
+                const Point2 at = side.frame(x + 0.5f, y + 0.5f);
+                if (at.y > static_cast<float>(kBrokenEdgeReach)) {
+                    continue;
+                }
+                const float s = -BreakDistance(side.line, at.x, at.y);
+                if (s < inside) {
+                    inside = s;
+                    lit = side.lit;
+                }
+            }
+            uint8_t* p = out.At(x, y);
+            if (inside > 3.0f || p[3] == 0) {
+                continue;
+            }
+            Rgba c { p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f };
+            // A pale face of the break a pixel and a half wide, under a dark
+            // hairline on the break itself.
+            const float face = Clamp01(1.0f - std::fabs(inside - 1.6f) / 0.9f);
+            c = Mix(c, Mix(c, pale, lit), face);
+            c = Mix(c, Shade(c, 0.35f), 0.7f * Clamp01(1.2f - inside));
+            const float cover = Clamp01(0.5f + inside);
+            const auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+            p[0] = byte(c.r);
+            p[1] = byte(c.g);
+            p[2] = byte(c.b);
+            p[3] = byte(c.a * cover);
+        }
+    }
+    return out;
+}
+
 int SmallSide(int side)
 {
     return static_cast<int>(side * kArtefactSmallScale + 0.5f);

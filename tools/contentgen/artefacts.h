@@ -64,6 +64,26 @@ constexpr int kFieldCellSide = 40;
 // the cell, so that pieces in neighbouring cells read as separate pieces and
 // never join up with each other across the chips between them.
 Image DrawFieldPiece(const Image& cut, uint32_t seed);
+// The sides along which a piece of an artefact met its neighbours in the
+// whole picture, where it was broken off; its other sides are the
+// artefact's own outline.
+struct PieceSides {
+    bool left = false;
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+};
+PieceSides BrokenSides(const ArtefactLook& look, size_t piece);
+// How far a piece's broken edge reaches into it, its fracture edge
+// included: farther in, a loose piece is its cut-out unchanged.
+constexpr int kBrokenEdgeReach = 7;
+// A piece as it lies loose in a hidden-object scene: its cut-out of the
+// whole, of the cut-out's size, with each broken side bitten off along a
+// ragged line that shows a thin pale fracture edge under a dark hairline,
+// so that alone on a wall or a floor it reads as a fragment, not as a
+// clipped picture. Teeth of the break keep the cut-out's outermost opaque
+// pixels, so that the piece's opaque bounds are the straight cut's.
+Image DrawLoosePiece(const Image& whole, const ArtefactLook& look, size_t piece);
 // The picture scaled by an area average to the size.
 Image Scaled(const Image& image, int width, int height);
 int SmallSide(int side);

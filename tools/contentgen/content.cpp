@@ -939,7 +939,9 @@ void WriteLevelControls(Writer& out)
 }
 
 // The pieces of an artefact hidden in a scene, "<folder>_<n>.png" in lower
-// case in the scene's folder.
+// case in the scene's folder: loose fragments with broken edges. The level
+// assembles the artefact from the folder's own pieces, which stay cut
+// straight, so that put together they give the whole without a seam.
 void SavePiecesInScene(Writer& out, const std::string& scene, const std::string& folder)
 {
     const auto look = std::find_if(ArtefactLooks().begin(), ArtefactLooks().end(),
@@ -950,10 +952,9 @@ void SavePiecesInScene(Writer& out, const std::string& scene, const std::string&
     const Image whole = DrawArtefact(*look);
     std::string name = folder;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    int number = 1;
-    for (const PieceCut& cut : look->pieces) {
-        out.Save(scene + name + "_" + std::to_string(number++) + ".png",
-            EncodePng(whole.Cropped(cut.x, cut.y, cut.width, cut.height)));
+    for (size_t i = 0; i < look->pieces.size(); ++i) {
+        out.Save(
+            scene + name + "_" + std::to_string(i + 1) + ".png", EncodePng(DrawLoosePiece(whole, *look, i)));
     }
 }
 
