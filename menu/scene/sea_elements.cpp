@@ -138,47 +138,78 @@ void DeepWater::ReadLayers(const tinyxml2::XMLElement& element)
 
 namespace {
 
-// The three drifting layers of a deep water in a colour, added to the screen.
+// The three drifting layers of a deep water in a colour, added to the screen,
+// band by band, each band at its own drawn time. The layers' offsets and
+// scale go into the texture coordinates, so that each layer stays one run of
+// triangles whatever its bands' times.
 void DrawDeepWaterLayers(const DeepWater& water, const RectangleTexture& layerTexture, const Color& color)
 {
+    if (color.a == 0) {
+        return;
+    }
     RenderDevice& device = g_renderDevice;
-    const float time = water.DrawnTime();
-    const float offsets[3][2] = {
-        { time * water.sX1 + 0.7f, time * water.sY1 + 3.5f },
-        { time * water.sX2 + 2.6f, time * water.sY2 + 1.0f },
-        { time * water.sX3, time * water.sY3 },
-    };
+    float times[DeepWater::kBands];
+    float edges[DeepWater::kBands + 1];
+    for (int band = 0; band < DeepWater::kBands; ++band) {
+        times[band] = water.DrawnTime(band);
+        edges[band] = water.y + water.Height * static_cast<float>(band) / static_cast<float>(DeepWater::kBands);
+    }
+    edges[DeepWater::kBands] = water.y + water.Height;
     device.SetColor(color);
     layerTexture.Bind();
     device.SetMatrixMode(RenderDevice::Texture);
-    device.SetBlendMode(kAdditiveBlending);
-    for (int layer = 0; layer < 3; ++layer) {
-        if (layer == 1) {
-            device.SetColor(color);
-            device.SetBlendMode(kAdditiveBlending);
-        }
-        device.Translate(offsets[layer][0], offsets[layer][1], 0.0f);
-        device.ScaleUniform(water.Scale);
-        device.DrawQuadScrolled(water.x, water.y, water.Width, water.Height, 0.0f);
-        device.LoadIdentity();
-    }
+    device.LoadIdentity();
     device.SetMatrixMode(RenderDevice::World);
+    device.SetBlendMode(kAdditiveBlending);
+    const float right = water.x + water.Width;
+    for (int layer = 0; layer < 3; ++layer) {
+        for (int band = 0; band < DeepWater::kBands; ++band) {
+            const float time = times[band];
+            const float offsets[3][2] = {
+                { time * water.sX1 + 0.7f, time * water.sY1 + 3.5f },
+                { time * water.sX2 + 2.6f, time * water.sY2 + 1.0f },
+                { time * water.sX3, time * water.sY3 },
+            };
+            const float u = offsets[layer][0];
+            const float v = offsets[layer][1];
+            const float v0 = static_cast<float>(band) / static_cast<float>(DeepWater::kBands);
+            const float v1 = static_cast<float>(band + 1) / static_cast<float>(DeepWater::kBands);
+            const glm::vec3 corners[4] = {
+                { water.x, edges[band], 0.0f },
+                { right, edges[band], 0.0f },
+                { water.x, edges[band + 1], 0.0f },
+                { right, edges[band + 1], 0.0f },
+            };
+            device.DrawQuad3D(corners, u, water.Scale + u, water.Scale * v0 + v, water.Scale * v1 + v);
+        }
+    }
     device.SetBlendMode(kNormalBlending);
     device.SetColor(Color(255, 255, 255, 255));
 }
 
 } // namespace
 
-float DeepWater::DrawnTime() const
+float DeepWater::FastestPixels() const
 {
     // A texture coordinate of 1 spans Width / Scale pixels across and
     // Height / Scale up: the pixels a unit of time moves the fastest layer.
     if (!(Scale > 0.0f)) {
-        return time;
+        return 0.0f;
     }
     const float across = std::max({ std::fabs(sX1), std::fabs(sX2), std::fabs(sX3) }) * Width / Scale;
     const float up = std::max({ std::fabs(sY1), std::fabs(sY2), std::fabs(sY3) }) * Height / Scale;
-    return DriftStep(time, std::max(across, up));
+    return std::max(across, up);
+}
+
+float DeepWater::DrawnTime(int band) const
+{
+    const float fastest = FastestPixels();
+    if (!(fastest > 0.0f) || !std::isfinite(fastest)) {
+        return time;
+    }
+    // Band b steps b / kBands of a step after band 0.
+    const float lag = kDriftStepPixels / fastest * static_cast<float>(band) / static_cast<float>(kBands);
+    return DriftStep(time - lag, fastest) + lag;
 }
 
 void DeepWater::Draw(float s)

@@ -54,9 +54,17 @@ struct DeepWater {
     void ReadLayers(const tinyxml2::XMLElement& element);
     // s: the storm's strength; above 0 it sets the storm speed for good.
     void Draw(float s);
-    // The time the layers are drawn at: `time` in steps (DriftStep) of its
-    // fastest layer; the layers drift a few pixels a second.
-    float DrawnTime() const;
+    // The water is drawn in kBands bands across, one above the other. Each
+    // band's layers are drawn at the band's own time: `time` in steps
+    // (DriftStep) of its fastest layer, band b a fraction b / kBands of a
+    // step behind band 0's steps. The layers drift a few pixels a second; a
+    // step of the whole water at once would draw most of the screen again in
+    // one frame and none in the next few, where the bands' steps fall in
+    // different frames and each draws again only its own band.
+    static constexpr int kBands = 5;
+    float DrawnTime(int band = 0) const;
+    // Pixels a unit of time moves the fastest layer; 0 when none moves.
+    float FastestPixels() const;
 
     float x = 0.0f;
     float y = 0.0f;

@@ -335,7 +335,8 @@ TEST_F(MapTest, ReadsPositionsAsTheFileGivesThemAndASecondReadKeepsEveryList)
     ASSERT_EQ(m.GetButtons().GetButtons().size(), 1u);
     EXPECT_EQ(m.GetButtons().GetButtons()[0]->GetPosition(), Point(320, 20));
     DrawFrame();
-    EXPECT_EQ(DrawsWith("Water"), 3);
+    // The water's three layers, each drawn band by band.
+    EXPECT_EQ(DrawsWith("Water"), 3 * Menu::DeepWater::kBands);
     TakeErrorLines(); // the fonts the test has not loaded
 
     Send("KeyPress", "117");

@@ -173,8 +173,40 @@ TEST_F(SeaElementsTest, TheStormBandSlidesInFromTheSideItMovesAwayFrom)
 
 // --- Deep water ------------------------------------------------------------
 
+// The layer `layer` of the water's band `band` as drawn (draws of one
+// colour, layer by layer, each band by band): the band's rectangle and its
+// texture coordinates. The layers' offsets and scale are in the texture
+// coordinates, the texture matrix is left alone.
+void ExpectWaterBand(const FakeGfxRecord::Draw& draw, const Menu::DeepWater& water, int layer, int band)
+{
+    SCOPED_TRACE("layer " + std::to_string(layer) + ", band " + std::to_string(band));
+    const float time = water.DrawnTime(band);
+    const float offsets[3][2] = {
+        { time * water.sX1 + 0.7f, time * water.sY1 + 3.5f },
+        { time * water.sX2 + 2.6f, time * water.sY2 + 1.0f },
+        { time * water.sX3, time * water.sY3 },
+    };
+    const int bands = Menu::DeepWater::kBands;
+    ASSERT_EQ(draw.vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(draw.textureMatrix[0], 1.0f);
+    EXPECT_FLOAT_EQ(draw.textureMatrix[8], 0.0f);
+    EXPECT_FLOAT_EQ(draw.textureMatrix[9], 0.0f);
+    const menutest::DrawBox box = BoxOf(draw);
+    EXPECT_FLOAT_EQ(box.minX, water.x);
+    EXPECT_FLOAT_EQ(box.maxX, water.x + water.Width);
+    EXPECT_FLOAT_EQ(box.minY, water.y + water.Height * static_cast<float>(band) / bands);
+    EXPECT_FLOAT_EQ(box.maxY, band + 1 == bands ? water.y + water.Height : water.y + water.Height * (band + 1.0f) / bands);
+    // Lower left, lower right, upper left: u from the offset over Scale
+    // turns across, v over the band's share of Scale turns up.
+    EXPECT_NEAR(draw.vertices[0].u, offsets[layer][0], 1e-4f);
+    EXPECT_NEAR(draw.vertices[1].u, water.Scale + offsets[layer][0], 1e-4f);
+    EXPECT_NEAR(draw.vertices[0].v, water.Scale * band / bands + offsets[layer][1], 1e-4f);
+    EXPECT_NEAR(draw.vertices[2].v, water.Scale * (band + 1.0f) / bands + offsets[layer][1], 1e-4f);
+}
+
 TEST_F(SeaElementsTest, DeepWaterDrawsThreeLayersThenTheStormAndKeepsTheStormSpeed)
 {
+    const int bands = Menu::DeepWater::kBands;
     Menu::DeepWater water;
     water.Read(ParseElement("<Water tex='#Water' Speed='1' x='0' y='76' Width='800' Height='524' sX1='0.5' sY1='1'"
                             " sX2='-0.5' sY2='2' sX3='0.25' sY3='-1' Scale='2' alpha='300'/>"));
@@ -183,18 +215,21 @@ TEST_F(SeaElementsTest, DeepWaterDrawsThreeLayersThenTheStormAndKeepsTheStormSpe
     TakeDraws();
     water.Draw(0.0f);
     std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
-    ASSERT_EQ(draws.size(), 3u);
+    ASSERT_EQ(draws.size(), 3u * bands);
     EXPECT_FLOAT_EQ(water.Speed, 1.0f);
-    const float offsets[3][2] = { { 1.7f, 5.5f }, { 1.6f, 5.0f }, { 0.5f, -2.0f } };
-    for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(draws[i].texture, PictureHandle("Water"));
-        EXPECT_EQ(draws[i].destination, GfxBlendFactor::One);
-        EXPECT_EQ(draws[i].vertices[0].color, ColorToArgb(Color(70, 70, 100, 44)));
-        EXPECT_FLOAT_EQ(draws[i].textureMatrix[8], offsets[i][0]);
-        EXPECT_FLOAT_EQ(draws[i].textureMatrix[9], offsets[i][1]);
-        EXPECT_FLOAT_EQ(draws[i].textureMatrix[0], 2.0f);
-        EXPECT_FLOAT_EQ(BoxOf(draws[i]).maxY, 600.0f);
+    // Each band within a step (half a pixel of the fastest layer, 524 px a
+    // unit of time) of the time.
+    for (int band = 0; band < bands; ++band) {
+        EXPECT_NEAR(water.DrawnTime(band), 2.0f, 0.5f / 524.0f);
+    }
+    for (int layer = 0; layer < 3; ++layer) {
+        for (int band = 0; band < bands; ++band) {
+            const FakeGfxRecord::Draw& draw = draws[static_cast<size_t>(layer * bands + band)];
+            EXPECT_EQ(draw.texture, PictureHandle("Water"));
+            EXPECT_EQ(draw.destination, GfxBlendFactor::One);
+            EXPECT_EQ(draw.vertices[0].color, ColorToArgb(Color(70, 70, 100, 44)));
+            ExpectWaterBand(draw, water, layer, band);
+        }
     }
     EXPECT_EQ(record.destination, GfxBlendFactor::InvSrcAlpha);
     EXPECT_EQ(g_renderDevice.GetMatrixMode(), RenderDevice::World);
@@ -202,25 +237,29 @@ TEST_F(SeaElementsTest, DeepWaterDrawsThreeLayersThenTheStormAndKeepsTheStormSpe
 
     water.Draw(0.25f);
     draws = TakeDraws();
-    ASSERT_EQ(draws.size(), 6u);
+    ASSERT_EQ(draws.size(), 6u * bands);
     // (70, 70, 100, 44) a quarter of the way to (40, 40, 60, 130) is
     // (62, 62, 90, 65); its alpha times 0.75 for the water, 0.25 for the storm.
-    for (size_t i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < draws.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(draws[i].texture, PictureHandle(i < 3 ? "Water" : "DeepWater"));
-        EXPECT_EQ(draws[i].vertices[0].color, ColorToArgb(Color(62, 62, 90, i < 3 ? 48 : 16)));
+        const bool storm = i >= 3u * bands;
+        EXPECT_EQ(draws[i].texture, PictureHandle(storm ? "DeepWater" : "Water"));
+        EXPECT_EQ(draws[i].vertices[0].color, ColorToArgb(Color(62, 62, 90, storm ? 16 : 48)));
     }
     EXPECT_FLOAT_EQ(water.Speed, 0.015f + 0.02f * 0.25f);
     water.Draw(0.0f);
     EXPECT_FLOAT_EQ(water.Speed, 0.015f + 0.02f * 0.25f) << "the storm speed stays";
-    EXPECT_EQ(TakeDraws().size(), 3u);
+    EXPECT_EQ(TakeDraws().size(), 3u * bands);
 }
 
 // The water drifts a few pixels a second: it keeps the time its scene gives
-// it, and is drawn at times in steps that move its fastest layer half a
-// pixel, so that the frames between repeat it.
+// it, and each of its bands is drawn at times in steps that move the fastest
+// layer half a pixel, so that the frames between repeat the band. The bands
+// step a fraction of a step apart: where a step takes several frames, no
+// frame draws two bands again, and never all of them at once.
 TEST_F(SeaElementsTest, DeepWaterIsDrawnInStepsOfHalfAPixelOfItsFastestLayer)
 {
+    const int bands = Menu::DeepWater::kBands;
     struct Case {
         const char* name;
         const char* element;
@@ -230,8 +269,10 @@ TEST_F(SeaElementsTest, DeepWaterIsDrawnInStepsOfHalfAPixelOfItsFastestLayer)
     const Case cases[] = {
         { "the map's, fastest up", "<Water tex='#Water' Speed='1' x='0' y='76' Width='560' Height='524' sX1='0.01'"
           " sY1='0.02' sX2='-0.01' sY2='0.015' sX3='0.005' sY3='-0.01' Scale='2' alpha='110'/>", 0.02f * 524 / 2 },
-        { "fastest across", "<Water tex='#Water' Speed='1' x='0' y='0' Width='800' Height='300' sX1='1'"
-          " sY1='0.5' sX2='-0.8' sY2='0.6' sX3='0.5' sY3='-0.7' Scale='2' alpha='90'/>", 1.0f * 800 / 2 },
+        { "the menu's, fastest across", "<Water tex='#Water' Speed='0.02' x='0' y='0' Width='800' Height='300'"
+          " sX1='1' sY1='0.5' sX2='-0.8' sY2='0.6' sX3='0.5' sY3='-0.7' Scale='2' alpha='90'/>", 1.0f * 800 / 2 },
+        { "fastest across, a step every frame", "<Water tex='#Water' Speed='1' x='0' y='0' Width='800' Height='300'"
+          " sX1='1' sY1='0.5' sX2='-0.8' sY2='0.6' sX3='0.5' sY3='-0.7' Scale='2' alpha='90'/>", 1.0f * 800 / 2 },
         { "standing still", "<Water tex='#Water' Speed='1' x='0' y='0' Width='800' Height='300' sX1='0'"
           " sY1='0' sX2='0' sY2='0' sX3='0' sY3='0' Scale='2' alpha='90'/>", 0.0f },
         { "no scale", "<Water tex='#Water' Speed='1' x='0' y='0' Width='800' Height='300' sX1='1'"
@@ -243,41 +284,70 @@ TEST_F(SeaElementsTest, DeepWaterIsDrawnInStepsOfHalfAPixelOfItsFastestLayer)
         water.ReadLayers(ParseElement(c.element));
         if (c.fastest == 0.0f) {
             water.time = 12.345f;
-            EXPECT_EQ(water.DrawnTime(), water.time);
+            for (int band = 0; band < bands; ++band) {
+                EXPECT_EQ(water.DrawnTime(band), water.time);
+            }
             continue;
         }
+        EXPECT_FLOAT_EQ(water.FastestPixels(), c.fastest);
         const float step = kDriftStepPixels / c.fastest;
-        int steps = 0;
-        float drawn = water.DrawnTime();
+        const float frameTime = water.Speed / 60.0f;
+        // Bands a frame may step at most: one where a step spans the frames
+        // of all the bands' steps.
+        const int mostAtOnce = static_cast<int>(std::ceil(bands * frameTime / step));
+        std::vector<int> steps(bands, 0);
+        std::vector<float> drawn(bands);
+        for (int band = 0; band < bands; ++band) {
+            drawn[static_cast<size_t>(band)] = water.DrawnTime(band);
+        }
+        int mostInAFrame = 0;
         // Ten seconds of frames at 60 a second, at the water's speed.
         for (int frame = 0; frame < 600; ++frame) {
-            water.time += water.Speed / 60.0f;
-            const float now = water.DrawnTime();
-            EXPECT_LE(now, water.time + 1e-6f);
-            EXPECT_GT(now, water.time - step * 1.001f);
+            water.time += frameTime;
+            int stepping = 0;
+            for (int band = 0; band < bands; ++band) {
+                SCOPED_TRACE(band);
+                const float now = water.DrawnTime(band);
+                EXPECT_LE(now, water.time + 1e-5f);
+                EXPECT_GT(now, water.time - step * 1.001f);
+                if (now != drawn[static_cast<size_t>(band)]) {
+                    ++steps[static_cast<size_t>(band)];
+                    ++stepping;
+                    // On the band's own grid of steps.
+                    const float k = (now - step * band / bands) / step;
+                    EXPECT_NEAR(k, std::round(k), 1e-2f) << "frame " << frame;
+                    drawn[static_cast<size_t>(band)] = now;
+                }
+            }
+            mostInAFrame = std::max(mostInAFrame, stepping);
             if (frame % 50 == 0) {
-                // The layers are moved as at the drawn time; the time stays.
+                // The layers are moved as at the bands' drawn times; the
+                // time stays.
                 const float time = water.time;
                 TakeDraws();
                 water.Draw(0.0f);
                 const std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
-                ASSERT_EQ(draws.size(), 3u);
-                EXPECT_FLOAT_EQ(draws[0].textureMatrix[8], now * water.sX1 + 0.7f);
-                EXPECT_FLOAT_EQ(draws[0].textureMatrix[9], now * water.sY1 + 3.5f);
-                EXPECT_FLOAT_EQ(draws[2].textureMatrix[8], now * water.sX3);
+                ASSERT_EQ(draws.size(), 3u * bands);
+                for (int layer = 0; layer < 3; ++layer) {
+                    for (int band = 0; band < bands; ++band) {
+                        ExpectWaterBand(draws[static_cast<size_t>(layer * bands + band)], water, layer, band);
+                    }
+                }
                 EXPECT_EQ(water.time, time);
-            }
-            if (now != drawn) {
-                ++steps;
-                EXPECT_NEAR(now / step, std::round(now / step), 1e-2f) << "frame " << frame;
-                drawn = now;
             }
         }
         // A frame for each half pixel the fastest layer moved (one more or
         // less for where the first and last fall), or every frame when it
-        // moves more in one.
+        // moves more in one, in each band.
         const float halfPixels = water.time * c.fastest / kDriftStepPixels;
-        EXPECT_NEAR(static_cast<float>(steps), std::min(halfPixels, 600.0f), 1.5f);
+        for (int band = 0; band < bands; ++band) {
+            SCOPED_TRACE(band);
+            EXPECT_NEAR(static_cast<float>(steps[static_cast<size_t>(band)]), std::min(halfPixels, 600.0f), 1.5f);
+        }
+        EXPECT_LE(mostInAFrame, std::min(mostAtOnce, bands));
+        if (mostAtOnce < bands) {
+            EXPECT_LT(mostInAFrame, bands) << "all the bands stepped in one frame";
+        }
     }
 }
 
