@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/system/paths.h"
+#include "platform/end_requests.h"
+#include "platform/message_box.h"
+#include "platform/message_box_window.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
@@ -17,6 +20,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +32,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
@@ -393,6 +402,91 @@ TEST_F(GameOnXTest, TheBoxOfAFailedStartEndsWithTheGame)
             kill(box, SIGKILL);
         }
     }
+}
+
+// Holds the process forked for the next box before it can tell the program
+// who it is, as a loaded machine may: it says who it is here and waits for a
+// byte. Registered before the first box is shown, so that it runs in the
+// new process before the program's own hook does.
+struct BoxHeldAtItsStart {
+    static inline std::atomic<bool> armed { false };
+    static inline int reached[2] = { -1, -1 };
+    static inline int release[2] = { -1, -1 };
+
+    static void InTheChild()
+    {
+        if (!armed.load()) {
+            return;
+        }
+        const pid_t self = getpid();
+        if (write(reached[1], &self, sizeof(self)) == static_cast<ssize_t>(sizeof(self))) {
+            char byte = 0;
+            while (read(release[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+        }
+    }
+};
+const int kHookHeld = pthread_atfork(nullptr, nullptr, BoxHeldAtItsStart::InTheChild);
+
+// A SIGTERM that comes while the box's process is being made, before it has
+// told the program who it is, still ends the box, and is then taken as the
+// request to end that it is. The signal used to be noted and the box left up
+// for good, the program waiting on it.
+TEST_F(GameOnXTest, ASignalBeforeTheBoxSaidWhoItIsStillEndsTheBox)
+{
+    ASSERT_EQ(kHookHeld, 0);
+    EnvironmentGuard display("DISPLAY", Desktop().Name());
+    ASSERT_EQ(pipe2(BoxHeldAtItsStart::reached, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(BoxHeldAtItsStart::release, O_CLOEXEC), 0);
+    struct sigaction oldEnds[3] = {};
+    const int ends[] = { SIGTERM, SIGINT, SIGHUP };
+    for (size_t i = 0; i < 3; ++i) {
+        sigaction(ends[i], nullptr, &oldEnds[i]);
+    }
+    Platform::CatchEndRequests();
+    while (Platform::TakeEndRequest()) {
+    }
+    Platform::UseWindowMessageBoxes();
+
+    std::atomic<bool> returned { false };
+    bool boxLeftUp = false;
+    pid_t box = 0;
+    BoxHeldAtItsStart::armed = true;
+    std::thread signaller([&] {
+        if (read(BoxHeldAtItsStart::reached[0], &box, sizeof(box)) != static_cast<ssize_t>(sizeof(box))) {
+            return;
+        }
+        BoxHeldAtItsStart::armed = false;
+        // Taken on this thread, before the box goes on.
+        raise(SIGTERM);
+        const char byte = 1;
+        EXPECT_EQ(write(BoxHeldAtItsStart::release[1], &byte, 1), 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!returned.load() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!returned.load()) {
+            boxLeftUp = true;
+            kill(box, SIGKILL);
+        }
+    });
+    Platform::ShowMessageBox("Held at its start", "Some Title", Platform::MessageBoxKind::Error);
+    returned = true;
+    signaller.join();
+    BoxHeldAtItsStart::armed = false;
+
+    Platform::SetMessageBoxWindow(nullptr);
+    const bool requested = Platform::TakeEndRequest();
+    for (size_t i = 0; i < 3; ++i) {
+        sigaction(ends[i], &oldEnds[i], nullptr);
+    }
+    for (int* sides : { BoxHeldAtItsStart::reached, BoxHeldAtItsStart::release }) {
+        close(sides[0]);
+        close(sides[1]);
+    }
+    EXPECT_GT(box, 0) << "no box was forked";
+    EXPECT_FALSE(boxLeftUp) << "the box stood after the signal";
+    EXPECT_TRUE(requested) << "the signal was lost";
 }
 
 // The colour of one point of the screen.
