@@ -23,9 +23,12 @@
 // next: for each screen while it stands (from the moment it has come in
 // until the click that leaves it) and for each change from one screen to
 // the next, the longest frame and the frames that took longer than two
-// periods of the display, which a player sees as a stutter. A walk whose
-// log lacks a screen or a change, or clocked one without frames, fails the
-// run, the short one too; the times themselves are only reported.
+// periods of the display, which a player sees as a stutter. A screen found
+// standing in the very frame that first shows it stands from the next one:
+// until that frame is shown, the screen before it stays on the window. A
+// walk whose log lacks a screen or a change, clocked one without frames, or
+// clocked a screen as standing from the frame that first shows it, fails
+// the run, the short one too; the times themselves are only reported.
 //
 // Between the idle and the played level, the level idles for minutes of game
 // time, its clock run 30 times as fast by the program's own time scale, and
@@ -69,6 +72,7 @@
 #include <chrono>
 #include <cstdio>
 #include <malloc.h>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -260,31 +264,54 @@ public:
         double longestMs = 0;
         // Frames longer than two periods of the display.
         int stutters = 0;
+        // Whether the first frame clocked in the part is the first to show
+        // its top layer.
+        bool firstFrameShowsIt = false;
     };
 
     FrameLog() { m_parts.push_back(Part { "start -> ", false, 0.0 }); }
 
-    // At the start of each frame.
+    // At the start of each frame: the frame before it is clocked.
     void Frame()
     {
         const auto now = std::chrono::steady_clock::now();
         if (m_last != std::chrono::steady_clock::time_point()) {
             const double ms = std::chrono::duration<double, std::milli>(now - m_last).count();
             Part& part = m_parts.back();
+            if (part.frames == 0) {
+                part.firstFrameShowsIt = m_drawnTop != m_topBefore;
+            }
             ++part.frames;
             part.longestMs = std::max(part.longestMs, ms);
             part.stutters += ms > 2.0 * kDisplayPeriodMs ? 1 : 0;
         }
         m_last = now;
+        StandIfDue();
+    }
+
+    // The frame has been drawn with `top` as the screen's top layer.
+    void Drawn(const std::string& top)
+    {
+        m_topBefore = m_drawnTop;
+        m_drawnTop = top;
     }
 
     // The screen has come in and stands: the change that brought it ends.
     // A screen that stands goes on as another without a change (the level
     // idle, then played). `cameBack`: the screen was shown before the
     // screens the change passed; `atRest`: nothing but the screen's own
-    // life moves it at the game's pace.
+    // life moves it at the game's pace. A screen found standing in the
+    // frame that first draws it (the menu in place of the loading screen,
+    // which stays on the window until that frame is shown) stands from the
+    // next frame: the frame that brings it belongs to the change.
     void Stands(const std::string& screen, bool cameBack, bool atRest)
     {
+        if (m_due.has_value()) {
+            if (m_due->name == screen) {
+                return;
+            }
+            StandIfDue();
+        }
         Part& last = m_parts.back();
         if (last.standing && last.name == screen) {
             return;
@@ -293,12 +320,18 @@ public:
             last.name += screen;
             last.goalMs = cameBack ? kComebackGoalMs : 0.0;
         }
-        m_parts.push_back(Part { screen, true, atRest ? kStandingGoalMs : 0.0 });
+        Part stands { screen, true, atRest ? kStandingGoalMs : 0.0 };
+        if (m_drawnTop != m_topBefore) {
+            m_due = stands;
+        } else {
+            m_parts.push_back(stands);
+        }
     }
 
     // The player leaves the screen that stands.
     void Leaves()
     {
+        StandIfDue();
         const Part& screen = m_parts.back();
         if (screen.standing) {
             m_parts.push_back(Part { screen.name + " -> ", false, 0.0 });
@@ -308,7 +341,20 @@ public:
     const std::vector<Part>& Parts() const { return m_parts; }
 
 private:
+    void StandIfDue()
+    {
+        if (m_due.has_value()) {
+            m_parts.push_back(*m_due);
+            m_due.reset();
+        }
+    }
+
     std::vector<Part> m_parts;
+    // A screen that stands from the next frame on.
+    std::optional<Part> m_due;
+    // The top layer of the last frame drawn, and of the one before it.
+    std::string m_drawnTop;
+    std::string m_topBefore;
     std::chrono::steady_clock::time_point m_last;
 };
 
@@ -346,7 +392,9 @@ public:
     void DrawScreen() override
     {
         frameLog.Frame();
+        const std::string drawnTop = Core::screen.getMainLayerName();
         StartedFrame::DrawScreen();
+        frameLog.Drawn(drawnTop);
         if (GivesUp()) {
             return;
         }
@@ -877,7 +925,8 @@ const ExpectedPart kExpectedParts[] = {
 };
 
 // What the frame log lacks of the walk: a part missing or clocked without
-// frames or a longest frame, or held to another goal. Empty when whole.
+// frames or a longest frame, a screen clocked as standing from the frame
+// that first shows it, or a part held to another goal. Empty when whole.
 std::vector<std::string> GapsInTheFrameLog(const std::vector<FrameLog::Part>& parts)
 {
     std::vector<std::string> gaps;
@@ -888,6 +937,8 @@ std::vector<std::string> GapsInTheFrameLog(const std::vector<FrameLog::Part>& pa
             gaps.push_back(std::string(expected.name) + ": not in the log");
         } else if (part->frames == 0 || part->longestMs <= 0.0) {
             gaps.push_back(std::string(expected.name) + ": no frame clocked");
+        } else if (part->standing && part->firstFrameShowsIt) {
+            gaps.push_back(std::string(expected.name) + ": the frame that first shows it is clocked as standing");
         } else if (part->goalMs != expected.goalMs) {
             gaps.push_back(std::string(expected.name) + ": goal " + std::to_string(static_cast<int>(part->goalMs))
                 + " ms, not " + std::to_string(static_cast<int>(expected.goalMs)));
