@@ -5,6 +5,7 @@
 #include "engine/core/xml_read.h"
 #include "engine/render/image_decode.h"
 #include "engine/render/image_loader.h"
+#include "engine/render/picture_read_ahead.h"
 #include "engine/render/render_device.h"
 
 #include <tinyxml2.h>
@@ -26,6 +27,7 @@ Texture::Texture(const Texture& other)
 Texture& Texture::operator=(const Texture& other)
 {
     if (this != &other) {
+        ForgetReadAhead();
         m_picture.FreePixels();
         CopyFrom(other);
     }
@@ -34,6 +36,7 @@ Texture& Texture::operator=(const Texture& other)
 
 Texture::~Texture()
 {
+    ForgetReadAhead();
     m_picture.FreePixels();
 }
 
@@ -127,6 +130,7 @@ bool Texture::Upload(bool freePixels)
 
 bool Texture::LoadAndUpload(const std::string& path)
 {
+    ForgetReadAhead();
     m_device->deferredPath.clear();
     m_device->letGo = false;
     if (DecodeFile(path)) {
@@ -147,8 +151,79 @@ bool Texture::LoadAndUpload(const std::string& path)
 
 void Texture::DeferUpload(const std::string& path)
 {
+    ForgetReadAhead();
     g_renderDevice.ReleaseTexture(*this);
     m_device->deferredPath = path;
+}
+
+void Texture::UploadSoon(const std::string& path)
+{
+    DeferUpload(path);
+    m_device->letGo = true;
+    ReadAhead();
+}
+
+void Texture::ReadAhead() const
+{
+    if (m_device->deferredPath.empty() || m_readAheadAsked) {
+        return;
+    }
+    g_renderDevice.GetPictureReadAhead().Ask(this, m_device->deferredPath, PadsPicture());
+    m_readAheadAsked = true;
+}
+
+void Texture::ForgetReadAhead() const
+{
+    if (m_readAheadAsked) {
+        RenderDevice::ForgetReadAheadOf(this);
+        m_readAheadAsked = false;
+    }
+}
+
+void Texture::UploadReadAhead() const
+{
+    if (m_device->deferredPath.empty()) {
+        // A bind, through a copy, has read the file itself.
+        ForgetReadAhead();
+        return;
+    }
+    UploadIfDeferred();
+}
+
+bool Texture::AdoptPicture(const ReadAheadPicture& picture)
+{
+    const DecodeBuffers& buffers = ImageLoader::GetDecodeBuffers();
+    if (!buffers.Valid() || !PictureFits(picture.width, picture.height, buffers)
+        || picture.pixels.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4) {
+        return false;
+    }
+    std::memcpy(buffers.shared, picture.pixels.data(), picture.pixels.size());
+    m_picture.FreePixels();
+    m_picture.width = picture.width;
+    m_picture.height = picture.height;
+    m_picture.bytesPerPixel = 4;
+    m_picture.hasAlpha = picture.hasAlpha;
+    MarkPictureDecoded();
+    return true;
+}
+
+bool Texture::UploadPictureReadAhead(const std::string& path)
+{
+    m_readAheadAsked = false;
+    const std::unique_ptr<ReadAheadPicture> picture = g_renderDevice.GetPictureReadAhead().Take(this);
+    if (!picture) {
+        return false;
+    }
+    m_path = path;
+    if (!AdoptPicture(*picture)) {
+        return false;
+    }
+    m_device->deferredPath.clear();
+    m_device->letGo = false;
+    if (Upload(true)) {
+        g_renderDevice.NoteTextureFromFile(*this, path);
+    }
+    return true;
 }
 
 void Texture::UploadIfDeferred() const
@@ -158,13 +233,19 @@ void Texture::UploadIfDeferred() const
     }
     // Drawing needs the pixels now. Binding is a drawing call on a texture
     // that its owner holds as changeable; only the upload it put off
-    // changes it.
+    // changes it. A picture the reading thread has read (or is reading)
+    // only needs its upload; any other is read here.
     const std::string path = m_device->deferredPath;
-    const_cast<Texture*>(this)->LoadAndUpload(path);
+    Texture* self = const_cast<Texture*>(this);
+    if (m_readAheadAsked && self->UploadPictureReadAhead(path)) {
+        return;
+    }
+    self->LoadAndUpload(path);
 }
 
 void Texture::Unload()
 {
+    ForgetReadAhead();
     m_device->deferredPath.clear();
     m_device->letGo = false;
     g_renderDevice.ReleaseTexture(*this);
@@ -237,6 +318,22 @@ bool RectangleTexture::Load(const std::string& path)
     if (!LoadImage(path) || !PadDecodedPicture(path)) {
         return false;
     }
+    GetPicture().hasAlpha = true;
+    if (m_biteMaskWanted) {
+        BuildBiteMask();
+    }
+    return true;
+}
+
+bool RectangleTexture::AdoptPicture(const ReadAheadPicture& picture)
+{
+    if (!Texture::AdoptPicture(picture)) {
+        return false;
+    }
+    m_pictureWidth = picture.pictureWidth;
+    m_pictureHeight = picture.pictureHeight;
+    m_textureWidth = picture.width;
+    m_textureHeight = picture.height;
     GetPicture().hasAlpha = true;
     if (m_biteMaskWanted) {
         BuildBiteMask();

@@ -14,6 +14,7 @@ class XMLElement;
 }
 
 class RenderDevice;
+struct ReadAheadPicture;
 
 // A picture that can be uploaded to the drawing device and bound for drawing,
 // with the sampling states that binding applies:
@@ -84,11 +85,23 @@ public:
     // neither time nor memory. Unloading before then cancels it.
     void DeferUpload(const std::string& path);
     bool IsUploadDeferred() const { return !m_device->deferredPath.empty(); }
+    // Like DeferUpload, but the picture counts as uploaded from now on
+    // (IsUploaded) and is read ahead at once (ReadAhead): it is wanted soon.
+    void UploadSoon(const std::string& path);
+    // When the next bind would read the picture file (an upload put off, or
+    // pixels the device let go), has the file read on the device's reading
+    // thread (PictureReadAhead) meanwhile: the bind, or the end of a frame
+    // once it is read, then only uploads it. Nothing else changes: a
+    // picture that fails there is read again and reported at the bind.
+    void ReadAhead() const;
+    // At the end of a frame, for a picture the reading thread has read:
+    // uploads it, unless a bind came first.
+    void UploadReadAhead() const;
     void Unload();
     // Uploaded, and not unloaded since: true also while the device has let
     // the pixels of a picture read from a file go because no frame drew it
-    // for a while (RenderDevice::LetGoOfIdleTextures), since the next bind
-    // reads the file again.
+    // for a while (RenderDevice::LetGoOfIdleTextures), and after UploadSoon,
+    // since the next bind reads the file.
     bool IsUploaded() const;
     // For normal drawing, and for drawing in the vertex colour shaped by the
     // texture's alpha.
@@ -104,6 +117,14 @@ protected:
     // describes it now; or it no longer does.
     void NoteDecodedPicture();
     void ForgetDecodedPicture();
+    // Takes a picture read ahead into the shared decode buffer as this
+    // texture's decoded picture, the way DecodeFile leaves it; false when it
+    // does not fit.
+    virtual bool AdoptPicture(const ReadAheadPicture& picture);
+    // Whether DecodeFile pads the picture to power-of-two sides; the
+    // reading thread does the same.
+    virtual bool PadsPicture() const { return false; }
+
     // A name for error lines: the resource id, else the last picture path.
     std::string DisplayName() const;
 
@@ -125,7 +146,9 @@ private:
         uint64_t lastBound = 0;
         // The bytes of the device texture's pixels.
         size_t bytes = 0;
-        // Its pixels let go until the next bind.
+        // Counted as uploaded while its pixels are not on the device: let go
+        // by the device, or put off to be uploaded soon (UploadSoon); the
+        // next bind reads them.
         bool letGo = false;
         // In the device's list of textures it may let go.
         bool listed = false;
@@ -133,6 +156,10 @@ private:
 
     void CopyFrom(const Texture& other);
     void UploadIfDeferred() const;
+    // The read-ahead picture taken and uploaded; false when there was none
+    // or it could not be.
+    bool UploadPictureReadAhead(const std::string& path);
+    void ForgetReadAhead() const;
 
     std::string m_name;
     std::shared_ptr<DeviceSlot> m_device;
@@ -144,6 +171,8 @@ private:
     // The decode buffer's stamp right after this texture's picture was put
     // there; 0 when it never was.
     uint64_t m_decodedStamp = 0;
+    // Asked of the reading thread under this texture's address.
+    mutable bool m_readAheadAsked = false;
 };
 
 // A texture whose picture is padded to power-of-two sides. It keeps the
@@ -210,6 +239,8 @@ public:
 
 protected:
     bool DecodeFile(const std::string& path) override { return Load(path); }
+    bool AdoptPicture(const ReadAheadPicture& picture) override;
+    bool PadsPicture() const override { return true; }
 
 private:
     // Takes the picture sizes from the record of a picture just decoded into

@@ -62,6 +62,10 @@ void EngineResourceObjects::Upload(RectangleTexture& texture, const std::string&
         texture.DeferUpload(path);
         return;
     }
+    if (m_readAhead && !texture.IsBiteMaskWanted()) {
+        texture.UploadSoon(path);
+        return;
+    }
     texture.LoadAndUpload(path);
 }
 

@@ -56,9 +56,17 @@ public:
     // While on, rectangle textures brought into memory are decoded and
     // uploaded only when first drawn (those with a bite mask still at once).
     void SetUploadOnFirstDraw(bool on) { m_uploadOnFirstDraw = on; }
+    // While on (and uploads on first draw are off), rectangle textures
+    // brought into memory count as uploaded at once and are read on the
+    // device's reading thread (Texture::UploadSoon): a group asked for in a
+    // frame costs that frame nothing, and a group asked for ahead of its
+    // screen is in by the time the screen first draws. Those with a bite
+    // mask, which hit tests read without binding, still load at once.
+    void SetReadAhead(bool on) { m_readAhead = on; }
 
 private:
     bool m_uploadOnFirstDraw = false;
+    bool m_readAhead = false;
 };
 
 extern template class BasicResourceManager<EngineResourceObjects>;

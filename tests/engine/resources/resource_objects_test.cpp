@@ -7,6 +7,7 @@
 #include "engine/render/font.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/image_size_cache.h"
+#include "engine/render/picture_read_ahead.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 
@@ -568,6 +569,49 @@ TEST_F(ResourceObjectsTest, UploadOnFirstDrawWaitsForTheFirstBindAndGivesTheSame
     EXPECT_FALSE(lazy->IsUploaded());
     manager->UploadResource("lazy");
     EXPECT_TRUE(lazy->IsUploaded());
+}
+
+// While reading ahead, a group's rectangle textures count as uploaded at
+// once and reach the device at the end of a frame once read, each once, with
+// the pixels an upload at once gives; one with a bite mask, which hit tests
+// read without binding, loads at once, and a release before the read
+// cancels it.
+TEST_F(ResourceObjectsTest, ReadingAheadUploadsAGroupAtTheEndOfAFrameOnce)
+{
+    texturetest::WriteFilledPng("pic.png", 6, 5, 1, 2, 3, 255);
+    texturetest::WriteFilledPng("other.png", 3, 3, 7, 8, 9, 255);
+    Load(R"(<Textures2D><texture2D id="eager" path="pic.png"/>
+        <texture2D id="a" path="pic.png" upload="false" group="G"/>
+        <texture2D id="b" path="other.png" upload="false" group="G"/>
+        <texture2D id="masked" path="other.png" biteMask="true" upload="false" group="G"/>
+        <texture2D id="dropped" path="pic.png" upload="false" group="H"/></Textures2D>)");
+    manager->GetObjects().SetReadAhead(true);
+    manager->UploadResourceGroup("G");
+    manager->UploadResourceGroup("H");
+    manager->ReleaseResourceGroup("H");
+    manager->GetObjects().SetReadAhead(false);
+    RectangleTexture* eager = manager->GetTexture("#eager");
+    RectangleTexture* a = manager->GetTexture("#a");
+    RectangleTexture* b = manager->GetTexture("#b");
+    RectangleTexture* masked = manager->GetTexture("#masked");
+    RectangleTexture* dropped = manager->GetTexture("#dropped");
+    ASSERT_TRUE(eager != nullptr && a != nullptr && b != nullptr && masked != nullptr && dropped != nullptr);
+    EXPECT_EQ(Live(), 2u) << "the eager one and the one with a mask";
+    EXPECT_TRUE(masked->HasBiteMask());
+    EXPECT_TRUE(a->IsUploaded());
+    EXPECT_TRUE(b->IsUploaded());
+    EXPECT_FALSE(dropped->IsUploaded());
+
+    g_renderDevice.GetPictureReadAhead().WaitIdle();
+    g_renderDevice.EndFrame();
+    EXPECT_EQ(Live(), 4u);
+    const GfxTexture handle = HandleOf(*a);
+    EXPECT_EQ(record.textures.at(handle).pixels, record.textures.at(HandleOf(*eager)).pixels);
+    EXPECT_TRUE(a->GetTextureRect() == eager->GetTextureRect());
+    g_renderDevice.EndFrame();
+    EXPECT_EQ(Live(), 4u) << "each once";
+    EXPECT_EQ(HandleOf(*a), handle);
+    EXPECT_FALSE(dropped->IsUploaded());
 }
 
 struct UnreadableCase {
