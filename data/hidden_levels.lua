@@ -13,7 +13,6 @@ function OpenSceneLevel(gameType, layerName)
     UploadResourceGroup("ISpy")
     -- The side panel's second picture on the first stage.
     UploadResourceGroup("Match3")
-    PrepareStatistics()
     gameInfo:SetCurrentGameType(gameType)
     local layer = GUI:getLayer(layerName)
     Screen:pushLayer(layer)

@@ -124,7 +124,6 @@ function ShowLevel()
     UploadResourceGroup("Match3")
     UploadResourceGroup("Countries")
     UploadResourceGroup(StageLayerName(levelStage))
-    PrepareStatistics()
     local field = LevelField()
     -- A level left by "Menu" (or by closing the game) is still the player's
     -- game: it continues where it stood. Its end sets another game type, so

@@ -4,12 +4,6 @@
 
 local afterStatistics = nil
 
--- A level that starts asks for the window's pictures: they are read while
--- it plays, so that the window opens without reading them.
-function PrepareStatistics()
-    UploadResourceGroup("Statistics")
-end
-
 -- Shows the window over the screen on top; `after` runs once its OK has
 -- taken the window away.
 function OpenStatistics(after)

@@ -441,9 +441,6 @@ void Application::Init(bool fullScreen)
     }
 
     RunStartScript();
-    // From here on the screens ask for their groups in their own frames, on
-    // the drawing thread; the start script may have run on another.
-    Core::g_resourceManager.GetObjects().SetReadAhead(true);
 
     if (wide) {
         m_window->TakeFocus();

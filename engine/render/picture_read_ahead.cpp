@@ -7,6 +7,19 @@
 #include <algorithm>
 #include <cstring>
 
+ReadAheadPicture::~ReadAheadPicture()
+{
+    Platform::UnmapMemoryPages(m_pixels, m_bytes);
+}
+
+bool ReadAheadPicture::MakeRoom(size_t bytes)
+{
+    Platform::UnmapMemoryPages(m_pixels, m_bytes);
+    m_pixels = static_cast<uint8_t*>(Platform::MapMemoryPages(bytes));
+    m_bytes = m_pixels != nullptr ? bytes : 0;
+    return m_pixels != nullptr;
+}
+
 PictureReadAhead::~PictureReadAhead()
 {
     {
@@ -19,7 +32,7 @@ PictureReadAhead::~PictureReadAhead()
     }
 }
 
-bool PictureReadAhead::Ask(Key key, const std::string& path, bool pad)
+bool PictureReadAhead::Ask(Key key, const std::string& path, bool pad, bool uploadWhenRead)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_jobs.count(key) != 0) {
@@ -29,6 +42,7 @@ bool PictureReadAhead::Ask(Key key, const std::string& path, bool pad)
     job.serial = ++m_serial;
     job.path = path;
     job.pad = pad;
+    job.uploadWhenRead = uploadWhenRead;
     m_queue.push_back(key);
     if (!m_thread.joinable()) {
         m_thread = std::thread([this] { Run(); });
@@ -80,7 +94,8 @@ std::vector<PictureReadAhead::Key> PictureReadAhead::Ready(size_t most) const
             break;
         }
         const auto found = m_jobs.find(key);
-        if (found != m_jobs.end() && (found->second.state == State::Read || found->second.state == State::Failed)
+        if (found != m_jobs.end() && found->second.uploadWhenRead
+            && (found->second.state == State::Read || found->second.state == State::Failed)
             && std::find(ready.begin(), ready.end(), key) == ready.end()) {
             ready.push_back(key);
         }
@@ -147,7 +162,9 @@ void PictureReadAhead::Run()
         if (found != m_jobs.end() && found->second.serial == serial) {
             found->second.state = picture ? State::Read : State::Failed;
             found->second.picture = std::move(picture);
-            m_read.push_back(key);
+            if (found->second.uploadWhenRead) {
+                m_read.push_back(key);
+            }
         }
         m_changed.notify_all();
     }
@@ -176,6 +193,9 @@ std::unique_ptr<PictureReadAhead::Picture> PictureReadAhead::Read(const std::str
     picture->height = record.height;
     picture->hasAlpha = record.hasAlpha;
     const size_t bytes = static_cast<size_t>(record.width) * static_cast<size_t>(record.height) * 4;
-    picture->pixels.assign(buffers.shared, buffers.shared + bytes);
+    if (!picture->MakeRoom(bytes)) {
+        return nullptr;
+    }
+    std::memcpy(picture->Pixels(), buffers.shared, bytes);
     return picture;
 }

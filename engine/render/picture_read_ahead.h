@@ -3,6 +3,7 @@
 #include "engine/render/image_record.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -16,12 +17,27 @@
 // (then `pictureWidth` and `pictureHeight` keep the decoded size); bottom row
 // first, four bytes a pixel.
 struct ReadAheadPicture {
+    ReadAheadPicture() = default;
+    ReadAheadPicture(const ReadAheadPicture&) = delete;
+    ReadAheadPicture& operator=(const ReadAheadPicture&) = delete;
+    ~ReadAheadPicture();
+
+    // Room for `bytes` of pixels; false when there is none.
+    bool MakeRoom(size_t bytes);
+    const uint8_t* Pixels() const { return m_pixels; }
+    uint8_t* Pixels() { return m_pixels; }
+    size_t Bytes() const { return m_bytes; }
+
     int width = 0;
     int height = 0;
     int pictureWidth = 0;
     int pictureHeight = 0;
     bool hasAlpha = false;
-    std::vector<uint8_t> pixels;
+
+private:
+    // Pages of their own, which go back to the system with the picture.
+    uint8_t* m_pixels = nullptr;
+    size_t m_bytes = 0;
 };
 
 // Picture files read on a thread of their own ahead of their first draw, so
@@ -44,8 +60,9 @@ public:
     ~PictureReadAhead();
 
     // Queues the file for the key, last in line; false when the key has one
-    // queued, being read or read already.
-    bool Ask(Key key, const std::string& path, bool pad);
+    // queued, being read or read already. Ready lists the key once its
+    // picture is read when `uploadWhenRead`; else it waits for Take.
+    bool Ask(Key key, const std::string& path, bool pad, bool uploadWhenRead);
     bool IsAsked(Key key) const;
     // The picture read for the key, and the key forgotten. Waits while the
     // thread is reading it; a file not yet begun is taken off the queue, for
@@ -55,7 +72,8 @@ public:
     std::unique_ptr<Picture> Take(Key key);
     // The key's file is no longer wanted; one being read is dropped once read.
     void Forget(Key key);
-    // Keys whose pictures are read, oldest first, at most `most`.
+    // Keys asked with `uploadWhenRead` whose pictures are read (or failed),
+    // oldest first, at most `most`.
     std::vector<Key> Ready(size_t most) const;
     // Blocks until the thread has nothing queued or being read.
     void WaitIdle();
@@ -67,6 +85,7 @@ private:
         uint64_t serial = 0;
         std::string path;
         bool pad = false;
+        bool uploadWhenRead = false;
         std::unique_ptr<Picture> picture;
     };
 

@@ -130,7 +130,10 @@ bool Texture::Upload(bool freePixels)
 
 bool Texture::LoadAndUpload(const std::string& path)
 {
-    ForgetReadAhead();
+    bool uploaded = false;
+    if (UploadPictureReadAhead(path, uploaded)) {
+        return uploaded;
+    }
     m_device->deferredPath.clear();
     m_device->letGo = false;
     if (DecodeFile(path)) {
@@ -156,20 +159,29 @@ void Texture::DeferUpload(const std::string& path)
     m_device->deferredPath = path;
 }
 
-void Texture::UploadSoon(const std::string& path)
-{
-    DeferUpload(path);
-    m_device->letGo = true;
-    ReadAhead();
-}
-
 void Texture::ReadAhead() const
 {
-    if (m_device->deferredPath.empty() || m_readAheadAsked) {
+    if (!m_device->deferredPath.empty()) {
+        Ask(m_device->deferredPath, true);
+    }
+}
+
+void Texture::ReadFileAhead(const std::string& path) const
+{
+    if (!IsUploaded()) {
+        Ask(path, false);
+    }
+}
+
+void Texture::Ask(const std::string& path, bool uploadWhenRead) const
+{
+    if (m_readAheadAsked && m_readAheadPath == path) {
         return;
     }
-    g_renderDevice.GetPictureReadAhead().Ask(this, m_device->deferredPath, PadsPicture());
+    ForgetReadAhead();
+    g_renderDevice.GetPictureReadAhead().Ask(this, path, PadsPicture(), uploadWhenRead);
     m_readAheadAsked = true;
+    m_readAheadPath = path;
 }
 
 void Texture::ForgetReadAhead() const
@@ -194,10 +206,10 @@ bool Texture::AdoptPicture(const ReadAheadPicture& picture)
 {
     const DecodeBuffers& buffers = ImageLoader::GetDecodeBuffers();
     if (!buffers.Valid() || !PictureFits(picture.width, picture.height, buffers)
-        || picture.pixels.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4) {
+        || picture.Bytes() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4) {
         return false;
     }
-    std::memcpy(buffers.shared, picture.pixels.data(), picture.pixels.size());
+    std::memcpy(buffers.shared, picture.Pixels(), picture.Bytes());
     m_picture.FreePixels();
     m_picture.width = picture.width;
     m_picture.height = picture.height;
@@ -207,11 +219,15 @@ bool Texture::AdoptPicture(const ReadAheadPicture& picture)
     return true;
 }
 
-bool Texture::UploadPictureReadAhead(const std::string& path)
+bool Texture::UploadPictureReadAhead(const std::string& path, bool& uploaded)
 {
+    if (!m_readAheadAsked) {
+        return false;
+    }
+    const bool samePath = m_readAheadPath == path;
     m_readAheadAsked = false;
     const std::unique_ptr<ReadAheadPicture> picture = g_renderDevice.GetPictureReadAhead().Take(this);
-    if (!picture) {
+    if (!samePath || !picture) {
         return false;
     }
     m_path = path;
@@ -220,7 +236,8 @@ bool Texture::UploadPictureReadAhead(const std::string& path)
     }
     m_device->deferredPath.clear();
     m_device->letGo = false;
-    if (Upload(true)) {
+    uploaded = Upload(true);
+    if (uploaded) {
         g_renderDevice.NoteTextureFromFile(*this, path);
     }
     return true;
@@ -233,14 +250,9 @@ void Texture::UploadIfDeferred() const
     }
     // Drawing needs the pixels now. Binding is a drawing call on a texture
     // that its owner holds as changeable; only the upload it put off
-    // changes it. A picture the reading thread has read (or is reading)
-    // only needs its upload; any other is read here.
+    // changes it.
     const std::string path = m_device->deferredPath;
-    Texture* self = const_cast<Texture*>(this);
-    if (m_readAheadAsked && self->UploadPictureReadAhead(path)) {
-        return;
-    }
-    self->LoadAndUpload(path);
+    const_cast<Texture*>(this)->LoadAndUpload(path);
 }
 
 void Texture::Unload()

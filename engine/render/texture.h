@@ -85,23 +85,24 @@ public:
     // neither time nor memory. Unloading before then cancels it.
     void DeferUpload(const std::string& path);
     bool IsUploadDeferred() const { return !m_device->deferredPath.empty(); }
-    // Like DeferUpload, but the picture counts as uploaded from now on
-    // (IsUploaded) and is read ahead at once (ReadAhead): it is wanted soon.
-    void UploadSoon(const std::string& path);
     // When the next bind would read the picture file (an upload put off, or
     // pixels the device let go), has the file read on the device's reading
-    // thread (PictureReadAhead) meanwhile: the bind, or the end of a frame
-    // once it is read, then only uploads it. Nothing else changes: a
-    // picture that fails there is read again and reported at the bind.
+    // thread (PictureReadAhead) meanwhile: the end of a frame once it is
+    // read, or the bind if it comes first, then only uploads it.
     void ReadAhead() const;
-    // At the end of a frame, for a picture the reading thread has read:
-    // uploads it, unless a bind came first.
+    // For a texture not uploaded: has the picture file read on the reading
+    // thread, for the next LoadAndUpload of that file, which then only
+    // uploads it. In either case a picture the thread cannot read is read
+    // again and reported by the load, as it would have been.
+    void ReadFileAhead(const std::string& path) const;
+    // At the end of a frame, for a picture that ReadAhead had read: uploads
+    // it, unless a bind came first.
     void UploadReadAhead() const;
     void Unload();
     // Uploaded, and not unloaded since: true also while the device has let
     // the pixels of a picture read from a file go because no frame drew it
-    // for a while (RenderDevice::LetGoOfIdleTextures), and after UploadSoon,
-    // since the next bind reads the file.
+    // for a while (RenderDevice::LetGoOfIdleTextures), since the next bind
+    // reads the file again.
     bool IsUploaded() const;
     // For normal drawing, and for drawing in the vertex colour shaped by the
     // texture's alpha.
@@ -146,9 +147,7 @@ private:
         uint64_t lastBound = 0;
         // The bytes of the device texture's pixels.
         size_t bytes = 0;
-        // Counted as uploaded while its pixels are not on the device: let go
-        // by the device, or put off to be uploaded soon (UploadSoon); the
-        // next bind reads them.
+        // Its pixels let go until the next bind.
         bool letGo = false;
         // In the device's list of textures it may let go.
         bool listed = false;
@@ -156,9 +155,11 @@ private:
 
     void CopyFrom(const Texture& other);
     void UploadIfDeferred() const;
-    // The read-ahead picture taken and uploaded; false when there was none
-    // or it could not be.
-    bool UploadPictureReadAhead(const std::string& path);
+    void Ask(const std::string& path, bool uploadWhenRead) const;
+    // The picture read ahead of `path` taken and uploaded (`uploaded` says
+    // whether the device took it); false, with nothing changed, when no
+    // picture of that file was read.
+    bool UploadPictureReadAhead(const std::string& path, bool& uploaded);
     void ForgetReadAhead() const;
 
     std::string m_name;
@@ -171,8 +172,9 @@ private:
     // The decode buffer's stamp right after this texture's picture was put
     // there; 0 when it never was.
     uint64_t m_decodedStamp = 0;
-    // Asked of the reading thread under this texture's address.
+    // Asked of the reading thread under this texture's address, for this file.
     mutable bool m_readAheadAsked = false;
+    mutable std::string m_readAheadPath;
 };
 
 // A texture whose picture is padded to power-of-two sides. It keeps the

@@ -62,10 +62,6 @@ void EngineResourceObjects::Upload(RectangleTexture& texture, const std::string&
         texture.DeferUpload(path);
         return;
     }
-    if (m_readAhead && !texture.IsBiteMaskWanted()) {
-        texture.UploadSoon(path);
-        return;
-    }
     texture.LoadAndUpload(path);
 }
 
@@ -78,6 +74,15 @@ void EngineResourceObjects::Upload(BigTexture& big, const std::string& path)
 {
     big.Split(path);
     big.Upload();
+}
+
+void EngineResourceObjects::ReadAhead(RectangleTexture& texture, const std::string& path, bool held)
+{
+    if (held) {
+        texture.ReadAhead();
+    } else {
+        texture.ReadFileAhead(path);
+    }
 }
 
 void EngineResourceObjects::Release(Texture& texture)

@@ -48,6 +48,10 @@ public:
     void Upload(BigTexture& big, const std::string& path);
     void Release(Texture& texture);
     void Release(RectangleTexture& texture);
+    // A texture held reads its picture ahead of its next draw when that
+    // would read it (Texture::ReadAhead); one not held ahead of its upload
+    // from the path (Texture::ReadFileAhead).
+    void ReadAhead(RectangleTexture& texture, const std::string& path, bool held);
     void Release(FrameSequence& sequence);
     void Release(BigTexture& big);
 
@@ -56,17 +60,9 @@ public:
     // While on, rectangle textures brought into memory are decoded and
     // uploaded only when first drawn (those with a bite mask still at once).
     void SetUploadOnFirstDraw(bool on) { m_uploadOnFirstDraw = on; }
-    // While on (and uploads on first draw are off), rectangle textures
-    // brought into memory count as uploaded at once and are read on the
-    // device's reading thread (Texture::UploadSoon): a group asked for in a
-    // frame costs that frame nothing, and a group asked for ahead of its
-    // screen is in by the time the screen first draws. Those with a bite
-    // mask, which hit tests read without binding, still load at once.
-    void SetReadAhead(bool on) { m_readAhead = on; }
 
 private:
     bool m_uploadOnFirstDraw = false;
-    bool m_readAhead = false;
 };
 
 extern template class BasicResourceManager<EngineResourceObjects>;

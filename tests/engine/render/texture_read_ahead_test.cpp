@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,8 +78,8 @@ TEST_F(ReadAheadTest, TheThreadReadsAsTheDrawingThreadDoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + (c.pad ? " padded" : ""));
         int key = 0;
-        EXPECT_TRUE(reader().Ask(&key, c.path, c.pad));
-        EXPECT_FALSE(reader().Ask(&key, c.path, c.pad)) << "asked once";
+        EXPECT_TRUE(reader().Ask(&key, c.path, c.pad, true));
+        EXPECT_FALSE(reader().Ask(&key, c.path, c.pad, true)) << "asked once";
         reader().WaitIdle();
         EXPECT_EQ(reader().Ready(8), std::vector<PictureReadAhead::Key> { &key });
         const std::unique_ptr<ReadAheadPicture> picture = reader().Take(&key);
@@ -87,19 +88,27 @@ TEST_F(ReadAheadTest, TheThreadReadsAsTheDrawingThreadDoes)
         EXPECT_EQ(picture->height, c.height);
         EXPECT_EQ(picture->pictureWidth, c.pictureWidth);
         EXPECT_EQ(picture->pictureHeight, c.pictureHeight);
-        EXPECT_EQ(picture->pixels, PixelsLoadedAtOnce(c.path, c.pad));
+        EXPECT_EQ(std::vector<uint8_t>(picture->Pixels(), picture->Pixels() + picture->Bytes()),
+            PixelsLoadedAtOnce(c.path, c.pad));
         EXPECT_FALSE(reader().IsAsked(&key)) << "taken, forgotten";
         EXPECT_TRUE(reader().Take(&key) == nullptr);
     }
 
+    // One asked for a later upload waits for Take alone.
+    int later = 0;
+    ASSERT_TRUE(reader().Ask(&later, "wide.png", false, false));
+    reader().WaitIdle();
+    EXPECT_TRUE(reader().Ready(8).empty());
+    EXPECT_TRUE(reader().Take(&later) != nullptr);
+
     int missing = 0;
-    ASSERT_TRUE(reader().Ask(&missing, "missing.png", true));
+    ASSERT_TRUE(reader().Ask(&missing, "missing.png", true, true));
     reader().WaitIdle();
     EXPECT_TRUE(reader().Take(&missing) == nullptr);
     EXPECT_EQ(workspace.LogText().find("missing.png"), std::string::npos) << workspace.LogText();
 
     int forgotten = 0;
-    ASSERT_TRUE(reader().Ask(&forgotten, "wide.png", false));
+    ASSERT_TRUE(reader().Ask(&forgotten, "wide.png", false, true));
     reader().Forget(&forgotten);
     reader().WaitIdle();
     EXPECT_TRUE(reader().Ready(8).empty());
@@ -144,11 +153,11 @@ TEST_F(ReadAheadTest, APictureLetGoAndReadAheadIsBackBeforeTheFirstBind)
     texture.Unload();
 }
 
-// UploadSoon counts the picture as uploaded at once; whether the thread is
-// done or not, the first bind (through any copy) gets the pixels an upload
-// at once gives, and the picture is uploaded once however frames and binds
-// follow.
-TEST_F(ReadAheadTest, AnUploadSoonIsUploadedOnceWhoeverComesFirst)
+// An upload put off till the first draw and read ahead: whether the thread
+// is done or not, the first bind (through any copy) gets the pixels an
+// upload at once gives, and the picture is uploaded once however frames and
+// binds follow.
+TEST_F(ReadAheadTest, ADeferredUploadReadAheadIsUploadedOnceWhoeverComesFirst)
 {
     const std::vector<uint8_t> pixels = PixelsLoadedAtOnce("wide.png", true);
     enum class First { Bind, BindWhenRead, FrameWhenRead, CopyBindsWhenRead };
@@ -157,8 +166,8 @@ TEST_F(ReadAheadTest, AnUploadSoonIsUploadedOnceWhoeverComesFirst)
         RectangleTexture texture;
         texture.LoadInfo("wide.png");
         const size_t uploads = Uploads();
-        texture.UploadSoon("wide.png");
-        EXPECT_TRUE(texture.IsUploaded());
+        texture.DeferUpload("wide.png");
+        texture.ReadAhead();
         EXPECT_EQ(Uploads(), uploads);
         if (first != First::Bind) {
             reader().WaitIdle();
@@ -185,13 +194,41 @@ TEST_F(ReadAheadTest, AnUploadSoonIsUploadedOnceWhoeverComesFirst)
     }
 }
 
+// A texture not uploaded reads its file ahead for its next load, which then
+// only uploads the picture read, even when the file has gone since; the end
+// of a frame leaves it alone. A load of another file reads that one.
+TEST_F(ReadAheadTest, AFileReadAheadServesTheNextLoadOfThatFile)
+{
+    const std::vector<uint8_t> pixels = PixelsLoadedAtOnce("wide.png", true);
+    RectangleTexture texture;
+    const size_t uploads = Uploads();
+    texture.ReadFileAhead("wide.png");
+    reader().WaitIdle();
+    g_renderDevice.EndFrame();
+    EXPECT_EQ(Uploads(), uploads) << "nothing uploaded before the load";
+    ASSERT_EQ(std::remove("wide.png"), 0);
+    ASSERT_TRUE(texture.LoadAndUpload("wide.png"));
+    EXPECT_EQ(record.textures[Bound(texture)].pixels, pixels);
+    EXPECT_EQ(texture.GetRect(), Rect(0, 0, 5, 3));
+    EXPECT_EQ(Uploads(), uploads + 1);
+    EXPECT_FALSE(reader().IsAsked(&texture));
+    texture.Unload();
+
+    texture.ReadFileAhead("small.png");
+    reader().WaitIdle();
+    EXPECT_FALSE(texture.LoadAndUpload("wide.png")) << "the file asked for is read, and it is gone";
+    EXPECT_FALSE(reader().IsAsked(&texture));
+    EXPECT_NE(workspace.LogText().find("wide.png"), std::string::npos) << workspace.LogText();
+}
+
 // A file the thread cannot read is read again at the bind, which reports it
 // as a load at once does, and draws nothing; one unloaded while it was read
 // comes to nothing.
 TEST_F(ReadAheadTest, AFailedReadIsReportedAtTheBindAndAnUnloadCancels)
 {
     RectangleTexture broken;
-    broken.UploadSoon("missing.png");
+    broken.DeferUpload("missing.png");
+    broken.ReadAhead();
     reader().WaitIdle();
     EXPECT_EQ(workspace.LogText().find("missing.png"), std::string::npos);
     const size_t uploads = Uploads();
@@ -201,7 +238,8 @@ TEST_F(ReadAheadTest, AFailedReadIsReportedAtTheBindAndAnUnloadCancels)
     EXPECT_FALSE(broken.IsUploaded());
 
     RectangleTexture dropped;
-    dropped.UploadSoon("small.png");
+    dropped.DeferUpload("small.png");
+    dropped.ReadAhead();
     dropped.Unload();
     reader().WaitIdle();
     g_renderDevice.EndFrame();
@@ -212,7 +250,8 @@ TEST_F(ReadAheadTest, AFailedReadIsReportedAtTheBindAndAnUnloadCancels)
     // A texture that goes away while its file is read is forgotten.
     {
         RectangleTexture gone;
-        gone.UploadSoon("small.png");
+        gone.DeferUpload("small.png");
+        gone.ReadAhead();
     }
     reader().WaitIdle();
     EXPECT_TRUE(reader().Ready(8).empty());

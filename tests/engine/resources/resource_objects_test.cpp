@@ -571,47 +571,41 @@ TEST_F(ResourceObjectsTest, UploadOnFirstDrawWaitsForTheFirstBindAndGivesTheSame
     EXPECT_TRUE(lazy->IsUploaded());
 }
 
-// While reading ahead, a group's rectangle textures count as uploaded at
-// once and reach the device at the end of a frame once read, each once, with
-// the pixels an upload at once gives; one with a bite mask, which hit tests
-// read without binding, loads at once, and a release before the read
-// cancels it.
-TEST_F(ResourceObjectsTest, ReadingAheadUploadsAGroupAtTheEndOfAFrameOnce)
+// A group read ahead holds and uploads nothing; its next upload only
+// uploads the pictures read, each once, even when their files have gone
+// since, with the pixels, sizes and bite mask of a load at once.
+TEST_F(ResourceObjectsTest, AGroupReadAheadIsUploadedFromThePicturesRead)
 {
     texturetest::WriteFilledPng("pic.png", 6, 5, 1, 2, 3, 255);
     texturetest::WriteFilledPng("other.png", 3, 3, 7, 8, 9, 255);
     Load(R"(<Textures2D><texture2D id="eager" path="pic.png"/>
         <texture2D id="a" path="pic.png" upload="false" group="G"/>
-        <texture2D id="b" path="other.png" upload="false" group="G"/>
-        <texture2D id="masked" path="other.png" biteMask="true" upload="false" group="G"/>
-        <texture2D id="dropped" path="pic.png" upload="false" group="H"/></Textures2D>)");
-    manager->GetObjects().SetReadAhead(true);
-    manager->UploadResourceGroup("G");
-    manager->UploadResourceGroup("H");
-    manager->ReleaseResourceGroup("H");
-    manager->GetObjects().SetReadAhead(false);
+        <texture2D id="masked" path="other.png" biteMask="true" upload="false" group="H" group2="G"/>
+        <texture2D id="elsewhere" path="pic.png" upload="false" group="H"/></Textures2D>)");
     RectangleTexture* eager = manager->GetTexture("#eager");
     RectangleTexture* a = manager->GetTexture("#a");
-    RectangleTexture* b = manager->GetTexture("#b");
     RectangleTexture* masked = manager->GetTexture("#masked");
-    RectangleTexture* dropped = manager->GetTexture("#dropped");
-    ASSERT_TRUE(eager != nullptr && a != nullptr && b != nullptr && masked != nullptr && dropped != nullptr);
-    EXPECT_EQ(Live(), 2u) << "the eager one and the one with a mask";
-    EXPECT_TRUE(masked->HasBiteMask());
-    EXPECT_TRUE(a->IsUploaded());
-    EXPECT_TRUE(b->IsUploaded());
-    EXPECT_FALSE(dropped->IsUploaded());
-
+    RectangleTexture* elsewhere = manager->GetTexture("#elsewhere");
+    ASSERT_TRUE(eager != nullptr && a != nullptr && masked != nullptr && elsewhere != nullptr);
+    manager->ReadResourceGroupAhead("G");
     g_renderDevice.GetPictureReadAhead().WaitIdle();
     g_renderDevice.EndFrame();
-    EXPECT_EQ(Live(), 4u);
-    const GfxTexture handle = HandleOf(*a);
-    EXPECT_EQ(record.textures.at(handle).pixels, record.textures.at(HandleOf(*eager)).pixels);
-    EXPECT_TRUE(a->GetTextureRect() == eager->GetTextureRect());
+    EXPECT_EQ(Live(), 1u) << "the eager one";
+    EXPECT_FALSE(a->IsUploaded());
+    EXPECT_FALSE(g_renderDevice.GetPictureReadAhead().IsAsked(elsewhere)) << "of another group";
+
+    log.Take();
+    ASSERT_EQ(std::remove("pic.png"), 0);
+    ASSERT_EQ(std::remove("other.png"), 0);
+    manager->UploadResourceGroup("G");
+    EXPECT_EQ(Live(), 3u);
+    EXPECT_TRUE(log.Take().empty());
+    EXPECT_EQ(record.textures.at(HandleOf(*a)).pixels, record.textures.at(HandleOf(*eager)).pixels);
+    EXPECT_TRUE(a->GetRect() == eager->GetRect());
+    EXPECT_TRUE(masked->HasBiteMask());
+    EXPECT_TRUE(masked->HitTest(Point(2, 2)));
     g_renderDevice.EndFrame();
-    EXPECT_EQ(Live(), 4u) << "each once";
-    EXPECT_EQ(HandleOf(*a), handle);
-    EXPECT_FALSE(dropped->IsUploaded());
+    EXPECT_EQ(Live(), 3u) << "each once";
 }
 
 struct UnreadableCase {
