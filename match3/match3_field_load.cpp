@@ -8,6 +8,7 @@
 #include "artefacts/artefact_picture.h"
 #include "artefacts/assembling_grid.h"
 #include "engine/core/conversions.h"
+#include "engine/render/texture.h"
 #include "engine/system/log.h"
 #include "gui/controls/hint_window.h"
 #include "gui/layer_services.h"
@@ -122,6 +123,15 @@ void Match3::LoadEither(const std::string& levelName, bool second)
     }
     fieldBackground = GUI::LookUpLayerTexture("#FieldBG_" + std::to_string(background));
     scopeTexture = GUI::LookUpLayerTexture("#scope_tex" + std::to_string(background));
+    // The level's first frame draws the field and its panels: those the
+    // device let go during a stay elsewhere are read back meanwhile, on the
+    // reading thread, not in that frame.
+    for (const RectangleTexture* texture : { fieldBackground, scopeTexture, sidePanel->leftTexture,
+             sidePanel->left8Texture, sidePanel->topTexture, sidePanel->rightTexture, sidePanel->bottomTexture }) {
+        if (texture != nullptr) {
+            texture->ReadAhead();
+        }
+    }
 
     // 4. Debris: the count is 0 once the old chips are gone (ReleaseCells),
     // not before, since each old piece of debris takes itself off it.

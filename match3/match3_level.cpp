@@ -11,6 +11,7 @@
 #include "effects/round_caption.h"
 #include "effects/text_effects.h"
 #include "engine/render/rich_text.h"
+#include "engine/resources/resource_manager.h"
 #include "engine/resources/strip_animation.h"
 #include "engine/sound/sound_system.h"
 #include "engine/system/log.h"
@@ -44,6 +45,14 @@ void EnablePlayAction(void* field)
 void PostShowLoseLifeAction(void* field)
 {
     static_cast<Match3*>(field)->PostShowLoseLife();
+}
+
+// The statistics window opens seconds after the level's end, and its script
+// then uploads the window's picture group: the pictures are read meanwhile,
+// so that the frame that opens it reads none.
+void ReadStatisticsAhead()
+{
+    Core::g_resourceManager.ReadResourceGroupAhead("Statistics");
 }
 
 void StartStatisticsAction(void* field)
@@ -126,6 +135,7 @@ void Match3::EndLevel(int result)
         ShowCentredWord(TextTable::GetText("TimeIsOut"), "");
         LowerEffectList.push_back(std::make_unique<FieldAppearance>(0.38f, this, false, 0.0f));
         delayedActions.AddCallback(&StartStatisticsAction, this, kLostStatisticsDelayMs);
+        ReadStatisticsAhead();
     } else if (result == 0) {
         Core::kernel.addController(new MusicVolumeController(info.GetGameTrackName(""), 5.0f, -2.0f, 1.0f));
         const int timeBonus = RecordWonResult(true);
@@ -157,6 +167,7 @@ void Match3::EndLevel(int result)
         ShowCentredWord(texts[3], "LevelComplete");
         LowerEffectList.push_back(std::make_unique<FieldAppearance>(0.38f, this, false, 0.0f));
         delayedActions.AddCallback(&StartStatisticsAction, this, kWonStatisticsDelayMs);
+        ReadStatisticsAhead();
         // After one more bubble the bar makes practically no new ones.
         timeBar.spawnInterval = 0.0f;
         timeBar.maxInterval = 1000.0f;

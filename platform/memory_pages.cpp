@@ -20,4 +20,20 @@ void ReleaseMemoryPages(void* start, size_t bytes)
     }
 }
 
+void* MapMemoryPages(size_t bytes)
+{
+    if (bytes == 0) {
+        return nullptr;
+    }
+    void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return start == MAP_FAILED ? nullptr : start;
+}
+
+void UnmapMemoryPages(void* start, size_t bytes)
+{
+    if (start != nullptr && bytes > 0) {
+        munmap(start, bytes);
+    }
+}
+
 } // namespace Platform

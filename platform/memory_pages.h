@@ -11,4 +11,10 @@ namespace Platform {
 // towards its resident size.
 void ReleaseMemoryPages(void* start, size_t bytes);
 
+// Zeroed whole pages of at least `bytes` straight from the system, and back
+// to it: memory a thread of its own fills and another frees, which the heap
+// would keep in the filling thread's arena. Null when there are none.
+void* MapMemoryPages(size_t bytes);
+void UnmapMemoryPages(void* start, size_t bytes);
+
 } // namespace Platform

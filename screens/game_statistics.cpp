@@ -167,6 +167,13 @@ StatSource GameStatistics::ReadSource() const
 
 void GameStatistics::Start()
 {
+    // The scripts open the window in a later frame, on "ShowStatistics":
+    // pictures of it the device let go are read back meanwhile.
+    for (const RectangleTexture* picture : { m_window, m_plate, m_icons, m_coin }) {
+        if (picture != nullptr) {
+            picture->ReadAhead();
+        }
+    }
     m_effectsOn = true;
     m_finished = false;
     m_buttons.Hide(kOkButton);

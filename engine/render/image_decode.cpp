@@ -416,8 +416,20 @@ void SetImageErrorSink(ImageErrorSink sink)
     s_errorSink = sink;
 }
 
+namespace {
+thread_local bool t_quietImageErrors = false;
+}
+
+void SetImageErrorsQuietOnThisThread(bool quiet)
+{
+    t_quietImageErrors = quiet;
+}
+
 void ReportImageError(const std::string& title, const std::string& text)
 {
+    if (t_quietImageErrors) {
+        return;
+    }
     if (s_errorSink != nullptr) {
         s_errorSink(title, text);
     } else {

@@ -54,6 +54,9 @@ std::FILE* OpenImageFile(const std::string& path);
 using ImageErrorSink = void (*)(const std::string& title, const std::string& text);
 void SetImageErrorSink(ImageErrorSink sink);
 void ReportImageError(const std::string& title, const std::string& text);
+// While on, the calling thread's picture code reports nothing (a thread that
+// reads pictures ahead, whose failures are read and reported again later).
+void SetImageErrorsQuietOnThisThread(bool quiet);
 // "Can't load texture <name>. <why>" under kImageErrorTitle.
 void ReportCantLoad(const std::string& name, const std::string& why);
 

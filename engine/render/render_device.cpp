@@ -3,6 +3,8 @@
 #include "engine/render/render_device.h"
 
 #include "engine/render/image_loader.h"
+#include "engine/render/picture_read_ahead.h"
+#include "engine/render/texture.h"
 
 #include "engine/core/global_order.h"
 #include "engine/render/vertex_buffer.h"
@@ -179,6 +181,11 @@ void RenderDevice::EndFrame()
     if (m_gfx) {
         m_gfx->Present();
     }
+    if (m_readAhead) {
+        for (PictureReadAhead::Key key : m_readAhead->Ready(kReadAheadUploads)) {
+            static_cast<const ::Texture*>(key)->UploadReadAhead();
+        }
+    }
     if (++m_frames % kIdleSweepFrames == 0) {
         LetGoOfIdleTextures();
         // The decoded pixels of the last pictures are not read again once
@@ -189,6 +196,21 @@ void RenderDevice::EndFrame()
             ImageLoader::LetGoOfDecodedPictures();
         }
         m_sweptDecodeStamp = ImageLoader::DecodeBufferStamp();
+    }
+}
+
+PictureReadAhead& RenderDevice::GetPictureReadAhead()
+{
+    if (!m_readAhead) {
+        m_readAhead = std::make_unique<PictureReadAhead>();
+    }
+    return *m_readAhead;
+}
+
+void RenderDevice::ForgetReadAheadOf(const void* key)
+{
+    if (!s_globalDeviceGone && g_renderDevice.m_readAhead) {
+        g_renderDevice.m_readAhead->Forget(key);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 class VertexBuffer;
+class PictureReadAhead;
 class Texture;
 class RectangleTexture;
 class Font;
@@ -269,6 +270,14 @@ public:
     static constexpr uint64_t kIdleSweepFrames = 60;
     // The bytes of pixels that idle pictures may keep.
     static constexpr size_t kIdlePictureBytes = 24u << 20;
+    // The thread that reads pictures ahead of their first draw
+    // (Texture::ReadAhead); EndFrame uploads up to kReadAheadUploads of the
+    // pictures it has read, the oldest first.
+    PictureReadAhead& GetPictureReadAhead();
+    // The key's read forgotten on the global device's reading thread, if it
+    // has one; nothing once the device is gone (textures outliving it).
+    static void ForgetReadAheadOf(const void* key);
+    static constexpr size_t kReadAheadUploads = 2;
     void SetIdlePictureBudget(size_t bytes) { m_idlePictureBudget = bytes; }
     size_t GetIdlePictureBudget() const { return m_idlePictureBudget; }
     // Binds the texture on stage 0 with its address mode, filter and colour
@@ -429,6 +438,7 @@ private:
     // Frames shown, and the device texture slots of the pictures read from
     // files (::Texture::DeviceSlot, held by their textures).
     uint64_t m_frames = 0;
+    std::unique_ptr<PictureReadAhead> m_readAhead;
     std::vector<std::weak_ptr<void>> m_fileTextures;
     size_t m_idlePictureBudget = kIdlePictureBytes;
     // The idle ones of them at a sweep; kept, so that a sweep allocates

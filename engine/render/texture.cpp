@@ -5,6 +5,7 @@
 #include "engine/core/xml_read.h"
 #include "engine/render/image_decode.h"
 #include "engine/render/image_loader.h"
+#include "engine/render/picture_read_ahead.h"
 #include "engine/render/render_device.h"
 
 #include <tinyxml2.h>
@@ -26,6 +27,7 @@ Texture::Texture(const Texture& other)
 Texture& Texture::operator=(const Texture& other)
 {
     if (this != &other) {
+        ForgetReadAhead();
         m_picture.FreePixels();
         CopyFrom(other);
     }
@@ -34,6 +36,7 @@ Texture& Texture::operator=(const Texture& other)
 
 Texture::~Texture()
 {
+    ForgetReadAhead();
     m_picture.FreePixels();
 }
 
@@ -127,6 +130,10 @@ bool Texture::Upload(bool freePixels)
 
 bool Texture::LoadAndUpload(const std::string& path)
 {
+    bool uploaded = false;
+    if (UploadPictureReadAhead(path, uploaded)) {
+        return uploaded;
+    }
     m_device->deferredPath.clear();
     m_device->letGo = false;
     if (DecodeFile(path)) {
@@ -147,8 +154,93 @@ bool Texture::LoadAndUpload(const std::string& path)
 
 void Texture::DeferUpload(const std::string& path)
 {
+    ForgetReadAhead();
     g_renderDevice.ReleaseTexture(*this);
     m_device->deferredPath = path;
+}
+
+void Texture::ReadAhead() const
+{
+    if (!m_device->deferredPath.empty()) {
+        Ask(m_device->deferredPath, true);
+    }
+}
+
+void Texture::ReadFileAhead(const std::string& path) const
+{
+    if (!IsUploaded()) {
+        Ask(path, false);
+    }
+}
+
+void Texture::Ask(const std::string& path, bool uploadWhenRead) const
+{
+    if (m_readAheadAsked && m_readAheadPath == path) {
+        return;
+    }
+    ForgetReadAhead();
+    g_renderDevice.GetPictureReadAhead().Ask(this, path, PadsPicture(), uploadWhenRead);
+    m_readAheadAsked = true;
+    m_readAheadPath = path;
+}
+
+void Texture::ForgetReadAhead() const
+{
+    if (m_readAheadAsked) {
+        RenderDevice::ForgetReadAheadOf(this);
+        m_readAheadAsked = false;
+    }
+}
+
+void Texture::UploadReadAhead() const
+{
+    if (m_device->deferredPath.empty()) {
+        // A bind, through a copy, has read the file itself.
+        ForgetReadAhead();
+        return;
+    }
+    UploadIfDeferred();
+}
+
+bool Texture::AdoptPicture(const ReadAheadPicture& picture)
+{
+    const DecodeBuffers& buffers = ImageLoader::GetDecodeBuffers();
+    if (!buffers.Valid() || !PictureFits(picture.width, picture.height, buffers)
+        || picture.Bytes() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4) {
+        return false;
+    }
+    std::memcpy(buffers.shared, picture.Pixels(), picture.Bytes());
+    m_picture.FreePixels();
+    m_picture.width = picture.width;
+    m_picture.height = picture.height;
+    m_picture.bytesPerPixel = 4;
+    m_picture.hasAlpha = picture.hasAlpha;
+    MarkPictureDecoded();
+    return true;
+}
+
+bool Texture::UploadPictureReadAhead(const std::string& path, bool& uploaded)
+{
+    if (!m_readAheadAsked) {
+        return false;
+    }
+    const bool samePath = m_readAheadPath == path;
+    m_readAheadAsked = false;
+    const std::unique_ptr<ReadAheadPicture> picture = g_renderDevice.GetPictureReadAhead().Take(this);
+    if (!samePath || !picture) {
+        return false;
+    }
+    m_path = path;
+    if (!AdoptPicture(*picture)) {
+        return false;
+    }
+    m_device->deferredPath.clear();
+    m_device->letGo = false;
+    uploaded = Upload(true);
+    if (uploaded) {
+        g_renderDevice.NoteTextureFromFile(*this, path);
+    }
+    return true;
 }
 
 void Texture::UploadIfDeferred() const
@@ -165,6 +257,7 @@ void Texture::UploadIfDeferred() const
 
 void Texture::Unload()
 {
+    ForgetReadAhead();
     m_device->deferredPath.clear();
     m_device->letGo = false;
     g_renderDevice.ReleaseTexture(*this);
@@ -237,6 +330,22 @@ bool RectangleTexture::Load(const std::string& path)
     if (!LoadImage(path) || !PadDecodedPicture(path)) {
         return false;
     }
+    GetPicture().hasAlpha = true;
+    if (m_biteMaskWanted) {
+        BuildBiteMask();
+    }
+    return true;
+}
+
+bool RectangleTexture::AdoptPicture(const ReadAheadPicture& picture)
+{
+    if (!Texture::AdoptPicture(picture)) {
+        return false;
+    }
+    m_pictureWidth = picture.pictureWidth;
+    m_pictureHeight = picture.pictureHeight;
+    m_textureWidth = picture.width;
+    m_textureHeight = picture.height;
     GetPicture().hasAlpha = true;
     if (m_biteMaskWanted) {
         BuildBiteMask();

@@ -14,6 +14,7 @@ class XMLElement;
 }
 
 class RenderDevice;
+struct ReadAheadPicture;
 
 // A picture that can be uploaded to the drawing device and bound for drawing,
 // with the sampling states that binding applies:
@@ -84,6 +85,19 @@ public:
     // neither time nor memory. Unloading before then cancels it.
     void DeferUpload(const std::string& path);
     bool IsUploadDeferred() const { return !m_device->deferredPath.empty(); }
+    // When the next bind would read the picture file (an upload put off, or
+    // pixels the device let go), has the file read on the device's reading
+    // thread (PictureReadAhead) meanwhile: the end of a frame once it is
+    // read, or the bind if it comes first, then only uploads it.
+    void ReadAhead() const;
+    // For a texture not uploaded: has the picture file read on the reading
+    // thread, for the next LoadAndUpload of that file, which then only
+    // uploads it. In either case a picture the thread cannot read is read
+    // again and reported by the load, as it would have been.
+    void ReadFileAhead(const std::string& path) const;
+    // At the end of a frame, for a picture that ReadAhead had read: uploads
+    // it, unless a bind came first.
+    void UploadReadAhead() const;
     void Unload();
     // Uploaded, and not unloaded since: true also while the device has let
     // the pixels of a picture read from a file go because no frame drew it
@@ -104,6 +118,14 @@ protected:
     // describes it now; or it no longer does.
     void NoteDecodedPicture();
     void ForgetDecodedPicture();
+    // Takes a picture read ahead into the shared decode buffer as this
+    // texture's decoded picture, the way DecodeFile leaves it; false when it
+    // does not fit.
+    virtual bool AdoptPicture(const ReadAheadPicture& picture);
+    // Whether DecodeFile pads the picture to power-of-two sides; the
+    // reading thread does the same.
+    virtual bool PadsPicture() const { return false; }
+
     // A name for error lines: the resource id, else the last picture path.
     std::string DisplayName() const;
 
@@ -133,6 +155,12 @@ private:
 
     void CopyFrom(const Texture& other);
     void UploadIfDeferred() const;
+    void Ask(const std::string& path, bool uploadWhenRead) const;
+    // The picture read ahead of `path` taken and uploaded (`uploaded` says
+    // whether the device took it); false, with nothing changed, when no
+    // picture of that file was read.
+    bool UploadPictureReadAhead(const std::string& path, bool& uploaded);
+    void ForgetReadAhead() const;
 
     std::string m_name;
     std::shared_ptr<DeviceSlot> m_device;
@@ -144,6 +172,9 @@ private:
     // The decode buffer's stamp right after this texture's picture was put
     // there; 0 when it never was.
     uint64_t m_decodedStamp = 0;
+    // Asked of the reading thread under this texture's address, for this file.
+    mutable bool m_readAheadAsked = false;
+    mutable std::string m_readAheadPath;
 };
 
 // A texture whose picture is padded to power-of-two sides. It keeps the
@@ -210,6 +241,8 @@ public:
 
 protected:
     bool DecodeFile(const std::string& path) override { return Load(path); }
+    bool AdoptPicture(const ReadAheadPicture& picture) override;
+    bool PadsPicture() const override { return true; }
 
 private:
     // Takes the picture sizes from the record of a picture just decoded into

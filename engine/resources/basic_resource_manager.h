@@ -107,6 +107,12 @@ public:
     // sequences and big textures, in this order.
     void UploadResourceGroup(const std::string& group);
     void ReleaseResourceGroup(const std::string& group);
+    // Has the pictures of the group's rectangle textures read ahead, through
+    // Objects::ReadAhead(texture, path, held): those the group does not hold
+    // for its next upload, which then only uploads them; those it holds
+    // whose pixels are not on the device for their next draw. Nothing is
+    // held or released.
+    void ReadResourceGroupAhead(const std::string& group);
     // The entry of the id in each of those maps, by its first group: an
     // entry held only by its second group stays uploaded. Unknown ids do
     // nothing.

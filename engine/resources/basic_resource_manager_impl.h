@@ -317,6 +317,17 @@ void BasicResourceManager<Objects>::ReleaseResourceGroup(const std::string& grou
 }
 
 template <class Objects>
+void BasicResourceManager<Objects>::ReadResourceGroupAhead(const std::string& group)
+{
+    for (auto& item : m_rectangleTextures) {
+        auto& entry = item.second;
+        if (entry.object && (entry.group == group || (!entry.group2.empty() && entry.group2 == group))) {
+            m_objects.ReadAhead(*entry.object, entry.path, entry.heldByGroup || entry.heldByGroup2);
+        }
+    }
+}
+
+template <class Objects>
 void BasicResourceManager<Objects>::UploadResource(const std::string& id)
 {
     ChangeId(id, [this](auto& entry, bool& hold) { this->Hold(entry, hold); });

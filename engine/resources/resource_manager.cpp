@@ -76,6 +76,15 @@ void EngineResourceObjects::Upload(BigTexture& big, const std::string& path)
     big.Upload();
 }
 
+void EngineResourceObjects::ReadAhead(RectangleTexture& texture, const std::string& path, bool held)
+{
+    if (held) {
+        texture.ReadAhead();
+    } else {
+        texture.ReadFileAhead(path);
+    }
+}
+
 void EngineResourceObjects::Release(Texture& texture)
 {
     texture.Unload();

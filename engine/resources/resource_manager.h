@@ -48,6 +48,10 @@ public:
     void Upload(BigTexture& big, const std::string& path);
     void Release(Texture& texture);
     void Release(RectangleTexture& texture);
+    // A texture held reads its picture ahead of its next draw when that
+    // would read it (Texture::ReadAhead); one not held ahead of its upload
+    // from the path (Texture::ReadFileAhead).
+    void ReadAhead(RectangleTexture& texture, const std::string& path, bool held);
     void Release(FrameSequence& sequence);
     void Release(BigTexture& big);
 

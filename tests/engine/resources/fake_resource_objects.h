@@ -101,6 +101,10 @@ public:
 
     void Upload(FakeObject& object, const std::string& path) { Note("upload " + object.name + " from " + path); }
     void Release(FakeObject& object) { Note("release " + object.name); }
+    void ReadAhead(FakeObject& object, const std::string& path, bool held)
+    {
+        Note("read ahead " + object.name + " from " + path + (held ? ", held" : ""));
+    }
 
     void AddFont(const Core::FontDeclaration& font) { fonts.push_back(font); }
 

@@ -176,6 +176,32 @@ TEST_F(ResourceManagerTest, GroupsWalkTheKindsInTheirOrderAndLeaveStripsAlone)
     EXPECT_EQ(m_journal.Take().size(), 4u);
 }
 
+// Reading a group ahead reaches its rectangle textures by either group,
+// says whether a group holds each, and holds, uploads or releases nothing.
+TEST_F(ResourceManagerTest, AGroupReadAheadReachesItsRectangleTexturesAndChangesNoHold)
+{
+    Load(kGroupFile);
+    Load(R"(<Textures><texture id="plain" path="plain.png" upload="false" group="Map"/></Textures>)", "more.xml");
+    m_journal.Take();
+    m_manager.ReadResourceGroupAhead("Map");
+    EXPECT_EQ(m_journal.Take(),
+        (Lines { "read ahead texture2D both.png from both.png", "read ahead texture2D map.png from map.png" }));
+    m_manager.UploadResource("both");
+    m_journal.Take();
+    m_manager.ReadResourceGroupAhead("Map");
+    EXPECT_EQ(m_journal.Take(),
+        (Lines { "read ahead texture2D both.png from both.png, held", "read ahead texture2D map.png from map.png" }));
+    // Nothing was held by the reads: the group uploads what it does not
+    // hold, but not "both", which its first group holds.
+    m_manager.UploadResourceGroup("Map");
+    EXPECT_EQ(m_journal.Take(),
+        (Lines { "upload texture plain.png from plain.png", "upload texture2D map.png from map.png" }));
+    m_manager.ReleaseResourceGroup("Map");
+    m_manager.ReleaseResource("both");
+    EXPECT_EQ(m_journal.Take(),
+        (Lines { "release texture plain.png", "release texture2D map.png", "release texture2D both.png" }));
+}
+
 TEST_F(ResourceManagerTest, EntriesUploadedWhileReadAreHeldByTheirGroup)
 {
     Load(R"(<Textures2D>

@@ -7,6 +7,7 @@
 #include "engine/render/font.h"
 #include "engine/render/image_loader.h"
 #include "engine/render/image_size_cache.h"
+#include "engine/render/picture_read_ahead.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 
@@ -568,6 +569,43 @@ TEST_F(ResourceObjectsTest, UploadOnFirstDrawWaitsForTheFirstBindAndGivesTheSame
     EXPECT_FALSE(lazy->IsUploaded());
     manager->UploadResource("lazy");
     EXPECT_TRUE(lazy->IsUploaded());
+}
+
+// A group read ahead holds and uploads nothing; its next upload only
+// uploads the pictures read, each once, even when their files have gone
+// since, with the pixels, sizes and bite mask of a load at once.
+TEST_F(ResourceObjectsTest, AGroupReadAheadIsUploadedFromThePicturesRead)
+{
+    texturetest::WriteFilledPng("pic.png", 6, 5, 1, 2, 3, 255);
+    texturetest::WriteFilledPng("other.png", 3, 3, 7, 8, 9, 255);
+    Load(R"(<Textures2D><texture2D id="eager" path="pic.png"/>
+        <texture2D id="a" path="pic.png" upload="false" group="G"/>
+        <texture2D id="masked" path="other.png" biteMask="true" upload="false" group="H" group2="G"/>
+        <texture2D id="elsewhere" path="pic.png" upload="false" group="H"/></Textures2D>)");
+    RectangleTexture* eager = manager->GetTexture("#eager");
+    RectangleTexture* a = manager->GetTexture("#a");
+    RectangleTexture* masked = manager->GetTexture("#masked");
+    RectangleTexture* elsewhere = manager->GetTexture("#elsewhere");
+    ASSERT_TRUE(eager != nullptr && a != nullptr && masked != nullptr && elsewhere != nullptr);
+    manager->ReadResourceGroupAhead("G");
+    g_renderDevice.GetPictureReadAhead().WaitIdle();
+    g_renderDevice.EndFrame();
+    EXPECT_EQ(Live(), 1u) << "the eager one";
+    EXPECT_FALSE(a->IsUploaded());
+    EXPECT_FALSE(g_renderDevice.GetPictureReadAhead().IsAsked(elsewhere)) << "of another group";
+
+    log.Take();
+    ASSERT_EQ(std::remove("pic.png"), 0);
+    ASSERT_EQ(std::remove("other.png"), 0);
+    manager->UploadResourceGroup("G");
+    EXPECT_EQ(Live(), 3u);
+    EXPECT_TRUE(log.Take().empty());
+    EXPECT_EQ(record.textures.at(HandleOf(*a)).pixels, record.textures.at(HandleOf(*eager)).pixels);
+    EXPECT_TRUE(a->GetRect() == eager->GetRect());
+    EXPECT_TRUE(masked->HasBiteMask());
+    EXPECT_TRUE(masked->HitTest(Point(2, 2)));
+    g_renderDevice.EndFrame();
+    EXPECT_EQ(Live(), 3u) << "each once";
 }
 
 struct UnreadableCase {
