@@ -50,8 +50,10 @@ local function HistoryButton(show)
 end
 
 function OpenHistory(page, after)
-    -- The paper, the desk it lies on, the page's arrows and its button.
+    -- The paper and the page's arrows; the desk it lies on, its button and
+    -- its pictures.
     UploadResourceGroup("Credits")
+    UploadResourceGroup("History")
     historyPage = page
     afterHistory = after
     HistoryButton(false)

@@ -2051,6 +2051,19 @@ TEST_F(SampleMovieTest, TheMovieScreenPlaysTheSampleMovieOnAClickAndStopsItOnThe
     });
 }
 
+// Of the pictures named, those read into video memory.
+std::vector<std::string> PicturesUp(std::initializer_list<const char*> ids)
+{
+    std::vector<std::string> up;
+    for (const char* id : ids) {
+        const RectangleTexture* picture = Core::g_resourceManager.GetTexture(id);
+        if (picture != nullptr && picture->IsUploaded()) {
+            up.push_back(id);
+        }
+    }
+    return up;
+}
+
 // A player on the title, behind the main menu's "Title" button, opens
 // "About", then its "Credits": the credits fly in and roll by themselves,
 // and a click leaves them for the about page. Or the player presses the
@@ -2093,6 +2106,8 @@ public:
             if (top == "Credits" && credits != nullptr) {
                 if (rolledFrom < 0.0f) {
                     rolledFrom = credits->GetScroll().scroll;
+                    scrollPicturesUp = PicturesUp({ "#CreditsPapper", "#CreditsAllShade", "#CreditsQuorvaneLogo" });
+                    historyPicturesUp = PicturesUp({ "#HistoryDesk", "#PageButtonNormal", "#EndPageStone" });
                 } else if (credits->GetScroll().progress > 0.05f) {
                     rolledTo = credits->GetScroll().scroll;
                     rolled = true;
@@ -2117,6 +2132,10 @@ public:
     float rolledTo = 0.0f;
     bool rolled = false;
     bool backWhereOpened = false;
+    // As the credits opened: their own pictures read, and those of the
+    // history pages (a desk the size of the window among them) not.
+    std::vector<std::string> scrollPicturesUp;
+    std::vector<std::string> historyPicturesUp;
 };
 
 class SampleCreditsTest : public SampleLevelTest {
@@ -2128,6 +2147,9 @@ void ExpectCreditsRolledAndLeft(const CreditsFrame& frame)
     ASSERT_TRUE(frame.rolled) << "the credits did not roll";
     EXPECT_LT(frame.rolledTo, frame.rolledFrom) << "the text moves up through the sheet";
     EXPECT_TRUE(frame.backWhereOpened);
+    EXPECT_EQ(frame.scrollPicturesUp,
+        (std::vector<std::string> { "#CreditsPapper", "#CreditsAllShade", "#CreditsQuorvaneLogo" }));
+    EXPECT_EQ(frame.historyPicturesUp, std::vector<std::string>()) << "opening the credits read them";
 }
 
 TEST_F(SampleCreditsTest, TheCreditsRollFromTheAboutPageAndAClickLeavesThem)
@@ -2235,6 +2257,7 @@ public:
         case Step::JourneyEnd:
             if (top == "EndHistory") {
                 endPageStack = StackNames();
+                endPagePictures = PicturesUp({ "#HistoryDesk", "#PageButtonNormal", "#EndPageStone" });
                 ReadTheHistory();
             } else if (const Map* map = TheMap(); map != nullptr && top == "Map") {
                 cycleRun = cycleRun || map->IsNewCycleRunning();
@@ -2254,6 +2277,7 @@ public:
     Step step = Step::Menu;
     std::vector<Visit> visits;
     std::string endPageStack;
+    std::vector<std::string> endPagePictures;
     bool cycleRun = false;
     bool noticePulsing = false;
 };
@@ -2281,6 +2305,9 @@ TEST_F(SampleAltarScreenTest, TheMapsAltarShowsTheStonesOfTheCountriesFinishedAn
         // its button starts the next journey: the run over the points, the
         // pulsing notice and the map's window about the new journey.
         EXPECT_EQ(frame.endPageStack, "MainMenuFon|MyMainMenu|Map|EndHistory");
+        EXPECT_EQ(frame.endPagePictures,
+            (std::vector<std::string> { "#HistoryDesk", "#PageButtonNormal", "#EndPageStone" }))
+            << "the end page's desk, button and stone";
         EXPECT_TRUE(frame.cycleRun);
         EXPECT_TRUE(frame.noticePulsing);
         EXPECT_EQ(frame.step, AltarScreenFrame::Step::Done) << "the new journey's window did not open";
@@ -3831,6 +3858,7 @@ public:
             if (Core::screen.getMainLayerName() == "History") {
                 const auto* page = WidgetOf<const Credits>("History", "Scroll");
                 storyStack = StackNames();
+                storyPictures = PicturesUp({ "#HistoryDesk", "#PageButtonNormal" });
                 storyMoved = storyMoved || (page != nullptr && page->GetScroll().GetScroller().GetPosition() < 0.0f);
                 ReadTheHistory();
             } else if (PlayingIntro() != nullptr) {
@@ -3851,6 +3879,7 @@ public:
     enum class Step { Menu, Story, Intro };
     Step step = Step::Menu;
     std::string storyStack;
+    std::vector<std::string> storyPictures;
     bool storyMoved = false;
     // The layers seen under the intro, in their order.
     std::vector<std::string> stages;
@@ -3925,6 +3954,8 @@ TEST_F(SampleIntroTest, ANewGamePlaysTheIntroWhoseButtonSkipsAheadAndEndsOnTheMa
     Play(frame, [&frame] {
         // A player's first new game reads the story over the menu first.
         EXPECT_EQ(frame.storyStack, "MainMenuFon|MyMainMenu|History");
+        EXPECT_EQ(frame.storyPictures, (std::vector<std::string> { "#HistoryDesk", "#PageButtonNormal" }))
+            << "the page's desk and button";
         EXPECT_TRUE(frame.storyMoved) << "the wheel did not move the page";
         EXPECT_TRUE(gameInfo.getViewHistory());
         const std::vector<std::string> stages { "MainMenuFonOld", "Map", "PrepareAltarLevel" };
