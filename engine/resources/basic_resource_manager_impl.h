@@ -328,6 +328,17 @@ void BasicResourceManager<Objects>::ReadResourceGroupAhead(const std::string& gr
 }
 
 template <class Objects>
+void BasicResourceManager<Objects>::ForgetResourceGroupAhead(const std::string& group)
+{
+    for (auto& item : m_rectangleTextures) {
+        auto& entry = item.second;
+        if (entry.object && (entry.group == group || (!entry.group2.empty() && entry.group2 == group))) {
+            m_objects.ForgetReadAhead(*entry.object);
+        }
+    }
+}
+
+template <class Objects>
 void BasicResourceManager<Objects>::UploadResource(const std::string& id)
 {
     ChangeId(id, [this](auto& entry, bool& hold) { this->Hold(entry, hold); });

@@ -200,6 +200,11 @@ TEST_F(ResourceManagerTest, AGroupReadAheadReachesItsRectangleTexturesAndChanges
     m_manager.ReleaseResource("both");
     EXPECT_EQ(m_journal.Take(),
         (Lines { "release texture plain.png", "release texture2D map.png", "release texture2D both.png" }));
+    // Forgetting what was read reaches the same rectangle textures by
+    // either group, and those of no other group.
+    m_manager.ForgetResourceGroupAhead("Map");
+    EXPECT_EQ(m_journal.Take(),
+        (Lines { "forget read ahead texture2D both.png", "forget read ahead texture2D map.png" }));
 }
 
 TEST_F(ResourceManagerTest, EntriesUploadedWhileReadAreHeldByTheirGroup)
