@@ -356,7 +356,10 @@ void MyMainMenu::ReadCreditsAhead(float dt)
     }
     standing += dt;
     if (standing >= kCreditsReadAheadAfter) {
-        Core::g_resourceManager.ReadResourceGroupAhead(kCreditsGroup);
+        // Once opened, the credits stay held; pictures of theirs the device
+        // has let go would be uploaded as soon as read, in a frame of the
+        // menu at rest, and let go again.
+        Core::g_resourceManager.ReadResourceGroupAhead(kCreditsGroup, false);
         creditsReadAhead = true;
     }
 }

@@ -508,6 +508,14 @@ TEST_F(MenuCreditsReadAheadTest, TheCreditsAreReadWhileTheMenuStandsAndTheirUplo
     EXPECT_EQ(sheet->GetPictureWidth(), 8);
     EXPECT_EQ(TakeLog(), "");
     EXPECT_FALSE(SheetAsked()) << "taken";
+
+    // Held from then on: a picture of theirs the device let go is not read
+    // on the menu, where its read would upload it in a frame at rest.
+    sheet->DeferUpload("credits_sheet.png");
+    Build(SceneOptions());
+    Stand();
+    Run(1.0f);
+    EXPECT_FALSE(SheetAsked());
 }
 
 // "NewGame" and the altar leave the menu for a game: what was read is
