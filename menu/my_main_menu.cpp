@@ -26,6 +26,8 @@
 namespace {
 
 constexpr const char* kMenuLayer = "MyMainMenu";
+constexpr const char* kCreditsGroup = "Credits";
+constexpr const char* kNewGameButton = "NewGame";
 constexpr const char* kScene = "MainMenuFon";
 // The more-games tip waits for its button.
 constexpr float kForever = 30000000.0f;
@@ -339,6 +341,36 @@ void MyMainMenu::Update(float dt)
         spark.Update(dt);
     }
     closeGuard = std::max(0.0f, closeGuard - dt);
+    ReadCreditsAhead(dt);
+}
+
+void MyMainMenu::ReadCreditsAhead(float dt)
+{
+    if (creditsReadAhead) {
+        return;
+    }
+    // Not in the menu's first frames, which draw it whole.
+    if (Core::screen.getMainLayerName() != kMenuLayer || IsBusy()) {
+        standing = 0.0f;
+        return;
+    }
+    standing += dt;
+    if (standing >= kCreditsReadAheadAfter) {
+        // Once opened, the credits stay held; pictures of theirs the device
+        // has let go would be uploaded as soon as read, in a frame of the
+        // menu at rest, and let go again.
+        Core::g_resourceManager.ReadResourceGroupAhead(kCreditsGroup, false);
+        creditsReadAhead = true;
+    }
+}
+
+void MyMainMenu::ForgetCreditsAhead()
+{
+    if (creditsReadAhead) {
+        Core::g_resourceManager.ForgetResourceGroupAhead(kCreditsGroup);
+        creditsReadAhead = false;
+    }
+    standing = 0.0f;
 }
 
 // --- Drawing -------------------------------------------------------------------
@@ -546,6 +578,18 @@ void MyMainMenu::MouseMove(const Point& p)
 
 void MyMainMenu::MouseUp(const Point& p)
 {
+    // A release over a pressed button presses it: "NewGame" and the altar
+    // leave the menu for a game.
+    const auto presses = [](const HandButton* button) {
+        return button != nullptr && button->IsVisible() && button->IsPressed() && button->IsMouseOver();
+    };
+    bool gameStarts = gameInfo.getStage() > 0 && presses(altarButton.get());
+    for (const HandButton* button : buttons.GetButtons()) {
+        gameStarts = gameStarts || (button->GetName() == kNewGameButton && presses(button));
+    }
+    if (gameStarts) {
+        ForgetCreditsAhead();
+    }
     buttons.MouseUp(p);
     if (gameInfo.getStage() > 0 && altarButton != nullptr) {
         altarButton->MouseUp(p);

@@ -83,6 +83,12 @@ public:
     float sweepWait = 0.0f;
     float sweep = 0.0f;
     float closeGuard = 0.0f;
+    // Seconds the menu has stood on top and at rest; once it is long
+    // enough, the credits' pictures are read ahead (creditsReadAhead) until
+    // a game starts from the menu.
+    float standing = 0.0f;
+    bool creditsReadAhead = false;
+    static constexpr float kCreditsReadAheadAfter = 0.5f;
     std::vector<MosaicSpark> sparks;
     float tipTimer = -1.0f;
     bool blocked = false;
@@ -113,6 +119,12 @@ private:
     void DrawTipArrow();
     void DrawTip(TooltipHelper& tip);
     void DrawWelcome();
+    // The credits open from the menu or from the title over it, and their
+    // script then uploads their picture group in the frame of the click:
+    // read on the reading thread while the menu stands, that frame only
+    // uploads them. A game started from the menu forgets what was read.
+    void ReadCreditsAhead(float dt);
+    void ForgetCreditsAhead();
     // The tip is shown and input is blocked for a while.
     void ShowTip(TooltipHelper& tip, float nextStep);
 

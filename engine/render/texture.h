@@ -95,6 +95,9 @@ public:
     // uploads it. In either case a picture the thread cannot read is read
     // again and reported by the load, as it would have been.
     void ReadFileAhead(const std::string& path) const;
+    // A picture asked by either of those and not yet uploaded is no longer
+    // wanted: its pixels go, and the next upload or bind reads the file.
+    void ForgetPictureReadAhead() const { ForgetReadAhead(); }
     // At the end of a frame, for a picture that ReadAhead had read: uploads
     // it, unless a bind came first.
     void UploadReadAhead() const;

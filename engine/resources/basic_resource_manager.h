@@ -111,8 +111,13 @@ public:
     // Objects::ReadAhead(texture, path, held): those the group does not hold
     // for its next upload, which then only uploads them; those it holds
     // whose pixels are not on the device for their next draw. Nothing is
-    // held or released.
-    void ReadResourceGroupAhead(const std::string& group);
+    // held or released. Without `heldToo`, only those the group does not
+    // hold.
+    void ReadResourceGroupAhead(const std::string& group, bool heldToo = true);
+    // The pictures read ahead for the group's rectangle textures and not yet
+    // uploaded are no longer wanted (Objects::ForgetReadAhead): their pixels
+    // go, and the group's next upload reads its files.
+    void ForgetResourceGroupAhead(const std::string& group);
     // The entry of the id in each of those maps, by its first group: an
     // entry held only by its second group stays uploaded. Unknown ids do
     // nothing.

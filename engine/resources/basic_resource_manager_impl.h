@@ -317,12 +317,25 @@ void BasicResourceManager<Objects>::ReleaseResourceGroup(const std::string& grou
 }
 
 template <class Objects>
-void BasicResourceManager<Objects>::ReadResourceGroupAhead(const std::string& group)
+void BasicResourceManager<Objects>::ReadResourceGroupAhead(const std::string& group, bool heldToo)
+{
+    for (auto& item : m_rectangleTextures) {
+        auto& entry = item.second;
+        const bool held = entry.heldByGroup || entry.heldByGroup2;
+        if (entry.object && (entry.group == group || (!entry.group2.empty() && entry.group2 == group))
+            && (heldToo || !held)) {
+            m_objects.ReadAhead(*entry.object, entry.path, held);
+        }
+    }
+}
+
+template <class Objects>
+void BasicResourceManager<Objects>::ForgetResourceGroupAhead(const std::string& group)
 {
     for (auto& item : m_rectangleTextures) {
         auto& entry = item.second;
         if (entry.object && (entry.group == group || (!entry.group2.empty() && entry.group2 == group))) {
-            m_objects.ReadAhead(*entry.object, entry.path, entry.heldByGroup || entry.heldByGroup2);
+            m_objects.ForgetReadAhead(*entry.object);
         }
     }
 }

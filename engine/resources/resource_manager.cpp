@@ -85,6 +85,11 @@ void EngineResourceObjects::ReadAhead(RectangleTexture& texture, const std::stri
     }
 }
 
+void EngineResourceObjects::ForgetReadAhead(RectangleTexture& texture)
+{
+    texture.ForgetPictureReadAhead();
+}
+
 void EngineResourceObjects::Release(Texture& texture)
 {
     texture.Unload();

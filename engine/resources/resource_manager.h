@@ -52,6 +52,7 @@ public:
     // would read it (Texture::ReadAhead); one not held ahead of its upload
     // from the path (Texture::ReadFileAhead).
     void ReadAhead(RectangleTexture& texture, const std::string& path, bool held);
+    void ForgetReadAhead(RectangleTexture& texture);
     void Release(FrameSequence& sequence);
     void Release(BigTexture& big);
 

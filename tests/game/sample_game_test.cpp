@@ -14,6 +14,7 @@
 #include "effects/game_effect.h"
 #include "effects/text_effects.h"
 #include "engine/core/math_utils.h"
+#include "engine/render/picture_read_ahead.h"
 #include "engine/render/render_device.h"
 #include "engine/render/rich_text.h"
 #include "engine/render/texture.h"
@@ -2051,6 +2052,14 @@ TEST_F(SampleMovieTest, TheMovieScreenPlaysTheSampleMovieOnAClickAndStopsItOnThe
     });
 }
 
+// The credits' widest picture: asked of the reading thread, and not yet
+// uploaded.
+bool CreditsShadowReadAhead()
+{
+    const RectangleTexture* shadow = Core::g_resourceManager.GetTexture("#CreditsAllShade");
+    return shadow != nullptr && g_renderDevice.GetPictureReadAhead().IsAsked(static_cast<const Texture*>(shadow));
+}
+
 // Of the pictures named, those read into video memory.
 std::vector<std::string> PicturesUp(std::initializer_list<const char*> ids)
 {
@@ -2088,7 +2097,13 @@ public:
         switch (step) {
         case Step::Title:
             if (fromTheMenu) {
-                if (ClickOnTheMenu("Credits")) {
+                // The menu reads the credits' pictures once it has stood a
+                // little; the click waits for the reading to end.
+                if (OnTheMenu() && CreditsShadowReadAhead()) {
+                    g_renderDevice.GetPictureReadAhead().WaitIdle();
+                    readAheadBeforeTheClick = true;
+                }
+                if (readAheadBeforeTheClick && ClickOnTheMenu("Credits")) {
                     step = Step::Rolling;
                 }
             } else if (OpenTitle()) {
@@ -2108,6 +2123,7 @@ public:
                     rolledFrom = credits->GetScroll().scroll;
                     scrollPicturesUp = PicturesUp({ "#CreditsPapper", "#CreditsAllShade", "#CreditsQuorvaneLogo" });
                     historyPicturesUp = PicturesUp({ "#HistoryDesk", "#PageButtonNormal", "#EndPageStone" });
+                    readAheadLeftAtTheOpening = CreditsShadowReadAhead();
                 } else if (credits->GetScroll().progress > 0.05f) {
                     rolledTo = credits->GetScroll().scroll;
                     rolled = true;
@@ -2136,6 +2152,10 @@ public:
     // history pages (a desk the size of the window among them) not.
     std::vector<std::string> scrollPicturesUp;
     std::vector<std::string> historyPicturesUp;
+    // From the menu: the credits' pictures were read ahead before the
+    // click, and their opening took them.
+    bool readAheadBeforeTheClick = false;
+    bool readAheadLeftAtTheOpening = false;
 };
 
 class SampleCreditsTest : public SampleLevelTest {
@@ -2165,7 +2185,11 @@ class SampleMenuCreditsTest : public SampleLevelTest {
 TEST_F(SampleMenuCreditsTest, TheCreditsRollFromTheMainMenuAndAClickLeavesThem)
 {
     CreditsFrame frame(true);
-    Play(frame, [&frame] { ExpectCreditsRolledAndLeft(frame); });
+    Play(frame, [&frame] {
+        ASSERT_TRUE(frame.readAheadBeforeTheClick) << "the menu did not read the credits' pictures ahead";
+        ExpectCreditsRolledAndLeft(frame);
+        EXPECT_FALSE(frame.readAheadLeftAtTheOpening) << "the opening did not take the picture read";
+    });
 }
 
 // A player at the fourth stage goes from the main menu's "New game" to the

@@ -1,4 +1,7 @@
+#include "engine/render/picture_read_ahead.h"
 #include "engine/render/render_device.h"
+#include "engine/render/texture.h"
+#include "engine/resources/resource_manager.h"
 #include "gui/controls/button_group.h"
 #include "gui/controls/hand_button.h"
 #include "gui/controls/tooltip_helper.h"
@@ -8,6 +11,9 @@
 #include "menu/my_main_menu.h"
 #include "state/game_info.h"
 #include "tests/menu/main_menu_test_support.h"
+#include "tests/support/temp_folder.h"
+
+#include <cstdio>
 
 namespace menutest {
 namespace {
@@ -426,6 +432,133 @@ TEST_F(MyMainMenuTest, APressWhileATipIsShownPutsItAwayAsTheTipsKindSays)
             EXPECT_LT(Menu().tipTimer, 0.0f) << what << ": the schedule ends";
         }
     }
+}
+
+// The credits' picture group, as the credits open it from the menu.
+class MenuCreditsReadAheadTest : public MyMainMenuTest {
+protected:
+    void SetUp() override
+    {
+        MyMainMenuTest::SetUp();
+        texturetest::WriteFilledPng("credits_sheet.png", 8, 4, 10, 20, 30, 255);
+        WriteWholeFile("credits_resources.xml",
+            R"(<Resources><Textures2D><texture2D id="CreditsSheet" path="credits_sheet.png" upload="false" )"
+            R"(group="Credits"/></Textures2D></Resources>)");
+        Core::g_resourceManager.LoadResource("credits_resources.xml");
+        sheet = Core::g_resourceManager.GetTexture("#CreditsSheet");
+        ASSERT_NE(sheet, nullptr);
+    }
+
+    bool SheetAsked() const
+    {
+        return g_renderDevice.GetPictureReadAhead().IsAsked(static_cast<const Texture*>(sheet));
+    }
+
+    // The menu alone on top, its frame closed.
+    void Stand()
+    {
+        SetStack({ "MainMenuFon", "MyMainMenu" });
+        Menu().stepY = 0.0f;
+        Menu().closeGuard = 0.0f;
+    }
+
+    // A point only the button holds.
+    static Point PointOn(const HandButton& button)
+    {
+        for (int dy = -300; dy < 300; dy += 2) {
+            for (int dx = -200; dx < 200; dx += 2) {
+                const Point p = button.GetPosition() + Point(dx, dy);
+                if (button.Contains(p)) {
+                    return p;
+                }
+            }
+        }
+        return Point(-1, -1);
+    }
+
+    RectangleTexture* sheet = nullptr;
+};
+
+// Read once the menu has stood a little on top, not under another layer
+// nor while its frame moves; the opening's upload then reads no file.
+TEST_F(MenuCreditsReadAheadTest, TheCreditsAreReadWhileTheMenuStandsAndTheirUploadReadsNoFile)
+{
+    SetStack({ "MainMenuFon", "MyMainMenu", "Other" });
+    Run(2.0f);
+    EXPECT_FALSE(SheetAsked()) << "under another layer";
+    Stand();
+    Menu().stepY = 50.0f;
+    Run(2.0f);
+    EXPECT_FALSE(SheetAsked()) << "while the frame is open";
+
+    Stand();
+    Run(0.4f);
+    EXPECT_FALSE(SheetAsked()) << "not in the menu's first frames";
+    Run(0.2f);
+    ASSERT_TRUE(SheetAsked());
+    EXPECT_FALSE(sheet->IsUploaded()) << "read, not uploaded";
+    g_renderDevice.GetPictureReadAhead().WaitIdle();
+    Run(2.0f);
+    EXPECT_FALSE(sheet->IsUploaded()) << "the menu's frames upload nothing";
+
+    ASSERT_EQ(std::remove("credits_sheet.png"), 0);
+    TakeLog();
+    Core::g_resourceManager.UploadResourceGroup("Credits");
+    EXPECT_TRUE(sheet->IsUploaded()) << "from the picture read, the file gone";
+    EXPECT_EQ(sheet->GetPictureWidth(), 8);
+    EXPECT_EQ(TakeLog(), "");
+    EXPECT_FALSE(SheetAsked()) << "taken";
+
+    // Held from then on: a picture of theirs the device let go is not read
+    // on the menu, where its read would upload it in a frame at rest.
+    sheet->DeferUpload("credits_sheet.png");
+    Build(SceneOptions());
+    Stand();
+    Run(1.0f);
+    EXPECT_FALSE(SheetAsked());
+}
+
+// "NewGame" and the altar leave the menu for a game: what was read is
+// forgotten, and the credits' next upload reads the file. Other buttons
+// keep it.
+TEST_F(MenuCreditsReadAheadTest, AGameStartedFromTheMenuForgetsThePicturesRead)
+{
+    const struct {
+        const char* button;
+        bool forgotten;
+    } cases[] = {
+        { "NewGame", true },
+        { "ButtonAltar", true },
+        { "moregames", false },
+    };
+    for (const auto& c : cases) {
+        SetProgress(3, 1);
+        Build(SceneOptions());
+        Stand();
+        Run(1.0f);
+        ASSERT_TRUE(SheetAsked()) << c.button;
+        g_renderDevice.GetPictureReadAhead().WaitIdle();
+        Menu().Draw(); // the buttons take their places
+        const HandButton* button = Menu().AltarButton();
+        for (const HandButton* b : Menu().Buttons().GetButtons()) {
+            button = b->GetName() == c.button ? b : button;
+        }
+        ASSERT_EQ(button->GetName(), c.button);
+        const Point on = PointOn(*button);
+        ASSERT_GE(on.x, 0) << c.button;
+        Menu().MouseMove(on);
+        ASSERT_TRUE(Menu().MouseDown(on)) << c.button;
+        Menu().MouseUp(on);
+        EXPECT_EQ(SheetAsked(), !c.forgotten) << c.button;
+        // The game's screen over the menu.
+        SetStack({ "MainMenuFon", "MyMainMenu", "Other" });
+        Run(2.0f);
+        EXPECT_EQ(SheetAsked(), !c.forgotten) << c.button << ": not read again on the way out";
+        Core::g_resourceManager.ForgetResourceGroupAhead("Credits");
+        EXPECT_FALSE(SheetAsked());
+    }
+    Core::g_resourceManager.UploadResourceGroup("Credits");
+    EXPECT_TRUE(sheet->IsUploaded()) << "read from its file";
 }
 
 } // namespace

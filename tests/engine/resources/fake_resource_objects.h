@@ -105,6 +105,7 @@ public:
     {
         Note("read ahead " + object.name + " from " + path + (held ? ", held" : ""));
     }
+    void ForgetReadAhead(FakeObject& object) { Note("forget read ahead " + object.name); }
 
     void AddFont(const Core::FontDeclaration& font) { fonts.push_back(font); }
 

@@ -191,6 +191,8 @@ TEST_F(ResourceManagerTest, AGroupReadAheadReachesItsRectangleTexturesAndChanges
     m_manager.ReadResourceGroupAhead("Map");
     EXPECT_EQ(m_journal.Take(),
         (Lines { "read ahead texture2D both.png from both.png, held", "read ahead texture2D map.png from map.png" }));
+    m_manager.ReadResourceGroupAhead("Map", false);
+    EXPECT_EQ(m_journal.Take(), (Lines { "read ahead texture2D map.png from map.png" })) << "only those not held";
     // Nothing was held by the reads: the group uploads what it does not
     // hold, but not "both", which its first group holds.
     m_manager.UploadResourceGroup("Map");
@@ -200,6 +202,11 @@ TEST_F(ResourceManagerTest, AGroupReadAheadReachesItsRectangleTexturesAndChanges
     m_manager.ReleaseResource("both");
     EXPECT_EQ(m_journal.Take(),
         (Lines { "release texture plain.png", "release texture2D map.png", "release texture2D both.png" }));
+    // Forgetting what was read reaches the same rectangle textures by
+    // either group, and those of no other group.
+    m_manager.ForgetResourceGroupAhead("Map");
+    EXPECT_EQ(m_journal.Take(),
+        (Lines { "forget read ahead texture2D both.png", "forget read ahead texture2D map.png" }));
 }
 
 TEST_F(ResourceManagerTest, EntriesUploadedWhileReadAreHeldByTheirGroup)
