@@ -252,6 +252,8 @@ public:
     // the picture record's size, replacing one it had. Nothing is uploaded
     // when the buffer no longer holds the texture's picture: false.
     bool UploadTexture(::Texture& texture);
+    // The same from the pixels given, at the picture record's size.
+    bool UploadTexture(::Texture& texture, const uint8_t* pixels);
     void ReleaseTexture(::Texture& texture);
     // Whether the texture has a device texture on this device.
     bool IsUploaded(const ::Texture& texture) const;

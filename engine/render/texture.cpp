@@ -204,18 +204,26 @@ void Texture::UploadReadAhead() const
 
 bool Texture::AdoptPicture(const ReadAheadPicture& picture)
 {
+    if (!AdoptPictureSizes(picture)) {
+        return false;
+    }
+    std::memcpy(ImageLoader::GetDecodeBuffers().shared, picture.Pixels(), picture.Bytes());
+    MarkPictureDecoded();
+    return true;
+}
+
+bool Texture::AdoptPictureSizes(const ReadAheadPicture& picture)
+{
     const DecodeBuffers& buffers = ImageLoader::GetDecodeBuffers();
     if (!buffers.Valid() || !PictureFits(picture.width, picture.height, buffers)
         || picture.Bytes() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4) {
         return false;
     }
-    std::memcpy(buffers.shared, picture.Pixels(), picture.Bytes());
     m_picture.FreePixels();
     m_picture.width = picture.width;
     m_picture.height = picture.height;
     m_picture.bytesPerPixel = 4;
     m_picture.hasAlpha = picture.hasAlpha;
-    MarkPictureDecoded();
     return true;
 }
 
@@ -231,12 +239,26 @@ bool Texture::UploadPictureReadAhead(const std::string& path, bool& uploaded)
         return false;
     }
     m_path = path;
-    if (!AdoptPicture(*picture)) {
-        return false;
+    if (AdoptsPixels()) {
+        if (!AdoptPicture(*picture)) {
+            return false;
+        }
+        m_device->deferredPath.clear();
+        m_device->letGo = false;
+        uploaded = Upload(true);
+    } else {
+        // Uploaded from the reading thread's own pages. Copied first into
+        // the shared decode buffer, whose pages go back to the system once
+        // the pictures of a load are up (LetGoOfDecodedPictures), a large
+        // picture cost more in the frame than its upload.
+        if (!AdoptPictureSizes(*picture)) {
+            return false;
+        }
+        ForgetDecodedPicture();
+        m_device->deferredPath.clear();
+        m_device->letGo = false;
+        uploaded = g_renderDevice.UploadTexture(*this, picture->Pixels());
     }
-    m_device->deferredPath.clear();
-    m_device->letGo = false;
-    uploaded = Upload(true);
     if (uploaded) {
         g_renderDevice.NoteTextureFromFile(*this, path);
     }
@@ -337,9 +359,9 @@ bool RectangleTexture::Load(const std::string& path)
     return true;
 }
 
-bool RectangleTexture::AdoptPicture(const ReadAheadPicture& picture)
+bool RectangleTexture::AdoptPictureSizes(const ReadAheadPicture& picture)
 {
-    if (!Texture::AdoptPicture(picture)) {
+    if (!Texture::AdoptPictureSizes(picture)) {
         return false;
     }
     m_pictureWidth = picture.pictureWidth;
@@ -347,6 +369,14 @@ bool RectangleTexture::AdoptPicture(const ReadAheadPicture& picture)
     m_textureWidth = picture.width;
     m_textureHeight = picture.height;
     GetPicture().hasAlpha = true;
+    return true;
+}
+
+bool RectangleTexture::AdoptPicture(const ReadAheadPicture& picture)
+{
+    if (!Texture::AdoptPicture(picture)) {
+        return false;
+    }
     if (m_biteMaskWanted) {
         BuildBiteMask();
     }

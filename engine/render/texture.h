@@ -125,6 +125,12 @@ protected:
     // texture's decoded picture, the way DecodeFile leaves it; false when it
     // does not fit.
     virtual bool AdoptPicture(const ReadAheadPicture& picture);
+    // Takes the sizes of a picture read ahead as DecodeFile leaves them in
+    // the record, without its pixels; false when it does not fit.
+    virtual bool AdoptPictureSizes(const ReadAheadPicture& picture);
+    // Whether a picture read ahead must be in the shared decode buffer to be
+    // taken (something is made of its pixels besides the upload).
+    virtual bool AdoptsPixels() const { return false; }
     // Whether DecodeFile pads the picture to power-of-two sides; the
     // reading thread does the same.
     virtual bool PadsPicture() const { return false; }
@@ -245,6 +251,8 @@ public:
 protected:
     bool DecodeFile(const std::string& path) override { return Load(path); }
     bool AdoptPicture(const ReadAheadPicture& picture) override;
+    bool AdoptPictureSizes(const ReadAheadPicture& picture) override;
+    bool AdoptsPixels() const override { return m_biteMaskWanted; }
     bool PadsPicture() const override { return true; }
 
 private:

@@ -34,8 +34,6 @@ bool RenderDevice::UploadTexture(::Texture& texture)
     if (!m_gfx) {
         return false;
     }
-    const PictureRecord& picture = texture.m_picture;
-    const DecodeBuffers& buffers = ImageLoader::GetDecodeBuffers();
     if (!texture.IsPictureDecoded()) {
         // A failed decode was reported where it failed. A picture decoded
         // and then overwritten is a slip of the caller's order.
@@ -46,6 +44,17 @@ bool RenderDevice::UploadTexture(::Texture& texture)
         }
         return false;
     }
+    return UploadTexture(texture, ImageLoader::GetDecodeBuffers().shared);
+}
+
+bool RenderDevice::UploadTexture(::Texture& texture, const uint8_t* pixels)
+{
+    ReleaseTexture(texture);
+    if (!m_gfx) {
+        return false;
+    }
+    const PictureRecord& picture = texture.m_picture;
+    const DecodeBuffers& buffers = ImageLoader::GetDecodeBuffers();
     if (picture.bytesPerPixel != 4 || !PictureFits(picture.width, picture.height, buffers)) {
         LogError("Ошибка UploadTexture",
             "Картинку текстуры #" + texture.DisplayName() + " размером " + std::to_string(picture.width)
@@ -53,7 +62,7 @@ bool RenderDevice::UploadTexture(::Texture& texture)
         return false;
     }
     const Platform::GfxTexture handle
-        = m_gfx->CreateTexture(picture.width, picture.height, picture.hasAlpha, buffers.shared);
+        = m_gfx->CreateTexture(picture.width, picture.height, picture.hasAlpha, pixels);
     if (handle == 0) {
         LogError("Ошибка UploadTexture",
             "Не удалось создать текстуру #" + texture.DisplayName() + " размером "

@@ -1,6 +1,7 @@
 // Pictures read ahead of their first draw: the reading thread decodes what
 // the drawing thread would, the end of a frame or the first bind uploads it
 // once, and a picture it cannot read is read and reported at the bind.
+#include "engine/render/image_loader.h"
 #include "engine/render/picture_read_ahead.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
@@ -191,6 +192,54 @@ TEST_F(ReadAheadTest, ADeferredUploadReadAheadIsUploadedOnceWhoeverComesFirst)
         EXPECT_EQ(Bound(texture), handle);
         EXPECT_EQ(Uploads(), uploads + 1) << "loaded once";
         texture.Unload();
+    }
+}
+
+// A picture read ahead goes to the device from the reading thread's pages:
+// the shared decode buffer keeps the picture another texture decoded there,
+// which that texture can still upload. A rectangle texture that builds a
+// bite mask takes the picture into the buffer, and gets its mask.
+TEST_F(ReadAheadTest, APictureReadAheadIsUploadedWithoutTheSharedDecodeBuffer)
+{
+    const std::vector<uint8_t> wide = PixelsLoadedAtOnce("wide.png", true);
+    const std::vector<uint8_t> small = PixelsLoadedAtOnce("small.png", false);
+    struct Case {
+        const char* name;
+        bool rectangle;
+        bool biteMask;
+    };
+    for (const Case& c : { Case { "texture", false, false }, Case { "rectangle texture", true, false },
+             Case { "rectangle texture with a bite mask", true, true } }) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Texture> texture
+            = c.rectangle ? std::make_unique<RectangleTexture>() : std::make_unique<Texture>();
+        if (c.biteMask) {
+            static_cast<RectangleTexture&>(*texture).SetBiteMaskWanted(true);
+        }
+        texture->ReadFileAhead("wide.png");
+        reader().WaitIdle();
+        Texture decoded;
+        ASSERT_TRUE(decoded.LoadImage("small.png"));
+        const uint64_t stamp = ImageLoader::DecodeBufferStamp();
+        ASSERT_TRUE(texture->LoadAndUpload("wide.png"));
+        if (c.biteMask) {
+            EXPECT_NE(ImageLoader::DecodeBufferStamp(), stamp);
+            EXPECT_TRUE(static_cast<RectangleTexture&>(*texture).HasBiteMask());
+            EXPECT_FALSE(decoded.Upload(false));
+            EXPECT_NE(workspace.LogText().find("UploadTexture"), std::string::npos) << "a slip of order is told";
+        } else {
+            EXPECT_EQ(ImageLoader::DecodeBufferStamp(), stamp);
+            ASSERT_TRUE(decoded.Upload(false));
+            EXPECT_EQ(record.textures[Bound(decoded)].pixels, small);
+        }
+        if (c.rectangle) {
+            EXPECT_EQ(record.textures[Bound(*texture)].pixels, wide);
+            EXPECT_EQ(static_cast<RectangleTexture&>(*texture).GetTextureRect(), Rect(0, 0, 8, 4));
+        }
+        EXPECT_EQ(texture->GetPicture().width, c.rectangle ? 8 : 5);
+        EXPECT_EQ(texture->GetPicture().height, c.rectangle ? 4 : 3);
+        texture->Unload();
+        decoded.Unload();
     }
 }
 
