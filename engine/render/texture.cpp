@@ -239,24 +239,21 @@ bool Texture::UploadPictureReadAhead(const std::string& path, bool& uploaded)
         return false;
     }
     m_path = path;
-    if (AdoptsPixels()) {
-        if (!AdoptPicture(*picture)) {
-            return false;
-        }
-        m_device->deferredPath.clear();
-        m_device->letGo = false;
+    // Uploaded from the reading thread's own pages unless something is made
+    // of its pixels. Copied first into the shared decode buffer, whose pages
+    // go back to the system once the pictures of a load are up
+    // (LetGoOfDecodedPictures), a large picture cost more in the frame than
+    // its upload.
+    const bool throughBuffer = AdoptsPixels();
+    if (!(throughBuffer ? AdoptPicture(*picture) : AdoptPictureSizes(*picture))) {
+        return false;
+    }
+    m_device->deferredPath.clear();
+    m_device->letGo = false;
+    if (throughBuffer) {
         uploaded = Upload(true);
     } else {
-        // Uploaded from the reading thread's own pages. Copied first into
-        // the shared decode buffer, whose pages go back to the system once
-        // the pictures of a load are up (LetGoOfDecodedPictures), a large
-        // picture cost more in the frame than its upload.
-        if (!AdoptPictureSizes(*picture)) {
-            return false;
-        }
         ForgetDecodedPicture();
-        m_device->deferredPath.clear();
-        m_device->letGo = false;
         uploaded = g_renderDevice.UploadTexture(*this, picture->Pixels());
     }
     if (uploaded) {

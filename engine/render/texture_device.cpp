@@ -30,11 +30,8 @@ Platform::GfxTexture RenderDevice::TextureToBind(const ::Texture& texture) const
 
 bool RenderDevice::UploadTexture(::Texture& texture)
 {
-    ReleaseTexture(texture);
-    if (!m_gfx) {
-        return false;
-    }
-    if (!texture.IsPictureDecoded()) {
+    if (m_gfx && !texture.IsPictureDecoded()) {
+        ReleaseTexture(texture);
         // A failed decode was reported where it failed. A picture decoded
         // and then overwritten is a slip of the caller's order.
         if (texture.m_decodedStamp != 0) {
