@@ -820,9 +820,10 @@ private:
         }
         const size_t index = m_record.AddTriangles(
             m_state, primitive, vertices, count, opaque, DepthTestSent(), {}, m_batchDraws);
+        GfxRect covered;
         if (opaque && picture) {
             // An opaque picture covers what was drawn under it.
-            const GfxRect covered = CoveredPixels(*reinterpret_cast<const GfxVertex(*)[4]>(vertices));
+            covered = CoveredPixels(*reinterpret_cast<const GfxVertex(*)[4]>(vertices));
             if (m_state.BlendsNormally()) {
                 m_frameCuts.unblended += covered.Area();
             }
@@ -830,6 +831,65 @@ private:
                 m_frameCuts.leftOut += Cover(covered, index);
             }
         }
+        if (m_cutting && picture && covered.IsEmpty() && !DepthTestSent() && !m_depthUsed
+            && (!m_state.blend || m_state.BlendsNormally())) {
+            CoverByLevelQuad(*reinterpret_cast<const GfxVertex(*)[4]>(vertices), index);
+        }
+    }
+
+    // A quad with level edges (a band of a rolled sheet) covers what lies
+    // under its pixels that take opaque texels alone. A band alone is
+    // mostly too thin to be worth a cover, so the bands drawn one above the
+    // other in one run join into one cover, the rectangle their pixels
+    // share, which is left out of the runs before them once the bands end:
+    // covering as each band comes would cut those runs into a part for
+    // every band.
+    void CoverByLevelQuad(const GfxVertex (&vertices)[4], size_t index)
+    {
+        const GfxRect opaque = LevelQuadOpaquePixels(vertices);
+        const GfxRect& last = m_levelChain.rect;
+        if (!opaque.IsEmpty() && !last.IsEmpty() && m_levelChain.run == index
+            && (opaque.y0 == last.y1 || opaque.y1 == last.y0)) {
+            const GfxRect joined { std::max(opaque.x0, last.x0), std::min(opaque.y0, last.y0),
+                std::min(opaque.x1, last.x1), std::max(opaque.y1, last.y1) };
+            if (joined.Area() >= std::max(opaque.Area(), last.Area())) {
+                m_levelChain.rect = joined;
+                return;
+            }
+        }
+        SettleLevelChain();
+        if (!opaque.IsEmpty()) {
+            m_levelChain = LevelChain { index, opaque };
+        }
+    }
+
+    // The joined bands' cover left out of the runs before them.
+    void SettleLevelChain()
+    {
+        if (m_levelChain.rect.IsEmpty()) {
+            return;
+        }
+        const LevelChain chain = m_levelChain;
+        m_levelChain = LevelChain {};
+        m_frameCuts.leftOut += Cover(chain.rect, chain.run);
+    }
+
+    // The pixels of a quad with level edges that surely take opaque texels
+    // alone, written as they are: none unless its vertices are opaque.
+    GfxRect LevelQuadOpaquePixels(const GfxVertex (&vertices)[4]) const
+    {
+        const TexelCoverage* coverage = m_state.texture != 0 ? CoverageOf(m_state.texture) : nullptr;
+        if (coverage == nullptr || coverage->opaque.IsEmpty() || !OpaqueVertices(vertices, 4)) {
+            return GfxRect();
+        }
+        LevelQuad quad;
+        const GfxRect clip = m_state.ViewportRect();
+        if (!FindLevelQuad(vertices, m_state.world, m_state.projection, m_state.textureMatrix, clip.x0, clip.y0,
+                m_state.viewport.width, m_state.viewport.height, coverage->width, coverage->height, quad)) {
+            return GfxRect();
+        }
+        return OpaquePixelsOfLevelQuad(
+            quad, *coverage, m_state.address, clip, m_state.filter == GfxFilter::Point);
     }
 
     // The pixels an upright picture surely covers; none for any other shape.
@@ -883,6 +943,9 @@ private:
 
     int WatchWindowCover() override
     {
+        // A cover of bands drawn before the watch begins does not count
+        // for it.
+        SettleLevelChain();
         if (!m_cutting || m_depthUsed || m_watchCount == kMostWatches) {
             return -1;
         }
@@ -935,6 +998,7 @@ private:
         // The frame's clear again, alone: where the draws since went to the
         // driver already, it clears them away when the frame is sent.
         m_record.Clear();
+        m_levelChain = LevelChain {};
         m_depthUsed = false;
         Clear(watch.clearColor, watch.clearDepth);
         m_state = watch.state;
@@ -1158,11 +1222,13 @@ private:
     // over the copy; one that draws it all alike is not drawn.
     void Flush()
     {
+        SettleLevelChain();
         if (m_record.IsEmpty()) {
             return;
         }
         if (WindowGone()) {
             m_record.Clear();
+            m_levelChain = LevelChain {};
             return;
         }
         ShowPendingFrame();
@@ -1247,6 +1313,7 @@ private:
             m_record.Swap(m_lastFrame);
         }
         m_record.Clear();
+        m_levelChain = LevelChain {};
     }
 
     // The frame just drawn over the copy, read, then drawn whole over it and
@@ -1955,6 +2022,14 @@ private:
     // The pixels a picture surely covers with its texture's further opaque
     // parts (TexelCoverage::moreOpaque).
     std::vector<GfxRect> m_moreCovers;
+    // The cover of the last quad with level edges and of the bands below or
+    // above it that it joins (CoverByLevelQuad), not yet left out of the
+    // runs before theirs, and the run they were drawn in.
+    struct LevelChain {
+        size_t run = static_cast<size_t>(-1);
+        GfxRect rect;
+    };
+    LevelChain m_levelChain;
     int m_flushesOfFrame = 0;
     // The window is known to be gone (WindowGone).
     bool m_windowGone = false;

@@ -404,20 +404,16 @@ TexelCoverage MeasureTexels(const uint8_t* bgra, int width, int height, bool has
     return coverage;
 }
 
-bool FindUprightPicture(const GfxVertex (&v)[4], const float* world, const float* projection,
-    const float* texture, int viewportX, int viewportY, int viewportWidth, int viewportHeight, int width,
-    int height, UprightPicture& picture)
+namespace {
+
+// The four vertices on the window (pixels, y from the bottom) and their
+// texel coordinates; false when any lies outside the depth range or they
+// are not all at one depth from the eye (their texels would then not run
+// linearly across the window).
+bool OnWindow(const GfxVertex (&v)[4], const float* world, const float* projection, const float* texture,
+    int viewportX, int viewportY, int viewportWidth, int viewportHeight, double (&windowX)[4],
+    double (&windowY)[4], double (&s)[4], double (&t)[4])
 {
-    // Lower-left, lower-right, upper-left, upper-right, as the device's
-    // rectangles are laid out.
-    if (!(v[0].x == v[2].x && v[1].x == v[3].x && v[0].y == v[1].y && v[2].y == v[3].y && v[0].z == v[1].z
-            && v[0].z == v[2].z && v[0].z == v[3].z)) {
-        return false;
-    }
-    double windowX[4];
-    double windowY[4];
-    double s[4];
-    double t[4];
     double w = 0;
     for (int k = 0; k < 4; ++k) {
         const double p[4] = { v[k].x, v[k].y, v[k].z, 1.0 };
@@ -437,6 +433,29 @@ bool FindUprightPicture(const GfxVertex (&v)[4], const float* world, const float
         const double vv = v[k].v;
         s[k] = texture != nullptr ? texture[0] * u + texture[4] * vv + texture[8] : u;
         t[k] = texture != nullptr ? texture[1] * u + texture[5] * vv + texture[9] : vv;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FindUprightPicture(const GfxVertex (&v)[4], const float* world, const float* projection,
+    const float* texture, int viewportX, int viewportY, int viewportWidth, int viewportHeight, int width,
+    int height, UprightPicture& picture)
+{
+    // Lower-left, lower-right, upper-left, upper-right, as the device's
+    // rectangles are laid out.
+    if (!(v[0].x == v[2].x && v[1].x == v[3].x && v[0].y == v[1].y && v[2].y == v[3].y && v[0].z == v[1].z
+            && v[0].z == v[2].z && v[0].z == v[3].z)) {
+        return false;
+    }
+    double windowX[4];
+    double windowY[4];
+    double s[4];
+    double t[4];
+    if (!OnWindow(v, world, projection, texture, viewportX, viewportY, viewportWidth, viewportHeight, windowX,
+            windowY, s, t)) {
+        return false;
     }
     // Upright on the window, s changing only across and t only up.
     if (!(windowX[0] == windowX[2] && windowX[1] == windowX[3] && windowY[0] == windowY[1]
@@ -461,6 +480,172 @@ bool FindUprightPicture(const GfxVertex (&v)[4], const float* world, const float
         std::swap(picture.tBottom, picture.tTop);
     }
     return true;
+}
+
+bool FindLevelQuad(const GfxVertex (&v)[4], const float* world, const float* projection, const float* texture,
+    int viewportX, int viewportY, int viewportWidth, int viewportHeight, int width, int height, LevelQuad& quad)
+{
+    if (!(v[0].y == v[1].y && v[2].y == v[3].y && v[0].z == v[1].z && v[2].z == v[3].z)) {
+        return false;
+    }
+    double s[4];
+    double t[4];
+    if (!OnWindow(v, world, projection, texture, viewportX, viewportY, viewportWidth, viewportHeight, quad.x,
+            quad.y, s, t)) {
+        return false;
+    }
+    // Level edges apart, both running the same way: the strip's two
+    // triangles then make the convex quad between them.
+    const double lower = quad.x[1] - quad.x[0];
+    const double upper = quad.x[3] - quad.x[2];
+    if (!(quad.y[0] == quad.y[1] && quad.y[2] == quad.y[3] && quad.y[0] != quad.y[2])
+        || !((lower > 0 && upper > 0) || (lower < 0 && upper < 0))) {
+        return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        quad.s[k] = s[k] * width;
+        quad.t[k] = t[k] * height;
+    }
+    return true;
+}
+
+namespace {
+
+// A value that runs linearly over a triangle of the window, as the driver
+// interpolates it: at (x, y) it is a + bx * (x - x0) + by * (y - y0).
+struct Linear {
+    double x0 = 0;
+    double y0 = 0;
+    double a = 0;
+    double bx = 0;
+    double by = 0;
+    double At(double x, double y) const { return a + bx * (x - x0) + by * (y - y0); }
+};
+
+// The value of the triangle's corners i, j and k; false for a triangle with
+// no area.
+bool LinearOver(const LevelQuad& quad, const double (&value)[4], int i, int j, int k, Linear& linear)
+{
+    const double ax = quad.x[j] - quad.x[i];
+    const double ay = quad.y[j] - quad.y[i];
+    const double bx = quad.x[k] - quad.x[i];
+    const double by = quad.y[k] - quad.y[i];
+    const double det = ax * by - bx * ay;
+    if (!(std::fabs(det) > 1e-9)) {
+        return false;
+    }
+    const double dj = value[j] - value[i];
+    const double dk = value[k] - value[i];
+    linear = Linear { quad.x[i], quad.y[i], value[i], (dj * by - dk * ay) / det, (dk * ax - dj * bx) / det };
+    return true;
+}
+
+// Whether every texel a filter may take for samples from `low` to `high`
+// lies, addressed, in [opaqueLow, opaqueHigh).
+bool TakesOnlyTexelsIn(
+    double low, double high, int size, GfxAddress address, bool pointSampled, int opaqueLow, int opaqueHigh)
+{
+    if (opaqueLow <= 0 && opaqueHigh >= size) {
+        return true;
+    }
+    const double reach = pointSampled ? 0.0 : 0.5;
+    const long long first = static_cast<long long>(std::floor(low - reach - kTexelMargin));
+    const long long last = static_cast<long long>(std::floor(high + reach + kTexelMargin));
+    if (last - first >= size) {
+        return false;
+    }
+    for (long long texel = first; texel <= last; ++texel) {
+        const int at = Address(texel, size, address);
+        if (at < opaqueLow || at >= opaqueHigh) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+GfxRect OpaquePixelsOfLevelQuad(const LevelQuad& quad, const TexelCoverage& coverage, GfxAddress address,
+    const GfxRect& clip, bool pointSampled)
+{
+    if (coverage.width <= 0 || coverage.height <= 0 || coverage.opaque.IsEmpty()) {
+        return GfxRect();
+    }
+    // The largest upright rectangle inside: between the level edges, and
+    // between the inner ends of the slanting sides.
+    const double left = std::max(std::min(quad.x[0], quad.x[1]), std::min(quad.x[2], quad.x[3]));
+    const double right = std::min(std::max(quad.x[0], quad.x[1]), std::max(quad.x[2], quad.x[3]));
+    const double bottom = std::min(quad.y[0], quad.y[2]);
+    const double top = std::max(quad.y[0], quad.y[2]);
+    const Span across = PixelsBetween(Axis { left, right, 0, 0 }, -kPixelMargin, clip.x0, clip.x1);
+    const Span up = PixelsBetween(Axis { bottom, top, 0, 0 }, -kPixelMargin, clip.y0, clip.y1);
+    if (across.IsEmpty() || up.IsEmpty()) {
+        return GfxRect();
+    }
+    // The strip's triangles: the lower-left, lower-right and upper-left
+    // corners, and the upper-left, lower-right and upper-right ones, on
+    // either side of the diagonal from the lower-right corner to the
+    // upper-left one.
+    Linear s[2];
+    Linear t[2];
+    if (!LinearOver(quad, quad.s, 0, 1, 2, s[0]) || !LinearOver(quad, quad.s, 2, 1, 3, s[1])
+        || !LinearOver(quad, quad.t, 0, 1, 2, t[0]) || !LinearOver(quad, quad.t, 2, 1, 3, t[1])) {
+        return GfxRect();
+    }
+    // Pixels taken off each side, across and up, until the samples take
+    // opaque texels alone: a sheet's paper ends at its sides, where a filter
+    // also takes the texels beyond.
+    constexpr int kShrinks[][2] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 }, { 2, 0 }, { 2, 2 }, { 3, 3 } };
+    for (const auto& shrink : kShrinks) {
+        const GfxRect rect { across.first + shrink[0], up.first + shrink[1], across.last - shrink[0],
+            up.last - shrink[1] };
+        if (rect.IsEmpty()) {
+            break;
+        }
+        // The samples of each triangle lie in the rectangle of pixel
+        // centres on its side of the diagonal: between the values at the
+        // corners there and where the diagonal crosses the rectangle.
+        const double xs[4] = { rect.x0 + 0.5, rect.x1 - 0.5, rect.x1 - 0.5, rect.x0 + 0.5 };
+        const double ys[4] = { rect.y0 + 0.5, rect.y0 + 0.5, rect.y1 - 0.5, rect.y1 - 0.5 };
+        const auto side = [&quad](double x, double y) {
+            return (quad.x[2] - quad.x[1]) * (y - quad.y[1]) - (quad.y[2] - quad.y[1]) * (x - quad.x[1]);
+        };
+        const double sides[2] = { side(quad.x[0], quad.y[0]), side(quad.x[3], quad.y[3]) };
+        double sLow = HUGE_VAL;
+        double sHigh = -HUGE_VAL;
+        double tLow = HUGE_VAL;
+        double tHigh = -HUGE_VAL;
+        const auto take = [&](int k, double x, double y) {
+            sLow = std::min(sLow, s[k].At(x, y));
+            sHigh = std::max(sHigh, s[k].At(x, y));
+            tLow = std::min(tLow, t[k].At(x, y));
+            tHigh = std::max(tHigh, t[k].At(x, y));
+        };
+        for (int c = 0; c < 4; ++c) {
+            const double here = side(xs[c], ys[c]);
+            for (int k = 0; k < 2; ++k) {
+                if (here * sides[k] >= 0) {
+                    take(k, xs[c], ys[c]);
+                }
+            }
+            const int n = (c + 1) % 4;
+            const double next = side(xs[n], ys[n]);
+            if ((here < 0 && next > 0) || (here > 0 && next < 0)) {
+                const double f = here / (here - next);
+                const double x = xs[c] + (xs[n] - xs[c]) * f;
+                const double y = ys[c] + (ys[n] - ys[c]) * f;
+                take(0, x, y);
+                take(1, x, y);
+            }
+        }
+        if (TakesOnlyTexelsIn(sLow, sHigh, coverage.width, address, pointSampled, coverage.opaque.x0,
+                coverage.opaque.x1)
+            && TakesOnlyTexelsIn(tLow, tHigh, coverage.height, address, pointSampled, coverage.opaque.y0,
+                coverage.opaque.y1)) {
+            return rect;
+        }
+    }
+    return GfxRect();
 }
 
 bool SamplesTexelCentres(const UprightPicture& picture)

@@ -93,6 +93,35 @@ bool FindUprightPicture(const GfxVertex (&vertices)[4], const float* world, cons
     const float* texture, int viewportX, int viewportY, int viewportWidth, int viewportHeight, int width,
     int height, UprightPicture& picture);
 
+// A quad of a triangle strip whose lower and upper edges lie level on the
+// window while its sides may slant (a band of a rolled sheet, which widens
+// towards the middle of the roll): its corners in window pixels (y from the
+// bottom) in the strip's order (lower-left, lower-right, upper-left,
+// upper-right) and the texel coordinates at them.
+struct LevelQuad {
+    double x[4] = {};
+    double y[4] = {};
+    double s[4] = {};
+    double t[4] = {};
+};
+
+// Whether four vertices of a triangle strip, through the transforms and the
+// viewport as FindUprightPicture takes them, make such a quad, convex and
+// within the depth range.
+bool FindLevelQuad(const GfxVertex (&vertices)[4], const float* world, const float* projection,
+    const float* texture, int viewportX, int viewportY, int viewportWidth, int viewportHeight, int width,
+    int height, LevelQuad& quad);
+
+// A rectangle of pixels inside the quad and the clip rectangle whose every
+// sample takes opaque texels of the coverage alone (its largest opaque
+// rectangle), with any filter (the nearest texel alone when `pointSampled`):
+// each of the strip's two triangles maps the window to texels linearly, so
+// the samples of a rectangle lie between those at its corners. Shrunk by a
+// pixel or a few where the edges' samples reach beyond the opaque texels;
+// empty when none is found.
+GfxRect OpaquePixelsOfLevelQuad(const LevelQuad& quad, const TexelCoverage& coverage, GfxAddress address,
+    const GfxRect& clip, bool pointSampled);
+
 // Whether every pixel centre of the picture falls on a texel centre: drawn
 // one texel to a pixel (or mirrored), at whole texels from the pixel grid. A
 // linear filter then takes each pixel's texel alone, as a point sample does,

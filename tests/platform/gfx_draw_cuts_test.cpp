@@ -205,14 +205,21 @@ TEST(GfxRectTest, SubtractLeavesTheRestInPartsThatDoNotOverlap)
 const float kIdentity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 const float kOrtho[16] = { 2.0f / 800, 0, 0, 0, 0, 2.0f / 600, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1 };
 
+// A band of a rolled sheet: level lower and upper edges, slanting sides.
+void Band(GfxVertex (&v)[4], float y, float top, float lowLeft, float lowRight, float left, float right, float u0,
+    float u1, float v0, float v1)
+{
+    v[0] = GfxVertex { lowLeft, y, 0, 0xffffffffu, u0, v0 };
+    v[1] = GfxVertex { lowRight, y, 0, 0xffffffffu, u1, v0 };
+    v[2] = GfxVertex { left, top, 0, 0xffffffffu, u0, v1 };
+    v[3] = GfxVertex { right, top, 0, 0xffffffffu, u1, v1 };
+}
+
 // A rectangle as the render device lays it out: lower-left, lower-right,
 // upper-left, upper-right.
 void Rectangle(GfxVertex (&v)[4], float x, float y, float right, float top, float u0, float u1, float v0, float v1)
 {
-    v[0] = GfxVertex { x, y, 0, 0xffffffffu, u0, v0 };
-    v[1] = GfxVertex { right, y, 0, 0xffffffffu, u1, v0 };
-    v[2] = GfxVertex { x, top, 0, 0xffffffffu, u0, v1 };
-    v[3] = GfxVertex { right, top, 0, 0xffffffffu, u1, v1 };
+    Band(v, y, top, x, right, x, right, u0, u1, v0, v1);
 }
 
 TEST(UprightPictureTest, FindsThePixelEdgesAndTheTexelsAtThem)
@@ -293,6 +300,179 @@ TEST(UprightPictureTest, TurnedSkewedOrStrangelyLaidOutRectanglesAreNotPictures)
     GfxVertex flat[4];
     Rectangle(flat, 100, 100, 100, 200, 0, 1, 0, 1);
     EXPECT_FALSE(FindUprightPicture(flat, kIdentity, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, picture));
+}
+
+TEST(LevelQuadTest, FindsQuadsWithLevelEdgesAndTheirTexels)
+{
+    constexpr double kNear = 1e-3;
+    GfxVertex band[4];
+    Band(band, 100, 104.5f, 20, 420, 16, 424, 0.0f, 0.75f, 0.25f, 0.5f);
+    LevelQuad quad;
+    // Moved 5 pixels right by the world transform, in a viewport 20 up.
+    const float moved[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1 };
+    ASSERT_TRUE(FindLevelQuad(band, moved, kOrtho, nullptr, 0, 20, 800, 600, 512, 64, quad));
+    const double xs[4] = { 25, 425, 21, 429 };
+    const double ys[4] = { 120, 120, 124.5, 124.5 };
+    const double ss[4] = { 0, 384, 0, 384 };
+    const double ts[4] = { 16, 16, 32, 32 };
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(quad.x[k], xs[k], kNear) << k;
+        EXPECT_NEAR(quad.y[k], ys[k], kNear) << k;
+        EXPECT_NEAR(quad.s[k], ss[k], kNear) << k;
+        EXPECT_NEAR(quad.t[k], ts[k], kNear) << k;
+    }
+    // An upright rectangle is one too.
+    GfxVertex upright[4];
+    Rectangle(upright, 100, 100, 300, 200, 0, 1, 0, 1);
+    EXPECT_TRUE(FindLevelQuad(upright, kIdentity, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, quad));
+
+    // Sides that cross (the upper edge runs the other way), edges that are
+    // not level, a flat quad, and one turned a quarter by the world.
+    GfxVertex crossed[4];
+    Band(crossed, 100, 104, 20, 420, 424, 16, 0, 1, 0, 1);
+    EXPECT_FALSE(FindLevelQuad(crossed, kIdentity, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, quad));
+    GfxVertex tilted[4];
+    Band(tilted, 100, 104, 20, 420, 16, 424, 0, 1, 0, 1);
+    tilted[1].y = 101;
+    EXPECT_FALSE(FindLevelQuad(tilted, kIdentity, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, quad));
+    GfxVertex flat[4];
+    Band(flat, 100, 100, 20, 420, 16, 424, 0, 1, 0, 1);
+    EXPECT_FALSE(FindLevelQuad(flat, kIdentity, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, quad));
+    const float turned[16] = { 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 400, 0, 0, 1 };
+    EXPECT_FALSE(FindLevelQuad(band, turned, kOrtho, nullptr, 0, 0, 800, 600, 8, 8, quad));
+}
+
+// Worked out pixel by pixel, apart from the device's way: whether every
+// pixel of the rectangle has its centre inside the quad and takes, with a
+// linear filter (or the nearest texel), only opaque texels, by the linear
+// map of the triangle of the strip its centre falls in.
+::testing::AssertionResult TakesOpaqueTexelsAlone(const LevelQuad& q, const GfxRect& rect, int width, int height,
+    const std::function<uint8_t(int, int)>& alpha, GfxAddress address, bool pointSampled)
+{
+    const int triangles[2][3] = { { 0, 1, 2 }, { 2, 1, 3 } };
+    const auto wrap = [address](long long texel, int size) {
+        if (address == GfxAddress::Clamp) {
+            return static_cast<int>(std::min<long long>(std::max<long long>(texel, 0), size - 1));
+        }
+        return static_cast<int>(((texel % size) + size) % size);
+    };
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        for (int x = rect.x0; x < rect.x1; ++x) {
+            const double px = x + 0.5;
+            const double py = y + 0.5;
+            bool inside = false;
+            double s = 0;
+            double t = 0;
+            for (const auto& tri : triangles) {
+                const int a = tri[0];
+                const int b = tri[1];
+                const int c = tri[2];
+                const double det = (q.x[b] - q.x[a]) * (q.y[c] - q.y[a]) - (q.x[c] - q.x[a]) * (q.y[b] - q.y[a]);
+                const double wb = ((px - q.x[a]) * (q.y[c] - q.y[a]) - (q.x[c] - q.x[a]) * (py - q.y[a])) / det;
+                const double wc = ((q.x[b] - q.x[a]) * (py - q.y[a]) - (px - q.x[a]) * (q.y[b] - q.y[a])) / det;
+                const double wa = 1 - wb - wc;
+                if (wa >= -1e-9 && wb >= -1e-9 && wc >= -1e-9) {
+                    inside = true;
+                    s = wa * q.s[a] + wb * q.s[b] + wc * q.s[c];
+                    t = wa * q.t[a] + wb * q.t[b] + wc * q.t[c];
+                    break;
+                }
+            }
+            if (!inside) {
+                return ::testing::AssertionFailure() << "pixel " << x << ", " << y << " lies outside the quad";
+            }
+            const double reach = pointSampled ? 0.0 : 0.5;
+            for (long long i = static_cast<long long>(std::floor(s - reach - 1.0 / 64));
+                 i <= static_cast<long long>(std::floor(s + reach + 1.0 / 64)); ++i) {
+                for (long long j = static_cast<long long>(std::floor(t - reach - 1.0 / 64));
+                     j <= static_cast<long long>(std::floor(t + reach + 1.0 / 64)); ++j) {
+                    if (alpha(wrap(i, width), wrap(j, height)) != 255) {
+                        return ::testing::AssertionFailure() << "pixel " << x << ", " << y << " takes texel "
+                                                             << wrap(i, width) << ", " << wrap(j, height);
+                    }
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(LevelQuadTest, ThePixelsCalledOpaqueLieInsideAndTakeOpaqueTexelsAlone)
+{
+    // A picture of 100 x 40 opaque texels padded to 128 x 64.
+    const std::function<uint8_t(int, int)> alpha = Padded(100, 40);
+    const std::vector<uint8_t> bgra = Texels(128, 64, alpha);
+    const TexelCoverage coverage = MeasureTexels(bgra.data(), 128, 64, true);
+    const GfxRect window { 0, 0, 800, 600 };
+    struct Case {
+        const char* name;
+        // Lower edge, upper edge: y, left, right; texels at the left and
+        // right sides and at the lower and upper edges.
+        double y;
+        double lowLeft;
+        double lowRight;
+        double top;
+        double left;
+        double right;
+        double s0;
+        double s1;
+        double t0;
+        double t1;
+        GfxRect clip;
+        bool pointSampled;
+        // The least width and height the opaque pixels must have; 0: none.
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        { "widening upwards", 20, 10, 110, 24.5, 6.3, 113.7, 0, 100, 10, 14, window, false, 96, 4 },
+        { "narrowing upwards", 20.25, 6, 114, 26, 10.5, 110.5, 0, 100, 10, 16, window, false, 96, 5 },
+        { "its texels mirrored", 20, 10, 110, 24.5, 6.3, 113.7, 100, 0, 14, 10, window, false, 96, 4 },
+        // Its first and last rows take the first and last rows of texels, and
+        // their filters those wrapped from the other side.
+        { "twice as wide as its texels", 300, 100, 300, 330, 90, 310, 0, 100, 0, 30, window, false, 196, 28 },
+        { "point sampled", 20, 10, 110, 24.5, 6.3, 113.7, 0, 100, 10, 14, window, true, 98, 4 },
+        { "clipped", 20, 10, 110, 24.5, 6.3, 113.7, 0, 100, 10, 14, GfxRect { 0, 0, 60, 600 }, false, 48, 4 },
+        // Rows wrapped below the first, into the transparent ones.
+        { "its rows running into the margin", 20, 10, 110, 30, 6, 114, 0, 100, -5, 5, window, false, 0, 0 },
+        // Nearly all of it takes the margin's columns.
+        { "its columns running into the margin", 20, 10, 110, 30, 6, 114, 50, 150, 10, 20, window, false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        LevelQuad quad;
+        const double xs[4] = { c.lowLeft, c.lowRight, c.left, c.right };
+        const double ys[4] = { c.y, c.y, c.top, c.top };
+        const double ss[4] = { c.s0, c.s1, c.s0, c.s1 };
+        const double ts[4] = { c.t0, c.t0, c.t1, c.t1 };
+        for (int k = 0; k < 4; ++k) {
+            quad.x[k] = xs[k];
+            quad.y[k] = ys[k];
+            quad.s[k] = ss[k];
+            quad.t[k] = ts[k];
+        }
+        const GfxRect rect = OpaquePixelsOfLevelQuad(quad, coverage, GfxAddress::Wrap, c.clip, c.pointSampled);
+        EXPECT_TRUE(TakesOpaqueTexelsAlone(quad, rect, 128, 64, alpha, GfxAddress::Wrap, c.pointSampled)) << c.name;
+        EXPECT_TRUE(c.clip.Contains(rect)) << c.name << ": " << rect;
+        if (c.width == 0) {
+            EXPECT_TRUE(rect.IsEmpty()) << c.name << ": " << rect;
+        } else {
+            EXPECT_GE(rect.x1 - rect.x0, c.width) << c.name << ": " << rect;
+            EXPECT_GE(rect.y1 - rect.y0, c.height) << c.name << ": " << rect;
+        }
+    }
+    // A picture of no opaque texel covers nothing.
+    const std::vector<uint8_t> faint = Texels(128, 64, [](int, int) { return uint8_t { 200 }; });
+    LevelQuad quad;
+    const double xs[4] = { 10, 110, 6, 114 };
+    const double ys[4] = { 20, 20, 30, 30 };
+    for (int k = 0; k < 4; ++k) {
+        quad.x[k] = xs[k];
+        quad.y[k] = ys[k];
+        quad.s[k] = k % 2 == 0 ? 0 : 100;
+        quad.t[k] = k < 2 ? 10 : 20;
+    }
+    EXPECT_TRUE(OpaquePixelsOfLevelQuad(quad, MeasureTexels(faint.data(), 128, 64, true), GfxAddress::Wrap, window,
+        false).IsEmpty());
 }
 
 // A 400 x 300 opaque picture padded to 512 x 512, drawn as the render device

@@ -574,6 +574,106 @@ TEST_F(DrawCutsTest, EachOpaquePartOfAPictureCoversWhatLiesUnderIt)
     }
 }
 
+// A roll of paper as a scroll draws it: bands one above the other, each a
+// quad with level edges whose sides bulge out towards the roll's middle,
+// showing the opaque picture of Padded across (400 texels) and the rows
+// from `row` up.
+void Roll(const std::vector<GfxTexture>& t, float row, uint8_t alpha)
+{
+    Bind(t, Padded);
+    constexpr int kBands = 20;
+    constexpr float kPi = 3.14159265f;
+    const float width = 400.0f;
+    const float side = static_cast<float>(kSides[Padded]);
+    const Color color(255, 255, 255, alpha);
+    const Color colors[4] = { color, color, color, color };
+    float lowLeft = 0.0f;
+    float lowRight = width;
+    float lowY = 0.0f;
+    for (int i = 0; i < kBands; ++i) {
+        const float a = static_cast<float>(i + 1) * kPi / kBands;
+        const float y = (1.0f - std::cos(a)) * 4.0f + static_cast<float>(i + 1) * 6.0f;
+        const float left = -8.0f * std::sin(a);
+        const float right = width + 8.0f * std::sin(a);
+        const glm::vec3 corners[4] = { { lowLeft, lowY, 0.0f }, { lowRight, lowY, 0.0f }, { left, y, 0.0f },
+            { right, y, 0.0f } };
+        g_renderDevice.DrawQuad(corners, colors, 0.0f, width / side, (row + static_cast<float>(i) * 6.0f) / side,
+            (row + static_cast<float>(i + 1) * 6.0f) / side);
+        lowLeft = left;
+        lowRight = right;
+        lowY = y;
+    }
+}
+
+// The bands of a roll of opaque paper cover what lies under them together:
+// a picture wholly under the roll costs no call, though no band alone is
+// large enough to be worth a cover. Where the roll shows see-through texels
+// or is drawn translucent, what lies under it is drawn.
+TEST_F(DrawCutsTest, TheBandsOfAnOpaqueRollCoverWhatLiesUnderThem)
+{
+    struct Case {
+        const char* name;
+        float x;
+        float y;
+        float row;
+        uint8_t alpha;
+        bool covers;
+    };
+    const Case cases[] = {
+        { "on whole pixels", 150.0f, 200.0f, 10.0f, 255, true },
+        { "at parts of a pixel", 150.3f, 200.6f, 37.25f, 255, true },
+        // The picture's last rows and the transparent ones past them.
+        { "its rows running into the margin", 150.0f, 200.0f, 250.0f, 255, false },
+        { "translucent", 150.0f, 200.0f, 10.0f, 254, false },
+    };
+    for (const Case& c : cases) {
+        const auto roll = [&c](const std::vector<GfxTexture>& t) {
+            Placed(c.x, c.y, 1.0f, 1.0f, [&] { Roll(t, c.row, c.alpha); });
+        };
+        const Scene scene = [&](const std::vector<GfxTexture>& t) {
+            Bind(t, Faint);
+            Placed(c.x + 40.0f, c.y + 30.0f, 1.0f, 0.5f, [] { WholeTexture(0, 0, 128); });
+            roll(t);
+        };
+        const FrameResult alone = DrawFrame(true, roll);
+        const FrameResult plain = DrawFrame(false, scene);
+        const FrameResult cut = DrawFrame(true, scene);
+        EXPECT_EQ(FirstDifference(plain.pixels, cut.pixels), "") << c.name;
+        if (c.covers) {
+            EXPECT_EQ(cut.drawCalls, alone.drawCalls) << c.name << ", " << plain.drawCalls << " calls without the cuts";
+        } else {
+            EXPECT_GT(cut.drawCalls, alone.drawCalls) << c.name;
+        }
+    }
+
+    // A roll drawn before a watch of the window begins covers nothing for
+    // it, however late its cover is worked out.
+    ASSERT_TRUE(suiteDevice.CreateRenderDevice(1)) << suiteDevice.LastError();
+    Platform::GfxDevice* gfx = g_renderDevice.GetGfx();
+    gfx->SetDrawingCuts(true);
+    const std::vector<GfxTexture> textures = MakePictures(*gfx);
+    g_renderDevice.BeginFrame();
+    g_renderDevice.SetAlphaBlend(true);
+    g_renderDevice.SetBlendMode(0);
+    g_renderDevice.PushOrtho();
+    Backdrop();
+    Placed(150.0f, 200.0f, 1.0f, 1.0f, [&] { Roll(textures, 10.0f, 255); });
+    const int watch = g_renderDevice.WatchWindowCover();
+    ASSERT_GE(watch, 0);
+    // A translucent quad after it, which ends the roll's bands.
+    g_renderDevice.SetTexture(0);
+    g_renderDevice.SetColor(Color(20, 90, 160, 128));
+    g_renderDevice.DrawRect(0, 0, 10, 10);
+    g_renderDevice.SetColor(Color::White());
+    std::vector<Platform::GfxRect> open;
+    EXPECT_TRUE(g_renderDevice.UncoveredSince(watch, open));
+    EXPECT_EQ(Platform::AreaOf(open), 800 * 600);
+    g_renderDevice.PopOrtho();
+    g_renderDevice.EndFrame();
+    g_renderDevice.SetTexture(0);
+    g_renderDevice.Release();
+}
+
 // A frame that draws what the frame before drew but in a few places is
 // drawn only there: what it shows is what it shows drawn whole.
 TEST_F(DrawCutsTest, AFrameDrawnOnlyWhereItDiffersFromTheLastGivesTheSamePixels)
