@@ -1228,7 +1228,6 @@ private:
         }
         if (WindowGone()) {
             m_record.Clear();
-            m_levelChain = LevelChain {};
             return;
         }
         ShowPendingFrame();
@@ -1313,7 +1312,6 @@ private:
             m_record.Swap(m_lastFrame);
         }
         m_record.Clear();
-        m_levelChain = LevelChain {};
     }
 
     // The frame just drawn over the copy, read, then drawn whole over it and

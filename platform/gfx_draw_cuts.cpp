@@ -56,22 +56,23 @@ int Address(long long texel, int size, GfxAddress address)
 // The texels any filter may take for the pixel: those of a nearest sample
 // and the two of a linear one, with the margin; point sampled, those of the
 // nearest sample alone.
+void FootprintOfSamples(double low, double high, bool pointSampled, long long& first, long long& last)
+{
+    const double reach = pointSampled ? 0.0 : 0.5;
+    first = static_cast<long long>(std::floor(low - reach - kTexelMargin));
+    last = static_cast<long long>(std::floor(high + reach + kTexelMargin));
+}
+
 void Footprint(const Axis& axis, int pixel, bool pointSampled, long long& first, long long& last)
 {
     const double s = axis.sLow + (axis.sHigh - axis.sLow) * (pixel + 0.5 - axis.low) / (axis.high - axis.low);
-    const double reach = pointSampled ? 0.0 : 0.5;
-    first = static_cast<long long>(std::floor(s - reach - kTexelMargin));
-    last = static_cast<long long>(std::floor(s + reach + kTexelMargin));
+    FootprintOfSamples(s, s, pointSampled, first, last);
 }
 
-// Whether the pixel's texels lie all inside (every) or partly inside (any)
-// the texels [low, high).
-bool Takes(
-    const Axis& axis, int pixel, int size, GfxAddress address, bool pointSampled, int low, int high, bool every)
+// Whether the texels [first, last], addressed, lie all inside (every) or
+// partly inside (any) the texels [low, high).
+bool TexelsIn(long long first, long long last, int size, GfxAddress address, int low, int high, bool every)
 {
-    long long first = 0;
-    long long last = 0;
-    Footprint(axis, pixel, pointSampled, first, last);
     for (long long texel = first; texel <= last; ++texel) {
         const int at = Address(texel, size, address);
         const bool inside = at >= low && at < high;
@@ -83,6 +84,17 @@ bool Takes(
         }
     }
     return every;
+}
+
+// Whether the pixel's texels lie all inside (every) or partly inside (any)
+// the texels [low, high).
+bool Takes(
+    const Axis& axis, int pixel, int size, GfxAddress address, bool pointSampled, int low, int high, bool every)
+{
+    long long first = 0;
+    long long last = 0;
+    Footprint(axis, pixel, pointSampled, first, last);
+    return TexelsIn(first, last, size, address, low, high, every);
 }
 
 struct AxisCuts {
@@ -548,19 +560,10 @@ bool TakesOnlyTexelsIn(
     if (opaqueLow <= 0 && opaqueHigh >= size) {
         return true;
     }
-    const double reach = pointSampled ? 0.0 : 0.5;
-    const long long first = static_cast<long long>(std::floor(low - reach - kTexelMargin));
-    const long long last = static_cast<long long>(std::floor(high + reach + kTexelMargin));
-    if (last - first >= size) {
-        return false;
-    }
-    for (long long texel = first; texel <= last; ++texel) {
-        const int at = Address(texel, size, address);
-        if (at < opaqueLow || at >= opaqueHigh) {
-            return false;
-        }
-    }
-    return true;
+    long long first = 0;
+    long long last = 0;
+    FootprintOfSamples(low, high, pointSampled, first, last);
+    return last - first < size && TexelsIn(first, last, size, address, opaqueLow, opaqueHigh, true);
 }
 
 } // namespace
