@@ -19,8 +19,21 @@ local function UploadMapPictures()
     end
 end
 
+-- The map shows the country's panel and the player's place in it. A bonus
+-- level left by "Menu", or by closing the game, keeps the chests' game type
+-- until it is played on or another level starts, for the player's record
+-- keeps its field under that type alone; the map is told everything as in
+-- the campaign, where that type would have its panel show the chest's
+-- artefacts.
 local function Tell(name)
+    local gameType = gameInfo:GetCurrentGameType()
+    if gameType == "BonusMatch3" then
+        gameInfo:SetCurrentGameType("Map")
+    end
     MapWidget():AcceptMessage(Message(name))
+    if gameType == "BonusMatch3" then
+        gameInfo:SetCurrentGameType(gameType)
+    end
 end
 
 -- The stage and cycle the map showed last: a level's end that finds the

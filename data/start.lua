@@ -40,6 +40,11 @@ LoadEffects("OldMenuEffects.xml")
 LoadEffects("AltarLevelEffects.xml")
 -- The weather of the backgrounds: its pictures, splash points and effects.
 InitPlaneRain()
+-- The row of chests is built with the layers and sets the player's place in
+-- the chests to their first level; the place saved is that of the bonus
+-- level whose field the player's record may keep.
+local bonusStage, bonusLevel = gameInfo:getBonusStage(), gameInfo:getBonusLevel()
 GUI:LoadLayers("Layers.xml")
+gameInfo:SetBonusLevel(bonusStage, bonusLevel)
 LoadArtefacts()
 StartGame()

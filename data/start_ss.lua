@@ -37,6 +37,11 @@ GUI:LoadText("CreditsText.xml")
 GUI:LoadText("TextOldMenu.xml")
 GUI:LoadText("TextMult.xml")
 GUI:LoadText("TextAltarLevel.xml")
+-- The row of chests is built with the layers and sets the player's place in
+-- the chests to their first level; the place saved is that of the bonus
+-- level whose field the player's record may keep.
+local bonusStage, bonusLevel = gameInfo:getBonusStage(), gameInfo:getBonusLevel()
 GUI:LoadLayers("Layers.xml")
+gameInfo:SetBonusLevel(bonusStage, bonusLevel)
 LoadArtefacts()
 StartScreensaver()

@@ -3856,6 +3856,194 @@ TEST_F(SampleBonusRoadTest, ThePlayerOpensTheFirstBoxItsLevelsAndABonusLevelThat
     });
 }
 
+// A player in the fourth country who has won the first chest's first level
+// opens its second from the map's "quest", gives it a score of 4321 and
+// leaves it: by its "Menu" (the same run goes back to the chest for the
+// level) or by closing the game (a second run starts on the saved game and
+// goes there from the menu's "New game"). Each time the map shows the
+// country's own panel, not the chest's, and the level opened again
+// continues where it stood, the row of chests having pointed at the first
+// chest's first level on the way.
+class BonusLevelLeftFrame : public RoadFrame {
+public:
+    enum class Road { Menu, Close };
+
+    // `firstRun`: the run that places the player and leaves the level.
+    BonusLevelLeftFrame(Road road, bool firstRun) : m_road(road), m_firstRun(firstRun) {}
+
+    static constexpr int kScore = 4321;
+
+    void DrawScreen() override
+    {
+        StartedFrame::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        Match3* field = top == "StageLayer_1" ? Field() : nullptr;
+        switch (step) {
+        case Step::Menu:
+            if (MenuTakesPresses()) {
+                if (m_firstRun) {
+                    PlaceAt(4, 1, 1);
+                    // The first chest open, without its slide, and its first
+                    // level won.
+                    gameInfo.SetNewQirGame(true);
+                    PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
+                    player.openingBonusBox = 1;
+                    player.showOpeningBox = false;
+                    gameInfo.SetBonusLevel(1, 1);
+                    gameInfo.SetBonusLevelResult(30.0f, 10, "");
+                }
+                if (ClickOnTheMenu("NewGame")) {
+                    step = Step::Map;
+                }
+            }
+            break;
+        case Step::Map:
+            if (field != nullptr) {
+                // The level's "Menu" was taken by a tutorial box over the
+                // field: the player closes it and presses "Menu" again.
+                if (++m_framesAfterMenu >= kFramesForTheMenu) {
+                    step = Step::Level;
+                }
+                break;
+            }
+            if (MapTakesPresses()) {
+                std::vector<std::string>& panel = panels.emplace_back();
+                for (const ArtefactPanel::CellPtr& cell : const_cast<Map*>(TheMap())->GetPanel().GetCells()) {
+                    panel.push_back(cell->GetArtefactId());
+                }
+                Click(kMapQuestX, kMapPlayY);
+                step = Step::Boxes;
+            }
+            break;
+        case Step::Boxes:
+            if (const auto* boxes = BoxListOnTop(); boxes != nullptr && BoxesTakeAClick(*boxes)) {
+                Click(400, 300);
+                step = Step::Levels;
+            }
+            break;
+        case Step::Levels:
+            if (auto* levels = LevelListOnTop();
+                levels != nullptr && !levels->IsIntro() && levels->Scroller().GetSpeed() == 0.0f
+                && levels->IsPlayable(1)) {
+                Click(300, 600 - static_cast<int>(levels->RowY(1)) - 45);
+                step = Step::Level;
+            }
+            break;
+        case Step::Level:
+            if (field == nullptr || !field->levelLoaded || CloseTheFieldsTutorial(*field)) {
+                break;
+            }
+            if (m_left) {
+                continuedScore = static_cast<int>(field->scoreDisplay.target);
+                continuedAtOnce = !field->busy;
+                place = { gameInfo.getBonusStage(), gameInfo.getBonusLevel() };
+                GetApplication()->CloseWindow();
+                step = Step::Done;
+            } else if (AtRest(*field)) {
+                field->scoreDisplay.Reset(static_cast<float>(kScore));
+                m_left = true;
+                if (m_road == Road::Menu) {
+                    m_framesAfterMenu = 0;
+                    LeaveTheLevel();
+                    step = Step::Map;
+                } else {
+                    GetApplication()->CloseWindow();
+                    step = Step::Done;
+                }
+            }
+            break;
+        case Step::Done:
+            break;
+        }
+    }
+
+    enum class Step { Menu, Map, Boxes, Levels, Level, Done };
+    Step step = Step::Menu;
+    // The artefacts of the map's panel, each time the map took presses.
+    std::vector<std::vector<std::string>> panels;
+    int continuedScore = -1;
+    bool continuedAtOnce = false;
+    std::pair<int, int> place { -1, -1 };
+
+private:
+    static constexpr int kFramesForTheMenu = 150;
+    const Road m_road;
+    const bool m_firstRun;
+    // The level was given its score and left, in this run or the last.
+    bool m_left = !m_firstRun;
+    int m_framesAfterMenu = 0;
+};
+
+class SampleBonusLevelLeftTest : public SampleLevelTest {
+protected:
+    SampleBonusLevelLeftTest()
+    {
+        // The sample chests hold two levels each, and the countries past the
+        // first three artefacts, which the panel's eight cells leave short.
+        allowedErrors = { "artefacts for 8 cells" };
+    }
+
+    static const std::vector<std::string>& CountryFour()
+    {
+        static const std::vector<std::string> ids { "A4_1", "A4_2", "A4_3" };
+        return ids;
+    }
+
+    // The continued level: its score, its first frame already in play, the
+    // first chest's second level, and the game type under which the
+    // player's record keeps a bonus level's field.
+    static void ExpectContinued(const BonusLevelLeftFrame& frame)
+    {
+        EXPECT_EQ(frame.step, BonusLevelLeftFrame::Step::Done);
+        EXPECT_EQ(frame.continuedScore, BonusLevelLeftFrame::kScore) << "the level continued where it stood";
+        EXPECT_TRUE(frame.continuedAtOnce) << "a continued level plays no intro";
+        EXPECT_EQ(frame.place, std::make_pair(1, 2));
+        EXPECT_EQ(gameInfo.GetCurrentGameType(), "BonusMatch3");
+    }
+};
+
+TEST_F(SampleBonusLevelLeftTest, ABonusLevelLeftByMenuLeavesTheCountrysPanelOnTheMapAndContinuesWhereItStood)
+{
+    BonusLevelLeftFrame frame(BonusLevelLeftFrame::Road::Menu, true);
+    Play(frame, [&frame] {
+        ExpectContinued(frame);
+        ASSERT_EQ(frame.panels.size(), 2u);
+        EXPECT_EQ(frame.panels[0], CountryFour());
+        EXPECT_EQ(frame.panels[1], CountryFour()) << "the map after the bonus level's \"Menu\"";
+    });
+}
+
+TEST_F(SampleBonusLevelLeftTest, ABonusLevelLeftByClosingTheGameContinuesAfterANewStart)
+{
+    BonusLevelLeftFrame leaving(BonusLevelLeftFrame::Road::Close, true);
+    Play(leaving, [&leaving] {
+        EXPECT_EQ(leaving.step, BonusLevelLeftFrame::Step::Done);
+        ASSERT_EQ(leaving.panels.size(), 1u);
+        EXPECT_EQ(leaving.panels[0], CountryFour());
+    });
+    // The closed game kept the level's field with the player.
+    tinyxml2::XMLDocument saved;
+    ASSERT_EQ(saved.LoadFile((m_written / "GameInfo.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* player
+        = saved.RootElement()->FirstChildElement("Profiles")->FirstChildElement("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_STREQ(player->Attribute("currentGameType"), "BonusMatch3");
+    EXPECT_NE(player->FirstChildElement("Match3"), nullptr);
+
+    // A new start, on the saved game.
+    samplerun::End();
+    samplerun::Begin(m_written.Path());
+    BonusLevelLeftFrame back(BonusLevelLeftFrame::Road::Close, false);
+    Play(back, [&back] {
+        ExpectContinued(back);
+        ASSERT_EQ(back.panels.size(), 1u);
+        EXPECT_EQ(back.panels[0], CountryFour()) << "the map of a new start after the close";
+    });
+}
+
 // A fresh player's "New game" plays the intro over the main menu: the old
 // menu scene's town, the god scene's movie, the flight over the map and the
 // zoom out at the altar level, whose seals are pressed. The player skips

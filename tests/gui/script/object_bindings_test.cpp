@@ -70,7 +70,7 @@ TEST_F(ObjectBindingsTest, EveryBoundNameIsThere)
                 "setBonusCount", "setSunEnergy", "setScore", "setLives", "setLevelTime", "setName",
                 "IsArtefactSwapped", "getBonusBeforeStageCount", "getBonusCount", "getSunEnergy", "getScore",
                 "getLives", "getLevelTime", "getMaxStage", "getMaxLevel", "setNumber", "setLevel", "setStage",
-                "getNumber", "getBonusLevel", "getLevel", "getTypeLevel", "getName", "getNeedShowMapAltarTip",
+                "getNumber", "getBonusLevel", "SetBonusLevel", "getLevel", "getTypeLevel", "getName", "getNeedShowMapAltarTip",
                 "getNumShowSS", "setNumShowSS", "getCycle", "NewSSOptions", "NoPlayers", "setActivePlayer",
                 "AddNewPlayer", "getNumberOfPlayers", "getPlayerName", "isPlayerExist", "NeedDecLivesOnExit",
                 "IsGameOver", "getViewHistory", "setViewHistory", "getShowHelp", "setShowHelp",
