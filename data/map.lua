@@ -152,8 +152,14 @@ function MapHandler(message)
         Tell("PressAltar")
         ShowAltar()
     elseif name == "quest" then
-        -- The second campaign: the row of bonus boxes over the map.
-        ShowBoxList()
+        -- The second campaign: the row of bonus boxes over the map. The
+        -- altar level that closes a journey waits under the game type a
+        -- bonus level would take over: it comes first.
+        if AltarLevelStands() then
+            ShowTrainLayer("MapAltarWaits")
+        else
+            ShowBoxList()
+        end
     elseif name == "help" then
         ShowHelp()
     end
@@ -167,6 +173,10 @@ end
 
 function MapLevelRefusedHandler(message)
     CloseTrainLayerOn("MapLevelRefused", message)
+end
+
+function MapAltarWaitsHandler(message)
+    CloseTrainLayerOn("MapAltarWaits", message)
 end
 
 -- The new journey's notice closes on its button and stops the map's pulse.

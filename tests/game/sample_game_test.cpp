@@ -4044,6 +4044,80 @@ TEST_F(SampleBonusLevelLeftTest, ABonusLevelLeftByClosingTheGameContinuesAfterAN
     });
 }
 
+// A player whose journey's altar level waits (as after the seventh
+// country's last round and the level's "Menu") presses the map's "quest":
+// the map says that the altar comes first, instead of opening the chests,
+// whose level would take over the game type that keeps the altar level; its
+// OK closes the notice, and "play" opens the altar level.
+class AltarBeforeTheChestsFrame : public RoadFrame {
+public:
+    void DrawScreen() override
+    {
+        StartedFrame::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        switch (step) {
+        case Step::Menu:
+            if (MenuTakesPresses()) {
+                PlaceAt(1, 1, 1);
+                gameInfo.setCycle(2);
+                gameInfo.SetCurrentGameType("PrepareAltarLevel");
+                if (ClickOnTheMenu("NewGame")) {
+                    step = Step::Quest;
+                }
+            }
+            break;
+        case Step::Quest:
+            if (MapTakesPresses()) {
+                Click(kMapQuestX, kMapPlayY);
+                step = Step::Notice;
+            }
+            break;
+        case Step::Notice:
+            if (ClickTheWindowOk("MapAltarWaits")) {
+                stackWhileTold = StackNames();
+                step = Step::Play;
+            }
+            break;
+        case Step::Play:
+            if (PlayFromTheMap()) {
+                step = Step::Altar;
+            }
+            break;
+        case Step::Altar:
+            if (top == "PrepareAltarLevel") {
+                stackAtTheEnd = StackNames();
+                GetApplication()->CloseWindow();
+                step = Step::Done;
+            }
+            break;
+        case Step::Done:
+            break;
+        }
+    }
+
+    enum class Step { Menu, Quest, Notice, Play, Altar, Done };
+    Step step = Step::Menu;
+    std::string stackWhileTold;
+    std::string stackAtTheEnd;
+};
+
+class SampleAltarBeforeTheChestsTest : public SampleLevelTest {
+};
+
+TEST_F(SampleAltarBeforeTheChestsTest, TheMapsQuestSaysTheWaitingAltarLevelComesFirstAndPlayOpensIt)
+{
+    AltarBeforeTheChestsFrame frame;
+    Play(frame, [&frame] {
+        EXPECT_EQ(frame.step, AltarBeforeTheChestsFrame::Step::Done);
+        EXPECT_EQ(frame.stackWhileTold, "MainMenuFon|MyMainMenu|Map|MapAltarWaits");
+        EXPECT_EQ(frame.stackAtTheEnd, "MainMenuFon|MyMainMenu|Map|PrepareAltarLevel");
+        EXPECT_EQ(gameInfo.GetCurrentGameType(), "PrepareAltarLevel");
+    });
+}
+
 // A fresh player's "New game" plays the intro over the main menu: the old
 // menu scene's town, the god scene's movie, the flight over the map and the
 // zoom out at the altar level, whose seals are pressed. The player skips
