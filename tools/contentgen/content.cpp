@@ -612,7 +612,6 @@ void WritePictures(Writer& out)
     out.Save(shop + "game_frame.png", EncodePng(DrawGameFrame()));
     out.Save(shop + "dot_active.png", EncodePng(DrawPageDot(true)));
     out.Save(shop + "dot_inactive.png", EncodePng(DrawPageDot(false)));
-    out.Save(shop + "free_badge.png", EncodePng(DrawFreeBadge()));
     const std::pair<const char*, ShopRoom> rooms[] = { { "store", ShopRoom::Store }, { "treasure", ShopRoom::Treasure },
         { "more_games", ShopRoom::MoreGames }, { "extras", ShopRoom::Extras } };
     for (const auto& room : rooms) {

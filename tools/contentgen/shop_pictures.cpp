@@ -265,45 +265,6 @@ Image DrawPageDot(bool active)
     return canvas.TakeImage(kGoldDark);
 }
 
-Image DrawFreeBadge()
-{
-    const float side = static_cast<float>(kFreeBadgeSide);
-    const float c = side / 2.0f;
-    Canvas canvas(kFreeBadgeSide, kFreeBadgeSide);
-    const Box all = Whole(canvas);
-    // Turned a little to the left, as a seal stuck on by hand.
-    const float turn = -0.26f;
-    const float ct = Cos(turn);
-    const float st = Sin(turn);
-    const auto at = [&](float x, float y) { return Point2 { c + x * ct - y * st, c + x * st + y * ct }; };
-    canvas.Draw(Soft(Star(c + 1.5f, c + 2.0f, 12, 26.0f, 22.5f, turn), 2.0f), WithAlpha(kInk, 0.45f), all);
-    canvas.Draw(Star(c, c, 12, 26.0f, 22.5f, turn), Rgb(170, 28, 24), all);
-    canvas.Draw(Circle(c, c, 20.5f), [c](float x, float y) {
-        return Mix(Rgb(244, 92, 70), Rgb(190, 36, 28), Clamp01((x + y - 2.0f * c + 24.0f) / 48.0f));
-    }, all);
-    canvas.Draw(Subtract(Circle(c, c, 18.5f), Circle(c, c, 17.3f)), WithAlpha(Rgb(255, 226, 190), 0.8f), all);
-    // "FREE" across the middle, in strokes: each letter 7 wide, 11 tall.
-    struct Stroke {
-        float x0, y0, x1, y1;
-    };
-    const std::vector<Stroke> letters[4] = {
-        { { 0, 0, 0, 11 }, { 0, 0, 6, 0 }, { 0, 5.5f, 5, 5.5f } },
-        { { 0, 0, 0, 11 }, { 0, 0, 5, 0 }, { 5, 0, 6.5f, 2.5f }, { 6.5f, 2.5f, 5, 5.5f }, { 5, 5.5f, 0, 5.5f },
-            { 2.5f, 5.5f, 6.5f, 11 } },
-        { { 0, 0, 0, 11 }, { 0, 0, 6, 0 }, { 0, 5.5f, 5, 5.5f }, { 0, 11, 6, 11 } },
-        { { 0, 0, 0, 11 }, { 0, 0, 6, 0 }, { 0, 5.5f, 5, 5.5f }, { 0, 11, 6, 11 } },
-    };
-    for (int k = 0; k < 4; ++k) {
-        const float left = -15.5f + 8.5f * static_cast<float>(k);
-        for (const Stroke& stroke : letters[k]) {
-            const Point2 a = at(left + stroke.x0, -5.5f + stroke.y0);
-            const Point2 b = at(left + stroke.x1, -5.5f + stroke.y1);
-            canvas.Draw(Capsule(a.x, a.y, b.x, b.y, 1.1f), Rgb(255, 246, 220), all);
-        }
-    }
-    return canvas.TakeImage(Rgb(170, 28, 24));
-}
-
 Image DrawBoxListChest(ChestLook look)
 {
     // The particle that draws it lays the whole texture over its square, so

@@ -38,11 +38,6 @@ constexpr int kGameIconSide = 112;
 Image DrawGameFrame();
 // A page dot, lit or not.
 Image DrawPageDot(bool active);
-// A red seal, kFreeBadgeSide square, with "FREE" written across it, turned a
-// little as if stuck on by hand. The treasure lays it 45 points from a
-// card's right edge, so that it hangs over that edge like a sticker.
-constexpr int kFreeBadgeSide = 56;
-Image DrawFreeBadge();
 // The bonus boxes' chest, 128 x 128: a wooden chest with an arched lid,
 // iron bands and a gold lock, in the middle of clear margins. Locked, its
 // lock plate shows a keyhole; unlocked, a key stands in it; open, the lid
