@@ -2181,7 +2181,7 @@ constexpr int kHiScoreColumnGap = 8;
 // clear of the widest place number before it and of the widest country line
 // after it; one letter more would not. The country line of every country,
 // with every round the campaign's level lists reach and any of two digits,
-// stays clear of the cycle after it ("Cycle" and a number of one digit).
+// stays clear of the journey after it (its word and a number of one digit).
 TEST_F(ResourceLoadTest, TheNewPlayerBoxTakesWhatTheHiScoreColumnHolds)
 {
     Core::g_resourceManager.LoadResource("Common.xml");

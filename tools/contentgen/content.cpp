@@ -241,9 +241,9 @@ const TitleWord kTitleWords[] = {
     { "Textures/Title/country_name1.png", "Emberreach", 44 },
     { "Textures/Title/country_name2.png", "Mistvale", 44 },
     { "Textures/Title/country_name3.png", "Sunspire", 44 },
-    { "Textures/Title/country_name4.png", "Greenhollow", 44 },
+    { "Textures/Title/country_name4.png", "Greenholt", 44 },
     { "Textures/Title/country_name5.png", "Stormcrest", 44 },
-    { "Textures/Title/country_name6.png", "Ashen Dunes", 44 },
+    { "Textures/Title/country_name6.png", "Duneshade", 44 },
     { "Textures/Title/country_name7.png", "Frostmere", 44 },
 };
 
