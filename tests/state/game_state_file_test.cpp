@@ -658,6 +658,53 @@ TEST_F(GameStateFileTest, ANameNoPlayerCouldTypeIsCutByWholeCharactersAndLogged)
     EXPECT_EQ(linesAfter, lines);
 }
 
+// Two saved names longer than a name keeps that are one once cut are two
+// profiles, the second kept under a number; the active player is the
+// profile whose whole saved name "ActivePlayer" holds, not the first
+// profile of the cut name, and what it makes is saved to it. A saved name
+// that no profile had is cut on its own, as before.
+TEST_F(GameStateFileTest, TheActivePlayerStaysTheProfileTheSaveNamesWhenLongNamesAreOneOnceCut)
+{
+    const std::string twin(kLongestPlayerName + 10, 'y');
+    const std::string twinCut = twin.substr(0, kLongestPlayerName);
+    const std::string twinNumbered = twin.substr(0, kLongestPlayerName - 2) + " 2";
+    struct Case {
+        const char* what;
+        std::string active; // the saved "ActivePlayer"
+        std::string filed; // the profile it is
+        int score;
+    } cases[] = {
+        { "the second twin", twin + "2", twinNumbered, 3 },
+        { "the first twin", twin + "1", twinCut, 2 },
+        { "a long name no profile had", twin + "3", twinCut, 2 },
+        { "a short name twice", "Ann", "Ann", 5 },
+        { "a short name no profile had", "Zed", "Ann", 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDefault();
+        const auto player = [](const std::string& name, int score) {
+            return "<Player name='" + name + "' score='" + ToString(score) + "'/>";
+        };
+        WriteUser("<AqnState version='1'><Profiles>" + player(twin + "1", 2) + player(twin + "2", 3)
+            + player("Ann", 5) + player("Ann", 6) + "</Profiles><ActivePlayer name='" + c.active
+            + "'/></AqnState>");
+        auto info = Loaded();
+        ASSERT_EQ(info->profiles.size(), 4u);
+        EXPECT_TRUE(info->activePlayerName == c.filed) << info->activePlayerName.size();
+        EXPECT_EQ(info->GetPlayerInfo(info->activePlayerName).score, c.score);
+        // Played and saved: the coins go to the profile the save named.
+        info->setMoney(4321);
+        auto again = SavedAndReloaded(*info);
+        EXPECT_TRUE(again->activePlayerName == c.filed) << again->activePlayerName.size();
+        EXPECT_EQ(again->GetActivePlayerCoins(), 4321);
+        EXPECT_EQ(again->profiles.at(c.filed).score, c.score);
+        for (const auto& [name, record] : again->profiles) {
+            EXPECT_EQ(record.money == 4321, name == c.filed) << record.score;
+        }
+    }
+}
+
 // The writer escapes what XML cannot hold as it is: tabs, line feeds and
 // carriage returns read back as themselves (a reader would fold them into
 // spaces in an attribute, or a carriage return into a line feed in a text),
