@@ -560,7 +560,7 @@ TEST_F(GameStateFileTest, MissingSectionsKeepTheirDefaultsAndNoProfileIsDropped)
 TEST_F(GameStateFileTest, SavedNamesAreReadAsSaved)
 {
     WriteDefault();
-    // The sample's box takes six letters; the names are not its business.
+    // A box of six letters; the saved names are not its business.
     WriteText(work / "Layers.xml", "<Layers><Layer name='NewPlayer'><Controls><EditBox name='Name' limit='6'/>"
                                    "</Controls></Layer></Layers>");
     WriteUser("<AqnState version='1'><Profiles>"

@@ -494,7 +494,7 @@ TEST(PlayerInfoFileTest, BonusNumbersOutsideTheCountersAreIgnored)
 }
 
 // A saved value that is not a whole number is read as the format's reader,
-// "%d" (StringToInt, Part 1.111), reads it: its leading number, else 0,
+// "%d" (StringToInt), reads it: its leading number, else 0,
 // then held within what the field can mean; a time is read as "%f" reads a
 // decimal number. Keeping the record's value instead gave a fresh record's
 // defaults at start-up ("abc" coins as 5000): only the silence was the
