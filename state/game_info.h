@@ -135,7 +135,12 @@ public:
     // The campaign ("LevelList.xml") and the bonus boxes
     // ("BonusLevelList.xml"). The program entry reads both once, right after
     // LoadGameState, through LoadLevelLists. A missing file gives an empty
-    // list.
+    // list. Each then brings the profiles' saved places to ones its list
+    // holds, logging each change: LoadLevelList the stage, level and round
+    // of a player past the altar; LoadBonusLevelList the bonus stage (1..the
+    // boxes), the bonus level (1..the levels of that box) and the opening
+    // bonus box (0..the boxes + 1, as opening them one by one leaves it).
+    // An empty list leaves the places as saved.
     void LoadLevelLists();
     void LoadLevelList();
     void LoadBonusLevelList();

@@ -12,6 +12,7 @@
 #include "state/state_xml_printer.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -364,6 +365,10 @@ void GameInfo::ReadStateDocument()
     // drawn, logged and compared at full length wherever the game names
     // the player.
     NameCutter cutName;
+    // Each saved name, as saved, and the name its profile is filed under
+    // (cut, or renamed as a second of its name); the first profile of a
+    // saved name is the one the name stands for.
+    std::map<std::string, std::string> filedAs;
     ResetPlayerLookup();
     profiles.clear();
     if (const XMLElement* list = root->FirstChildElement("Profiles")) {
@@ -371,6 +376,7 @@ void GameInfo::ReadStateDocument()
              p = p->NextSiblingElement()) {
             PlayerInfo record { std::string() };
             record.Read(p, logs);
+            const std::string saved = record.name;
             record.name = cutName(record.name);
             // A second profile of a name would be lost at the next save.
             if (profiles.count(record.name) != 0) {
@@ -378,12 +384,20 @@ void GameInfo::ReadStateDocument()
                 LogError("Game info", "a second player named \"" + record.name + "\" is kept as \"" + name + "\"");
                 record.name = name;
             }
+            filedAs.emplace(saved, record.name);
             profiles.emplace(record.name, record);
         }
     }
 
+    // The active player is the profile the file names, under the name it is
+    // filed under now: two long names that are one once cut are two
+    // profiles, and the name cut on its own would stand for the first.
     ReadXmlString(root->FirstChildElement("ActivePlayer"), "name", activePlayerName);
-    activePlayerName = cutName(activePlayerName);
+    if (const auto filed = filedAs.find(activePlayerName); filed != filedAs.end()) {
+        activePlayerName = filed->second;
+    } else {
+        activePlayerName = cutName(activePlayerName);
+    }
     GetLog().ColoredError("Select player on load", "Green", activePlayerName);
     // Progress made on a record no profile holds would never be saved. With
     // no profile at all the state is that of a first start, which makes the

@@ -136,6 +136,20 @@ bool IsBox(const std::vector<LevelStage>& boxes, int box, const char* operation)
 // The levels of a map are numbered 1..28 round and round.
 const int kMapLevels = 28;
 
+// Brings a saved place within lo..count of a level list, logging a change
+// with the player whose record it is.
+void FitSavedPlace(
+    const char* what, int& value, int lo, int count, const std::string& where, const char* list)
+{
+    const int fitted = std::clamp(value, lo, count);
+    if (fitted != value) {
+        LogStateProblem("the saved " + std::string(what) + " " + ToString(value) + where + " is not in "
+            + ToString(lo) + ".." + ToString(count) + " of the " + list + "; it is read as "
+            + ToString(fitted));
+        value = fitted;
+    }
+}
+
 // A saved place that the campaign does not hold (a save edited by hand, or
 // one made under another level list) sends every "play" of the map to a
 // level that is not there, and the player can never move on: the stage,
@@ -149,12 +163,7 @@ void FitSavedPlaces(const std::vector<LevelStage>& stages, std::map<std::string,
         return;
     }
     const auto fit = [](const char* what, int& value, int count, const std::string& where) {
-        const int fitted = std::clamp(value, 1, count);
-        if (fitted != value) {
-            LogStateProblem("the saved " + std::string(what) + " " + ToString(value) + where + " is not in 1.."
-                + ToString(count) + " of the level list; it is read as " + ToString(fitted));
-            value = fitted;
-        }
+        FitSavedPlace(what, value, 1, count, where, "level list");
     };
     for (auto& [name, player] : profiles) {
         if (player.stage < 1) {
@@ -176,6 +185,35 @@ void FitSavedPlaces(const std::vector<LevelStage>& stages, std::map<std::string,
     }
 }
 
+// The same for the bonus campaign: a bonus box (the bonus stage) or a bonus
+// level that the list does not hold would be played, counted and saved as
+// if it were there, and a box being opened past the last one the list
+// holds would wait for boxes that never come. The bonus stage is brought to
+// 1..the number of boxes and the bonus level to 1..the levels of that box;
+// the box being opened to 0 (none opened yet) .. boxes + 1, the most that
+// opening boxes one after the other gives (every box opened and its own
+// opening shown). A box without levels has nothing to bring the bonus level
+// to.
+void FitSavedBonusPlaces(const std::vector<LevelStage>& boxes, std::map<std::string, PlayerInfo>& profiles)
+{
+    if (boxes.empty()) {
+        return;
+    }
+    const int count = static_cast<int>(boxes.size());
+    const char* const list = "bonus level list";
+    for (auto& [name, player] : profiles) {
+        const StateReadingPlayer reading(name);
+        FitSavedPlace("opening bonus box", player.openingBonusBox, 0, count + 1, std::string(), list);
+        FitSavedPlace("bonus stage", player.bonusStage, 1, count, std::string(), list);
+        const LevelInfo* box = BoxOf(boxes, player.bonusStage);
+        if (box == nullptr || box->levelIds.empty()) {
+            continue;
+        }
+        FitSavedPlace("bonus level", player.bonusLevel, 1, static_cast<int>(box->levelIds.size()),
+            " of bonus stage " + ToString(player.bonusStage), list);
+    }
+}
+
 } // namespace
 
 void GameInfo::LoadLevelLists()
@@ -193,6 +231,7 @@ void GameInfo::LoadLevelList()
 void GameInfo::LoadBonusLevelList()
 {
     bonusBoxes = ReadLevelList("BonusLevelList.xml", true);
+    FitSavedBonusPlaces(bonusBoxes, profiles);
 }
 
 int PlayerInfo::GetRound() const

@@ -6,9 +6,7 @@
 
 #include <tinyxml2.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <limits>
+#include <string>
 
 namespace {
 
@@ -21,27 +19,20 @@ void WriteFlag(XMLElement* e, const char* name, bool value)
 }
 
 // A flag keeps the rule of a number read as "%d" reads it: a text that does
-// not start with one ("true") is 0, false. A number that does not fit an
-// int is logged and leaves the flag as it was.
+// not start with one ("true") is 0, false, without a word. A number beyond
+// the int is no 0 and reads as true, logged.
 void ReadFlag(const XMLElement* e, const char* name, bool& target)
 {
     const char* text = e->Attribute(name);
     if (text == nullptr) {
         return;
     }
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text, &end, 10);
-    if (end == text) {
-        target = false;
-        return;
+    const StateWholeNumber number = ParseStateWhole(text);
+    if (!number.fits) {
+        LogStateProblem(
+            std::string(name) + " = " + number.text + " is outside the int range; it is read as 1");
     }
-    if (errno == ERANGE || value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
-        LogStateProblem(std::string(name) + " = \"" + text + "\" is out of range; it keeps "
-            + std::to_string(target ? 1 : 0));
-        return;
-    }
-    target = value != 0;
+    target = number.value != 0;
 }
 
 // The file keeps the sun energy in thousandths and the difficulty in
@@ -78,13 +69,11 @@ void ReadCounters(const XMLElement* e, int (&counts)[BonusKindCount])
     const XMLElement* child = e->FirstChildElement();
     for (int i = 0; i < BonusKindCount && child != nullptr; ++i, child = child->NextSiblingElement()) {
         int number = -1;
-        const bool given = child->Attribute("number") != nullptr;
+        // A number that is not a whole one is read as "%d" reads it, and
+        // logged by the reader.
         if (!ReadStateInt(child, "number", number)) {
-            // A number that is there but not read was logged by the reader.
-            if (!given) {
-                LogStateProblem(std::string("a <") + child->Name() + "> of <" + e->Name()
-                    + "> has no number; its count is not read");
-            }
+            LogStateProblem(std::string("a <") + child->Name() + "> of <" + e->Name()
+                + "> has no number; its count is not read");
             continue;
         }
         if (number < 0 || number >= BonusKindCount) {

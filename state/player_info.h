@@ -53,8 +53,13 @@ public:
     explicit PlayerInfo(const std::string& playerName);
 
     // Fills the record from a "Player" element. Whatever is missing keeps
-    // its default, and a "Bonus" whose number is not a counter is ignored:
-    // a damaged element still gives a profile.
+    // its default, a value that is not a number is read as the format's
+    // reader reads it ("3x" as 3, "abc" as 0: state_numbers.h), every
+    // number is held within what it can mean, each logged, and a "Bonus"
+    // whose number is not a counter is ignored: a damaged element still
+    // gives a profile. The places in the campaigns are brought to ones the
+    // level lists hold when those are loaded (GameInfo::LoadLevelList and
+    // LoadBonusLevelList).
     void Read(const tinyxml2::XMLElement* element, const StatLogSettings& logs);
     // Sets the attributes of an empty "Player" element and appends its
     // children.

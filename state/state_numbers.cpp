@@ -7,7 +7,6 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -22,15 +21,118 @@ thread_local const std::string* t_readingPlayer = nullptr;
 // (a file edited by hand) is cut in the log.
 constexpr size_t kShownNameLength = 40;
 
-// The text without the blanks around it.
-std::string Trimmed(const std::string& text)
+// The blanks that "%d" and "%f" pass over before a number; after one they
+// are no fault either.
+bool IsBlank(char c)
 {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return std::string();
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+size_t SkipBlanks(const std::string& text, size_t at)
+{
+    while (at < text.size() && IsBlank(text[at])) {
+        ++at;
     }
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return at;
+}
+
+size_t SkipDigits(const std::string& text, size_t at)
+{
+    while (at < text.size() && IsDigit(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// A number read from the start of a saved text: its own text, and whether
+// nothing but blanks follows it.
+struct LeadingNumber {
+    std::string text; // empty: the text starts with no number
+    bool plain = false;
+};
+
+LeadingNumber Leading(const std::string& text, size_t start, size_t end)
+{
+    LeadingNumber number;
+    number.text = text.substr(start, end - start);
+    number.plain = SkipBlanks(text, end) == text.size();
+    return number;
+}
+
+// Blanks, an optional sign and decimal digits, as "%d" takes them.
+LeadingNumber LeadingWhole(const std::string& text)
+{
+    const size_t start = SkipBlanks(text, 0);
+    size_t at = start;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        ++at;
+    }
+    const size_t end = SkipDigits(text, at);
+    return end > at ? Leading(text, start, end) : LeadingNumber();
+}
+
+// Blanks, an optional sign, digits with an optional point and fraction (a
+// digit on either side of it), and an optional exponent: a decimal number as
+// "%f" takes one. Hexadecimal numbers, "inf" and "nan" are none.
+LeadingNumber LeadingDecimal(const std::string& text)
+{
+    const size_t start = SkipBlanks(text, 0);
+    size_t at = start;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        ++at;
+    }
+    const size_t integerEnd = SkipDigits(text, at);
+    size_t end = integerEnd;
+    bool digits = integerEnd > at;
+    if (end < text.size() && text[end] == '.') {
+        const size_t fractionEnd = SkipDigits(text, end + 1);
+        digits = digits || fractionEnd > end + 1;
+        end = fractionEnd;
+    }
+    if (!digits) {
+        return LeadingNumber();
+    }
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
+            ++exponent;
+        }
+        const size_t exponentEnd = SkipDigits(text, exponent);
+        if (exponentEnd > exponent) {
+            end = exponentEnd;
+        }
+    }
+    return Leading(text, start, end);
+}
+
+// The int of a whole number's text, held at the int's ends.
+long long SaturatedWhole(const std::string& number)
+{
+    const bool negative = number[0] == '-';
+    long long value = 0;
+    for (char c : number) {
+        if (!IsDigit(c)) {
+            continue;
+        }
+        value = value * 10 + (c - '0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) {
+            break;
+        }
+    }
+    return negative ? -value : value;
+}
+
+std::string RangeText(int lo, int hi)
+{
+    if (lo == std::numeric_limits<int>::min() && hi == std::numeric_limits<int>::max()) {
+        return "the int range";
+    }
+    return std::to_string(lo) + ".." + std::to_string(hi);
 }
 
 int ClampToInt(double value)
@@ -82,32 +184,27 @@ void LogStateProblem(const std::string& text)
     LogError("Game info", whose + text);
 }
 
+StateWholeNumber ParseStateWhole(const std::string& text)
+{
+    StateWholeNumber number;
+    const LeadingNumber leading = LeadingWhole(text);
+    if (leading.text.empty()) {
+        number.text = "0";
+        return number;
+    }
+    const long long value = SaturatedWhole(leading.text);
+    number.value = static_cast<int>(std::clamp(value, static_cast<long long>(std::numeric_limits<int>::min()),
+        static_cast<long long>(std::numeric_limits<int>::max())));
+    number.plain = leading.plain;
+    number.fits = number.value == value;
+    number.text = leading.text;
+    return number;
+}
+
 bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target)
 {
-    std::string text;
-    if (!ReadXmlString(element, name, text)) {
-        return false;
-    }
-    // A value that is not a number, or a number with more after it, would
-    // be read as 0 or as its first digits: progress, coins and lives lost
-    // in silence.
-    const std::string number = Trimmed(text);
-    const char* start = number.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(start, &end, 10);
-    if (number.empty() || end != start + number.size()) {
-        LogStateProblem(std::string(name) + " = \"" + text + "\" is not a whole number; it keeps "
-            + std::to_string(target));
-        return false;
-    }
-    if (errno == ERANGE || value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
-        LogStateProblem(std::string(name) + " = \"" + text + "\" is out of range; it keeps "
-            + std::to_string(target));
-        return false;
-    }
-    target = static_cast<int>(value);
-    return true;
+    return ReadStateInt(
+        element, name, target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 int CutStateInt(const char* name, int value, int lo, int hi)
@@ -122,11 +219,26 @@ int CutStateInt(const char* name, int value, int lo, int hi)
 
 bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target, int lo, int hi)
 {
-    int value = target;
-    if (!ReadStateInt(element, name, value)) {
+    std::string text;
+    if (!ReadXmlString(element, name, text)) {
         return false;
     }
-    target = CutStateInt(name, value, lo, hi);
+    // Read as the format's own reader reads it, so that a value edited by
+    // hand means what it meant to the game it was written for; only the
+    // silence about it was the fault.
+    const StateWholeNumber number = ParseStateWhole(text);
+    const int read = std::clamp(number.value, lo, hi);
+    const bool outside = !number.fits || read != number.value;
+    const std::string range = RangeText(lo, hi);
+    if (!number.plain) {
+        LogStateProblem(std::string(name) + " = \"" + text + "\" is not a whole number"
+            + (outside ? ", and " + number.text + " is outside " + range : std::string()) + "; it is read as "
+            + std::to_string(read));
+    } else if (outside) {
+        LogStateProblem(std::string(name) + " = " + number.text + " is outside " + range + "; it is read as "
+            + std::to_string(read));
+    }
+    target = read;
     return true;
 }
 
@@ -137,17 +249,7 @@ bool ReadStateCount(const tinyxml2::XMLElement* element, const char* name, int& 
 
 bool ReadStateStage(const tinyxml2::XMLElement* element, const char* name, int& target)
 {
-    int value = target;
-    if (!ReadStateInt(element, name, value)) {
-        return false;
-    }
-    if (value < 0 || value > kSavedStages) {
-        LogStateProblem(std::string(name) + " = " + std::to_string(value) + " is no stage of 0.."
-            + std::to_string(kSavedStages) + "; it is read as 1");
-        value = 1;
-    }
-    target = value;
-    return true;
+    return ReadStateInt(element, name, target, 0, kSavedStages);
 }
 
 bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float& target, float lo, float hi)
@@ -156,23 +258,23 @@ bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float
     if (!ReadXmlString(element, name, text)) {
         return false;
     }
-    const std::string number = Trimmed(text);
-    char* end = nullptr;
-    const float value = std::strtof(number.c_str(), &end);
-    if (number.empty() || end != number.c_str() + number.size()) {
-        LogStateProblem(std::string(name) + " = \"" + text + "\" is not a number; it keeps " + ToString(target));
-        return false;
+    const LeadingNumber number = LeadingDecimal(text);
+    // Only decimal digits reach strtof: it would take "0x10" as 16 and
+    // "inf" or "nan" as what they name, where "%f" of the format reads 0.
+    const std::string numberText = number.text.empty() ? "0" : number.text;
+    const float value = std::strtof(numberText.c_str(), nullptr);
+    const float read = std::clamp(value, lo, hi);
+    const bool outside = read != value;
+    const std::string range = ToString(lo) + ".." + ToString(hi);
+    if (!number.plain) {
+        LogStateProblem(std::string(name) + " = \"" + text + "\" is not a plain decimal number"
+            + (outside ? ", and " + numberText + " is outside " + range : std::string()) + "; it is read as "
+            + ToString(read));
+    } else if (outside) {
+        LogStateProblem(std::string(name) + " = " + numberText + " is outside " + range + "; it is read as "
+            + ToString(read));
     }
-    if (std::isnan(value)) {
-        LogStateProblem(std::string(name) + " is not a number; it keeps " + ToString(target));
-        return true;
-    }
-    const float cut = std::clamp(value, lo, hi);
-    if (cut != value) {
-        LogStateProblem(std::string(name) + " = " + ToString(value) + " is outside " + ToString(lo) + ".."
-            + ToString(hi) + "; it is read as " + ToString(cut));
-    }
-    target = cut;
+    target = read;
     return true;
 }
 

@@ -32,11 +32,23 @@ private:
 // player whose record is being read, if any.
 void LogStateProblem(const std::string& text);
 
-// An integer of the game-state file. A text that is not a whole number
-// ("", "nan", "12abc", "1e30") is logged and read as a missing attribute
-// is; so is a number that does not fit an int, instead of wrapping. False
-// when the attribute is missing or was not read; the target then keeps its
-// value.
+// A whole number of the game-state file as the format's reader, StringToInt
+// ("%d"), reads it: the number at the start of the text
+// (blanks, a sign, decimal digits), 0 when the text starts with none
+// ("", "abc"); "3x" is 3, "12.5" is 12, "1e30" is 1, "0x10" is 0. Where
+// "%d" would wrap, a number beyond the int is held at the int's nearer end.
+struct StateWholeNumber {
+    int value = 0;
+    bool plain = false; // the text is that number, with nothing but blanks around it
+    bool fits = true; // the number lies within the int
+    std::string text; // the number as written ("0" when the text starts with none)
+};
+StateWholeNumber ParseStateWhole(const std::string& text);
+
+// An integer of the game-state file, read as ParseStateWhole reads it. A
+// text that is not a whole number ("", "nan", "3x") and a number beyond the
+// int are logged with the value they are read as. False only when the
+// attribute is missing; the target then keeps its value.
 bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target);
 
 // The most that a count or an amount of the game-state file holds (lives,
@@ -50,27 +62,33 @@ constexpr int kMostSavedCount = 999999999;
 // table's columns.
 constexpr int kMostSavedPlace = 999;
 
-// The stages of the campaign; a stage outside 0..kSavedStages is read as
-// stage 1, as the game shows it.
+// The stages of the campaign, 0 (before the first, the altar) to
+// kSavedStages; a saved stage outside is read as the nearer of the two, as a
+// level or a round is read as the nearest the level list holds.
 constexpr int kSavedStages = 7;
 
 // An integer of the game-state file as ReadStateInt reads it, then held
-// within what it can mean, lo..hi: a number outside is logged and cut to
-// the nearer end. False when the attribute is missing or did not fit an int
-// (the target then keeps its value).
+// within what it can mean, lo..hi: a number outside is cut to the nearer
+// end. One log line says what a text that is not a whole number, or a
+// number outside, is read as. False only when the attribute is missing (the
+// target then keeps its value).
 bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target, int lo, int hi);
 
 // A count of the game-state file: 0..kMostSavedCount.
 bool ReadStateCount(const tinyxml2::XMLElement* element, const char* name, int& target);
 
-// A stage: 0..kSavedStages, any other stage read as 1 and logged.
+// A stage: 0..kSavedStages, a stage outside read as the nearer end and
+// logged (8 or 99 as 7, -1 as 0).
 bool ReadStateStage(const tinyxml2::XMLElement* element, const char* name, int& target);
 
-// A float of the game-state file within lo..hi: a number outside is logged
-// and cut to the nearer end; one that is not a number (NaN) is logged and
-// leaves the target as it was. A text that is no number at all ("",
-// "12abc") is logged and read as a missing attribute is. False when the
-// attribute is missing or was not read.
+// A float of the game-state file as the format's reader, StringToFloat of
+// ("%f"), reads a decimal number: the one at the start of the
+// text (blanks, a sign, digits with a point, an exponent), 0 when the text
+// starts with none; "12abc" is 12, and "0x10", "inf" and "nan" are 0. Then
+// held within lo..hi, a number outside cut to the nearer end. One log line
+// says what a text that is not a plain decimal number, or a number outside,
+// is read as. False only when the attribute is missing (the target then
+// keeps its value).
 bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float& target, float lo, float hi);
 
 // An int of the game's own that came from a file, held within lo..hi; what

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -381,7 +383,7 @@ TEST_F(GameStateFileTest, OptionsAreWrittenAndReadInTheirFormats)
     EXPECT_EQ(again->numberISplash, 0);
 }
 
-TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedOrKeptNeverWrapped)
+TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedNeverWrapped)
 {
     WriteDefault();
     WriteUser(R"(<AqnState version="1">
@@ -398,27 +400,29 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedOrKeptNeverWrapped)
     EXPECT_EQ(info->musicVolume, 100);
     EXPECT_EQ(info->ssOptions.musicVolume, 100);
     EXPECT_EQ(info->ssOptions.environmentVolume, 0);
-    // A number too big for an int keeps the default and is logged; one
-    // that fits is held within what it means (a score is no less than 0 nor
-    // more than nine digits, a round or a cycle no more than three) and
-    // logged when cut, and a text that is no number reads as 0.
+    // A number too big for an int is held at its nearer end, and every
+    // number is held within what it means (a score is no less than 0 nor
+    // more than nine digits, a round or a cycle no more than three, a stage
+    // one of 0..7), each cut logged; a text that is no number reads as 0.
     const PlayerInfo& ann = info->GetPlayerInfo("Ann");
-    EXPECT_EQ(ann.lives, 3) << "the default";
+    EXPECT_EQ(ann.lives, 999999999);
     EXPECT_EQ(ann.score, 0);
     EXPECT_EQ(ann.uid, 0);
     EXPECT_EQ(ann.number, 999);
     ASSERT_EQ(info->hiScores.size(), 2u);
-    // Best first: the cut score of Bo, then Ann's, which kept its default.
-    EXPECT_EQ(info->hiScores[0].name, "Bo");
+    // Both scores are cut to the most a score holds; equal, they keep the
+    // file's order.
+    EXPECT_EQ(info->hiScores[0].name, "Ann");
     EXPECT_EQ(info->hiScores[0].score, 999999999);
-    EXPECT_EQ(info->hiScores[0].stage, 1) << "no stage 9: read as the game shows it";
+    EXPECT_EQ(info->hiScores[0].stage, 2);
     EXPECT_EQ(info->hiScores[0].round, 1);
-    EXPECT_EQ(info->hiScores[0].cycle, 999);
-    EXPECT_EQ(info->hiScores[1].score, 0);
-    EXPECT_EQ(info->hiScores[1].stage, 2);
+    EXPECT_EQ(info->hiScores[1].name, "Bo");
+    EXPECT_EQ(info->hiScores[1].score, 999999999);
+    EXPECT_EQ(info->hiScores[1].stage, 7) << "no stage 9: the last stage, the nearest the campaign holds";
     EXPECT_EQ(info->hiScores[1].round, 1);
+    EXPECT_EQ(info->hiScores[1].cycle, 999);
     const std::string log = LogText();
-    for (const char* name : { "lives", "score", "round", "number", "stage", "cycle" }) {
+    for (const char* name : { "lives", "score", "uid", "round", "number", "stage", "cycle" }) {
         EXPECT_NE(log.find(std::string(name) + " = "), std::string::npos) << name << " was not logged\n" << log;
     }
     // The round of the cut number and the statistics built from it at the
@@ -432,8 +436,10 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedOrKeptNeverWrapped)
     auto again = SavedAndReloaded(*info);
     EXPECT_EQ(again->soundVolume, 0);
     EXPECT_EQ(again->musicVolume, 100);
+    EXPECT_EQ(again->GetPlayerInfo("Ann").lives, 999999999);
     EXPECT_EQ(again->hiScores[0].score, 999999999);
-    EXPECT_EQ(again->hiScores[1].score, 0);
+    EXPECT_EQ(again->hiScores[1].score, 999999999);
+    EXPECT_EQ(again->hiScores[1].stage, 7);
 }
 
 TEST_F(GameStateFileTest, LoadingScreenCountAndScreensaverSwitch)
@@ -554,7 +560,7 @@ TEST_F(GameStateFileTest, MissingSectionsKeepTheirDefaultsAndNoProfileIsDropped)
 TEST_F(GameStateFileTest, SavedNamesAreReadAsSaved)
 {
     WriteDefault();
-    // The sample's box takes six letters; the names are not its business.
+    // A box of six letters; the saved names are not its business.
     WriteText(work / "Layers.xml", "<Layers><Layer name='NewPlayer'><Controls><EditBox name='Name' limit='6'/>"
                                    "</Controls></Layer></Layers>");
     WriteUser("<AqnState version='1'><Profiles>"
@@ -656,6 +662,231 @@ TEST_F(GameStateFileTest, ANameNoPlayerCouldTypeIsCutByWholeCharactersAndLogged)
         ++linesAfter;
     }
     EXPECT_EQ(linesAfter, lines);
+}
+
+// Two saved names longer than a name keeps that are one once cut are two
+// profiles, the second kept under a number; the active player is the
+// profile whose whole saved name "ActivePlayer" holds, not the first
+// profile of the cut name, and what it makes is saved to it. A saved name
+// that no profile had is cut on its own, as before.
+TEST_F(GameStateFileTest, TheActivePlayerStaysTheProfileTheSaveNamesWhenLongNamesAreOneOnceCut)
+{
+    const std::string twin(kLongestPlayerName + 10, 'y');
+    const std::string twinCut = twin.substr(0, kLongestPlayerName);
+    const std::string twinNumbered = twin.substr(0, kLongestPlayerName - 2) + " 2";
+    struct Case {
+        const char* what;
+        std::string active; // the saved "ActivePlayer"
+        std::string filed; // the profile it is
+        int score;
+    } cases[] = {
+        { "the second twin", twin + "2", twinNumbered, 3 },
+        { "the first twin", twin + "1", twinCut, 2 },
+        { "a long name no profile had", twin + "3", twinCut, 2 },
+        { "a short name twice", "Ann", "Ann", 5 },
+        { "a short name no profile had", "Zed", "Ann", 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDefault();
+        const auto player = [](const std::string& name, int score) {
+            return "<Player name='" + name + "' score='" + ToString(score) + "'/>";
+        };
+        WriteUser("<AqnState version='1'><Profiles>" + player(twin + "1", 2) + player(twin + "2", 3)
+            + player("Ann", 5) + player("Ann", 6) + "</Profiles><ActivePlayer name='" + c.active
+            + "'/></AqnState>");
+        auto info = Loaded();
+        ASSERT_EQ(info->profiles.size(), 4u);
+        EXPECT_TRUE(info->activePlayerName == c.filed) << info->activePlayerName.size();
+        EXPECT_EQ(info->GetPlayerInfo(info->activePlayerName).score, c.score);
+        // Played and saved: the coins go to the profile the save named.
+        info->setMoney(4321);
+        auto again = SavedAndReloaded(*info);
+        EXPECT_TRUE(again->activePlayerName == c.filed) << again->activePlayerName.size();
+        EXPECT_EQ(again->GetActivePlayerCoins(), 4321);
+        EXPECT_EQ(again->profiles.at(c.filed).score, c.score);
+        for (const auto& [name, record] : again->profiles) {
+            EXPECT_EQ(record.money == 4321, name == c.filed) << record.score;
+        }
+    }
+}
+
+// A hand-edited or damaged save is read as the format reads it, each value
+// brought to one the game holds, and logged with what it is read as; the
+// save writes back what was read, which the next load reads without a word.
+// The lists: seven stages of one match-3 level of three rounds, and three
+// bonus chests of 2, 3 and 2 levels.
+class HandEditedSaveTest : public GameStateFileTest {
+protected:
+    void SetUp() override
+    {
+        GameStateFileTest::SetUp();
+        std::string levels = "<LevelList>";
+        for (int stage = 1; stage <= kStageCount; ++stage) {
+            levels += "<Stage><Levels type='Match3'>";
+            for (int round = 1; round <= 3; ++round) {
+                levels += "<level id='r" + ToString(round) + "'/>";
+            }
+            levels += "</Levels></Stage>";
+        }
+        WriteText(work / "LevelList.xml", levels + "</LevelList>");
+        std::string boxes = "<Boxes>";
+        for (int levelCount : { 2, 3, 2 }) {
+            boxes += "<Box achive='a'><Levels type='Match3'>";
+            for (int level = 1; level <= levelCount; ++level) {
+                boxes += "<level id='b" + ToString(level) + "'/><artefact id='e" + ToString(level) + "'/>";
+            }
+            boxes += "</Levels></Box>";
+        }
+        WriteText(work / "BonusLevelList.xml", boxes + "</Boxes>");
+        WriteDefault();
+    }
+
+    // Loads as the program's entry does: the game state, then the lists.
+    std::unique_ptr<GameInfo> LoadedWithLists()
+    {
+        auto info = Loaded();
+        info->LoadLevelList();
+        info->LoadBonusLevelList();
+        return info;
+    }
+
+    // The lines of the game state's own problems logged since the log began.
+    std::vector<std::string> ProblemLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : RawLogLines(LogText())) {
+            if (line.find("Game info") != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+};
+
+TEST_F(HandEditedSaveTest, ValuesAreReadAsTheFormatReadsThemBroughtToPlacesTheGameHoldsAndSavedAsRead)
+{
+    enum Where { InPlayer, InOptions, InHiScore };
+    struct Case {
+        const char* what;
+        Where where;
+        const char* attributes; // of Ann's "Player", of "Options" or of her "HiScoresElem" (with its score)
+        const char* attribute; // the one whose value is checked
+        double (*get)(GameInfo&);
+        double read;
+        std::vector<const char*> logged; // what each line says, in order
+        const char* written;
+    };
+    const auto stage = [](GameInfo& g) { return double(g.profiles.at("Ann").stage); };
+    const auto bonusStage = [](GameInfo& g) { return double(g.profiles.at("Ann").bonusStage); };
+    const auto bonusLevel = [](GameInfo& g) { return double(g.profiles.at("Ann").bonusLevel); };
+    const auto opening = [](GameInfo& g) { return double(g.profiles.at("Ann").openingBonusBox); };
+    const auto money = [](GameInfo& g) { return double(g.profiles.at("Ann").money); };
+    const auto lives = [](GameInfo& g) { return double(g.profiles.at("Ann").lives); };
+    const auto uid = [](GameInfo& g) { return double(g.profiles.at("Ann").uid); };
+    const auto totalTime = [](GameInfo& g) { return double(g.profiles.at("Ann").totalTime); };
+    const auto timer = [](GameInfo& g) { return double(g.raitingTimer); };
+    const auto scoreStage = [](GameInfo& g) { return double(g.hiScores.at(0).stage); };
+    const auto score = [](GameInfo& g) { return double(g.hiScores.at(0).score); };
+    const Case cases[] = {
+        // A stage past the campaign, or below it: its nearest end.
+        { "stage 8", InPlayer, "stage='8'", "stage", stage, 7,
+            { "player \"Ann\": stage = 8 is outside 0..7; it is read as 7" }, "7" },
+        { "stage 99", InPlayer, "stage='99'", "stage", stage, 7,
+            { "player \"Ann\": stage = 99 is outside 0..7; it is read as 7" }, "7" },
+        { "stage -1", InPlayer, "stage='-1'", "stage", stage, 0,
+            { "player \"Ann\": stage = -1 is outside 0..7; it is read as 0" }, "0" },
+        { "stage 7", InPlayer, "stage='7'", "stage", stage, 7, {}, "7" },
+        { "hi-score stage 9", InHiScore, "score='5' stage='9'", "stage", scoreStage, 7,
+            { "stage = 9 is outside 0..7; it is read as 7" }, "7" },
+        { "hi-score stage -3", InHiScore, "score='5' stage='-3'", "stage", scoreStage, 0,
+            { "stage = -3 is outside 0..7; it is read as 0" }, "0" },
+        // A bonus place past the chests: the nearest chest and level.
+        { "bonus stage 99", InPlayer, "bonusStage='99'", "bonusStage", bonusStage, 3,
+            { "player \"Ann\": the saved bonus stage 99 is not in 1..3 of the bonus level list; "
+              "it is read as 3" },
+            "3" },
+        { "bonus level 99", InPlayer, "bonusStage='2' bonusLevel='99'", "bonusLevel", bonusLevel, 3,
+            { "player \"Ann\": the saved bonus level 99 of bonus stage 2 is not in 1..3 "
+              "of the bonus level list; it is read as 3" },
+            "3" },
+        { "bonus stage and level 99", InPlayer, "bonusStage='99' bonusLevel='99'", "bonusLevel", bonusLevel,
+            2,
+            { "the saved bonus stage 99 is not in 1..3",
+                "the saved bonus level 99 of bonus stage 3 is not in 1..2" },
+            "2" },
+        { "opening bonus box 99", InPlayer, "openingBonusBox='99'", "openingBonusBox", opening, 4,
+            { "player \"Ann\": the saved opening bonus box 99 is not in 0..4 of the bonus level list; "
+              "it is read as 4" },
+            "4" },
+        // Every chest opened: a value the game writes itself.
+        { "opening bonus box 4", InPlayer, "openingBonusBox='4'", "openingBonusBox", opening, 4, {}, "4" },
+        { "opening bonus box 0", InPlayer, "openingBonusBox='0'", "openingBonusBox", opening, 0, {}, "0" },
+        { "bonus level 3 of chest 2", InPlayer, "bonusStage='2' bonusLevel='3'", "bonusLevel", bonusLevel, 3,
+            {}, "3" },
+        // Not whole numbers: the leading number, else 0, as "%d" reads it.
+        { "stage 3x", InPlayer, "stage='3x'", "stage", stage, 3,
+            { "player \"Ann\": stage = \"3x\" is not a whole number; it is read as 3" }, "3" },
+        { "money abc", InPlayer, "money='abc'", "money", money, 0,
+            { "player \"Ann\": money = \"abc\" is not a whole number; it is read as 0" }, "0" },
+        { "money 12abc", InPlayer, "money='12abc'", "money", money, 12,
+            { "player \"Ann\": money = \"12abc\" is not a whole number; it is read as 12" }, "12" },
+        { "money with blanks", InPlayer, "money=' 250 '", "money", money, 250, {}, "250" },
+        { "hi-score 12abc", InHiScore, "score='12abc'", "score", score, 12,
+            { "score = \"12abc\" is not a whole number; it is read as 12" }, "12" },
+        // Beyond the int: held at its end, then within the field's range.
+        { "lives beyond the int", InPlayer, "lives='99999999999'", "lives", lives, 999999999,
+            { "player \"Ann\": lives = 99999999999 is outside 0..999999999; it is read as 999999999" },
+            "999999999" },
+        { "uid beyond the int", InPlayer, "uid='99999999999'", "uid", uid, 2147483647,
+            { "player \"Ann\": uid = 99999999999 is outside the int range; it is read as 2147483647" },
+            "2147483647" },
+        // Floats: the leading decimal number, else 0, as "%f" reads it.
+        { "time 0x10", InPlayer, "totalTime='0x10'", "totalTime", totalTime, 0,
+            { "player \"Ann\": totalTime = \"0x10\" is not a plain decimal number; it is read as 0" }, "0" },
+        { "time 12.75abc", InPlayer, "totalTime='12.75abc'", "totalTime", totalTime, 12.75,
+            { "player \"Ann\": totalTime = \"12.75abc\" is not a plain decimal number; it is read as 12.75" },
+            "12" },
+        { "time 1e3", InPlayer, "totalTime='1e3'", "totalTime", totalTime, 1000, {}, "1000" },
+        { "rating timer 0x10", InOptions, "raitingTimer='0x10'", "raitingTimer", timer, 0,
+            { "raitingTimer = \"0x10\" is not a plain decimal number; it is read as 0" }, "0" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string player = c.where == InPlayer ? c.attributes : "";
+        const std::string options = c.where == InOptions ? c.attributes : "";
+        const std::string hiScore = c.where == InHiScore ? c.attributes : "score='5'";
+        WriteUser("<AqnState version='1'><Profiles><Player name='Ann' " + player + "/></Profiles>"
+            + "<ActivePlayer name='Ann'/><Options " + options + "/>"
+            + "<HiScores><HiScoresElem name='Ann' uid='1' cycle='1' " + hiScore + "/></HiScores></AqnState>");
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        auto info = LoadedWithLists();
+        EXPECT_DOUBLE_EQ(c.get(*info), c.read);
+        const std::vector<std::string> lines = ProblemLines();
+        EXPECT_EQ(lines.size(), c.logged.size()) << LogText();
+        for (size_t i = 0; i < std::min(lines.size(), c.logged.size()); ++i) {
+            EXPECT_NE(lines[i].find(c.logged[i]), std::string::npos) << lines[i];
+        }
+
+        info->saveEnabled = true;
+        info->SaveGameState();
+        const XMLElement* root = SavedRoot();
+        const XMLElement* element = c.where == InPlayer
+            ? root->FirstChildElement("Profiles")->FirstChildElement("Player")
+            : c.where == InOptions ? root->FirstChildElement("Options")
+                                   : root->FirstChildElement("HiScores")->FirstChildElement();
+        if (element == nullptr) {
+            ADD_FAILURE() << "nothing saved";
+            continue;
+        }
+        EXPECT_STREQ(element->Attribute(c.attribute), c.written);
+
+        // What was saved is read back as it is, without a word.
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        auto again = LoadedWithLists();
+        EXPECT_DOUBLE_EQ(c.get(*again), std::trunc(c.read));
+        EXPECT_TRUE(ProblemLines().empty()) << LogText();
+    }
 }
 
 // The writer escapes what XML cannot hold as it is: tabs, line feeds and

@@ -334,6 +334,76 @@ TEST_F(LevelListTest, ASavedPlaceOutsideTheCampaignIsBroughtIntoItWhenTheListIsR
     EXPECT_EQ(RawLogLines(LogText()).size(), before);
 }
 
+// A saved bonus place the chests do not hold (99 with three chests) was
+// kept, to be played, counted and saved as if it were there. Read with the
+// bonus level list, it is brought to the nearest chest and level the list
+// holds, each change logged with the player; the box being opened goes up to
+// one past the last chest, as opening them one after the other leaves it.
+// The list's chests hold 2, 1 and no levels.
+TEST_F(LevelListTest, ASavedBonusPlaceOutsideTheChestsIsBroughtIntoThemWhenTheListIsRead)
+{
+    WriteLists();
+    struct Case {
+        int bonusStage, bonusLevel, opening;
+        int fittedStage, fittedLevel, fittedOpening;
+        std::vector<const char*> logged; // what each log line says, in order
+    } cases[] = {
+        { 99, 1, 0, 3, 1, 0,
+            { "the saved bonus stage 99 is not in 1..3 of the bonus level list; it is read as 3" } },
+        { 0, 1, 0, 1, 1, 0, { "the saved bonus stage 0 is not in 1..3" } },
+        { 1, 5, 0, 1, 2, 0,
+            { "the saved bonus level 5 of bonus stage 1 is not in 1..2 of the bonus level list; "
+              "it is read as 2" } },
+        { 2, 0, 0, 2, 1, 0, { "the saved bonus level 0 of bonus stage 2 is not in 1..1" } },
+        { 9, 9, 0, 3, 9, 0, { "the saved bonus stage 9" } }, // a chest without levels: nothing to bring it to
+        { 1, 1, 99, 1, 1, 4,
+            { "the saved opening bonus box 99 is not in 0..4 of the bonus level list; it is read as 4" } },
+        { 1, 1, -1, 1, 1, 0, { "the saved opening bonus box -1 is not in 0..4" } },
+        { 99, 99, 99, 3, 99, 4, { "opening bonus box 99", "bonus stage 99" } },
+        // Values the game itself writes stay, without a word.
+        { 1, 2, 0, 1, 2, 0, {} },
+        { 2, 1, 3, 2, 1, 3, {} },
+        { 1, 1, 4, 1, 1, 4, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << "bonus stage " << c.bonusStage << " level " << c.bonusLevel << " opening " << c.opening);
+        info = std::make_unique<GameInfo>();
+        PlayerInfo ann("Ann");
+        ann.bonusStage = c.bonusStage;
+        ann.bonusLevel = c.bonusLevel;
+        ann.openingBonusBox = c.opening;
+        info->profiles.emplace("Ann", ann);
+        info->ResetPlayerLookup();
+        const size_t before = RawLogLines(LogText()).size();
+        info->LoadBonusLevelList();
+        const PlayerInfo& read = info->profiles.at("Ann");
+        EXPECT_EQ(read.bonusStage, c.fittedStage);
+        EXPECT_EQ(read.bonusLevel, c.fittedLevel);
+        EXPECT_EQ(read.openingBonusBox, c.fittedOpening);
+        const std::vector<std::string> lines = RawLogLines(LogText());
+        ASSERT_EQ(lines.size() - before, c.logged.size());
+        for (size_t i = 0; i < c.logged.size(); ++i) {
+            const std::string& line = lines[before + i];
+            EXPECT_NE(line.find(c.logged[i]), std::string::npos) << line;
+            EXPECT_NE(line.find("player \"Ann\""), std::string::npos) << line;
+        }
+    }
+
+    // Without a bonus level list there is nothing to bring a place to.
+    std::filesystem::remove(work / "BonusLevelList.xml");
+    info = std::make_unique<GameInfo>();
+    PlayerInfo far("Far");
+    far.bonusStage = 99;
+    far.openingBonusBox = 99;
+    info->profiles.emplace("Far", far);
+    const size_t before = RawLogLines(LogText()).size();
+    info->LoadBonusLevelList();
+    EXPECT_EQ(info->profiles.at("Far").bonusStage, 99);
+    EXPECT_EQ(info->profiles.at("Far").openingBonusBox, 99);
+    EXPECT_EQ(RawLogLines(LogText()).size(), before);
+}
+
 TEST_F(LevelListTest, StoredStagesOutsideTheCampaignReadAsTheFirst)
 {
     struct Case {

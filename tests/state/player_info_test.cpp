@@ -1,10 +1,14 @@
 #include "state/player_info.h"
 
+#include "engine/core/conversions.h"
+#include "state/state_numbers.h"
+
 #include "tests/support/log_lines.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <climits>
 #include <limits>
 #include <string>
 #include <vector>
@@ -359,6 +363,9 @@ TEST(PlayerInfoFileTest, FlagsAreReadByTheirOwnRule)
     } cases[] = {
         { "<Player hintsEnabled='2'/>", [](const PlayerInfo& p) { return p.hintsEnabled; }, true },
         { "<Player hintsEnabled='true'/>", [](const PlayerInfo& p) { return p.hintsEnabled; }, false },
+        { "<Player hintsEnabled='0.9'/>", [](const PlayerInfo& p) { return p.hintsEnabled; }, false },
+        // Beyond the int: no 0, so true, where "%d" would wrap to 0.
+        { "<Player hintsEnabled='4294967296'/>", [](const PlayerInfo& p) { return p.hintsEnabled; }, true },
         { "<Player viewHistory='1'/>", [](const PlayerInfo& p) { return p.viewHistory; }, true },
         { "<Player isTrainedISpy='true'/>", [](const PlayerInfo& p) { return p.isTrainedISpy; }, true },
         { "<Player isTrainedISpy='1'/>", [](const PlayerInfo& p) { return p.isTrainedISpy; }, false },
@@ -400,8 +407,10 @@ TEST(PlayerInfoFileTest, NumbersAreReadWithinWhatTheyMeanAndEachCutIsLogged)
         { "<Player number='0'/>", [](const PlayerInfo& p) { return double(p.number); }, 1, "number" },
         { "<Player number='3'/>", [](const PlayerInfo& p) { return double(p.number); }, 3, nullptr },
         { "<Player level='-4'/>", [](const PlayerInfo& p) { return double(p.level); }, 1, "level" },
-        { "<Player stage='8'/>", [](const PlayerInfo& p) { return double(p.stage); }, 1, "stage" },
-        { "<Player stage='-1'/>", [](const PlayerInfo& p) { return double(p.stage); }, 1, "stage" },
+        // A stage past the campaign is its last stage, one below it the altar.
+        { "<Player stage='8'/>", [](const PlayerInfo& p) { return double(p.stage); }, 7, "stage" },
+        { "<Player stage='99'/>", [](const PlayerInfo& p) { return double(p.stage); }, 7, "stage" },
+        { "<Player stage='-1'/>", [](const PlayerInfo& p) { return double(p.stage); }, 0, "stage" },
         { "<Player stage='0'/>", [](const PlayerInfo& p) { return double(p.stage); }, 0, nullptr },
         { "<Player stage='7'/>", [](const PlayerInfo& p) { return double(p.stage); }, 7, nullptr },
         { "<Player maxStage='2147483647'/>", [](const PlayerInfo& p) { return double(p.maxStage); }, 7, "maxStage" },
@@ -426,9 +435,11 @@ TEST(PlayerInfoFileTest, NumbersAreReadWithinWhatTheyMeanAndEachCutIsLogged)
         { "<Player difficultyLevel='250'/>", [](const PlayerInfo& p) { return double(p.difficultyLevel); }, 2.5, nullptr },
         { "<Player totalTime='-60'/>", [](const PlayerInfo& p) { return double(p.totalTime); }, 0, "totalTime" },
         { "<Player levelTime='nan'/>", [](const PlayerInfo& p) { return double(p.levelTime); }, 0, "levelTime" },
-        { "<Player timeToLevel='inf'/>", [](const PlayerInfo& p) { return double(p.timeToLevel); },
-            double(float(999999999)),
+        // "inf" is no decimal number: "%f" of the format reads 0.
+        { "<Player timeToLevel='inf'/>", [](const PlayerInfo& p) { return double(p.timeToLevel); }, 0,
             "timeToLevel" },
+        { "<Player timeToLevel='1e999'/>", [](const PlayerInfo& p) { return double(p.timeToLevel); },
+            double(float(999999999)), "timeToLevel" },
         { "<Player><Bonuses><Bonus number='1' count='-5'/></Bonuses></Player>",
             [](const PlayerInfo& p) { return double(p.bonusCounts[1]); }, 0, "count" },
         { "<Player><BonusesQir><Bonus number='2' count='2147483647'/></BonusesQir></Player>",
@@ -482,44 +493,98 @@ TEST(PlayerInfoFileTest, BonusNumbersOutsideTheCountersAreIgnored)
     }
 }
 
-// A saved value that is not a whole number (or, for a time, no number at
-// all) was read as 0 or as its first digits: "12abc" coins as 12, "1e30"
-// as 1, an empty stage as the altar. It now reads as a missing one does,
-// keeping what the record held, and the log names the attribute and the
-// player; blanks around a number are no fault. (A 0/1 flag keeps its own
+// A saved value that is not a whole number is read as the format's reader,
+// "%d" (StringToInt), reads it: its leading number, else 0,
+// then held within what the field can mean; a time is read as "%f" reads a
+// decimal number. Keeping the record's value instead gave a fresh record's
+// defaults at start-up ("abc" coins as 5000): only the silence was the
+// fault, so each such value is logged with what it is read as and the
+// player. Blanks around a number are no fault. (A 0/1 flag keeps its own
 // rule: FlagsAreReadByTheirOwnRule.)
-TEST(PlayerInfoFileTest, ValuesThatAreNotNumbersKeepTheRecordsValueAndAreLoggedWithThePlayer)
+TEST(PlayerInfoFileTest, ValuesThatAreNotNumbersAreReadAsTheFormatReadsThemAndLoggedWithThePlayer)
 {
     struct Case {
         const char* xml;
         double (*get)(const PlayerInfo&);
-        const char* logged; // the attribute named in the one log line, or null for none
+        double expected;
+        const char* logged; // the one log line's text after the player, or null for none
     };
     const Case cases[] = {
-        { "<Player name='Ann' stage=''/>", [](const PlayerInfo& p) { return double(p.stage); }, "stage" },
-        { "<Player name='Ann' stage='nan'/>", [](const PlayerInfo& p) { return double(p.stage); }, "stage" },
-        { "<Player name='Ann' lives='12abc'/>", [](const PlayerInfo& p) { return double(p.lives); }, "lives" },
-        { "<Player name='Ann' money='1e30'/>", [](const PlayerInfo& p) { return double(p.money); }, "money" },
-        { "<Player name='Ann' money='12abc'/>", [](const PlayerInfo& p) { return double(p.money); }, "money" },
-        { "<Player name='Ann' score='  '/>", [](const PlayerInfo& p) { return double(p.score); }, "score" },
-        { "<Player name='Ann' score='0x10'/>", [](const PlayerInfo& p) { return double(p.score); }, "score" },
-        { "<Player name='Ann' number='2.5'/>", [](const PlayerInfo& p) { return double(p.number); }, "number" },
-        { "<Player name='Ann' uid=''/>", [](const PlayerInfo& p) { return double(p.uid); }, "uid" },
+        { "<Player name='Ann' stage=''/>", [](const PlayerInfo& p) { return double(p.stage); }, 0,
+            "stage = \"\" is not a whole number; it is read as 0" },
+        { "<Player name='Ann' stage='nan'/>", [](const PlayerInfo& p) { return double(p.stage); }, 0,
+            "stage = \"nan\" is not a whole number; it is read as 0" },
+        { "<Player name='Ann' stage='3x'/>", [](const PlayerInfo& p) { return double(p.stage); }, 3,
+            "stage = \"3x\" is not a whole number; it is read as 3" },
+        { "<Player name='Ann' stage='9x'/>", [](const PlayerInfo& p) { return double(p.stage); }, 7,
+            "stage = \"9x\" is not a whole number, and 9 is outside 0..7; it is read as 7" },
+        { "<Player name='Ann' lives='12abc'/>", [](const PlayerInfo& p) { return double(p.lives); }, 12,
+            "lives = \"12abc\" is not a whole number; it is read as 12" },
+        { "<Player name='Ann' money='1e30'/>", [](const PlayerInfo& p) { return double(p.money); }, 1,
+            "money = \"1e30\" is not a whole number; it is read as 1" },
+        { "<Player name='Ann' money='abc'/>", [](const PlayerInfo& p) { return double(p.money); }, 0,
+            "money = \"abc\" is not a whole number; it is read as 0" },
+        { "<Player name='Ann' money='-5abc'/>", [](const PlayerInfo& p) { return double(p.money); }, 0,
+            "money = \"-5abc\" is not a whole number, and -5 is outside 0..999999999; it is read as 0" },
+        { "<Player name='Ann' score='  '/>", [](const PlayerInfo& p) { return double(p.score); }, 0,
+            "score = \"  \" is not a whole number; it is read as 0" },
+        { "<Player name='Ann' score='0x10'/>", [](const PlayerInfo& p) { return double(p.score); }, 0,
+            "score = \"0x10\" is not a whole number; it is read as 0" },
+        { "<Player name='Ann' number='2.5'/>", [](const PlayerInfo& p) { return double(p.number); }, 2,
+            "number = \"2.5\" is not a whole number; it is read as 2" },
+        { "<Player name='Ann' cycle='abc'/>", [](const PlayerInfo& p) { return double(p.cycle); }, 1,
+            "cycle = \"abc\" is not a whole number, and 0 is outside 1..999; it is read as 1" },
+        { "<Player name='Ann' uid=''/>", [](const PlayerInfo& p) { return double(p.uid); }, 0,
+            "uid = \"\" is not a whole number; it is read as 0" },
+        // Beyond the int: held at its end, where "%d" would wrap.
+        { "<Player name='Ann' uid='99999999999'/>", [](const PlayerInfo& p) { return double(p.uid); },
+            INT_MAX, "uid = 99999999999 is outside the int range; it is read as 2147483647" },
+        { "<Player name='Ann' uid='-99999999999x'/>", [](const PlayerInfo& p) { return double(p.uid); },
+            INT_MIN,
+            "uid = \"-99999999999x\" is not a whole number, and -99999999999 is outside the int range; "
+            "it is read as -2147483648" },
+        { "<Player name='Ann' lives='99999999999'/>", [](const PlayerInfo& p) { return double(p.lives); },
+            999999999, "lives = 99999999999 is outside 0..999999999; it is read as 999999999" },
         { "<Player name='Ann'><Bonuses><Bonus number='1' count='nan'/></Bonuses></Player>",
-            [](const PlayerInfo& p) { return double(p.bonusCounts[1]); }, "count" },
+            [](const PlayerInfo& p) { return double(p.bonusCounts[1]); }, 0,
+            "count = \"nan\" is not a whole number; it is read as 0" },
         { "<Player name='Ann'><BonusesQir><Bonus number='2' count='7 coins'/></BonusesQir></Player>",
-            [](const PlayerInfo& p) { return double(p.bonusQirCounts[2]); }, "count" },
+            [](const PlayerInfo& p) { return double(p.bonusQirCounts[2]); }, 7,
+            "count = \"7 coins\" is not a whole number; it is read as 7" },
+        // "one" is counter 0, as "%d" reads it.
         { "<Player name='Ann'><Bonuses><Bonus number='one' count='5'/></Bonuses></Player>",
-            [](const PlayerInfo& p) { return double(p.bonusCounts[0]); }, "number" },
+            [](const PlayerInfo& p) { return double(p.bonusCounts[0]); }, 5,
+            "number = \"one\" is not a whole number; it is read as 0" },
         { "<Player name='Ann'><Bonuses globalUsesBomb='many'/></Player>",
-            [](const PlayerInfo& p) { return double(p.globalUses.at("Bomb")); }, "globalUsesBomb" },
-        { "<Player name='Ann' levelTime=''/>", [](const PlayerInfo& p) { return double(p.levelTime); }, "levelTime" },
+            [](const PlayerInfo& p) { return double(p.globalUses.at("Bomb")); }, 0,
+            "globalUsesBomb = \"many\" is not a whole number; it is read as 0" },
+        { "<Player name='Ann' levelTime=''/>", [](const PlayerInfo& p) { return double(p.levelTime); }, 0,
+            "levelTime = \"\" is not a plain decimal number; it is read as 0" },
         { "<Player name='Ann' totalTime='12abc'/>", [](const PlayerInfo& p) { return double(p.totalTime); },
-            "totalTime" },
-        // Blanks around a number: the number.
-        { "<Player name='Ann' lives=' 5 '/>", [](const PlayerInfo&) { return 5.0; }, nullptr },
-        { "<Player name='Ann' totalTime=' 60 '/>", [](const PlayerInfo&) { return 60.0; }, nullptr },
+            12, "totalTime = \"12abc\" is not a plain decimal number; it is read as 12" },
+        { "<Player name='Ann' totalTime='0x10'/>", [](const PlayerInfo& p) { return double(p.totalTime); }, 0,
+            "totalTime = \"0x10\" is not a plain decimal number; it is read as 0" },
+        { "<Player name='Ann' timeToLevel='-3.5s'/>",
+            [](const PlayerInfo& p) { return double(p.timeToLevel); }, 0,
+            "timeToLevel = \"-3.5s\" is not a plain decimal number, and -3.5 is outside 0..1e+09; "
+            "it is read as 0" },
+        { "<Player name='Ann' sunEnergy='250.5x'/>", [](const PlayerInfo& p) { return double(p.sunEnergy); },
+            double(250.5f / 1000.0f),
+            "sunEnergy = \"250.5x\" is not a plain decimal number; it is read as 250.5" },
+        // Blanks around a number, a sign, a point or an exponent: the number.
+        { "<Player name='Ann' lives=' 5 '/>", [](const PlayerInfo& p) { return double(p.lives); }, 5,
+            nullptr },
+        { "<Player name='Ann' lives='+5'/>", [](const PlayerInfo& p) { return double(p.lives); }, 5,
+            nullptr },
+        { "<Player name='Ann' totalTime=' 60 '/>", [](const PlayerInfo& p) { return double(p.totalTime); },
+            60, nullptr },
+        { "<Player name='Ann' totalTime='1.5e2'/>", [](const PlayerInfo& p) { return double(p.totalTime); },
+            150, nullptr },
+        { "<Player name='Ann' totalTime='.5'/>", [](const PlayerInfo& p) { return double(p.totalTime); }, 0.5,
+            nullptr },
     };
+    // The record read into holds other values than any read here: none is
+    // kept.
     const PlayerInfo held = FullRecord();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -529,14 +594,26 @@ TEST(PlayerInfoFileTest, ValuesThatAreNotNumbersKeepTheRecordsValueAndAreLoggedW
         PlayerInfo p = held;
         p.Read(doc.RootElement(), kNoLogs);
         const std::vector<std::string> lines = log.Take();
+        EXPECT_DOUBLE_EQ(c.get(p), c.expected);
         if (c.logged == nullptr) {
             EXPECT_TRUE(lines.empty()) << lines.front();
             continue;
         }
-        EXPECT_DOUBLE_EQ(c.get(p), c.get(held)) << "read as missing: the record keeps its value";
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(std::string(c.logged) + " = "), std::string::npos) << lines[0];
-        EXPECT_NE(lines[0].find("player \"Ann\""), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(std::string("player \"Ann\": ") + c.logged), std::string::npos) << lines[0];
+    }
+}
+
+// Within the int, a whole number is read as StringToInt reads it, whatever
+// follows the number.
+TEST(PlayerInfoFileTest, WholeNumbersAreReadAsStringToIntReadsThem)
+{
+    for (const char* text : { "42", " -7xyz", "abc", "", "3x", "12.5", "1e30", "0x10", "+8", "- 8", "\t9 ",
+             "-0", "2147483647", "-2147483648", "007" }) {
+        SCOPED_TRACE(text);
+        const StateWholeNumber number = ParseStateWhole(text);
+        EXPECT_EQ(number.value, StringToInt(text));
+        EXPECT_TRUE(number.fits);
     }
 }
 
