@@ -2857,41 +2857,52 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
 // The sample bonus quest played to its end as above: the first country's
 // stone falls onto the altar over the map, whose window sends the player on
 // and, once it has gone, a second window points at the altar's "map". The
-// player presses "map" once through the window named, a window before it
-// being closed with a click beside it: that one press leads to the map.
-class FirstStoneMapFrame : public BonusQuestFrame {
+// player presses one of the altar's buttons once through the window named,
+// a window before it being closed with a click beside it: that one press
+// leaves the altar, "map" for the map and "back" for the main menu.
+class FirstStoneButtonFrame : public BonusQuestFrame {
 public:
-    explicit FirstStoneMapFrame(std::string window) : m_window(std::move(window)) { }
+    FirstStoneButtonFrame(std::string window, const Point& button)
+        : m_window(std::move(window))
+        , m_button(button)
+    {
+    }
 
     std::vector<std::string> altarWindows; // as they came on top
-    int mapClicks = 0;
+    int buttonClicks = 0;
+    bool backOnTheMenu = false;
 
 protected:
     void PlayLevel(const std::string& top) override
     {
-        if (top != "Altar" && top != "Adventure-continue" && top != "AltarMapButton") {
+        const bool atTheAltar = top == "Altar" || top == "Adventure-continue" || top == "AltarMapButton";
+        if (buttonClicks > 0) {
+            backOnTheMenu = OnTheMenu();
+            // Frames of 0.15 s: a press taken leaves the altar at once. The
+            // new country's cutscene over the map ends by itself.
+            if (backOnTheMenu || (atTheAltar && ++m_waited > 40)) {
+                GetApplication()->CloseWindow();
+            }
+            return;
+        }
+        if (!atTheAltar) {
             BonusQuestFrame::PlayLevel(top);
             return;
         }
         if (top == "Altar") {
             const PrepareAltarEffects* altar = TheAltar();
             stoneFell = stoneFell || (altar != nullptr && altar->newStone.moving != 0);
-        } else if (altarWindows.empty() || altarWindows.back() != top) {
-            altarWindows.push_back(top);
-        }
-        if (mapClicks > 0) {
-            // Frames of 0.15 s: a press taken leaves the altar at once.
-            if (++m_waited > 40) {
-                GetApplication()->CloseWindow();
-            }
             return;
         }
-        if (top == "Altar" || WindowTakingAClick(top) == nullptr) {
+        if (altarWindows.empty() || altarWindows.back() != top) {
+            altarWindows.push_back(top);
+        }
+        if (WindowTakingAClick(top) == nullptr) {
             return;
         }
         if (top == m_window) {
-            Click(kAltarMapX, kAltarMapY);
-            ++mapClicks;
+            Click(m_button.x, m_button.y);
+            ++buttonClicks;
         } else if (!m_besideClicked) {
             Click(700, 560);
             m_besideClicked = true;
@@ -2900,34 +2911,47 @@ protected:
 
 private:
     std::string m_window;
+    Point m_button;
     bool m_besideClicked = false;
     int m_waited = 0;
 };
 
-class SampleFirstStoneMapTest : public SampleLevelTest {
+// Each road is a run of its own, from no saved game.
+class SampleFirstStoneButtonTest : public SampleLevelTest {
 protected:
-    void ExpectOnePressReachesTheMap(const std::string& window, const std::vector<std::string>& windows)
+    // button: in window pixels, y from the top; windows: those that came on
+    // top, in order; stack: where the press leads.
+    void ExpectOnePressLeaves(const std::string& window, const Point& button,
+        const std::vector<std::string>& windows, const std::string& stack)
     {
-        FirstStoneMapFrame frame(window);
+        FirstStoneButtonFrame frame(window, button);
         allowedErrors = { "artefacts for 8 cells" };
-        Play(frame, [&frame, &windows] {
+        Play(frame, [&] {
             EXPECT_TRUE(frame.stoneFell);
             EXPECT_EQ(frame.altarWindows, windows);
-            EXPECT_EQ(frame.mapClicks, 1);
-            EXPECT_TRUE(frame.backOnTheMap) << "the press on \"map\" was lost";
-            EXPECT_EQ(StackNames(), "MainMenuFon|MyMainMenu|Map");
+            EXPECT_EQ(frame.buttonClicks, 1);
+            EXPECT_TRUE(frame.backOnTheMap || frame.backOnTheMenu) << "the press was lost";
+            EXPECT_EQ(StackNames(), stack);
         });
     }
 };
 
-TEST_F(SampleFirstStoneMapTest, OnePressOnMapThroughTheWindowThatSendsThePlayerOnReachesTheMap)
+TEST_F(SampleFirstStoneButtonTest, OnePressOnMapThroughTheWindowThatSendsThePlayerOnReachesTheMap)
 {
-    ExpectOnePressReachesTheMap("Adventure-continue", { "Adventure-continue" });
+    ExpectOnePressLeaves("Adventure-continue", { kAltarMapX, kAltarMapY }, { "Adventure-continue" },
+        "MainMenuFon|MyMainMenu|Map");
 }
 
-TEST_F(SampleFirstStoneMapTest, OnePressOnMapThroughTheWindowThatPointsAtItReachesTheMap)
+TEST_F(SampleFirstStoneButtonTest, OnePressOnMapThroughTheWindowThatPointsAtItReachesTheMap)
 {
-    ExpectOnePressReachesTheMap("AltarMapButton", { "Adventure-continue", "AltarMapButton" });
+    ExpectOnePressLeaves("AltarMapButton", { kAltarMapX, kAltarMapY }, { "Adventure-continue", "AltarMapButton" },
+        "MainMenuFon|MyMainMenu|Map");
+}
+
+TEST_F(SampleFirstStoneButtonTest, OnePressOnBackThroughTheWindowThatSendsThePlayerOnReachesTheMenu)
+{
+    ExpectOnePressLeaves("Adventure-continue", { kAltarBackX, kAltarMapY }, { "Adventure-continue" },
+        "MainMenuFon|MyMainMenu");
 }
 
 // The altar level's widget, once its layer is built.
