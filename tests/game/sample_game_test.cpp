@@ -2944,8 +2944,8 @@ TEST_F(SampleFirstStoneButtonTest, OnePressOnMapThroughTheWindowThatSendsThePlay
 
 TEST_F(SampleFirstStoneButtonTest, OnePressOnMapThroughTheWindowThatPointsAtItReachesTheMap)
 {
-    ExpectOnePressLeaves("AltarMapButton", { kAltarMapX, kAltarMapY }, { "Adventure-continue", "AltarMapButton" },
-        "MainMenuFon|MyMainMenu|Map");
+    ExpectOnePressLeaves("AltarMapButton", { kAltarMapX, kAltarMapY },
+        { "Adventure-continue", "AltarMapButton" }, "MainMenuFon|MyMainMenu|Map");
 }
 
 TEST_F(SampleFirstStoneButtonTest, OnePressOnBackThroughTheWindowThatSendsThePlayerOnReachesTheMenu)
@@ -3378,7 +3378,7 @@ public:
     int slotClicks = 0;
 
 private:
-    // Frames of 0.15 s: long enough for a window to shrink away.
+    // Frames of 0.05 s: long enough for a window to shrink away.
     static constexpr int kPatience = 40;
 
     void Answer(const std::string& top)
@@ -3406,7 +3406,8 @@ private:
             }
             // The pointer travels from the panel to the slot before the click.
             const Point at = slot->GetCentre();
-            m_hand.push_back(Platform::WindowMessage(Platform::WindowMessage::MouseMove, 0, (at.x + 600) / 2, 600 - at.y));
+            using Platform::WindowMessage;
+            m_hand.push_back(WindowMessage(WindowMessage::MouseMove, 0, (at.x + 600) / 2, 600 - at.y));
             HandClick(at.x, 600 - at.y);
             ++slotClicks;
         } else if (top != "PrepareAltarLevel") {
