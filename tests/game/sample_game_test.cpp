@@ -73,6 +73,7 @@
 #include "screens/shop/store_widget.h"
 #include "screens/start_screens.h"
 #include "state/game_info.h"
+#include "state/ispy_constants.h"
 
 #include "tests/support/child_process.h"
 #include "tests/support/environment_guard.h"
@@ -2853,6 +2854,106 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
     });
 }
 
+// The sample bonus quest played to its end as above: the first country's
+// stone falls onto the altar over the map, whose window sends the player on
+// and, once it has gone, a second window points at the altar's "map". The
+// player presses one of the altar's buttons once through the window named,
+// a window before it being closed with a click beside it: that one press
+// leaves the altar, "map" for the map and "back" for the main menu.
+class FirstStoneButtonFrame : public BonusQuestFrame {
+public:
+    FirstStoneButtonFrame(std::string window, const Point& button)
+        : m_window(std::move(window))
+        , m_button(button)
+    {
+    }
+
+    std::vector<std::string> altarWindows; // as they came on top
+    int buttonClicks = 0;
+    bool backOnTheMenu = false;
+
+protected:
+    void PlayLevel(const std::string& top) override
+    {
+        const bool atTheAltar = top == "Altar" || top == "Adventure-continue" || top == "AltarMapButton";
+        if (buttonClicks > 0) {
+            backOnTheMenu = OnTheMenu();
+            // Frames of 0.15 s: a press taken leaves the altar at once. The
+            // new country's cutscene over the map ends by itself.
+            if (backOnTheMenu || (atTheAltar && ++m_waited > 40)) {
+                GetApplication()->CloseWindow();
+            }
+            return;
+        }
+        if (!atTheAltar) {
+            BonusQuestFrame::PlayLevel(top);
+            return;
+        }
+        if (top == "Altar") {
+            const PrepareAltarEffects* altar = TheAltar();
+            stoneFell = stoneFell || (altar != nullptr && altar->newStone.moving != 0);
+            return;
+        }
+        if (altarWindows.empty() || altarWindows.back() != top) {
+            altarWindows.push_back(top);
+        }
+        if (WindowTakingAClick(top) == nullptr) {
+            return;
+        }
+        if (top == m_window) {
+            Click(m_button.x, m_button.y);
+            ++buttonClicks;
+        } else if (!m_besideClicked) {
+            Click(700, 560);
+            m_besideClicked = true;
+        }
+    }
+
+private:
+    std::string m_window;
+    Point m_button;
+    bool m_besideClicked = false;
+    int m_waited = 0;
+};
+
+// Each road is a run of its own, from no saved game.
+class SampleFirstStoneButtonTest : public SampleLevelTest {
+protected:
+    // button: in window pixels, y from the top; windows: those that came on
+    // top, in order; stack: where the press leads.
+    void ExpectOnePressLeaves(const std::string& window, const Point& button,
+        const std::vector<std::string>& windows, const std::string& stack)
+    {
+        FirstStoneButtonFrame frame(window, button);
+        allowedErrors = { "artefacts for 8 cells" };
+        Play(frame, [&] {
+            EXPECT_TRUE(frame.stoneFell);
+            EXPECT_EQ(frame.altarWindows, windows);
+            EXPECT_EQ(frame.buttonClicks, 1);
+            EXPECT_TRUE(frame.backOnTheMap || frame.backOnTheMenu) << "the press was lost";
+            EXPECT_EQ(StackNames(), stack);
+        });
+    }
+};
+
+TEST_F(SampleFirstStoneButtonTest, OnePressOnMapThroughTheWindowThatSendsThePlayerOnReachesTheMap)
+{
+    ExpectOnePressLeaves("Adventure-continue", { kAltarMapX, kAltarMapY }, { "Adventure-continue" },
+        "MainMenuFon|MyMainMenu|Map");
+}
+
+TEST_F(SampleFirstStoneButtonTest, OnePressOnMapThroughTheWindowThatPointsAtItReachesTheMap)
+{
+    ExpectOnePressLeaves("AltarMapButton", { kAltarMapX, kAltarMapY },
+        { "Adventure-continue", "AltarMapButton" }, "MainMenuFon|MyMainMenu|Map");
+}
+
+TEST_F(SampleFirstStoneButtonTest, OnePressOnBackThroughTheWindowThatSendsThePlayerOnReachesTheMenu)
+{
+    ExpectOnePressLeaves("Adventure-continue", { kAltarBackX, kAltarMapY }, { "Adventure-continue" },
+        "MainMenuFon|MyMainMenu");
+}
+
 // The altar level's widget, once its layer is built.
 PrepareAltarLevel* TheAltarLevel()
 {
@@ -2869,6 +2970,26 @@ std::set<std::string> PlacedOnTheAltar(const PrepareAltarLevel& level)
         }
     }
     return placed;
+}
+
+// The player's record at the altar level of a finished campaign, with
+// those artefacts already on the altar.
+void PlaceAtTheAltarLevel(PlayerInfo& player, const std::set<std::string>& used)
+{
+    player.stage = 1;
+    player.level = 1;
+    player.number = 1;
+    player.cycle = 2;
+    player.currentGameType = "PrepareAltarLevel";
+    player.usedArtefacts = used;
+}
+
+// A tutorial window on top, noted when it comes.
+void NoteTutorialWindow(const std::string& top, std::vector<std::string>& windows)
+{
+    if (top.rfind("Train-", 0) == 0 && (windows.empty() || windows.back() != top)) {
+        windows.push_back(top);
+    }
 }
 
 // A player of the altar level.
@@ -3100,19 +3221,11 @@ public:
             return;
         }
         const std::string top = Core::screen.getMainLayerName();
-        if (top.rfind("Train-", 0) == 0 && (windows.empty() || windows.back() != top)) {
-            windows.push_back(top);
-        }
+        NoteTutorialWindow(top, windows);
         switch (step) {
         case Step::Menu:
             if (MenuTakesPresses()) {
-                PlayerInfo& player = gameInfo.GetPlayerInfo(gameInfo.getName());
-                player.stage = 1;
-                player.level = 1;
-                player.number = 1;
-                player.cycle = 2;
-                player.currentGameType = "PrepareAltarLevel";
-                player.usedArtefacts = { "AltarStone" };
+                PlaceAtTheAltarLevel(gameInfo.GetPlayerInfo(gameInfo.getName()), { "AltarStone" });
             }
             if (PlayFromTheMenu()) {
                 step = Step::Level;
@@ -3220,6 +3333,127 @@ TEST_F(SampleAltarLevelReturnTest, MenuAndEscGoBackToTheMapWhosePlayOpensTheAlta
         EXPECT_TRUE(frame.allPlacedBeforeTheFinish);
         EXPECT_EQ(frame.usedAtTheFinish, (std::set<std::string> { "A1_1", "AltarStone" }));
         frame.ExpectTheSeventhStoneFell();
+    });
+}
+
+// A player on the altar level's first visit closes its first windows by
+// their OK and then waits: the tip to pick up an artefact comes, pointing at
+// the training artefact's cell. The player clicks the artefact there, moves
+// the pointer to the glowing slot the next tip names and clicks it: a click
+// and a click place the artefact as a drag does.
+class AltarTipsClickFrame : public RoadFrame {
+public:
+    void DrawScreen() override
+    {
+        StartedFrame::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        // A hand's pointer: each of its moves, presses and releases in a
+        // frame of its own.
+        if (!m_hand.empty()) {
+            input.push_back(m_hand.front());
+            m_hand.pop_front();
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        NoteTutorialWindow(top, windows);
+        if (step == Step::Menu) {
+            if (MenuTakesPresses()) {
+                PlaceAtTheAltarLevel(gameInfo.GetPlayerInfo(gameInfo.getName()), {});
+            }
+            step = PlayFromTheMenu() ? Step::Tips : Step::Menu;
+        } else if (step == Step::Tips) {
+            Answer(top);
+        } else if (top == "PrepareAltarLevel" || ++m_waited > kPatience) {
+            // The use tip goes once the artefact lies in its slot.
+            GetApplication()->CloseWindow();
+        }
+    }
+
+    std::vector<std::string> windows; // the level's windows, as they came on top
+    std::string trainingArtefact;
+    bool carriedAfterTheClick = false;
+    std::set<std::string> placedAfterTheSlotsClick;
+    int slotClicks = 0;
+
+private:
+    // Frames of 0.05 s: long enough for a window to shrink away.
+    static constexpr int kPatience = 40;
+
+    void Answer(const std::string& top)
+    {
+        PrepareAltarLevel* level = TheAltarLevel();
+        if (level == nullptr) {
+            return;
+        }
+        ArtefactPanel& panel = level->GetArtefactPanel();
+        if (top == "Train-Prepare-Drag") {
+            trainingArtefact = level->GetConstants().GetString("TrainArtefactId");
+            const ArtefactPanel::CellPtr cell = panel.FindCell(trainingArtefact);
+            if (WindowTakingAClick(top) != nullptr && cell && cell->IsShown() && !m_picked) {
+                const Point at = cell->GetDrawPosition() + Point(28, 28);
+                HandClick(at.x, 600 - at.y);
+                m_picked = true;
+            }
+        } else if (top == "Train-Prepare-Use") {
+            carriedAfterTheClick = carriedAfterTheClick || panel.IsCarrying();
+            const ISpyRegion* slot = level->GetRegions() != nullptr && panel.IsCarrying()
+                ? level->GetRegions()->FindByArtefact(panel.GetCurrentArtefactId())
+                : nullptr;
+            if (WindowTakingAClick(top) == nullptr || slot == nullptr || slotClicks > 0) {
+                return;
+            }
+            // The pointer travels from the panel to the slot before the click.
+            const Point at = slot->GetCentre();
+            using Platform::WindowMessage;
+            m_hand.push_back(WindowMessage(WindowMessage::MouseMove, 0, (at.x + 600) / 2, 600 - at.y));
+            HandClick(at.x, 600 - at.y);
+            ++slotClicks;
+        } else if (top != "PrepareAltarLevel") {
+            ClickTheWindowOk(top);
+        } else if (slotClicks > 0) {
+            placedAfterTheSlotsClick = PlacedOnTheAltar(*level);
+            step = Step::Placed;
+        }
+        if (slotClicks > 0 && top == "Train-Prepare-Use" && ++m_waited > kPatience) {
+            // The click was not taken: the tip would stand for good.
+            placedAfterTheSlotsClick = PlacedOnTheAltar(*level);
+            GetApplication()->CloseWindow();
+        }
+    }
+
+    void HandClick(int x, int y)
+    {
+        using Platform::WindowMessage;
+        for (const WindowMessage::Type type :
+            { WindowMessage::MouseMove, WindowMessage::LeftButtonDown, WindowMessage::LeftButtonUp }) {
+            m_hand.push_back(WindowMessage(type, 0, x, y));
+        }
+    }
+
+    enum class Step { Menu, Tips, Placed };
+    Step step = Step::Menu;
+    std::deque<Platform::WindowMessage> m_hand;
+    bool m_picked = false;
+    int m_waited = 0;
+};
+
+class SampleAltarTipsTest : public SampleLevelTest {
+};
+
+TEST_F(SampleAltarTipsTest, AClickOnTheTrainingArtefactAndAClickOnItsGlowingSlotPlaceIt)
+{
+    gameSecondsPerFrame = 0.05; // a click's press and release some frames apart
+    AltarTipsClickFrame frame;
+    Play(frame, [&frame] {
+        EXPECT_EQ(frame.windows,
+            (std::vector<std::string> { "Train-Prepare-Hello", "Train-Prepare-Items", "Train-Prepare-Slots",
+                "Train-Prepare-Drag", "Train-Prepare-Use" }));
+        EXPECT_TRUE(frame.carriedAfterTheClick) << "the click on the cell picked the artefact up";
+        EXPECT_EQ(frame.slotClicks, 1);
+        EXPECT_EQ(frame.placedAfterTheSlotsClick, std::set<std::string> { frame.trainingArtefact })
+            << "the click on its slot placed it";
     });
 }
 
