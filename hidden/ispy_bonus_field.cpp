@@ -676,7 +676,10 @@ bool ISpyBonusField::MouseDown(const Point& p)
         const bool carried = m_artefactPanel->IsCarrying();
         if (m_artefactPanel->OnMouseDown(p)) {
             if (!carried && m_useTipArmed) {
+                // Counted from the pick, as the altar's: the tip would
+                // otherwise take the artefact just picked out of the hand.
                 m_inactionTimeTutorial = m_constants->GetFloat("InactionTimeTutorial2");
+                m_useTipTime = 0.0f;
             }
             taken = true;
         } else if (carried) {

@@ -456,7 +456,11 @@ bool PrepareAltarLevel::MouseDown(const Point& p)
     const bool carried = m_artefactPanel->IsCarrying();
     if (m_artefactPanel->OnMouseDown(p)) {
         if (!carried && m_idleWatch) {
+            // The shorter wait counts from the pick: counted from the last
+            // tip, a player who took longer than it to pick would have the
+            // tip take the artefact just picked out of the hand.
             m_idleDelay = m_constants->GetFloat("InactionTimeTutorial2");
+            m_idleClock = 0.0f;
         }
         return true;
     }

@@ -415,6 +415,29 @@ TEST_F(AltarLevelTest, IdlingOpensTheDragTipSoonerAfterAFirstPickThenTheUseTipHo
     }
 }
 
+// A player who takes longer than the shorter wait to make the first pick
+// keeps the artefact picked: the shorter wait counts from the pick.
+TEST_F(AltarLevelTest, AFirstPickAfterALongLookKeepsTheArtefactInHandForTheShorterWait)
+{
+    Build(AltarShape());
+    Open({});
+    Run(0.7f);
+    CloseWindow();
+    Run(3.0f);
+    CloseWindow();
+    CloseWindow();
+    ASSERT_TRUE(level->IsIdleWatched());
+    Run(6.0f); // past the shorter wait of 4 s, short of the first of 8 s
+    Pick("S");
+    Run(0.1f);
+    EXPECT_EQ(level->GetTutorialState(), 7);
+    EXPECT_TRUE(level->GetArtefactPanel().IsCarrying());
+    Run(3.8f);
+    EXPECT_EQ(level->GetTutorialState(), 7);
+    Run(0.2f);
+    EXPECT_EQ(TopLayer(), "Train-Prepare-Drag") << "the shorter wait runs out 4 s after the pick";
+}
+
 // --- Drops -----------------------------------------------------------------------------
 
 TEST_F(AltarLevelTest, AWrongDropIsAMissARightPressNothingAndARightDropPlacesWithAShake)

@@ -269,6 +269,25 @@ protected:
         controlstest::TakeMessages();
     }
 
+    // The first bonus level of a player not yet taught, run up to its
+    // first tip.
+    void OpenTheTrainingLevel()
+    {
+        UseStage(1, { "A", "B" });
+        gameInfo.GetPlayerInfo("P").isTrainedBonus = false;
+        field->AcceptMessage(Message("InitLevel"));
+        EXPECT_EQ(field->GetTrainState(), ISpyBonusField::TRAIN_NO_MESSAGES_SHOWN);
+        RunWhile(ISpyBonusField::STATE_INIT, 1.0f);
+        RunWhile(ISpyBonusField::STATE_INTRO, 20.0f);
+    }
+
+    // Closes the tutorial window on top, as its script does.
+    void CloseTip()
+    {
+        Core::screen.popLayer();
+        field->AcceptMessage(Message("TrainWindowKilled"));
+    }
+
     ArtefactPanel::CellPtr CellOf(const std::string& id) const { return field->GetArtefactPanel().FindCell(id); }
 
     Point CellPoint(const std::string& id) const { return CellOf(id)->GetPosition() + Point(5, 5); }
@@ -664,17 +683,11 @@ TEST_F(BonusFieldTest, DeveloperKeysUseTakeBackReloadAndStepOn)
 
 TEST_F(BonusFieldTest, TheFirstLevelTeachesThePanelTheDragAndTheUse)
 {
-    UseStage(1, { "A", "B" });
-    gameInfo.GetPlayerInfo("P").isTrainedBonus = false;
-    field->AcceptMessage(Message("InitLevel"));
-    EXPECT_EQ(field->GetTrainState(), ISpyBonusField::TRAIN_NO_MESSAGES_SHOWN);
-    RunWhile(ISpyBonusField::STATE_INIT, 1.0f);
-    RunWhile(ISpyBonusField::STATE_INTRO, 20.0f);
+    OpenTheTrainingLevel();
     EXPECT_EQ(field->GetState(), ISpyBonusField::STATE_PLAY) << "no welcome window on the training level";
     EXPECT_EQ(TopLayer(), "Train-Bonus-Hello");
 
-    Core::screen.popLayer();
-    field->AcceptMessage(Message("TrainWindowKilled"));
+    CloseTip();
     EXPECT_EQ(field->GetTrainState(), ISpyBonusField::TRAIN_ITEMS);
     EXPECT_EQ(TopLayer(), "Train-Bonus-Items");
     EXPECT_TRUE(field->GetArtefactPanel().IsFrozen());
@@ -687,8 +700,7 @@ TEST_F(BonusFieldTest, TheFirstLevelTeachesThePanelTheDragAndTheUse)
     }
     EXPECT_TRUE(swept);
 
-    Core::screen.popLayer();
-    field->AcceptMessage(Message("TrainWindowKilled"));
+    CloseTip();
     EXPECT_EQ(field->GetTrainState(), ISpyBonusField::TRAIN_ALL_MESSAGES_SHOWN);
     EXPECT_FALSE(field->GetArtefactPanel().IsFrozen());
     ASSERT_TRUE(field->IsUseTipArmed());
@@ -703,8 +715,7 @@ TEST_F(BonusFieldTest, TheFirstLevelTeachesThePanelTheDragAndTheUse)
     Pick("A");
     EXPECT_EQ(MessageRecorder::Take(), Lines { "Train-Bonus-Drag: Hide" });
 
-    Core::screen.popLayer();
-    field->AcceptMessage(Message("TrainWindowKilled"));
+    CloseTip();
     EXPECT_EQ(field->GetTrainState(), ISpyBonusField::TRAIN_USE);
     EXPECT_EQ(TopLayer(), "Train-Bonus-Use");
     EXPECT_TRUE(RegionHovered("A")) << "the training artefact's niche";
@@ -712,10 +723,29 @@ TEST_F(BonusFieldTest, TheFirstLevelTeachesThePanelTheDragAndTheUse)
     field->MouseDown(kQuestRegionOf.at("A"));
     EXPECT_TRUE(field->GetRegions()->FindByArtefact("A")->IsUsed());
     EXPECT_EQ(MessageRecorder::Take(), Lines { "Train-Bonus-Use: Hide" });
-    Core::screen.popLayer();
-    field->AcceptMessage(Message("TrainWindowKilled"));
+    CloseTip();
     EXPECT_EQ(field->GetTrainState(), ISpyBonusField::TRAIN_ALL_MESSAGES_SHOWN);
     EXPECT_TRUE(gameInfo.IsBonusTrainingDone());
+}
+
+// A player who takes longer than the shorter wait to make the first pick
+// keeps the artefact picked: the shorter wait counts from the pick.
+TEST_F(BonusFieldTest, AFirstPickAfterALongLookKeepsTheArtefactInHandForTheShorterWait)
+{
+    OpenTheTrainingLevel();
+    ASSERT_EQ(TopLayer(), "Train-Bonus-Hello");
+    CloseTip();
+    CloseTip();
+    ASSERT_TRUE(field->IsUseTipArmed());
+    Run(6.0f); // past the shorter wait of 4 s, short of the first of 8 s
+    Pick("B");
+    Run(0.1f);
+    EXPECT_EQ(field->GetTrainState(), ISpyBonusField::TRAIN_ALL_MESSAGES_SHOWN);
+    EXPECT_TRUE(field->GetArtefactPanel().IsCarrying());
+    Run(3.8f);
+    EXPECT_EQ(field->GetTrainState(), ISpyBonusField::TRAIN_ALL_MESSAGES_SHOWN);
+    Run(0.2f);
+    EXPECT_EQ(TopLayer(), "Train-Bonus-Drag") << "the shorter wait runs out 4 s after the pick";
 }
 
 TEST_F(BonusFieldTest, AReleasedLevelDrawsOnWithoutItsCrystal)
