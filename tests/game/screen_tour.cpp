@@ -684,7 +684,7 @@ std::vector<Station> TheRoad()
         // box takes (two words, the widest letters), every country, rounds
         // of one and two digits; the widest name beside the widest country
         // line.
-        const char* const names[] = { "Ann", "WWWWWW", "Al Wil", "Bo", "Gwenny", "Konsta", "Maxim", "Chris",
+        const char* const names[] = { "Ann", "WWWWWWW", "Al Wil", "Bo", "Gwenny", "Konsta", "Maximus", "Chris",
             "Ida", "Wu" };
         gameInfo.hiScores.clear();
         for (int n = 0; n < 10; ++n) {
@@ -949,6 +949,13 @@ std::vector<Station> TheRoad()
     add("bonus-statistics", WinTheBonusLevelPlayed, "Statistics", 30);
     road.back().tutorials = true;
     road.back().ready = StatisticsDone;
+    // The map's quest while the journey's altar level waits: its notice.
+    add("map-altar-waits", [] {
+        BackToTheMenu();
+        PlaceThePlayer(7, 1, 1);
+        gameInfo.SetCurrentGameType("PrepareAltarLevel");
+        Lua("ShowMap() MapHandler(Message(\"quest\", \"press\"))");
+    }, "MapAltarWaits", 60);
     add("altar-level", [] {
         BackToTheMenu();
         gameInfo.HintsEnabled() = true;
