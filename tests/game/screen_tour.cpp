@@ -902,6 +902,15 @@ std::vector<Station> TheRoad()
         Lua("ShowMap() ShowLevel()");
     }, "StageLayer_2", 30);
     road.back().ready = [] { return TheStageIsPlayed(2); };
+    // The first stone: the altar's windows that send the player on and
+    // point at its map button.
+    add("altar-first-stone", [] {
+        BackToTheMenu();
+        gameInfo.HintsEnabled() = true;
+        PlaceThePlayer(2, 1, 1);
+        Lua("ShowMap() ShowAltarNewStone()");
+    }, "Altar", 200);
+    road.back().tutorials = true;
     add("altar-new-stone", [] {
         BackToTheMenu();
         // The tips on again, as the road had them before the later round.
