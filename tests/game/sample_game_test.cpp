@@ -2932,6 +2932,11 @@ protected:
             EXPECT_EQ(frame.buttonClicks, 1);
             EXPECT_TRUE(frame.backOnTheMap || frame.backOnTheMenu) << "the press was lost";
             EXPECT_EQ(StackNames(), stack);
+            // A hint left counting would point at "Map" at the next visit,
+            // over the stone falling or the closing credits.
+            const PrepareAltarEffects* altar = TheAltar();
+            ASSERT_NE(altar, nullptr);
+            EXPECT_EQ(altar->mapHintTimer, 0.0f) << "the altar's hint on its map button still counts";
         });
     }
 };

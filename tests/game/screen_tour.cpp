@@ -912,6 +912,9 @@ std::vector<Station> TheRoad()
     }, "Altar", 200);
     road.back().tutorials = true;
     add("altar-new-stone", [] {
+        // The first stone's altar left as its own buttons leave it: the
+        // hint on its map button no longer counts down to a later visit.
+        Lua("GUI:getLayer(\"Altar\"):getWidget(\"Altar\"):AcceptMessage(Message(\"HideTrainWindowOnMap\"))");
         BackToTheMenu();
         // The tips on again, as the road had them before the later round.
         gameInfo.HintsEnabled() = true;
