@@ -41,6 +41,11 @@ size_t SkipBlanks(const std::string& text, size_t at)
     return at;
 }
 
+size_t SkipSign(const std::string& text, size_t at)
+{
+    return at < text.size() && (text[at] == '+' || text[at] == '-') ? at + 1 : at;
+}
+
 size_t SkipDigits(const std::string& text, size_t at)
 {
     while (at < text.size() && IsDigit(text[at])) {
@@ -68,10 +73,7 @@ LeadingNumber Leading(const std::string& text, size_t start, size_t end)
 LeadingNumber LeadingWhole(const std::string& text)
 {
     const size_t start = SkipBlanks(text, 0);
-    size_t at = start;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        ++at;
-    }
+    const size_t at = SkipSign(text, start);
     const size_t end = SkipDigits(text, at);
     return end > at ? Leading(text, start, end) : LeadingNumber();
 }
@@ -82,10 +84,7 @@ LeadingNumber LeadingWhole(const std::string& text)
 LeadingNumber LeadingDecimal(const std::string& text)
 {
     const size_t start = SkipBlanks(text, 0);
-    size_t at = start;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        ++at;
-    }
+    const size_t at = SkipSign(text, start);
     const size_t integerEnd = SkipDigits(text, at);
     size_t end = integerEnd;
     bool digits = integerEnd > at;
@@ -98,10 +97,7 @@ LeadingNumber LeadingDecimal(const std::string& text)
         return LeadingNumber();
     }
     if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-        size_t exponent = end + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
-            ++exponent;
-        }
+        const size_t exponent = SkipSign(text, end + 1);
         const size_t exponentEnd = SkipDigits(text, exponent);
         if (exponentEnd > exponent) {
             end = exponentEnd;

@@ -33,8 +33,8 @@ private:
 void LogStateProblem(const std::string& text);
 
 // A whole number of the game-state file as the format's reader, StringToInt
-// ("%d"), reads it: the number at the start of the text
-// (blanks, a sign, decimal digits), 0 when the text starts with none
+// ("%d"), reads it: the number at the start of the text (blanks, a sign,
+// decimal digits), 0 when the text starts with none
 // ("", "abc"); "3x" is 3, "12.5" is 12, "1e30" is 1, "0x10" is 0. Where
 // "%d" would wrap, a number beyond the int is held at the int's nearer end.
 struct StateWholeNumber {
@@ -81,10 +81,10 @@ bool ReadStateCount(const tinyxml2::XMLElement* element, const char* name, int& 
 // logged (8 or 99 as 7, -1 as 0).
 bool ReadStateStage(const tinyxml2::XMLElement* element, const char* name, int& target);
 
-// A float of the game-state file as the format's reader, StringToFloat of
-// ("%f"), reads a decimal number: the one at the start of the
-// text (blanks, a sign, digits with a point, an exponent), 0 when the text
-// starts with none; "12abc" is 12, and "0x10", "inf" and "nan" are 0. Then
+// A float of the game-state file as the format's reader, StringToFloat
+// ("%f"), reads a decimal number: the one at the start of the text (blanks,
+// a sign, digits with a point, an exponent), 0 when the text starts with
+// none; "12abc" is 12, and "0x10", "inf" and "nan" are 0. Then
 // held within lo..hi, a number outside cut to the nearer end. One log line
 // says what a text that is not a plain decimal number, or a number outside,
 // is read as. False only when the attribute is missing (the target then

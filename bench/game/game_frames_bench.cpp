@@ -84,7 +84,7 @@ namespace {
 
 using sampleplay::BoxesTakeAClick;
 using sampleplay::BoxListOnTop;
-using sampleplay::FirstLevelClick;
+using sampleplay::LevelClick;
 using sampleplay::kMapMenuX;
 using sampleplay::kMapPlayX;
 using sampleplay::kMapPlayY;
@@ -641,7 +641,7 @@ private:
             break;
         case BonusStep::Levels:
             if (auto* levels = LevelListOnTop(); levels != nullptr) {
-                const Point row = FirstLevelClick(*levels);
+                const Point row = LevelClick(*levels);
                 if (row.x >= 0) {
                     Click(row.x, row.y);
                     m_bonusStep = BonusStep::Level;

@@ -3950,7 +3950,7 @@ public:
         case Step::Levels:
             if (auto* levels = LevelListOnTop(); levels != nullptr) {
                 introSeen = introSeen || levels->IsIntro();
-                const Point row = FirstLevelClick(*levels);
+                const Point row = LevelClick(*levels);
                 if (row.x >= 0) {
                     rows = levels->GetRowCount();
                     Click(row.x, row.y);
@@ -4164,11 +4164,11 @@ public:
             }
             break;
         case Step::Levels:
-            if (auto* levels = LevelListOnTop();
-                levels != nullptr && !levels->IsIntro() && levels->Scroller().GetSpeed() == 0.0f
-                && levels->IsPlayable(1)) {
-                Click(300, 600 - static_cast<int>(levels->RowY(1)) - 45);
-                step = Step::Level;
+            if (auto* levels = LevelListOnTop(); levels != nullptr) {
+                if (const Point row = LevelClick(*levels, 1); row.x >= 0) {
+                    Click(row.x, row.y);
+                    step = Step::Level;
+                }
             }
             break;
         case Step::Level:

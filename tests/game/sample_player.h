@@ -489,15 +489,15 @@ inline GUI::LevelsWidget* LevelListOnTop()
                                                           : nullptr;
 }
 
-// Where a click opens the list's first level, in window pixels, y from the
-// top, once the list stands still after its intro and that level can be
-// played; (-1, -1) before.
-inline Point FirstLevelClick(GUI::LevelsWidget& levels)
+// Where a click opens the list's level of the row given (from 0, the
+// first), in window pixels, y from the top, once the list stands still
+// after its intro and that level can be played; (-1, -1) before.
+inline Point LevelClick(GUI::LevelsWidget& levels, int row = 0)
 {
-    if (levels.IsIntro() || levels.Scroller().GetSpeed() != 0.0f || !levels.IsPlayable(0)) {
+    if (levels.IsIntro() || levels.Scroller().GetSpeed() != 0.0f || !levels.IsPlayable(row)) {
         return Point(-1, -1);
     }
-    return Point(300, 600 - static_cast<int>(levels.RowY(0)) - 45);
+    return Point(300, 600 - static_cast<int>(levels.RowY(row)) - 45);
 }
 
 // The statistics window on top, or null.

@@ -69,6 +69,25 @@ protected:
         p.level = level;
         p.number = number;
     }
+    // A fresh game state holding the one profile given.
+    void HoldOnly(const PlayerInfo& player)
+    {
+        info = std::make_unique<GameInfo>();
+        info->profiles.emplace(player.name, player);
+        info->ResetPlayerLookup();
+    }
+    // The log lines written since `before`: one for each text, in order,
+    // each naming the player whose record it is.
+    void ExpectLoggedForAnn(size_t before, const std::vector<const char*>& logged)
+    {
+        const std::vector<std::string> lines = RawLogLines(LogText());
+        ASSERT_EQ(lines.size() - before, logged.size());
+        for (size_t i = 0; i < logged.size(); ++i) {
+            const std::string& line = lines[before + i];
+            EXPECT_NE(line.find(logged[i]), std::string::npos) << line;
+            EXPECT_NE(line.find("player \"Ann\""), std::string::npos) << line;
+        }
+    }
     std::unique_ptr<GameInfo> info = std::make_unique<GameInfo>();
 };
 
@@ -296,13 +315,11 @@ TEST_F(LevelListTest, ASavedPlaceOutsideTheCampaignIsBroughtIntoItWhenTheListIsR
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " level " << c.level << " number " << c.number);
-        info = std::make_unique<GameInfo>();
         PlayerInfo ann("Ann");
         ann.stage = c.stage;
         ann.level = c.level;
         ann.number = c.number;
-        info->profiles.emplace("Ann", ann);
-        info->ResetPlayerLookup();
+        HoldOnly(ann);
         info->activePlayerName = "Ann";
         const size_t before = RawLogLines(LogText()).size();
         info->LoadLevelList();
@@ -310,23 +327,16 @@ TEST_F(LevelListTest, ASavedPlaceOutsideTheCampaignIsBroughtIntoItWhenTheListIsR
         EXPECT_EQ(read.stage, c.fittedStage);
         EXPECT_EQ(read.level, c.fittedLevel);
         EXPECT_EQ(read.number, c.fittedNumber);
-        const std::vector<std::string> lines = RawLogLines(LogText());
-        ASSERT_EQ(lines.size() - before, c.logged.size());
-        for (size_t i = 0; i < c.logged.size(); ++i) {
-            const std::string& line = lines[before + i];
-            EXPECT_NE(line.find(c.logged[i]), std::string::npos) << line;
-            EXPECT_NE(line.find("player \"Ann\""), std::string::npos) << line;
-        }
+        ExpectLoggedForAnn(before, c.logged);
         EXPECT_EQ(info->getLevelFileName(), c.levelFileName);
     }
 
     // Without a level list there is nothing to bring a place to.
     std::filesystem::remove(work / "LevelList.xml");
-    info = std::make_unique<GameInfo>();
     PlayerInfo far("Far");
     far.stage = 3;
     far.number = 50;
-    info->profiles.emplace("Far", far);
+    HoldOnly(far);
     const size_t before = RawLogLines(LogText()).size();
     info->LoadLevelList();
     EXPECT_EQ(info->profiles.at("Far").stage, 3);
@@ -368,35 +378,26 @@ TEST_F(LevelListTest, ASavedBonusPlaceOutsideTheChestsIsBroughtIntoThemWhenTheLi
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
             << "bonus stage " << c.bonusStage << " level " << c.bonusLevel << " opening " << c.opening);
-        info = std::make_unique<GameInfo>();
         PlayerInfo ann("Ann");
         ann.bonusStage = c.bonusStage;
         ann.bonusLevel = c.bonusLevel;
         ann.openingBonusBox = c.opening;
-        info->profiles.emplace("Ann", ann);
-        info->ResetPlayerLookup();
+        HoldOnly(ann);
         const size_t before = RawLogLines(LogText()).size();
         info->LoadBonusLevelList();
         const PlayerInfo& read = info->profiles.at("Ann");
         EXPECT_EQ(read.bonusStage, c.fittedStage);
         EXPECT_EQ(read.bonusLevel, c.fittedLevel);
         EXPECT_EQ(read.openingBonusBox, c.fittedOpening);
-        const std::vector<std::string> lines = RawLogLines(LogText());
-        ASSERT_EQ(lines.size() - before, c.logged.size());
-        for (size_t i = 0; i < c.logged.size(); ++i) {
-            const std::string& line = lines[before + i];
-            EXPECT_NE(line.find(c.logged[i]), std::string::npos) << line;
-            EXPECT_NE(line.find("player \"Ann\""), std::string::npos) << line;
-        }
+        ExpectLoggedForAnn(before, c.logged);
     }
 
     // Without a bonus level list there is nothing to bring a place to.
     std::filesystem::remove(work / "BonusLevelList.xml");
-    info = std::make_unique<GameInfo>();
     PlayerInfo far("Far");
     far.bonusStage = 99;
     far.openingBonusBox = 99;
-    info->profiles.emplace("Far", far);
+    HoldOnly(far);
     const size_t before = RawLogLines(LogText()).size();
     info->LoadBonusLevelList();
     EXPECT_EQ(info->profiles.at("Far").bonusStage, 99);
