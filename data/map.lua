@@ -136,6 +136,9 @@ local function LeaveMap()
     Sound:FadeInTrack("MainMenu", 2.0, true)
 end
 
+-- The map's buttons, whose presses its handler acts on.
+local mapButtons = { play = true, menu = true, store = true, altar = true, quest = true, help = true }
+
 function MapHandler(message)
     if message:getData() ~= "press" then
         return
@@ -175,7 +178,17 @@ function MapLevelRefusedHandler(message)
     CloseTrainLayerOn("MapLevelRefused", message)
 end
 
+-- The notice points at "play": the window lets the press through, but what
+-- the button says comes to the notice's layer, on top. The notice goes at
+-- once and the map acts on the press, so that one press on "play" opens the
+-- altar level that waits; the map's other buttons alike.
 function MapAltarWaitsHandler(message)
+    if message:getData() == "press" and mapButtons[message:getPublisher()]
+        and Screen:getMainLayerName() == "MapAltarWaits" then
+        Screen:popLayer()
+        MapHandler(message)
+        return
+    end
     CloseTrainLayerOn("MapAltarWaits", message)
 end
 

@@ -43,6 +43,7 @@
 #include "gui/widget.h"
 #include "hidden/bonus_scroll.h"
 #include "hidden/ispy_bonus_field.h"
+#include "hidden/ispy_field_control.h"
 #include "hidden/hint_button.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
@@ -86,6 +87,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cmath>
@@ -800,6 +802,55 @@ TEST_F(SampleLayersTest, EveryTutorialWindowAndItsArrowsStayOnTheScreen)
         }
     }
     EXPECT_GT(windows, 10);
+}
+
+// The hidden-object level's and the quest's tips about the hint button open
+// beside the arrow that points at the button, not over the scene away from
+// it, where the player would read the tip without seeing what it is about.
+TEST_F(SampleLayersTest, TheHintButtonsTipsOpenBesideTheirArrowOnTheButton)
+{
+    const auto hintButtonOf = [](const char* layerName) -> const HintButton* {
+        const Layer* layer = Gui().getLayer(layerName);
+        Widget* field = layer != nullptr ? layer->getWidget("GameField") : nullptr;
+        if (auto* quest = dynamic_cast<ISpyBonusField*>(field)) {
+            return &quest->GetHintButton();
+        }
+        if (auto* level = dynamic_cast<ISpyFieldControl*>(field)) {
+            return &level->GetHintButton();
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* tip;
+        const char* level;
+    } cases[] = {
+        { "Train-ISpy-Hint-Exists", "ISpyFieldControl" },
+        { "Train-ISpy-Hint-Delay", "ISpyFieldControl" },
+        { "Train-Bonus-Hint-Exists", "ISpyBonusField" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tip);
+        const HintButton* button = hintButtonOf(c.level);
+        ASSERT_NE(button, nullptr);
+        const Layer* layer = Gui().getLayer(c.tip);
+        ASSERT_NE(layer, nullptr);
+        auto* window = dynamic_cast<ISpyTrainWindow*>(layer->getWidget("TrainWindow"));
+        ASSERT_NE(window, nullptr);
+        window->AcceptMessage(Message("Init"));
+        ASSERT_EQ(window->GetArrowPoints().size(), 1u);
+        const Point tip = window->GetArrowPoints()[0];
+        const Point hint = button->GetPosition();
+        EXPECT_TRUE(tip.y == hint.y && tip.x > hint.x && tip.x - hint.x <= 60)
+            << "the arrow at " << tip.x << ", " << tip.y << " is not on the hint button at " << hint.x << ", "
+            << hint.y;
+        // How far the window's frame lies from the arrow's point.
+        const Rect frame(window->GetCorner().x, window->GetCorner().y, window->GetWindowWidth(),
+            window->GetWindowHeight());
+        const int dx = std::max({ frame.x - tip.x, 0, tip.x - (frame.x + frame.width) });
+        const int dy = std::max({ frame.y - tip.y, 0, tip.y - (frame.y + frame.height) });
+        EXPECT_LE(dx, 10) << "the window " << Described(frame);
+        EXPECT_LE(dy, 60) << "the window " << Described(frame);
+    }
 }
 
 // A text the content puts on a board, a card or a dialog, in the font it is

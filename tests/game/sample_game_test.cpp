@@ -4286,8 +4286,9 @@ TEST_F(SampleBonusLevelLeftTest, ABonusLevelLeftByClosingTheGameContinuesAfterAN
 // A player whose journey's altar level waits (as after the seventh
 // country's last round and the level's "Menu") presses the map's "quest":
 // the map says that the altar comes first, instead of opening the chests,
-// whose level would take over the game type that keeps the altar level; its
-// OK closes the notice, and "play" opens the altar level.
+// whose level would take over the game type that keeps the altar level. The
+// notice points at "play", and one press on it, through the notice, opens
+// the altar level.
 class AltarBeforeTheChestsFrame : public RoadFrame {
 public:
     void DrawScreen() override
@@ -4315,13 +4316,9 @@ public:
             }
             break;
         case Step::Notice:
-            if (ClickTheWindowOk("MapAltarWaits")) {
+            if (WindowTakingAClick("MapAltarWaits") != nullptr) {
                 stackWhileTold = StackNames();
-                step = Step::Play;
-            }
-            break;
-        case Step::Play:
-            if (PlayFromTheMap()) {
+                Click(kMapPlayX, kMapPlayY);
                 step = Step::Altar;
             }
             break;
@@ -4337,7 +4334,7 @@ public:
         }
     }
 
-    enum class Step { Menu, Quest, Notice, Play, Altar, Done };
+    enum class Step { Menu, Quest, Notice, Altar, Done };
     Step step = Step::Menu;
     std::string stackWhileTold;
     std::string stackAtTheEnd;
@@ -4346,7 +4343,7 @@ public:
 class SampleAltarBeforeTheChestsTest : public SampleLevelTest {
 };
 
-TEST_F(SampleAltarBeforeTheChestsTest, TheMapsQuestSaysTheWaitingAltarLevelComesFirstAndPlayOpensIt)
+TEST_F(SampleAltarBeforeTheChestsTest, TheMapsQuestSaysTheWaitingAltarLevelComesFirstAndOnePressOnPlayOpensIt)
 {
     AltarBeforeTheChestsFrame frame;
     Play(frame, [&frame] {
