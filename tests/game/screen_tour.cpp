@@ -25,6 +25,7 @@
 #include "gui/screen.h"
 #include "gui/script/lua_host.h"
 #include "gui/timed_action_queue.h"
+#include "gui/train_window.h"
 #include "hidden/hint_button.h"
 #include "hidden/ispy_bonus_field.h"
 #include "hidden/ispy_field_control.h"
@@ -838,6 +839,10 @@ std::vector<Station> TheRoad()
     });
     road.back().tutorials = true;
     road.back().ready = [hinted] { return *hinted >= 40; };
+    // The tip on the hint button, which a player meets after a minute
+    // without a find; opened at once here, as the room opens it.
+    add("hidden-hint-tip", [] { ShowTrainWindow("Train-ISpy-Hint-Exists", ""); }, "", 10);
+    road.back().ready = TutorialWindowStands;
     add("hidden-statistics", nullptr, "Statistics", 30, FindAPiece);
     road.back().ready = StatisticsDone;
     road.back().tutorials = true;
@@ -853,6 +858,10 @@ std::vector<Station> TheRoad()
     // without a use.
     add("quest", nullptr, "ISpyBonusField", 1800);
     road.back().tutorials = true;
+    // The quest's tip on its hint button, as the quest opens it after a
+    // while without a use.
+    add("quest-hint-tip", [] { ShowTrainWindow("Train-Bonus-Hint-Exists", ""); }, "", 10);
+    road.back().ready = TutorialWindowStands;
     add("quest-statistics", [] {
         // As a quest leaves them whose artefacts were all placed and whose
         // crystal's four pieces were each found at the first click, one
