@@ -3,6 +3,7 @@
 #include "engine/core/xml_read.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
+#include "match3/match3_board.h"
 
 #include <tinyxml2.h>
 
@@ -291,6 +292,14 @@ Match3LevelEntry LoadMatch3LevelEntry(const std::string& fileName, const std::st
         return level;
     }
     return ReadMatch3LevelEntry(document.RootElement(), levelName, fileName);
+}
+
+int LevelCellState(char c)
+{
+    if (c == '*') {
+        return CellBlock;
+    }
+    return IsChipCell(c) ? CellPlayable : CellOutside;
 }
 
 int CountLevelPieces(const Match3LevelEntry& level)

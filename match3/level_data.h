@@ -50,6 +50,12 @@ constexpr int kLeastLevelKinds = 3;
 // The artefact's pieces a level lays out ('A' cells).
 int CountLevelPieces(const Match3LevelEntry& level);
 
+// The cell a layout character makes, as the field builds it: a block for
+// '*', a playable cell for a chip's character, and otherwise (a '0', any
+// other character, no character) no cell of the field (CellBlock,
+// CellPlayable, CellOutside). Cells never change afterwards.
+int LevelCellState(char c);
+
 // Why the level's pieces cannot make its artefact of that many elements:
 // "N pieces for the M elements of <id>" unless there are exactly as many;
 // empty when there are. With fewer the level can never be won; more are

@@ -13,6 +13,7 @@
 #include "match3/match3_board.h"
 #include "match3/match3_game_state.h"
 #include "match3/numbered_group_effects.h"
+#include "match3/saved_field_text.h"
 #include "match3/time_bar.h"
 #include "match3/time_effects.h"
 #include "state/player_info.h"
@@ -376,6 +377,9 @@ public:
     // The level's entry loaded and built: without it the field stays empty,
     // never times out and writes no result.
     bool levelLoaded = false;
+    // What a saved field of the level loaded must be: its cells, its
+    // artefact's elements and its time.
+    SavedFieldLevel savedFieldLevel;
     // The last "LoadLevel" found a level that cannot be played: the field
     // did not open it, changed nothing of the player's, and answers the
     // query "LevelRefused" with "1" so that the scripts keep the player
@@ -477,10 +481,14 @@ private:
     void ReleaseSun();
 
 public:
-    // The saved field rebuilt into the cells of the level loaded, with its
-    // time, score, sun and collected pieces; false when the record holds
-    // none.
-    bool RestoreField();
+    // The player's saved field read against the level loaded; one that
+    // cannot be the level's is logged, and the level starts afresh.
+    SavedFieldRead ReadSavedFieldOfLevel();
+    // A saved field that can be the level's rebuilt into the cells, with
+    // its time, score, sun and collected pieces, which the player's pieces
+    // count; each value the read brought in is logged. False, with nothing
+    // changed, for a field that cannot be the level's.
+    bool RestoreField(const SavedFieldRead& saved);
 
     // --- The level's start and end (match3_level.cpp) ---
     // A fresh level: the intro, and play 6 s later.

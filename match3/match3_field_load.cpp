@@ -41,6 +41,23 @@ std::string NumberText(float value)
     return text.str();
 }
 
+// What a saved field of the level must be.
+SavedFieldLevel SavedFieldLevelOf(const Match3LevelEntry& level, int elementCount, float mostTime)
+{
+    SavedFieldLevel of;
+    of.width = level.width;
+    of.height = level.height;
+    for (int column = 0; column < kFieldSize; ++column) {
+        for (int row = 0; row < kFieldSize; ++row) {
+            const bool inside = column < level.width && row < level.height;
+            of.cellStates[column][row] = inside ? LevelCellState(level.layout[column][row]) : CellOutside;
+        }
+    }
+    of.elementCount = elementCount;
+    of.mostTime = mostTime;
+    return of;
+}
+
 } // namespace
 
 void Match3::LoadLevel()
@@ -202,6 +219,25 @@ void Match3::LoadEither(const std::string& levelName, bool second)
     captionRunning = false;
     info.SetCurrentGameType(second ? "BonusMatch3" : "Match3");
 
+    // The main campaign's time follows the player's difficulty, which only
+    // a level's end changes: a level continued has the time it was left
+    // with.
+    if (!second) {
+        const float scale = info.difficultyConstants.difficultyScale > 0.0f
+            ? info.difficultyConstants.difficultyScale
+            : kDefaultDifficultyScale;
+        timeToLevel = TimeForDifficulty(timeToLevel, info.getDifficultyLevel(), scale);
+    }
+    savedFieldLevel = SavedFieldLevelOf(level,
+        artefactIndex >= 0 ? artefactCatalogue.GetArtefactAt(artefactIndex).GetElementCount() : 0, timeToLevel);
+    // A saved field that cannot be this level's is not continued: the level
+    // starts afresh, with its intro.
+    SavedFieldRead saved;
+    if (!playIntro) {
+        saved = ReadSavedFieldOfLevel();
+        playIntro = !saved.refusal.empty();
+    }
+
     if (playIntro) {
         // 15. A fresh start.
         if (second) {
@@ -232,12 +268,6 @@ void Match3::LoadEither(const std::string& levelName, bool second)
         }
         collectedPieces = 0;
         scoreDisplay.Reset(second ? 0.0f : static_cast<float>(info.getLastScore()));
-        if (!second) {
-            const float scale = info.difficultyConstants.difficultyScale > 0.0f
-                ? info.difficultyConstants.difficultyScale
-                : kDefaultDifficultyScale;
-            timeToLevel = TimeForDifficulty(timeToLevel, info.getDifficultyLevel(), scale);
-        }
         levelTimer.Reset(0.0f);
         levelTimer.SetTarget(timeToLevel);
         frameAlpha = 0.0f;
@@ -265,9 +295,7 @@ void Match3::LoadEither(const std::string& levelName, bool second)
         }
         slideOffset = slideProgress = 0.0f;
         frameAlpha = 1.0f;
-        // The saved lines give every cell; nothing of an earlier level stays.
-        ReleaseCells();
-        levelLoaded = level.valid && RestoreField();
+        levelLoaded = RestoreField(saved);
         fieldChanged = true;
     }
 

@@ -1,7 +1,6 @@
 // The field left in the middle of a level and continued later: what
 // "SaveGame" writes into the player's record and how "LoadGame" then
 // "LoadLevel" rebuild the field from it.
-#include "artefacts/artefact_catalogue.h"
 #include "engine/core/conversions.h"
 #include "engine/core/math_utils.h"
 #include "engine/system/log.h"
@@ -10,24 +9,17 @@
 #include "match3/store_prices.h"
 #include "state/game_info.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 const char* const kSavedFieldLogTitle = "Match-3 saved field";
 
-// A saved number that does not read as a finite number (an empty text
-// included, which must not read as 0) is logged and taken as the fallback.
-float SavedNumber(const std::string& text, const char* what, float fallback)
+int CountElements(int mask)
 {
-    float value = 0.0f;
-    if (!ReadLeadingNumber(text, value) || !std::isfinite(value)) {
-        LogError(kSavedFieldLogTitle, std::string("the saved ") + what + " \"" + text + "\" is no number; it reads as "
-            + ToString(fallback));
-        return fallback;
+    int count = 0;
+    for (unsigned bits = static_cast<unsigned>(mask); bits != 0; bits &= bits - 1) {
+        ++count;
     }
-    return value;
+    return count;
 }
 
 } // namespace
@@ -168,21 +160,35 @@ int Match3::LowestBonusPrice() const
     return StoreMinPrice;
 }
 
-bool Match3::RestoreField()
+SavedFieldRead Match3::ReadSavedFieldOfLevel()
 {
-    const std::vector<std::string> lines = info.GetSavedLines();
-    if (lines.empty()) {
-        LogError(kSavedFieldLogTitle, "the player's record holds no saved field; the level stays empty");
+    SavedMatch3State record;
+    record.artefactBegin = info.GetSavedArtefactBegin();
+    record.sunEnergyText = info.GetSavedSunEnergy();
+    record.timeText = info.GetSavedTime();
+    record.scoreText = info.GetSavedScore();
+    record.lines = info.GetSavedLines();
+    SavedFieldRead saved = ReadSavedField(record, savedFieldLevel);
+    if (!saved.refusal.empty()) {
+        LogError(kSavedFieldLogTitle, "the saved field of \"" + info.getLevelFileName() + "\" cannot be the level's: "
+            + saved.refusal + "; the level starts afresh");
+    }
+    return saved;
+}
+
+bool Match3::RestoreField(const SavedFieldRead& saved)
+{
+    if (!saved.refusal.empty()) {
         return false;
     }
-    // What the level cannot hold is brought within it: the time within the
-    // level's time, the score within what an int score keeps.
-    levelTimer.Reset(std::clamp(SavedNumber(info.GetSavedTime(), "time", timeToLevel), 0.0f, std::max(timeToLevel, 0.0f)));
-    scoreDisplay.Reset(std::clamp(SavedNumber(info.GetSavedScore(), "score", 0.0f), 0.0f, kMostScore));
-    const float sun = SavedNumber(info.GetSavedSunEnergy(), "sun energy", 0.0f);
-    sunEnergy.Reset(sun);
-    sunFull = sun == 1.0f;
-    const float filled = std::max(0.0f, std::min(sun, 1.0f)) * 7.0f;
+    for (const std::string& note : saved.notes) {
+        LogError(kSavedFieldLogTitle, note);
+    }
+    levelTimer.Reset(saved.time);
+    scoreDisplay.Reset(saved.score);
+    sunEnergy.Reset(saved.sunEnergy);
+    sunFull = saved.sunEnergy == 1.0f;
+    const float filled = saved.sunEnergy * 7.0f;
     const int whole = static_cast<int>(filled);
     for (size_t i = 0; i < sunSectors.size(); ++i) {
         SunSector& sector = sunSectors[i];
@@ -190,21 +196,16 @@ bool Match3::RestoreField()
         sector.active = index < whole;
         sector.value = index < whole ? 255 : index == whole ? static_cast<int>((filled - whole) * 255.0f) : 0;
     }
-    collectedPieces = StringToInt(info.GetSavedArtefactBegin());
+    collectedPieces = saved.collectedPieces;
+    // The pieces brought down before the level was left count in its
+    // results as those brought down after.
+    info.setPieces(CountElements(collectedPieces));
 
-    const int elementCount
-        = artefactIndex >= 0 ? artefactCatalogue.GetArtefactAt(artefactIndex).GetElementCount() : 0;
-    std::vector<std::string> errors;
-    const std::vector<std::vector<SavedCell>> saved
-        = ReadSavedLines(lines, fieldWidth, fieldHeight, elementCount, errors);
-    for (const std::string& error : errors) {
-        LogError(kSavedFieldLogTitle, error);
-    }
     // Cells beyond the level's size keep nothing of an earlier level.
     ReleaseCells();
-    for (size_t column = 0; column < saved.size(); ++column) {
-        for (size_t row = 0; row < saved[column].size(); ++row) {
-            const SavedCell& from = saved[column][row];
+    for (size_t column = 0; column < saved.cells.size(); ++column) {
+        for (size_t row = 0; row < saved.cells[column].size(); ++row) {
+            const SavedCell& from = saved.cells[column][row];
             Match3Cell& cell = cells[column][row];
             cell.appear = 255;
             cell.removalDelay = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "match3/match3_board.h"
+#include "state/player_info.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 //   k + 20 x cover   a colour chip of kind k (0..15) under its cover (0..4)
 //   k[N<serial>]     any other chip (k < 0), with its bonus number when it
 //                    has one
-// The saved grid is always 11 lines of 11 tokens.
+// The saved grid is always 11 lines of 11 tokens. The numbers beside it:
+// the mask of the collected elements of the level's artefact, the sun
+// energy (0..1), the time left (above 0, at most the level's time) and the
+// score (0 or more).
 
 // One cell read back from its token.
 struct SavedCell {
@@ -29,16 +33,51 @@ std::string SavedCellToken(const Match3Cell& cell);
 std::string SavedRowLine(const Match3Cell (*cells)[kFieldSize], int row);
 
 // Reads one token. A token that is not one of the forms above, a colour
-// kind above 15, a cover above 4, a chip kind that does not exist, or a
-// piece beyond the level's artefact (elementCount elements) gives false and
-// the reason; the cell is then an empty playable cell.
-bool ReadSavedToken(const std::string& token, int elementCount, SavedCell& cell, std::string& error);
+// kind above 15, a cover above 4 or a chip kind that does not exist gives
+// false and the reason; the cell is then an empty playable cell. A piece
+// of any element reads: whether the level's artefact has it is the
+// level's to say.
+bool ReadSavedToken(const std::string& token, SavedCell& cell, std::string& error);
 
-// The cells of a width x height field, [column][row], from the saved lines.
-// A missing line or token, and every unusable token, is described in
-// errors and leaves an empty playable cell.
-std::vector<std::vector<SavedCell>> ReadSavedLines(
-    const std::vector<std::string>& lines, int width, int height, int elementCount, std::vector<std::string>& errors);
+// What a level says a saved field of it must be: its size, the cell each
+// of the 11 x 11 places is (beyond the level's size: CellOutside), the
+// elements of its artefact and the most time it gives.
+struct SavedFieldLevel {
+    int width = 0;
+    int height = 0;
+    int cellStates[kFieldSize][kFieldSize] = {}; // [column][row]
+    int elementCount = 0;
+    float mostTime = 0.0f;
+};
+
+// A saved field read for one level.
+struct SavedFieldRead {
+    // Why the field cannot be the level's (its cells or pieces are not
+    // what the level's play can leave); empty when it can. Nothing else
+    // here is to be used when it is not empty.
+    std::string refusal;
+    // Each value the game never writes, with what it reads as: the field
+    // is continued with them, one log line each.
+    std::vector<std::string> notes;
+    float time = 0.0f;
+    float score = 0.0f;
+    float sunEnergy = 0.0f;
+    int collectedPieces = 0;
+    // The level's width x height cells, [column][row].
+    std::vector<std::vector<SavedCell>> cells;
+};
+
+// Reads the saved field of the record for the level. The numbers are read
+// by their leading number, as the engine's readers do, and held within
+// what the game writes; an unreadable token leaves the level's own cell,
+// empty. The field cannot be the level's when it has too few lines or
+// tokens for the level, when a cell is another kind of cell than the
+// level's (a block, playable, not part of the field), or when its pieces
+// and the collected elements do not make the level's artefact once: a
+// piece of an element the artefact lacks or that is collected already, a
+// piece twice, an element neither collected nor on the field, or every
+// element collected.
+SavedFieldRead ReadSavedField(const SavedMatch3State& saved, const SavedFieldLevel& level);
 
 // A number of the saved field as text that reads back to the same float:
 // integers as integer text, other numbers with enough digits.

@@ -105,7 +105,7 @@ void SaveAndBringBack(benchmark::State& state, BringBack bringBack, const char* 
 void BM_SaveAndRestore(benchmark::State& state)
 {
     SaveAndBringBack(
-        state, [](Match3& field) { return field.RestoreField(); },
+        state, [](Match3& field) { return field.RestoreField(field.ReadSavedFieldOfLevel()); },
         "the saved field was not rebuilt");
 }
 BENCHMARK(BM_SaveAndRestore)->Unit(benchmark::kMicrosecond);

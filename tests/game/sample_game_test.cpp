@@ -1379,7 +1379,8 @@ TEST_F(SampleWholeFrameTest, TheMenuTheTitleAndTheIdleLevelAreTheSameWithAndWith
 }
 
 // A player who opens the first level from the main menu through the map,
-// gives it a score of 1234 and leaves it by "Menu" for the map, opens it
+// gives it a score of 1234, brings its first piece down and leaves it by
+// "Menu" for the map, opens it
 // again by "play" (it continues where it stood, without its intro) and then
 // ends it: won through "Complete", or lost by its time running out. The
 // scripts then go on to the map, where after a won round the flag hops to
@@ -1431,6 +1432,7 @@ public:
             if (field != nullptr && field->levelLoaded && AtRest(*field)) {
                 framesAfterMenu = 0;
                 field->scoreDisplay.Reset(1234.0f);
+                BringDownTheFirstPiece(*field);
                 LeaveTheLevel();
                 step = Step::Reopen;
             }
@@ -1501,6 +1503,21 @@ public:
                 GetApplication()->CloseWindow();
             }
             break;
+        }
+    }
+
+    // The piece of the artefact's first element leaves the field as at the
+    // bottom: it is on its way to the picture as the level is left.
+    static void BringDownTheFirstPiece(Match3& field)
+    {
+        for (auto& column : field.cells) {
+            for (Match3Cell& cell : column) {
+                if (cell.chip != nullptr && cell.chip->kind == ChipFirstPiece) {
+                    field.TakeChipOffField(*cell.chip);
+                    cell.chip.reset();
+                    return;
+                }
+            }
         }
     }
 
@@ -1575,6 +1592,7 @@ TEST_F(SampleLevelWonTest, ALevelLeftAndContinuedIsWonThroughCompleteAndRecorded
     EXPECT_EQ(frame.statistics.type, StatMatch3);
     EXPECT_TRUE(frame.statistics.okWaited);
     ASSERT_EQ(frame.statistics.values.size(), 7u);
+    EXPECT_EQ(frame.statistics.values[2], "1") << "the piece brought down before the level was left";
     EXPECT_EQ(frame.statistics.values[4], std::to_string(Round(frame.timeLeft * 3.0f))) << "the time bonus";
     EXPECT_EQ(frame.statistics.values[6], std::to_string(gameInfo.getScore())) << "the total";
     EXPECT_EQ(gameInfo.getNumber(), 2);

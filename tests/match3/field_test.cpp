@@ -565,14 +565,13 @@ TEST_F(FieldTest, MessagesOfTheTable)
     EXPECT_EQ(dynamic_cast<const LetterText&>(*LowerEffectList[0]).font, "ActiveFont");
     field->AcceptMessage(Message("LoadGame"));
     EXPECT_FALSE(field->playIntro);
-    // Without a saved field to rebuild, a restored level is empty: nothing
-    // of the level before stays playable.
+    // Without a saved field to continue, the level starts afresh.
     WriteLevels(Entry("L", { "111", "111" }));
     field->AcceptMessage(Message("LoadLevel"));
-    EXPECT_EQ(match3test::TokenOf(*field, 0, 0), ".");
-    EXPECT_FALSE(field->levelLoaded);
+    EXPECT_NE(match3test::TokenOf(*field, 0, 0), ".");
+    EXPECT_TRUE(field->levelLoaded);
     EXPECT_TRUE(field->playIntro);
-    EXPECT_FALSE(field->busy);
+    EXPECT_TRUE(field->busy) << "the intro plays";
     field->AcceptMessage(Message("Complete"));
     EXPECT_TRUE(field->levelEnding);
 
@@ -975,17 +974,29 @@ TEST_F(FieldTest, EachLevelLaysOutTheFrameRoundItsCellsInOneBatch)
 
 // --- Saved field -------------------------------------------------------------
 
-// A 5 x 3 level of the artefact "Art" (two elements), laid out for a save.
+// A 5 x 3 level of the artefact "Art" (two elements) with a block, and a
+// board that its play can leave, laid out for a save.
+const std::vector<std::string> kSavedLevel = { "1A1A1", "1111*", "11111" };
 const std::vector<std::string> kSavedBoard = {
     "0 f+ A1 M L",
     "3 2z B _ #",
     "1 2 3 4 0",
 };
 
+// What the log holds of the saved field since it was last read.
+std::vector<std::string> SavedFieldLines(LogLines& log)
+{
+    std::vector<std::string> lines = log.Take();
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                    [](const std::string& line) { return line.find("Match-3 saved field") == std::string::npos; }),
+        lines.end());
+    return lines;
+}
+
 TEST_F(FieldTest, ARunningLevelIsSavedAndContinuedWhereItStood)
 {
     WithArtefacts();
-    Load(kTwoPiecesLevel);
+    Load(kSavedLevel);
     Board(kSavedBoard);
     field->levelLoaded = true;
     field->ChipAt(2, 1)->bonusSerial = 2;
@@ -1014,10 +1025,12 @@ TEST_F(FieldTest, ARunningLevelIsSavedAndContinuedWhereItStood)
     // number, the piece is collected, the clocks stand where they stood.
     field->ReleaseCells();
     field->piecesInFlight.clear();
+    LogLines log;
     field->AcceptMessage(Message("LoadGame"));
     field->AcceptMessage(Message("LoadLevel"));
     EXPECT_TRUE(field->levelLoaded);
     EXPECT_FALSE(field->busy);
+    EXPECT_EQ(SavedFieldLines(log), std::vector<std::string>()) << "a field the game wrote is continued without a word";
     const std::vector<std::vector<std::string>> expected = {
         { "1", "2", "3", "4", "0" },
         { "3", "2z", "B", "_", "#" },
@@ -1032,6 +1045,7 @@ TEST_F(FieldTest, ARunningLevelIsSavedAndContinuedWhereItStood)
     EXPECT_EQ(match3test::TokenOf(*field, 5, 0), ".");
     EXPECT_EQ(field->ChipAt(2, 1)->bonusSerial, 2);
     EXPECT_EQ(field->collectedPieces, 1);
+    EXPECT_EQ(Player().pieces, 1) << "the piece collected before counts in the results";
     EXPECT_FLOAT_EQ(field->levelTimer.target, 35.25f);
     EXPECT_FLOAT_EQ(field->levelTimer.current, 35.25f);
     EXPECT_EQ(field->scoreDisplay.target, 1234567.0f);
@@ -1039,46 +1053,209 @@ TEST_F(FieldTest, ARunningLevelIsSavedAndContinuedWhereItStood)
     EXPECT_FALSE(field->sunFull);
 }
 
-TEST_F(FieldTest, ADamagedOrMissingSavedFieldIsLoggedAndNeverReadPast)
+// The pieces in a continued level's results count those brought down
+// before it was left, those on their way then included, with those
+// brought down after.
+TEST_F(FieldTest, AContinuedLevelCountsThePiecesBroughtDownBeforeItWasLeft)
+{
+    WriteWholeFile("Artefact.xml",
+        "<Artefacts><Artefact idArtefact=\"Art\" path=\"none\\\">"
+        "<element/><element/><element/><element/></Artefact></Artefacts>");
+    WithArtefacts();
+    const std::vector<std::string> level = { "AAAA1", "11111", "11111" };
+    Load(level);
+    ASSERT_EQ(Player().pieces, 0);
+    // The piece of an element leaves the field at the bottom.
+    auto bringDown = [this](int element) {
+        for (int column = 0; column < kFieldSize; ++column) {
+            for (int row = 0; row < kFieldSize; ++row) {
+                Chip* chip = field->ChipAt(column, row);
+                if (chip != nullptr && chip->kind == ChipFirstPiece - element) {
+                    field->TakeChipOffField(*chip);
+                    field->CellAt(column, row)->chip.reset();
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no piece of element " << element;
+    };
+    bringDown(0);
+    delayedActions.Update(3.6f);
+    bringDown(1);
+    bringDown(2);
+    EXPECT_EQ(Player().pieces, 3);
+    // Left: one piece in the picture, two on their way.
+    field->AcceptMessage(Message("SaveGame"));
+    EXPECT_EQ(Player().match3State.artefactBegin, "7");
+    field->AcceptMessage(Message("ReleaseResources"));
+    delayedActions.Clear();
+    ClearFieldEffects();
+
+    field->AcceptMessage(Message("LoadGame"));
+    WriteLevels(Entry("L", level));
+    field->AcceptMessage(Message("LoadLevel"));
+    ASSERT_TRUE(field->levelLoaded);
+    EXPECT_FALSE(field->busy) << "continued";
+    EXPECT_EQ(Player().pieces, 3);
+    // The last piece wins the level; its results count four.
+    bringDown(3);
+    EXPECT_EQ(Player().pieces, 4);
+    EXPECT_TRUE(field->levelOver);
+    delayedActions.Update(4.6f);
+    EXPECT_TRUE(field->levelEnding);
+    EXPECT_EQ(Player().pieces, 4);
+}
+
+// A saved field is continued only when it can be the level's. A value
+// the game never writes is logged and read as the nearest it writes; a
+// field whose cells or pieces cannot be the level's is logged once and the
+// level starts afresh, as a level opened anew does, and its next save
+// continues.
+TEST_F(FieldTest, ASavedFieldIsContinuedOnlyWhenItCanBeTheLevels)
 {
     WithArtefacts();
-    LogLines log;
-    Load({ "A1A", "111", "111" });
-    // No saved field at all: the level stays empty.
-    Player().match3State = SavedMatch3State();
-    field->AcceptMessage(Message("LoadGame"));
-    field->AcceptMessage(Message("LoadLevel"));
-    EXPECT_FALSE(field->levelLoaded);
-    EXPECT_TRUE(log.Holds("holds no saved field"));
-    // Its empty grid is never reshuffled, over and over.
-    Run(3.0f);
-    EXPECT_FALSE(field->reshuffling);
-    EXPECT_TRUE(LowerEffectList.empty());
+    // What the game writes for kSavedBoard with element 0 collected.
+    Load(kSavedLevel);
+    Board(kSavedBoard);
+    field->ChipAt(2, 1)->bonusSerial = 2;
+    field->levelLoaded = true;
+    field->levelTimer.Reset(35.25f);
+    field->scoreDisplay.Reset(700.0f);
+    field->sunEnergy.Reset(0.5f);
+    field->collectedPieces = 1;
+    field->AcceptMessage(Message("SaveGame"));
+    const SavedMatch3State written = Player().match3State;
+    ASSERT_EQ(written.lines[1], "3|62|-4N2|E|B|V|V|V|V|V|V|");
+    ASSERT_EQ(written.lines[2], "0|55|-11|-1|-3|V|V|V|V|V|V|");
 
-    // A piece beyond the artefact, a cover above 4, a kind that does not
-    // exist, a short line and a missing line: logged, empty playable cells.
-    Player().match3State.lines = { "-12|100|-2|", "1|2" };
-    Player().match3State.timeText = "nan";
+    using Damage = void (*)(SavedMatch3State&);
+    struct Case {
+        const char* what;
+        Damage damage;
+        const char* logged; // the one line logged; "" for none
+        bool continued;     // else started afresh
+        float sun;          // when continued
+        float score;
+    };
+    const Case cases[] = {
+        { "as the game wrote it", [](SavedMatch3State&) {}, "", true, 0.5f, 700.0f },
+        { "a sun energy of 5", [](SavedMatch3State& s) { s.sunEnergyText = "5"; },
+            "the saved sun energy 5 is outside 0..1; it reads as 1", true, 1.0f, 700.0f },
+        { "a sun energy with words after it", [](SavedMatch3State& s) { s.sunEnergyText = "0.5 full"; },
+            "the saved sun energy \"0.5 full\" is not a number alone; it reads as 0.5", true, 0.5f, 700.0f },
+        { "a score below 0", [](SavedMatch3State& s) { s.scoreText = "-20"; },
+            "the saved score -20 is outside 0..", true, 0.5f, 0.0f },
+        { "a mask with an element the artefact lacks", [](SavedMatch3State& s) { s.artefactBegin = "5"; },
+            "the saved artefact mask 5 names elements the level's artefact of 2 elements does not have; it reads as 1",
+            true, 0.5f, 700.0f },
+        { "the level's lines alone", [](SavedMatch3State& s) { s.lines.resize(3); },
+            "the saved field has 3 lines, not 11", true, 0.5f, 700.0f },
+        { "an unknown token on a block", [](SavedMatch3State& s) { s.lines[1] = "3|62|-4N2|E|x|V|V|V|V|V|V|"; },
+            "row 1, column 4: \"x\" is not a cell; it reads as a block", true, 0.5f, 700.0f },
+        { "a mask of -1", [](SavedMatch3State& s) { s.artefactBegin = "-1"; },
+            "row 2, column 2 holds the piece of element 1, which is collected already", false, 0, 0 },
+        { "a mask of 2147483647", [](SavedMatch3State& s) { s.artefactBegin = "2147483647"; },
+            "row 2, column 2 holds the piece of element 1, which is collected already", false, 0, 0 },
+        { "a whole mask on a field without pieces",
+            [](SavedMatch3State& s) {
+                s.artefactBegin = "3";
+                s.lines[2] = "0|55|3|-1|-3|V|V|V|V|V|V|";
+            },
+            "every element of the artefact is collected already", false, 0, 0 },
+        { "another level's lines",
+            [](SavedMatch3State& s) {
+                for (size_t row = 0; row < s.lines.size(); ++row) {
+                    s.lines[row] = row < 8 ? "1|2|3|4|0|1|2|3|V|V|V|" : "V|V|V|V|V|V|V|V|V|V|V|";
+                }
+            },
+            "row 0, column 5 is a playable cell in the saved field and no cell of the field in the level", false, 0,
+            0 },
+        { "a cell where the level has a block", [](SavedMatch3State& s) { s.lines[1] = "3|62|-4N2|E|E|V|V|V|V|V|V|"; },
+            "row 1, column 4 is a playable cell in the saved field and a block in the level", false, 0, 0 },
+        { "two lines", [](SavedMatch3State& s) { s.lines.resize(2); },
+            "the saved field has 2 lines; the level needs 3", false, 0, 0 },
+        { "a short line", [](SavedMatch3State& s) { s.lines[0] = "1|2|3|"; },
+            "line 0 of the saved field has 3 cells; the level needs 5", false, 0, 0 },
+        { "no saved field", [](SavedMatch3State& s) { s = SavedMatch3State(); },
+            "the player's record holds no saved field", false, 0, 0 },
+        { "a piece of an element the artefact lacks",
+            [](SavedMatch3State& s) { s.lines[2] = "0|55|-12|-1|-3|V|V|V|V|V|V|"; },
+            "holds the piece of element 2, which the level's artefact of 2 elements does not have", false, 0, 0 },
+        { "a piece of an element collected", [](SavedMatch3State& s) { s.lines[2] = "0|55|-10|-1|-3|V|V|V|V|V|V|"; },
+            "holds the piece of element 0, which is collected already", false, 0, 0 },
+        { "a piece lost", [](SavedMatch3State& s) { s.lines[2] = "0|55|3|-1|-3|V|V|V|V|V|V|"; },
+            "the piece of element 1 is neither collected nor on the field", false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delayedActions.Clear();
+        Player().currentGameType = "Match3";
+        Player().pieces = 9;
+        Player().match3State = written;
+        c.damage(Player().match3State);
+        LogLines log;
+        field->AcceptMessage(Message("LoadGame"));
+        field->AcceptMessage(Message("LoadLevel"));
+        const std::vector<std::string> lines = SavedFieldLines(log);
+        const std::string line = lines.empty() ? std::string() : lines.front();
+        EXPECT_TRUE(field->levelLoaded);
+        EXPECT_EQ(Player().currentGameType, "Match3");
+        EXPECT_TRUE(field->playIntro);
+        EXPECT_EQ(lines.size(), std::string(c.logged).empty() ? 0u : 1u);
+        EXPECT_NE(line.find(c.logged), std::string::npos) << line;
+        if (c.continued) {
+            EXPECT_FALSE(field->busy) << "no intro";
+            EXPECT_FLOAT_EQ(field->slideOffset, 0.0f);
+            EXPECT_FLOAT_EQ(field->levelTimer.target, 35.25f);
+            EXPECT_EQ(field->collectedPieces, 1);
+            EXPECT_EQ(Player().pieces, 1);
+            EXPECT_FLOAT_EQ(field->sunEnergy.target, c.sun);
+            EXPECT_EQ(field->sunFull, c.sun == 1.0f);
+            EXPECT_FLOAT_EQ(field->scoreDisplay.target, c.score);
+            EXPECT_EQ(match3test::TokenOf(*field, 2, 2), "A1");
+            EXPECT_EQ(match3test::TokenOf(*field, 4, 1), "#");
+            EXPECT_EQ(match3test::TokenOf(*field, 5, 0), ".");
+            continue;
+        }
+        EXPECT_NE(line.find("; the level starts afresh"), std::string::npos) << line;
+        // The level as opened anew: its intro, its own cells and pieces,
+        // its whole time, nothing collected.
+        EXPECT_TRUE(field->busy) << "the intro plays";
+        EXPECT_FLOAT_EQ(field->slideOffset, 300.0f);
+        EXPECT_FLOAT_EQ(field->levelTimer.target, field->timeToLevel);
+        EXPECT_FLOAT_EQ(field->sunEnergy.target, 0.0f);
+        EXPECT_EQ(field->collectedPieces, 0);
+        EXPECT_EQ(Player().pieces, 0);
+        EXPECT_EQ(match3test::TokenOf(*field, 1, 2), "A0");
+        EXPECT_EQ(match3test::TokenOf(*field, 3, 2), "A1");
+        EXPECT_EQ(match3test::TokenOf(*field, 4, 1), "#");
+        EXPECT_EQ(match3test::TokenOf(*field, 5, 0), ".");
+        EXPECT_EQ(field->CellAt(0, 0)->appear, 0);
+        // Its own save continues without a word.
+        field->AcceptMessage(Message("SaveGame"));
+        field->AcceptMessage(Message("LoadGame"));
+        field->AcceptMessage(Message("LoadLevel"));
+        EXPECT_EQ(SavedFieldLines(log), std::vector<std::string>());
+        EXPECT_FALSE(field->busy);
+        EXPECT_EQ(match3test::TokenOf(*field, 1, 2), "A0");
+    }
+
+    // A bonus level's field is judged the same way, and the level started
+    // afresh stays a bonus level.
+    delayedActions.Clear();
+    Player().currentGameType = "BonusMatch3";
+    Player().match3State = written;
+    Player().match3State.artefactBegin = "-1";
+    LogLines log;
     field->AcceptMessage(Message("LoadGame"));
     field->AcceptMessage(Message("LoadLevel"));
-    EXPECT_TRUE(field->levelLoaded);
-    const std::vector<std::string> lines = log.Take();
-    const auto logged = [&lines](const std::string& text) {
-        return std::any_of(lines.begin(), lines.end(),
-            [&text](const std::string& line) { return line.find(text) != std::string::npos; });
-    };
-    EXPECT_TRUE(logged("\"-12\" is no chip of this level"));
-    EXPECT_TRUE(logged("\"100\" is no colour chip under a cover"));
-    EXPECT_TRUE(logged("\"-2\" is no chip of this level"));
-    EXPECT_TRUE(logged("row 1, column 2: no saved token"));
-    EXPECT_TRUE(logged("2 lines, the level needs 3"));
-    EXPECT_TRUE(logged("the saved time \"nan\" is no number"));
-    for (const auto& [column, row] : { std::make_pair(0, 0), std::make_pair(1, 0), std::make_pair(2, 0),
-             std::make_pair(2, 1), std::make_pair(0, 2) }) {
-        EXPECT_EQ(match3test::TokenOf(*field, column, row), "_") << column << "," << row;
-    }
-    EXPECT_EQ(match3test::TokenOf(*field, 1, 1), "2");
-    EXPECT_FLOAT_EQ(field->levelTimer.target, field->timeToLevel);
+    const std::vector<std::string> lines = SavedFieldLines(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("; the level starts afresh"), std::string::npos) << lines[0];
+    EXPECT_TRUE(field->shared.secondCampaign);
+    EXPECT_EQ(Player().currentGameType, "BonusMatch3");
+    EXPECT_TRUE(field->busy) << "the intro plays";
+    EXPECT_EQ(field->collectedPieces, 0);
 }
 
 // Numbers from a saved field or a level entry may be as large as a float
@@ -1097,13 +1274,13 @@ TEST_F(FieldTest, SavedNumbersAreHeldWithinTheLevelAndAWonScoreNeverWraps)
         int wonScore;
         bool timeLogged;
     } cases[] = {
-        { "huge time and score", "100", "1e38", "1e30", 95.0f, 2147483520.0f, most, false },
+        { "huge time and score", "100", "1e38", "1e30", 95.0f, 2147483520.0f, most, true },
         { "score far below zero", "100", "10", "-1e30", 10.0f, 0.0f, 30, false },
-        { "negative time", "100", "-5", "7", 0.0f, 7.0f, 7, false },
+        { "negative time", "100", "-5", "7", 0.0f, 7.0f, 7, true },
         { "empty time", "100", "", "500", 95.0f, 500.0f, 500 + 285, true },
         { "time that is no number", "100", "soon", "500", 95.0f, 500.0f, 500 + 285, true },
         { "score at the top plus the time bonus", "100", "95", "2147483520", 95.0f, 2147483520.0f, most, false },
-        { "a level of a huge time", "1e38", "1e38", "0", 0.95e38f, 0.0f, most, false },
+        { "a level of a huge time", "1e38", "1e38", "0", 0.95e38f, 0.0f, most, true },
     };
     WithArtefacts();
     for (const Case& c : cases) {
@@ -1112,10 +1289,11 @@ TEST_F(FieldTest, SavedNumbersAreHeldWithinTheLevelAndAWonScoreNeverWraps)
         Player().level = 1;
         Player().number = 1;
         Player().currentGameType = "Match3";
-        Load(kTwoPiecesLevel, c.levelTime);
+        Load(kSavedLevel, c.levelTime);
         Board(kSavedBoard);
         field->levelLoaded = true;
         field->levelTimer.Reset(30.0f);
+        field->collectedPieces = 1;
         field->AcceptMessage(Message("SaveGame"));
         SavedMatch3State& saved = Player().match3State;
         saved.timeText = c.savedTime;
@@ -1123,9 +1301,10 @@ TEST_F(FieldTest, SavedNumbersAreHeldWithinTheLevelAndAWonScoreNeverWraps)
 
         LogLines log;
         field->AcceptMessage(Message("LoadGame"));
-        WriteLevels(Entry("L", kTwoPiecesLevel, c.levelTime));
+        WriteLevels(Entry("L", kSavedLevel, c.levelTime));
         field->AcceptMessage(Message("LoadLevel"));
         ASSERT_TRUE(field->levelLoaded);
+        ASSERT_FALSE(field->busy) << "continued";
         EXPECT_FLOAT_EQ(field->levelTimer.target, c.timer);
         EXPECT_FLOAT_EQ(field->scoreDisplay.target, c.score);
         EXPECT_EQ(log.Holds("the saved time"), c.timeLogged);
@@ -1141,6 +1320,33 @@ TEST_F(FieldTest, SavedNumbersAreHeldWithinTheLevelAndAWonScoreNeverWraps)
     field->AddScore(500);
     EXPECT_FLOAT_EQ(field->scoreDisplay.target, 2147483520.0f);
     EXPECT_EQ(Player().score, 2147483520);
+}
+
+// The player's difficulty gives a level of the main campaign its time, and
+// only a level's end changes it: a level continued has the time it was
+// left with, and its results reckon with the same time.
+TEST_F(FieldTest, AContinuedLevelKeepsTheTimeOfThePlayersDifficulty)
+{
+    WithArtefacts();
+    Player().difficultyLevel = -1.5f;
+    Load(kSavedLevel);
+    const float levelTime = field->timeToLevel;
+    ASSERT_FLOAT_EQ(levelTime, 95.0f / 0.875f / 0.875f);
+    Board(kSavedBoard);
+    field->levelLoaded = true;
+    field->collectedPieces = 1;
+    field->levelTimer.Reset(110.0f);
+    field->AcceptMessage(Message("SaveGame"));
+
+    LogLines log;
+    field->AcceptMessage(Message("LoadGame"));
+    field->AcceptMessage(Message("LoadLevel"));
+    ASSERT_FALSE(field->busy) << "continued";
+    EXPECT_EQ(SavedFieldLines(log), std::vector<std::string>());
+    EXPECT_FLOAT_EQ(field->timeToLevel, levelTime);
+    EXPECT_FLOAT_EQ(field->levelTimer.target, 110.0f);
+    field->AcceptMessage(Message("Complete"));
+    EXPECT_FLOAT_EQ(Player().levelTime, levelTime - 110.0f);
 }
 
 TEST_F(FieldTest, ASaveAfterTheTimeRanOutRecordsTheLossOnceAndWritesNoField)

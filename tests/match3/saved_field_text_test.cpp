@@ -1,6 +1,6 @@
 // The text form of a saved match-3 field: the token of each cell, the lines
-// of a grid, their reading back with what a damaged record holds, and the
-// numbers that must read back unchanged.
+// of a grid, their reading back for a level, and the numbers that must read
+// back unchanged.
 #include "match3/saved_field_text.h"
 
 #include "engine/core/conversions.h"
@@ -43,7 +43,6 @@ TEST_F(SavedFieldTest, TokensReadBackOrAreRefused)
         int cover;
         int serial;
     };
-    // An artefact of three elements: pieces -10, -11 and -12.
     const Case cases[] = {
         { "E", true, CellPlayable, false, 0, 0, 0 },
         { "B", true, CellBlock, false, 0, 0, 0 },
@@ -53,6 +52,8 @@ TEST_F(SavedFieldTest, TokensReadBackOrAreRefused)
         { "62", true, CellPlayable, true, 2, CoverIce, 0 },
         { "95", true, CellPlayable, true, 15, CoverDoubleIce, 0 },
         { "-12", true, CellPlayable, true, -12, 0, 0 },
+        // Whether the level's artefact has the element is the level's to say.
+        { "-13", true, CellPlayable, true, -13, 0, 0 },
         { "-4N2", true, CellPlayable, true, ChipBomb, 0, 2 },
         { "-7", true, CellPlayable, true, ChipMoneyBag, 0, 0 },
         { "-1", true, CellPlayable, true, ChipDebris, 0, 0 },
@@ -64,7 +65,7 @@ TEST_F(SavedFieldTest, TokensReadBackOrAreRefused)
         { "100", false, CellPlayable, false, 0, 0, 0 }, // cover 5
         { "-2", false, CellPlayable, false, 0, 0, 0 },
         { "-8", false, CellPlayable, false, 0, 0, 0 },
-        { "-13", false, CellPlayable, false, 0, 0, 0 }, // element 3 of 3
+        { "3N2", false, CellPlayable, false, 0, 0, 0 }, // a number on a colour chip
         { "-4N", false, CellPlayable, false, 0, 0, 0 },
         { "-4Nx", false, CellPlayable, false, 0, 0, 0 },
         { "99999999999", false, CellPlayable, false, 0, 0, 0 },
@@ -73,7 +74,7 @@ TEST_F(SavedFieldTest, TokensReadBackOrAreRefused)
         SavedCell cell;
         cell.state = CellBlock;
         std::string error;
-        EXPECT_EQ(ReadSavedToken(c.token, 3, cell, error), c.read) << c.token;
+        EXPECT_EQ(ReadSavedToken(c.token, cell, error), c.read) << c.token;
         EXPECT_EQ(error.empty(), c.read) << c.token;
         EXPECT_EQ(cell.state, c.state) << c.token;
         EXPECT_EQ(cell.hasChip, c.hasChip) << c.token;
@@ -83,50 +84,90 @@ TEST_F(SavedFieldTest, TokensReadBackOrAreRefused)
     }
 }
 
-TEST_F(SavedFieldTest, ASmallLevelReadsOnlyItsPartOfTheGrid)
+// A level of width x height playable cells with an artefact of no
+// elements and 100 s.
+SavedFieldLevel PlayableLevel(int width, int height)
 {
-    // 11 lines of 11 tokens; the 8 x 9 level takes columns 0..7 of lines
-    // 0..8, so the 9s and the "x"s beyond are never read.
-    std::vector<std::string> lines;
+    SavedFieldLevel level;
+    level.width = width;
+    level.height = height;
+    for (int column = 0; column < width; ++column) {
+        for (int row = 0; row < height; ++row) {
+            level.cellStates[column][row] = CellPlayable;
+        }
+    }
+    level.mostTime = 100.0f;
+    return level;
+}
+
+// 11 lines of 11 tokens as the game writes them for an 8 x 9 level.
+SavedMatch3State SmallLevelRecord()
+{
+    SavedMatch3State saved;
+    saved.artefactBegin = "0";
+    saved.sunEnergyText = "0.25";
+    saved.timeText = "50";
+    saved.scoreText = "1200";
     for (int row = 0; row < 11; ++row) {
         std::string line;
         for (int column = 0; column < 11; ++column) {
-            line += row >= 9 || column >= 8 ? "x|" : std::to_string(column % 5) + "|";
+            line += row >= 9 || column >= 8 ? "V|" : std::to_string(column % 5) + "|";
         }
-        lines.push_back(line);
+        saved.lines.push_back(line);
     }
-    std::vector<std::string> errors;
-    const auto grid = ReadSavedLines(lines, 8, 9, 0, errors);
-    EXPECT_TRUE(errors.empty());
-    ASSERT_EQ(grid.size(), 8u);
-    ASSERT_EQ(grid[0].size(), 9u);
-    EXPECT_EQ(grid[7][8].kind, 2);
-    EXPECT_TRUE(grid[7][8].hasChip);
+    return saved;
 }
 
-TEST_F(SavedFieldTest, MissingLinesAndTokensLeaveEmptyCellsAndSayWhere)
+TEST_F(SavedFieldTest, ASmallLevelTakesOnlyItsPartOfTheGrid)
 {
-    // Line 0 stops after two tokens (the second without its "|"); line 1 is
-    // whole; line 2 is missing.
-    const std::vector<std::string> lines = { "1|62", "B|V|-7|" };
-    std::vector<std::string> errors;
-    const auto grid = ReadSavedLines(lines, 3, 3, 0, errors);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("2 lines"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("row 0, column 2"), std::string::npos) << errors[1];
-    EXPECT_EQ(grid[1][0].kind, 2);
-    EXPECT_EQ(grid[1][0].cover, CoverIce);
-    for (const auto& [column, row] : { std::make_pair(2, 0), std::make_pair(0, 2), std::make_pair(2, 2) }) {
-        EXPECT_EQ(grid[column][row].state, CellPlayable) << column << "," << row;
-        EXPECT_FALSE(grid[column][row].hasChip) << column << "," << row;
-    }
-    EXPECT_EQ(grid[0][1].state, CellBlock);
-    EXPECT_EQ(grid[1][1].state, CellOutside);
-    EXPECT_EQ(grid[2][1].kind, ChipMoneyBag);
+    const SavedFieldRead read = ReadSavedField(SmallLevelRecord(), PlayableLevel(8, 9));
+    EXPECT_EQ(read.refusal, "");
+    EXPECT_TRUE(read.notes.empty());
+    ASSERT_EQ(read.cells.size(), 8u);
+    ASSERT_EQ(read.cells[0].size(), 9u);
+    EXPECT_EQ(read.cells[7][8].kind, 2);
+    EXPECT_TRUE(read.cells[7][8].hasChip);
+    EXPECT_FLOAT_EQ(read.time, 50.0f);
+    EXPECT_FLOAT_EQ(read.score, 1200.0f);
+    EXPECT_FLOAT_EQ(read.sunEnergy, 0.25f);
 
-    // A size past the grid reads no more than the grid.
-    errors.clear();
-    EXPECT_EQ(ReadSavedLines(lines, 40, -3, 0, errors).size(), 11u);
+    // A size past the grid takes no more than the grid.
+    SavedFieldLevel huge = PlayableLevel(11, 11);
+    huge.width = 40;
+    huge.height = 40;
+    SavedMatch3State full = SmallLevelRecord();
+    for (std::string& line : full.lines) {
+        line = "1|1|1|1|1|1|1|1|1|1|1|";
+    }
+    const SavedFieldRead all = ReadSavedField(full, huge);
+    EXPECT_EQ(all.refusal, "");
+    EXPECT_EQ(all.cells.size(), 11u);
+    EXPECT_EQ(all.cells[10].size(), 11u);
+}
+
+TEST_F(SavedFieldTest, LinesOrTokensTooFewForTheLevelCannotBeItsField)
+{
+    // Line 0 stops after two tokens (the second without its "|").
+    SavedMatch3State saved = SmallLevelRecord();
+    saved.lines[0] = "1|62";
+    SavedFieldRead read = ReadSavedField(saved, PlayableLevel(3, 3));
+    EXPECT_EQ(read.refusal, "line 0 of the saved field has 2 cells; the level needs 3");
+    EXPECT_TRUE(read.cells.empty());
+    EXPECT_TRUE(read.notes.empty());
+    // Two lines for three rows.
+    saved.lines.resize(2);
+    read = ReadSavedField(saved, PlayableLevel(3, 3));
+    EXPECT_EQ(read.refusal, "the saved field has 2 lines; the level needs 3");
+    // Enough of both for a level of 2 x 2: only noted.
+    saved.lines[1] = "0|3|V|V|V|V|V|V|V|V|V|";
+    read = ReadSavedField(saved, PlayableLevel(2, 2));
+    EXPECT_EQ(read.refusal, "");
+    ASSERT_EQ(read.notes.size(), 2u);
+    EXPECT_EQ(read.notes[0], "the saved field has 2 lines, not 11; the lines past the field are not read");
+    EXPECT_NE(read.notes[1].find("line 0 of the saved field \"1|62\" is not 11 cells"), std::string::npos)
+        << read.notes[1];
+    EXPECT_EQ(read.cells[1][0].kind, 2);
+    EXPECT_EQ(read.cells[1][0].cover, CoverIce);
 }
 
 TEST_F(SavedFieldTest, NumbersReadBackUnchanged)
