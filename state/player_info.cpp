@@ -172,7 +172,9 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
     ReadStateInt(e, "level", level, 1, kMostSavedPlace);
     ReadStateStage(e, "stage", stage);
     ReadStateInt(e, "maxLevel", maxLevel, 1, kMostSavedPlace);
-    ReadStateInt(e, "maxStage", maxStage, 0, kSavedStages);
+    // The furthest stage reached is a stage as the stage is: one outside
+    // the campaign reads as stage 1 too.
+    ReadStateStage(e, "maxStage", maxStage);
     ReadFlag(e, "hintsEnabled", hintsEnabled);
     ReadStateFloat(e, "sunEnergy", sunEnergy, 0.0f, kSavedSunEnergy);
     ReadSeconds(e, "timeToLevel", timeToLevel);

@@ -403,7 +403,8 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedNeverWrapped)
     // A number too big for an int is held at its nearer end, and every
     // number is held within what it means (a score is no less than 0 nor
     // more than nine digits, a round or a cycle no more than three, a stage
-    // one of 0..7), each cut logged; a text that is no number reads as 0.
+    // one of 0..7, another stage read as 1), each logged; a text that is no
+    // number reads as 0.
     const PlayerInfo& ann = info->GetPlayerInfo("Ann");
     EXPECT_EQ(ann.lives, 999999999);
     EXPECT_EQ(ann.score, 0);
@@ -418,7 +419,7 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedNeverWrapped)
     EXPECT_EQ(info->hiScores[0].round, 1);
     EXPECT_EQ(info->hiScores[1].name, "Bo");
     EXPECT_EQ(info->hiScores[1].score, 999999999);
-    EXPECT_EQ(info->hiScores[1].stage, 7) << "no stage 9: the last stage, the nearest the campaign holds";
+    EXPECT_EQ(info->hiScores[1].stage, 1) << "no stage 9: stage 1, as the table shows it";
     EXPECT_EQ(info->hiScores[1].round, 1);
     EXPECT_EQ(info->hiScores[1].cycle, 999);
     const std::string log = LogText();
@@ -439,7 +440,7 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedNeverWrapped)
     EXPECT_EQ(again->GetPlayerInfo("Ann").lives, 999999999);
     EXPECT_EQ(again->hiScores[0].score, 999999999);
     EXPECT_EQ(again->hiScores[1].score, 999999999);
-    EXPECT_EQ(again->hiScores[1].stage, 7);
+    EXPECT_EQ(again->hiScores[1].stage, 1);
 }
 
 TEST_F(GameStateFileTest, LoadingScreenCountAndScreensaverSwitch)
@@ -778,6 +779,7 @@ TEST_F(HandEditedSaveTest, ValuesAreReadAsTheFormatReadsThemBroughtToPlacesTheGa
         const char* written;
     };
     const auto stage = [](GameInfo& g) { return double(g.profiles.at("Ann").stage); };
+    const auto maxStage = [](GameInfo& g) { return double(g.profiles.at("Ann").maxStage); };
     const auto bonusStage = [](GameInfo& g) { return double(g.profiles.at("Ann").bonusStage); };
     const auto bonusLevel = [](GameInfo& g) { return double(g.profiles.at("Ann").bonusLevel); };
     const auto opening = [](GameInfo& g) { return double(g.profiles.at("Ann").openingBonusBox); };
@@ -789,18 +791,24 @@ TEST_F(HandEditedSaveTest, ValuesAreReadAsTheFormatReadsThemBroughtToPlacesTheGa
     const auto scoreStage = [](GameInfo& g) { return double(g.hiScores.at(0).stage); };
     const auto score = [](GameInfo& g) { return double(g.hiScores.at(0).score); };
     const Case cases[] = {
-        // A stage past the campaign, or below it: its nearest end.
-        { "stage 8", InPlayer, "stage='8'", "stage", stage, 7,
-            { "player \"Ann\": stage = 8 is outside 0..7; it is read as 7" }, "7" },
-        { "stage 99", InPlayer, "stage='99'", "stage", stage, 7,
-            { "player \"Ann\": stage = 99 is outside 0..7; it is read as 7" }, "7" },
-        { "stage -1", InPlayer, "stage='-1'", "stage", stage, 0,
-            { "player \"Ann\": stage = -1 is outside 0..7; it is read as 0" }, "0" },
+        // A stage past the campaign, or below it: stage 1, as the game reads
+        // and shows it, and the hi-score table too.
+        { "stage 8", InPlayer, "stage='8'", "stage", stage, 1,
+            { "player \"Ann\": stage = 8 is outside 0..7; it is read as 1" }, "1" },
+        { "stage 99", InPlayer, "stage='99'", "stage", stage, 1,
+            { "player \"Ann\": stage = 99 is outside 0..7; it is read as 1" }, "1" },
+        { "stage -1", InPlayer, "stage='-1'", "stage", stage, 1,
+            { "player \"Ann\": stage = -1 is outside 0..7; it is read as 1" }, "1" },
         { "stage 7", InPlayer, "stage='7'", "stage", stage, 7, {}, "7" },
-        { "hi-score stage 9", InHiScore, "score='5' stage='9'", "stage", scoreStage, 7,
-            { "stage = 9 is outside 0..7; it is read as 7" }, "7" },
-        { "hi-score stage -3", InHiScore, "score='5' stage='-3'", "stage", scoreStage, 0,
-            { "stage = -3 is outside 0..7; it is read as 0" }, "0" },
+        { "stage 0", InPlayer, "stage='0'", "stage", stage, 0, {}, "0" },
+        { "max stage 8", InPlayer, "maxStage='8'", "maxStage", maxStage, 1,
+            { "player \"Ann\": maxStage = 8 is outside 0..7; it is read as 1" }, "1" },
+        { "hi-score stage 9", InHiScore, "score='5' stage='9'", "stage", scoreStage, 1,
+            { "stage = 9 is outside 0..7; it is read as 1" }, "1" },
+        { "hi-score stage -3", InHiScore, "score='5' stage='-3'", "stage", scoreStage, 1,
+            { "stage = -3 is outside 0..7; it is read as 1" }, "1" },
+        // A result entered before the first stage: the game writes it.
+        { "hi-score stage 0", InHiScore, "score='5' stage='0'", "stage", scoreStage, 0, {}, "0" },
         // A bonus place past the chests: the nearest chest and level.
         { "bonus stage 99", InPlayer, "bonusStage='99'", "bonusStage", bonusStage, 3,
             { "player \"Ann\": the saved bonus stage 99 is not in 1..3 of the bonus level list; "
@@ -841,15 +849,22 @@ TEST_F(HandEditedSaveTest, ValuesAreReadAsTheFormatReadsThemBroughtToPlacesTheGa
         { "uid beyond the int", InPlayer, "uid='99999999999'", "uid", uid, 2147483647,
             { "player \"Ann\": uid = 99999999999 is outside the int range; it is read as 2147483647" },
             "2147483647" },
-        // Floats: the leading decimal number, else 0, as "%f" reads it.
-        { "time 0x10", InPlayer, "totalTime='0x10'", "totalTime", totalTime, 0,
-            { "player \"Ann\": totalTime = \"0x10\" is not a plain decimal number; it is read as 0" }, "0" },
+        // Floats: the number "%f" reads at the start, else 0, within the
+        // field's range; NaN, which no range holds back, as 0.
+        { "time 0x10", InPlayer, "totalTime='0x10'", "totalTime", totalTime, 16,
+            { "player \"Ann\": totalTime = \"0x10\" is not a plain decimal number; it is read as 16" }, "16" },
         { "time 12.75abc", InPlayer, "totalTime='12.75abc'", "totalTime", totalTime, 12.75,
             { "player \"Ann\": totalTime = \"12.75abc\" is not a plain decimal number; it is read as 12.75" },
             "12" },
         { "time 1e3", InPlayer, "totalTime='1e3'", "totalTime", totalTime, 1000, {}, "1000" },
-        { "rating timer 0x10", InOptions, "raitingTimer='0x10'", "raitingTimer", timer, 0,
-            { "raitingTimer = \"0x10\" is not a plain decimal number; it is read as 0" }, "0" },
+        { "time inf", InPlayer, "totalTime='inf'", "totalTime", totalTime, 1e9,
+            { "player \"Ann\": totalTime = \"inf\" is not a plain decimal number, and inf is outside 0..1e+09; "
+              "it is read as 1e+09" },
+            "1000000000" },
+        { "time nan", InPlayer, "totalTime='nan'", "totalTime", totalTime, 0,
+            { "player \"Ann\": totalTime = \"nan\" is not a number; it is read as 0" }, "0" },
+        { "rating timer 0x10", InOptions, "raitingTimer='0x10'", "raitingTimer", timer, 16,
+            { "raitingTimer = \"0x10\" is not a plain decimal number; it is read as 16" }, "16" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
