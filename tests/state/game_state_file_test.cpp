@@ -73,6 +73,18 @@ protected:
         return FilesStartingWith(data, "GameInfo.xml." + tag + "-");
     }
 
+    // The lines of the game state's own problems logged since the log began.
+    std::vector<std::string> ProblemLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : RawLogLines(LogText())) {
+            if (line.find("Game info") != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
     XMLDocument saved;
 };
 
@@ -712,6 +724,78 @@ TEST_F(GameStateFileTest, TheActivePlayerStaysTheProfileTheSaveNamesWhenLongName
     }
 }
 
+// Names that XML cannot hold as they are (a control character, bytes that
+// are no UTF-8) are written with "?" in their place. Two such names that
+// are one once written are two profiles on disk as in memory, the second
+// under the first free number, a name written as it is keeping its own;
+// the active player stays the profile that was active; each name written
+// otherwise is logged, and the next load reads the save without a word.
+TEST_F(GameStateFileTest, NamesThatAreOneOnceWrittenStayTwoProfilesAndTheActiveOneStays)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> players; // the name in the file, and coins
+        std::string active; // in the file
+        std::map<std::string, int> reloaded; // name and coins after a save
+        std::string reloadedActive;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        { "control characters", { { "Ctl&#1;", 111 }, { "Ctl&#2;", 222 } }, "Ctl&#2;",
+            { { "Ctl?", 111 }, { "Ctl? 2", 222 } }, "Ctl? 2",
+            { "player \"Ctl\\x01\": the name is written as \"Ctl?\" (XML cannot hold some of its bytes, which "
+              "are written as \"?\")",
+                "player \"Ctl\\x02\": the name is written as \"Ctl? 2\" (XML cannot hold some of its bytes, "
+                "which are written as \"?\", and another player's name is written as \"Ctl?\")" } },
+        { "bytes that are no UTF-8", { { "Bad\xff", 111 }, { "Bad\xfe", 222 } }, "Bad\xfe",
+            { { "Bad?", 222 }, { "Bad? 2", 111 } }, "Bad?",
+            { "player \"Bad\\xfe\": the name is written as \"Bad?\"",
+                "player \"Bad\\xff\": the name is written as \"Bad? 2\"" } },
+        { "the first one active", { { "Ctl&#1;", 111 }, { "Ctl&#2;", 222 } }, "Ctl&#1;",
+            { { "Ctl?", 111 }, { "Ctl? 2", 222 } }, "Ctl?", { "\"Ctl?\"", "\"Ctl? 2\"" } },
+        { "a name written as it is keeps it", { { "Ctl?", 333 }, { "Ctl&#1;", 111 }, { "Ctl&#2;", 222 } },
+            "Ctl&#2;", { { "Ctl?", 333 }, { "Ctl? 2", 111 }, { "Ctl? 3", 222 } }, "Ctl? 3",
+            { "the name is written as \"Ctl? 2\"", "the name is written as \"Ctl? 3\"" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDefault();
+        std::string players;
+        for (const auto& [name, coins] : c.players) {
+            players += "<Player name='" + name + "' money='" + ToString(coins) + "'/>";
+        }
+        WriteUser("<AqnState version='1'><Profiles>" + players + "</Profiles><ActivePlayer name='" + c.active
+            + "'/></AqnState>");
+        auto info = Loaded();
+        ASSERT_EQ(info->profiles.size(), c.players.size());
+        const int activeCoins = info->GetActivePlayerCoins();
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        auto again = SavedAndReloaded(*info);
+        const auto coinsByName = [](const GameInfo& g) {
+            std::map<std::string, int> coins;
+            for (const auto& [name, record] : g.profiles) {
+                coins[name] = record.money;
+            }
+            return coins;
+        };
+        EXPECT_EQ(coinsByName(*again), c.reloaded);
+        EXPECT_EQ(again->activePlayerName, c.reloadedActive);
+        EXPECT_EQ(again->GetActivePlayerCoins(), activeCoins);
+        const std::vector<std::string> lines = ProblemLines();
+        ASSERT_EQ(lines.size(), c.logged.size()) << LogText();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NE(lines[i].find(c.logged[i]), std::string::npos) << lines[i];
+        }
+
+        // Saved again, the names are what they were; nothing more is said.
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        auto third = SavedAndReloaded(*again);
+        EXPECT_EQ(coinsByName(*third), c.reloaded);
+        EXPECT_EQ(third->activePlayerName, c.reloadedActive);
+        EXPECT_TRUE(ProblemLines().empty()) << LogText();
+    }
+}
+
 // A hand-edited or damaged save is read as the format reads it, each value
 // brought to one the game holds, and logged with what it is read as; the
 // save writes back what was read, which the next load reads without a word.
@@ -750,18 +834,6 @@ protected:
         info->LoadLevelList();
         info->LoadBonusLevelList();
         return info;
-    }
-
-    // The lines of the game state's own problems logged since the log began.
-    std::vector<std::string> ProblemLines() const
-    {
-        std::vector<std::string> lines;
-        for (const std::string& line : RawLogLines(LogText())) {
-            if (line.find("Game info") != std::string::npos) {
-                lines.push_back(line);
-            }
-        }
-        return lines;
     }
 };
 
