@@ -431,6 +431,18 @@ void GameInfo::ReadStateDocument()
         }
     }
 
+    // A uid names one player in the hi-scores: a result of one of several
+    // players with one uid replaces the entry of another.
+    std::map<int, std::string> uidOwners;
+    for (const auto& [name, record] : profiles) {
+        const auto [owner, first] = uidOwners.emplace(record.uid, name);
+        if (!first) {
+            const StateReadingPlayer reading(name);
+            LogStateProblem("the uid " + ToString(record.uid) + " is also that of player \""
+                + ShownPlayerName(owner->second) + "\"; a result of either replaces the other's hi-score");
+        }
+    }
+
     // The active player is the profile the file names, under the name it is
     // filed under now: two long names that are one once cut are two
     // profiles, and the name cut on its own would stand for the first.
@@ -504,6 +516,19 @@ void GameInfo::ReadStateDocument()
         std::stable_sort(hiScores.begin(), hiScores.end(), better);
         if (hiScores.size() > kHiScoreCount) {
             hiScores.resize(kHiScoreCount);
+        }
+    }
+
+    // A result replaces the first entry of its uid alone.
+    std::map<int, size_t> uidPlaces;
+    for (size_t i = 0; i < hiScores.size(); ++i) {
+        const auto [first, added] = uidPlaces.emplace(hiScores[i].uid, i);
+        if (!added) {
+            LogError("Game info",
+                "the hi-score entry " + ToString(static_cast<int>(i + 1)) + " (\"" + ShownPlayerName(hiScores[i].name)
+                    + "\") has the uid " + ToString(hiScores[i].uid) + " of entry "
+                    + ToString(static_cast<int>(first->second + 1)) + " (\"" + ShownPlayerName(hiScores[first->second].name)
+                    + "\")");
         }
     }
 

@@ -164,8 +164,13 @@ int ClampedRound(float value)
     return ClampToInt(std::round(static_cast<double>(value)));
 }
 
+std::string ShownPlayerName(const std::string& name)
+{
+    return name.size() > kShownNameLength ? name.substr(0, kShownNameLength) + "..." : name;
+}
+
 StateReadingPlayer::StateReadingPlayer(const std::string& name)
-    : m_shown(name.size() > kShownNameLength ? name.substr(0, kShownNameLength) + "..." : name)
+    : m_shown(ShownPlayerName(name))
     , m_before(t_readingPlayer)
 {
     t_readingPlayer = &m_shown;

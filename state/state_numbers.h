@@ -28,6 +28,10 @@ private:
     const std::string* m_before;
 };
 
+// A player's name as the log shows it: a name as long as a player could
+// type it whole, a longer one (a file edited by hand) cut.
+std::string ShownPlayerName(const std::string& name);
+
 // Logs a problem of a value read from the game-state file, naming the
 // player whose record is being read, if any.
 void LogStateProblem(const std::string& text);

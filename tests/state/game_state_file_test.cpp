@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -762,7 +763,7 @@ TEST_F(GameStateFileTest, NamesThatAreOneOnceWrittenStayTwoProfilesAndTheActiveO
         WriteDefault();
         std::string players;
         for (const auto& [name, coins] : c.players) {
-            players += "<Player name='" + name + "' money='" + ToString(coins) + "'/>";
+            players += "<Player name='" + name + "' money='" + ToString(coins) + "' uid='" + ToString(coins) + "'/>";
         }
         WriteUser("<AqnState version='1'><Profiles>" + players + "</Profiles><ActivePlayer name='" + c.active
             + "'/></AqnState>");
@@ -794,6 +795,36 @@ TEST_F(GameStateFileTest, NamesThatAreOneOnceWrittenStayTwoProfilesAndTheActiveO
         EXPECT_EQ(third->activePlayerName, c.reloadedActive);
         EXPECT_TRUE(ProblemLines().empty()) << LogText();
     }
+}
+
+// A uid names one player in the hi-scores: several players with one uid,
+// or several entries of the table with one, are logged when read, one line
+// each, and read as they are.
+TEST_F(GameStateFileTest, SeveralPlayersOrHiScoresWithOneUidAreLogged)
+{
+    WriteDefault();
+    WriteUser("<AqnState version='1'><Profiles>"
+              "<Player name='Ann' uid='7'/><Player name='Bob' uid='7'/><Player name='Cy' uid='8'/>"
+              "<Player name='Dee' uid='7'/></Profiles><ActivePlayer name='Ann'/>"
+              "<HiScores><HiScoresElem name='Ann' score='30' uid='7' cycle='1'/>"
+              "<HiScoresElem name='Cy' score='20' uid='8' cycle='1'/>"
+              "<HiScoresElem name='Bob' score='10' uid='7' cycle='1'/></HiScores></AqnState>");
+    auto info = Loaded();
+    const std::vector<std::string> lines = ProblemLines();
+    const char* const logged[] = {
+        "player \"Bob\": the uid 7 is also that of player \"Ann\"; a result of either replaces the other's hi-score",
+        "player \"Dee\": the uid 7 is also that of player \"Ann\"",
+        "the hi-score entry 3 (\"Bob\") has the uid 7 of entry 1 (\"Ann\")",
+    };
+    ASSERT_EQ(lines.size(), std::size(logged)) << LogText();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NE(lines[i].find(logged[i]), std::string::npos) << lines[i];
+    }
+    // Nothing else changes.
+    EXPECT_EQ(info->profiles.size(), 4u);
+    EXPECT_EQ(info->profiles.at("Dee").uid, 7);
+    ASSERT_EQ(info->hiScores.size(), 3u);
+    EXPECT_EQ(info->hiScores[2].uid, 7);
 }
 
 // A hand-edited or damaged save is read as the format reads it, each value

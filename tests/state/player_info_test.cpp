@@ -22,6 +22,18 @@ using tinyxml2::XMLElement;
 
 const StatLogSettings kNoLogs;
 
+// No line when nothing is to be logged, else one line that holds the text
+// after the prefix.
+void ExpectOneLineHolding(const std::vector<std::string>& lines, const char* logged, const std::string& prefix = "")
+{
+    if (logged == nullptr) {
+        EXPECT_TRUE(lines.empty()) << lines.front();
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(prefix + logged), std::string::npos) << lines[0];
+}
+
 // A record whose every saved field differs from its default.
 PlayerInfo FullRecord()
 {
@@ -604,12 +616,7 @@ TEST(PlayerInfoFileTest, ValuesThatAreNotNumbersAreReadAsTheFormatReadsThemAndLo
         p.Read(doc.RootElement(), kNoLogs);
         const std::vector<std::string> lines = log.Take();
         EXPECT_DOUBLE_EQ(c.get(p), c.expected);
-        if (c.logged == nullptr) {
-            EXPECT_TRUE(lines.empty()) << lines.front();
-            continue;
-        }
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(std::string("player \"Ann\": ") + c.logged), std::string::npos) << lines[0];
+        ExpectOneLineHolding(lines, c.logged, "player \"Ann\": ");
     }
 }
 
@@ -715,12 +722,46 @@ TEST(PlayerInfoFileTest, FloatsOutsideTheFieldsRangeGoToItsNearerEnd)
         ASSERT_TRUE(ReadStateFloat(e, "v", read, -5.0f, 10.0f));
         EXPECT_EQ(read, c.read);
         const std::vector<std::string> lines = log.Take();
-        if (c.logged == nullptr) {
-            EXPECT_TRUE(lines.empty()) << lines.front();
-            continue;
-        }
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        ExpectOneLineHolding(lines, c.logged);
+    }
+}
+
+// Only a match-3 level continues a saved field, and only under the two
+// match-3 game types is it written. A field kept under another type (a
+// file edited by hand: the game writes none) is logged when read; it is
+// read as it is, and goes at the next save as before.
+TEST(PlayerInfoFileTest, AFieldKeptUnderAGameTypeThatContinuesNoneIsLogged)
+{
+    struct Case {
+        const char* attributes;
+        const char* match3;
+        const char* logged; // or null for none
+    };
+    const char* const field = "<Match3 Time='5'><Line>1 2</Line></Match3>";
+    const Case cases[] = {
+        { "currentGameType='Map'", field,
+            "player \"Ann\": the saved match-3 field is kept under the game type \"Map\", under which no level "
+            "continues it; it is not saved again" },
+        { "currentGameType='Foo'", field, "under the game type \"Foo\"" },
+        { "currentGameType='ISpy'", field, "under the game type \"ISpy\"" },
+        { "", field, "under the game type \"NewGame\"" },
+        { "currentGameType='Match3'", field, nullptr },
+        { "currentGameType='BonusMatch3'", field, nullptr },
+        // No field's lines, nothing that a level would continue.
+        { "currentGameType='Map'", "<Match3 Time='5'/>", nullptr },
+        { "currentGameType='Map'", "", nullptr },
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<Player name='Ann' ") + c.attributes + ">" + c.match3 + "</Player>";
+        SCOPED_TRACE(xml);
+        XMLDocument doc;
+        ASSERT_EQ(doc.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        LogLines log;
+        PlayerInfo p("");
+        p.Read(doc.RootElement(), kNoLogs);
+        const std::vector<std::string> lines = log.Take();
+        EXPECT_EQ(p.match3State.lines.size(), std::string(c.match3).find("<Line>") != std::string::npos ? 1u : 0u);
+        ExpectOneLineHolding(lines, c.logged);
     }
 }
 
