@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the game-state reader as the user's GameInfo.xml
 // beside a good default file. Whatever the file holds, the start must not
-// crash, and a state it loaded must come back the same from its own save:
-// the same profiles, active player and hi-scores.
+// crash, and a state it loaded must come back from its own save with the
+// same profiles, active player and hi-scores (names XML cannot hold as they
+// are written otherwise), and the same again from the next save.
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
 #include "state/game_info.h"
+#include "state/state_xml_printer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -57,17 +60,38 @@ struct Seen {
     std::vector<std::string> profiles;
     std::string active;
     std::vector<std::string> hiScores;
+    // The same without the names, which a save may write otherwise: the
+    // profiles' scores and uids in order of those, and the active one's.
+    std::vector<std::string> records;
+    std::string activeRecord;
+    std::vector<std::string> writtenHiScores;
+
+    bool operator==(const Seen& other) const
+    {
+        return profiles == other.profiles && active == other.active && hiScores == other.hiScores;
+    }
 };
+
+std::string RecordOf(const PlayerInfo& record)
+{
+    return std::to_string(record.score) + "/" + std::to_string(record.uid);
+}
 
 Seen SeenIn(GameInfo& info)
 {
     Seen seen;
     for (const auto& entry : info.profiles) {
         seen.profiles.push_back(entry.first + "/" + entry.second.name + "/" + std::to_string(entry.second.score));
+        seen.records.push_back(RecordOf(entry.second));
     }
+    std::sort(seen.records.begin(), seen.records.end());
     seen.active = info.activePlayerName;
+    const auto active = info.profiles.find(info.activePlayerName);
+    seen.activeRecord = active != info.profiles.end() ? RecordOf(active->second) : "none";
     for (const HiScoresElem& entry : info.hiScores) {
-        seen.hiScores.push_back(entry.name + "/" + std::to_string(entry.score) + "/" + std::to_string(entry.uid));
+        const std::string rest = "/" + std::to_string(entry.score) + "/" + std::to_string(entry.uid);
+        seen.hiScores.push_back(entry.name + rest);
+        seen.writtenHiScores.push_back(XmlWritableText(entry.name) + rest);
     }
     return seen;
 }
@@ -97,12 +121,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t bytes)
     first.saveEnabled = true;
     first.SaveGameState();
 
+    // A name that XML cannot hold as it is comes back otherwise (with "?",
+    // under a number when another is written so); every profile comes back
+    // with what it holds, and the active player stays the profile it was.
     GameInfo second;
     second.loaders = GameStateLoaders();
     second.LoadGameState();
     const Seen reloaded = SeenIn(second);
-    Check(reloaded.profiles == loaded.profiles);
-    Check(reloaded.active == loaded.active);
-    Check(reloaded.hiScores == loaded.hiScores);
+    Check(reloaded.records == loaded.records);
+    Check(reloaded.activeRecord == loaded.activeRecord);
+    Check(reloaded.writtenHiScores == loaded.writtenHiScores);
+    second.saveEnabled = true;
+    second.SaveGameState();
+
+    // What a save wrote comes back the same from the next save.
+    GameInfo third;
+    third.loaders = GameStateLoaders();
+    third.LoadGameState();
+    Check(SeenIn(third) == reloaded);
     return 0;
 }

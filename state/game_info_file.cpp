@@ -147,18 +147,59 @@ bool SetUserFileAside(const std::string& path, const std::string& tag)
     return true;
 }
 
-// The name with the first number from 2 on that no profile is filed under,
-// no longer than a name keeps on load, so that the next load finds it as
-// saved.
-std::string FreeProfileName(const std::map<std::string, PlayerInfo>& profiles, const std::string& name)
+// The name with the first number from 2 on that is not taken, no longer
+// than a name keeps on load, so that the next load finds it as saved.
+template <class Taken> std::string FreeProfileName(const std::string& name, Taken taken)
 {
     for (int n = 2;; ++n) {
         const std::string number = " " + ToString(n);
         const std::string candidate = CutPlayerName(name, kLongestPlayerName - number.size()) + number;
-        if (profiles.count(candidate) == 0) {
+        if (!taken(candidate)) {
             return candidate;
         }
     }
+}
+
+// The name each profile is written under, by the name it is filed under.
+// A name that XML cannot hold as it is (a control character, bytes that
+// are no UTF-8) is written with "?" in their place, so two profiles could
+// be written under one name, and the next load would file the second as
+// another ("... 2") and take the active player's name for the first. A
+// profile whose name is written as it is keeps it; any other is written as
+// the writer writes its name, or, when another profile is written so, with
+// the first free number after it; each such name is logged.
+std::map<std::string, std::string> WrittenProfileNames(const std::map<std::string, PlayerInfo>& profiles)
+{
+    std::map<std::string, std::string> written;
+    std::set<std::string> taken;
+    for (const auto& [filed, record] : profiles) {
+        if (XmlWritableText(record.name) == record.name && taken.insert(record.name).second) {
+            written.emplace(filed, record.name);
+        }
+    }
+    for (const auto& [filed, record] : profiles) {
+        if (written.count(filed) != 0) {
+            continue;
+        }
+        const std::string writable = XmlWritableText(record.name);
+        std::string name = writable;
+        if (taken.count(name) != 0) {
+            name = FreeProfileName(writable, [&taken](const std::string& n) { return taken.count(n) != 0; });
+        }
+        taken.insert(name);
+        written.emplace(filed, name);
+        const StateReadingPlayer writing(XmlUnwritableBytesShown(record.name));
+        std::string why;
+        if (writable != record.name) {
+            why = "XML cannot hold some of its bytes, which are written as \"?\"";
+        }
+        if (name != writable) {
+            why += (why.empty() ? "" : ", and ") + std::string("another player's name is written as \"")
+                + writable + "\"";
+        }
+        LogStateProblem("the name is written as \"" + name + "\" (" + why + ")");
+    }
+    return written;
 }
 
 // Cuts the names of a game-state file that no player could have typed,
@@ -380,12 +421,25 @@ void GameInfo::ReadStateDocument()
             record.name = cutName(record.name);
             // A second profile of a name would be lost at the next save.
             if (profiles.count(record.name) != 0) {
-                const std::string name = FreeProfileName(profiles, record.name);
+                const std::string name = FreeProfileName(
+                    record.name, [this](const std::string& n) { return profiles.count(n) != 0; });
                 LogError("Game info", "a second player named \"" + record.name + "\" is kept as \"" + name + "\"");
                 record.name = name;
             }
             filedAs.emplace(saved, record.name);
             profiles.emplace(record.name, record);
+        }
+    }
+
+    // A uid names one player in the hi-scores: a result of one of several
+    // players with one uid replaces the entry of another.
+    std::map<int, std::string> uidOwners;
+    for (const auto& [name, record] : profiles) {
+        const auto [owner, first] = uidOwners.emplace(record.uid, name);
+        if (!first) {
+            const StateReadingPlayer reading(name);
+            LogStateProblem("the uid " + ToString(record.uid) + " is also that of player \""
+                + ShownPlayerName(owner->second) + "\"; a result of either replaces the other's hi-score");
         }
     }
 
@@ -465,6 +519,19 @@ void GameInfo::ReadStateDocument()
         }
     }
 
+    // A result replaces the first entry of its uid alone.
+    std::map<int, size_t> uidPlaces;
+    for (size_t i = 0; i < hiScores.size(); ++i) {
+        const auto [first, added] = uidPlaces.emplace(hiScores[i].uid, i);
+        if (!added) {
+            LogError("Game info",
+                "the hi-score entry " + ToString(static_cast<int>(i + 1)) + " (\"" + ShownPlayerName(hiScores[i].name)
+                    + "\") has the uid " + ToString(hiScores[i].uid) + " of entry "
+                    + ToString(static_cast<int>(first->second + 1)) + " (\"" + ShownPlayerName(hiScores[first->second].name)
+                    + "\")");
+        }
+    }
+
     if (const XMLElement* ss = root->FirstChildElement("ScreensaverOptions")) {
         ReadScreensaverOptions(ss, ssOptions);
     }
@@ -527,14 +594,19 @@ void GameInfo::BuildStateDocument()
     root->SetAttribute("version", version.c_str());
 
     const StatLogSettings logs = GetStatLogSettings();
+    const std::map<std::string, std::string> written = WrittenProfileNames(profiles);
     XMLElement* list = root->InsertNewChildElement("Profiles");
-    for (const auto& entry : profiles) {
-        entry.second.Write(list->InsertNewChildElement("Player"), logs);
+    for (const auto& [filed, record] : profiles) {
+        XMLElement* player = list->InsertNewChildElement("Player");
+        record.Write(player, logs);
+        player->SetAttribute("name", written.at(filed).c_str());
     }
 
-    // A profile renamed in this run is written under its new name, so the
-    // selection must follow it.
-    root->InsertNewChildElement("ActivePlayer")->SetAttribute("name", ActiveRecordName().c_str());
+    // A profile renamed in this run, or whose name cannot be written as it
+    // is, is written under another name, which the selection must follow.
+    const auto active = written.find(activePlayerName);
+    root->InsertNewChildElement("ActivePlayer")
+        ->SetAttribute("name", active != written.end() ? active->second.c_str() : ActiveRecordName().c_str());
 
     XMLElement* o = root->InsertNewChildElement("Options");
     WriteTrueFalse(o, "fullscreen", fullscreen);

@@ -185,6 +185,23 @@ void FitSavedPlaces(const std::vector<LevelStage>& stages, std::map<std::string,
     }
 }
 
+// A bonus level's field is continued when its chest is chosen again, and
+// the chests that can be chosen are the open ones, 1..the box being opened.
+// A field kept in a chest that is not open yet (a file edited by hand) is
+// never continued; it is logged, and stays as it is.
+void LogFieldOfAClosedChest(const PlayerInfo& player)
+{
+    if (player.currentGameType != kBonusMatch3Type || player.match3State.lines.empty()
+        || player.bonusStage <= player.openingBonusBox) {
+        return;
+    }
+    const std::string open = player.openingBonusBox < 1
+        ? std::string("no chest is open")
+        : "the open ones are 1.." + ToString(player.openingBonusBox);
+    LogStateProblem("the saved match-3 field of bonus stage " + ToString(player.bonusStage)
+        + " cannot be continued: that chest is not open (" + open + ")");
+}
+
 // The same for the bonus campaign: a bonus box (the bonus stage) or a bonus
 // level that the list does not hold would be played, counted and saved as
 // if it were there, and a box being opened past the last one the list
@@ -205,6 +222,7 @@ void FitSavedBonusPlaces(const std::vector<LevelStage>& boxes, std::map<std::str
         const StateReadingPlayer reading(name);
         FitSavedPlace("opening bonus box", player.openingBonusBox, 0, count + 1, std::string(), list);
         FitSavedPlace("bonus stage", player.bonusStage, 1, count, std::string(), list);
+        LogFieldOfAClosedChest(player);
         const LevelInfo* box = BoxOf(boxes, player.bonusStage);
         if (box == nullptr || box->levelIds.empty()) {
             continue;

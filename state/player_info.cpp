@@ -172,7 +172,9 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
     ReadStateInt(e, "level", level, 1, kMostSavedPlace);
     ReadStateStage(e, "stage", stage);
     ReadStateInt(e, "maxLevel", maxLevel, 1, kMostSavedPlace);
-    ReadStateInt(e, "maxStage", maxStage, 0, kSavedStages);
+    // The furthest stage reached is a stage as the stage is: one outside
+    // the campaign reads as stage 1 too.
+    ReadStateStage(e, "maxStage", maxStage);
     ReadFlag(e, "hintsEnabled", hintsEnabled);
     ReadStateFloat(e, "sunEnergy", sunEnergy, 0.0f, kSavedSunEnergy);
     ReadSeconds(e, "timeToLevel", timeToLevel);
@@ -262,7 +264,8 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
         }
     }
 
-    if (const XMLElement* m3 = e->FirstChildElement("Match3")) {
+    const XMLElement* m3 = e->FirstChildElement("Match3");
+    if (m3 != nullptr) {
         ReadXmlString(m3, "artefact_begin", match3State.artefactBegin);
         ReadXmlString(m3, "sun_energy", match3State.sunEnergyText);
         ReadXmlString(m3, "Time", match3State.timeText);
@@ -312,6 +315,12 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
     ReadTrueFalse(e, "needShowKLVTip", needShowKLVTip);
     ReadTrueFalse(e, "firstInitMainMenuIsPassed", firstInitMainMenuIsPassed);
     ReadStateCount(e, "sunCollected", sunCollected);
+    // A field kept under another game type (a file edited by hand: the game
+    // writes none) is never continued and goes at the next save.
+    if (m3 != nullptr && m3->FirstChildElement("Line") != nullptr && !KeepsMatch3Field()) {
+        LogStateProblem("the saved match-3 field is kept under the game type \"" + currentGameType
+            + "\", under which no level continues it; it is not saved again");
+    }
 
     stat->Read(e, name, logs);
 }
@@ -390,7 +399,7 @@ void PlayerInfo::Write(XMLElement* e, const StatLogSettings& logs) const
         el->SetAttribute("nElement", element);
     }
 
-    if (currentGameType == "Match3" || currentGameType == "BonusMatch3") {
+    if (KeepsMatch3Field()) {
         XMLElement* m3 = e->InsertNewChildElement("Match3");
         m3->SetAttribute("artefact_begin", match3State.artefactBegin.c_str());
         m3->SetAttribute("sun_energy", match3State.sunEnergyText.c_str());
@@ -423,4 +432,9 @@ void PlayerInfo::Write(XMLElement* e, const StatLogSettings& logs) const
     e->SetAttribute("currentGameType", currentGameType.c_str());
 
     stat->Write(e, name, logs);
+}
+
+bool PlayerInfo::KeepsMatch3Field() const
+{
+    return currentGameType == "Match3" || currentGameType == "BonusMatch3";
 }

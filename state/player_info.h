@@ -65,6 +65,11 @@ public:
     // children.
     void Write(tinyxml2::XMLElement* element, const StatLogSettings& logs) const;
 
+    // Whether the saved match-3 field is kept: only a match-3 level of
+    // either campaign continues it, so only under their game types is it
+    // written.
+    bool KeepsMatch3Field() const;
+
     // The round of the record's position within its stage: number, plus the
     // rounds of the levels before level in the stage. GetRound() counts them
     // in the game's own campaign.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -79,8 +80,9 @@ LeadingNumber LeadingWhole(const std::string& text)
 }
 
 // Blanks, an optional sign, digits with an optional point and fraction (a
-// digit on either side of it), and an optional exponent: a decimal number as
-// "%f" takes one. Hexadecimal numbers, "inf" and "nan" are none.
+// digit on either side of it), and an optional exponent: a decimal number,
+// as the game writes its floats. "%f" takes more (a hexadecimal number,
+// "inf", "nan"), which the game never writes.
 LeadingNumber LeadingDecimal(const std::string& text)
 {
     const size_t start = SkipBlanks(text, 0);
@@ -162,8 +164,13 @@ int ClampedRound(float value)
     return ClampToInt(std::round(static_cast<double>(value)));
 }
 
+std::string ShownPlayerName(const std::string& name)
+{
+    return name.size() > kShownNameLength ? name.substr(0, kShownNameLength) + "..." : name;
+}
+
 StateReadingPlayer::StateReadingPlayer(const std::string& name)
-    : m_shown(name.size() > kShownNameLength ? name.substr(0, kShownNameLength) + "..." : name)
+    : m_shown(ShownPlayerName(name))
     , m_before(t_readingPlayer)
 {
     t_readingPlayer = &m_shown;
@@ -213,7 +220,13 @@ int CutStateInt(const char* name, int value, int lo, int hi)
     return cut;
 }
 
-bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target, int lo, int hi)
+namespace {
+
+// Reads an integer as ParseStateWhole reads it; a number outside lo..hi is
+// read as `outside` when given, else as the nearer end. One log line says
+// what a text that is not a whole number, or a number outside, is read as.
+bool ReadStateIntWithin(const tinyxml2::XMLElement* element, const char* name, int& target, int lo, int hi,
+    std::optional<int> outside)
 {
     std::string text;
     if (!ReadXmlString(element, name, text)) {
@@ -223,19 +236,26 @@ bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& ta
     // hand means what it meant to the game it was written for; only the
     // silence about it was the fault.
     const StateWholeNumber number = ParseStateWhole(text);
-    const int read = std::clamp(number.value, lo, hi);
-    const bool outside = !number.fits || read != number.value;
+    const bool within = number.fits && number.value >= lo && number.value <= hi;
+    const int read = within ? number.value : outside.value_or(std::clamp(number.value, lo, hi));
     const std::string range = RangeText(lo, hi);
     if (!number.plain) {
         LogStateProblem(std::string(name) + " = \"" + text + "\" is not a whole number"
-            + (outside ? ", and " + number.text + " is outside " + range : std::string()) + "; it is read as "
+            + (within ? std::string() : ", and " + number.text + " is outside " + range) + "; it is read as "
             + std::to_string(read));
-    } else if (outside) {
+    } else if (!within) {
         LogStateProblem(std::string(name) + " = " + number.text + " is outside " + range + "; it is read as "
             + std::to_string(read));
     }
     target = read;
     return true;
+}
+
+} // namespace
+
+bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& target, int lo, int hi)
+{
+    return ReadStateIntWithin(element, name, target, lo, hi, std::nullopt);
 }
 
 bool ReadStateCount(const tinyxml2::XMLElement* element, const char* name, int& target)
@@ -245,7 +265,7 @@ bool ReadStateCount(const tinyxml2::XMLElement* element, const char* name, int& 
 
 bool ReadStateStage(const tinyxml2::XMLElement* element, const char* name, int& target)
 {
-    return ReadStateInt(element, name, target, 0, kSavedStages);
+    return ReadStateIntWithin(element, name, target, 0, kSavedStages, 1);
 }
 
 bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float& target, float lo, float hi)
@@ -254,21 +274,30 @@ bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float
     if (!ReadXmlString(element, name, text)) {
         return false;
     }
-    const LeadingNumber number = LeadingDecimal(text);
-    // Only decimal digits reach strtof: it would take "0x10" as 16 and
-    // "inf" or "nan" as what they name, where "%f" of the format reads 0.
-    const std::string numberText = number.text.empty() ? "0" : number.text;
-    const float value = std::strtof(numberText.c_str(), nullptr);
-    const float read = std::clamp(value, lo, hi);
-    const bool outside = read != value;
+    // The number is the one the format's reader takes; whether the text is
+    // one the game writes (a decimal number, blanks around it) only decides
+    // whether it is logged.
+    const float value = StringToFloat(text);
+    const LeadingNumber decimal = LeadingDecimal(text);
+    const bool plain = decimal.plain;
     const std::string range = ToString(lo) + ".." + ToString(hi);
-    if (!number.plain) {
-        LogStateProblem(std::string(name) + " = \"" + text + "\" is not a plain decimal number"
-            + (outside ? ", and " + numberText + " is outside " + range : std::string()) + "; it is read as "
-            + ToString(read));
+    // NaN passes every comparison with the range, and would be played and
+    // saved as it is.
+    const bool nan = std::isnan(value);
+    const float read = nan ? std::clamp(0.0f, lo, hi) : std::clamp(value, lo, hi);
+    const bool outside = !nan && read != value;
+    std::string why;
+    if (nan) {
+        why = " is not a number";
+    } else if (!plain) {
+        why = " is not a plain decimal number"
+            + (outside ? ", and " + ToString(value) + " is outside " + range : std::string());
     } else if (outside) {
-        LogStateProblem(std::string(name) + " = " + numberText + " is outside " + range + "; it is read as "
-            + ToString(read));
+        why = " is outside " + range;
+    }
+    if (!why.empty()) {
+        const std::string shown = plain ? decimal.text : "\"" + text + "\"";
+        LogStateProblem(std::string(name) + " = " + shown + why + "; it is read as " + ToString(read));
     }
     target = read;
     return true;

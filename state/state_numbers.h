@@ -28,6 +28,10 @@ private:
     const std::string* m_before;
 };
 
+// A player's name as the log shows it: a name as long as a player could
+// type it whole, a longer one (a file edited by hand) cut.
+std::string ShownPlayerName(const std::string& name);
+
 // Logs a problem of a value read from the game-state file, naming the
 // player whose record is being read, if any.
 void LogStateProblem(const std::string& text);
@@ -62,9 +66,8 @@ constexpr int kMostSavedCount = 999999999;
 // table's columns.
 constexpr int kMostSavedPlace = 999;
 
-// The stages of the campaign, 0 (before the first, the altar) to
-// kSavedStages; a saved stage outside is read as the nearer of the two, as a
-// level or a round is read as the nearest the level list holds.
+// The stages of the campaign: 0 (before the first, the altar) to
+// kSavedStages.
 constexpr int kSavedStages = 7;
 
 // An integer of the game-state file as ReadStateInt reads it, then held
@@ -77,18 +80,24 @@ bool ReadStateInt(const tinyxml2::XMLElement* element, const char* name, int& ta
 // A count of the game-state file: 0..kMostSavedCount.
 bool ReadStateCount(const tinyxml2::XMLElement* element, const char* name, int& target);
 
-// A stage: 0..kSavedStages, a stage outside read as the nearer end and
-// logged (8 or 99 as 7, -1 as 0).
+// A stage: 0..kSavedStages as the game writes them. A stage outside is
+// read as stage 1, as the game reads the player's stage wherever it shows or
+// plays it (GameInfo::getStage) and as the hi-score table shows one, and
+// logged ("stage = 8 is outside 0..7; it is read as 1"). The nearer end
+// would differ from what the player saw: -1 as the altar would play the
+// story again on "New game", 8 as the last country skip six.
 bool ReadStateStage(const tinyxml2::XMLElement* element, const char* name, int& target);
 
-// A float of the game-state file as the format's reader, StringToFloat
-// ("%f"), reads a decimal number: the one at the start of the text (blanks,
-// a sign, digits with a point, an exponent), 0 when the text starts with
-// none; "12abc" is 12, and "0x10", "inf" and "nan" are 0. Then
-// held within lo..hi, a number outside cut to the nearer end. One log line
-// says what a text that is not a plain decimal number, or a number outside,
-// is read as. False only when the attribute is missing (the target then
-// keeps its value).
+// A float of the game-state file as the format's reader, StringToFloat,
+// reads it: with sscanf's "%f", which takes what strtof takes at the start
+// of the text (blanks, a sign, a decimal number with a point and an
+// exponent, but also a hexadecimal one, "inf", "infinity" and "nan"),
+// and gives 0 when the text starts with none; "12abc" is 12, "0x10" is 16,
+// "inf" is infinity. Then held within lo..hi, a number outside cut to the
+// nearer end; NaN, which no range holds back, is read as 0. One log line says
+// what a text that is not a plain decimal number (blanks around one), or a
+// number outside, is read as. False only when the attribute is missing (the
+// target then keeps its value).
 bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float& target, float lo, float hi);
 
 // An int of the game's own that came from a file, held within lo..hi; what

@@ -28,7 +28,40 @@ size_t XmlCharacterLength(const unsigned char* data, size_t size, size_t i)
     return length;
 }
 
+// The text with each byte that XML cannot hold replaced by what `replace`
+// gives for it.
+template <class Replace> std::string WithUnwritableBytes(const std::string& text, Replace replace)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = XmlCharacterLength(bytes, text.size(), i);
+        if (length == 0) {
+            out += replace(bytes[i]);
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+std::string XmlWritableText(const std::string& text)
+{
+    return WithUnwritableBytes(text, [](unsigned char) { return std::string("?"); });
+}
+
+std::string XmlUnwritableBytesShown(const std::string& text)
+{
+    return WithUnwritableBytes(text, [](unsigned char byte) {
+        const char* const digits = "0123456789abcdef";
+        return std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
+    });
+}
 
 bool StateXmlPrinter::VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* attribute)
 {
@@ -54,20 +87,13 @@ void StateXmlPrinter::Write(const char* data, size_t size)
         XMLPrinter::Write(data, size);
         return;
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     std::string out;
     out.reserve(size);
-    for (size_t i = 0; i < size;) {
-        const size_t length = XmlCharacterLength(bytes, size, i);
-        if (length == 0) {
-            out += '?';
-            ++i;
-        } else if (bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r') {
-            out += "&#" + std::to_string(bytes[i]) + ";";
-            ++i;
+    for (char c : XmlWritableText(std::string(data, size))) {
+        if (c == '\t' || c == '\n' || c == '\r') {
+            out += "&#" + std::to_string(static_cast<int>(c)) + ";";
         } else {
-            out.append(data + i, length);
-            i += length;
+            out += c;
         }
     }
     XMLPrinter::Write(out.data(), out.size());

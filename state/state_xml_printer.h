@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <cstddef>
+#include <string>
 
 // Prints the game-state document so that any XML reader takes it back.
 // tinyxml2 writes the texts of attributes and elements as they are, control
@@ -24,3 +25,11 @@ private:
     // While set, what is written is a text of the document, not its markup.
     bool m_inText = false;
 };
+
+// A text as StateXmlPrinter writes it, once read back: every byte that XML
+// 1.0 cannot hold is "?"; tabs, line feeds and carriage returns stay.
+std::string XmlWritableText(const std::string& text);
+
+// The text for a log line: every byte that XML 1.0 cannot hold shown as
+// "\xNN", so that the line says which bytes they were.
+std::string XmlUnwritableBytesShown(const std::string& text);

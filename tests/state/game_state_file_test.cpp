@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +72,18 @@ protected:
     std::vector<fs::path> SetAside(const std::string& tag) const
     {
         return FilesStartingWith(data, "GameInfo.xml." + tag + "-");
+    }
+
+    // The lines of the game state's own problems logged since the log began.
+    std::vector<std::string> ProblemLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : RawLogLines(LogText())) {
+            if (line.find("Game info") != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
     }
 
     XMLDocument saved;
@@ -403,7 +416,8 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedNeverWrapped)
     // A number too big for an int is held at its nearer end, and every
     // number is held within what it means (a score is no less than 0 nor
     // more than nine digits, a round or a cycle no more than three, a stage
-    // one of 0..7), each cut logged; a text that is no number reads as 0.
+    // one of 0..7, another stage read as 1), each logged; a text that is no
+    // number reads as 0.
     const PlayerInfo& ann = info->GetPlayerInfo("Ann");
     EXPECT_EQ(ann.lives, 999999999);
     EXPECT_EQ(ann.score, 0);
@@ -418,7 +432,7 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedNeverWrapped)
     EXPECT_EQ(info->hiScores[0].round, 1);
     EXPECT_EQ(info->hiScores[1].name, "Bo");
     EXPECT_EQ(info->hiScores[1].score, 999999999);
-    EXPECT_EQ(info->hiScores[1].stage, 7) << "no stage 9: the last stage, the nearest the campaign holds";
+    EXPECT_EQ(info->hiScores[1].stage, 1) << "no stage 9: stage 1, as the table shows it";
     EXPECT_EQ(info->hiScores[1].round, 1);
     EXPECT_EQ(info->hiScores[1].cycle, 999);
     const std::string log = LogText();
@@ -439,7 +453,7 @@ TEST_F(GameStateFileTest, NumbersOutOfRangeAreClampedNeverWrapped)
     EXPECT_EQ(again->GetPlayerInfo("Ann").lives, 999999999);
     EXPECT_EQ(again->hiScores[0].score, 999999999);
     EXPECT_EQ(again->hiScores[1].score, 999999999);
-    EXPECT_EQ(again->hiScores[1].stage, 7);
+    EXPECT_EQ(again->hiScores[1].stage, 1);
 }
 
 TEST_F(GameStateFileTest, LoadingScreenCountAndScreensaverSwitch)
@@ -711,6 +725,108 @@ TEST_F(GameStateFileTest, TheActivePlayerStaysTheProfileTheSaveNamesWhenLongName
     }
 }
 
+// Names that XML cannot hold as they are (a control character, bytes that
+// are no UTF-8) are written with "?" in their place. Two such names that
+// are one once written are two profiles on disk as in memory, the second
+// under the first free number, a name written as it is keeping its own;
+// the active player stays the profile that was active; each name written
+// otherwise is logged, and the next load reads the save without a word.
+TEST_F(GameStateFileTest, NamesThatAreOneOnceWrittenStayTwoProfilesAndTheActiveOneStays)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> players; // the name in the file, and coins
+        std::string active; // in the file
+        std::map<std::string, int> reloaded; // name and coins after a save
+        std::string reloadedActive;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        { "control characters", { { "Ctl&#1;", 111 }, { "Ctl&#2;", 222 } }, "Ctl&#2;",
+            { { "Ctl?", 111 }, { "Ctl? 2", 222 } }, "Ctl? 2",
+            { "player \"Ctl\\x01\": the name is written as \"Ctl?\" (XML cannot hold some of its bytes, which "
+              "are written as \"?\")",
+                "player \"Ctl\\x02\": the name is written as \"Ctl? 2\" (XML cannot hold some of its bytes, "
+                "which are written as \"?\", and another player's name is written as \"Ctl?\")" } },
+        { "bytes that are no UTF-8", { { "Bad\xff", 111 }, { "Bad\xfe", 222 } }, "Bad\xfe",
+            { { "Bad?", 222 }, { "Bad? 2", 111 } }, "Bad?",
+            { "player \"Bad\\xfe\": the name is written as \"Bad?\"",
+                "player \"Bad\\xff\": the name is written as \"Bad? 2\"" } },
+        { "the first one active", { { "Ctl&#1;", 111 }, { "Ctl&#2;", 222 } }, "Ctl&#1;",
+            { { "Ctl?", 111 }, { "Ctl? 2", 222 } }, "Ctl?", { "\"Ctl?\"", "\"Ctl? 2\"" } },
+        { "a name written as it is keeps it", { { "Ctl?", 333 }, { "Ctl&#1;", 111 }, { "Ctl&#2;", 222 } },
+            "Ctl&#2;", { { "Ctl?", 333 }, { "Ctl? 2", 111 }, { "Ctl? 3", 222 } }, "Ctl? 3",
+            { "the name is written as \"Ctl? 2\"", "the name is written as \"Ctl? 3\"" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDefault();
+        std::string players;
+        for (const auto& [name, coins] : c.players) {
+            players += "<Player name='" + name + "' money='" + ToString(coins) + "' uid='" + ToString(coins) + "'/>";
+        }
+        WriteUser("<AqnState version='1'><Profiles>" + players + "</Profiles><ActivePlayer name='" + c.active
+            + "'/></AqnState>");
+        auto info = Loaded();
+        ASSERT_EQ(info->profiles.size(), c.players.size());
+        const int activeCoins = info->GetActivePlayerCoins();
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        auto again = SavedAndReloaded(*info);
+        const auto coinsByName = [](const GameInfo& g) {
+            std::map<std::string, int> coins;
+            for (const auto& [name, record] : g.profiles) {
+                coins[name] = record.money;
+            }
+            return coins;
+        };
+        EXPECT_EQ(coinsByName(*again), c.reloaded);
+        EXPECT_EQ(again->activePlayerName, c.reloadedActive);
+        EXPECT_EQ(again->GetActivePlayerCoins(), activeCoins);
+        const std::vector<std::string> lines = ProblemLines();
+        ASSERT_EQ(lines.size(), c.logged.size()) << LogText();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NE(lines[i].find(c.logged[i]), std::string::npos) << lines[i];
+        }
+
+        // Saved again, the names are what they were; nothing more is said.
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        auto third = SavedAndReloaded(*again);
+        EXPECT_EQ(coinsByName(*third), c.reloaded);
+        EXPECT_EQ(third->activePlayerName, c.reloadedActive);
+        EXPECT_TRUE(ProblemLines().empty()) << LogText();
+    }
+}
+
+// A uid names one player in the hi-scores: several players with one uid,
+// or several entries of the table with one, are logged when read, one line
+// each, and read as they are.
+TEST_F(GameStateFileTest, SeveralPlayersOrHiScoresWithOneUidAreLogged)
+{
+    WriteDefault();
+    WriteUser("<AqnState version='1'><Profiles>"
+              "<Player name='Ann' uid='7'/><Player name='Bob' uid='7'/><Player name='Cy' uid='8'/>"
+              "<Player name='Dee' uid='7'/></Profiles><ActivePlayer name='Ann'/>"
+              "<HiScores><HiScoresElem name='Ann' score='30' uid='7' cycle='1'/>"
+              "<HiScoresElem name='Cy' score='20' uid='8' cycle='1'/>"
+              "<HiScoresElem name='Bob' score='10' uid='7' cycle='1'/></HiScores></AqnState>");
+    auto info = Loaded();
+    const std::vector<std::string> lines = ProblemLines();
+    const char* const logged[] = {
+        "player \"Bob\": the uid 7 is also that of player \"Ann\"; a result of either replaces the other's hi-score",
+        "player \"Dee\": the uid 7 is also that of player \"Ann\"",
+        "the hi-score entry 3 (\"Bob\") has the uid 7 of entry 1 (\"Ann\")",
+    };
+    ASSERT_EQ(lines.size(), std::size(logged)) << LogText();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NE(lines[i].find(logged[i]), std::string::npos) << lines[i];
+    }
+    // Nothing else changes.
+    EXPECT_EQ(info->profiles.size(), 4u);
+    EXPECT_EQ(info->profiles.at("Dee").uid, 7);
+    ASSERT_EQ(info->hiScores.size(), 3u);
+    EXPECT_EQ(info->hiScores[2].uid, 7);
+}
+
 // A hand-edited or damaged save is read as the format reads it, each value
 // brought to one the game holds, and logged with what it is read as; the
 // save writes back what was read, which the next load reads without a word.
@@ -750,18 +866,6 @@ protected:
         info->LoadBonusLevelList();
         return info;
     }
-
-    // The lines of the game state's own problems logged since the log began.
-    std::vector<std::string> ProblemLines() const
-    {
-        std::vector<std::string> lines;
-        for (const std::string& line : RawLogLines(LogText())) {
-            if (line.find("Game info") != std::string::npos) {
-                lines.push_back(line);
-            }
-        }
-        return lines;
-    }
 };
 
 TEST_F(HandEditedSaveTest, ValuesAreReadAsTheFormatReadsThemBroughtToPlacesTheGameHoldsAndSavedAsRead)
@@ -778,6 +882,7 @@ TEST_F(HandEditedSaveTest, ValuesAreReadAsTheFormatReadsThemBroughtToPlacesTheGa
         const char* written;
     };
     const auto stage = [](GameInfo& g) { return double(g.profiles.at("Ann").stage); };
+    const auto maxStage = [](GameInfo& g) { return double(g.profiles.at("Ann").maxStage); };
     const auto bonusStage = [](GameInfo& g) { return double(g.profiles.at("Ann").bonusStage); };
     const auto bonusLevel = [](GameInfo& g) { return double(g.profiles.at("Ann").bonusLevel); };
     const auto opening = [](GameInfo& g) { return double(g.profiles.at("Ann").openingBonusBox); };
@@ -789,18 +894,24 @@ TEST_F(HandEditedSaveTest, ValuesAreReadAsTheFormatReadsThemBroughtToPlacesTheGa
     const auto scoreStage = [](GameInfo& g) { return double(g.hiScores.at(0).stage); };
     const auto score = [](GameInfo& g) { return double(g.hiScores.at(0).score); };
     const Case cases[] = {
-        // A stage past the campaign, or below it: its nearest end.
-        { "stage 8", InPlayer, "stage='8'", "stage", stage, 7,
-            { "player \"Ann\": stage = 8 is outside 0..7; it is read as 7" }, "7" },
-        { "stage 99", InPlayer, "stage='99'", "stage", stage, 7,
-            { "player \"Ann\": stage = 99 is outside 0..7; it is read as 7" }, "7" },
-        { "stage -1", InPlayer, "stage='-1'", "stage", stage, 0,
-            { "player \"Ann\": stage = -1 is outside 0..7; it is read as 0" }, "0" },
+        // A stage past the campaign, or below it: stage 1, as the game reads
+        // and shows it, and the hi-score table too.
+        { "stage 8", InPlayer, "stage='8'", "stage", stage, 1,
+            { "player \"Ann\": stage = 8 is outside 0..7; it is read as 1" }, "1" },
+        { "stage 99", InPlayer, "stage='99'", "stage", stage, 1,
+            { "player \"Ann\": stage = 99 is outside 0..7; it is read as 1" }, "1" },
+        { "stage -1", InPlayer, "stage='-1'", "stage", stage, 1,
+            { "player \"Ann\": stage = -1 is outside 0..7; it is read as 1" }, "1" },
         { "stage 7", InPlayer, "stage='7'", "stage", stage, 7, {}, "7" },
-        { "hi-score stage 9", InHiScore, "score='5' stage='9'", "stage", scoreStage, 7,
-            { "stage = 9 is outside 0..7; it is read as 7" }, "7" },
-        { "hi-score stage -3", InHiScore, "score='5' stage='-3'", "stage", scoreStage, 0,
-            { "stage = -3 is outside 0..7; it is read as 0" }, "0" },
+        { "stage 0", InPlayer, "stage='0'", "stage", stage, 0, {}, "0" },
+        { "max stage 8", InPlayer, "maxStage='8'", "maxStage", maxStage, 1,
+            { "player \"Ann\": maxStage = 8 is outside 0..7; it is read as 1" }, "1" },
+        { "hi-score stage 9", InHiScore, "score='5' stage='9'", "stage", scoreStage, 1,
+            { "stage = 9 is outside 0..7; it is read as 1" }, "1" },
+        { "hi-score stage -3", InHiScore, "score='5' stage='-3'", "stage", scoreStage, 1,
+            { "stage = -3 is outside 0..7; it is read as 1" }, "1" },
+        // A result entered before the first stage: the game writes it.
+        { "hi-score stage 0", InHiScore, "score='5' stage='0'", "stage", scoreStage, 0, {}, "0" },
         // A bonus place past the chests: the nearest chest and level.
         { "bonus stage 99", InPlayer, "bonusStage='99'", "bonusStage", bonusStage, 3,
             { "player \"Ann\": the saved bonus stage 99 is not in 1..3 of the bonus level list; "
@@ -841,15 +952,22 @@ TEST_F(HandEditedSaveTest, ValuesAreReadAsTheFormatReadsThemBroughtToPlacesTheGa
         { "uid beyond the int", InPlayer, "uid='99999999999'", "uid", uid, 2147483647,
             { "player \"Ann\": uid = 99999999999 is outside the int range; it is read as 2147483647" },
             "2147483647" },
-        // Floats: the leading decimal number, else 0, as "%f" reads it.
-        { "time 0x10", InPlayer, "totalTime='0x10'", "totalTime", totalTime, 0,
-            { "player \"Ann\": totalTime = \"0x10\" is not a plain decimal number; it is read as 0" }, "0" },
+        // Floats: the number "%f" reads at the start, else 0, within the
+        // field's range; NaN, which no range holds back, as 0.
+        { "time 0x10", InPlayer, "totalTime='0x10'", "totalTime", totalTime, 16,
+            { "player \"Ann\": totalTime = \"0x10\" is not a plain decimal number; it is read as 16" }, "16" },
         { "time 12.75abc", InPlayer, "totalTime='12.75abc'", "totalTime", totalTime, 12.75,
             { "player \"Ann\": totalTime = \"12.75abc\" is not a plain decimal number; it is read as 12.75" },
             "12" },
         { "time 1e3", InPlayer, "totalTime='1e3'", "totalTime", totalTime, 1000, {}, "1000" },
-        { "rating timer 0x10", InOptions, "raitingTimer='0x10'", "raitingTimer", timer, 0,
-            { "raitingTimer = \"0x10\" is not a plain decimal number; it is read as 0" }, "0" },
+        { "time inf", InPlayer, "totalTime='inf'", "totalTime", totalTime, 1e9,
+            { "player \"Ann\": totalTime = \"inf\" is not a plain decimal number, and inf is outside 0..1e+09; "
+              "it is read as 1e+09" },
+            "1000000000" },
+        { "time nan", InPlayer, "totalTime='nan'", "totalTime", totalTime, 0,
+            { "player \"Ann\": totalTime = \"nan\" is not a number; it is read as 0" }, "0" },
+        { "rating timer 0x10", InOptions, "raitingTimer='0x10'", "raitingTimer", timer, 16,
+            { "raitingTimer = \"0x10\" is not a plain decimal number; it is read as 16" }, "16" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

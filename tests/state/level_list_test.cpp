@@ -405,6 +405,55 @@ TEST_F(LevelListTest, ASavedBonusPlaceOutsideTheChestsIsBroughtIntoThemWhenTheLi
     EXPECT_EQ(RawLogLines(LogText()).size(), before);
 }
 
+// A bonus level's field is continued when its chest is chosen again, and
+// only the open chests (1..the box being opened) can be chosen: a field
+// kept in a chest not open yet is logged when the list is read, after the
+// places are brought into the chests, and stays as it is.
+TEST_F(LevelListTest, AFieldKeptInAChestThatIsNotOpenIsLoggedWhenTheListIsRead)
+{
+    WriteLists();
+    struct Case {
+        const char* what;
+        const char* gameType;
+        int bonusStage, opening;
+        bool field; // the record keeps a field's lines
+        std::vector<const char*> logged;
+    } cases[] = {
+        { "chest 2 of 1 open", "BonusMatch3", 2, 1, true,
+            { "the saved match-3 field of bonus stage 2 cannot be continued: that chest is not open "
+              "(the open ones are 1..1)" } },
+        { "no chest open", "BonusMatch3", 1, 0, true,
+            { "the saved match-3 field of bonus stage 1 cannot be continued: that chest is not open "
+              "(no chest is open)" } },
+        // Brought to the last chest first, which is open.
+        { "chest 99 with all open", "BonusMatch3", 99, 3, true,
+            { "the saved bonus stage 99 is not in 1..3" } },
+        { "chest 99 with one open", "BonusMatch3", 99, 1, true,
+            { "the saved bonus stage 99 is not in 1..3",
+                "the saved match-3 field of bonus stage 3 cannot be continued" } },
+        { "an open chest", "BonusMatch3", 2, 2, true, {} },
+        { "every chest opened", "BonusMatch3", 3, 4, true, {} },
+        { "no field kept", "BonusMatch3", 2, 1, false, {} },
+        { "the campaign's field", "Match3", 2, 1, true, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerInfo ann("Ann");
+        ann.currentGameType = c.gameType;
+        ann.bonusStage = c.bonusStage;
+        ann.openingBonusBox = c.opening;
+        if (c.field) {
+            ann.match3State.lines = { "1 2 3", "4 5 6" };
+        }
+        HoldOnly(ann);
+        const size_t before = RawLogLines(LogText()).size();
+        info->LoadBonusLevelList();
+        ExpectLoggedForAnn(before, c.logged);
+        // Nothing else changes: the field is kept.
+        EXPECT_EQ(info->profiles.at("Ann").match3State.lines, ann.match3State.lines);
+    }
+}
+
 TEST_F(LevelListTest, StoredStagesOutsideTheCampaignReadAsTheFirst)
 {
     struct Case {

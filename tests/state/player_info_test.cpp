@@ -9,6 +9,8 @@
 #include <tinyxml2.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,6 +21,18 @@ using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
 
 const StatLogSettings kNoLogs;
+
+// No line when nothing is to be logged, else one line that holds the text
+// after the prefix.
+void ExpectOneLineHolding(const std::vector<std::string>& lines, const char* logged, const std::string& prefix = "")
+{
+    if (logged == nullptr) {
+        EXPECT_TRUE(lines.empty()) << lines.front();
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(prefix + logged), std::string::npos) << lines[0];
+}
 
 // A record whose every saved field differs from its default.
 PlayerInfo FullRecord()
@@ -407,13 +421,15 @@ TEST(PlayerInfoFileTest, NumbersAreReadWithinWhatTheyMeanAndEachCutIsLogged)
         { "<Player number='0'/>", [](const PlayerInfo& p) { return double(p.number); }, 1, "number" },
         { "<Player number='3'/>", [](const PlayerInfo& p) { return double(p.number); }, 3, nullptr },
         { "<Player level='-4'/>", [](const PlayerInfo& p) { return double(p.level); }, 1, "level" },
-        // A stage past the campaign is its last stage, one below it the altar.
-        { "<Player stage='8'/>", [](const PlayerInfo& p) { return double(p.stage); }, 7, "stage" },
-        { "<Player stage='99'/>", [](const PlayerInfo& p) { return double(p.stage); }, 7, "stage" },
-        { "<Player stage='-1'/>", [](const PlayerInfo& p) { return double(p.stage); }, 0, "stage" },
+        // A stage past the campaign, or below it, is stage 1, as the game
+        // reads the stage it plays and shows.
+        { "<Player stage='8'/>", [](const PlayerInfo& p) { return double(p.stage); }, 1, "stage" },
+        { "<Player stage='99'/>", [](const PlayerInfo& p) { return double(p.stage); }, 1, "stage" },
+        { "<Player stage='-1'/>", [](const PlayerInfo& p) { return double(p.stage); }, 1, "stage" },
         { "<Player stage='0'/>", [](const PlayerInfo& p) { return double(p.stage); }, 0, nullptr },
         { "<Player stage='7'/>", [](const PlayerInfo& p) { return double(p.stage); }, 7, nullptr },
-        { "<Player maxStage='2147483647'/>", [](const PlayerInfo& p) { return double(p.maxStage); }, 7, "maxStage" },
+        { "<Player maxStage='2147483647'/>", [](const PlayerInfo& p) { return double(p.maxStage); }, 1, "maxStage" },
+        { "<Player maxStage='0'/>", [](const PlayerInfo& p) { return double(p.maxStage); }, 0, nullptr },
         { "<Player maxLevel='0'/>", [](const PlayerInfo& p) { return double(p.maxLevel); }, 1, "maxLevel" },
         { "<Player cycle='0'/>", [](const PlayerInfo& p) { return double(p.cycle); }, 1, "cycle" },
         { "<Player cycle='2147483647'/>", [](const PlayerInfo& p) { return double(p.cycle); }, 999, "cycle" },
@@ -434,9 +450,12 @@ TEST(PlayerInfoFileTest, NumbersAreReadWithinWhatTheyMeanAndEachCutIsLogged)
             "difficultyLevel" },
         { "<Player difficultyLevel='250'/>", [](const PlayerInfo& p) { return double(p.difficultyLevel); }, 2.5, nullptr },
         { "<Player totalTime='-60'/>", [](const PlayerInfo& p) { return double(p.totalTime); }, 0, "totalTime" },
+        // NaN passes any range: it is read as 0.
         { "<Player levelTime='nan'/>", [](const PlayerInfo& p) { return double(p.levelTime); }, 0, "levelTime" },
-        // "inf" is no decimal number: "%f" of the format reads 0.
-        { "<Player timeToLevel='inf'/>", [](const PlayerInfo& p) { return double(p.timeToLevel); }, 0,
+        // "%f" reads "inf" as infinity, held at the range's end.
+        { "<Player timeToLevel='inf'/>", [](const PlayerInfo& p) { return double(p.timeToLevel); },
+            double(float(999999999)), "timeToLevel" },
+        { "<Player timeToLevel='-infinity'/>", [](const PlayerInfo& p) { return double(p.timeToLevel); }, 0,
             "timeToLevel" },
         { "<Player timeToLevel='1e999'/>", [](const PlayerInfo& p) { return double(p.timeToLevel); },
             double(float(999999999)), "timeToLevel" },
@@ -496,7 +515,7 @@ TEST(PlayerInfoFileTest, BonusNumbersOutsideTheCountersAreIgnored)
 // A saved value that is not a whole number is read as the format's reader,
 // "%d" (StringToInt), reads it: its leading number, else 0,
 // then held within what the field can mean; a time is read as "%f" reads a
-// decimal number. Keeping the record's value instead gave a fresh record's
+// float. Keeping the record's value instead gave a fresh record's
 // defaults at start-up ("abc" coins as 5000): only the silence was the
 // fault, so each such value is logged with what it is read as and the
 // player. Blanks around a number are no fault. (A 0/1 flag keeps its own
@@ -516,8 +535,8 @@ TEST(PlayerInfoFileTest, ValuesThatAreNotNumbersAreReadAsTheFormatReadsThemAndLo
             "stage = \"nan\" is not a whole number; it is read as 0" },
         { "<Player name='Ann' stage='3x'/>", [](const PlayerInfo& p) { return double(p.stage); }, 3,
             "stage = \"3x\" is not a whole number; it is read as 3" },
-        { "<Player name='Ann' stage='9x'/>", [](const PlayerInfo& p) { return double(p.stage); }, 7,
-            "stage = \"9x\" is not a whole number, and 9 is outside 0..7; it is read as 7" },
+        { "<Player name='Ann' stage='9x'/>", [](const PlayerInfo& p) { return double(p.stage); }, 1,
+            "stage = \"9x\" is not a whole number, and 9 is outside 0..7; it is read as 1" },
         { "<Player name='Ann' lives='12abc'/>", [](const PlayerInfo& p) { return double(p.lives); }, 12,
             "lives = \"12abc\" is not a whole number; it is read as 12" },
         { "<Player name='Ann' money='1e30'/>", [](const PlayerInfo& p) { return double(p.money); }, 1,
@@ -562,8 +581,10 @@ TEST(PlayerInfoFileTest, ValuesThatAreNotNumbersAreReadAsTheFormatReadsThemAndLo
             "levelTime = \"\" is not a plain decimal number; it is read as 0" },
         { "<Player name='Ann' totalTime='12abc'/>", [](const PlayerInfo& p) { return double(p.totalTime); },
             12, "totalTime = \"12abc\" is not a plain decimal number; it is read as 12" },
-        { "<Player name='Ann' totalTime='0x10'/>", [](const PlayerInfo& p) { return double(p.totalTime); }, 0,
-            "totalTime = \"0x10\" is not a plain decimal number; it is read as 0" },
+        { "<Player name='Ann' totalTime='0x10'/>", [](const PlayerInfo& p) { return double(p.totalTime); }, 16,
+            "totalTime = \"0x10\" is not a plain decimal number; it is read as 16" },
+        { "<Player name='Ann' totalTime='nan'/>", [](const PlayerInfo& p) { return double(p.totalTime); }, 0,
+            "totalTime = \"nan\" is not a number; it is read as 0" },
         { "<Player name='Ann' timeToLevel='-3.5s'/>",
             [](const PlayerInfo& p) { return double(p.timeToLevel); }, 0,
             "timeToLevel = \"-3.5s\" is not a plain decimal number, and -3.5 is outside 0..1e+09; "
@@ -595,12 +616,7 @@ TEST(PlayerInfoFileTest, ValuesThatAreNotNumbersAreReadAsTheFormatReadsThemAndLo
         p.Read(doc.RootElement(), kNoLogs);
         const std::vector<std::string> lines = log.Take();
         EXPECT_DOUBLE_EQ(c.get(p), c.expected);
-        if (c.logged == nullptr) {
-            EXPECT_TRUE(lines.empty()) << lines.front();
-            continue;
-        }
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(std::string("player \"Ann\": ") + c.logged), std::string::npos) << lines[0];
+        ExpectOneLineHolding(lines, c.logged, "player \"Ann\": ");
     }
 }
 
@@ -614,6 +630,138 @@ TEST(PlayerInfoFileTest, WholeNumbersAreReadAsStringToIntReadsThem)
         const StateWholeNumber number = ParseStateWhole(text);
         EXPECT_EQ(number.value, StringToInt(text));
         EXPECT_TRUE(number.fits);
+    }
+}
+
+// A float is read as StringToFloat, sscanf's "%f", reads it: a hexadecimal
+// number, "inf" and "nan" as what they name, as a decimal number is. Within
+// the field's range the reader gives exactly what "%f" gives; infinity is
+// held at the range's end and NaN, which passes any range, is read as 0.
+// Only a plain decimal number (blanks around one), as the game writes its
+// floats, is read without a log line.
+TEST(PlayerInfoFileTest, FloatsAreReadAsScanfReadsThemWithinTheRange)
+{
+    struct Case {
+        const char* text;
+        bool plain; // a decimal number with nothing but blanks around it
+    };
+    const Case cases[] = {
+        { "42", true }, { "-7.25", true }, { "\t9 ", true }, { "-0", true }, { ".5", true }, { "5.", true },
+        { "1.5e2", true }, { "1e-50", true }, { "3.4e38", true }, { "+8", true },
+        { " -7.5xyz", false }, { "abc", false }, { "", false }, { "3x", false }, { "- 8", false },
+        { "1e", false }, { "1e+", false }, { "1,5", false }, { ".e1", false },
+        { "0x10", false }, { "0X1.8p1", false }, { "-0x1p-2", false }, { "0x", false }, { "0x1p-149", false },
+        { "inf", false }, { "-INF", false }, { "Infinity", false }, { "infinite", false }, { "1e999", true },
+        { "nan", false }, { "-nan", false }, { "NaN(123)", false }, { "nanny", false },
+    };
+    const float lo = -std::numeric_limits<float>::max();
+    const float hi = std::numeric_limits<float>::max();
+    XMLDocument doc;
+    XMLElement* e = doc.NewElement("Player");
+    doc.InsertEndChild(e);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        float scanned = 0.0f;
+        if (std::sscanf(c.text, "%f", &scanned) != 1) {
+            scanned = 0.0f;
+        }
+        e->SetAttribute("v", c.text);
+        LogLines log;
+        float read = 12345.0f;
+        ASSERT_TRUE(ReadStateFloat(e, "v", read, lo, hi));
+        const std::vector<std::string> lines = log.Take();
+        if (std::isnan(scanned)) {
+            EXPECT_EQ(read, 0.0f);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("is not a number; it is read as 0"), std::string::npos) << lines[0];
+            continue;
+        }
+        if (std::isinf(scanned)) {
+            EXPECT_EQ(read, scanned > 0 ? hi : lo);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(" is outside "), std::string::npos) << lines[0];
+            continue;
+        }
+        EXPECT_EQ(read, scanned);
+        EXPECT_EQ(std::signbit(read), std::signbit(scanned));
+        EXPECT_EQ(lines.size(), c.plain ? 0u : 1u) << (lines.empty() ? std::string() : lines[0]);
+    }
+    // "%f" reads these as what they name; the cases above must have them.
+    EXPECT_EQ(StringToFloat("0x10"), 16.0f);
+    EXPECT_TRUE(std::isinf(StringToFloat("inf")));
+    EXPECT_TRUE(std::isnan(StringToFloat("nan")));
+}
+
+// A float within a narrower range: what is outside goes to the nearer end,
+// logged with the number "%f" read; NaN is 0 whatever the range holds
+// around it.
+TEST(PlayerInfoFileTest, FloatsOutsideTheFieldsRangeGoToItsNearerEnd)
+{
+    struct Case {
+        const char* text;
+        float read;
+        const char* logged;
+    };
+    const Case cases[] = {
+        { "0x10", 10.0f, "v = \"0x10\" is not a plain decimal number, and 16 is outside -5..10; it is read as 10" },
+        { "0x8", 8.0f, "v = \"0x8\" is not a plain decimal number; it is read as 8" },
+        { "-inf", -5.0f, "v = \"-inf\" is not a plain decimal number, and -inf is outside -5..10; it is read as -5" },
+        { "12", 10.0f, "v = 12 is outside -5..10; it is read as 10" },
+        { " -6.5 ", -5.0f, "v = -6.5 is outside -5..10; it is read as -5" },
+        { "nan", 0.0f, "v = \"nan\" is not a number; it is read as 0" },
+        { "3.5", 3.5f, nullptr },
+    };
+    XMLDocument doc;
+    XMLElement* e = doc.NewElement("Player");
+    doc.InsertEndChild(e);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        e->SetAttribute("v", c.text);
+        LogLines log;
+        float read = 7.0f;
+        ASSERT_TRUE(ReadStateFloat(e, "v", read, -5.0f, 10.0f));
+        EXPECT_EQ(read, c.read);
+        const std::vector<std::string> lines = log.Take();
+        ExpectOneLineHolding(lines, c.logged);
+    }
+}
+
+// Only a match-3 level continues a saved field, and only under the two
+// match-3 game types is it written. A field kept under another type (a
+// file edited by hand: the game writes none) is logged when read; it is
+// read as it is, and goes at the next save as before.
+TEST(PlayerInfoFileTest, AFieldKeptUnderAGameTypeThatContinuesNoneIsLogged)
+{
+    struct Case {
+        const char* attributes;
+        const char* match3;
+        const char* logged; // or null for none
+    };
+    const char* const field = "<Match3 Time='5'><Line>1 2</Line></Match3>";
+    const Case cases[] = {
+        { "currentGameType='Map'", field,
+            "player \"Ann\": the saved match-3 field is kept under the game type \"Map\", under which no level "
+            "continues it; it is not saved again" },
+        { "currentGameType='Foo'", field, "under the game type \"Foo\"" },
+        { "currentGameType='ISpy'", field, "under the game type \"ISpy\"" },
+        { "", field, "under the game type \"NewGame\"" },
+        { "currentGameType='Match3'", field, nullptr },
+        { "currentGameType='BonusMatch3'", field, nullptr },
+        // No field's lines, nothing that a level would continue.
+        { "currentGameType='Map'", "<Match3 Time='5'/>", nullptr },
+        { "currentGameType='Map'", "", nullptr },
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<Player name='Ann' ") + c.attributes + ">" + c.match3 + "</Player>";
+        SCOPED_TRACE(xml);
+        XMLDocument doc;
+        ASSERT_EQ(doc.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        LogLines log;
+        PlayerInfo p("");
+        p.Read(doc.RootElement(), kNoLogs);
+        const std::vector<std::string> lines = log.Take();
+        EXPECT_EQ(p.match3State.lines.size(), std::string(c.match3).find("<Line>") != std::string::npos ? 1u : 0u);
+        ExpectOneLineHolding(lines, c.logged);
     }
 }
 
