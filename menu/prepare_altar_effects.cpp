@@ -32,6 +32,9 @@ constexpr int kAltarStones = 7;
 constexpr float kAltarHalfTurnPi = 3.1415925f;
 const char kAltarSectionFile[] = "MenuEffect.xml";
 const char kAltarSectionName[] = "MainMenuFon";
+// The darkness, 0..255, of the veil the closing credits roll over: that of
+// the veil under the credits the main menu flies in.
+constexpr float kCreditsVeilAlpha = 128.0f;
 
 // Logs a list of the section that has fewer entries than the altar's seven
 // places.
@@ -935,6 +938,12 @@ void PrepareAltarEffects::Draw()
         }
     }
     if (creditsRunning != 0) {
+        // The scroll covers the middle of the screen only: the altar's
+        // paper, plaque and frame beside it go dark as the credits come in.
+        device.SetTexture(0);
+        device.PushColor(Color(0, 0, 0, static_cast<uint8_t>(std::lround(kCreditsVeilAlpha * creditsAlpha))));
+        device.DrawRect(0, 0, 800, 600);
+        device.PopColor();
         credits.Draw(creditsAlpha);
     }
     if (arrowShown != 0) {

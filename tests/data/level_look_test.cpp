@@ -4,11 +4,14 @@
 // between the side panels, and the time bonus's "+N" inside the window; the
 // score stands on the bare stone of the side panel, clear of the artefact's
 // card above it, and the hidden-object level's score on even stone; the hint
-// button's plate lies whole inside the window.
+// button's plate lies whole inside the window; the bonus quest's crystal and
+// its count stand in the recess of its panel, and its paper shows the
+// crystal in the colour of its pieces.
 #include "tests/data/data_picture.h"
 #include "tests/data/sample_data_support.h"
 
 #include "artefacts/artefact_panel.h"
+#include "artefacts/ispy_artefact_assembling.h"
 #include "engine/render/font.h"
 #include "engine/render/font_glyphs.h"
 #include "engine/render/font_metrics.h"
@@ -72,6 +75,19 @@ protected:
     }
 
     Picture Read(const std::string& path) { return sampledata::ReadPicture(path, m_buffers.View()); }
+
+    // The first control of a layer of a layer file, or null.
+    static const tinyxml2::XMLElement* FirstControlOf(const tinyxml2::XMLDocument& layers, const char* layerName)
+    {
+        for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
+             layer = layer->NextSiblingElement("Layer")) {
+            const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
+            if (layer->Attribute("name", layerName) && controls != nullptr) {
+                return controls->FirstChildElement();
+            }
+        }
+        return nullptr;
+    }
 
     // The ink of a text in a font of the data folder, centred on 0.
     static Ink InkOf(const std::string& text, const std::string& fontName)
@@ -240,15 +256,8 @@ TEST_F(LevelLookTest, TheCountrysNameAndItsRoundStandApartOnTheirPlates)
     tinyxml2::XMLDocument layers;
     ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
     const auto layerConstants = [&layers](const char* layerName) -> const tinyxml2::XMLElement* {
-        for (const tinyxml2::XMLElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer != nullptr;
-             layer = layer->NextSiblingElement("Layer")) {
-            const tinyxml2::XMLElement* controls = layer->FirstChildElement("Controls");
-            if (layer->Attribute("name", layerName) && controls != nullptr
-                && controls->FirstChildElement() != nullptr) {
-                return controls->FirstChildElement()->FirstChildElement("Constants");
-            }
-        }
-        return nullptr;
+        const tinyxml2::XMLElement* control = FirstControlOf(layers, layerName);
+        return control != nullptr ? control->FirstChildElement("Constants") : nullptr;
     };
     tinyxml2::XMLDocument fieldFile;
     ASSERT_EQ(fieldFile.LoadFile("GameConstants.xml"), tinyxml2::XML_SUCCESS);
@@ -619,6 +628,182 @@ TEST_F(LevelLookTest, TheHintButtonsPlateLiesInsideTheWindow)
         SCOPED_TRACE("a hint button at x " + std::to_string(button->IntAttribute("x")));
         EXPECT_GE(x + left, 0);
         EXPECT_LT(x + right, 800);
+    }
+}
+
+// The element of an artefact in the artefact catalogue, or null.
+const tinyxml2::XMLElement* ArtefactOf(const tinyxml2::XMLDocument& catalogue, const std::string& id)
+{
+    const tinyxml2::XMLElement* artefact = catalogue.RootElement()->FirstChildElement("Artefact");
+    while (artefact != nullptr && !artefact->Attribute("idArtefact", id.c_str())) {
+        artefact = artefact->NextSiblingElement("Artefact");
+    }
+    return artefact;
+}
+
+// Once the bonus quest's crystal breaks, the cells of its artefacts fade
+// out of the recess at the foot of the quest's panel, and the crystal being
+// assembled and the counter plate fade in there: the crystal's silhouette
+// from the grid's "pos", placed as its level widget places it (its middle
+// "AssemblingCenterPos" from there), and the plate as the panel draws it
+// (from 3 points left of the screen's corner and 1 below), each whole
+// inside the recess, below the god's scroll and on the screen, and apart.
+// The count of the missing pieces, printed from "AssemblingCircleShift"
+// past the crystal's place as the crystal prints it, stands with all its
+// ink on the plate's dark seat, whichever count it shows.
+TEST_F(LevelLookTest, TheQuestsCrystalAndItsCountStandInThePanelsRecess)
+{
+    // The recess of the quest panel's artefacts, y up: the picture's rows
+    // 342..590 from its top.
+    const int recessLeft = 28;
+    const int recessRight = 218;
+    const int recessFoot = 10;
+    const int recessTop = 258;
+    // The count is printed at 0.875 of its font's size.
+    const float countScale = 0.875f;
+
+    tinyxml2::XMLDocument layers;
+    ASSERT_EQ(layers.LoadFile("Layers.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* quest = FirstControlOf(layers, "ISpyBonusField");
+    ASSERT_NE(quest, nullptr);
+    const ISpyConstants constants(quest->FirstChildElement("Constants"), "GameplayConst.xml", "Quest");
+    const tinyxml2::XMLElement* grid = quest->FirstChildElement("AssemblingArtefacts");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->FirstChildElement("pos"), nullptr);
+    const Point gridPos(grid->FirstChildElement("pos")->IntAttribute("x"), grid->FirstChildElement("pos")->IntAttribute("y"));
+
+    // The quest's crystal: the artefact its level hides the pieces of.
+    tinyxml2::XMLDocument level;
+    ASSERT_EQ(level.LoadFile(NativePath("Levels\\Bonus_1.xml").c_str()), tinyxml2::XML_SUCCESS);
+    std::string crystalId;
+    std::vector<const tinyxml2::XMLElement*> attributes;
+    Collect(*level.RootElement(), "attributes", attributes);
+    for (const tinyxml2::XMLElement* a : attributes) {
+        if (a->Attribute("idArtefact") != nullptr) {
+            crystalId = a->Attribute("idArtefact");
+        }
+    }
+    ASSERT_FALSE(crystalId.empty());
+    tinyxml2::XMLDocument catalogue;
+    ASSERT_EQ(catalogue.LoadFile("Artefact.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* crystal = ArtefactOf(catalogue, crystalId);
+    ASSERT_NE(crystal, nullptr) << crystalId;
+    const Point place = gridPos + constants.GetPoint("AssemblingCenterPos")
+        - Point(crystal->IntAttribute("cx"), crystal->IntAttribute("cy"));
+    const Point silhouetteAt = place + Point(crystal->IntAttribute("bigShiftX", 0), crystal->IntAttribute("bigShiftY", 0));
+    const Picture silhouette = Read(std::string(crystal->Attribute("path")) + "substr.png");
+    const Picture plate = Read(PathOfTexture("ISpyBonusBackgroundWithCount"));
+    ASSERT_GT(silhouette.width, 0);
+    ASSERT_GT(plate.width, 0);
+
+    const auto inTheRecess = [&](const Point& p) {
+        return p.x >= recessLeft && p.x <= recessRight && p.y >= recessFoot && p.y <= recessTop;
+    };
+    std::vector<Point> crystalPoints;
+    for (int y = 0; y < silhouette.height; ++y) {
+        for (int x = 0; x < silhouette.width; ++x) {
+            if (silhouette.Alpha(x, y) > 8) {
+                crystalPoints.push_back(silhouetteAt + Point(x, y));
+            }
+        }
+    }
+    ASSERT_FALSE(crystalPoints.empty());
+    const Point plateAt(-3, -1);
+    int crystalOut = 0;
+    int overThePlate = 0;
+    for (const Point& p : crystalPoints) {
+        crystalOut += inTheRecess(p) ? 0 : 1;
+        const Point onThePlate = p - plateAt;
+        if (onThePlate.x >= 0 && onThePlate.y >= 0 && onThePlate.x < plate.width && onThePlate.y < plate.height
+            && plate.Alpha(onThePlate.x, onThePlate.y) > 8) {
+            ++overThePlate;
+        }
+    }
+    EXPECT_EQ(crystalOut, 0) << "points of the crystal outside the recess, from " << silhouetteAt.x << ", "
+                             << silhouetteAt.y;
+    EXPECT_EQ(overThePlate, 0) << "points of the crystal over the counter plate";
+    int plateOut = 0;
+    for (int y = 0; y < plate.height; ++y) {
+        for (int x = 0; x < plate.width; ++x) {
+            plateOut += plate.Alpha(x, y) > 8 && !inTheRecess(plateAt + Point(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(plateOut, 0) << "points of the counter plate outside the recess";
+
+    const Point countAt = place + constants.GetPoint("AssemblingCircleShift");
+    int pieces = 0;
+    for (const tinyxml2::XMLElement* e = crystal->FirstChildElement("element"); e != nullptr;
+         e = e->NextSiblingElement("element")) {
+        ++pieces;
+    }
+    ASSERT_GT(pieces, 0);
+    for (int count = pieces; count >= 1; --count) {
+        SCOPED_TRACE("the count " + std::to_string(count));
+        const Point at(static_cast<int>(std::lround(static_cast<float>(countAt.x)
+                           - ISpyArtefactAssembling::CountShift(count))),
+            countAt.y);
+        int offTheSeat = 0;
+        for (const Point& p : InkPoints(std::to_string(count), constants.GetString("AssemblingCountFont"), at,
+                 countScale, false)) {
+            const Point onThePlate = p - plateAt;
+            const bool onTheSeat = onThePlate.x >= 0 && onThePlate.y >= 0 && onThePlate.x < plate.width
+                && onThePlate.y < plate.height && plate.Alpha(onThePlate.x, onThePlate.y) > 200
+                && LuminanceAt(plate, onThePlate.x, onThePlate.y) < 0.25;
+            offTheSeat += onTheSeat ? 0 : 1;
+        }
+        EXPECT_EQ(offTheSeat, 0) << "points of the count off the plate's dark seat";
+    }
+}
+
+// The paper of the bonus quest turns, as its crystal breaks, from the
+// country's god to the crystal: the crystal it shows is the one its pieces
+// come from, of the same colour, for every country's crystal.
+TEST_F(LevelLookTest, TheQuestsPaperShowsTheCrystalInItsOwnColour)
+{
+    struct Shown {
+        const char* paper;
+        const char* crystal;
+    };
+    const Shown shown[] = {
+        { "god-mars-crystal", "RomeCrystal" },
+        { "god-apollo-crystal", "GreeceCrystal" },
+        { "god-aphrodite-crystal", "TroyCrystal" },
+        { "god-el-crystal", "PhoeniciaCrystal" },
+        { "god-semiramis-crystal", "BabylonCrystal" },
+        { "god-amun-crystal", "EgyptCrystal" },
+        { "god-elissa-crystal", "CarthageCrystal" },
+    };
+    // The mean blue, green and red of a picture's opaque pixels.
+    const auto meanColour = [](const Picture& picture) {
+        std::vector<double> sum(3, 0.0);
+        int count = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (picture.Alpha(x, y) > 200) {
+                    for (int c = 0; c < 3; ++c) {
+                        sum[static_cast<size_t>(c)] += picture.At(x, y)[c];
+                    }
+                    ++count;
+                }
+            }
+        }
+        EXPECT_GT(count, 0);
+        for (double& channel : sum) {
+            channel /= std::max(count, 1);
+        }
+        return sum;
+    };
+    tinyxml2::XMLDocument catalogue;
+    ASSERT_EQ(catalogue.LoadFile("Artefact.xml"), tinyxml2::XML_SUCCESS);
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.paper);
+        const tinyxml2::XMLElement* crystal = ArtefactOf(catalogue, s.crystal);
+        ASSERT_NE(crystal, nullptr) << s.crystal;
+        const std::vector<double> pieces = meanColour(Read(std::string(crystal->Attribute("path")) + "full.png"));
+        const std::vector<double> paper = meanColour(Read(PathOfTexture(s.paper)));
+        for (size_t c = 0; c < 3; ++c) {
+            EXPECT_NEAR(paper[c], pieces[c], 24.0) << "channel " << c << " (blue, green, red)";
+        }
     }
 }
 

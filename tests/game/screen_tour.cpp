@@ -26,8 +26,10 @@
 #include "gui/script/lua_host.h"
 #include "gui/timed_action_queue.h"
 #include "gui/train_window.h"
+#include "hidden/bonus_scroll.h"
 #include "hidden/hint_button.h"
 #include "hidden/ispy_bonus_field.h"
+#include "hidden/ispy_crystal.h"
 #include "hidden/ispy_field_control.h"
 #include "hidden/ispy_item.h"
 #include "hidden/ispy_item_list.h"
@@ -325,8 +327,10 @@ private:
             using Platform::WindowMessage;
             input.push_back(WindowMessage(WindowMessage::KeyDown, 13));
             input.push_back(WindowMessage(WindowMessage::KeyUp, 13));
+            // A window without a button takes a click beside it, not on it.
             if (!window->IsContinueEnabled()) {
-                Click(400, 300);
+                const bool onTheWindow = window->GetFrameRect().Contains(Point(400, 300));
+                Click(onTheWindow ? 700 : 400, onTheWindow ? 560 : 300);
             }
         }
         return true;
@@ -411,6 +415,12 @@ bool TheRoomIsPlayed()
     ISpyFieldControl* field = HiddenField();
     return field != nullptr && Core::screen.getMainLayerName() == "ISpyFieldControl"
         && field->GetState() == ISpyFieldControl::STATE_PLAY && !field->GetProcessLayers().HasProcesses("StartLevel");
+}
+
+ISpyBonusField* QuestField()
+{
+    const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
+    return layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr;
 }
 
 PrepareAltarLevel* AltarLevel()
@@ -872,12 +882,55 @@ std::vector<Station> TheRoad()
         stat.hits = 6;
         stat.missed = 0;
         gameInfo.setScore(gameInfo.getScore() + 700);
-        const Layer* layer = Core::guiManager.getLayer("ISpyBonusField");
-        if (auto* quest = layer != nullptr ? dynamic_cast<ISpyBonusField*>(layer->getWidget("GameField")) : nullptr) {
+        if (ISpyBonusField* quest = QuestField()) {
             quest->ShowStatistics();
         }
     }, "Statistics", 30);
     road.back().ready = StatisticsDone;
+    // The first quest again with every artefact in its niche, as a player
+    // finds it who left it after the last use: the crystal shows up and
+    // breaks, shot while its pieces fly apart and the paper turns to it.
+    add("quest-crystal-breaks", [] {
+        BackToTheMenu();
+        gameInfo.HintsEnabled() = true;
+        PlaceThePlayer(1, 4, 1);
+        gameInfo.ClearSavedData();
+        gameInfo.SetIsTrainedBonus(true);
+        gameInfo.SetIsTrainedBonusCrystal(false);
+        for (const std::string& id : gameInfo.GetStageArtefacts()) {
+            gameInfo.AddFoundArtefact(id);
+            gameInfo.AddUsedArtefact(id);
+        }
+        Lua("ShowMap() ShowLevel()");
+    }, "ISpyBonusField", 1);
+    road.back().ready = [] {
+        ISpyBonusField* quest = QuestField();
+        return quest != nullptr && quest->GetCrystal().GetState() == ISpyCrystal::Breaking
+            && quest->GetCrystal().GetClock() - quest->GetCrystal().GetBreakAt() >= 0.6f;
+    };
+    // Its window shot and closed, the quest while the pieces are looked
+    // for, the counter plate faded in and the paper turned to the crystal.
+    add("quest-crystal", nullptr, "ISpyBonusField", 30);
+    road.back().tutorials = true;
+    road.back().ready = [] {
+        ISpyBonusField* quest = QuestField();
+        return quest != nullptr && quest->GetState() == ISpyBonusField::STATE_ASSEMBLE_CRYSTAL
+            && quest->GetSidePanel().GetCounterAlpha() >= 1.0f && quest->GetScroll().GetProgress() >= 1.0f;
+    };
+    // Each piece clicked where it lies: the crystal whole in the panel,
+    // under the quest's caption.
+    add("quest-crystal-assembled", nullptr, "ISpyBonusField", 120, [] {
+        ISpyBonusField* quest = QuestField();
+        if (quest != nullptr && quest->GetItems() != nullptr && g_tour->input.empty()
+            && quest->GetState() == ISpyBonusField::STATE_ASSEMBLE_CRYSTAL) {
+            g_tour->FindPiece(*quest->GetItems());
+        }
+    });
+    road.back().tutorials = true;
+    road.back().ready = [] {
+        ISpyBonusField* quest = QuestField();
+        return quest != nullptr && quest->GetState() == ISpyBonusField::STATE_LEVEL_COMPLETE;
+    };
     add("map-2-cutscene-1", [] {
         BackToTheMenu();
         gameInfo.setCycle(1);

@@ -512,6 +512,55 @@ TEST_F(AltarScreenTest, CreditsClicksPostGameWinOnlyAfterTheirFirstSecond)
     EXPECT_LT(altar.flashVolume, 1.0f);
 }
 
+// The closing credits cover the middle of the screen only: beside them the
+// altar goes dark under a black veil laid over its frame and paper, which
+// comes in with the credits to the darkness of the veil the main menu's
+// credits fly in over. No veil lies over the altar before the credits.
+TEST_F(AltarScreenTest, TheClosingCreditsRollOverTheAltarUnderAVeil)
+{
+    SetProgress(1, 1, 0);
+    PrepareAltarEffects& altar = MakeScreen();
+    Send("NewArtefact");
+    const Platform::GfxTexture frame = PictureHandle("CountryName0");
+    // The alphas of the black untextured draws over the whole screen that
+    // come after the altar's frame.
+    const auto veils = [this, &altar, frame] {
+        TakeDraws();
+        altar.Draw();
+        const std::vector<FakeGfxRecord::Draw> draws = TakeDraws();
+        std::vector<int> alphas;
+        bool afterTheFrame = false;
+        for (const FakeGfxRecord::Draw& draw : draws) {
+            afterTheFrame = afterTheFrame || draw.texture == frame;
+            if (draw.texture != 0 || draw.vertices.empty() || !afterTheFrame) {
+                continue;
+            }
+            const menutest::DrawBox box = menutest::BoxOf(draw);
+            const menutest::WorldPoint low = menutest::ToWorld(draw, box.minX, box.minY);
+            const menutest::WorldPoint high = menutest::ToWorld(draw, box.maxX, box.maxY);
+            if (low.x <= 0.0f && low.y <= 0.0f && high.x >= 800.0f && high.y >= 600.0f
+                && (draw.vertices.front().color & 0xffffffu) == 0u) {
+                alphas.push_back(menutest::AlphaOf(draw));
+            }
+        }
+        return alphas;
+    };
+    Run(0.6f, 0.01f);
+    ASSERT_EQ(altar.creditsRunning, 0);
+    EXPECT_EQ(veils(), std::vector<int>()) << "a veil before the credits";
+    ASSERT_TRUE(RunUntilCredits(10.0f));
+    altar.Update(1.0f);
+    ASSERT_NEAR(altar.creditsAlpha, 0.5f, 0.03f);
+    std::vector<int> shown = veils();
+    ASSERT_EQ(shown.size(), 1u) << "one veil under the credits as they come in";
+    EXPECT_NEAR(shown[0], 64, 4);
+    Run(1.2f, 0.1f);
+    ASSERT_FLOAT_EQ(altar.creditsAlpha, 1.0f);
+    shown = veils();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], 128) << "as dark as the main menu's veil under its credits";
+}
+
 // --- Hover, stories and tutorials ----------------------------------------------------
 
 TEST_F(AltarScreenTest, LeavingAStoneShowsTheDefaultStoryUnlessANewStoryIsPinned)

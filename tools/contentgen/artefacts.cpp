@@ -237,68 +237,84 @@ Image DrawCrown(int width, int height)
     return canvas.TakeImage(goldDark);
 }
 
+// The corners of the Roman crystal's facets, drawn width x height from
+// (x, y): the outline stays a diamond, so that each quarter keeps something
+// opaque on every side.
+struct RomeCrystalCorners {
+    RomeCrystalCorners(float x, float y, float width, float height)
+        : top(At(x, y, width, height, 0.5f, 0.0f))
+        , bottom(At(x, y, width, height, 0.5f, 1.0f))
+        , left(At(x, y, width, height, 0.0f, 0.42f))
+        , right(At(x, y, width, height, 1.0f, 0.42f))
+        , middle(At(x, y, width, height, 0.5f, 0.45f))
+        , girdleLeft(At(x, y, width, height, 0.25f, 0.43f))
+        , girdleRight(At(x, y, width, height, 0.75f, 0.43f))
+    {
+    }
+    static Point2 At(float x, float y, float width, float height, float u, float v)
+    {
+        return Point2 { x + u * width, y + v * height };
+    }
+    Point2 top, bottom, left, right, middle, girdleLeft, girdleRight;
+};
+
 } // namespace
 
 std::vector<CrystalFacet> RomeCrystalFacets(float x, float y, float width, float height)
 {
-    const auto at = [&](float u, float v) { return Point2 { x + u * width, y + v * height }; };
-    const Point2 top = at(0.5f, 0.0f);
-    const Point2 bottom = at(0.5f, 1.0f);
-    const Point2 left = at(0.0f, 0.42f);
-    const Point2 right = at(1.0f, 0.42f);
-    const Point2 middle = at(0.5f, 0.45f);
-    const Point2 girdleLeft = at(0.25f, 0.43f);
-    const Point2 girdleRight = at(0.75f, 0.43f);
+    const RomeCrystalCorners c(x, y, width, height);
     return {
-        { { top, left, girdleLeft }, 1.4f },
-        { { top, girdleLeft, middle }, 1.2f },
-        { { top, middle, girdleRight }, 1.0f },
-        { { top, girdleRight, right }, 0.85f },
-        { { left, bottom, girdleLeft }, 0.95f },
-        { { girdleLeft, bottom, middle }, 0.78f },
-        { { middle, bottom, girdleRight }, 0.66f },
-        { { girdleRight, bottom, right }, 0.55f },
+        { { c.top, c.left, c.girdleLeft }, 1.4f },
+        { { c.top, c.girdleLeft, c.middle }, 1.2f },
+        { { c.top, c.middle, c.girdleRight }, 1.0f },
+        { { c.top, c.girdleRight, c.right }, 0.85f },
+        { { c.left, c.bottom, c.girdleLeft }, 0.95f },
+        { { c.girdleLeft, c.bottom, c.middle }, 0.78f },
+        { { c.middle, c.bottom, c.girdleRight }, 0.66f },
+        { { c.girdleRight, c.bottom, c.right }, 0.55f },
     };
+}
+
+Rgba RomeCrystalColour() { return Rgb(150, 90, 210); }
+
+void PaintRomeCrystal(Canvas& canvas, float x, float y, float width, float height)
+{
+    const Box all = Whole(canvas);
+    const float w = width;
+    const float h = height;
+    const Rgba colour = RomeCrystalColour();
+    // Facets of their own light and bright edges make each quarter a cut
+    // shard of the gem.
+    for (const CrystalFacet& f : RomeCrystalFacets(x, y, w, h)) {
+        const float light = f.light;
+        canvas.Draw(Polygon(f.corners), [&](float, float py) {
+            return Shade(colour, light * (1.1f - 0.25f * (py - y) / h));
+        }, all);
+    }
+    const Rgba edge = WithAlpha(Rgb(240, 220, 255), 0.55f);
+    const RomeCrystalCorners c(x, y, w, h);
+    const Point2 lines[][2] = { { c.top, c.girdleLeft }, { c.top, c.middle }, { c.top, c.girdleRight },
+        { c.left, c.right }, { c.girdleLeft, c.bottom }, { c.middle, c.bottom }, { c.girdleRight, c.bottom } };
+    for (const auto& line : lines) {
+        canvas.Draw(Capsule(line[0].x, line[0].y, line[1].x, line[1].y, 0.6f), edge, all);
+    }
+    const Point2 glint = RomeCrystalCorners::At(x, y, w, h, 0.34f, 0.26f);
+    const Point2 spark = RomeCrystalCorners::At(x, y, w, h, 0.7f, 0.62f);
+    const Point2 fleck = RomeCrystalCorners::At(x, y, w, h, 0.28f, 0.58f);
+    canvas.Draw(Circle(glint.x, glint.y, 0.06f * w), WithAlpha(Rgb(255, 255, 255), 0.7f), all);
+    canvas.Draw(Circle(spark.x, spark.y, 0.03f * w), WithAlpha(Rgb(255, 255, 255), 0.5f), all);
+    canvas.Draw(Circle(fleck.x, fleck.y, 0.025f * w), WithAlpha(Rgb(255, 255, 255), 0.45f), all);
 }
 
 namespace {
 
-// A Roman crystal: a faceted violet gem, lit from the top left, its crown of
-// four facets over a point below, filling its picture so that each quarter,
-// a piece hidden in the bonus quest's scene, has something to find.
+// A Roman crystal filling its picture, so that each quarter, a piece hidden
+// in the bonus quest's scene, has something to find.
 Image DrawRomeCrystal(int width, int height)
 {
     Canvas canvas(width, height);
-    const Box all = Whole(canvas);
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    const Rgba colour = Rgb(150, 90, 210);
-    // The outline stays a diamond, so that each quarter keeps something
-    // opaque on every side; inside it, facets of their own light and bright
-    // edges make each quarter a cut shard of the gem.
-    const Point2 top { 0.5f * w, 0.0f };
-    const Point2 bottom { 0.5f * w, h };
-    const Point2 left { 0.0f, 0.42f * h };
-    const Point2 right { w, 0.42f * h };
-    const Point2 middle { 0.5f * w, 0.45f * h };
-    const Point2 girdleLeft { 0.25f * w, 0.43f * h };
-    const Point2 girdleRight { 0.75f * w, 0.43f * h };
-    for (const CrystalFacet& f : RomeCrystalFacets(0.0f, 0.0f, w, h)) {
-        const float light = f.light;
-        canvas.Draw(Polygon(f.corners), [&](float, float y) {
-            return Shade(colour, light * (1.1f - 0.25f * y / h));
-        }, all);
-    }
-    const Rgba edge = WithAlpha(Rgb(240, 220, 255), 0.55f);
-    const Point2 lines[][2] = { { top, girdleLeft }, { top, middle }, { top, girdleRight }, { left, right },
-        { girdleLeft, bottom }, { middle, bottom }, { girdleRight, bottom } };
-    for (const auto& line : lines) {
-        canvas.Draw(Capsule(line[0].x, line[0].y, line[1].x, line[1].y, 0.6f), edge, all);
-    }
-    canvas.Draw(Circle(0.34f * w, 0.26f * h, 0.06f * w), WithAlpha(Rgb(255, 255, 255), 0.7f), all);
-    canvas.Draw(Circle(0.7f * w, 0.62f * h, 0.03f * w), WithAlpha(Rgb(255, 255, 255), 0.5f), all);
-    canvas.Draw(Circle(0.28f * w, 0.58f * h, 0.025f * w), WithAlpha(Rgb(255, 255, 255), 0.45f), all);
-    return canvas.TakeImage(colour);
+    PaintRomeCrystal(canvas, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    return canvas.TakeImage(RomeCrystalColour());
 }
 
 // Each piece of the artefacts hidden in the sample hidden-object scene has

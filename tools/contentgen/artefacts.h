@@ -42,6 +42,13 @@ struct CrystalFacet {
     float light;
 };
 std::vector<CrystalFacet> RomeCrystalFacets(float x, float y, float width, float height);
+// The Roman crystal's violet. Every crystal of the sample is drawn as it:
+// the quest's crystal and its pieces, the cutscenes' crystals and the one
+// on the quest's paper.
+Rgba RomeCrystalColour();
+// The Roman crystal, a faceted violet gem lit from the top left, its crown
+// of four facets over a point below, painted width x height from (x, y).
+void PaintRomeCrystal(Canvas& canvas, float x, float y, float width, float height);
 // Its dark silhouette, the backdrop under the assembled pieces.
 Image DrawArtefactSubstr(const Image& whole);
 // The side of an artefact panel cell's pictures ("cell.png", "cell_off.png").

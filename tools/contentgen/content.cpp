@@ -930,10 +930,12 @@ void WriteLevelControls(Writer& out)
     out.Save(scroll + "paper_edge.png", EncodePng(DrawScrollPaperEdge()));
     out.Save(scroll + "roll.png", EncodePng(DrawScrollRoll()));
     const char* const gods[7] = {"mars", "apollo", "aphrodite", "el", "semiramis", "amun", "elissa"};
+    // Every country's crystal is the gem its quest breaks.
+    const Bytes crystal = EncodePng(DrawCountryCrystal());
     for (int country = 1; country <= 7; ++country) {
         const std::string god = gods[country - 1];
         out.Save("Textures/Gods/" + god + ".png", EncodePng(DrawGod(country)));
-        out.Save("Textures/Gods/" + god + "_crystal.png", EncodePng(DrawCountryCrystal(country)));
+        out.Save("Textures/Gods/" + god + "_crystal.png", crystal);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/contentgen/level_controls.h"
 
+#include "tools/contentgen/artefacts.h"
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
 
@@ -222,12 +223,18 @@ Image DrawQuestSidePanel()
 
 Image DrawCounterPlate()
 {
-    Canvas canvas(128, 64);
+    // The panel draws the picture from 3 points left of and 1 below the
+    // screen's corner: the plate lies in it where it stands in the recess.
+    Canvas canvas(kCounterPlateWidth, kCounterPlateHeight);
     const Box all = Whole(canvas);
-    canvas.Draw(RoundedRect(2.0f, 6.0f, 126.0f, 58.0f, 12.0f), kGoldDark, all);
-    canvas.Draw(RoundedRect(4.0f, 8.0f, 124.0f, 56.0f, 10.0f), GoldLit(64.0f, 32.0f, 70.0f), all);
-    canvas.Draw(Soft(Circle(98.0f, 32.0f, 19.0f), 2.0f), WithAlpha(kInk, 0.6f), all);
-    canvas.Draw(Circle(98.0f, 32.0f, 17.0f), Rgb(46, 34, 24), all);
+    const float x = static_cast<float>(kCounterPlateLeft + 3);
+    const float y = static_cast<float>(kCounterPlateHeight - 1 - kCounterPlateTop);
+    canvas.Draw(RoundedRect(x - 2.0f, y - 2.0f, x + 122.0f, y + 50.0f, 12.0f), kGoldDark, all);
+    canvas.Draw(RoundedRect(x, y, x + 120.0f, y + 48.0f, 10.0f), GoldLit(x + 60.0f, y + 24.0f, 70.0f), all);
+    const float seatX = static_cast<float>(kCounterSeatX + 3);
+    const float seatY = static_cast<float>(kCounterPlateHeight - 1 - kCounterSeatY);
+    canvas.Draw(Soft(Circle(seatX, seatY, 19.0f), 2.0f), WithAlpha(kInk, 0.6f), all);
+    canvas.Draw(Circle(seatX, seatY, 17.0f), Rgb(46, 34, 24), all);
     return canvas.TakeImage(kGoldDark);
 }
 
@@ -380,31 +387,18 @@ Image DrawGod(int country)
     return lowered;
 }
 
-Image DrawCountryCrystal(int country)
+Image DrawCountryCrystal()
 {
+    // The gem the quest breaks, in its own proportions, over rows 10..106,
+    // on a glow of its light.
     Canvas canvas(188, 150);
     const Box all = Whole(canvas);
-    const Rgba colour = CountryColour(country);
+    const Rgba colour = RomeCrystalColour();
     canvas.Draw(Soft(Circle(94.0f, 56.0f, 44.0f), 10.0f), WithAlpha(Mix(colour, Rgb(255, 255, 255), 0.5f), 0.5f),
         all);
-    // Facets: a crown of four and a point below, each lit by its side.
-    const Point2 top {94.0f, 10.0f};
-    const Point2 bottom {94.0f, 106.0f};
-    const Point2 left {60.0f, 46.0f};
-    const Point2 right {128.0f, 46.0f};
-    const Point2 middle {94.0f, 50.0f};
-    const struct {
-        std::vector<Point2> facet;
-        float light;
-    } facets[] = {
-        {{top, left, middle}, 1.25f},
-        {{top, middle, right}, 1.0f},
-        {{left, bottom, middle}, 0.8f},
-        {{middle, bottom, right}, 0.6f},
-    };
-    for (const auto& f : facets) {
-        canvas.Draw(Polygon(f.facet), Shade(colour, f.light), BoundsOf(f.facet, 2.0f));
-    }
+    const float height = 96.0f;
+    const float width = height * 96.0f / 112.0f;
+    PaintRomeCrystal(canvas, 94.0f - width / 2.0f, 10.0f, width, height);
     return canvas.TakeImage(colour);
 }
 

@@ -41,8 +41,20 @@ Image DrawSidePanel();
 // recess at its top (14..232 across, 12..78 down) and the artefacts' recess
 // at its foot (28..218 across, 342..590 down).
 Image DrawQuestSidePanel();
-// 128 x 64: the plate of the bonus quest's counter, a dark round seat on
-// a golden plate.
+// The plate of the bonus quest's counter, a dark round seat on a golden
+// plate 120 x 48 inside its rim, which fades in over the quest's side panel
+// once the crystal breaks. The panel draws the picture from 3 points left of
+// and 1 point below the screen's corner, so the plate lies in it where it
+// stands on the screen (points, y up): its upper-left corner at
+// (kCounterPlateLeft, kCounterPlateTop), in the panel's recess under the
+// crystal being assembled, and its seat, where the count of the crystal's
+// missing pieces stands, centred at (kCounterSeatX, kCounterSeatY).
+constexpr int kCounterPlateWidth = 256;
+constexpr int kCounterPlateHeight = 128;
+constexpr int kCounterPlateLeft = 63;
+constexpr int kCounterPlateTop = 94;
+constexpr int kCounterSeatX = kCounterPlateLeft + 94;
+constexpr int kCounterSeatY = kCounterPlateTop - 24;
 Image DrawCounterPlate();
 // The scroll: 256 x 256 parchment whose bottom meets its top, the 256 x 32
 // rim of the paper, and a roll with wooden knobs at its ends.
@@ -51,13 +63,14 @@ constexpr int kScrollRollHeight = 26;
 Image DrawScrollPaper();
 Image DrawScrollPaperEdge();
 Image DrawScrollRoll();
-// 188 x 150: country 1..7's god, a robed figure with a halo, and its
-// crystal, a faceted gem; both in the country's colour above a clear band
-// for the line of text under them (the god's lowest 24 rows, the crystal's
-// lowest 40). The god's top kGodDrop rows
-// are clear: the quest's scroll shows them under its upper roll.
+// 188 x 150: country 1..7's god, a robed figure with a halo in the
+// country's colour, and the crystal the country's quest breaks, the violet
+// gem of every crystal of the sample; both above a clear band for the line
+// of text under them (the god's lowest 24 rows, the crystal's lowest 40).
+// The god's top kGodDrop rows are clear: the quest's scroll shows them under
+// its upper roll.
 constexpr int kGodDrop = 14;
 Image DrawGod(int country);
-Image DrawCountryCrystal(int country);
+Image DrawCountryCrystal();
 
 } // namespace ContentGen
