@@ -95,12 +95,11 @@ local altarButtons = { map = true, back = true }
 -- The altar's tutorial windows close on a click once they have stood their
 -- moment. Once the window that sends the player on has closed, the altar
 -- waits a little and then points at its "map" button with the second
--- window.
--- A window lets presses through to the altar's buttons, but what a button
--- says comes to the window's layer, which stands on top: the window goes at
--- once and the altar acts on the press as it does without a window, so that
--- one click on the button a window points at leaves the altar.
+-- window. A press on the altar's buttons through a window acts at once.
 local function AltarTutorialHandler(layer, message, closed)
+    if PassPressUnderTrainLayer(layer, message, altarButtons, AltarHandler) then
+        return
+    end
     local name = message:getPublisher()
     if name == "Train-OK" or name == "Train-Skip" then
         GUI:getLayer(layer):getWidget("TrainWindow"):AcceptMessage(Message("Hide"))
@@ -109,9 +108,6 @@ local function AltarTutorialHandler(layer, message, closed)
         if closed then
             closed()
         end
-    elseif message:getData() == "press" and altarButtons[name] and Screen:getMainLayerName() == layer then
-        Screen:popLayer()
-        AltarHandler(message)
     end
 end
 

@@ -178,18 +178,12 @@ function MapLevelRefusedHandler(message)
     CloseTrainLayerOn("MapLevelRefused", message)
 end
 
--- The notice points at "play": the window lets the press through, but what
--- the button says comes to the notice's layer, on top. The notice goes at
--- once and the map acts on the press, so that one press on "play" opens the
--- altar level that waits; the map's other buttons alike.
+-- The notice points at "play": one press on it opens the altar level that
+-- waits, and the map's other buttons act through the notice alike.
 function MapAltarWaitsHandler(message)
-    if message:getData() == "press" and mapButtons[message:getPublisher()]
-        and Screen:getMainLayerName() == "MapAltarWaits" then
-        Screen:popLayer()
-        MapHandler(message)
-        return
+    if not PassPressUnderTrainLayer("MapAltarWaits", message, mapButtons, MapHandler) then
+        CloseTrainLayerOn("MapAltarWaits", message)
     end
-    CloseTrainLayerOn("MapAltarWaits", message)
 end
 
 -- The new journey's notice closes on its button and stops the map's pulse.

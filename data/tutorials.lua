@@ -20,6 +20,21 @@ function CloseTrainLayerOn(layerName, message)
     end
 end
 
+-- A window lets presses through to the buttons of the screen under it, but
+-- what a button says comes to the window's layer, which stands on top: the
+-- window goes at once and the screen's handler acts on the press as it does
+-- without a window, so that one click on the button a window points at does
+-- what the button does. True when the press was passed on.
+function PassPressUnderTrainLayer(layerName, message, buttons, handler)
+    if message:getData() ~= "press" or not buttons[message:getPublisher()]
+        or Screen:getMainLayerName() ~= layerName then
+        return false
+    end
+    Screen:popLayer()
+    handler(message)
+    return true
+end
+
 -- The title's tutorial, opened by its advice line.
 function ShowTitleTutorial()
     ShowTrainLayer("TitleTutorial")

@@ -191,9 +191,10 @@ std::string ReadSavedGrid(const std::vector<std::string>& lines, const SavedFiel
         const int columns = std::min(static_cast<int>(tokens.size()), kFieldSize);
         for (int column = 0; column < columns; ++column) {
             const int own = level.cellStates[column][row];
+            const std::string& token = tokens[static_cast<size_t>(column)];
             SavedCell cell;
             std::string error;
-            if (!ReadSavedToken(tokens[static_cast<size_t>(column)], cell, error)) {
+            if (!ReadSavedToken(token, cell, error)) {
                 cell = SavedCell();
                 cell.state = own;
                 read.notes.push_back(Place(row, column) + ": " + error + "; it reads as " + CellName(own)
@@ -201,6 +202,11 @@ std::string ReadSavedGrid(const std::vector<std::string>& lines, const SavedFiel
             } else if (cell.state != own) {
                 return Place(row, column) + " is " + CellName(cell.state) + " in the saved field and "
                     + CellName(own) + " in the level";
+            } else if (cell.hasChip && cell.kind >= 0 && token.find('N') != std::string::npos) {
+                // Only special chips are written with a number; a colour
+                // chip's is passed over, as for any chip read back.
+                read.notes.push_back(
+                    Place(row, column) + ": " + Quoted(token) + " is a colour chip with a number; it reads as the chip alone");
             }
             if (column < width && row < height) {
                 read.cells[static_cast<size_t>(column)][static_cast<size_t>(row)] = cell;
@@ -311,8 +317,7 @@ bool ReadSavedToken(const std::string& token, SavedCell& cell, std::string& erro
     if (value >= 0) {
         const int kind = value % kCoverSteps;
         const int cover = value / kCoverSteps;
-        // Only special chips carry a number.
-        if (!IsColourKind(kind) || cover > CoverDoubleIce || mark != std::string::npos) {
+        if (!IsColourKind(kind) || cover > CoverDoubleIce) {
             error = Quoted(token) + " is no colour chip under a cover";
             return false;
         }

@@ -55,6 +55,9 @@ TEST_F(SavedFieldTest, TokensReadBackOrAreRefused)
         // Whether the level's artefact has the element is the level's to say.
         { "-13", true, CellPlayable, true, -13, 0, 0 },
         { "-4N2", true, CellPlayable, true, ChipBomb, 0, 2 },
+        // A colour chip's number is passed over as any chip's is; the
+        // saved field's reader notes it, for the game writes none.
+        { "3N2", true, CellPlayable, true, 3, CoverNone, 0 },
         { "-7", true, CellPlayable, true, ChipMoneyBag, 0, 0 },
         { "-1", true, CellPlayable, true, ChipDebris, 0, 0 },
         // Refused: the cell becomes an empty playable one.
@@ -65,7 +68,6 @@ TEST_F(SavedFieldTest, TokensReadBackOrAreRefused)
         { "100", false, CellPlayable, false, 0, 0, 0 }, // cover 5
         { "-2", false, CellPlayable, false, 0, 0, 0 },
         { "-8", false, CellPlayable, false, 0, 0, 0 },
-        { "3N2", false, CellPlayable, false, 0, 0, 0 }, // a number on a colour chip
         { "-4N", false, CellPlayable, false, 0, 0, 0 },
         { "-4Nx", false, CellPlayable, false, 0, 0, 0 },
         { "99999999999", false, CellPlayable, false, 0, 0, 0 },
