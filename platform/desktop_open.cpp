@@ -1,6 +1,7 @@
 #include "platform/desktop_open.h"
 
 #include <cerrno>
+#include <csignal>
 #include <spawn.h>
 #include <system_error>
 #include <sys/wait.h>
@@ -30,9 +31,23 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     }
     argv.push_back(nullptr);
 
+    // A program that ignores SIGPIPE (the game does, window.h) would hand
+    // that on to the child through the exec: the child starts with the
+    // signal as a program expects it.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        return false;
+    }
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
     // glibc reports a failed exec in the child as the result here.
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    const int started = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (started != 0) {
         return false;
     }
     try {

@@ -96,7 +96,8 @@ std::unique_ptr<Window> CreateSdlWindow();
 // window system's library, which cannot go on with that call: it must not
 // return, and may not touch the display or end the process in a way that
 // destroys objects still in use (exit() would). Without one, the library's
-// own handling stands.
+// own handling stands. Setting one ignores SIGPIPE for the process from
+// then on, so that a loss found by a write reaches it too.
 using DisplayLostHandler = void (*)();
 void SetDisplayLostHandler(DisplayLostHandler handler);
 

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <csignal>
 #include <deque>
 #include <string>
 
@@ -683,6 +684,16 @@ std::unique_ptr<Window> CreateSdlWindow()
 void SetDisplayLostHandler(DisplayLostHandler handler)
 {
     g_displayLostHandler = handler;
+    // A request written to a display that is gone raises SIGPIPE, whose
+    // default ends the process before Xlib can report the loss: whether the
+    // loss is found by a read or by a write depends only on what the program
+    // was doing when it came. Ignored, the write fails and the handler runs.
+    if (handler != nullptr) {
+        struct sigaction ignore { };
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, nullptr);
+    }
 }
 
 bool CanDrawOn(SDL_Window* window)
