@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t bytes)
     if (read.cells.size() != static_cast<size_t>(std::min(level.width, kFieldSize))) {
         std::abort();
     }
-    if (read.collectedPieces < 0 || read.collectedPieces >= (1 << level.elementCount) || !(read.time >= 0.0f)
+    if (read.collectedPieces < 0 || read.collectedPieces >= (1 << level.elementCount) || !(read.time > 0.0f)
         || read.time > level.mostTime || !(read.sunEnergy >= 0.0f) || read.sunEnergy > 1.0f || !(read.score >= 0.0f)
         || read.score > kMostScore) {
         std::abort();

@@ -1,16 +1,16 @@
 #include "match3/saved_field_text.h"
 
 #include "engine/core/conversions.h"
+#include "engine/system/log.h"
 #include "match3/chip.h"
 #include "match3/match3_shared.h"
+#include "state/state_numbers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
@@ -18,25 +18,12 @@ constexpr int kCoverSteps = 20;
 // Element bits a collected-pieces mask can hold.
 constexpr int kMaskElements = 31;
 
-// Decimal digits with an optional leading "-" that fit an int; false for
-// anything else, so "3x" or "" are not taken for numbers.
-bool ReadWholeInt(const std::string& text, int& value)
+// An int as the game writes it: decimal digits after an optional "-",
+// within the int, and nothing else; so not "3x", "+3", " 3" or "".
+bool IsWrittenInt(const std::string& text)
 {
-    if (text.empty() || text == "-") {
-        return false;
-    }
-    for (size_t i = text[0] == '-' ? 1 : 0; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-    }
-    errno = 0;
-    const long long read = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno != 0 || read < std::numeric_limits<int>::min() || read > std::numeric_limits<int>::max()) {
-        return false;
-    }
-    value = static_cast<int>(read);
-    return true;
+    const StateWholeNumber number = ParseStateWhole(text);
+    return number.found && number.fits && number.text == text && text[0] != '+';
 }
 
 // A float text as the game writes it: a number and nothing else.
@@ -77,11 +64,6 @@ const char* CellName(int state)
     }
 }
 
-std::string Quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
-
 std::string Place(int row, int column)
 {
     return "row " + std::to_string(row) + ", column " + std::to_string(column);
@@ -108,11 +90,12 @@ float ReadSavedFloat(const std::string& text, const std::string& what, float fal
 {
     float value = 0.0f;
     if (!ReadLeadingNumber(text, value) || !std::isfinite(value)) {
-        notes.push_back("the saved " + what + " " + Quoted(text) + " is no number; it reads as " + ToString(fallback));
+        notes.push_back("the saved " + what + " " + LoggedQuote(text) + " is no number; it reads as "
+            + ToString(fallback));
         return fallback;
     }
     if (!IsWholeFloatText(text)) {
-        notes.push_back("the saved " + what + " " + Quoted(text) + " is not a number alone; it reads as "
+        notes.push_back("the saved " + what + " " + LoggedQuote(text) + " is not a number alone; it reads as "
             + ToString(value));
     }
     return value;
@@ -142,13 +125,12 @@ int ReadSavedMask(const std::string& text, int elementCount, std::vector<std::st
 {
     int mask = 0;
     if (!ReadLeadingNumber(text, mask)) {
-        notes.push_back("the saved artefact mask " + Quoted(text) + " is no number; it reads as 0");
+        notes.push_back("the saved artefact mask " + LoggedQuote(text) + " is no number; it reads as 0");
         return 0;
     }
-    int whole = 0;
-    if (!ReadWholeInt(text, whole) || whole < 0) {
-        notes.push_back("the saved artefact mask " + Quoted(text) + " is not a mask as the game writes it; it reads as "
-            + std::to_string(mask));
+    if (!IsWrittenInt(text) || mask < 0) {
+        notes.push_back("the saved artefact mask " + LoggedQuote(text)
+            + " is not a mask as the game writes it; it reads as " + std::to_string(mask));
     }
     const int held = mask & ElementBits(elementCount);
     if (held != mask) {
@@ -185,8 +167,9 @@ std::string ReadSavedGrid(const std::vector<std::string>& lines, const SavedFiel
                 + " cells; the level needs " + std::to_string(width);
         }
         if (tokens.size() != static_cast<size_t>(kFieldSize) || line.empty() || line.back() != '|') {
-            read.notes.push_back("line " + std::to_string(row) + " of the saved field " + Quoted(line) + " is not "
-                + std::to_string(kFieldSize) + " cells each closed by \"|\"; the cells past the field are not read");
+            read.notes.push_back("line " + std::to_string(row) + " of the saved field " + LoggedQuote(line)
+                + " is not " + std::to_string(kFieldSize)
+                + " cells each closed by \"|\"; the cells past the field are not read");
         }
         const int columns = std::min(static_cast<int>(tokens.size()), kFieldSize);
         for (int column = 0; column < columns; ++column) {
@@ -194,7 +177,8 @@ std::string ReadSavedGrid(const std::vector<std::string>& lines, const SavedFiel
             const std::string& token = tokens[static_cast<size_t>(column)];
             SavedCell cell;
             std::string error;
-            if (!ReadSavedToken(token, cell, error)) {
+            std::string note;
+            if (!ReadSavedToken(token, cell, error, note)) {
                 cell = SavedCell();
                 cell.state = own;
                 read.notes.push_back(Place(row, column) + ": " + error + "; it reads as " + CellName(own)
@@ -202,11 +186,8 @@ std::string ReadSavedGrid(const std::vector<std::string>& lines, const SavedFiel
             } else if (cell.state != own) {
                 return Place(row, column) + " is " + CellName(cell.state) + " in the saved field and "
                     + CellName(own) + " in the level";
-            } else if (cell.hasChip && cell.kind >= 0 && token.find('N') != std::string::npos) {
-                // Only special chips are written with a number; a colour
-                // chip's is passed over, as for any chip read back.
-                read.notes.push_back(
-                    Place(row, column) + ": " + Quoted(token) + " is a colour chip with a number; it reads as the chip alone");
+            } else if (!note.empty()) {
+                read.notes.push_back(Place(row, column) + ": " + note);
             }
             if (column < width && row < height) {
                 read.cells[static_cast<size_t>(column)][static_cast<size_t>(row)] = cell;
@@ -260,6 +241,21 @@ std::string CheckSavedPieces(const SavedFieldRead& read, int elementCount)
     return std::string();
 }
 
+// Why the saved time cannot be the level's, or empty. The game saves a
+// level to be continued only while it has time left, so a time of 0 or
+// less ("-0" and "-inf" too) is one of a level already lost: continuing it
+// would end it at once and count the loss again. A time that is no number
+// says nothing of that, and reads as the level's whole time.
+std::string CheckSavedTime(const std::string& text)
+{
+    float time = 0.0f;
+    if (ReadLeadingNumber(text, time) && time <= 0.0f) {
+        return "the saved time " + LoggedQuote(text)
+            + " leaves no time, and the game saves a level to be continued only while it has time left";
+    }
+    return std::string();
+}
+
 } // namespace
 
 std::string SavedCellToken(const Match3Cell& cell)
@@ -296,9 +292,10 @@ std::string SavedRowLine(const Match3Cell (*cells)[kFieldSize], int row)
     return line;
 }
 
-bool ReadSavedToken(const std::string& token, SavedCell& cell, std::string& error)
+bool ReadSavedToken(const std::string& token, SavedCell& cell, std::string& error, std::string& note)
 {
     cell = SavedCell();
+    note.clear();
     if (token == "E") {
         return true;
     }
@@ -306,33 +303,46 @@ bool ReadSavedToken(const std::string& token, SavedCell& cell, std::string& erro
         cell.state = token == "B" ? CellBlock : CellOutside;
         return true;
     }
-    const size_t mark = token.find('N');
-    int value = 0;
-    int serial = 0;
-    if (!ReadWholeInt(token.substr(0, mark), value)
-        || (mark != std::string::npos && (!ReadWholeInt(token.substr(mark + 1), serial) || serial < 0))) {
-        error = Quoted(token) + " is not a cell";
+    // The cell is the token's leading number, read as the game reads its
+    // saved ints; what follows the number is passed over.
+    const StateWholeNumber number = ParseStateWhole(token);
+    if (!number.found || !number.fits) {
+        error = LoggedQuote(token) + " is not a cell";
         return false;
     }
+    const int value = number.value;
+    const size_t mark = token.find('N');
+    const std::string serial = mark == std::string::npos ? std::string() : token.substr(mark + 1);
+    const bool written = IsWrittenInt(token.substr(0, mark))
+        && (mark == std::string::npos || (IsWrittenInt(serial) && serial[0] != '-'));
     if (value >= 0) {
         const int kind = value % kCoverSteps;
         const int cover = value / kCoverSteps;
         if (!IsColourKind(kind) || cover > CoverDoubleIce) {
-            error = Quoted(token) + " is no colour chip under a cover";
+            error = LoggedQuote(token) + " is no colour chip under a cover";
             return false;
         }
         cell.hasChip = true;
         cell.kind = kind;
         cell.cover = cover;
-        return true;
+    } else {
+        if (!IsSpecialKind(value)) {
+            error = LoggedQuote(token) + " is no chip";
+            return false;
+        }
+        cell.hasChip = true;
+        cell.kind = value;
+        // A bonus keeps its number only as the game writes it.
+        cell.serial = written && mark != std::string::npos ? ParseStateWhole(serial).value : 0;
     }
-    if (!IsSpecialKind(value)) {
-        error = Quoted(token) + " is no chip";
-        return false;
+    if (!written) {
+        note = LoggedQuote(token) + " is not a cell as the game writes it; it reads as "
+            + std::to_string(value);
+    } else if (value >= 0 && mark != std::string::npos) {
+        // Only special chips are written with a number; a colour chip's is
+        // passed over, as any chip's is.
+        note = LoggedQuote(token) + " is a colour chip with a number; it reads as the chip alone";
     }
-    cell.hasChip = true;
-    cell.kind = value;
-    cell.serial = serial;
     return true;
 }
 
@@ -344,19 +354,17 @@ SavedFieldRead ReadSavedField(const SavedMatch3State& saved, const SavedFieldLev
         read.collectedPieces = ReadSavedMask(saved.artefactBegin, level.elementCount, read.notes);
         read.refusal = CheckSavedPieces(read, level.elementCount);
     }
+    if (read.refusal.empty()) {
+        read.refusal = CheckSavedTime(saved.timeText);
+    }
     if (!read.refusal.empty()) {
         read.notes.clear();
         read.cells.clear();
         return read;
     }
-    // The game saves a running level only while time is left, and a level
-    // never has more than its time.
+    // A level never has more than its time.
     const float most = std::max(level.mostTime, 0.0f);
     read.time = ReadSavedFloat(saved.timeText, "time", most, read.notes);
-    if (read.time <= 0.0f) {
-        read.notes.push_back("the saved time " + ToString(read.time) + " leaves no time; it reads as 0");
-        read.time = 0.0f;
-    }
     read.time = HoldWithin(read.time, 0.0f, most, "time", "the level's " + ToString(most) + " s", read.notes);
     read.score = HoldWithin(ReadSavedFloat(saved.scoreText, "score", 0.0f, read.notes), 0.0f, kMostScore,
         "score", "0.." + ToString(kMostScore), read.notes);

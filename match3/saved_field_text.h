@@ -16,8 +16,8 @@
 //                    has one
 // The saved grid is always 11 lines of 11 tokens. The numbers beside it:
 // the mask of the collected elements of the level's artefact, the sun
-// energy (0..1), the time left (above 0, at most the level's time) and the
-// score (0 or more).
+// energy (0..1), the time left (above 0: a level whose time is out keeps
+// no field; at most the level's time) and the score (0 or more).
 
 // One cell read back from its token.
 struct SavedCell {
@@ -32,12 +32,18 @@ std::string SavedCellToken(const Match3Cell& cell);
 // The line of one row of an 11 x 11 grid.
 std::string SavedRowLine(const Match3Cell (*cells)[kFieldSize], int row);
 
-// Reads one token. A token that is not one of the forms above, a colour
-// kind above 15, a cover above 4 or a chip kind that does not exist gives
-// false and the reason; the cell is then an empty playable cell. A piece
-// of any element reads: whether the level's artefact has it is the
+// Reads one token. A token other than "E", "B" and "V" is read by its
+// leading number (blanks and a sign before it, as the game reads its saved
+// ints), and whatever follows the number is passed over. A token with no
+// number, a number beyond the int, a colour kind above 15, a cover above 4
+// or a chip kind that does not exist gives false and the reason in `error`;
+// the cell is then an empty playable cell. A token read that the game does
+// not write so ("3x", "+3", "-4N", "-4N2x", a colour chip with "N" and a
+// number) gives true and says what it reads as in `note`, else `note` is
+// empty; a bonus keeps its number only from a token as the game writes it.
+// A piece of any element reads: whether the level's artefact has it is the
 // level's to say.
-bool ReadSavedToken(const std::string& token, SavedCell& cell, std::string& error);
+bool ReadSavedToken(const std::string& token, SavedCell& cell, std::string& error, std::string& note);
 
 // What a level says a saved field of it must be: its size, the cell each
 // of the 11 x 11 places is (beyond the level's size: CellOutside), the
@@ -69,14 +75,17 @@ struct SavedFieldRead {
 
 // Reads the saved field of the record for the level. The numbers are read
 // by their leading number, as the engine's readers do, and held within
-// what the game writes; an unreadable token leaves the level's own cell,
-// empty. The field cannot be the level's when it has too few lines or
-// tokens for the level, when a cell is another kind of cell than the
-// level's (a block, playable, not part of the field), or when its pieces
-// and the collected elements do not make the level's artefact once: a
-// piece of an element the artefact lacks or that is collected already, a
-// piece twice, an element neither collected nor on the field, or every
-// element collected.
+// what the game writes (a time that is no number reads as the level's
+// whole time); an unreadable token leaves the level's own cell, empty. The
+// field cannot be the level's when it has too few lines or tokens for the
+// level, when a cell is another kind of cell than the level's (a block,
+// playable, not part of the field), when its pieces and the collected
+// elements do not make the level's artefact once (a piece of an element
+// the artefact lacks or that is collected already, a piece twice, an
+// element neither collected nor on the field, or every element
+// collected), or when its time is 0 or less: the game saves a level to be
+// continued only while it has time left. Every saved text a note or the
+// refusal quotes is cut to its start.
 SavedFieldRead ReadSavedField(const SavedMatch3State& saved, const SavedFieldLevel& level);
 
 // A number of the saved field as text that reads back to the same float:

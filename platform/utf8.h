@@ -42,4 +42,23 @@ inline size_t Utf8Sequence(const unsigned char* data, size_t size, size_t i, uin
     return length;
 }
 
+// Where text of `size` bytes is cut to keep at most `bytes` of them without
+// ending inside a UTF-8 character: a character that does not fit whole
+// goes whole. Bytes that are not UTF-8 are cut at the bound. `size` itself
+// when the text is not longer.
+inline size_t Utf8CutLength(const char* text, size_t size, size_t bytes)
+{
+    if (size <= bytes) {
+        return size;
+    }
+    // Back to the start of the character that the bound falls in; a UTF-8
+    // character continues for three bytes at most.
+    const auto continues = [text](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    size_t end = bytes;
+    while (end > 0 && bytes - end < 3 && continues(end)) {
+        --end;
+    }
+    return continues(end) ? bytes : end;
+}
+
 } // namespace Platform

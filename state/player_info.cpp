@@ -2,6 +2,7 @@
 
 #include "engine/core/conversions.h"
 #include "engine/core/xml_read.h"
+#include "engine/system/log.h"
 #include "state/state_numbers.h"
 
 #include <tinyxml2.h>
@@ -29,8 +30,8 @@ void ReadFlag(const XMLElement* e, const char* name, bool& target)
     }
     const StateWholeNumber number = ParseStateWhole(text);
     if (!number.fits) {
-        LogStateProblem(
-            std::string(name) + " = " + number.text + " is outside the int range; it is read as 1");
+        LogStateProblem(std::string(name) + " = " + LoggedText(number.text)
+            + " is outside the int range; it is read as 1");
     }
     target = number.value != 0;
 }
@@ -318,8 +319,8 @@ void PlayerInfo::Read(const XMLElement* e, const StatLogSettings& logs)
     // A field kept under another game type (a file edited by hand: the game
     // writes none) is never continued and goes at the next save.
     if (m3 != nullptr && m3->FirstChildElement("Line") != nullptr && !KeepsMatch3Field()) {
-        LogStateProblem("the saved match-3 field is kept under the game type \"" + currentGameType
-            + "\", under which no level continues it; it is not saved again");
+        LogStateProblem("the saved match-3 field is kept under the game type " + LoggedQuote(currentGameType)
+            + ", under which no level continues it; it is not saved again");
     }
 
     stat->Read(e, name, logs);

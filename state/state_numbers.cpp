@@ -195,6 +195,7 @@ StateWholeNumber ParseStateWhole(const std::string& text)
         number.text = "0";
         return number;
     }
+    number.found = true;
     const long long value = SaturatedWhole(leading.text);
     number.value = static_cast<int>(std::clamp(value, static_cast<long long>(std::numeric_limits<int>::min()),
         static_cast<long long>(std::numeric_limits<int>::max())));
@@ -240,12 +241,12 @@ bool ReadStateIntWithin(const tinyxml2::XMLElement* element, const char* name, i
     const int read = within ? number.value : outside.value_or(std::clamp(number.value, lo, hi));
     const std::string range = RangeText(lo, hi);
     if (!number.plain) {
-        LogStateProblem(std::string(name) + " = \"" + text + "\" is not a whole number"
-            + (within ? std::string() : ", and " + number.text + " is outside " + range) + "; it is read as "
-            + std::to_string(read));
+        LogStateProblem(std::string(name) + " = " + LoggedQuote(text) + " is not a whole number"
+            + (within ? std::string() : ", and " + LoggedText(number.text) + " is outside " + range)
+            + "; it is read as " + std::to_string(read));
     } else if (!within) {
-        LogStateProblem(std::string(name) + " = " + number.text + " is outside " + range + "; it is read as "
-            + std::to_string(read));
+        LogStateProblem(std::string(name) + " = " + LoggedText(number.text) + " is outside " + range
+            + "; it is read as " + std::to_string(read));
     }
     target = read;
     return true;
@@ -296,7 +297,7 @@ bool ReadStateFloat(const tinyxml2::XMLElement* element, const char* name, float
         why = " is outside " + range;
     }
     if (!why.empty()) {
-        const std::string shown = plain ? decimal.text : "\"" + text + "\"";
+        const std::string shown = plain ? LoggedText(decimal.text) : LoggedQuote(text);
         LogStateProblem(std::string(name) + " = " + shown + why + "; it is read as " + ToString(read));
     }
     target = read;

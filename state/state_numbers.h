@@ -43,6 +43,7 @@ void LogStateProblem(const std::string& text);
 // "%d" would wrap, a number beyond the int is held at the int's nearer end.
 struct StateWholeNumber {
     int value = 0;
+    bool found = false; // the text starts with a number
     bool plain = false; // the text is that number, with nothing but blanks around it
     bool fits = true; // the number lies within the int
     std::string text; // the number as written ("0" when the text starts with none)

@@ -2,6 +2,7 @@
 
 #include "engine/core/global_order.h"
 #include "engine/system/paths.h"
+#include "platform/utf8.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -299,4 +300,35 @@ void SayOnStandardError(const std::string& text)
 {
     std::fprintf(stderr, "Aquenor Qir: %s\n", text.c_str());
     std::fflush(stderr);
+}
+
+namespace {
+
+// The start of a text a log line shows, and what follows it when it is cut.
+struct LoggedStart {
+    std::string shown;
+    std::string cut; // empty when the text is shown whole
+};
+
+LoggedStart StartOf(const std::string& text)
+{
+    const size_t length = Platform::Utf8CutLength(text.data(), text.size(), kLoggedTextBytes);
+    if (length == text.size()) {
+        return { text, std::string() };
+    }
+    return { text.substr(0, length) + "...", " (" + std::to_string(text.size()) + " bytes)" };
+}
+
+} // namespace
+
+std::string LoggedText(const std::string& text)
+{
+    const LoggedStart start = StartOf(text);
+    return start.shown + start.cut;
+}
+
+std::string LoggedQuote(const std::string& text)
+{
+    const LoggedStart start = StartOf(text);
+    return "\"" + start.shown + "\"" + start.cut;
 }

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/crash_handler.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -110,6 +111,14 @@ Log& GetLog();
 
 void LogError(const std::string& title, const std::string& text);
 void LogError(const std::string& text);
+
+// A text read from a file as a log line shows it: whole up to
+// kLoggedTextBytes bytes, else its start of at most that many bytes (never
+// cut inside a UTF-8 character) marked as cut with its whole length. A
+// damaged file's line of any length then costs the log a short line.
+constexpr size_t kLoggedTextBytes = 80;
+std::string LoggedText(const std::string& text); // abc... (400000 bytes)
+std::string LoggedQuote(const std::string& text); // "abc..." (400000 bytes)
 
 // A line for the player on the standard error stream, for what must be
 // heard even when the log cannot be written.

@@ -9,6 +9,7 @@
 #include "effects/letter_text.h"
 #include "effects/particle_effect.h"
 #include "effects/sun_effects.h"
+#include "engine/core/conversions.h"
 #include "engine/system/settings.h"
 #include "gui/controls/control_services.h"
 #include "gui/controls/hint_window.h"
@@ -1155,6 +1156,16 @@ TEST_F(FieldTest, ASavedFieldIsContinuedOnlyWhenItCanBeTheLevels)
         { "a colour chip with a number", [](SavedMatch3State& s) { s.lines[1] = "3N4|62|-4N2|E|B|V|V|V|V|V|V|"; },
             "row 1, column 0: \"3N4\" is a colour chip with a number; it reads as the chip alone", true, 0.5f,
             700.0f },
+        { "a chip with text after its number", [](SavedMatch3State& s) { s.lines[1] = "3x|62|-4N2|E|B|V|V|V|V|V|V|"; },
+            "row 1, column 0: \"3x\" is not a cell as the game writes it; it reads as 3", true, 0.5f, 700.0f },
+        { "a time of 0", [](SavedMatch3State& s) { s.timeText = "0"; },
+            "the saved time \"0\" leaves no time, and the game saves a level to be continued only while it "
+            "has time left",
+            false, 0, 0 },
+        { "a time of -0", [](SavedMatch3State& s) { s.timeText = "-0"; }, "the saved time \"-0\" leaves no time",
+            false, 0, 0 },
+        { "a time below 0", [](SavedMatch3State& s) { s.timeText = "-5"; }, "the saved time \"-5\" leaves no time",
+            false, 0, 0 },
         { "a mask of -1", [](SavedMatch3State& s) { s.artefactBegin = "-1"; },
             "row 2, column 2 holds the piece of element 1, which is collected already", false, 0, 0 },
         { "a mask of 2147483647", [](SavedMatch3State& s) { s.artefactBegin = "2147483647"; },
@@ -1261,6 +1272,50 @@ TEST_F(FieldTest, ASavedFieldIsContinuedOnlyWhenItCanBeTheLevels)
     EXPECT_EQ(field->collectedPieces, 0);
 }
 
+// A kept field whose time is out cannot be the level's (the game keeps a
+// level's field only while it has time left): the level starts afresh,
+// with its whole time, and nothing of a loss is recorded or shown.
+TEST_F(FieldTest, AKeptFieldWhoseTimeIsOutStartsTheLevelAfreshWithoutALoss)
+{
+    WithArtefacts();
+    Load(kSavedLevel);
+    Board(kSavedBoard);
+    field->levelLoaded = true;
+    field->levelTimer.Reset(35.25f);
+    field->collectedPieces = 1;
+    field->AcceptMessage(Message("SaveGame"));
+    const SavedMatch3State written = Player().match3State;
+    for (const char* time : { "0", "0.0", "-0", "-3.5" }) {
+        SCOPED_TRACE(time);
+        delayedActions.Clear();
+        g_samples.clear();
+        Player().currentGameType = "Match3";
+        Player().difficultyLevel = 2.0f;
+        Player().match3State = written;
+        Player().match3State.timeText = time;
+        LogLines log;
+        field->AcceptMessage(Message("LoadGame"));
+        field->AcceptMessage(Message("LoadLevel"));
+        const std::vector<std::string> lines = SavedFieldLines(log);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(std::string("the saved time \"") + time + "\" leaves no time"), std::string::npos)
+            << lines[0];
+        EXPECT_TRUE(field->busy) << "the intro plays";
+        EXPECT_FLOAT_EQ(field->levelTimer.target, field->timeToLevel);
+        EXPECT_EQ(field->collectedPieces, 0);
+        // The intro and some play: the level runs on.
+        delayedActions.Update(6.01f);
+        Run(3.0f);
+        EXPECT_FALSE(field->levelEnding);
+        EXPECT_EQ(Count(g_samples, "LevelLost"), 0);
+        EXPECT_FLOAT_EQ(Player().difficultyLevel, 2.0f);
+        EXPECT_EQ(Player().currentGameType, "Match3");
+        // Its own save keeps the time it has.
+        field->AcceptMessage(Message("SaveGame"));
+        EXPECT_GT(StringToFloat(Player().match3State.timeText), 0.0f);
+    }
+}
+
 // Numbers from a saved field or a level entry may be as large as a float
 // goes: the level holds them within its time and the score's range, and a
 // won level never saves a wrapped score.
@@ -1279,7 +1334,7 @@ TEST_F(FieldTest, SavedNumbersAreHeldWithinTheLevelAndAWonScoreNeverWraps)
     } cases[] = {
         { "huge time and score", "100", "1e38", "1e30", 95.0f, 2147483520.0f, most, true },
         { "score far below zero", "100", "10", "-1e30", 10.0f, 0.0f, 30, false },
-        { "negative time", "100", "-5", "7", 0.0f, 7.0f, 7, true },
+        { "a small time left", "100", "0.01", "7", 0.01f, 7.0f, 7, false },
         { "empty time", "100", "", "500", 95.0f, 500.0f, 500 + 285, true },
         { "time that is no number", "100", "soon", "500", 95.0f, 500.0f, 500 + 285, true },
         { "score at the top plus the time bonus", "100", "95", "2147483520", 95.0f, 2147483520.0f, most, false },

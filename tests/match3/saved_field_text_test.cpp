@@ -37,6 +37,7 @@ TEST_F(SavedFieldTest, TokensReadBackOrAreRefused)
     struct Case {
         const char* token;
         bool read;
+        bool noted; // read, and not as the game writes it
         int state;
         bool hasChip;
         int kind;
@@ -44,46 +45,74 @@ TEST_F(SavedFieldTest, TokensReadBackOrAreRefused)
         int serial;
     };
     const Case cases[] = {
-        { "E", true, CellPlayable, false, 0, 0, 0 },
-        { "B", true, CellBlock, false, 0, 0, 0 },
-        { "V", true, CellOutside, false, 0, 0, 0 },
-        { "0", true, CellPlayable, true, 0, CoverNone, 0 },
-        { "55", true, CellPlayable, true, 15, CoverDoubleLock, 0 },
-        { "62", true, CellPlayable, true, 2, CoverIce, 0 },
-        { "95", true, CellPlayable, true, 15, CoverDoubleIce, 0 },
-        { "-12", true, CellPlayable, true, -12, 0, 0 },
+        { "E", true, false, CellPlayable, false, 0, 0, 0 },
+        { "B", true, false, CellBlock, false, 0, 0, 0 },
+        { "V", true, false, CellOutside, false, 0, 0, 0 },
+        { "0", true, false, CellPlayable, true, 0, CoverNone, 0 },
+        { "55", true, false, CellPlayable, true, 15, CoverDoubleLock, 0 },
+        { "62", true, false, CellPlayable, true, 2, CoverIce, 0 },
+        { "95", true, false, CellPlayable, true, 15, CoverDoubleIce, 0 },
+        { "-12", true, false, CellPlayable, true, -12, 0, 0 },
         // Whether the level's artefact has the element is the level's to say.
-        { "-13", true, CellPlayable, true, -13, 0, 0 },
-        { "-4N2", true, CellPlayable, true, ChipBomb, 0, 2 },
-        // A colour chip's number is passed over as any chip's is; the
-        // saved field's reader notes it, for the game writes none.
-        { "3N2", true, CellPlayable, true, 3, CoverNone, 0 },
-        { "-7", true, CellPlayable, true, ChipMoneyBag, 0, 0 },
-        { "-1", true, CellPlayable, true, ChipDebris, 0, 0 },
+        { "-13", true, false, CellPlayable, true, -13, 0, 0 },
+        { "-4N2", true, false, CellPlayable, true, ChipBomb, 0, 2 },
+        { "-7", true, false, CellPlayable, true, ChipMoneyBag, 0, 0 },
+        { "-1", true, false, CellPlayable, true, ChipDebris, 0, 0 },
+        // A colour chip's number is passed over as any chip's is, noted,
+        // for the game writes none.
+        { "3N2", true, true, CellPlayable, true, 3, CoverNone, 0 },
+        // Text after the number: the cell of the leading number, noted; a
+        // bonus keeps no number from such a token.
+        { "3x", true, true, CellPlayable, true, 3, CoverNone, 0 },
+        { "+3", true, true, CellPlayable, true, 3, CoverNone, 0 },
+        { "3 ", true, true, CellPlayable, true, 3, CoverNone, 0 },
+        { " 62", true, true, CellPlayable, true, 2, CoverIce, 0 },
+        { "3.7", true, true, CellPlayable, true, 3, CoverNone, 0 },
+        { "-4N", true, true, CellPlayable, true, ChipBomb, 0, 0 },
+        { "-4Nx", true, true, CellPlayable, true, ChipBomb, 0, 0 },
+        { "-4N2x", true, true, CellPlayable, true, ChipBomb, 0, 0 },
+        { "-4N-2", true, true, CellPlayable, true, ChipBomb, 0, 0 },
+        { "-4x", true, true, CellPlayable, true, ChipBomb, 0, 0 },
+        { "-12abc", true, true, CellPlayable, true, -12, 0, 0 },
         // Refused: the cell becomes an empty playable one.
-        { "", false, CellPlayable, false, 0, 0, 0 },
-        { "x", false, CellPlayable, false, 0, 0, 0 },
-        { "3x", false, CellPlayable, false, 0, 0, 0 },
-        { "16", false, CellPlayable, false, 0, 0, 0 }, // no colour kind 16
-        { "100", false, CellPlayable, false, 0, 0, 0 }, // cover 5
-        { "-2", false, CellPlayable, false, 0, 0, 0 },
-        { "-8", false, CellPlayable, false, 0, 0, 0 },
-        { "-4N", false, CellPlayable, false, 0, 0, 0 },
-        { "-4Nx", false, CellPlayable, false, 0, 0, 0 },
-        { "99999999999", false, CellPlayable, false, 0, 0, 0 },
+        { "", false, false, CellPlayable, false, 0, 0, 0 },
+        { "x", false, false, CellPlayable, false, 0, 0, 0 },
+        { "x3", false, false, CellPlayable, false, 0, 0, 0 },
+        { "-", false, false, CellPlayable, false, 0, 0, 0 },
+        { "N2", false, false, CellPlayable, false, 0, 0, 0 },
+        { "16", false, false, CellPlayable, false, 0, 0, 0 }, // no colour kind 16
+        { "16x", false, false, CellPlayable, false, 0, 0, 0 },
+        { "100", false, false, CellPlayable, false, 0, 0, 0 }, // cover 5
+        { "100x", false, false, CellPlayable, false, 0, 0, 0 },
+        { "-2", false, false, CellPlayable, false, 0, 0, 0 },
+        { "-8", false, false, CellPlayable, false, 0, 0, 0 },
+        { "-8N2x", false, false, CellPlayable, false, 0, 0, 0 },
+        { "99999999999", false, false, CellPlayable, false, 0, 0, 0 },
+        { "4294967299x", false, false, CellPlayable, false, 0, 0, 0 }, // no wrap to 3
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
         SavedCell cell;
         cell.state = CellBlock;
         std::string error;
-        EXPECT_EQ(ReadSavedToken(c.token, cell, error), c.read) << c.token;
-        EXPECT_EQ(error.empty(), c.read) << c.token;
-        EXPECT_EQ(cell.state, c.state) << c.token;
-        EXPECT_EQ(cell.hasChip, c.hasChip) << c.token;
-        EXPECT_EQ(cell.kind, c.kind) << c.token;
-        EXPECT_EQ(cell.cover, c.cover) << c.token;
-        EXPECT_EQ(cell.serial, c.serial) << c.token;
+        std::string note = "left over";
+        EXPECT_EQ(ReadSavedToken(c.token, cell, error, note), c.read);
+        EXPECT_EQ(error.empty(), c.read) << error;
+        EXPECT_EQ(note.empty(), !c.noted) << note;
+        if (c.noted) {
+            EXPECT_EQ(note.find("\"" + std::string(c.token) + "\""), 0u) << note;
+        }
+        EXPECT_EQ(cell.state, c.state);
+        EXPECT_EQ(cell.hasChip, c.hasChip);
+        EXPECT_EQ(cell.kind, c.kind);
+        EXPECT_EQ(cell.cover, c.cover);
+        EXPECT_EQ(cell.serial, c.serial);
     }
+    SavedCell cell;
+    std::string error;
+    std::string note;
+    ASSERT_TRUE(ReadSavedToken("-4N2x", cell, error, note));
+    EXPECT_EQ(note, "\"-4N2x\" is not a cell as the game writes it; it reads as -4");
 }
 
 // A level of width x height playable cells with an artefact of no
@@ -145,6 +174,88 @@ TEST_F(SavedFieldTest, ASmallLevelTakesOnlyItsPartOfTheGrid)
     EXPECT_EQ(all.refusal, "");
     EXPECT_EQ(all.cells.size(), 11u);
     EXPECT_EQ(all.cells[10].size(), 11u);
+}
+
+// The game saves a level to be continued only while it has time left: a
+// saved time of 0 or less cannot be the level's. A small time left stays;
+// a time that is no number says nothing of the level's end and reads, noted,
+// as the level's whole time.
+TEST_F(SavedFieldTest, ATimeOfNoneOrLessCannotBeTheLevels)
+{
+    struct Case {
+        const char* time;
+        bool refused;
+        float read; // when not refused
+        bool noted;
+    };
+    const Case cases[] = {
+        { "0", true, 0.0f, false },
+        { "-0", true, 0.0f, false },
+        { "0.0", true, 0.0f, false },
+        { "-5", true, 0.0f, false },
+        { "-1e-30", true, 0.0f, false },
+        { "-inf", true, 0.0f, false },
+        { "0 s", true, 0.0f, false },
+        { "0.01", false, 0.01f, false },
+        { "1e-30", false, 1e-30f, false },
+        { "0.5 s", false, 0.5f, true },
+        { "abc", false, 100.0f, true },
+        { "", false, 100.0f, true },
+        { "nan", false, 100.0f, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        SavedMatch3State saved = SmallLevelRecord();
+        saved.timeText = c.time;
+        const SavedFieldRead read = ReadSavedField(saved, PlayableLevel(8, 9));
+        if (c.refused) {
+            EXPECT_EQ(read.refusal, "the saved time \"" + std::string(c.time)
+                    + "\" leaves no time, and the game saves a level to be continued only while it has time left");
+            EXPECT_TRUE(read.cells.empty());
+            EXPECT_TRUE(read.notes.empty());
+            continue;
+        }
+        EXPECT_EQ(read.refusal, "");
+        EXPECT_FLOAT_EQ(read.time, c.read);
+        ASSERT_EQ(read.notes.size(), c.noted ? 1u : 0u);
+        if (c.noted) {
+            EXPECT_EQ(read.notes[0].find("the saved time \"" + std::string(c.time) + "\""), 0u) << read.notes[0];
+        }
+    }
+}
+
+// A saved text of any length costs a note or the refusal a short quote:
+// its start and its length.
+TEST_F(SavedFieldTest, ANoteQuotesOnlyTheStartOfALongSavedText)
+{
+    const std::string junk(400000, 'x');
+    const std::string shown = "\"" + junk.substr(0, 80) + "...\" (";
+    SavedMatch3State saved = SmallLevelRecord();
+    saved.lines[0] = "1|2|" + junk + "|3|4|0|1|2|V|V|"; // one cell short
+    saved.scoreText = junk;
+    saved.artefactBegin = "0" + junk;
+    const SavedFieldRead read = ReadSavedField(saved, PlayableLevel(8, 9));
+    EXPECT_EQ(read.refusal, "");
+    ASSERT_EQ(read.notes.size(), 4u);
+    const char* const whats[] = { "line 0 of the saved field \"1|2|xxx", "row 0, column 2: ",
+        "the saved artefact mask \"0xxx", "the saved score " };
+    for (size_t i = 0; i < read.notes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(read.notes[i].size(), 300u);
+        EXPECT_NE(read.notes[i].find(whats[i]), std::string::npos) << read.notes[i];
+        EXPECT_NE(read.notes[i].find("...\" (400"), std::string::npos) << read.notes[i];
+    }
+    EXPECT_NE(read.notes[1].find(shown + "400000 bytes) is not a cell"), std::string::npos) << read.notes[1];
+    EXPECT_NE(read.notes[3].find(shown + "400000 bytes) is no number"), std::string::npos) << read.notes[3];
+
+    // The refusal too.
+    saved = SmallLevelRecord();
+    saved.timeText = "-1" + junk;
+    const SavedFieldRead refused = ReadSavedField(saved, PlayableLevel(8, 9));
+    EXPECT_LT(refused.refusal.size(), 300u);
+    EXPECT_EQ(refused.refusal.find("the saved time \"-1xxx"), 0u) << refused.refusal.substr(0, 300);
+    EXPECT_NE(refused.refusal.find("...\" (400002 bytes) leaves no time"), std::string::npos)
+        << refused.refusal.substr(0, 300);
 }
 
 TEST_F(SavedFieldTest, LinesOrTokensTooFewForTheLevelCannotBeItsField)

@@ -34,6 +34,16 @@ void ExpectOneLineHolding(const std::vector<std::string>& lines, const char* log
     EXPECT_NE(lines[0].find(prefix + logged), std::string::npos) << lines[0];
 }
 
+// The lines the log gets as a record is read from its XML into p.
+std::vector<std::string> LinesOfReading(const std::string& xml, PlayerInfo& p)
+{
+    XMLDocument doc;
+    EXPECT_EQ(doc.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+    LogLines log;
+    p.Read(doc.RootElement(), kNoLogs);
+    return log.Take();
+}
+
 // A record whose every saved field differs from its default.
 PlayerInfo FullRecord()
 {
@@ -754,14 +764,42 @@ TEST(PlayerInfoFileTest, AFieldKeptUnderAGameTypeThatContinuesNoneIsLogged)
     for (const Case& c : cases) {
         const std::string xml = std::string("<Player name='Ann' ") + c.attributes + ">" + c.match3 + "</Player>";
         SCOPED_TRACE(xml);
-        XMLDocument doc;
-        ASSERT_EQ(doc.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
-        LogLines log;
         PlayerInfo p("");
-        p.Read(doc.RootElement(), kNoLogs);
-        const std::vector<std::string> lines = log.Take();
+        const std::vector<std::string> lines = LinesOfReading(xml, p);
         EXPECT_EQ(p.match3State.lines.size(), std::string(c.match3).find("<Line>") != std::string::npos ? 1u : 0u);
         ExpectOneLineHolding(lines, c.logged);
+    }
+}
+
+// A saved value of any length (a file damaged or edited by hand) costs the
+// log one short line, which shows the value's start and its length.
+TEST(PlayerInfoFileTest, AHugeSavedValueIsLoggedByItsStart)
+{
+    const std::string digits(400000, '9');
+    const std::string letters(400000, 'x');
+    struct Case {
+        std::string attributes;
+        std::string logged;
+    };
+    const Case cases[] = {
+        { "lives='" + letters + "'",
+            "lives = \"" + letters.substr(0, 80) + "...\" (400000 bytes) is not a whole number" },
+        { "lives='" + digits + "'", "lives = " + digits.substr(0, 80) + "... (400000 bytes) is outside" },
+        { "hintsEnabled='" + digits + "'",
+            "hintsEnabled = " + digits.substr(0, 80) + "... (400000 bytes) is outside" },
+        { "totalTime='" + digits + "'", "totalTime = " + digits.substr(0, 80) + "... (400000 bytes) is outside" },
+        { "totalTime='" + letters + "'",
+            "totalTime = \"" + letters.substr(0, 80) + "...\" (400000 bytes) is not a plain decimal number" },
+        { "currentGameType='" + letters + "'><Match3 Time='5'><Line>1 2</Line></Match3",
+            "under the game type \"" + letters.substr(0, 80) + "...\" (400000 bytes), under which" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes.substr(0, 20));
+        PlayerInfo p("");
+        const std::vector<std::string> lines = LinesOfReading("<Player name='Ann' " + c.attributes + "></Player>", p);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_LT(lines[0].size(), 400u);
+        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0].substr(0, 400);
     }
 }
 

@@ -284,4 +284,39 @@ TEST_F(LogTest, ErrorsSaidOncePerObjectAreCountedUntilTheObjectForgetsOrGoes)
     log.SetTimeSource(&Platform::CurrentLocalTime);
 }
 
+// A text from a file is shown whole up to 80 bytes; a longer one by its
+// start, never cut inside a UTF-8 character, with its length.
+TEST(LoggedTextTest, ALongTextShowsItsStartAndItsLength)
+{
+    const std::string eighty(80, 'a');
+    const std::string e = "\xC3\xA9"; // two bytes
+    const std::string euro = "\xE2\x82\xAC"; // three bytes
+    const std::string stray(100, '\x80'); // no UTF-8: cut at the bound
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { "", "" },
+        { "3x", "3x" },
+        { eighty, eighty },
+        { eighty + "b", eighty + "... (81 bytes)" },
+        { std::string(79, 'a') + e + "b", std::string(79, 'a') + "... (82 bytes)" },
+        { std::string(78, 'a') + e + "b", std::string(78, 'a') + e + "... (81 bytes)" },
+        { std::string(78, 'a') + euro, std::string(78, 'a') + "... (81 bytes)" },
+        { std::string(77, 'a') + euro + "b", std::string(77, 'a') + euro + "... (81 bytes)" },
+        { stray, std::string(80, '\x80') + "... (100 bytes)" },
+        { std::string(400000, '9'), std::string(80, '9') + "... (400000 bytes)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(LoggedText(c.text), c.shown);
+        const size_t cut = c.shown.find("...");
+        const std::string quoted = cut == std::string::npos
+            ? "\"" + c.shown + "\""
+            : "\"" + c.shown.substr(0, cut + 3) + "\"" + c.shown.substr(cut + 3);
+        EXPECT_EQ(LoggedQuote(c.text), quoted);
+    }
+}
+
 } // namespace
