@@ -3016,7 +3016,7 @@ TEST_F(ResourceLoadTest, TheCutscenesRunOnTheSampleContent)
                 EXPECT_GE(last.GetDuration(), 10.0f) << "the roll starts 9.5 s before the end";
             }
         }
-        EXPECT_EQ(layings[1].crystalName, "RomeCrystal");
+        EXPECT_EQ(layings[1].crystalName, "RomeCutsceneCrystal");
         for (int mark = 1; mark < 7; ++mark) {
             EXPECT_GT(mult.IntroTime(mark), mult.IntroTime(mark - 1)) << mark;
         }

@@ -949,6 +949,33 @@ std::vector<Station> TheRoad()
     // as the subtitle fades or the roll comes.
     add("map-2-cutscene-2", nullptr, "Mult", 10);
     road.back().ready = [] { return CutsceneSubtitleShows(2, 1); };
+    // The cutscene's last page, played to its end: the second scene skipped
+    // by a click, as a player skips it, the last one left to play. The roll
+    // is shot as it grows over the landing, the crystal at the height of its
+    // shine and once it has settled, just before the cutscene ends.
+    const auto cutscene = [] {
+        const Layer* layer = Core::guiManager.getLayer("Mult");
+        return layer != nullptr ? dynamic_cast<const MultCountry*>(layer->getWidget("Mult")) : nullptr;
+    };
+    const auto cutsceneAt = [cutscene](int state, float from) {
+        return [cutscene, state, from] {
+            const MultCountry* shown = cutscene();
+            return shown != nullptr && shown->GetSelected() == 2 && shown->GetSceneState() == state
+                && shown->GetSecondTimer() >= from;
+        };
+    };
+    add("map-2-cutscene-roll", nullptr, "Mult", 1, [cutscene] {
+        const MultCountry* shown = cutscene();
+        if (shown != nullptr && g_tour->input.empty() && shown->GetSceneState() == 2
+            && shown->GetSceneNumber() < 3) {
+            g_tour->Press(400, 300);
+        }
+    });
+    road.back().ready = cutsceneAt(5, 0.6f);
+    add("map-2-cutscene-crystal-shines", nullptr, "Mult", 1);
+    road.back().ready = cutsceneAt(7, 0.4f);
+    add("map-2-cutscene-crystal", nullptr, "Mult", 1);
+    road.back().ready = cutsceneAt(7, 0.9f);
     // The map once the cutscene has ended, skipped scene by scene as a
     // player in a hurry skips it.
     add("map-2", nullptr, "Map", 90, [] { g_tour->SkipCutscene(); });

@@ -500,6 +500,11 @@ const std::vector<ArtefactLook>& ArtefactLooks()
         // quarters are hidden in the quest's scene once it breaks.
         { "RomeCrystal", 96, 112, { { 0, 0, 48, 56 }, { 48, 0, 48, 56 }, { 0, 56, 48, 56 }, { 48, 56, 48, 56 } },
             true, false, false },
+        // The same crystal as the country cutscenes assemble it, over its
+        // lit backing.
+        { kCutsceneCrystalFolder, 96, 112,
+            { { 0, 0, 48, 56 }, { 48, 0, 48, 56 }, { 0, 56, 48, 56 }, { 48, 56, 48, 56 } }, true, false,
+            false },
     };
     return looks;
 }
@@ -539,7 +544,7 @@ Image DrawArtefact(const ArtefactLook& look)
     if (look.folder == "HelpRoom") {
         return DrawHelpRoom(look.width, look.height);
     }
-    if (look.folder == "RomeCrystal") {
+    if (look.folder == "RomeCrystal" || look.folder == kCutsceneCrystalFolder) {
         return DrawRomeCrystal(look.width, look.height);
     }
     return DrawCrown(look.width, look.height);
@@ -559,6 +564,50 @@ Image DrawArtefactSubstr(const Image& whole)
         }
     }
     return out;
+}
+
+Image DrawArtefactBacking(const ArtefactLook& look, const Image& whole)
+{
+    if (look.folder != kCutsceneCrystalFolder) {
+        return DrawArtefactSubstr(whole);
+    }
+    // The crystal lit from within: paler, brighter facets, whiter edges and
+    // glints and a light in its heart, over the same outline as its pieces.
+    const float w = static_cast<float>(whole.width);
+    const float h = static_cast<float>(whole.height);
+    Canvas canvas(whole.width, whole.height);
+    const Box all = Whole(canvas);
+    const Rgba colour = Mix(RomeCrystalColour(), Rgb(236, 216, 255), 0.3f);
+    for (const CrystalFacet& f : RomeCrystalFacets(0.0f, 0.0f, w, h)) {
+        const float light = 0.45f + 0.65f * f.light;
+        canvas.Draw(
+            Polygon(f.corners), [&](float, float py) { return Shade(colour, light * (1.15f - 0.2f * py / h)); },
+            all);
+    }
+    // The light in its heart stays inside its outline.
+    const RomeCrystalCorners c(0.0f, 0.0f, w, h);
+    const Shape gem = Polygon({ c.top, c.right, c.bottom, c.left });
+    const Point2 heart = RomeCrystalCorners::At(0.0f, 0.0f, w, h, 0.45f, 0.4f);
+    const float reach = 0.5f * w;
+    const Shape light = Circle(heart.x, heart.y, reach);
+    canvas.Draw([&](float x, float y) { return std::max(light(x, y), gem(x, y)); },
+        [&](float x, float y) {
+            const float fall = 1.0f - std::min(1.0f, Hypot(x - heart.x, y - heart.y) / reach);
+            return WithAlpha(Rgb(255, 248, 255), 0.6f * fall * fall);
+        },
+        all);
+    const Rgba edge = WithAlpha(Rgb(255, 246, 255), 0.85f);
+    const Point2 lines[][2] = { { c.top, c.girdleLeft }, { c.top, c.middle }, { c.top, c.girdleRight },
+        { c.left, c.right }, { c.girdleLeft, c.bottom }, { c.middle, c.bottom },
+        { c.girdleRight, c.bottom } };
+    for (const auto& line : lines) {
+        canvas.Draw(Capsule(line[0].x, line[0].y, line[1].x, line[1].y, 0.7f), edge, all);
+    }
+    const Point2 glint = RomeCrystalCorners::At(0.0f, 0.0f, w, h, 0.34f, 0.26f);
+    const Point2 spark = RomeCrystalCorners::At(0.0f, 0.0f, w, h, 0.7f, 0.62f);
+    canvas.Draw(Circle(glint.x, glint.y, 0.08f * w), WithAlpha(Rgb(255, 255, 255), 0.9f), all);
+    canvas.Draw(Circle(spark.x, spark.y, 0.04f * w), WithAlpha(Rgb(255, 255, 255), 0.8f), all);
+    return canvas.TakeImage(colour);
 }
 
 Image DrawArtefactSmallSubstr(const Image& whole)

@@ -29,6 +29,13 @@ struct ArtefactLook {
 // the big ones at this scale.
 constexpr float kArtefactSmallScale = 0.625f;
 
+// The folder of the crystal that the country cutscenes assemble. Once it
+// has shone the cutscene shows its backing ("substr.png") alone, so that
+// backing is the whole crystal lit, where the levels' artefacts have a dark
+// silhouette under their pieces (the bonus quest's crystal among them, whose
+// empty slot and help page show it).
+inline constexpr const char* kCutsceneCrystalFolder = "CutsceneCrystal";
+
 // Every sample artefact folder, in the order they are written.
 const std::vector<ArtefactLook>& ArtefactLooks();
 
@@ -51,6 +58,9 @@ Rgba RomeCrystalColour();
 void PaintRomeCrystal(Canvas& canvas, float x, float y, float width, float height);
 // Its dark silhouette, the backdrop under the assembled pieces.
 Image DrawArtefactSubstr(const Image& whole);
+// The backdrop of an artefact's folder: its dark silhouette, or for the
+// cutscenes' crystal the crystal lit.
+Image DrawArtefactBacking(const ArtefactLook& look, const Image& whole);
 // The side of an artefact panel cell's pictures ("cell.png", "cell_off.png").
 constexpr int kArtefactCellSide = 56;
 // The recess inside a cell's rim.

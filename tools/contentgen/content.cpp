@@ -863,7 +863,7 @@ void WriteArtefacts(Writer& out)
             smallHeight = std::min(smallHeight, kArtefactCellRecess);
         }
         if (look.fullAndSubstr) {
-            const Image substr = DrawArtefactSubstr(whole);
+            const Image substr = DrawArtefactBacking(look, whole);
             out.Save(folder + "full.png", EncodePng(whole));
             out.Save(folder + "substr.png", EncodePng(substr));
             out.Save(folder + "smallSubstr.png", EncodePng(DrawArtefactSmallSubstr(whole)));

@@ -299,26 +299,74 @@ Image Shadow(int w, int h, float tileX, float tileY)
     return canvas.TakeImage(kInk);
 }
 
-// A country's unrolled parchment: its emblem on the paper.
+// A country's unrolled parchment, as the cutscene lays it once unrolled:
+// its lower-left corner at (225, 193) in a new game and at (225, 213) on
+// the history screen, then doubled about the screen's corner and moved by
+// (-500, -328). Doubled, the sheet runs from x -50 and from y 58 (98 on the
+// history screen) counted from the bottom, and once the movie has ended it
+// is all that fills the window in the frame, which reaches x 697 and y 498
+// (513 on the history screen): that takes at least 374 x 220 points. A
+// point (ex, ey) of the sheet lands at x 2 ex - 50 and at y 2 ey + 58 or
+// 2 ey + 98, so the emblem's middle at (225, 114) from the lower-left
+// stands at x 400, y 286 or 326; the crystal, its corner at the layings'
+// "posCrystal" (352, 250) and its middle at (400, 306) in both, sits 20
+// points off the emblem's middle either way, well inside its disc.
+constexpr int kRollSheetWidth = 376;
+constexpr int kRollSheetHeight = 224;
+constexpr float kEmblemX = 225.0f;
+constexpr float kEmblemFromFoot = 114.0f;
+
 Image RollSheet(Rgba colour, int k)
 {
-    Canvas canvas(364, 180);
-    canvas.Fill([](float x, float y) { return Shade(Rgb(236, 214, 170), 0.92f + 0.08f * Stone(x, y, 77)); });
-    canvas.Draw(Circle(182.0f, 90.0f, 56.0f), kGoldDark, Whole(canvas));
-    canvas.Draw(Circle(182.0f, 90.0f, 50.0f), colour, Whole(canvas));
+    Canvas canvas(kRollSheetWidth, kRollSheetHeight);
+    const float w = static_cast<float>(kRollSheetWidth);
+    const float h = static_cast<float>(kRollSheetHeight);
+    const Rgba paper = Rgb(236, 214, 170);
+    // The paper darkens a little towards its edges and has its fibres'
+    // grain and a few stains, as an old sheet has.
+    canvas.Fill([=](float x, float y) {
+        const float ex = std::min(x, w - x) / 40.0f;
+        const float ey = std::min(y, h - y) / 30.0f;
+        const float edge = 0.9f + 0.1f * Clamp01(std::min(ex, ey));
+        const float stain = 0.05f * (FractalNoise(x * 0.02f, y * 0.025f, 3, 78) - 0.5f);
+        return Shade(paper, (0.92f + 0.08f * Stone(x, y, 77) + stain) * edge);
+    });
+    const float cx = kEmblemX;
+    const float cy = h - kEmblemFromFoot;
+    // Lines of faded writing either side of the emblem.
+    const Rgba ink = WithAlpha(Rgb(120, 84, 50), 0.35f);
+    Random random(300u + static_cast<uint32_t>(k));
+    for (float left : { 96.0f, cx + 72.0f }) {
+        const float right = left == 96.0f ? cx - 72.0f : w - 16.0f;
+        for (float y = cy - 60.0f; y <= cy + 60.0f; y += 15.0f) {
+            float x = left + random.Range(0.0f, 6.0f);
+            while (x < right - 8.0f) {
+                const float word = std::min(right, x + random.Range(8.0f, 22.0f));
+                canvas.Draw(Capsule(x, y, word, y, 1.0f), ink, Whole(canvas));
+                x = word + random.Range(4.0f, 7.0f);
+            }
+        }
+    }
+    // The emblem's shadow on the paper, a little down and to the right.
+    canvas.Draw(
+        Soft(Circle(cx + 2.0f, cy + 3.0f, 58.0f), 4.0f), WithAlpha(Rgb(90, 60, 30), 0.35f), Whole(canvas));
+    canvas.Draw(Circle(cx, cy, 56.0f), kGoldDark, Whole(canvas));
+    canvas.Draw(Circle(cx, cy, 50.0f), colour, Whole(canvas));
     for (int ray = 0; ray <= k; ++ray) {
         const float a = 2.0f * kPi * static_cast<float>(ray) / static_cast<float>(k + 1);
-        canvas.Draw(Capsule(182.0f, 90.0f, 182.0f + 40.0f * Sin(a + kPi / 2.0f), 90.0f + 40.0f * Sin(a), 3.0f), kGold,
+        canvas.Draw(Capsule(cx, cy, cx + 40.0f * Sin(a + kPi / 2.0f), cy + 40.0f * Sin(a), 3.0f), kGold,
             Whole(canvas));
     }
-    return canvas.TakeImage(Rgb(236, 214, 170));
+    return canvas.TakeImage(paper);
 }
 
-// The rolled edge of the parchment, standing.
+// The rolled edge of the parchment, standing. Laid 43 points below the
+// unrolled sheet's foot, it reaches 23 points past the sheet's top.
 Image RollEdge()
 {
-    Canvas canvas(60, 260);
-    canvas.Draw(RoundedRect(8.0f, 0.0f, 52.0f, 260.0f, 14.0f),
+    constexpr float kHeight = 43.0f + kRollSheetHeight + 23.0f;
+    Canvas canvas(60, static_cast<int>(kHeight));
+    canvas.Draw(RoundedRect(8.0f, 0.0f, 52.0f, kHeight, 14.0f),
         [](float x, float) {
             const float across = (x - 30.0f) / 22.0f;
             return Shade(Rgb(226, 200, 150), 1.15f - 0.55f * across * across);
@@ -327,11 +375,28 @@ Image RollEdge()
     return canvas.TakeImage(Rgb(226, 200, 150));
 }
 
-Image Glow(int size, Rgba colour)
+// The light under the crystal. The cutscene centres it on the crystal's
+// anchor, the lower-left corner of its pictures (posCrystal, (352, 250),
+// and 40 points lower in a new game), which moves with the roll: its light
+// falls 48 points right of and 76 above its middle, on the middle of the
+// roll's emblem in both, round the crystal standing there.
+Image CrystalLight(Rgba colour)
 {
-    Canvas canvas(size, size);
-    const float half = static_cast<float>(size) / 2.0f;
-    canvas.Draw(Soft(Circle(half, half, half * 0.45f), half * 0.5f), WithAlpha(colour, 0.8f), Whole(canvas));
+    constexpr float kRight = 48.0f;
+    constexpr float kUp = 76.0f;
+    constexpr float kReach = 112.0f;
+    const int w = static_cast<int>(2.0f * (kRight + kReach));
+    const int h = static_cast<int>(2.0f * (kUp + kReach));
+    Canvas canvas(w, h);
+    const float cx = static_cast<float>(w) / 2.0f + kRight;
+    const float cy = static_cast<float>(h) / 2.0f - kUp;
+    canvas.Draw(Circle(cx, cy, kReach),
+        [=](float x, float y) {
+            const float away = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+            const float fall = 1.0f - std::min(1.0f, away / kReach);
+            return WithAlpha(colour, 0.75f * fall * fall);
+        },
+        Whole(canvas));
     return canvas.TakeImage(colour);
 }
 
@@ -363,7 +428,7 @@ std::vector<NamedPicture> DrawMultPictures()
     add("mult_no_mult_map.png", SeaChart(590, 388, false));
     add("mult_no_cutscene.png", SeaChart(590, 388, true));
     add("mult_roll.png", RollEdge());
-    add("mult_crystal_glow.png", Glow(128, Rgb(255, 240, 200)));
+    add("mult_crystal_glow.png", CrystalLight(Rgb(255, 240, 200)));
     add("mult_closed.png", ClosedTile());
     add("mult_intro.png", CountryTile(Rgb(40, 80, 140), 0, 40));
     for (int k = 0; k < 7; ++k) {
