@@ -399,6 +399,8 @@ void GameInfo::LoadGameState()
 void GameInfo::ReadStateDocument()
 {
     const XMLElement* root = stateDocument.RootElement();
+    // The players' records are the file's now.
+    m_resultAwaitsEntry = false;
 
     // The profiles see the option "saveStat" as it was before this load.
     const StatLogSettings logs = GetStatLogSettings();
@@ -563,6 +565,11 @@ void GameInfo::SaveGameState()
         LogError(kSaveFailed, why);
         SayOnStandardError(std::string(kSaveFailed) + ": " + why);
         return;
+    }
+    // A save that holds a won level before its results' OK holds its place
+    // in the hi-scores too, with the figures saved.
+    if (m_resultAwaitsEntry) {
+        EnterActiveResult();
     }
     BuildStateDocument();
     StateXmlPrinter printer;
