@@ -408,10 +408,10 @@ void GameInfo::ReadStateDocument()
     // drawn, logged and compared at full length wherever the game names
     // the player.
     NameCutter cutName;
-    // Each saved name, as saved, and the name its profile is filed under
-    // (cut, or renamed as a second of its name); the first profile of a
-    // saved name is the one the name stands for.
-    std::map<std::string, std::string> filedAs;
+    // Each saved name, as saved, and the names its profiles are filed under
+    // (cut, or renamed as a second of its name), in the file's order; the
+    // first profile of a saved name is the one the name stands for.
+    std::map<std::string, std::vector<std::string>> filedAs;
     ResetPlayerLookup();
     profiles.clear();
     if (const XMLElement* list = root->FirstChildElement("Profiles")) {
@@ -428,7 +428,7 @@ void GameInfo::ReadStateDocument()
                 LogError("Game info", "a second player named \"" + record.name + "\" is kept as \"" + name + "\"");
                 record.name = name;
             }
-            filedAs.emplace(saved, record.name);
+            filedAs[saved].push_back(record.name);
             profiles.emplace(record.name, record);
         }
     }
@@ -450,7 +450,20 @@ void GameInfo::ReadStateDocument()
     // profiles, and the name cut on its own would stand for the first.
     ReadXmlString(root->FirstChildElement("ActivePlayer"), "name", activePlayerName);
     if (const auto filed = filedAs.find(activePlayerName); filed != filedAs.end()) {
-        activePlayerName = filed->second;
+        const std::vector<std::string>& players = filed->second;
+        // Names that read as one (a hand-edited name holding a NUL
+        // character, "A&#0;B", which the reader ends at), or one name saved
+        // twice: the name stands for the first of them. The others' names
+        // are logged as they are kept.
+        if (players.size() > 1) {
+            LogError("Game info",
+                ToString(static_cast<int>(players.size())) + " players are saved as \""
+                    + ShownPlayerName(filed->first)
+                    + "\" (their names read as one): the active player, saved under that name, is taken to be "
+                      "the first of them in the file, \""
+                    + ShownPlayerName(players.front()) + "\"");
+        }
+        activePlayerName = players.front();
     } else {
         activePlayerName = cutName(activePlayerName);
     }
