@@ -551,6 +551,9 @@ void ISpyFieldControl::UpdateState(float dt)
             ResetHover();
             ShowLevelCompleteCaption(m_processLayers, "ISpy");
             gameInfo.CompleteLevel();
+            // The statistics' OK enters the result, with the accuracy bonus
+            // they add; a save before it does too.
+            gameInfo.AwaitResultEntry();
         }
         break;
     case STATE_LEVEL_COMPLETE:

@@ -117,6 +117,8 @@ int Match3::RecordWonResult(bool roundSecondCampaignBonus)
         info.setScore(SaturatingAdd(SaturatedTruncate(score), timeBonus));
         info.setSunEnergy(sunEnergy.target);
         info.setTimeBonus(timeBonus);
+        // The results' OK enters the result; a save before it does too.
+        info.AwaitResultEntry();
     } else {
         const int scoreCoins = SaturatedTruncate((score + static_cast<float>(timeBonus)) / 25.0f);
         const float timeShare = timeToLevel > 0.0f ? timeLeft / timeToLevel : 0.0f;

@@ -126,6 +126,8 @@ public:
     // "GameInfoDefault.xml" in the working directory.
     void Init();
     void LoadGameState();
+    // Writes the file; a won level's result that waits for its results' OK
+    // (AwaitResultEntry) is entered into the hi-scores first.
     void SaveGameState();
     void LoadAdvertisementLinks();
 
@@ -218,8 +220,18 @@ public:
     // Switches on the screensaver background of the active player's stage.
     void NewSSOptions();
 
-    // Enters the active player's result into the hi-score table.
+    // Enters the active player's result into the hi-score table; a result
+    // waiting for its entry (below) waits no more.
     void WriteResultToHiScores();
+    // A level of the campaign has been won and recorded, and its result
+    // waits for the results' OK to be entered. Until then every save enters
+    // the active player's result as it stands when saved, so that a game
+    // ended at the results (a close, a signal, or a kill after the level's
+    // own save) keeps the player's place with the win; the OK's entry then
+    // replaces it, one entry a player. Choosing a player or loading the game
+    // state drops the wait.
+    void AwaitResultEntry() { m_resultAwaitsEntry = true; }
+    bool IsResultAwaitingEntry() const { return m_resultAwaitsEntry; }
     // Entry i, 1-based; an empty entry outside the table.
     HiScoresElem getHiScoresLine(int i) const;
 
@@ -635,6 +647,10 @@ private:
     // An unreadable user file that could not be set aside must not be
     // overwritten: it may be the only copy of the players' progress.
     bool m_userFileBlocked = false;
+    // A won level's result waits for its results' OK (AwaitResultEntry).
+    bool m_resultAwaitsEntry = false;
+    // The active player's result into the hi-score table.
+    void EnterActiveResult();
 };
 
 // The one game state of the program; scripts know it as "gameInfo".

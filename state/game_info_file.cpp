@@ -399,6 +399,8 @@ void GameInfo::LoadGameState()
 void GameInfo::ReadStateDocument()
 {
     const XMLElement* root = stateDocument.RootElement();
+    // The players' records are the file's now.
+    m_resultAwaitsEntry = false;
 
     // The profiles see the option "saveStat" as it was before this load.
     const StatLogSettings logs = GetStatLogSettings();
@@ -406,10 +408,10 @@ void GameInfo::ReadStateDocument()
     // drawn, logged and compared at full length wherever the game names
     // the player.
     NameCutter cutName;
-    // Each saved name, as saved, and the name its profile is filed under
-    // (cut, or renamed as a second of its name); the first profile of a
-    // saved name is the one the name stands for.
-    std::map<std::string, std::string> filedAs;
+    // Each saved name, as saved, and the names its profiles are filed under
+    // (cut, or renamed as a second of its name), in the file's order; the
+    // first profile of a saved name is the one the name stands for.
+    std::map<std::string, std::vector<std::string>> filedAs;
     ResetPlayerLookup();
     profiles.clear();
     if (const XMLElement* list = root->FirstChildElement("Profiles")) {
@@ -426,7 +428,7 @@ void GameInfo::ReadStateDocument()
                 LogError("Game info", "a second player named \"" + record.name + "\" is kept as \"" + name + "\"");
                 record.name = name;
             }
-            filedAs.emplace(saved, record.name);
+            filedAs[saved].push_back(record.name);
             profiles.emplace(record.name, record);
         }
     }
@@ -448,7 +450,20 @@ void GameInfo::ReadStateDocument()
     // profiles, and the name cut on its own would stand for the first.
     ReadXmlString(root->FirstChildElement("ActivePlayer"), "name", activePlayerName);
     if (const auto filed = filedAs.find(activePlayerName); filed != filedAs.end()) {
-        activePlayerName = filed->second;
+        const std::vector<std::string>& players = filed->second;
+        // Names that read as one (a hand-edited name holding a NUL
+        // character, "A&#0;B", which the reader ends at), or one name saved
+        // twice: the name stands for the first of them. The others' names
+        // are logged as they are kept.
+        if (players.size() > 1) {
+            LogError("Game info",
+                ToString(static_cast<int>(players.size())) + " players are saved as \""
+                    + ShownPlayerName(filed->first)
+                    + "\" (their names read as one): the active player, saved under that name, is taken to be "
+                      "the first of them in the file, \""
+                    + ShownPlayerName(players.front()) + "\"");
+        }
+        activePlayerName = players.front();
     } else {
         activePlayerName = cutName(activePlayerName);
     }
@@ -563,6 +578,11 @@ void GameInfo::SaveGameState()
         LogError(kSaveFailed, why);
         SayOnStandardError(std::string(kSaveFailed) + ": " + why);
         return;
+    }
+    // A save that holds a won level before its results' OK holds its place
+    // in the hi-scores too, with the figures saved.
+    if (m_resultAwaitsEntry) {
+        EnterActiveResult();
     }
     BuildStateDocument();
     StateXmlPrinter printer;

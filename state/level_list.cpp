@@ -187,8 +187,11 @@ void FitSavedPlaces(const std::vector<LevelStage>& stages, std::map<std::string,
 
 // A bonus level's field is continued when its chest is chosen again, and
 // the chests that can be chosen are the open ones, 1..the box being opened.
-// A field kept in a chest that is not open yet (a file edited by hand) is
-// never continued; it is logged, and stays as it is.
+// A field kept in a chest that is not open yet (a file edited by hand)
+// cannot be continued while the chest stays closed: it is logged at every
+// load of the list, and stays as it is, saved with the player, until the
+// chest opens and the level is chosen from the chest's list, which
+// continues it.
 void LogFieldOfAClosedChest(const PlayerInfo& player)
 {
     if (player.currentGameType != kBonusMatch3Type || player.match3State.lines.empty()

@@ -47,6 +47,8 @@ void GameInfo::DeletePlayer(const std::string& name)
 
 void GameInfo::setActivePlayer(const std::string& name)
 {
+    // A result waiting for its entry is the player's who won it.
+    m_resultAwaitsEntry = false;
     activePlayerName = name;
     if (setTextVariable != nullptr) {
         setTextVariable("ActivePlayer", name);
@@ -114,6 +116,12 @@ void GameInfo::NewSSOptions()
 }
 
 void GameInfo::WriteResultToHiScores()
+{
+    m_resultAwaitsEntry = false;
+    EnterActiveResult();
+}
+
+void GameInfo::EnterActiveResult()
 {
     const PlayerInfo& player = Active();
     HiScoresElem result;

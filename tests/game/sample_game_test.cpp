@@ -62,6 +62,7 @@
 #include "menu/map/map.h"
 #include "menu/my_main_menu.h"
 #include "menu/prepare_altar_effects.h"
+#include "platform/end_requests.h"
 #include "platform/gfx_device.h"
 #include "platform/window.h"
 #include "screens/credits.h"
@@ -90,6 +91,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -1451,6 +1453,19 @@ public:
             }
             break;
         case Step::Ending:
+            if (endedAtTheResults && StatisticsOnTop() != nullptr) {
+                // The results stand on top: what their OK would enter, and
+                // the game asked to end before it, as a SIGTERM asks.
+                resultShown.name = gameInfo.getName();
+                resultShown.uid = gameInfo.GetPlayerInfo(gameInfo.getName()).uid;
+                resultShown.score = gameInfo.getScore();
+                resultShown.stage = gameInfo.getStage();
+                resultShown.round = gameInfo.getRound();
+                resultShown.cycle = gameInfo.getCycle();
+                raise(SIGTERM);
+                step = Step::Ended;
+                break;
+            }
             if (PassStatistics(top, false)) {
                 break;
             }
@@ -1503,6 +1518,8 @@ public:
                 GetApplication()->CloseWindow();
             }
             break;
+        case Step::Ended:
+            break;
         }
     }
 
@@ -1525,9 +1542,13 @@ public:
     static constexpr int kFramesForTheMenu = 150;
     int framesAfterMenu = 0;
 
-    enum class Step { Menu, FirstVisit, Reopen, SecondVisit, Ending, Hop, NextLevel, BackOnTheMenu };
+    enum class Step { Menu, FirstVisit, Reopen, SecondVisit, Ending, Hop, NextLevel, BackOnTheMenu, Ended };
     const bool win;
     const bool playNextLevel;
+    // The game is asked to end by SIGTERM once the level's results show,
+    // before their OK; the player's result as they showed it.
+    bool endedAtTheResults = false;
+    HiScoresElem resultShown;
     Step step = Step::Menu;
     int continuedScore = -1;
     bool continuedAtOnce = false;
@@ -1956,6 +1977,94 @@ TEST_F(SampleHiScoresTest, TheMenusHiScoresFadeTheTableInAndOkGoesBack)
         EXPECT_TRUE(frame.rows.back().empty);
         EXPECT_TRUE(frame.backOnTheTitle) << "OK did not go back to the menu";
         EXPECT_FALSE(frame.movieOnTheTitle);
+    });
+}
+
+// The signals that ask the game to end are the game's while a test runs,
+// as the program's entry makes them, and go back to what they were after.
+class EndRequestsCaught {
+public:
+    EndRequestsCaught()
+    {
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], nullptr, &m_before[i]);
+        }
+        Platform::CatchEndRequests();
+        while (Platform::TakeEndRequest()) {
+        }
+    }
+    ~EndRequestsCaught()
+    {
+        while (Platform::TakeEndRequest()) {
+        }
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], &m_before[i], nullptr);
+        }
+    }
+    EndRequestsCaught(const EndRequestsCaught&) = delete;
+    EndRequestsCaught& operator=(const EndRequestsCaught&) = delete;
+
+private:
+    static constexpr int kSignals[] = { SIGTERM, SIGINT, SIGHUP };
+    struct sigaction m_before[std::size(kSignals)] = {};
+};
+
+class SampleLevelWonEndedTest : public SampleEndingTest {
+};
+
+// The round left by its "Menu", continued from its kept field and won at
+// once; while its results show, before their OK, the game is ended by
+// SIGTERM, which it hears as a request to end, and saves. The next start
+// finds the win saved and the player's place in the hi-scores, with the
+// round and score of the win, once, as the results' OK would have entered
+// it; the menu's table shows it.
+TEST_F(SampleLevelWonEndedTest, ARoundWonAndEndedBySigtermAtItsResultsKeepsItsPlaceInTheHiScores)
+{
+    EndingFrame frame(true);
+    frame.endedAtTheResults = true;
+    {
+        EndRequestsCaught caught;
+        Play(frame, [&frame] {
+            EXPECT_EQ(frame.step, EndingFrame::Step::Ended) << "the results never showed";
+            EXPECT_EQ(frame.continuedScore, 1234);
+            EXPECT_TRUE(frame.continuedAtOnce) << "the round was not continued from its kept field";
+        });
+    }
+    const HiScoresElem& won = frame.resultShown;
+    ASSERT_EQ(won.stage, 1);
+    ASSERT_EQ(won.round, 2) << "the win moves the player on to the next round";
+    ASSERT_GT(won.score, 1234) << "the score with the time bonus";
+
+    // A new start, on the saved game.
+    samplerun::End();
+    samplerun::Begin(m_written.Path());
+    EXPECT_EQ(gameInfo.getName(), won.name);
+    EXPECT_EQ(gameInfo.getRound(), won.round) << "the win was saved";
+    EXPECT_EQ(gameInfo.getScore(), won.score);
+    std::vector<HiScoresElem> entries;
+    for (const HiScoresElem& entry : gameInfo.hiScores) {
+        if (entry.uid == won.uid) {
+            entries.push_back(entry);
+        }
+    }
+    ASSERT_EQ(entries.size(), 1u) << "the player's place, entered once";
+    EXPECT_EQ(entries[0].name, won.name);
+    EXPECT_EQ(entries[0].score, won.score);
+    EXPECT_EQ(entries[0].stage, won.stage);
+    EXPECT_EQ(entries[0].round, won.round);
+    EXPECT_EQ(entries[0].cycle, won.cycle);
+
+    HiScoresFrame table;
+    Play(table, [&table, &won] {
+        int shown = 0;
+        for (const HiScoreRow& row : table.rows) {
+            if (!row.empty && row.name == won.name) {
+                ++shown;
+                EXPECT_EQ(row.score, std::to_string(won.score));
+                EXPECT_EQ(row.progress, TextTable::GetText("Country1") + " - Round 2");
+            }
+        }
+        EXPECT_EQ(shown, 1) << table.rows.size() << " rows";
     });
 }
 

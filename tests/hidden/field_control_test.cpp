@@ -420,11 +420,19 @@ TEST_F(FieldControlTest, TheLevelCompletesWhenEveryArtefactIsAssembledAndHandsOv
     }
     const int found = Score();
     TakeSamples();
+    // No result of an earlier level waits for its OK.
+    const std::vector<HiScoresElem> table = gameInfo.hiScores;
+    gameInfo.WriteResultToHiScores();
+    gameInfo.hiScores = table;
     for (int i = 0; i < 400 && field->GetState() == ISpyFieldControl::STATE_PLAY; ++i) {
         field->Update(0.05f);
+        EXPECT_EQ(gameInfo.IsResultAwaitingEntry(), field->GetState() != ISpyFieldControl::STATE_PLAY);
     }
     ASSERT_EQ(field->GetState(), ISpyFieldControl::STATE_LEVEL_COMPLETE);
     EXPECT_EQ(gameInfo.GetPlayerInfo("P").level, 2) << "the game state moved on";
+    // The result waits for the statistics' OK, and every save until then
+    // enters it into the hi-scores.
+    EXPECT_TRUE(gameInfo.IsResultAwaitingEntry());
     EXPECT_EQ(field->GetProcessLayers().GetLayer("LevelComplete")->GetCount(), 4);
     EXPECT_EQ(TakeSamples().back(), "ispy_level_complete");
     EXPECT_TRUE(controlstest::TakeMessages().empty());
@@ -437,6 +445,8 @@ TEST_F(FieldControlTest, TheLevelCompletesWhenEveryArtefactIsAssembledAndHandsOv
     EXPECT_EQ(gameInfo.GetPlayerInfo("P").pieces, 4);
     // Four hits, no miss: the whole accuracy bonus and the outstanding one.
     EXPECT_EQ(Score(), found + 600);
+    gameInfo.WriteResultToHiScores();
+    gameInfo.hiScores = table;
 }
 
 TEST_F(FieldControlTest, TheCaptionsEndOpensTheStatisticsAndAMissingWindowIsSaidOnce)

@@ -276,6 +276,49 @@ TEST_F(LevelTest, AWonLevelAlreadySavedIsNotCountedAgainAtItsEnd)
     EXPECT_TRUE(field->levelEnding);
 }
 
+// A won level of the campaign waits for its results' OK to enter the
+// player's result into the hi-scores, and every save until then enters it:
+// won at its end, or saved won before it (its last piece on its way as the
+// game closes). A lost level, and a bonus chest's level, which leaves the
+// score and the table as they were, leave nothing waiting.
+TEST_F(LevelTest, AWonLevelOfTheCampaignLeavesItsResultWaitingForTheHiScores)
+{
+    const auto letTheWaitingResultGo = [] {
+        const std::vector<HiScoresElem> table = gameInfo.hiScores;
+        gameInfo.WriteResultToHiScores();
+        gameInfo.hiScores = table;
+    };
+    struct Case {
+        const char* what;
+        bool second;
+        bool savedWon;
+        int result;
+        bool waits;
+    } cases[] = {
+        { "won at its end", false, false, 0, true },
+        { "saved won before its end", false, true, 0, true },
+        { "lost", false, false, 1, false },
+        { "a bonus level won", true, false, 0, false },
+        { "a bonus level saved won", true, true, 0, false },
+        { "a bonus level lost", true, false, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        letTheWaitingResultGo();
+        Loaded(20.0f, 1000.0f);
+        field->shared.secondCampaign = c.second;
+        Player().showOpeningBox = false;
+        if (c.savedWon) {
+            field->levelOver = true;
+            field->AcceptMessage(Message("SaveGame"));
+        } else {
+            field->EndLevel(c.result);
+        }
+        EXPECT_EQ(gameInfo.IsResultAwaitingEntry(), c.waits);
+    }
+    letTheWaitingResultGo();
+}
+
 TEST_F(LevelTest, ALostLevelWritesItsResultOnce)
 {
     // Main campaign: the game gets easier once, also when the level is saved

@@ -797,6 +797,58 @@ TEST_F(GameStateFileTest, NamesThatAreOneOnceWrittenStayTwoProfilesAndTheActiveO
     }
 }
 
+// Names that read as one (a hand-edited name holding a NUL character, which
+// the reader ends the name at), or one name saved more than once: the saved
+// active player's name is that of several players. The first of them in the
+// file is the active player, as before; the log says which, and why.
+TEST_F(GameStateFileTest, AnActivePlayerNameOfSeveralPlayersTakesTheFirstAndSaysSo)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> players; // the name in the file, and coins
+        std::string active; // in the file
+        std::string taken;
+        int coins;
+        const char* logged; // nullptr: no such line
+    };
+    const Case cases[] = {
+        { "names that read as one", { { "A&#0;B", 111 }, { "A&#0;C", 222 } }, "A&#0;C", "A", 111,
+            "2 players are saved as \"A\" (their names read as one): the active player, saved under that name, "
+            "is taken to be the first of them in the file, \"A\"" },
+        { "one name saved three times", { { "Ann", 1 }, { "Ann", 2 }, { "Ann", 3 } }, "Ann", "Ann", 1,
+            "3 players are saved as \"Ann\" (their names read as one): the active player, saved under that "
+            "name, is taken to be the first of them in the file, \"Ann\"" },
+        { "the active player's name is one player's", { { "A&#0;B", 111 }, { "A&#0;C", 222 }, { "Cy", 333 } },
+            "Cy", "Cy", 333, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDefault();
+        std::string players;
+        for (const auto& [name, coins] : c.players) {
+            players += "<Player name='" + name + "' money='" + ToString(coins) + "'/>";
+        }
+        WriteUser("<AqnState version='1'><Profiles>" + players + "</Profiles><ActivePlayer name='" + c.active
+            + "'/></AqnState>");
+        GetLog().Init((data / "Log" / "log.htm").string(), true);
+        auto info = Loaded();
+        EXPECT_EQ(info->activePlayerName, c.taken);
+        EXPECT_EQ(info->GetActivePlayerCoins(), c.coins);
+        std::vector<std::string> said;
+        for (const std::string& line : ProblemLines()) {
+            if (line.find("players are saved as") != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        if (c.logged == nullptr) {
+            EXPECT_TRUE(said.empty()) << said.front();
+        } else {
+            ASSERT_EQ(said.size(), 1u) << LogText();
+            EXPECT_NE(said[0].find(c.logged), std::string::npos) << said[0];
+        }
+    }
+}
+
 // A uid names one player in the hi-scores: several players with one uid,
 // or several entries of the table with one, are logged when read, one line
 // each, and read as they are.

@@ -473,4 +473,78 @@ TEST_F(RenameTest, ASelectionNoProfileHasIsSavedAsItIsAndLoadsAsAFirstStart)
     EXPECT_TRUE(reloaded->NoPlayers());
 }
 
+// --- A won level's result before its OK ------------------------------------------
+
+class ResultEntryTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        WriteText(work / "GameInfoDefault.xml", kDefaultFile);
+        info->LoadGameState();
+        info->saveEnabled = true;
+    }
+
+    // Saves; the scores of the entries of the player's uid in the saved
+    // table, as the next start reads it.
+    std::vector<int> SavedScoresOf(const std::string& player)
+    {
+        info->SaveGameState();
+        GameInfo reloaded;
+        reloaded.LoadGameState();
+        std::vector<int> scores;
+        for (const HiScoresElem& entry : reloaded.hiScores) {
+            if (entry.uid == info->profiles.at(player).uid) {
+                EXPECT_EQ(entry.name, player);
+                scores.push_back(entry.score);
+            }
+        }
+        return scores;
+    }
+
+    std::unique_ptr<GameInfo> info = std::make_unique<GameInfo>();
+};
+
+// A level of the campaign won before its results' OK: every save until the
+// OK enters the player's result as it stands when saved, so that the saved
+// table holds the player's place with the win however the game ends then;
+// the OK's entry replaces it, one entry a player, and a save after the OK
+// enters nothing more. A save with no result waiting, or once another player
+// is chosen or the game state is loaded again, leaves the table as it was.
+TEST_F(ResultEntryTest, AWonLevelsResultIsEnteredByEverySaveUntilItsOk)
+{
+    ASSERT_TRUE(info->AddNewPlayer("Bo"));
+    info->setScore(500);
+    info->WriteResultToHiScores();
+    ASSERT_TRUE(info->AddNewPlayer("Ann"));
+    info->setScore(100);
+    EXPECT_EQ(SavedScoresOf("Ann"), std::vector<int> {}) << "nothing won, nothing entered";
+
+    info->AwaitResultEntry();
+    EXPECT_EQ(SavedScoresOf("Ann"), std::vector<int> { 100 });
+    // Points added before the OK (a hidden-object level's accuracy bonus).
+    info->setScore(160);
+    EXPECT_EQ(SavedScoresOf("Ann"), std::vector<int> { 160 });
+    EXPECT_EQ(SavedScoresOf("Bo"), std::vector<int> { 500 }) << "the others' places stay";
+    // The OK enters the same; what comes after waits for the next level.
+    info->WriteResultToHiScores();
+    ASSERT_EQ(info->hiScores.size(), 2u);
+    info->setScore(170);
+    EXPECT_EQ(SavedScoresOf("Ann"), std::vector<int> { 160 });
+
+    // Another player chosen: the result waiting was Ann's.
+    info->AwaitResultEntry();
+    info->setActivePlayer("Bo");
+    info->setScore(900);
+    EXPECT_EQ(SavedScoresOf("Bo"), std::vector<int> { 500 });
+    info->setActivePlayer("Ann");
+    EXPECT_EQ(SavedScoresOf("Ann"), std::vector<int> { 160 });
+
+    // The game state loaded again.
+    info->AwaitResultEntry();
+    info->LoadGameState();
+    info->setScore(300);
+    EXPECT_EQ(SavedScoresOf("Ann"), std::vector<int> { 160 });
+}
+
 } // namespace
