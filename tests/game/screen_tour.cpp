@@ -936,6 +936,11 @@ std::vector<Station> TheRoad()
         ISpyBonusField* quest = QuestField();
         return quest != nullptr && quest->GetState() == ISpyBonusField::STATE_LEVEL_COMPLETE;
     };
+    // Once the caption has flown apart the results come by themselves:
+    // beside them the crystal whole in the recess, over its plate, whose
+    // seat holds no count now.
+    add("quest-crystal-whole", nullptr, "Statistics", 30);
+    road.back().ready = StatisticsDone;
     add("map-2-cutscene-1", [] {
         BackToTheMenu();
         gameInfo.setCycle(1);
