@@ -766,7 +766,8 @@ TEST_F(LevelLookTest, TheQuestsCrystalAndItsCountStandInThePanelsRecess)
     // the counts stood (11 points round the middle of their ink) the seat
     // shows its own work, no even dark disc.
     ASSERT_GT(inkCount, 0);
-    const Point seat(static_cast<int>(inkX / inkCount) - plateAt.x, static_cast<int>(inkY / inkCount) - plateAt.y);
+    const Point seat(
+        static_cast<int>(inkX / inkCount) - plateAt.x, static_cast<int>(inkY / inkCount) - plateAt.y);
     std::vector<double> shades;
     for (int y = seat.y - 11; y <= seat.y + 11; ++y) {
         for (int x = seat.x - 11; x <= seat.x + 11; ++x) {
