@@ -6,9 +6,15 @@ local function BonusField()
     return GUI:getLayer("ISpyBonusField"):getWidget("GameField")
 end
 
--- The quest the player has reached, whose statistics start with it.
+-- The quest the player has reached, whose statistics start with it. A quest
+-- the player left, by "Menu" or by closing the game, is still the player's
+-- game until its end sets another game type: it goes on where it stood, with
+-- the counters of its round, which the player's record keeps (its results,
+-- shown again, read what they read at its end).
 function ShowBonusLevel()
-    gameInfo:InitBonus()
+    if gameInfo:GetCurrentGameType() ~= "Bonus" then
+        gameInfo:InitBonus()
+    end
     OpenSceneLevel("Bonus", "ISpyBonusField")
 end
 

@@ -618,8 +618,11 @@ void ISpyBonusField::ShowStatistics()
         return;
     }
     m_state = STATE_STATISTICS;
-    if (m_stat != nullptr) {
+    // A quest closed at its results shows them again at the next start,
+    // with the bonus already in the score.
+    if (m_stat != nullptr && !m_stat->accuracyBonusAdded) {
         AddScore(m_stat->GetAccuracyBonus());
+        m_stat->accuracyBonusAdded = true;
     }
     gameInfo.levelResultValue = m_artefactPanel->GetCellCount();
     HandOverStatistics("TYPE_BONUS_QUEST", kBonusLogTitle);

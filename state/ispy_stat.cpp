@@ -143,6 +143,7 @@ void ISpyStat::Reset()
     hintsBeforeHit = 0;
     hitsInSuccession = 0;
     bonus1HitsInSuccession = 0;
+    accuracyBonusAdded = false;
     notStarted = true;
 }
 
@@ -173,6 +174,9 @@ void ISpyStat::Read(const tinyxml2::XMLElement* player, const std::string& name,
         ReadDecimalOrZero(element, "hintsBeforeHit", hintsBeforeHit);
         ReadDecimalOrZero(element, "hitsInSuccession", hitsInSuccession);
         ReadDecimalOrZero(element, "bonus1HitsInSuccession", bonus1HitsInSuccession);
+        int added = 0;
+        ReadDecimalOrZero(element, "accuracyBonusAdded", added);
+        accuracyBonusAdded = added != 0;
     }
     ReadClicksLog(name, logs);
 }
@@ -194,6 +198,9 @@ void ISpyStat::Write(tinyxml2::XMLElement* player, const std::string& name, cons
         element->SetAttribute("hintsBeforeHit", hintsBeforeHit);
         element->SetAttribute("hitsInSuccession", hitsInSuccession);
         element->SetAttribute("bonus1HitsInSuccession", bonus1HitsInSuccession);
+        if (accuracyBonusAdded) {
+            element->SetAttribute("accuracyBonusAdded", 1);
+        }
     }
     WriteClicksLog(name, logs);
 }

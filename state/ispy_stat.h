@@ -53,8 +53,8 @@ public:
 
     ISpyStat();
 
-    // Times and counters to zero and notStarted on; the type and the click
-    // records stay.
+    // Times and counters to zero, the accuracy bonus not added and
+    // notStarted on; the type and the click records stay.
     void Reset();
 
     // Reads the "ISpyStat" child of a "Player" element (none: Reset), then,
@@ -117,4 +117,7 @@ public:
     int hintsBeforeHit = 0;
     int hitsInSuccession = 0;
     int bonus1HitsInSuccession = 0;
+    // The level's accuracy bonus is in the score: its results, shown again
+    // after a new start, add it no second time. Saved only while set.
+    bool accuracyBonusAdded = false;
 };

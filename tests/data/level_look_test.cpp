@@ -650,7 +650,9 @@ const tinyxml2::XMLElement* ArtefactOf(const tinyxml2::XMLDocument& catalogue, c
 // inside the recess, below the god's scroll and on the screen, and apart.
 // The count of the missing pieces, printed from "AssemblingCircleShift"
 // past the crystal's place as the crystal prints it, stands with all its
-// ink on the plate's dark seat, whichever count it shows.
+// ink on the plate's dark seat, whichever count it shows; and once the
+// crystal is whole, with no count, the seat looks finished, not an empty
+// disc.
 TEST_F(LevelLookTest, TheQuestsCrystalAndItsCountStandInThePanelsRecess)
 {
     // The recess of the quest panel's artefacts, y up: the picture's rows
@@ -737,6 +739,9 @@ TEST_F(LevelLookTest, TheQuestsCrystalAndItsCountStandInThePanelsRecess)
         ++pieces;
     }
     ASSERT_GT(pieces, 0);
+    long inkX = 0;
+    long inkY = 0;
+    long inkCount = 0;
     for (int count = pieces; count >= 1; --count) {
         SCOPED_TRACE("the count " + std::to_string(count));
         const Point at(static_cast<int>(std::lround(static_cast<float>(countAt.x)
@@ -745,6 +750,9 @@ TEST_F(LevelLookTest, TheQuestsCrystalAndItsCountStandInThePanelsRecess)
         int offTheSeat = 0;
         for (const Point& p : InkPoints(std::to_string(count), constants.GetString("AssemblingCountFont"), at,
                  countScale, false)) {
+            inkX += p.x;
+            inkY += p.y;
+            ++inkCount;
             const Point onThePlate = p - plateAt;
             const bool onTheSeat = onThePlate.x >= 0 && onThePlate.y >= 0 && onThePlate.x < plate.width
                 && onThePlate.y < plate.height && plate.Alpha(onThePlate.x, onThePlate.y) > 200
@@ -753,6 +761,34 @@ TEST_F(LevelLookTest, TheQuestsCrystalAndItsCountStandInThePanelsRecess)
         }
         EXPECT_EQ(offTheSeat, 0) << "points of the count off the plate's dark seat";
     }
+
+    // Once the crystal is whole the plate stays with no count on it: where
+    // the counts stood (11 points round the middle of their ink) the seat
+    // shows its own work, no even dark disc.
+    ASSERT_GT(inkCount, 0);
+    const Point seat(
+        static_cast<int>(inkX / inkCount) - plateAt.x, static_cast<int>(inkY / inkCount) - plateAt.y);
+    std::vector<double> shades;
+    for (int y = seat.y - 11; y <= seat.y + 11; ++y) {
+        for (int x = seat.x - 11; x <= seat.x + 11; ++x) {
+            if ((x - seat.x) * (x - seat.x) + (y - seat.y) * (y - seat.y) <= 121 && x >= 0 && y >= 0
+                && x < plate.width && y < plate.height && plate.Alpha(x, y) > 200) {
+                shades.push_back(LuminanceAt(plate, x, y));
+            }
+        }
+    }
+    ASSERT_GT(shades.size(), 300u) << "the seat is not on the plate";
+    double mean = 0.0;
+    for (double shade : shades) {
+        mean += shade / static_cast<double>(shades.size());
+    }
+    double spread = 0.0;
+    for (double shade : shades) {
+        spread += (shade - mean) * (shade - mean) / static_cast<double>(shades.size());
+    }
+    const auto [darkest, lightest] = std::minmax_element(shades.begin(), shades.end());
+    EXPECT_GT(std::sqrt(spread), 0.02) << "the seat is an even disc of luminance " << mean;
+    EXPECT_GT(*lightest - *darkest, 0.08) << "the seat is an even disc of luminance " << mean;
 }
 
 // The paper of the bonus quest turns, as its crystal breaks, from the

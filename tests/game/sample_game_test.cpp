@@ -2981,6 +2981,108 @@ TEST_F(SampleBonusQuestTest, ThePlayerPlacesEveryArtefactFindsTheCrystalsPiecesA
     });
 }
 
+// The sample bonus quest played as above to its results, whose captions and
+// values are noted once OK shows, and the game closed on them; the player's
+// record comes to the quest with the counters of a hidden-object level
+// played before it. A new start on the saved game: "New game" on the menu
+// and "play" on the map open the quest at its results again, noted in the
+// same way.
+class QuestResultsAgainFrame : public BonusQuestFrame {
+public:
+    explicit QuestResultsAgainFrame(bool firstRun) : m_firstRun(firstRun) {}
+
+    // Caption id and value of each line, as the results showed them.
+    std::vector<std::pair<std::string, std::string>> results;
+
+    void DrawScreen() override
+    {
+        if (step != Step::Level) {
+            BonusQuestFrame::DrawScreen();
+            return;
+        }
+        StartedFrame::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const std::string top = Core::screen.getMainLayerName();
+        GameStatistics* window = StatisticsOnTop();
+        if (window == nullptr) {
+            PlayLevel(top);
+            return;
+        }
+        // A click lands every value; once OK shows, the game is closed
+        // instead of pressing it.
+        if (!statistics.shown) {
+            statistics.shown = true;
+            statistics.type = window->GetType();
+            Click(400, 300);
+        } else if (StatisticsOk(*window).x >= 0) {
+            for (const StatLine& line : window->GetLines()) {
+                results.emplace_back(line.captionId, line.value);
+            }
+            GetApplication()->CloseWindow();
+        }
+    }
+
+protected:
+    void Place(PlayerInfo& player) override
+    {
+        if (!m_firstRun) {
+            return;
+        }
+        BonusQuestFrame::Place(player);
+        ISpyStat& stat = *player.stat;
+        stat.StartISpy();
+        stat.levelTime = 250.0f;
+        stat.hits = 9;
+        stat.missed = 7;
+        stat.hints = 2;
+    }
+
+private:
+    const bool m_firstRun;
+};
+
+class SampleQuestResultsAgainTest : public SampleLevelTest {
+protected:
+    SampleQuestResultsAgainTest() { allowedErrors = { "artefacts for 8 cells" }; }
+
+    static std::string ValueOf(const QuestResultsAgainFrame& frame, const std::string& caption)
+    {
+        for (const auto& line : frame.results) {
+            if (line.first == caption) {
+                return line.second;
+            }
+        }
+        return "(no line " + caption + ")";
+    }
+};
+
+TEST_F(SampleQuestResultsAgainTest, AQuestClosedAtItsResultsShowsTheSameResultsAfterANewStart)
+{
+    QuestResultsAgainFrame ending(true);
+    Play(ending, [&ending] {
+        EXPECT_EQ(ending.statistics.type, 4) << "the quest's own statistics";
+        EXPECT_EQ(ending.pieceClicks, 4) << "each piece of the crystal found at the first click";
+    });
+    // Counted afresh from the quest's start: every piece at the first
+    // click, in well under four minutes.
+    EXPECT_EQ(ValueOf(ending, "Accuracy"), "100%");
+    EXPECT_NE(ValueOf(ending, "AccuracyBonus"), "0");
+    EXPECT_EQ(ValueOf(ending, "YourTime").rfind("00:", 0), 0u) << ValueOf(ending, "YourTime");
+    EXPECT_NE(ValueOf(ending, "YourTime"), "00:00");
+
+    samplerun::End();
+    samplerun::Begin(m_written.Path());
+    QuestResultsAgainFrame again(false);
+    Play(again, [&again] {
+        EXPECT_EQ(again.statistics.type, 4) << "the quest's results again";
+        EXPECT_EQ(again.pieceClicks, 0) << "nothing left to find";
+    });
+    EXPECT_FALSE(ending.results.empty());
+    EXPECT_EQ(again.results, ending.results);
+}
+
 // The sample bonus quest played to its end as above: the first country's
 // stone falls onto the altar over the map, whose window sends the player on
 // and, once it has gone, a second window points at the altar's "map". The

@@ -882,11 +882,16 @@ std::vector<Station> TheRoad()
         stat.hits = 6;
         stat.missed = 0;
         gameInfo.setScore(gameInfo.getScore() + 700);
-        if (ISpyBonusField* quest = QuestField()) {
+    }, "Statistics", 30, [] {
+        // The quest shows them once it is on top again: the tip over it is
+        // closed first, as a player closes it.
+        ISpyBonusField* quest = QuestField();
+        if (quest != nullptr && quest->GetState() != ISpyBonusField::STATE_STATISTICS && g_tour->input.empty()) {
             quest->ShowStatistics();
         }
-    }, "Statistics", 30);
+    });
     road.back().ready = StatisticsDone;
+    road.back().tutorials = true;
     // The first quest again with every artefact in its niche, as a player
     // finds it who left it after the last use: the crystal shows up and
     // breaks, shot while its pieces fly apart and the paper turns to it.
@@ -931,6 +936,11 @@ std::vector<Station> TheRoad()
         ISpyBonusField* quest = QuestField();
         return quest != nullptr && quest->GetState() == ISpyBonusField::STATE_LEVEL_COMPLETE;
     };
+    // Once the caption has flown apart the results come by themselves:
+    // beside them the crystal whole in the recess, over its plate, whose
+    // seat holds no count now.
+    add("quest-crystal-whole", nullptr, "Statistics", 30);
+    road.back().ready = StatisticsDone;
     add("map-2-cutscene-1", [] {
         BackToTheMenu();
         gameInfo.setCycle(1);

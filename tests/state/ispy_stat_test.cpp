@@ -34,6 +34,7 @@ TEST(ISpyStatElementTest, CountersSurviveWriteAndRead)
     s.hintsBeforeHit = 10;
     s.hitsInSuccession = 11;
     s.bonus1HitsInSuccession = 12;
+    s.accuracyBonusAdded = true;
 
     XMLDocument doc;
     XMLElement* player = doc.NewElement("Player");
@@ -60,6 +61,7 @@ TEST(ISpyStatElementTest, CountersSurviveWriteAndRead)
     EXPECT_EQ(back.hintsBeforeHit, 10);
     EXPECT_EQ(back.hitsInSuccession, 11);
     EXPECT_EQ(back.bonus1HitsInSuccession, 12);
+    EXPECT_TRUE(back.accuracyBonusAdded) << "results shown again would add the bonus again";
 }
 
 TEST(ISpyStatElementTest, NotStartedWritesNothingAndNoElementResets)
@@ -101,11 +103,13 @@ TEST(ISpyStatElementTest, TypeTextsAndOptionalCounters)
         s.hits = 2;
         s.bonus1Hints = 3;
         s.missedBeforeHit = 4;
+        s.accuracyBonusAdded = true;
         s.Read(doc.RootElement(), "p", StatLogSettings());
         EXPECT_EQ(s.type, c.expectedType) << c.xml;
         EXPECT_EQ(s.hits, 2) << "a missing counter keeps its value: " << c.xml;
         EXPECT_EQ(s.bonus1Hints, 0) << c.xml;
         EXPECT_EQ(s.missedBeforeHit, 0) << c.xml;
+        EXPECT_FALSE(s.accuracyBonusAdded) << c.xml;
     }
 
     ISpyStat odd;
@@ -116,6 +120,8 @@ TEST(ISpyStatElementTest, TypeTextsAndOptionalCounters)
     doc.InsertEndChild(player);
     odd.Write(player, "p", StatLogSettings());
     EXPECT_STREQ(player->FirstChildElement("ISpyStat")->Attribute("type"), "");
+    EXPECT_EQ(player->FirstChildElement("ISpyStat")->Attribute("accuracyBonusAdded"), nullptr)
+        << "written only once the bonus is in the score";
 }
 
 class ClicksLogTest : public TempFolderTest {
@@ -248,6 +254,7 @@ TEST(ISpyStatCountTest, EachStartBeginsItsKindFromZeroAndKeepsTheClicks)
         s.AddBonusHit();
         s.AddBonusMiss();
         s.AddBonusHint();
+        s.accuracyBonusAdded = true;
         (s.*c.start)();
         EXPECT_FALSE(s.notStarted);
         EXPECT_EQ(s.type, c.type);
@@ -255,6 +262,7 @@ TEST(ISpyStatCountTest, EachStartBeginsItsKindFromZeroAndKeepsTheClicks)
         EXPECT_EQ(s.bonus1Time, 0.0f);
         EXPECT_EQ(s.hits + s.missed + s.hints + s.bonus1Hits + s.bonus1Missed + s.bonus1Hints, 0);
         EXPECT_EQ(s.missedBeforeHit + s.hintsBeforeHit, 0);
+        EXPECT_FALSE(s.accuracyBonusAdded) << "a new level earns its own bonus";
         EXPECT_EQ(s.clicks.count("vase"), 1u);
     }
 }

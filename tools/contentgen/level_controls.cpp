@@ -233,8 +233,42 @@ Image DrawCounterPlate()
     canvas.Draw(RoundedRect(x, y, x + 120.0f, y + 48.0f, 10.0f), GoldLit(x + 60.0f, y + 24.0f, 70.0f), all);
     const float seatX = static_cast<float>(kCounterSeatX + 3);
     const float seatY = static_cast<float>(kCounterPlateHeight - 1 - kCounterSeatY);
-    canvas.Draw(Soft(Circle(seatX, seatY, 19.0f), 2.0f), WithAlpha(kInk, 0.6f), all);
-    canvas.Draw(Circle(seatX, seatY, 17.0f), Rgb(46, 34, 24), all);
+    // The seat holds the count while pieces are missing and nothing once the
+    // crystal is whole, so it is finished work either way: a bevelled gold
+    // bezel sunk into the plate round a face of dark violet enamel with the
+    // crystal inlaid in it, every part of the face dark enough for the gold
+    // count over it to read.
+    canvas.Draw(Soft(Circle(seatX, seatY, 21.0f), 2.0f), WithAlpha(kInk, 0.55f), all);
+    canvas.Draw(Circle(seatX, seatY, 20.0f), GoldLit(seatX, seatY, 18.0f), all);
+    canvas.Draw(Subtract(Circle(seatX, seatY, 20.5f), Circle(seatX, seatY, 19.5f)), kGoldDark, all);
+    canvas.Draw(Soft(Circle(seatX, seatY, 16.5f), 1.5f), WithAlpha(kInk, 0.7f), all);
+    canvas.Draw(Circle(seatX, seatY, 15.5f),
+        [=](float px, float py) {
+            const float r = Clamp01(Hypot(px - seatX, py - seatY) / 15.5f);
+            // A sheen on the enamel under the light from the top left.
+            const float sheen = Clamp01(1.0f - Hypot(px - seatX + 6.0f, py - seatY + 7.0f) / 9.0f);
+            return Mix(Mix(Rgb(46, 30, 60), Rgb(14, 10, 20), r * r), Rgb(92, 70, 110), 0.35f * sheen);
+        },
+        all);
+    // The crystal, a gem of four facets lit from the top left, its girdle a
+    // little above its middle.
+    const Point2 top { seatX, seatY - 11.5f };
+    const Point2 bottom { seatX, seatY + 11.5f };
+    const Point2 left { seatX - 8.0f, seatY - 2.0f };
+    const Point2 right { seatX + 8.0f, seatY - 2.0f };
+    const Point2 middle { seatX + 1.0f, seatY - 2.5f };
+    const struct {
+        Point2 a, b, c;
+        Rgba colour;
+    } facets[] = {
+        { top, left, middle, Rgb(96, 42, 128) },
+        { top, middle, right, Rgb(72, 30, 100) },
+        { left, bottom, middle, Rgb(54, 22, 76) },
+        { middle, bottom, right, Rgb(30, 12, 44) },
+    };
+    for (const auto& facet : facets) {
+        canvas.Draw(Polygon({ facet.a, facet.b, facet.c }), facet.colour, all);
+    }
     return canvas.TakeImage(kGoldDark);
 }
 

@@ -41,9 +41,10 @@ Image DrawSidePanel();
 // recess at its top (14..232 across, 12..78 down) and the artefacts' recess
 // at its foot (28..218 across, 342..590 down).
 Image DrawQuestSidePanel();
-// The plate of the bonus quest's counter, a dark round seat on a golden
-// plate 120 x 48 inside its rim, which fades in over the quest's side panel
-// once the crystal breaks. The panel draws the picture from 3 points left of
+// The plate of the bonus quest's counter, a round seat on a golden plate
+// 120 x 48 inside its rim, which fades in over the quest's side panel once
+// the crystal breaks: a gold bezel round dark violet enamel with the crystal
+// inlaid in it, dark enough under the count and finished without it. The panel draws the picture from 3 points left of
 // and 1 point below the screen's corner, so the plate lies in it where it
 // stands on the screen (points, y up): its upper-left corner at
 // (kCounterPlateLeft, kCounterPlateTop), in the panel's recess under the
