@@ -62,12 +62,16 @@ local function PrepareMap(hop)
 end
 
 -- The map's pictures and countries without its music, for the intro's
--- flight over it.
+-- flight over it. The flight shows no level of the player's, so the map is
+-- not told one: making the map ready for a level counts the level's
+-- artefacts, which puts a player who has not begun the journey on the
+-- first country. Only a new game's intro brings the player there, at its
+-- end; the one replayed from the history leaves the player where they
+-- stood.
 function PrepareMapScene()
     ReadMatch3Fonts()
     UploadMapPictures()
     Tell("SetFlag")
-    Tell("InitLevel")
 end
 
 -- After a journey's end: the end of the story over the map, and then the

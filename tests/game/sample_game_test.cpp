@@ -4846,5 +4846,216 @@ TEST_F(SampleHistoryTest, TheHistoryReplaysAReachedCountryAndBackLeavesItForTheM
     });
 }
 
+// The active player's record as the game-state file keeps it: the
+// progress, the flags of what was shown and the game type; all but the
+// time the game has run, which goes on in every screen.
+std::string ActivePlayerRecord()
+{
+    tinyxml2::XMLDocument document;
+    tinyxml2::XMLElement* player = document.NewElement("Player");
+    document.InsertEndChild(player);
+    gameInfo.GetPlayerInfo(gameInfo.getName()).Write(player, gameInfo.GetStatLogSettings());
+    tinyxml2::XMLPrinter printer(nullptr, true);
+    document.Print(&printer);
+    const std::string record = printer.CStr();
+    const size_t start = record.find(" totalTime=\"");
+    const size_t end = start != std::string::npos ? record.find('"', start + 12) : std::string::npos;
+    return end != std::string::npos ? record.substr(0, start) + record.substr(end + 1) : record;
+}
+
+// A player on the main menu watches the prologue from the history twice:
+// to the zoom out at the altar, where "Back" leaves it, and then to its
+// end, after which "Back" leaves the row. The watching is the player's
+// own: no progress of theirs moves. "New game" then opens what it opened
+// before: the story's page for a player who has not begun the journey,
+// the map for one on it.
+class PrologueReplayFrame : public RoadFrame {
+public:
+    // The player's place, set on the menu before the history opens; a
+    // stage of 0 keeps the new player as the game made them.
+    PrologueReplayFrame(int stage, int level, int round)
+        : m_stage(stage)
+        , m_level(level)
+        , m_round(round)
+    {
+    }
+
+    void DrawScreen() override
+    {
+        StartedFrame::DrawScreen();
+        if (GivesUp() || !input.empty()) {
+            return;
+        }
+        const Layer* top = Core::screen.GetMainLayer();
+        const auto* mult = top != nullptr && top->GetName() == "Mult"
+            ? dynamic_cast<const MultCountry*>(top->getWidget("Mult"))
+            : nullptr;
+        const Layer* under = Core::screen.GetPreviousLayer();
+        const std::string underName = under != nullptr ? under->GetName() : "";
+        switch (step) {
+        case Step::Menu:
+            if (!MenuTakesPresses()) {
+                break;
+            }
+            if (m_stage > 0 && recordBefore.empty()) {
+                PlaceAt(m_stage, m_level, m_round);
+            }
+            if (recordBefore.empty()) {
+                recordBefore = ActivePlayerRecord();
+                placeBefore = { gameInfo.getStage(), gameInfo.getLevel(), gameInfo.getNumber() };
+            }
+            if (ClickOnTheMenu("History")) {
+                step = Step::Row;
+            }
+            break;
+        case Step::Row:
+            if (mult != nullptr && mult->IsHistoryMode() && !mult->IsIntroActive() && mult->GetSceneState() == 0) {
+                Click(kPrologueX, kPrologueY);
+                step = Step::Watch;
+            }
+            break;
+        case Step::Watch:
+            if (mult == nullptr) {
+                break;
+            }
+            if (mult->IsIntroActive()) {
+                // The menu lies under the intro until its first stage comes.
+                if (underName != "MyMainMenu") {
+                    introLayers.insert(underName);
+                }
+                // The first time, "Back" once the altar's seals are being
+                // pressed.
+                if (watches.empty() && underName == "PrepareAltarLevel" && mult->GetIntroPhase() == 6) {
+                    Leave();
+                }
+            } else if (!watches.empty() && introLayers.count("PrepareAltarLevel") != 0
+                && StackNames() == "MainMenuFon|MyMainMenu|Mult" && mult->GetFadeState() == 0) {
+                // The second time, the prologue has ended on the row.
+                Leave();
+            }
+            break;
+        case Step::Back:
+            if (MenuTakesPresses()) {
+                watches.back().recordAfter = ActivePlayerRecord();
+                if (watches.size() < 2) {
+                    if (ClickOnTheMenu("History")) {
+                        introLayers.clear();
+                        step = Step::Row;
+                    }
+                } else if (ClickOnTheMenu("NewGame")) {
+                    step = Step::NewGame;
+                }
+            }
+            break;
+        case Step::NewGame:
+            if (Core::screen.getMainLayerName() == "History" || MapTakesPresses()) {
+                stackAfterNewGame = StackNames();
+                GetApplication()->CloseWindow();
+            }
+            break;
+        }
+    }
+
+    enum class Step { Menu, Row, Watch, Back, NewGame };
+    Step step = Step::Menu;
+    std::string recordBefore;
+    // Stage, level and round.
+    std::vector<int> placeBefore;
+    // Each watch of the prologue: the layers seen under it and the
+    // player's record back on the menu.
+    struct Watch {
+        std::set<std::string> layers;
+        std::string recordAfter;
+    };
+    std::vector<Watch> watches;
+    std::string stackAfterNewGame;
+
+private:
+    void Leave()
+    {
+        watches.push_back(Watch { introLayers, std::string() });
+        // "Back", top right.
+        Click(690, 60);
+        step = Step::Back;
+    }
+
+    // The prologue's picture, the first of the row, y from the top.
+    static constexpr int kPrologueX = 144;
+    static constexpr int kPrologueY = 540;
+
+    int m_stage;
+    int m_level;
+    int m_round;
+    std::set<std::string> introLayers;
+};
+
+class SamplePrologueReplayTest : public SampleLevelTest {
+protected:
+    // The player's place in the saved game: stage, level and round.
+    std::vector<int> SavedPlace() const
+    {
+        tinyxml2::XMLDocument document;
+        const std::string path = m_written / "GameInfo.xml";
+        if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS || document.RootElement() == nullptr) {
+            return {};
+        }
+        const tinyxml2::XMLElement* profiles = document.RootElement()->FirstChildElement("Profiles");
+        const tinyxml2::XMLElement* player = profiles != nullptr ? profiles->FirstChildElement("Player") : nullptr;
+        if (player == nullptr) {
+            return {};
+        }
+        return { player->IntAttribute("stage", -1), player->IntAttribute("level", -1),
+            player->IntAttribute("number", -1) };
+    }
+};
+
+TEST_F(SamplePrologueReplayTest, WatchingThePrologueFromTheHistoryLeavesThePlayerWhereTheyStood)
+{
+    // The prologue, watched twice, runs for nearly a minute of game time
+    // each: every frame takes the longest step the game's clock makes in
+    // one frame.
+    gameSecondsPerFrame = 0.3;
+    // The sample's later stages name three artefacts for the panel's eight
+    // cells, which the map's panel says.
+    allowedErrors = { "artefacts for 8 cells" };
+    // Each player on a start of the game of its own, the second on the game
+    // the first saved: `newGameStack` is what "New game" opens after the
+    // watching.
+    struct Case {
+        const char* player;
+        int stage;
+        int level;
+        int round;
+        const char* newGameStack;
+    };
+    const Case cases[] = {
+        { "a new player, before the journey", 0, 0, 0, "MainMenuFon|MyMainMenu|History" },
+        { "a player half through the campaign", 4, 1, 2, "MainMenuFon|MyMainMenu|Map" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        if (&c != &cases[0]) {
+            samplerun::End();
+            samplerun::Begin(m_written.Path());
+        }
+        PrologueReplayFrame frame(c.stage, c.level, c.round);
+        Play(frame, [&frame, &c] {
+            ASSERT_EQ(frame.watches.size(), 2u) << "the walk stopped at step " << static_cast<int>(frame.step);
+            ASSERT_EQ(frame.placeBefore.size(), 3u);
+            if (c.stage == 0) {
+                EXPECT_EQ(frame.placeBefore[0], 0) << "the new player stood before the journey";
+            }
+            const std::set<std::string> layers { "MainMenuFonOld", "Map", "PrepareAltarLevel" };
+            for (size_t i = 0; i < frame.watches.size(); ++i) {
+                SCOPED_TRACE(i == 0 ? "left at the altar" : "watched to its end");
+                EXPECT_EQ(frame.watches[i].layers, layers);
+                EXPECT_EQ(frame.watches[i].recordAfter, frame.recordBefore);
+            }
+            EXPECT_EQ(frame.stackAfterNewGame, c.newGameStack);
+        });
+        // The game's save at its close keeps the place.
+        EXPECT_EQ(SavedPlace(), frame.placeBefore);
+    }
+}
 
 } // namespace
