@@ -544,28 +544,36 @@ TEST_F(ScreenLookTest, ThePaperScrollsRollsStayInsideTheFrameAndCoverTheRimOfPap
     }
     const double rollEnd = 575 + rollRight + 1 + 1.3;
 
-    // The leftmost opaque point of a picture at x0 right of column `from`,
-    // over some rows of the screen (y up, the picture's foot at y0).
-    const auto firstOpaque = [](const Picture& frame, int x0, int y0, int from, int rowLow, int rowHigh) {
+    // The leftmost point of a picture at x0 right of column `from` that
+    // passes `counts`, over some rows of the screen (y up, the picture's
+    // foot at y0).
+    const auto firstOf = [](const Picture& frame, int x0, int y0, int from, int rowLow, int rowHigh, auto counts) {
         int first = 800;
         for (int y = rowLow; y < rowHigh; ++y) {
             for (int x = std::max(from, x0); x < x0 + frame.width && x < first; ++x) {
-                if (y - y0 >= 0 && y - y0 < frame.height && frame.Alpha(x - x0, y - y0) >= 32) {
+                if (y - y0 >= 0 && y - y0 < frame.height && counts(frame, x - x0, y - y0)) {
                     first = x;
                 }
             }
         }
         return first;
     };
+    const auto opaque = [](const Picture& frame, int x, int y) { return frame.Alpha(x, y) >= 32; };
     const Picture altarRight = ReadTexture("AltarMenuRight");
     ASSERT_GT(altarRight.width, 0);
-    EXPECT_LE(rollEnd, firstOpaque(altarRight, 800 - altarRight.width, 0, 575, 0, 600))
+    EXPECT_LE(rollEnd, firstOf(altarRight, 800 - altarRight.width, 0, 575, 0, 600, opaque))
         << "the rolls reach over the altar screen's right side";
-    // The map's rolls stand still: the upper at 502, the lower at 303.
+    // The map's rolls stand still: the upper at 502, the lower at 303. They
+    // lie on the wood of the frame's side panel, whose gold (red well above
+    // blue, where the wood is dark brown) closes the screen at the right.
     const Picture border = ReadTexture("MapBorder");
     ASSERT_GT(border.width, 0);
+    const auto gold = [](const Picture& frame, int x, int y) {
+        const uint8_t* p = frame.At(x, y);
+        return frame.Alpha(x, y) >= 32 && p[2] >= 110 && p[2] - p[0] >= 70;
+    };
     for (const int foot : { 502, 303 }) {
-        EXPECT_LE(rollEnd, firstOpaque(border, 0, 0, 700, foot, foot + roll.height))
+        EXPECT_LE(rollEnd, firstOf(border, 0, 0, 700, foot, foot + roll.height, gold))
             << "the map's roll at " << foot << " reaches over its frame";
     }
 

@@ -6,6 +6,8 @@
 
 #include "tests/data/data_references.h"
 #include "tests/data/sample_data_support.h"
+#include "engine/core/math_utils.h"
+#include "engine/core/spline.h"
 #include "engine/core/value_types.h"
 #include "engine/render/font_glyphs.h"
 #include "engine/render/font_metrics.h"
@@ -181,6 +183,33 @@ protected:
         const std::string path = PathOf(id);
         EXPECT_FALSE(path.empty()) << "no picture for " << id;
         return path.empty() ? ShownPicture {} : Load(path);
+    }
+
+    // The cutscenes' window: the clear box of their 800 x 600 backdrop
+    // ("#MultFon") round the screen's middle, from the top; empty when the
+    // backdrop does not load at that size.
+    ScreenBox CutscenesWindow()
+    {
+        const std::string backdropPath = PathOf("#MultFon");
+        PictureRecord record;
+        if (backdropPath.empty() || !LoadPixels(backdropPath, record) || record.width != 800 || record.height != 600) {
+            return ScreenBox {};
+        }
+        const auto clearAt = [&](int x, int y) { return Pixels()[(static_cast<size_t>(599 - y) * 800 + x) * 4 + 3] < 128; };
+        ScreenBox window { 400, 300, 401, 301 };
+        while (window.x0 > 0 && clearAt(window.x0 - 1, 300)) {
+            --window.x0;
+        }
+        while (window.x1 < 800 && clearAt(window.x1, 300)) {
+            ++window.x1;
+        }
+        while (window.y0 > 0 && clearAt(400, window.y0 - 1)) {
+            --window.y0;
+        }
+        while (window.y1 < 600 && clearAt(400, window.y1)) {
+            ++window.y1;
+        }
+        return window;
     }
 
 private:
@@ -385,27 +414,8 @@ TEST_F(ShopAndCutsceneDataTest, TheCutscenesWindowLiesUnderItsFrame)
     // Laid with its lower-left corner at (105, 110) from the bottom; its rim
     // is what of it shows.
     const ScreenBox outer = frame.shown.Moved(105, 600 - 110 - frame.height);
-    const std::string backdropPath = PathOf("#MultFon");
-    ASSERT_FALSE(backdropPath.empty());
-    const ShownPicture backdrop = Load(backdropPath);
-    ASSERT_TRUE(backdrop.width == 800 && backdrop.height == 600);
-    // The backdrop's window: the clear box round the screen's middle.
-    PictureRecord record;
-    ASSERT_TRUE(LoadPixels(backdropPath, record));
-    const auto clearAt = [&](int x, int y) { return Pixels()[(static_cast<size_t>(599 - y) * 800 + x) * 4 + 3] < 128; };
-    ScreenBox window { 400, 300, 401, 301 };
-    while (window.x0 > 0 && clearAt(window.x0 - 1, 300)) {
-        --window.x0;
-    }
-    while (window.x1 < 800 && clearAt(window.x1, 300)) {
-        ++window.x1;
-    }
-    while (window.y0 > 0 && clearAt(400, window.y0 - 1)) {
-        --window.y0;
-    }
-    while (window.y1 < 600 && clearAt(400, window.y1)) {
-        ++window.y1;
-    }
+    const ScreenBox window = CutscenesWindow();
+    ASSERT_FALSE(window.Empty()) << "the backdrop " << PathOf("#MultFon") << " has no window";
     EXPECT_TRUE(window.Inside(outer)) << "the window " << DescribedBox(window) << ", the frame " << DescribedBox(outer);
     // The frame's rim is 8 points wide: inside it the window must be clear.
     const ScreenBox inside { outer.x0 + 8, outer.y0 + 8, outer.x1 - 8, outer.y1 - 8 };
@@ -482,6 +492,42 @@ TEST_F(ShopAndCutsceneDataTest, EveryCutsceneMovieFillsItsWindow)
     EXPECT_GE(checked, 3);
 }
 
+// The box of a cutscene's subtitle (a "Text" of a scene of MenuEffectOld.xml)
+// from the bottom, as written: its lines in their fonts, each centred on its
+// height, the first half the block above the subtitle's point. Empty, with
+// a failure, when its text or a font is missing.
+ScreenBox SubtitleBox(const tinyxml2::XMLElement& subtitle)
+{
+    const tinyxml2::XMLElement* point = subtitle.FirstChildElement("pos");
+    const char* id = subtitle.Attribute("Text");
+    tinyxml2::XMLDocument texts;
+    if (point == nullptr || id == nullptr || texts.LoadFile("TextMult.xml") != tinyxml2::XML_SUCCESS) {
+        ADD_FAILURE() << "a subtitle without its point or its text, or no TextMult.xml";
+        return ScreenBox {};
+    }
+    const tinyxml2::XMLElement* text = texts.RootElement()->FirstChildElement("text");
+    while (text != nullptr && !text->Attribute("id", id)) {
+        text = text->NextSiblingElement("text");
+    }
+    int width = 0;
+    int total = 0;
+    int first = 0;
+    for (const tinyxml2::XMLElement* line = text != nullptr ? text->FirstChildElement("string") : nullptr;
+         line != nullptr; line = line->NextSiblingElement("string")) {
+        const SampleFont font = ReadSampleFont(line->Attribute("font"));
+        width = std::max(width, font.Width(line->GetText() != nullptr ? line->GetText() : ""));
+        first = first == 0 ? font.lineHeight : first;
+        total += font.lineHeight;
+    }
+    if (width <= 0) {
+        ADD_FAILURE() << "the subtitle " << id << " has no text to show";
+        return ScreenBox {};
+    }
+    const int x = point->IntAttribute("x");
+    const int y = point->IntAttribute("y");
+    return { x - width / 2, y - total / 2 + first / 2, x + width / 2, y + total / 2 + first / 2 };
+}
+
 // The intro's god scene keeps what moves in it (the sun, the god's hall,
 // the gull) off its caption's letters in every frame of its movie, where a
 // picture would make them hard to read. The caption is the intro's second
@@ -503,32 +549,8 @@ TEST_F(ShopAndCutsceneDataTest, TheIntrosGodSceneKeepsClearOfItsCaption)
     const tinyxml2::XMLElement* subtitle = intro->NextSiblingElement("Scene");
     subtitle = subtitle != nullptr ? subtitle->FirstChildElement("Text") : nullptr;
     ASSERT_NE(subtitle, nullptr);
-    const tinyxml2::XMLElement* point = subtitle->FirstChildElement("pos");
-    ASSERT_NE(point, nullptr);
-    const std::string id = subtitle->Attribute("Text");
-
-    tinyxml2::XMLDocument texts;
-    ASSERT_EQ(texts.LoadFile("TextMult.xml"), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* text = texts.RootElement()->FirstChildElement("text");
-    while (text != nullptr && id != text->Attribute("id")) {
-        text = text->NextSiblingElement("text");
-    }
-    ASSERT_NE(text, nullptr) << id;
-    int width = 0;
-    int total = 0;
-    int first = 0;
-    for (const tinyxml2::XMLElement* line = text->FirstChildElement("string"); line != nullptr;
-         line = line->NextSiblingElement("string")) {
-        const SampleFont font = ReadSampleFont(line->Attribute("font"));
-        width = std::max(width, font.Width(line->GetText()));
-        first = first == 0 ? font.lineHeight : first;
-        total += font.lineHeight;
-    }
-    ASSERT_GT(width, 0) << id;
-    // The caption's box from the bottom, as written.
-    const int x = point->IntAttribute("x");
-    const int y = point->IntAttribute("y");
-    const ScreenBox caption { x - width / 2, y - total / 2 + first / 2, x + width / 2, y + total / 2 + first / 2 };
+    const ScreenBox caption = SubtitleBox(*subtitle);
+    ASSERT_FALSE(caption.Empty());
 
     tinyxml2::XMLDocument movie;
     ASSERT_EQ(movie.LoadFile("Video/Intro.xml"), tinyxml2::XML_SUCCESS);
@@ -603,6 +625,249 @@ TEST_F(ShopAndCutsceneDataTest, TheIntrosGodSceneKeepsClearOfItsCaption)
         ++checked;
     }
     EXPECT_GE(checked, 3) << "the sun, the hall and the gull";
+}
+
+// How many marked points of a picture (rows from the bottom) lie in a box,
+// counted at once for any box from the sums of the rows and columns below
+// and left of each point.
+class MarkedPoints {
+public:
+    MarkedPoints(int width, int height, const std::vector<uint8_t>& marked)
+        : m_width(width)
+        , m_height(height)
+        , m_sums(static_cast<size_t>(width + 1) * (height + 1), 0)
+    {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                Sum(x + 1, y + 1) = marked[static_cast<size_t>(y) * width + x] + Sum(x, y + 1) + Sum(x + 1, y) - Sum(x, y);
+            }
+        }
+    }
+
+    // The marked points in x0..x1, y0..y1 (ends excluded), the box cut to
+    // the picture.
+    long long In(const ScreenBox& box) const
+    {
+        const int x0 = std::clamp(box.x0, 0, m_width);
+        const int x1 = std::clamp(box.x1, 0, m_width);
+        const int y0 = std::clamp(box.y0, 0, m_height);
+        const int y1 = std::clamp(box.y1, 0, m_height);
+        if (x1 <= x0 || y1 <= y0) {
+            return 0;
+        }
+        return Sum(x1, y1) - Sum(x0, y1) - Sum(x1, y0) + Sum(x0, y0);
+    }
+
+private:
+    long long& Sum(int x, int y) { return m_sums[static_cast<size_t>(y) * (m_width + 1) + x]; }
+    long long Sum(int x, int y) const { return m_sums[static_cast<size_t>(y) * (m_width + 1) + x]; }
+
+    int m_width;
+    int m_height;
+    std::vector<long long> m_sums;
+};
+
+bool BoxesMeet(const ScreenBox& a, const ScreenBox& b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The intro's flight over the map, sampled at every moment of its timer as
+// the intro samples it (the splines of "KeyMoveMap" at the eased timer), in
+// a new game and on the history screen, where the map stands 15 points
+// higher and the subtitle 20: the map's sea ("#MapSea", laid 76 points
+// above the screen's foot) fills the cutscenes' window, and all that the
+// map's land picture lays over the window is the seven lands (what is
+// joined to a country's marker), never the wood of the map screen's frame;
+// the map scene's subtitle stands over open sea, clear of every land and of
+// every country's name, which the map shows all through its intro.
+TEST_F(ShopAndCutsceneDataTest, TheIntrosFlightOverTheMapFillsTheWindowUnderAClearSubtitle)
+{
+    tinyxml2::XMLDocument scenes;
+    ASSERT_EQ(scenes.LoadFile("MenuEffectOld.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* camera = scenes.RootElement()->FirstChildElement("MainMenuFonOld");
+    camera = camera != nullptr ? camera->FirstChildElement("Mult") : nullptr;
+    const tinyxml2::XMLElement* keys = camera != nullptr ? camera->FirstChildElement("KeyMoveMap") : nullptr;
+    ASSERT_NE(keys, nullptr);
+    SplinePath<float> flightX;
+    SplinePath<float> flightY;
+    for (const tinyxml2::XMLElement* key = keys->FirstChildElement("Key"); key != nullptr;
+         key = key->NextSiblingElement("Key")) {
+        flightX.addKey(key->FloatAttribute("x"));
+        flightY.addKey(key->FloatAttribute("y"));
+    }
+    ASSERT_GE(flightX.getKeyCount(), 2);
+    flightX.CalculateGradient(false);
+    flightY.CalculateGradient(false);
+    // The flight at u in 0..1: the segment of u, the last key at the end.
+    const auto flight = [&](float u) {
+        const int segments = flightX.getKeyCount() - 1;
+        const float along = u * static_cast<float>(segments);
+        const int segment = static_cast<int>(along);
+        if (segment < segments) {
+            const float t = along - static_cast<float>(segment);
+            return std::pair { flightX.getFrame(segment, t), flightY.getFrame(segment, t) };
+        }
+        return std::pair { flightX.keys().back().first, flightY.keys().back().first };
+    };
+
+    // The subtitles of the map's scene, the intro's fourth.
+    const tinyxml2::XMLElement* scene = scenes.RootElement()->FirstChildElement("MultCountry");
+    for (const char* step : { "Layings", "Laying", "Scene" }) {
+        ASSERT_NE(scene, nullptr) << step;
+        scene = scene->FirstChildElement(step);
+    }
+    for (int n = 0; n < 3 && scene != nullptr; ++n) {
+        scene = scene->NextSiblingElement("Scene");
+    }
+    ASSERT_NE(scene, nullptr) << "the intro has no fourth scene";
+    std::vector<ScreenBox> captions;
+    for (const tinyxml2::XMLElement* text = scene->FirstChildElement("Text"); text != nullptr;
+         text = text->NextSiblingElement("Text")) {
+        captions.push_back(SubtitleBox(*text));
+        ASSERT_FALSE(captions.back().Empty());
+    }
+    ASSERT_FALSE(captions.empty()) << "the map's scene has no subtitle";
+
+    const ScreenBox seen = CutscenesWindow();
+    ASSERT_FALSE(seen.Empty()) << "the backdrop " << PathOf("#MultFon") << " has no window";
+    const ScreenBox window { seen.x0, 600 - seen.y1, seen.x1, 600 - seen.y0 };
+    const ShownPicture sea = LoadId("#MapSea");
+    ASSERT_TRUE(sea.width > 0 && sea.opaque) << "the map's sea is not an opaque picture";
+    const ScreenBox seaBox { 0, 76, sea.width, 76 + sea.height };
+
+    // The land picture's shown points, and those of them joined to a
+    // country's marker (its 40 x 40 picture's middle stands on its land).
+    PictureRecord record;
+    ASSERT_TRUE(LoadPixels(PathOf("#MapBackGround"), record));
+    const int width = record.width;
+    const int height = record.height;
+    std::vector<uint8_t> shown(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        shown[i] = Pixels()[i * 4 + 3] >= 16 ? 1 : 0;
+    }
+    tinyxml2::XMLDocument menus;
+    ASSERT_EQ(menus.LoadFile("MenuEffect.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* countries = menus.RootElement()->FirstChildElement("Map");
+    countries = countries != nullptr ? countries->FirstChildElement("Country") : nullptr;
+    ASSERT_NE(countries, nullptr);
+    std::vector<uint8_t> land(shown.size(), 0);
+    std::vector<size_t> reach;
+    int markers = 0;
+    for (const tinyxml2::XMLElement* marker = countries->FirstChildElement("CountryFishka"); marker != nullptr;
+         marker = marker->NextSiblingElement("CountryFishka"), ++markers) {
+        const tinyxml2::XMLElement* at = marker->FirstChildElement("position");
+        ASSERT_NE(at, nullptr);
+        const int x = at->IntAttribute("x") + 20;
+        const int y = at->IntAttribute("y") + 20;
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < width && y < height) << "a marker off the map at " << x << ", " << y;
+        const size_t i = static_cast<size_t>(y) * width + x;
+        ASSERT_TRUE(shown[i]) << "the marker at " << x << ", " << y << " stands on no land";
+        land[i] = 1;
+        reach.push_back(i);
+    }
+    EXPECT_EQ(markers, 7);
+    while (!reach.empty()) {
+        const size_t i = reach.back();
+        reach.pop_back();
+        const int x = static_cast<int>(i % width);
+        const int y = static_cast<int>(i / width);
+        for (const auto& [dx, dy] : { std::pair { 1, 0 }, std::pair { -1, 0 }, std::pair { 0, 1 }, std::pair { 0, -1 } }) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            const size_t j = static_cast<size_t>(ny) * width + nx;
+            if (nx >= 0 && ny >= 0 && nx < width && ny < height && shown[j] && !land[j]) {
+                land[j] = 1;
+                reach.push_back(j);
+            }
+        }
+    }
+    std::vector<uint8_t> foreign(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        foreign[i] = shown[i] && !land[i] ? 1 : 0;
+    }
+    const MarkedPoints foreignPoints(width, height, foreign);
+    const MarkedPoints shownPoints(width, height, shown);
+
+    // The countries' names, in the wider and taller of the map's two fonts
+    // for them, their letters standing on their point.
+    const std::map<std::string, std::string> written = WrittenTexts();
+    const SampleFont fonts[] = { ReadSampleFont("MapCountryActive"), ReadSampleFont("MapCountryNoActive") };
+    std::vector<std::pair<std::string, ScreenBox>> names;
+    for (const tinyxml2::XMLElement* text = countries->FirstChildElement("CountryText"); text != nullptr;
+         text = text->NextSiblingElement("CountryText")) {
+        const auto found = written.find(text->Attribute("Country") != nullptr ? text->Attribute("Country") : "");
+        ASSERT_NE(found, written.end()) << "a country's name is missing from Text.xml";
+        const tinyxml2::XMLElement* at = text->FirstChildElement("position");
+        ASSERT_NE(at, nullptr);
+        int nameWidth = 0;
+        int lineHeight = 0;
+        for (const SampleFont& font : fonts) {
+            nameWidth = std::max(nameWidth, font.Width(found->second));
+            lineHeight = std::max(lineHeight, font.lineHeight);
+        }
+        const int x = at->IntAttribute("x");
+        const int y = at->IntAttribute("y");
+        names.push_back({ found->second, { x - nameWidth / 2, y, x + nameWidth / 2 + 1, y + lineHeight } });
+    }
+    EXPECT_EQ(names.size(), 7u);
+
+    // A box of the screen in the map's own points, the map moved by the
+    // offset: rounded out, so that a point the box touches counts.
+    const auto inMap = [](const ScreenBox& box, float dx, float dy) {
+        return ScreenBox { static_cast<int>(std::floor(static_cast<float>(box.x0) - dx)),
+            static_cast<int>(std::floor(static_cast<float>(box.y0) - dy)),
+            static_cast<int>(std::ceil(static_cast<float>(box.x1) - dx)),
+            static_cast<int>(std::ceil(static_cast<float>(box.y1) - dy)) };
+    };
+    constexpr int kMoments = 400;
+    const struct {
+        const char* mode;
+        float mapRise;
+        int captionRise;
+    } modes[] = { { "in a new game", 0.0f, -20 }, { "on the history screen", 15.0f, 0 } };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.mode);
+        for (int moment = 0; moment <= kMoments; ++moment) {
+            const float timer = static_cast<float>(moment) / kMoments;
+            const auto [dx, flightDy] = flight(ease(timer, 0.2f, 0.2f));
+            const float dy = flightDy + mode.mapRise;
+            const std::string when = "at the timer's " + std::to_string(timer) + ", the map moved by "
+                + std::to_string(dx) + ", " + std::to_string(dy) + ": ";
+            const ScreenBox view = inMap(window, dx, dy);
+            if (!view.Inside(seaBox)) {
+                ADD_FAILURE() << when << "the window shows the map's x " << view.x0 << ".." << view.x1 << ", y " << view.y0
+                              << ".." << view.y1 << " from the bottom, past its sea (x 0.." << seaBox.x1 << ", y 76.."
+                              << seaBox.y1 << ")";
+                break;
+            }
+            if (foreignPoints.In(view) > 0) {
+                ADD_FAILURE() << when << "the land picture lays " << foreignPoints.In(view)
+                              << " points of no country's land over the window";
+                break;
+            }
+            bool clear = true;
+            for (const ScreenBox& caption : captions) {
+                const ScreenBox letters = inMap(caption.Moved(0, mode.captionRise), dx, dy);
+                if (!letters.Inside(seaBox) || shownPoints.In(letters) > 0) {
+                    ADD_FAILURE() << when << "the subtitle at the map's x " << letters.x0 << ".." << letters.x1 << ", y "
+                                  << letters.y0 << ".." << letters.y1 << " stands on " << shownPoints.In(letters)
+                                  << " points of land or off the sea";
+                    clear = false;
+                }
+                for (const auto& [name, box] : names) {
+                    if (BoxesMeet(letters, { box.x0 - 3, box.y0 - 3, box.x1 + 3, box.y1 + 3 })) {
+                        ADD_FAILURE() << when << "the subtitle runs into " << name << " at the map's x " << box.x0
+                                      << ".." << box.x1 << ", y " << box.y0 << ".." << box.y1;
+                        clear = false;
+                    }
+                }
+            }
+            if (!clear) {
+                break;
+            }
+        }
+    }
 }
 
 // Where the statistics window of Layers.xml prints its captions and its

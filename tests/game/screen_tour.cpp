@@ -652,6 +652,21 @@ std::vector<Station> TheRoad()
     road.back().ready = [] { return IntroShows(1); };
     add("intro-3", nullptr, "Mult", 5);
     road.back().ready = [] { return IntroShows(2); };
+    // The flight over the map, reached as a player in a hurry reaches it:
+    // the intro's skip button (its centre at (400, 511) in the window)
+    // pressed once in the storm and once in the dive, never in the flight.
+    auto skippedAtMark = std::make_shared<int>(-1);
+    add("intro-4-map", [skippedAtMark] { *skippedAtMark = -1; }, "Mult", 5, [skippedAtMark] {
+        const Layer* layer = Core::guiManager.getLayer("Mult");
+        const auto* intro = layer != nullptr ? dynamic_cast<const MultCountry*>(layer->getWidget("Mult")) : nullptr;
+        constexpr int kFlightOverTheMap = 5;
+        if (intro != nullptr && intro->IsIntroActive() && intro->GetIntroPhase() < kFlightOverTheMap
+            && intro->GetIntroMark() != *skippedAtMark && g_tour->input.empty()) {
+            *skippedAtMark = intro->GetIntroMark();
+            g_tour->Press(400, 511);
+        }
+    });
+    road.back().ready = [] { return IntroShows(3); };
     add("title", menuThen("ShowTitle()"), "Title", 60);
     add("title-tutorial", [] { Lua("ShowTitleTutorial()"); }, "TitleTutorial", 60);
     add("options", menuThen("ShowOptions()"), "Options");
@@ -741,6 +756,11 @@ std::vector<Station> TheRoad()
     add("more-games-hover", nullptr, "MoreGames", 40, [] { g_tour->Hover(188, 234); });
     add("extras", menuThen("ShowExtras()"), "Extras", 60);
     add("history", menuThen("ShowHistoryScreen()"), "Mult", 90);
+    // The Prologue's tile (the first of the row, its middle at (144, 540)
+    // in the window) pressed, and its intro watched up to the flight over
+    // the map: the history screen has no skip button.
+    add("history-prologue-map", [] { g_tour->Press(144, 540); }, "Mult", 5);
+    road.back().ready = [] { return IntroShows(3); };
     add("old-menu", menuThen("ShowOldMenuScene()"), "", 120);
 
     // The map of the first country and its levels.

@@ -32,6 +32,11 @@ const Rgba kLandColours[kMapCountries] = {
 const Rgba kWood = Rgb(96, 62, 34);
 const Rgba kWoodDark = Rgb(58, 36, 18);
 
+// The sea reaches this far above the screen's top, where the intro's flight
+// over the map looks: the flight keeps the intro's subtitle over the open
+// sea north of the lands.
+constexpr float kMapSeaAbove = 80.0f;
+
 // The lands at the right keep a strip of open sea before the frame's gold
 // line at x 554: no land reaches past kMapLandEast, and its pale shore ends
 // kMapShore further out. The markers there stand up to x 535.
@@ -85,10 +90,14 @@ MapCountryShape MapCountry(int k)
 
 Image DrawMapSea()
 {
-    Canvas canvas(560, 524);
+    // The map screen shows the sea from the bar of its buttons (76 from the
+    // bottom) to its top; the rest lies under the frame or above the
+    // screen, where the intro's flight over the map shows it.
+    Canvas canvas(800, static_cast<int>(kMapSeaAbove) + 524);
     canvas.Fill([](float x, float y) {
-        const float ripple = FractalNoise(x * 0.04f, y * 0.06f, 3, 301) * 0.25f;
-        return Mix(Rgb(40, 110, 160), Rgb(14, 42, 92), Clamp01(y / 524.0f + ripple));
+        const float row = y - kMapSeaAbove;
+        const float ripple = FractalNoise(x * 0.04f, row * 0.06f, 3, 301) * 0.25f;
+        return Mix(Rgb(40, 110, 160), Rgb(14, 42, 92), Clamp01(row / 524.0f + ripple));
     });
     return canvas.TakeImage();
 }
@@ -110,8 +119,6 @@ Image DrawMapLand()
             },
             bounds);
     }
-    canvas.Draw(RoundedRect(0.0f, 524.0f, 800.0f, 600.0f, 0.0f), WoodGrain(601), Box { 0.0f, 524.0f, 800.0f, 600.0f });
-    canvas.Draw(RoundedRect(560.0f, 0.0f, 800.0f, 600.0f, 0.0f), WoodGrain(602), Box { 560.0f, 0.0f, 800.0f, 600.0f });
     return canvas.TakeImage(Rgb(40, 110, 160));
 }
 
@@ -147,8 +154,8 @@ constexpr float kPanelBand = 5.0f;
 constexpr float kBorder8Left = 558.0f;
 constexpr float kBorder8Top = 300.0f;
 
-// The side panel's own wood, as the land's picture has it, here in the
-// screen's points.
+// The side panel's own wood, as the frame has it, here in the screen's
+// points.
 Rgba PanelWood(float x, float y)
 {
     return WoodGrain(602)(x, y);
@@ -157,7 +164,7 @@ Rgba PanelWood(float x, float y)
 // The wood inside the panel's frame and the frame, drawn on a canvas whose
 // corner stands at (left, top) of the screen. The wood reaches `spill`
 // points past the frame's outer edge: a picture laid over another that
-// draws the same frame covers the other's soft outer edge with the land's
+// draws the same frame covers the other's soft outer edge with the panel's
 // own wood.
 void DrawPanelFrame(Canvas& canvas, float left, float top, float spill)
 {
@@ -204,14 +211,33 @@ void DrawCompassRose(Canvas& canvas, float cx, float cy, float radius)
     canvas.Draw(Circle(cx, cy, radius * 0.05f), light, area);
 }
 
+// The frame's wood and gold lines, drawn on a canvas whose corner stands
+// at (left, top) of the screen: the bar of the map's buttons along the
+// bottom, the side panel right of x 560, and the gold round the screen,
+// between the map and the panel and along the bar's top. The land's
+// picture leaves them to the frame, which the intro does not draw: its
+// flight over the map shows open sea there.
+void DrawFrameWoodAndLines(Canvas& canvas, float left, float top)
+{
+    const auto wood = [&](const Box& area, uint32_t seed) {
+        const Box local { area.x0 - left, area.y0 - top, area.x1 - left, area.y1 - top };
+        const Paint grain = WoodGrain(seed);
+        canvas.Draw(RoundedRect(local.x0, local.y0, local.x1, local.y1, 0.0f),
+            [=](float x, float y) { return grain(x + left, y + top); }, local);
+    };
+    wood(Box { 0.0f, 524.0f, 800.0f, 600.0f }, 601);
+    wood(Box { 560.0f, 0.0f, 800.0f, 600.0f }, 602);
+    DrawGoldFrame(canvas, -left, -top, 800.0f - left, 600.0f - top, 6.0f);
+    DrawGoldFrame(canvas, 554.0f - left, -top, 566.0f - left, 600.0f - top, 3.0f);
+    DrawGoldFrame(canvas, -left, 520.0f - top, 560.0f - left, 530.0f - top, 3.0f);
+}
+
 } // namespace
 
 Image DrawMapBorder()
 {
     Canvas canvas(800, 600);
-    DrawGoldFrame(canvas, 0.0f, 0.0f, 800.0f, 600.0f, 6.0f);
-    DrawGoldFrame(canvas, 554.0f, 0.0f, 566.0f, 600.0f, 3.0f);
-    DrawGoldFrame(canvas, 0.0f, 520.0f, 560.0f, 530.0f, 3.0f);
+    DrawFrameWoodAndLines(canvas, 0.0f, 0.0f);
     // A light plate under the country's name and round, which the map
     // prints above the paper panel's upper roll: its dark round line would
     // not show on the wood. It holds the two lines (the name's letters on
@@ -253,8 +279,10 @@ Image DrawMapBorder()
 Image DrawMapBorder8()
 {
     // The first country's eight cells stand in the same frame, on plain
-    // wood that hides the later countries' rose.
+    // wood that hides the later countries' rose; round it the frame's own
+    // wood and lines, as the later countries' picture has them.
     Canvas canvas(242, 300);
+    DrawFrameWoodAndLines(canvas, kBorder8Left, kBorder8Top);
     DrawPanelFrame(canvas, kBorder8Left, kBorder8Top, 2.0f);
     return canvas.TakeImage(kGold);
 }

@@ -23,19 +23,21 @@ struct MapCountryShape {
 };
 MapCountryShape MapCountry(int k);
 
-// 560 x 524 opaque deep blue, lighter towards the top.
+// 800 x 604 opaque deep blue, lighter towards the top: laid 76 points
+// above the screen's foot, it reaches 80 points above the screen.
 Image DrawMapSea();
-// 800 x 600: the seven lands on a transparent sea, a wooden bar along the
-// bottom for the buttons and the wooden side panel right of x 560.
+// 800 x 600: the seven lands on a transparent sea.
 Image DrawMapLand();
-// 800 x 600 golden frame, transparent inside but for the light plate under
-// the country's name and round, the dark plaque under the journey line at
-// the top, and, in the side panel, the framed artefact panel that a later
-// country's three cells stand in, with a compass rose where they leave
-// places of the first country's eight empty.
+// 800 x 600 golden frame with a wooden bar along the bottom for the buttons
+// and the wooden side panel right of x 560, transparent over the sea but
+// for the dark plaque under the journey line at the top; in the side
+// panel the light plate under the country's name and round and the framed
+// artefact panel that a later country's three cells stand in, with a
+// compass rose where they leave places of the first country's eight empty.
 Image DrawMapBorder();
-// 242 x 300: the same frame of the artefact panel with plain wood inside,
-// which the first country's eight cells stand on and which hides the rose.
+// 242 x 300, laid at (558, 0): the frame's corner there, with the same
+// frame of the artefact panel and plain wood inside, which the first
+// country's eight cells stand on and which hides the rose.
 Image DrawMapBorder8();
 // 48 x 40 small pyramid.
 Image DrawMapPyramid();
