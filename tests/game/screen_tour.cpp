@@ -80,6 +80,9 @@ struct Station {
     bool tutorials = false;
     // Its number on the whole road, which names its pictures.
     int number = 0;
+    // The most frames it is waited for, where it comes later than the
+    // usual wait allows (a scene that no button skips).
+    int patience = 0;
 };
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& bgra, int width, int height)
@@ -231,7 +234,8 @@ public:
             ++m_settled;
         }
         const bool ready = !station.ready || station.ready();
-        if ((m_settled >= station.settleFrames && ready) || m_waited > std::max(1500, 2 * station.settleFrames)) {
+        if ((m_settled >= station.settleFrames && ready)
+            || m_waited > std::max({ 1500, 2 * station.settleFrames, station.patience })) {
             const bool shown = m_settled >= station.settleFrames && ready;
             char number[8];
             std::snprintf(number, sizeof number, "%02d-", station.number);
@@ -761,6 +765,9 @@ std::vector<Station> TheRoad()
     // the map: the history screen has no skip button.
     add("history-prologue-map", [] { g_tour->Press(144, 540); }, "Mult", 5);
     road.back().ready = [] { return IntroShows(3); };
+    // About 33 s of the game's clock: frames enough for a machine that
+    // draws a hundred a second.
+    road.back().patience = 4000;
     add("old-menu", menuThen("ShowOldMenuScene()"), "", 120);
 
     // The map of the first country and its levels.
