@@ -131,16 +131,6 @@ Shape AltarSymbolShape(int k)
     }
 }
 
-namespace {
-
-// The shape grown `scale` times, its square's corner moved to (x, y).
-Shape Scaled(Shape shape, float scale, float x, float y)
-{
-    return [shape, scale, x, y](float px, float py) { return scale * shape((px - x) / scale, (py - y) / scale); };
-}
-
-} // namespace
-
 Image DrawSceneStone(int k)
 {
     // A polished tablet of the land's own stone, the land's symbol inlaid in

@@ -242,6 +242,11 @@ Shape Grow(Shape shape, float by)
     return [s = std::move(shape), by](float x, float y) { return s(x, y) - by; };
 }
 
+Shape Scaled(Shape shape, float scale, float x, float y)
+{
+    return [s = std::move(shape), scale, x, y](float px, float py) { return scale * s((px - x) / scale, (py - y) / scale); };
+}
+
 Shape Union(Shape a, Shape b)
 {
     return [a = std::move(a), b = std::move(b)](float x, float y) { return std::min(a(x, y), b(x, y)); };

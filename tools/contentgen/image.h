@@ -94,6 +94,8 @@ struct Point2 {
 };
 Shape Polygon(std::vector<Point2> points);
 Shape Grow(Shape shape, float by); // outward by `by` pixels
+// The shape grown `scale` times, the corner of its square moved to (x, y).
+Shape Scaled(Shape shape, float scale, float x, float y);
 Shape Union(Shape a, Shape b);
 Shape Subtract(Shape from, Shape cut);
 Box BoundsOf(const std::vector<Point2>& points, float margin);

@@ -1,5 +1,7 @@
 #include "tools/contentgen/mult_pictures.h"
 
+#include "tools/contentgen/altar_pictures.h"
+#include "tools/contentgen/main_menu_pictures.h"
 #include "tools/contentgen/map_pictures.h"
 #include "tools/contentgen/paint.h"
 #include "tools/contentgen/repeatable_math.h"
@@ -36,7 +38,9 @@ constexpr Box kMovieWindow { 109.0f, 102.0f, 701.0f, 474.0f };
 // so the line stands in it rather than on its top edge. The intro's skip
 // button stands on it and covers it whole, so that the intro shows no
 // empty plate.
-Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false, Box clear = kMovieWindow)
+// With a rim, a thin gilded moulding of that width round the window, on the
+// background, for a window that no frame is laid over.
+Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false, Box clear = kMovieWindow, float rim = 0.0f)
 {
     Canvas canvas(800, 600);
     const Shape window = RoundedRect(clear.x0, clear.y0, clear.x1, clear.y1, 4.0f);
@@ -46,6 +50,25 @@ Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false, Box cle
             return Shade(Mix(top, bottom, y / 600.0f), 0.95f + grain);
         },
         Whole(canvas));
+    if (rim > 0.0f) {
+        // Lit from the top left: the outer half of the top and left sides
+        // and the inner half of the others face the light.
+        const Paint moulding = [=](float x, float y) {
+            const float outside[4] = { clear.x0 - x, clear.y0 - y, x - clear.x1, y - clear.y1 };
+            int side = 0;
+            for (int k = 1; k < 4; ++k) {
+                if (outside[k] > outside[side]) {
+                    side = k;
+                }
+            }
+            const bool outerHalf = outside[side] > rim * 0.5f;
+            const bool litSide = side < 2;
+            return Mix(kGoldDark, Rgb(255, 236, 160), outerHalf == litSide ? 1.0f : 0.25f);
+        };
+        canvas.Draw(Subtract(RoundedRect(clear.x0 - rim, clear.y0 - rim, clear.x1 + rim, clear.y1 + rim, 4.0f + rim),
+                        window),
+            moulding, Whole(canvas));
+    }
     if (plate) {
         canvas.Draw(RoundedRect(306.0f, 482.0f, 494.0f, 513.0f, 8.0f),
             [seed](float x, float y) { return Shade(Rgb(236, 220, 180), 0.92f + 0.1f * Stone(x, y, seed + 1)); },
@@ -333,17 +356,31 @@ Image RollSheet(Rgba colour, int k)
     });
     const float cx = kEmblemX;
     const float cy = h - kEmblemFromFoot;
-    // Lines of faded writing either side of the emblem.
-    const Rgba ink = WithAlpha(Rgb(120, 84, 50), 0.35f);
+    // Lines of faded handwriting either side of the emblem: words of small
+    // strokes rising and falling, as a quick hand leaves them.
+    const Rgba ink = WithAlpha(Rgb(110, 76, 44), 0.4f);
     Random random(300u + static_cast<uint32_t>(k));
     for (float left : { 96.0f, cx + 72.0f }) {
         const float right = left == 96.0f ? cx - 72.0f : w - 16.0f;
         for (float y = cy - 60.0f; y <= cy + 60.0f; y += 15.0f) {
             float x = left + random.Range(0.0f, 6.0f);
             while (x < right - 8.0f) {
-                const float word = std::min(right, x + random.Range(8.0f, 22.0f));
-                canvas.Draw(Capsule(x, y, word, y, 1.0f), ink, Whole(canvas));
-                x = word + random.Range(4.0f, 7.0f);
+                const float end = std::min(right, x + random.Range(8.0f, 22.0f));
+                // Letters of a slanted hand: a stroke up to the line's
+                // height (now and then a tall one) and back to the foot,
+                // now and then below it.
+                float fromX = x;
+                float fromY = y;
+                for (float at = x; at + 3.0f <= end; at += random.Range(2.5f, 3.5f)) {
+                    const float roll = random.Range(0.0f, 1.0f);
+                    const float height = roll < 0.18f ? random.Range(5.5f, 7.0f) : random.Range(2.5f, 3.5f);
+                    const float foot = roll > 0.92f ? random.Range(2.0f, 3.0f) : random.Range(-0.5f, 0.5f);
+                    canvas.Draw(Capsule(fromX, fromY, at + 1.8f, y - height, 0.6f), ink, Whole(canvas));
+                    canvas.Draw(Capsule(at + 1.8f, y - height, at + 2.4f, y + foot, 0.6f), ink, Whole(canvas));
+                    fromX = at + 2.4f;
+                    fromY = y + foot;
+                }
+                x = end + random.Range(4.0f, 7.0f);
             }
         }
     }
@@ -352,11 +389,13 @@ Image RollSheet(Rgba colour, int k)
         Soft(Circle(cx + 2.0f, cy + 3.0f, 58.0f), 4.0f), WithAlpha(Rgb(90, 60, 30), 0.35f), Whole(canvas));
     canvas.Draw(Circle(cx, cy, 56.0f), kGoldDark, Whole(canvas));
     canvas.Draw(Circle(cx, cy, 50.0f), colour, Whole(canvas));
-    for (int ray = 0; ray <= k; ++ray) {
-        const float a = 2.0f * kPi * static_cast<float>(ray) / static_cast<float>(k + 1);
-        canvas.Draw(Capsule(cx, cy, cx + 40.0f * Sin(a + kPi / 2.0f), cy + 40.0f * Sin(a), 3.0f), kGold,
-            Whole(canvas));
-    }
+    // The country's own symbol, as its altar stone and its marker on the
+    // map bear it, inlaid in gold in a darker cut.
+    constexpr float kSymbolScale = 2.4f;
+    const Shape symbol = Scaled(AltarSymbolShape(k), kSymbolScale, cx - 16.0f * kSymbolScale, cy - 16.0f * kSymbolScale);
+    canvas.Draw(Grow(symbol, 2.5f), WithAlpha(Shade(colour, 0.45f), 0.85f), Whole(canvas));
+    const Paint gold = [](float, float y) { return Mix(Rgb(255, 236, 160), kGold, Clamp01(y / 224.0f + 0.1f)); };
+    canvas.Draw(symbol, Bevelled(symbol, gold, 4.0f, 0.7f), Whole(canvas));
     return canvas.TakeImage(paper);
 }
 
@@ -410,8 +449,10 @@ std::vector<NamedPicture> DrawMultPictures()
     // cutscene (590 x 388, 127 points above the foot of the screen, over
     // the line above the row of countries), less its outer two pixels,
     // which the filtering blends with the texture's empty margin.
+    // The intro's frame is not laid over it: a thin gilded rim, clear of
+    // the country's name above it, edges the window as the rod does below.
     add("mult_country_fon.png",
-        Backdrop(Rgb(96, 64, 36), Rgb(46, 28, 14), 31, false, Box { 112.0f, 87.0f, 698.0f, 471.0f }));
+        Backdrop(Rgb(96, 64, 36), Rgb(46, 28, 14), 31, false, Box { 112.0f, 87.0f, 698.0f, 471.0f }, 4.0f));
     add("mult_fon.png", Backdrop(Rgb(30, 40, 70), Rgb(8, 10, 24), 32, true));
     add("mult_frame.png", Frame(600, 410, kFrameTop, kFrameBottom));
     add("mult_line.png", Frame(600, 8, 0.0f, 8.0f));
