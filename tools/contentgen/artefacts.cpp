@@ -571,15 +571,17 @@ Image DrawArtefactBacking(const ArtefactLook& look, const Image& whole)
     if (look.folder != kCutsceneCrystalFolder) {
         return DrawArtefactSubstr(whole);
     }
-    // The crystal lit from within: paler, brighter facets, whiter edges and
-    // glints and a light in its heart, over the same outline as its pieces.
+    // The crystal lit from within: brighter facets, glints and a light in
+    // its heart, over the same outline as its pieces. While it shines the
+    // cutscene adds it twice more over itself, which turns its lit facets
+    // white: its edges are cut deep, so that they still draw the gem then.
     const float w = static_cast<float>(whole.width);
     const float h = static_cast<float>(whole.height);
     Canvas canvas(whole.width, whole.height);
     const Box all = Whole(canvas);
-    const Rgba colour = Mix(RomeCrystalColour(), Rgb(236, 216, 255), 0.3f);
+    const Rgba colour = RomeCrystalColour();
     for (const CrystalFacet& f : RomeCrystalFacets(0.0f, 0.0f, w, h)) {
-        const float light = 0.45f + 0.65f * f.light;
+        const float light = 0.25f + 0.9f * f.light;
         canvas.Draw(
             Polygon(f.corners), [&](float, float py) { return Shade(colour, light * (1.15f - 0.2f * py / h)); },
             all);
@@ -596,12 +598,12 @@ Image DrawArtefactBacking(const ArtefactLook& look, const Image& whole)
             return WithAlpha(Rgb(255, 248, 255), 0.6f * fall * fall);
         },
         all);
-    const Rgba edge = WithAlpha(Rgb(255, 246, 255), 0.85f);
+    const Rgba edge = WithAlpha(Rgb(70, 28, 120), 0.9f);
     const Point2 lines[][2] = { { c.top, c.girdleLeft }, { c.top, c.middle }, { c.top, c.girdleRight },
         { c.left, c.right }, { c.girdleLeft, c.bottom }, { c.middle, c.bottom },
         { c.girdleRight, c.bottom } };
     for (const auto& line : lines) {
-        canvas.Draw(Capsule(line[0].x, line[0].y, line[1].x, line[1].y, 0.7f), edge, all);
+        canvas.Draw(Capsule(line[0].x, line[0].y, line[1].x, line[1].y, 0.9f), edge, all);
     }
     const Point2 glint = RomeCrystalCorners::At(0.0f, 0.0f, w, h, 0.34f, 0.26f);
     const Point2 spark = RomeCrystalCorners::At(0.0f, 0.0f, w, h, 0.7f, 0.62f);
