@@ -78,18 +78,19 @@ Image Backdrop(Rgba top, Rgba bottom, uint32_t seed, bool plate = false, Box cle
 }
 
 // A golden frame of that size, clear inside its rim, its rim from row
-// `top` down to row `bottom` (clear above and below). The rim is bevelled
+// `top` down to row `bottom` (clear above and below) and from column `left`
+// (clear before it) to the right edge. The rim is bevelled
 // along its own length, lit from the top left: its outer half slopes to the
 // light on the top and left sides, its inner half on the bottom and right,
 // so every side reads as one straight moulding.
-Image Frame(int w, int h, float top, float bottom)
+Image Frame(int w, int h, float top, float bottom, float left = 0.0f)
 {
     Canvas canvas(w, h);
     const float fw = static_cast<float>(w);
     constexpr float kRim = 8.0f;
     const Paint bevel = [=](float x, float y) {
         // The nearest side and how far in from the frame's edge it is.
-        const float sides[4] = { x, y - top, fw - x, bottom - y };
+        const float sides[4] = { x - left, y - top, fw - x, bottom - y };
         int side = 0;
         for (int k = 1; k < 4; ++k) {
             if (sides[k] < sides[side]) {
@@ -101,7 +102,8 @@ Image Frame(int w, int h, float top, float bottom)
         const float light = outerHalf == litSide ? 1.0f : 0.25f;
         return Mix(kGoldDark, Rgb(255, 236, 160), light);
     };
-    canvas.Draw(Subtract(RoundedRect(0.0f, top, fw, bottom, 6.0f), RoundedRect(kRim, top + kRim, fw - kRim, bottom - kRim, 3.0f)),
+    canvas.Draw(Subtract(RoundedRect(left, top, fw, bottom, 6.0f),
+                    RoundedRect(left + kRim, top + kRim, fw - kRim, bottom - kRim, 3.0f)),
         bevel, Whole(canvas));
     return canvas.TakeImage(kGold);
 }
@@ -455,7 +457,9 @@ std::vector<NamedPicture> DrawMultPictures()
         Backdrop(Rgb(96, 64, 36), Rgb(46, 28, 14), 31, false, Box { 112.0f, 87.0f, 698.0f, 471.0f }, 4.0f));
     add("mult_fon.png", Backdrop(Rgb(30, 40, 70), Rgb(8, 10, 24), 32, true));
     add("mult_frame.png", Frame(600, 410, kFrameTop, kFrameBottom));
-    add("mult_line.png", Frame(600, 8, 0.0f, 8.0f));
+    // The rod under the history screen's window, laid from 100 points: its
+    // gold starts 8 points in, so that it spans the window's rim, 108..702.
+    add("mult_line.png", Frame(602, 8, 0.0f, 8.0f, 8.0f));
     // The row draws a chosen tile's pin and shadow from the tile's corner
     // by offsets of its own for the first tile, the last and the others:
     // each pin's head lands on the tile's top left corner, and each shadow
