@@ -233,6 +233,29 @@ Image DrawCounterPlate()
     canvas.Draw(RoundedRect(x, y, x + 120.0f, y + 48.0f, 10.0f), GoldLit(x + 60.0f, y + 24.0f, 70.0f), all);
     const float seatX = static_cast<float>(kCounterSeatX + 3);
     const float seatY = static_cast<float>(kCounterPlateHeight - 1 - kCounterSeatY);
+    // Left of the seat the plate names what it counts: the crystal broken in
+    // its four pieces, engraved, each cut catching the light on its lower
+    // right edge.
+    const float gemX = (x + 8.0f + seatX - 24.0f) / 2.0f;
+    const Point2 gemTop { gemX, seatY - 17.0f };
+    const Point2 gemRight { gemX + 13.0f, seatY };
+    const Point2 gemBottom { gemX, seatY + 17.0f };
+    const Point2 gemLeft { gemX - 13.0f, seatY };
+    const Point2 gemMiddle { gemX, seatY };
+    const struct {
+        Point2 a, b, c;
+        float dx, dy;
+    } quarters[] = {
+        { gemTop, gemMiddle, gemLeft, -2.0f, -2.0f },
+        { gemTop, gemRight, gemMiddle, 2.0f, -2.0f },
+        { gemLeft, gemMiddle, gemBottom, -2.0f, 2.0f },
+        { gemMiddle, gemRight, gemBottom, 2.0f, 2.0f },
+    };
+    for (const auto& q : quarters) {
+        const auto at = [&q](Point2 p, float by) { return Point2 { p.x + q.dx + by, p.y + q.dy + by }; };
+        canvas.Draw(Polygon({ at(q.a, 0.8f), at(q.b, 0.8f), at(q.c, 0.8f) }), WithAlpha(Rgb(255, 240, 180), 0.9f), all);
+        canvas.Draw(Polygon({ at(q.a, 0.0f), at(q.b, 0.0f), at(q.c, 0.0f) }), Rgb(92, 58, 18), all);
+    }
     // The seat holds the count while pieces are missing and nothing once the
     // crystal is whole, so it is finished work either way: a bevelled gold
     // bezel sunk into the plate round a face of dark violet enamel with the
