@@ -386,9 +386,9 @@ TEST_F(ProfilesTest, HiScoreLinesAreCountedFromOneAndOthersAreEmpty)
     }
 }
 
-// --- Renaming --------------------------------------------------------------------
-
-class RenameTest : public TempFolderTest {
+// A game state loaded from the default file, which saves, and read back as
+// the next start reads it.
+class SavingStateTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
@@ -408,6 +408,10 @@ protected:
 
     std::unique_ptr<GameInfo> info = std::make_unique<GameInfo>();
 };
+
+// --- Renaming --------------------------------------------------------------------
+
+using RenameTest = SavingStateTest;
 
 TEST_F(RenameTest, ARenamedPlayerIsFiledUnderTheNewNameAndStaysSelectedAfterAReload)
 {
@@ -475,25 +479,15 @@ TEST_F(RenameTest, ASelectionNoProfileHasIsSavedAsItIsAndLoadsAsAFirstStart)
 
 // --- A won level's result before its OK ------------------------------------------
 
-class ResultEntryTest : public TempFolderTest {
+class ResultEntryTest : public SavingStateTest {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        WriteText(work / "GameInfoDefault.xml", kDefaultFile);
-        info->LoadGameState();
-        info->saveEnabled = true;
-    }
-
     // Saves; the scores of the entries of the player's uid in the saved
     // table, as the next start reads it.
     std::vector<int> SavedScoresOf(const std::string& player)
     {
-        info->SaveGameState();
-        GameInfo reloaded;
-        reloaded.LoadGameState();
+        const std::unique_ptr<GameInfo> reloaded = Reloaded();
         std::vector<int> scores;
-        for (const HiScoresElem& entry : reloaded.hiScores) {
+        for (const HiScoresElem& entry : reloaded->hiScores) {
             if (entry.uid == info->profiles.at(player).uid) {
                 EXPECT_EQ(entry.name, player);
                 scores.push_back(entry.score);
@@ -501,8 +495,6 @@ protected:
         }
         return scores;
     }
-
-    std::unique_ptr<GameInfo> info = std::make_unique<GameInfo>();
 };
 
 // A level of the campaign won before its results' OK: every save until the
